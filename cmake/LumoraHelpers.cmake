@@ -1,0 +1,49 @@
+# Small helpers shared by every folder's CMakeLists.txt.
+
+# lumora_sources(file...): adds this folder's files to the one library.
+function(lumora_sources)
+  target_sources(lumora PRIVATE ${ARGN})
+endfunction()
+
+# Precompiled Qt headers: only the headers the code really uses; the umbrella
+# <QtWidgets> made the build slower.
+function(lumora_precompile_qt target)
+  target_precompile_headers(${target} PRIVATE
+    <QObject> <QString> <QStringList> <QList> <QVector> <QHash> <QMap> <QVariant>
+    <QByteArray> <QDebug> <QPointer> <QTimer> <QFile> <QDir> <QFileInfo> <QSettings>
+    <QColor> <QPen> <QBrush> <QPainter> <QPainterPath> <QPixmap> <QImage> <QRectF>
+    <QWidget> <QGraphicsItem> <QGraphicsScene>)
+endfunction()
+
+# lumora_add_test(name SOURCES f... [XVFB] [LABELS l...] [DATA_DIR d])
+# One Qt Test program per class or behaviour. XVFB runs it under a real X server.
+function(lumora_add_test name)
+  cmake_parse_arguments(T "XVFB" "TIMEOUT" "SOURCES;LABELS;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE lumora Qt5::Test ${T_LIBS})
+  target_compile_definitions(${name} PRIVATE
+    TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+  set_target_properties(${name} PROPERTIES BUILD_RPATH "$<TARGET_FILE_DIR:lumora>")
+  if(T_XVFB)
+    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+  if(T_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+  if(T_TIMEOUT)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  endif()
+endfunction()
+
+# lumora_add_bench(name SOURCES f...): a Google Benchmark program (not a test).
+function(lumora_add_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE lumora benchmark::benchmark)
+  set_target_properties(${name} PROPERTIES BUILD_RPATH "$<TARGET_FILE_DIR:lumora>")
+endfunction()

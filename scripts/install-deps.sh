@@ -1,0 +1,18 @@
+#!/bin/sh
+# Installs every Debian package that the build, the tests and the program need.
+set -e
+SUDO=
+if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends \
+  qtbase5-dev qtwebengine5-dev libqt5websockets5-dev libqt5svg5-dev qtmultimedia5-dev \
+  qtscript5-dev qtdeclarative5-dev libqt5sql5-sqlite qttools5-dev libqt5texttospeech5-dev \
+  libqt5multimedia5-plugins qml-module-qtquick2 gstreamer1.0-plugins-good gstreamer1.0-alsa \
+  qtspeech5-speechd-plugin qtspeech5-flite-plugin speech-dispatcher speech-dispatcher-espeak-ng \
+  libvlc-dev vlc-plugin-base libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us \
+  libtesseract-dev tesseract-ocr tesseract-ocr-eng tesseract-ocr-osd libxml2-dev libssl-dev zlib1g-dev \
+  xvfb xauth xdotool imagemagick x11-apps ffmpeg espeak-ng poppler-utils \
+  libreoffice-writer-nogui libreoffice-impress-nogui ccache cmake ninja-build pkg-config g++ \
+  googletest libbenchmark-dev clang libclang-rt-14-dev \
+  fonts-dejavu-core unzip python3 openssl iproute2 procps
