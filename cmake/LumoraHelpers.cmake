@@ -5,6 +5,45 @@ function(lumora_sources)
   target_sources(lumora PRIVATE ${ARGN})
 endfunction()
 
+# lumora_folder_sources([EXCLUDE f...]): every .cpp/.h/.qrc/.ui of this folder and its
+# subfolders goes into the library, so that adding a file needs no edit here.
+function(lumora_folder_sources)
+  cmake_parse_arguments(F "" "" "EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+    *.cpp *.h *.qrc *.ui)
+  foreach(ex IN LISTS F_EXCLUDE)
+    list(REMOVE_ITEM files ${ex})
+  endforeach()
+  target_sources(lumora PRIVATE ${files})
+endfunction()
+
+# lumora_folder_tests([XVFB name...] [TIMEOUT name seconds ...]): every tst_*.cpp of this
+# folder becomes one test program; the names under XVFB need a real X server.
+# Other .cpp files of the folder are shared fixtures compiled into each of them.
+function(lumora_folder_tests)
+  cmake_parse_arguments(F "" "" "XVFB;TIMEOUT" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(support ${all})
+  if(tests)
+    list(REMOVE_ITEM support ${tests})
+  endif()
+  foreach(src IN LISTS tests)
+    get_filename_component(name ${src} NAME_WE)
+    set(extra)
+    if(name IN_LIST F_XVFB)
+      list(APPEND extra XVFB)
+    endif()
+    list(FIND F_TIMEOUT ${name} at)
+    if(at GREATER -1)
+      math(EXPR at "${at} + 1")
+      list(GET F_TIMEOUT ${at} seconds)
+      list(APPEND extra TIMEOUT ${seconds})
+    endif()
+    lumora_add_test(${name} SOURCES ${src} ${support} ${extra})
+  endforeach()
+endfunction()
+
 # Precompiled Qt headers: only the headers the code really uses; the umbrella
 # <QtWidgets> made the build slower.
 function(lumora_precompile_qt target)
