@@ -1,18 +1,167 @@
 #include "app/startup.h"
 
+#include "app/appinstancemonitor.h"
+#include "app/codecs.h"
+#include "app/commandline.h"
+#include "app/logger.h"
+#include "app/mainwindow.h"
+#include "app/platform/termination.h"
+#include "app/screendetection.h"
+#include "app/settings.h"
+#include "app/updater.h"
+#include "classroom/peerdata.h"
+#include "classroom/tamsel.h"
+#include "classroom/vote.h"
+
+#include <QAbstractSocket>
 #include <QApplication>
-#include <QMainWindow>
+#include <QDebug>
+#include <QFontDatabase>
+#include <QHostAddress>
+#include <QMessageBox>
+#include <QPainterPath>
+#include <QRect>
+#include <QSplashScreen>
+#include <QVector>
+#include <QWindow>
+
+#include <cstdio>
 
 namespace Startup {
 
+namespace {
+bool isHeadless()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+QFont loadApplicationFont()
+{
+    const int id =
+        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/icons/SourceSansPro-Regular.ttf"));
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty()) {
+        qDebug() << "Startup: application font not found, using the system font.";
+        QFont font = QApplication::font();
+        font.setPointSize(16);
+        return font;
+    }
+    return QFont(families.first(), 16);
+}
+} // namespace
+
+void registerMetaTypes()
+{
+    qRegisterMetaType<Vote>("Vote");
+    qRegisterMetaType<PeerData>("PeerData");
+    qRegisterMetaType<Tamsel::Type>("Tamsel::PeerType");
+    qRegisterMetaType<Tamsel::Role>("Tamsel::PeerRole");
+    qRegisterMetaType<Tamsel::Role>("Tamsel::Role");
+    qRegisterMetaType<QAbstractSocket::SocketState>("QAbstractSocket::SocketState");
+    qRegisterMetaType<QHostAddress>("QHostAddress");
+    qRegisterMetaType<BProperties>("BProperties");
+    qRegisterMetaType<BPropertiesList>("BPropertiesList");
+    qRegisterMetaType<QPainterPath>("QPainterPath");
+    qRegisterMetaType<QVector<QRect>>("QVector<QRect>");
+}
+
+int orderlyExit(int code)
+{
+    Logger::instance()->close();
+    return code;
+}
+
 int run(int argc, char **argv)
 {
+    Platform::catchTerminationSignals();
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    Logger::instance();
     QApplication app(argc, argv);
+
+    const QStringList arguments = QCoreApplication::arguments();
+    Logger::instance()->open(arguments);
+    Settings *settings = Settings::instance();
+
+    const QFont font = loadApplicationFont();
+    QApplication::setFont(font);
+
+    AppInstanceMonitor monitor;
+    if (settings->singleAppInstance()) {
+        if (monitor.isAnotherInstanceRunning()) {
+            const QString text =
+                QObject::tr("Another instance of Sorvel or Lumora or Lumora Teacher is already running.") +
+                QObject::tr("\nPlease close the app and try again.");
+            if (isHeadless())
+                fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+            else
+                QMessageBox::warning(nullptr, QObject::tr("Application running"), text, QMessageBox::Ok);
+            return 1;
+        }
+        monitor.startListening();
+    }
+
+    registerMetaTypes();
+
+    QApplication::setApplicationVersion(Settings::versionString());
     QApplication::setApplicationName(QStringLiteral("Lumora Teacher"));
-    QMainWindow window;
-    window.resize(1024, 768);
-    window.show();
+
+    QPixmap splashPicture(QStringLiteral(":/splash/icons/appSplash/splashTeacher.png"));
+    if (splashPicture.isNull())
+        qDebug() << "Startup: splash picture not found.";
+    QSplashScreen splash(splashPicture);
+
+    if (AppUpdate::instance()->isReadyToInstall()) {
+        AppUpdate::instance()->installUpdate();
+        return orderlyExit(4);
+    }
+
+    qInfo() << "Parse...";
+    CommandLine *commandLine = CommandLine::instance();
+    if (!commandLine->parse(arguments))
+        return orderlyExit(3);
+    QStringList raw;
+    for (int i = 0; i < argc; ++i)
+        raw.append(QString::fromUtf8(argv[i]));
+    commandLine->splitActions(raw);
+
+    ScreenDetection::instance()->fitWidget(&splash, true, false);
+    if (!splashPicture.isNull()) {
+        splash.show();
+        QCoreApplication::processEvents();
+    }
+
+    QPalette palette = QApplication::palette();
+    for (QPalette::ColorRole role :
+         {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::BrightText})
+        palette.setColor(QPalette::All, role, Qt::black);
+    QApplication::setPalette(palette);
+    QApplication::setFont(font);
+
+    MainWindow window;
+    ScreenDetection::instance()->fitWidget(&window, false,
+                                           !settings->classicMode() && !settings->startWindowed());
+    if (QScreen *screen = ScreenDetection::instance()->screen(-1)) {
+        if (QWindow *handle = window.windowHandle())
+            handle->setScreen(screen);
+    }
+    splash.finish(&window);
+
+    // An orderly close on SIGTERM and friends: the window closes as if the user closed it.
+    Platform::onTerminationSignal(&app, []() {
+        qDebug() << "Startup: termination signal, closing.";
+        QApplication::closeAllWindows();
+    });
+
+    if (settings->startInDesktopMode())
+        window.showDesktopMode();
+    else if (settings->classicMode())
+        window.showMaximized();
+    else if (settings->startWindowed())
+        window.showNormal();
+    else
+        window.showFullScreen();
+
     return app.exec();
 }
 

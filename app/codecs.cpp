@@ -1,0 +1,216 @@
+#include "app/codecs.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDateTime>
+#include <QDebug>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <cstdlib>
+
+namespace {
+
+// Every property map in the system carries these bytes: the stream version is fixed.
+constexpr QDataStream::Version streamVersion = QDataStream::Qt_5_6;
+
+int nextRandom()
+{
+    return int(QRandomGenerator::global()->generate() & RAND_MAX);
+}
+
+template <typename Writer> QString encode(Writer write)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(streamVersion);
+    write(stream);
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+QPointF readPoint(QDataStream &stream)
+{
+    double x = 0;
+    double y = 0;
+    stream >> x >> y;
+    if (stream.status() != QDataStream::Ok)
+        return QPointF();
+    return QPointF(x, y);
+}
+
+QList<QPointF> readPoints(const QString &text)
+{
+    QList<QPointF> points;
+    const QByteArray bytes = base64StringToByteArray(text);
+    QDataStream stream(bytes);
+    stream.setVersion(streamVersion);
+    qint32 count = 0;
+    stream >> count;
+    if (stream.status() != QDataStream::Ok)
+        return points;
+    // A count larger than the data holds stops at the end of the data.
+    for (qint32 i = 0; i < count && !stream.atEnd(); ++i) {
+        const QPointF point = readPoint(stream);
+        if (!point.isNull())
+            points.append(point);
+    }
+    return points;
+}
+
+} // namespace
+
+QString generateUniqueId(int length)
+{
+    const int first = nextRandom();
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    const int second = nextRandom();
+    const QByteArray text =
+        QByteArray::number(ms) + ':' + QByteArray::number(first) + ':' + QByteArray::number(second);
+    const QString digest =
+        QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex());
+    return digest.left(qMax(0, length));
+}
+
+int randomOffset(int value)
+{
+    return value - 175 + (nextRandom() % 350);
+}
+
+QByteArray base64StringToByteArray(const QString &text)
+{
+    return QByteArray::fromBase64(text.toLatin1());
+}
+
+QString painterPathToString(const QPainterPath &path)
+{
+    return encode([&](QDataStream &stream) { stream << path; });
+}
+
+QPainterPath painterPathFromString(const QString &text)
+{
+    QPainterPath path;
+    const QByteArray bytes = base64StringToByteArray(text);
+    if (bytes.isEmpty())
+        return path;
+    // Qt's reader trusts the element count: a damaged count would make it append elements
+    // far beyond the data. Each element is a qint32 type and two doubles.
+    QDataStream stream(bytes);
+    stream.setVersion(streamVersion);
+    qint32 count = 0;
+    stream >> count;
+    if (stream.status() != QDataStream::Ok || count < 0 || (bytes.size() - 4) / 20 < count)
+        return path;
+    stream.device()->seek(0);
+    stream >> path;
+    if (stream.status() != QDataStream::Ok)
+        return QPainterPath();
+    return path;
+}
+
+QString pointListToString(const QList<QPointF> &points)
+{
+    return encode([&](QDataStream &stream) {
+        stream << qint32(points.size());
+        for (const QPointF &point : points)
+            stream << point;
+    });
+}
+
+QList<QPointF> pointListFromString(const QString &text)
+{
+    return readPoints(text);
+}
+
+QString polygonToString(const QPolygonF &polygon)
+{
+    return pointListToString(polygon.toList());
+}
+
+QPolygonF polygonFromString(const QString &text)
+{
+    return QPolygonF(readPoints(text).toVector());
+}
+
+QString rectToString(const QRectF &rect)
+{
+    return encode([&](QDataStream &stream) { stream << rect.topLeft() << rect.bottomRight(); });
+}
+
+QRectF rectFromString(const QString &text)
+{
+    const QByteArray bytes = base64StringToByteArray(text);
+    QDataStream stream(bytes);
+    stream.setVersion(streamVersion);
+    const QPointF topLeft = readPoint(stream);
+    const QPointF bottomRight = readPoint(stream);
+    return QRectF(topLeft, bottomRight);
+}
+
+QString sizeToString(const QSize &size)
+{
+    return encode([&](QDataStream &stream) { stream << qint32(size.width()) << qint32(size.height()); });
+}
+
+QSize sizeFromString(const QString &text)
+{
+    const QByteArray bytes = base64StringToByteArray(text);
+    QDataStream stream(bytes);
+    stream.setVersion(streamVersion);
+    qint32 width = 0;
+    qint32 height = 0;
+    stream >> width;
+    if (stream.status() != QDataStream::Ok)
+        width = 0;
+    stream >> height;
+    if (stream.status() != QDataStream::Ok)
+        height = 0;
+    return QSize(width, height);
+}
+
+QString propertiesToString(const BProperties &properties, int indent)
+{
+    const QString indentation(qMax(0, indent), QLatin1Char(' '));
+    QString text;
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        text += indentation + it.key() + QStringLiteral(": ") + it.value() + QLatin1Char('\n');
+    return text;
+}
+
+BProperties propertiesFromString(const QString &text)
+{
+    static const QRegularExpression line(QStringLiteral("[\\s\\n]*([^:\\s\\n]+):\\s(\\S+)\\n"));
+    BProperties properties;
+    int from = 0;
+    while (true) {
+        const QRegularExpressionMatch match = line.match(text, from);
+        if (!match.hasMatch())
+            break;
+        properties.insert(match.captured(1), match.captured(2));
+        from = match.capturedStart() + match.capturedLength();
+    }
+    return properties;
+}
+
+bool containsObjectId(const BPropertiesList &list, const QString &id)
+{
+    for (const BProperties &properties : list) {
+        if (properties.value(QStringLiteral("objectId")) == id)
+            return true;
+    }
+    return false;
+}
+
+BProperties findPropertiesByObjectId(const BPropertiesList &list, const QString &id)
+{
+    for (const BProperties &properties : list) {
+        if (properties.value(QStringLiteral("objectId")) == id)
+            return properties;
+    }
+    return BProperties();
+}
+
+void debugProperties(const BProperties &properties)
+{
+    qDebug().noquote() << propertiesToString(properties, 0);
+}

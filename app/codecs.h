@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPainterPath>
+#include <QPointF>
+#include <QPolygonF>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+
+// The property map of a page or an object and a list of them. The same aliases may be
+// declared by the document model; identical alias declarations are allowed.
+using BProperties = QHash<QString, QString>;
+using BPropertiesList = QList<BProperties>;
+
+// Lower-case hexadecimal prefix (at most 40 characters) of the SHA-1 of
+// "<ms since epoch>:<random>:<random>".
+QString generateUniqueId(int length);
+// value - 175 + (random mod 350): a jitter in [value - 175, value + 174].
+int randomOffset(int value);
+
+// Geometry texts: base64 (Latin-1) of a QDataStream of version 17 (Qt 5.6), no prefix.
+QByteArray base64StringToByteArray(const QString &text);
+QString painterPathToString(const QPainterPath &path);
+QPainterPath painterPathFromString(const QString &text);
+QString pointListToString(const QList<QPointF> &points);
+QList<QPointF> pointListFromString(const QString &text);
+QString polygonToString(const QPolygonF &polygon);
+QPolygonF polygonFromString(const QString &text);
+QString rectToString(const QRectF &rect);
+QRectF rectFromString(const QString &text);
+QString sizeToString(const QSize &size);
+QSize sizeFromString(const QString &text);
+
+// Readable line form of a property map: indent spaces, key, ": ", value, "\n" per entry.
+QString propertiesToString(const BProperties &properties, int indent);
+BProperties propertiesFromString(const QString &text);
+bool containsObjectId(const BPropertiesList &list, const QString &id);
+BProperties findPropertiesByObjectId(const BPropertiesList &list, const QString &id);
+void debugProperties(const BProperties &properties);

@@ -1,0 +1,151 @@
+#include "app/commandline.h"
+
+#include "app/commandlineactions.h"
+#include "app/settings.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QTextDocument>
+#include <QTextStream>
+
+#include <cstdio>
+
+CommandLine *CommandLine::instance(QObject *parent)
+{
+    static CommandLine *commandLine = new CommandLine(parent);
+    return commandLine;
+}
+
+CommandLine::CommandLine(QObject *parent) : QObject(parent) {}
+
+void CommandLine::showInformation(const QString &text, bool rich)
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+        // Nobody could close a modal box here.
+        QString plain = text;
+        if (rich) {
+            QTextDocument document;
+            document.setHtml(text);
+            plain = document.toPlainText();
+        }
+        fprintf(stderr, "%s\n", plain.toLocal8Bit().constData());
+        return;
+    }
+    QMessageBox::information(nullptr, tr("Information"), text, QMessageBox::Ok);
+}
+
+bool CommandLine::parse(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.setApplicationDescription(QStringLiteral("Lumora Student"));
+    const QCommandLineOption name({QStringLiteral("n"), QStringLiteral("name")},
+                                  QStringLiteral("Teacher Name"), QStringLiteral("n"), QString());
+    const QCommandLineOption className({QStringLiteral("c"), QStringLiteral("class")},
+                                       QStringLiteral("Class name"), QStringLiteral("c"), QString());
+    const QCommandLineOption password({QStringLiteral("p"), QStringLiteral("pwd")},
+                                      QStringLiteral("Class password - empty no password"),
+                                      QStringLiteral("p"), QString());
+    const QCommandLineOption action(QStringLiteral("action"), QStringLiteral("Application action"),
+                                    QStringLiteral("action"), QString());
+    const QCommandLineOption proxyAddress(QStringLiteral("proxy-address"), QStringLiteral("Proxy address"),
+                                          QStringLiteral("proxy-address"), QString());
+    const QCommandLineOption proxyPort(QStringLiteral("proxy-port"), QStringLiteral("Proxy port"),
+                                       QStringLiteral("proxy-port"), QString());
+    const QCommandLineOption proxyUserName(QStringLiteral("proxy-username"), QStringLiteral("Proxy username"),
+                                           QStringLiteral("proxy-username"), QString());
+    const QCommandLineOption proxyPassword(QStringLiteral("proxy-password"), QStringLiteral("Proxy password"),
+                                           QStringLiteral("proxy-password"), QString());
+    parser.addOptions(
+        {name, className, password, action, proxyAddress, proxyPort, proxyUserName, proxyPassword});
+
+    // The log reads its own arguments; they are no options of the parser.
+    QStringList rest;
+    for (const QString &argument : arguments) {
+        if (argument == QLatin1String("--no-log") || argument.startsWith(QLatin1String("--log=")))
+            continue;
+        rest.append(argument);
+    }
+
+    auto helpText = [&parser](const QString &error) {
+        QString html;
+        QTextStream out(&html);
+        out << "<html><head/><body>";
+        if (!error.isEmpty())
+            out << "<p>" << error.toHtmlEscaped() << "</p>";
+        out << "<pre>" << parser.helpText().toHtmlEscaped() << "</pre></body></html>";
+        out.flush();
+        return html;
+    };
+
+    if (!parser.parse(rest)) {
+        showInformation(helpText(parser.errorText()), true);
+        return false;
+    }
+    if (parser.isSet(help)) {
+        showInformation(helpText(QString()), true);
+        return false;
+    }
+    if (parser.isSet(version)) {
+        showInformation(QStringLiteral("Application version: ") + Settings::instance()->appVersion(), false);
+        return false;
+    }
+
+    if (parser.isSet(name))
+        m_teacherName = parser.value(name);
+    if (parser.isSet(className))
+        m_className = parser.value(className);
+    if (parser.isSet(password))
+        m_classPassword = parser.value(password);
+    m_hasClassCredentials = !m_teacherName.isEmpty() && !m_className.isEmpty();
+
+    Settings *settings = Settings::instance();
+    if (parser.isSet(proxyPort)) {
+        settings->setProxyPort(parser.value(proxyPort));
+        settings->setProxyFromCommandLine(true);
+    }
+    if (parser.isSet(proxyUserName)) {
+        settings->setProxyUserName(parser.value(proxyUserName));
+        settings->setProxyFromCommandLine(true);
+    }
+    if (parser.isSet(proxyPassword)) {
+        settings->setProxyPassword(parser.value(proxyPassword));
+        settings->setProxyFromCommandLine(true);
+    }
+    if (parser.isSet(proxyAddress)) {
+        settings->setProxyAddress(parser.value(proxyAddress));
+        settings->setProxyFromCommandLine(true);
+        settings->applyProxySettings();
+    }
+    return true;
+}
+
+void CommandLine::splitActions(QStringList arguments)
+{
+    CommandLineActions *actions = CommandLineActions::instance();
+    bool inside = false;
+    QStringList words;
+    while (!arguments.isEmpty()) {
+        const QString entry = arguments.takeFirst();
+        if (!inside) {
+            if (entry == QLatin1String("--action"))
+                inside = true;
+            continue;
+        }
+        if (entry == QLatin1String("--action")) {
+            actions->parse(words);
+            words.clear();
+        } else if (entry.startsWith(QLatin1Char('-'))) {
+            actions->parse(words);
+            words.clear();
+            inside = false;
+        } else {
+            words.append(entry);
+        }
+    }
+    if (!words.isEmpty())
+        actions->parse(words);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// What the program was told on its command line: teacher name, class, class password, the
+// proxy options (handed to the settings store) and the queued "--action" groups.
+class CommandLine : public QObject
+{
+    Q_OBJECT
+
+public:
+    static CommandLine *instance(QObject *parent = nullptr);
+
+    // False: the arguments were rejected, or help or version was shown; start-up ends (code 3).
+    bool parse(const QStringList &arguments);
+    void splitActions(QStringList arguments);
+
+    QString teacherName() const { return m_teacherName; }
+    QString className() const { return m_className; }
+    QString classPassword() const { return m_classPassword; }
+    bool hasClassCredentials() const { return m_hasClassCredentials; }
+
+private:
+    explicit CommandLine(QObject *parent);
+    // The parser's answers to the user; a modal box, or the standard error stream when the
+    // program runs without a display.
+    static void showInformation(const QString &text, bool rich);
+
+    QString m_teacherName;
+    QString m_className;
+    QString m_classPassword;
+    bool m_hasClassCredentials = false;
+};
