@@ -1,0 +1,282 @@
+#include "document/bdocument.h"
+
+#include "app/settings.h"
+#include "document/boardcontroller.h"
+#include "document/bobject.h"
+#include "document/bpage.h"
+#include "document/bpageundo.h"
+#include "document/propertykeys.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+namespace {
+const QString defaultGroup = QStringLiteral("Default");
+}
+
+BDocument::BDocument(int kind, BoardController *viewController, QObject *parent)
+    : QObject(parent), _kind(kind), _viewController(viewController)
+{
+    _undoStack.setUndoLimit(Settings::instance()->undoLimit());
+    _currentIndex = 0;
+    _undoEnabled = true;
+
+    // The first page is put in place directly: a new document announces nothing.
+    _pageGroups.insert(defaultGroup, 0);
+    _groupEnds.append(0);
+    auto *first = new BPage(kind == DesktopMode ? QStringLiteral("desktopMode") : QString());
+    insertIntoGroup(first, 0);
+
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &BDocument::clear);
+}
+
+BDocument::~BDocument()
+{
+    clear();
+}
+
+BPage *BDocument::page(int index) const
+{
+    return index >= 0 && index < _pages.size() ? _pages.at(index) : nullptr;
+}
+
+BPage *BDocument::pageById(const QString &id) const
+{
+    for (BPage *page : _pages) {
+        if (page->pageId() == id)
+            return page;
+    }
+    return nullptr;
+}
+
+int BDocument::pageIndex(const QString &id) const
+{
+    for (int i = 0; i < _pages.size(); ++i) {
+        if (_pages.at(i)->pageId() == id)
+            return i;
+    }
+    return -1;
+}
+
+BPage *BDocument::pageOfObject(const QString &objectId) const
+{
+    for (BPage *page : _pages) {
+        if (page->findObject(objectId, true))
+            return page;
+    }
+    return nullptr;
+}
+
+BObject *BDocument::findObject(const QString &objectId) const
+{
+    for (BPage *page : _pages) {
+        if (BObject *object = page->findObject(objectId, false))
+            return object;
+    }
+    return nullptr;
+}
+
+// Puts the page behind the last page of group g and moves the ends of g and the groups after it.
+void BDocument::insertIntoGroup(BPage *page, int group)
+{
+    PageBackground background;
+    if (_kind != DesktopMode)
+        background.color = Qt::white;
+    page->setBackground(background);
+    int position = group < _groupEnds.size() ? _groupEnds.at(group) : _pages.size();
+    position = qBound(0, position, _pages.size());
+    _pages.insert(position, page);
+    for (int j = group; j < _groupEnds.size(); ++j)
+        ++_groupEnds[j];
+}
+
+BPage *BDocument::addPage(const QString &pageId, const QString &groupName)
+{
+    if (!_pageGroups.contains(groupName)) {
+        _pageGroups.insert(groupName, _groupEnds.size());
+        _groupEnds.append(_groupEnds.isEmpty() ? 0 : _groupEnds.last());
+    }
+    const int group = _pageGroups.value(groupName);
+    auto *page = new BPage(pageId);
+    page->setPageGroup(groupName);
+    insertIntoGroup(page, group);
+    const int position = _pages.indexOf(page);
+    setCurrentPage(position);
+    emit pageAdded(position);
+    return page;
+}
+
+void BDocument::duplicatePage(const QString &pageId)
+{
+    BPage *source = pageById(pageId);
+    if (!source) {
+        qWarning() << "BDocument: no page" << pageId << "to duplicate";
+        return;
+    }
+    const PageBackground background = source->background();
+    auto *copy = new BPage(*source);
+    copy->setPageGroup(source->pageGroup());
+    insertIntoGroup(copy, groupNumber(source->pageGroup()));
+    copy->setBackground(background); // a copy keeps the source's background
+    const int position = _pages.indexOf(copy);
+    setCurrentPage(position);
+    emit pageAdded(position);
+}
+
+BPage *BDocument::removePage(const QString &pageId)
+{
+    const int i = pageIndex(pageId);
+    bool indexChanged = false;
+    if (i >= 0) {
+        BPage *page = _pages.at(i);
+        for (int j = groupNumber(page->pageGroup()); j < _groupEnds.size(); ++j)
+            _groupEnds[j] = qMax(0, _groupEnds[j] - 1);
+        if (_currentIndex >= i) {
+            if (_pages.size() == 1)
+                --_currentIndex;
+            else if (_currentIndex != 0)
+                --_currentIndex;
+            indexChanged = true;
+        }
+        qDebug("removing from %d, curr=%d", i, _currentIndex);
+        if (_viewController && _viewController->page() == page)
+            _viewController->setPage(nullptr);
+        _pages.removeAt(i);
+        delete page;
+        emit pageRemoved(pageId);
+    }
+    if (_currentIndex < 0)
+        _currentIndex = 0;
+    if (_pages.isEmpty())
+        return addPage(QString(), defaultGroup);
+    if (indexChanged) {
+        if (_viewController)
+            _viewController->setPage(currentPage());
+        qDebug("emit page changed to %d", _currentIndex);
+        emit pageChanged(currentPage()->pageId());
+    }
+    return nullptr;
+}
+
+void BDocument::movePage(int from, int to)
+{
+    if (from < 0 || from >= _pages.size() || to < 0 || to >= _pages.size()) {
+        qDebug() << "BDocument::movePage This should not have happened" << from << to;
+        return;
+    }
+    BPage *current = currentPage();
+    _pages.move(from, to);
+    _currentIndex = _pages.indexOf(current);
+    emit pageMoved(from, to);
+}
+
+void BDocument::setCurrentPage(int index)
+{
+    if (index == _currentIndex || index < 0 || index >= _pages.size())
+        return;
+    if (BPage *old = currentPage()) {
+        emit previewUpdateRequest();
+        old->eventControl().runActions(EventControl::PageExit);
+    }
+    const BPropertiesList oldProperties = allPageProperties();
+    _currentIndex = index;
+    currentPage()->eventControl().runActions(EventControl::PageEnter);
+    const BPropertiesList newProperties = allPageProperties();
+    if (_undoEnabled) {
+        auto *command = new BPageUndo(tr("Changing current page"));
+        _undoStack.push(command);
+        command->setDocument(this);
+        command->setPageProperties(oldProperties, newProperties);
+    }
+    emit pageChanged(currentPage()->pageId());
+    emit documentUpdate(newProperties, false);
+}
+
+void BDocument::renamePageGroup(const QString &oldName, const QString &newName)
+{
+    if (!_pageGroups.contains(oldName) || oldName == newName) {
+        qWarning() << "BDocument: no page group" << oldName << "to rename";
+        return;
+    }
+    const int group = _pageGroups.take(oldName);
+    _pageGroups.insert(newName, group);
+    const int start = group == 0 ? 0 : _groupEnds.value(group - 1);
+    const int end = qMin(_groupEnds.value(group), _pages.size());
+    for (int i = start; i < end; ++i)
+        _pages.at(i)->setPageGroup(newName);
+}
+
+BPropertiesList BDocument::pageProperties(BPage *page) const
+{
+    if (!page)
+        return {};
+    BProperties map = page->properties();
+    const int index = _pages.indexOf(page);
+    map.insert(Keys::PageIndex, QString::number(index));
+    map.insert(Keys::CurrentPage,
+               index >= 0 && index == _currentIndex ? QStringLiteral("1") : QStringLiteral("0"));
+    return {map};
+}
+
+BPropertiesList BDocument::allPageProperties() const
+{
+    BPropertiesList list;
+    for (BPage *page : _pages)
+        list += pageProperties(page);
+    return list;
+}
+
+bool BDocument::pushUndo(QUndoCommand *command)
+{
+    if (!_undoEnabled || !command)
+        return false;
+    _undoStack.push(command);
+    return true;
+}
+
+bool BDocument::undo()
+{
+    if (!_undoEnabled || !_undoStack.canUndo())
+        return false;
+    _undoStack.undo();
+    emit undoRequsted();
+    emit sendAction(QString(Keys::UndoAction));
+    return true;
+}
+
+bool BDocument::redo()
+{
+    if (!_undoEnabled || !_undoStack.canRedo())
+        return false;
+    _undoStack.redo();
+    emit sendAction(QString(Keys::RedoAction));
+    return true;
+}
+
+void BDocument::dumpUndoStack() const
+{
+    for (int i = 0; i < _undoStack.count(); ++i) {
+        const QUndoCommand *command = _undoStack.command(i);
+        qDebug().noquote() << QStringLiteral("Undo stack [") + QString::number(i) + QStringLiteral("] : ") +
+                                  command->text() +
+                                  (i == _undoStack.index() ? QStringLiteral(" current") : QString());
+    }
+}
+
+void BDocument::clear()
+{
+    _pageGroups.clear();
+    _groupEnds.clear();
+    const QList<BPage *> pages = _pages;
+    _pages.clear();
+    if (_viewController) {
+        for (BPage *page : pages) {
+            if (_viewController->page() == page)
+                _viewController->setPage(nullptr);
+        }
+    }
+    for (BPage *page : pages)
+        page->deleteLater();
+    _currentIndex = -1;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "document/bproperties.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QUndoStack>
+
+class BObject;
+class BPage;
+class BoardController;
+class QUndoCommand;
+
+// One open document: pages in named, contiguous page groups, the current page and the undo stack.
+class BDocument : public QObject
+{
+    Q_OBJECT
+public:
+    enum Kind { DesktopMode = 0, Board = 1 };
+
+    explicit BDocument(int kind, BoardController *viewController = nullptr, QObject *parent = nullptr);
+    ~BDocument() override;
+
+    int pageCount() const { return _pages.size(); }
+    QList<BPage *> pages() const { return _pages; }
+    BPage *page(int index) const;
+    int currentPageIndex() const { return _currentIndex; }
+    BPage *currentPage() const { return page(_currentIndex); }
+    BPage *pageById(const QString &id) const;
+    int pageIndex(const QString &id) const;
+    bool containsPageId(const QString &id) const { return pageById(id) != nullptr; }
+    BPage *pageOfObject(const QString &objectId) const;
+    BObject *findObject(const QString &objectId) const;
+
+    BPage *addPage(const QString &pageId, const QString &groupName);
+    void duplicatePage(const QString &pageId);
+    BPage *removePage(const QString &pageId);
+    void movePage(int from, int to);
+    void setCurrentPage(int index);
+    void setCurrentPageById(const QString &pageId) { setCurrentPage(pageIndex(pageId)); }
+    void nextPage() { setCurrentPage(_currentIndex + 1); }
+    void previousPage() { setCurrentPage(_currentIndex - 1); }
+    QStringList pageGroupNames() const { return _pageGroups.keys(); }
+    void renamePageGroup(const QString &oldName, const QString &newName);
+    QList<int> groupEnds() const { return _groupEnds; }
+
+    BPropertiesList pageProperties(BPage *page) const;
+    BPropertiesList allPageProperties() const;
+    bool isBoardDocument() const { return _kind != 0; }
+    int kind() const { return _kind; }
+    BoardController *viewController() const { return _viewController; }
+
+    QUndoStack *undoStack() { return &_undoStack; }
+    bool pushUndo(QUndoCommand *command);
+    bool isUndoEnabled() const { return _undoEnabled; }
+    void setUndoEnabled(bool enabled) { _undoEnabled = enabled; }
+    bool undo();
+    bool redo();
+    void dumpUndoStack() const;
+    void emitPreviewsUpdateRequest(const QStringList &pageIds) { emit previewsUpdateRequest(pageIds); }
+
+signals:
+    void previewUpdateRequest();
+    void previewsUpdateRequest(QStringList pageIds);
+    void pageChanged(QString pageId);
+    void pageAdded(int index);
+    void pageRemoved(int index);
+    void pageMoved(int from, int to);
+    void lumoraPageUpdated();
+    void pageRemoved(QString pageId);
+    void documentUpdate(BPropertiesList properties, bool isFull);
+    void undoRequsted();
+    void sendAction(QString action);
+
+public slots:
+    void clear();
+
+private:
+    void insertIntoGroup(BPage *page, int group);
+    int groupNumber(const QString &name) const { return _pageGroups.value(name, 0); }
+
+    QUndoStack _undoStack;
+    QList<BPage *> _pages;
+    QHash<QString, int> _pageGroups;
+    QList<int> _groupEnds;
+    int _currentIndex = 0;
+    int _kind = 1;
+    bool _undoEnabled = true;
+    BoardController *_viewController = nullptr;
+};

@@ -1,0 +1,325 @@
+#include "document/bobject.h"
+
+#include "app/codecs.h"
+#include "board/toolselection.h"
+#include "document/boardcontroller.h"
+#include "document/bsmartanimation.h"
+#include "document/propertykeys.h"
+#include "document/streamvalue.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QGraphicsItem>
+#include <QTransform>
+
+namespace {
+
+QString flagText(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+} // namespace
+
+BObject::BObject(const QString &id)
+    : _brush(Qt::NoBrush), _pen(Qt::black), _objectId(id.isEmpty() ? generateUniqueId(6) : id)
+{
+    _creationTimer.start();
+}
+
+BObject::BObject(const BObject &other)
+    : _lockedAttributes(other._lockedAttributes), _brush(other._brush), _pen(other._pen),
+      _hasChildObjects(other._hasChildObjects), _objectType(other._objectType),
+      _objectId(generateUniqueId(8)), _parentObject(other._parentObject), _hyperlink(other._hyperlink),
+      _locked(other._locked), _replicate(other._replicate), _revealer(other._revealer)
+{
+    if (other._smartAnimation)
+        _smartAnimation = other._smartAnimation->clone();
+}
+
+BObject::~BObject()
+{
+    delete _smartAnimation;
+}
+
+void BObject::setPageId(const QString &id)
+{
+    if (_pageId != id)
+        _pageId = id;
+}
+
+void BObject::setParentObject(BObject *parent)
+{
+    _parentObject = parent;
+    if (parent)
+        _parentItemId = parent->objectId();
+}
+
+int BObject::objectCategory() const
+{
+    return ToolSelection::toolGroup(_objectType);
+}
+
+void BObject::setGraphicsItem(QGraphicsItem *item)
+{
+    if (item) {
+        item->setFlags(QGraphicsItem::ItemIsSelectable);
+        item->setFlag(QGraphicsItem::ItemUsesExtendedStyleOption, true);
+    }
+    _graphicsItem = item;
+    if (_smartAnimation)
+        _smartAnimation->setObject(this);
+}
+
+void BObject::setSmartAnimation(BSmartAnimation *animation)
+{
+    if (_smartAnimation != animation)
+        delete _smartAnimation;
+    _smartAnimation = animation;
+    if (_smartAnimation)
+        _smartAnimation->setObject(this);
+}
+
+void BObject::ensureSmartAnimation()
+{
+    if (!_smartAnimation && _graphicsItem)
+        _smartAnimation = new BSmartAnimation(this);
+}
+
+void BObject::stopCreationTimer()
+{
+    if (_drawingDuration != 0)
+        return;
+    const qint64 elapsed = _creationTimer.isValid() ? _creationTimer.elapsed() : 0;
+    _creationTimer.invalidate();
+    // A creation that took more than a minute was interrupted; replay should not wait for it.
+    _drawingDuration = elapsed > 60000 ? 50 : int(elapsed);
+}
+
+void BObject::putProperty(const QString &key, const QString &value, BProperties &output)
+{
+    auto known = _knownProperties.find(key);
+    if (known != _knownProperties.end()) {
+        if (known.value() == value)
+            return;
+        _previousProperties.insert(key, known.value());
+        known.value() = value;
+    } else {
+        _knownProperties.insert(key, value);
+    }
+    output.insert(key, value);
+}
+
+void BObject::putProperties(const BProperties &input, BProperties &output)
+{
+    for (auto it = input.constBegin(); it != input.constEnd(); ++it)
+        putProperty(it.key(), it.value(), output);
+}
+
+BProperties BObject::properties(int mode)
+{
+    BProperties map;
+    putProperty(Keys::Pen, writeStreamValue(_pen), map);
+    putProperty(Keys::Brush, writeStreamValue(_brush), map);
+
+    map.insert(Keys::ObjectId, _objectId);
+    map.insert(Keys::ObjectType, ToolSelection::toolName(_objectType));
+    map.insert(Keys::PageId, _pageId);
+
+    putProperty(Keys::Timestamp, QString::number(QDateTime::currentMSecsSinceEpoch()), map);
+    putProperty(Keys::AnimationCreationTime, QString::number(_drawingDuration), map);
+    putProperty(Keys::Hyperlink, _hyperlink, map);
+    putProperty(Keys::Locked, flagText(_locked), map);
+    putProperty(Keys::Replicate, flagText(_replicate), map);
+    putProperty(Keys::Revealer, flagText(_revealer), map);
+
+    if (_graphicsItem) {
+        const QTransform transform = (mode == 1 && _smartAnimation && _smartAnimation->isRunning())
+                                         ? _smartAnimation->initialTransform()
+                                         : _graphicsItem->transform();
+        putProperty(Keys::Transform, writeStreamValue(transform), map);
+        if (_smartAnimation)
+            putProperties(_smartAnimation->properties(), map);
+        putProperty(Keys::ParentItemId, _parentItemId, map);
+        putProperty(Keys::ZValue, QString::number(_graphicsItem->zValue(), 'g', 6), map);
+    }
+    return map;
+}
+
+BProperties BObject::takeChangedProperties()
+{
+    BProperties result = _previousProperties;
+    _previousProperties.clear();
+    _previousProperties.insert(Keys::ObjectId, _objectId);
+    _previousProperties.insert(Keys::PageId, _pageId);
+    _previousProperties.insert(Keys::ObjectType, ToolSelection::toolName(_objectType));
+    if (!result.isEmpty()) {
+        if (!result.contains(Keys::ObjectId))
+            result.insert(Keys::ObjectId, _objectId);
+        if (!result.contains(Keys::PageId))
+            result.insert(Keys::PageId, _pageId);
+    }
+    return result;
+}
+
+bool BObject::contains(const QPointF &scenePoint) const
+{
+    if (!_graphicsItem)
+        return false;
+    return _graphicsItem->boundingRect().contains(_graphicsItem->mapFromScene(scenePoint));
+}
+
+bool BObject::intersects(const QPainterPath &scenePath) const
+{
+    if (!_graphicsItem)
+        return false;
+    return _graphicsItem->mapFromScene(scenePath).intersects(_graphicsItem->boundingRect());
+}
+
+void BObject::addedToPage() {}
+
+BObjectList BObject::childObjects() const
+{
+    return {};
+}
+
+void BObject::bakeTransform() {}
+
+QRectF BObject::boundingRect() const
+{
+    return _graphicsItem ? _graphicsItem->boundingRect() : QRectF();
+}
+
+void BObject::penChanged(const QPen &) {}
+
+void BObject::brushChanged(const QBrush &) {}
+
+void BObject::setProperties(const BProperties &map)
+{
+    const QString parentId = map.value(Keys::ParentItemId);
+    if (!parentId.isEmpty()) {
+        _parentItemId = parentId;
+        if (BoardController *controller = BoardController::mainController())
+            controller->updateObjectParent(this);
+    }
+
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        const QString &key = it.key();
+        const QString &value = it.value();
+        if (key == Keys::ObjectId) {
+            if (value != _objectId) {
+                qDebug() << "This should not be happening... changing object ID from" << _objectId << "to"
+                         << value << "object type:" << ToolSelection::toolName(_objectType);
+                _objectId = value;
+            }
+        } else if (key == Keys::ObjectType) {
+            const int type = ToolSelection::toolFromName(value);
+            if (type != _objectType)
+                _objectType = type;
+        } else if (key == Keys::PageId) {
+            setPageId(value);
+        } else if (key == Keys::Locked) {
+            _locked = value.toInt() != 0;
+        } else if (key == Keys::Replicate) {
+            _replicate = value.toInt() != 0;
+        } else if (key == Keys::Revealer) {
+            _revealer = value.toInt() != 0;
+        } else if (key == Keys::Hyperlink) {
+            _hyperlink = value;
+        } else if (key == Keys::Pen) {
+            if (!readStreamValue(value, _pen))
+                qWarning() << "BObject: pen of" << _objectId << "is not a valid value, skipped";
+        } else if (key == Keys::Brush) {
+            if (!readStreamValue(value, _brush))
+                qWarning() << "BObject: brush of" << _objectId << "is not a valid value, skipped";
+        } else if (key == Keys::ZValue) {
+            if (_graphicsItem) {
+                bool ok = false;
+                const double z = value.toDouble(&ok);
+                if (ok)
+                    _graphicsItem->setZValue(z);
+                else
+                    qWarning() << "BObject: z value of" << _objectId << "is not a number, skipped";
+            }
+        } else if (key == Keys::Transform) {
+            if (_graphicsItem &&
+                (!_graphicsItem->parentItem() ||
+                 (_parentObject && _parentObject->objectType() == ToolSelection::T_TABLECELL))) {
+                QTransform transform;
+                if (readStreamValue(value, transform)) {
+                    _graphicsItem->resetTransform();
+                    _graphicsItem->setTransform(transform);
+                    qDebug() << "---Set transform:" << transform;
+                } else {
+                    qWarning() << "BObject: transform of" << _objectId << "is not a valid value, skipped";
+                }
+            }
+        }
+    }
+
+    if (!_graphicsItem)
+        return;
+    static const QLatin1String animationKeys[] = {
+        Keys::SmartType,   Keys::SmartDirection,      Keys::SmartSpeed,           Keys::SmartTrigger,
+        Keys::SmartRepeat, Keys::StartSmartAnimation, Keys::SmartAnimationOptions};
+    for (const QLatin1String &key : animationKeys) {
+        if (map.contains(key)) {
+            ensureSmartAnimation();
+            _smartAnimation->setProperties(map);
+            break;
+        }
+    }
+    if (_smartAnimation) {
+        const QString state = map.value(Keys::StartSmartAnimation, QStringLiteral("0"));
+        if (state == QLatin1String("1"))
+            _smartAnimation->start(BSmartAnimation::Click);
+        else if (state == QLatin1String("0"))
+            _smartAnimation->stop();
+        else
+            qDebug() << "Info: animation state not specified.";
+    }
+}
+
+BProperties BObject::deleteObjectProperties(const QString &objectId, const QString &pageId)
+{
+    BProperties map;
+    map.insert(Keys::ObjectId, objectId);
+    map.insert(Keys::PageId, pageId);
+    map.insert(Keys::DeleteObject, QStringLiteral("1"));
+    return map;
+}
+
+BProperties BObject::animationStartProperties() const
+{
+    BProperties map;
+    map.insert(Keys::ObjectId, _objectId);
+    map.insert(Keys::ObjectType, ToolSelection::toolName(_objectType));
+    map.insert(Keys::PageId, _pageId);
+    map.insert(Keys::StartSmartAnimation, QStringLiteral("1"));
+    if (_smartAnimation)
+        map.insert(Keys::SmartAnimationOptions, QString::number(_smartAnimation->animationOptions(), 'f', 6));
+    else
+        qDebug() << "Error, getting animation properties on null animation object.";
+    return map;
+}
+
+BProperties BObject::animationStopProperties() const
+{
+    BProperties map;
+    map.insert(Keys::ObjectId, _objectId);
+    map.insert(Keys::ObjectType, ToolSelection::toolName(_objectType));
+    map.insert(Keys::PageId, _pageId);
+    map.insert(Keys::StartSmartAnimation, QStringLiteral("0"));
+    return map;
+}
+
+QDebug operator<<(QDebug debug, const BObject *object)
+{
+    QDebugStateSaver saver(debug);
+    if (!object)
+        debug.nospace() << "BObject(null)";
+    else
+        debug.noquote().nospace() << ToolSelection::toolName(object->objectType()) << ":"
+                                  << object->objectId();
+    return debug;
+}

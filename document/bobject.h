@@ -1,0 +1,154 @@
+#pragma once
+
+#include "document/bproperties.h"
+
+#include <QBrush>
+#include <QElapsedTimer>
+#include <QPainterPath>
+#include <QPen>
+#include <QRectF>
+#include <QString>
+
+class BSmartAnimation;
+class QDebug;
+class QGraphicsItem;
+
+// The plain base of every page object. A concrete kind also derives from a QGraphicsItem kind and
+// binds that item here. Objects travel as property maps; the change tracking below lets a map carry
+// only what changed since the object last reported, and hands back the values it had before.
+class BObject
+{
+public:
+    // Pen and brush attributes the user may not change.
+    enum LockedAttribute : quint32 {
+        LockFillColor = 1,
+        LockFillStyle = 2, // also guards the fill opacity
+        LockPenColor = 4,
+        LockPenWidth = 8,
+        LockPenCapStyle = 16,
+        LockPenJoinStyle = 32,
+        LockPenStyle = 64, // line style, dash pattern and dash offset
+        LockPenAll = 4 | 8 | 16 | 32 | 64
+    };
+
+    explicit BObject(const QString &id = QString());
+    BObject(const BObject &other);
+    BObject &operator=(const BObject &) = delete;
+
+    virtual ~BObject();
+    virtual BObject *clone() const = 0;
+    // mode 1 reports the transform an effect saved before it started, not the animated one.
+    virtual BProperties properties(int mode = 0);
+    virtual BProperties takeChangedProperties();
+    virtual bool contains(const QPointF &scenePoint) const;
+    virtual bool intersects(const QPainterPath &scenePath) const;
+    virtual void addedToPage();
+    virtual BObjectList childObjects() const;
+    virtual void bakeTransform();
+    virtual QRectF boundingRect() const;
+    virtual void initialize() = 0;
+    virtual void penChanged(const QPen &oldPen);
+    virtual void brushChanged(const QBrush &oldBrush);
+    virtual void setProperties(const BProperties &map);
+
+    void applyProperties(const BProperties &map) { setProperties(map); }
+
+    // Identity and membership
+    QString objectId() const { return _objectId; }
+    void setObjectId(const QString &id) { _objectId = id; }
+    QString pageId() const { return _pageId; }
+    void setPageId(const QString &id);
+    QString parentItemId() const { return _parentItemId; }
+    void setParentItemId(const QString &id) { _parentItemId = id; }
+    bool hasParentItemId() const { return !_parentItemId.isEmpty(); }
+    BObject *parentObject() const { return _parentObject; }
+    void setParentObject(BObject *parent);
+    int objectType() const { return _objectType; }
+    void setObjectType(int type) { _objectType = type; }
+    int objectCategory() const;
+    bool hasChildObjects() const { return _hasChildObjects; }
+    void setHasChildObjects(bool value) { _hasChildObjects = value; }
+
+    // Flags
+    QString hyperlink() const { return _hyperlink; }
+    void setHyperlink(const QString &link) { _hyperlink = link; }
+    bool hasHyperlink() const { return !_hyperlink.isEmpty(); }
+    bool isLocked() const { return _locked; }
+    void setLocked(bool locked) { _locked = locked; }
+    bool isReplicate() const { return _replicate; }
+    void setReplicate(bool replicate) { _replicate = replicate; }
+    bool isRevealer() const { return _revealer; }
+    void setRevealer(bool revealer) { _revealer = revealer; }
+
+    QGraphicsItem *graphicsItem() const { return _graphicsItem; }
+
+    BSmartAnimation *smartAnimation() const { return _smartAnimation; }
+    void setSmartAnimation(BSmartAnimation *animation);
+    void ensureSmartAnimation();
+
+    int drawingDuration() const { return _drawingDuration; }
+    void setDrawingDuration(int milliseconds) { _drawingDuration = milliseconds; }
+    void stopCreationTimer();
+
+    // Direct access; the setters below honour the locks and call the hooks.
+    QPen &pen() { return _pen; }
+    const QPen &pen() const { return _pen; }
+    QBrush &brush() { return _brush; }
+    const QBrush &brush() const { return _brush; }
+
+    // Attribute locks
+    void setLockedAttributes(int mask) { _lockedAttributes = quint32(mask) & 0x7f; }
+    void lockAttributes(int bits) { setLockedAttributes(int(_lockedAttributes | quint32(bits))); }
+    void unlockAttributes(int bits) { _lockedAttributes &= ~quint32(bits); }
+    bool attributesUnlocked(int bits) const { return (_lockedAttributes & quint32(bits)) == 0; }
+    quint32 lockedAttributes() const { return _lockedAttributes; }
+
+    void setBrushColor(const QColor &color);
+    void setBrushStyle(Qt::BrushStyle style);
+    void setBrushOpacity(double opacity);
+    void setPenColor(const QColor &color);
+    void setPenWidth(int width);
+    void setPenWidthF(double width);
+    void setPenCapStyle(Qt::PenCapStyle style);
+    void setPenJoinStyle(Qt::PenJoinStyle style);
+    void setPenStyle(Qt::PenStyle style);
+    void setPenDashPattern(const QVector<qreal> &pattern);
+    void setPenDashOffset(double offset);
+    void setBrush(const QBrush &brush);
+    void setPen(const QPen &pen);
+    void copyStyle(const BObject *other);
+
+    // Change tracking
+    void clearKnownProperties() { _knownProperties.clear(); }
+    void putProperty(const QString &key, const QString &value, BProperties &output);
+    void putProperties(const BProperties &input, BProperties &output);
+
+    static BProperties deleteObjectProperties(const QString &objectId, const QString &pageId);
+    BProperties animationStartProperties() const;
+    BProperties animationStopProperties() const;
+
+protected:
+    void setGraphicsItem(QGraphicsItem *item);
+
+    quint32 _lockedAttributes = 0;
+    QBrush _brush;
+    QPen _pen;
+    BProperties _knownProperties;
+    BProperties _previousProperties;
+    bool _hasChildObjects = false;
+    QGraphicsItem *_graphicsItem = nullptr;
+    BSmartAnimation *_smartAnimation = nullptr;
+    int _objectType = 0;
+    QString _objectId;
+    QString _pageId;
+    QString _parentItemId;
+    BObject *_parentObject = nullptr;
+    QString _hyperlink;
+    bool _locked = false;
+    bool _replicate = false;
+    bool _revealer = false;
+    int _drawingDuration = 0;
+    QElapsedTimer _creationTimer;
+};
+
+QDebug operator<<(QDebug debug, const BObject *object);

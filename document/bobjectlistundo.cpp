@@ -1,0 +1,281 @@
+#include "document/bobjectlistundo.h"
+
+#include "app/codecs.h"
+#include "app/settings.h"
+#include "board/toolselection.h"
+#include "document/bdocument.h"
+#include "document/boardcontroller.h"
+#include "document/bobject.h"
+#include "document/bpage.h"
+#include "document/bsmartanimation.h"
+#include "document/propertykeys.h"
+
+#include <QDebug>
+#include <QGraphicsItem>
+
+namespace {
+
+const QString dashes = QStringLiteral("--------------------------");
+
+void placeAt(BPropertiesList &list, int index, const BProperties &map)
+{
+    if (index < list.size())
+        list[index] = map;
+    else
+        list.insert(qMin(index, list.size()), map);
+}
+
+} // namespace
+
+BObjectListUndo::BObjectListUndo(const QString &text, QUndoCommand *parent) : QUndoCommand(text, parent)
+{
+    qDebug() << "New undo command: " << text;
+}
+
+BObjectListUndo::~BObjectListUndo() = default;
+
+void BObjectListUndo::setPropertyLists(const BPropertiesList &oldList, const BPropertiesList &newList)
+{
+    const int undoBase = _undoProperties.size();
+    const int redoBase = _redoProperties.size();
+    _undoProperties += oldList;
+    _redoProperties += newList;
+    for (int i = 0; i < oldList.size(); ++i) {
+        if (!oldList.at(i).isEmpty() || i >= newList.size())
+            continue;
+        const BProperties &created = newList.at(i);
+        placeAt(_undoProperties, undoBase + i,
+                BObject::deleteObjectProperties(created.value(Keys::ObjectId), created.value(Keys::PageId)));
+        placeAt(_redoProperties, redoBase + i, created);
+    }
+    for (int i = 0; i < newList.size(); ++i) {
+        if (!newList.at(i).isEmpty() || i >= oldList.size() || oldList.at(i).isEmpty())
+            continue;
+        const BProperties &removed = oldList.at(i);
+        placeAt(_redoProperties, redoBase + i,
+                BObject::deleteObjectProperties(removed.value(Keys::ObjectId), removed.value(Keys::PageId)));
+        placeAt(_undoProperties, undoBase + i, removed);
+    }
+
+    QStringList ids;
+    for (const BPropertiesList *list : {&oldList, &newList}) {
+        for (const BProperties &map : *list) {
+            const QString id = map.value(Keys::ObjectId);
+            if (!id.isEmpty() && !ids.contains(id))
+                ids.append(id);
+        }
+    }
+    qDebug() << "Undo point created for objects: " << ids.join(QStringLiteral(", ")) << text()
+             << static_cast<const void *>(this);
+}
+
+void BObjectListUndo::setRemoval(const BPropertiesList &objects)
+{
+    for (const BProperties &map : objects) {
+        _undoProperties.append(map);
+        _redoProperties.append(
+            BObject::deleteObjectProperties(map.value(Keys::ObjectId), map.value(Keys::PageId)));
+    }
+}
+
+void BObjectListUndo::addDeleteOnUndo(const BPropertiesList &objects)
+{
+    for (const BProperties &map : objects)
+        _undoProperties.append(
+            BObject::deleteObjectProperties(map.value(Keys::ObjectId), map.value(Keys::PageId)));
+    _redoProperties += objects;
+}
+
+void BObjectListUndo::addUndoProperties(BProperties map)
+{
+    map.remove(Keys::Undo);
+    map.remove(Keys::UndoIdx);
+    _undoProperties.append(map);
+}
+
+void BObjectListUndo::addRedoProperties(BProperties map)
+{
+    map.remove(Keys::Redo);
+    map.remove(Keys::UndoIdx);
+    _redoProperties.append(map);
+}
+
+bool BObjectListUndo::hasDocument()
+{
+    if (_document) {
+        _firstRedoPending = false;
+        return true;
+    }
+    if (!_firstRedoPending)
+        qDebug() << "BDocument is not set in BObjectListUndo";
+    return false;
+}
+
+void BObjectListUndo::undo()
+{
+    if (!hasDocument())
+        return;
+    apply(_undoProperties, "Undo: ");
+}
+
+void BObjectListUndo::redo()
+{
+    if (!_document && _firstRedoPending) {
+        _firstRedoPending = false;
+        return;
+    }
+    if (!hasDocument())
+        return;
+    apply(_redoProperties, "Redo: ");
+}
+
+void BObjectListUndo::apply(const BPropertiesList &list, const char *word)
+{
+    qDebug() << word << text() << static_cast<const void *>(this);
+    BoardController *controller = BoardController::mainController();
+    if (controller)
+        controller->removeLockFrames();
+    // While suppressed, the classroom layer sends nothing, so re-applied maps are not echoed.
+    const bool wasSuppressed = controller && controller->isUndoSuppressed();
+    if (controller)
+        controller->setUndoSuppressed(true);
+    applyPageProperties(list);
+    applyObjectProperties(list);
+    applyAnimationProperties(list);
+    if (controller)
+        controller->setUndoSuppressed(wasSuppressed);
+    if (_document)
+        emit _document->previewUpdateRequest();
+}
+
+void BObjectListUndo::applyPageProperties(const BPropertiesList &list)
+{
+    BDocument *document = _document;
+    if (!document)
+        return;
+    document->setUndoEnabled(false);
+    QList<int> candidates;
+    QString replacementId;
+    for (const BProperties &map : list) {
+        if (!map.contains(Keys::Page))
+            continue;
+        const QString pageId = map.value(Keys::PageId);
+        const QString group = map.value(Keys::PageGroup);
+        if (map.value(Keys::DeletePage) == QLatin1String("1")) {
+            BPage *replacement = document->removePage(pageId);
+            replacementId = replacement ? replacement->pageId() : QString();
+            continue;
+        }
+        BPage *page = document->pageById(pageId);
+        if (!page)
+            page = document->addPage(pageId, group);
+        const QString title = map.value(Keys::PageTitle);
+        if (title != page->pageTitle())
+            page->setPageTitle(title);
+        if (group != page->pageGroup())
+            page->setPageGroup(group);
+        page->setBackgroundProperties(map);
+        emit Settings::instance()->updateCurrentPageBackground();
+        if (map.contains(Keys::PageIndex)) {
+            bool ok = false;
+            const int index = map.value(Keys::PageIndex).toInt(&ok);
+            const int current = document->pageIndex(page->pageId());
+            if (ok && index != current)
+                document->movePage(current, index);
+            if (ok && map.value(Keys::CurrentPage, QStringLiteral("0")) == QLatin1String("1"))
+                candidates.append(index);
+        }
+    }
+    if (candidates.size() == 1 && candidates.first() != document->currentPageIndex())
+        document->setCurrentPage(candidates.first());
+    if (!replacementId.isEmpty())
+        document->removePage(replacementId);
+    if (BoardController *controller = BoardController::mainController())
+        controller->updatePagesList();
+    document->setUndoEnabled(true);
+}
+
+void BObjectListUndo::applyObjectProperties(const BPropertiesList &list)
+{
+    QString dump;
+    for (const BProperties &map : list)
+        dump += propertiesToString(map, 0) + QLatin1Char('\n');
+    qDebug().noquote() << "\n" + dashes + "\n" + dump + "\n" + dashes + "\n";
+
+    QStringList touched;
+    BPropertiesList mindMaps;
+    for (const BProperties &map : list) {
+        if (map.contains(Keys::Page) || map.contains(Keys::AnimationObjectCreate))
+            continue;
+        if (map.value(Keys::ObjectType) == QLatin1String("T_MINDMAP")) {
+            mindMaps.append(map);
+            continue;
+        }
+        const QString pageId = map.value(Keys::PageId);
+        if (!pageId.isEmpty() && !touched.contains(pageId))
+            touched.append(pageId);
+        if (!map.contains(Keys::PageId)) {
+            qDebug() << "BObject properties lack PageId tag";
+            continue;
+        }
+        BPage *page = _document ? _document->pageById(pageId) : nullptr;
+        if (!page)
+            continue;
+        if (BObject *object = page->applyObjectProperties(map)) {
+            if (object->graphicsItem())
+                object->graphicsItem()->update();
+            // Brings the object's record of reported values up to the state just applied.
+            object->properties(0);
+        }
+    }
+    if (!mindMaps.isEmpty()) {
+        if (BoardController *controller = BoardController::mainController())
+            controller->restoreMindMaps(mindMaps);
+    }
+    if (_document)
+        _document->emitPreviewsUpdateRequest(touched);
+}
+
+void BObjectListUndo::applyAnimationProperties(const BPropertiesList &list)
+{
+    if (!_document)
+        return;
+    for (const BProperties &map : list) {
+        if (!map.contains(Keys::AnimationObjectCreate))
+            continue;
+        BPage *page = _document->pageById(map.value(Keys::PageId));
+        if (!page)
+            continue;
+        const QStringList ids = map.value(Keys::ObjectId).split(QLatin1Char(';'));
+        const bool create = map.value(Keys::AnimationObjectCreate) == QLatin1String("1");
+        const QStringList values = map.value(Keys::Value).split(QLatin1Char(';'));
+        for (const QString &id : ids) {
+            BObject *object = page->findObject(id, false);
+            if (!object)
+                continue;
+            if (create) {
+                if (values.size() < 5)
+                    continue;
+                object->ensureSmartAnimation();
+                if (BSmartAnimation *animation = object->smartAnimation())
+                    animation->setParameters(values.at(0).toInt(), values.at(4).toInt(), values.at(1).toInt(),
+                                             values.at(3).toInt(), values.at(2).toInt());
+            } else if (object->smartAnimation()) {
+                object->smartAnimation()->stop();
+            }
+        }
+    }
+}
+
+QString BObjectListUndo::toDebugString() const
+{
+    QString text = QStringLiteral("Text: ") + this->text() + QStringLiteral("\n###\n Old: \n");
+    for (const BProperties &map : _undoProperties)
+        text += QStringLiteral("Object: ") + map.value(Keys::ObjectId) + QLatin1Char('\n') +
+                propertiesToString(map, 0) + QLatin1Char('\n');
+    text += QStringLiteral("\n###\n New:\n");
+    for (const BProperties &map : _redoProperties)
+        text += QStringLiteral("Object: ") + map.value(Keys::ObjectId) + QLatin1Char('\n') +
+                propertiesToString(map, 0) + QLatin1Char('\n');
+    return text + QLatin1Char('\n');
+}

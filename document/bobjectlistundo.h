@@ -1,0 +1,45 @@
+#pragma once
+
+#include "document/bproperties.h"
+
+#include <QPointer>
+#include <QUndoCommand>
+
+class BDocument;
+
+// The undo command of the document model: the maps of the affected pages and objects before the
+// change (undo) and after it (redo). It keeps only ids, never pointers to pages or objects.
+// Creators push it first, then bind and fill it, so the push's own redo does nothing; a command
+// bound and filled before the push is applied by the push.
+class BObjectListUndo : public QUndoCommand
+{
+public:
+    explicit BObjectListUndo(const QString &text, QUndoCommand *parent = nullptr);
+    ~BObjectListUndo() override;
+
+    void undo() override;
+    void redo() override;
+
+    void setDocument(BDocument *document) { _document = document; }
+    BDocument *document() const { return _document; }
+    void setPropertyLists(const BPropertiesList &oldList, const BPropertiesList &newList);
+    void setRemoval(const BPropertiesList &objects);
+    void addDeleteOnUndo(const BPropertiesList &objects);
+    void addUndoProperties(BProperties map);
+    void addRedoProperties(BProperties map);
+    BPropertiesList undoProperties() const { return _undoProperties; }
+    BPropertiesList redoProperties() const { return _redoProperties; }
+    QString toDebugString() const;
+    bool hasDocument();
+
+protected:
+    void apply(const BPropertiesList &list, const char *word);
+    void applyPageProperties(const BPropertiesList &list);
+    void applyObjectProperties(const BPropertiesList &list);
+    void applyAnimationProperties(const BPropertiesList &list);
+
+    BPropertiesList _undoProperties;
+    BPropertiesList _redoProperties;
+    QPointer<BDocument> _document;
+    bool _firstRedoPending = true;
+};

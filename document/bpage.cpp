@@ -1,0 +1,419 @@
+#include "document/bpage.h"
+
+#include "app/codecs.h"
+#include "app/settings.h"
+#include "board/toolselection.h"
+#include "document/bgroup.h"
+#include "document/boardcontroller.h"
+#include "document/bobject.h"
+#include "document/pageshade.h"
+
+#include <QDebug>
+#include <QGraphicsView>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+#include <cfloat>
+#include <limits>
+
+namespace {
+
+QSize defaultSize(285, 135);
+
+// Tools that must stay above every board object use this z; such items do not count for the next z.
+const double topLayerZ = std::numeric_limits<double>::max() - 10;
+
+bool lessZ(const BObject *a, const BObject *b)
+{
+    const double za = a->graphicsItem() ? a->graphicsItem()->zValue() : 0;
+    const double zb = b->graphicsItem() ? b->graphicsItem()->zValue() : 0;
+    return za < zb;
+}
+
+QTransform zoomTransform()
+{
+    const double zoom = Settings::instance()->sceneZoomFactor();
+    return QTransform::fromScale(zoom, zoom);
+}
+
+} // namespace
+
+BPage::BPage(const QString &id)
+    : _id(id.isEmpty() ? QStringLiteral("page.") + generateUniqueId(4) : id), _preview(defaultSize),
+      _viewTransform(zoomTransform())
+{
+    _preview.fill(Qt::white);
+    setItemIndexMethod(QGraphicsScene::NoIndex);
+    createShade();
+}
+
+BPage::BPage(const BPage &other)
+    : QGraphicsScene(), _id(QStringLiteral("page.") + generateUniqueId(6)), _background(other._background),
+      _preview(other._preview), _viewTransform(zoomTransform())
+{
+    createShade();
+    for (const BObject *source : other._objects)
+        addCloneOf(source);
+    if (other._hasShade)
+        showShadeAt(other.shadeRect());
+}
+
+BPage::~BPage()
+{
+    const BObjectList objects = _objects;
+    _objects.clear();
+    _sortedObjects.clear();
+    for (BObject *object : objects)
+        delete object;
+    if (_shade && _shade->signalSource())
+        _shade->signalSource()->disconnect(this);
+    delete _shade;
+    qDebug() << "--- Deleted page:" << _id;
+}
+
+void BPage::addCloneOf(const BObject *source)
+{
+    BObject *clone = source->clone();
+    if (!clone)
+        return;
+    if (clone->graphicsItem() && source->graphicsItem())
+        clone->graphicsItem()->setTransform(source->graphicsItem()->transform());
+    addObject(clone);
+}
+
+void BPage::createShade()
+{
+    QWidget *parent = nullptr;
+    if (BoardController *controller = BoardController::mainController())
+        parent = controller->boardWidget();
+    _shade = PageShade::create(parent);
+    _shade->setDesktopMode(false);
+    _shade->hide();
+    _hasShade = false;
+    if (QObject *source = _shade->signalSource()) {
+        connect(source, SIGNAL(shadeClosed()), this, SLOT(removeShade()));
+        connect(source, SIGNAL(shadeResized()), this, SLOT(shadeChanged()));
+    }
+    shadeChanged();
+}
+
+void BPage::setDefaultPageSize(const QSize &size)
+{
+    defaultSize = size;
+}
+
+QSize BPage::defaultPageSize()
+{
+    return defaultSize;
+}
+
+void BPage::showInView(QGraphicsView *view)
+{
+    if (!view)
+        return;
+    view->setScene(this);
+    if (BoardController *controller = BoardController::mainController())
+        controller->setViewBackground(view, _background);
+}
+
+void BPage::updatePreview(QGraphicsView *view)
+{
+    if (!view)
+        return;
+    if (view->scene() != this)
+        showInView(view);
+    if (_preview.size() != defaultSize)
+        _preview = QPixmap(defaultSize);
+    _preview.fill(Qt::white);
+    QPainter painter(&_preview);
+    view->render(&painter, QRectF(), QRect(), Qt::KeepAspectRatioByExpanding);
+    qDebug() << Q_FUNC_INFO << _preview.size();
+}
+
+double BPage::maxZValue() const
+{
+    double highest = -1;
+    for (const BObject *object : _objects) {
+        if (!object->graphicsItem())
+            continue;
+        const double z = object->graphicsItem()->zValue();
+        if (z <= -1 || z >= topLayerZ)
+            continue;
+        highest = qMax(highest, z);
+    }
+    return highest;
+}
+
+void BPage::addObject(BObject *object)
+{
+    if (!object)
+        return;
+    const double z = maxZValue() + 1;
+    _objects.append(object);
+    object->setPageId(_id);
+    if (QGraphicsItem *item = object->graphicsItem()) {
+        item->setZValue(z);
+        if (item->scene() != this)
+            addItem(item);
+    }
+    object->addedToPage();
+}
+
+bool BPage::removeObject(BObject *object, bool deleteIt)
+{
+    if (!object || !_objects.contains(object)) {
+        qWarning() << "Error: removing object not on page.";
+        return false;
+    }
+    _objects.removeAll(object);
+    _sortedObjects.removeAll(object);
+    if (!deleteIt)
+        return true;
+    BoardController *controller = BoardController::mainController();
+    if (controller && object->objectType() == ToolSelection::T_MINDMAP_NODE)
+        controller->attachMindMapNode(object);
+    if (controller)
+        controller->onLockPropertyChange(object, false);
+    QRectF area;
+    if (QGraphicsItem *item = object->graphicsItem()) {
+        area = item->sceneBoundingRect();
+        if (item->scene() == this)
+            removeItem(item);
+    }
+    delete object;
+    update(area);
+    return true;
+}
+
+bool BPage::removeObjectById(const QString &id, bool deleteIt)
+{
+    BObject *object = findObject(id, false);
+    return object ? removeObject(object, deleteIt) : false;
+}
+
+void BPage::takeObject(BObject *object)
+{
+    if (!object || !_objects.contains(object)) {
+        qWarning() << "Object not found!";
+        return;
+    }
+    _objects.removeAll(object);
+    _sortedObjects.removeAll(object);
+    if (object->graphicsItem() && object->graphicsItem()->scene() == this)
+        removeItem(object->graphicsItem());
+}
+
+BObject *BPage::findObject(const QString &id, bool withGroupMembers) const
+{
+    for (BObject *object : _objects) {
+        if (object->objectId() == id)
+            return object;
+    }
+    if (!withGroupMembers)
+        return nullptr;
+    for (BObject *object : _objects) {
+        if (object->objectType() != ToolSelection::T_GROUP)
+            continue;
+        if (BObject *member = static_cast<BGroup *>(object)->findMember(id))
+            return member;
+    }
+    return nullptr;
+}
+
+const BObjectList &BPage::objects(bool sorted)
+{
+    if (!sorted)
+        return _objects;
+    _sortedObjects = _objects;
+    std::stable_sort(_sortedObjects.begin(), _sortedObjects.end(), lessZ);
+    return _sortedObjects;
+}
+
+BObjectList BPage::allObjects(bool sorted, bool withGroupMembers) const
+{
+    BObjectList list = _objects;
+    if (withGroupMembers) {
+        for (BObject *object : _objects) {
+            if (object->objectType() == ToolSelection::T_GROUP)
+                list += static_cast<BGroup *>(object)->members(false);
+        }
+    }
+    if (sorted)
+        std::stable_sort(list.begin(), list.end(), lessZ);
+    return list;
+}
+
+BObjectList BPage::objectsInArea(const QPainterPath &area, Qt::ItemSelectionMode mode, Qt::SortOrder order,
+                                 const QTransform &deviceTransform) const
+{
+    const QList<QGraphicsItem *> hits = items(area, mode, order, deviceTransform);
+    BObjectList result;
+    for (QGraphicsItem *item : hits) {
+        for (BObject *object : _objects) {
+            if (object->graphicsItem() == item) {
+                result.append(object);
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+void BPage::selectArea(const QPainterPath &path, Qt::ItemSelectionMode mode,
+                       const QTransform &deviceTransform)
+{
+    if (_objects.isEmpty())
+        return;
+    if (path.elementCount() > 2) {
+        setSelectionArea(path, mode, deviceTransform);
+        return;
+    }
+    if (path.elementCount() == 0)
+        return;
+    const QPointF point(path.elementAt(0).x, path.elementAt(0).y);
+    BObject *hit = nullptr;
+    for (BObject *object : _objects) {
+        QGraphicsItem *item = object->graphicsItem();
+        if (!item || !item->shape().contains(item->mapFromScene(point)))
+            continue;
+        if (!hit || item->zValue() > hit->graphicsItem()->zValue())
+            hit = object;
+    }
+    if (hit)
+        hit->graphicsItem()->setSelected(true);
+}
+
+BObject *BPage::topmostObject(const BObjectList &objects)
+{
+    BObject *top = nullptr;
+    for (BObject *object : objects) {
+        if (!top || lessZ(top, object))
+            top = object;
+    }
+    return top;
+}
+
+BGroup *BPage::groupObjects(const BObjectList &objects)
+{
+    auto *group = new BGroup();
+    for (BObject *object : objects) {
+        if (!_objects.contains(object))
+            continue;
+        _objects.removeAll(object);
+        _sortedObjects.removeAll(object);
+        group->addObject(object);
+    }
+    addObject(group);
+    return group;
+}
+
+BObjectList BPage::ungroupObjects(BGroup *group)
+{
+    BObjectList former;
+    if (!group)
+        return former;
+    qDebug() << "remove group. scene objects" << _objects;
+    while (!group->memberList().isEmpty()) {
+        BObject *member = group->takeMember(0);
+        _objects.append(member);
+        former.append(member);
+    }
+    qDebug() << "scene objects" << _objects;
+    removeObject(group, true);
+    qDebug() << "rem group - scene objects" << _objects;
+    return former;
+}
+
+void BPage::attachToParentObject(BObject *object)
+{
+    if (!object)
+        return;
+    BObject *parent = object->parentItemId().isEmpty() ? nullptr : findObject(object->parentItemId(), true);
+    if (parent && parent != object) {
+        QGraphicsItem *item = object->graphicsItem();
+        QGraphicsItem *parentItem = parent->graphicsItem();
+        if (item && parentItem && item->parentItem() != parentItem)
+            item->setParentItem(parentItem);
+        if (parent->objectType() == ToolSelection::T_TABLECELL) {
+            // The cell's own kind makes the object its text once tables are built.
+            if (_objects.contains(object))
+                removeObject(object, false);
+        }
+    } else {
+        parent = nullptr;
+        if (!allObjects(false, true).contains(object))
+            addObject(object);
+    }
+    object->setParentObject(parent);
+}
+
+void BPage::attachAllToParents()
+{
+    const BObjectList list = allObjects(false, true);
+    for (BObject *object : list)
+        attachToParentObject(object);
+}
+
+void BPage::centerViewsOn(const QPointF &point)
+{
+    const QList<QGraphicsView *> shown = views();
+    for (QGraphicsView *view : shown)
+        view->centerOn(point);
+}
+
+void BPage::addSceneItem(QGraphicsItem *item)
+{
+    if (item)
+        addItem(item);
+}
+
+void BPage::removeSceneItem(QGraphicsItem *item)
+{
+    if (item && item->scene() == this)
+        removeItem(item);
+}
+
+QRect BPage::shadeRect() const
+{
+    return _shade ? _shade->geometry() : QRect();
+}
+
+bool BPage::isShownPage() const
+{
+    BoardController *controller = BoardController::mainController();
+    return controller && controller->page() == this;
+}
+
+void BPage::showShade()
+{
+    _hasShade = true;
+    _shade->showShade();
+    shadeChanged();
+}
+
+void BPage::showShadeAt(const QRect &rect)
+{
+    _hasShade = true;
+    _shade->setDesktopMode(false);
+    _shade->setShadeGeometry(rect);
+    _shade->showShade();
+}
+
+void BPage::hideShade()
+{
+    _shade->hide();
+}
+
+void BPage::removeShade()
+{
+    _hasShade = false;
+    _shade->hide();
+    shadeChanged();
+}
+
+void BPage::shadeChanged()
+{
+    if (BoardController *controller = BoardController::mainController())
+        controller->arbitraryPropertiesChanged({properties()});
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "document/bproperties.h"
+#include "document/eventcontrol.h"
+#include "document/pagebackground.h"
+
+#include <QGraphicsScene>
+#include <QPixmap>
+#include <QPoint>
+#include <QPolygonF>
+#include <QSize>
+#include <QTransform>
+
+class BGroup;
+class BObject;
+class PageShade;
+class QGraphicsView;
+class QXmlStreamWriter;
+
+// One page of a document: a scene of page objects (owned), the page's identity, background,
+// preview, remembered view state and its shade.
+class BPage : public QGraphicsScene
+{
+    Q_OBJECT
+public:
+    explicit BPage(const QString &id = QString());
+    BPage(const BPage &other);
+    ~BPage() override;
+
+    QString pageId() const { return _id; }
+    void setPageId(const QString &id) { _id = id; }
+    QString pageTitle() const { return _title; }
+    void setPageTitle(const QString &title) { _title = title; }
+    QString pageGroup() const { return _group; }
+    void setPageGroup(const QString &group) { _group = group; }
+    QGraphicsScene *scene() { return this; }
+    qreal sceneWidth() const { return sceneRect().width(); }
+    qreal sceneHeight() const { return sceneRect().height(); }
+    QTransform viewTransform() const { return _viewTransform; }
+    void setViewTransform(const QTransform &transform) { _viewTransform = transform; }
+    QPoint viewPosition() const { return _viewPosition; }
+    void setViewPosition(const QPoint &position) { _viewPosition = position; }
+    QSize pageSize() const { return _pageSize; }
+    void setPageSize(const QSize &size) { _pageSize = size; }
+    EventControl &eventControl() { return _eventControl; }
+
+    // Background and preview
+    PageBackground background() const { return _background; }
+    void setBackground(const PageBackground &background) { _background = background; }
+    void showInView(QGraphicsView *view);
+    QPixmap preview() const { return _preview; }
+    void updatePreview(QGraphicsView *view);
+    static void setDefaultPageSize(const QSize &size);
+    static QSize defaultPageSize();
+
+    // Objects
+    void addObject(BObject *object);
+    bool removeObject(BObject *object, bool deleteIt);
+    bool removeObjectById(const QString &id, bool deleteIt);
+    void takeObject(BObject *object);
+    BObject *findObject(const QString &id, bool withGroupMembers = false) const;
+    const BObjectList &objects(bool sorted = false);
+    BObjectList allObjects(bool sorted = false, bool withGroupMembers = false) const;
+    BObjectList objectsInArea(const QPainterPath &area, Qt::ItemSelectionMode mode, Qt::SortOrder order,
+                              const QTransform &deviceTransform = QTransform()) const;
+    void selectArea(const QPainterPath &path, Qt::ItemSelectionMode mode,
+                    const QTransform &deviceTransform = QTransform());
+    double maxZValue() const;
+    static BObject *topmostObject(const BObjectList &objects);
+    BGroup *groupObjects(const BObjectList &objects);
+    BObjectList ungroupObjects(BGroup *group);
+    void attachAllToParents();
+    void attachToParentObject(BObject *object);
+    void centerViewsOn(const QPointF &point);
+    void addSceneItem(QGraphicsItem *item);
+    void removeSceneItem(QGraphicsItem *item);
+
+    // Shade
+    bool hasShade() const { return _hasShade; }
+    QRect shadeRect() const;
+    void showShade();
+    void showShadeAt(const QRect &rect);
+
+    // Property maps. A map from a peer names files of the peer's machine: the default policy opens
+    // no file path; a document reader passes its media folder.
+    BProperties properties() const;
+    void setProperties(const BProperties &map, PathPolicy policy = PathPolicy::NoPaths,
+                       const QString &mediaFolder = QString());
+    void setBackgroundProperties(const BProperties &map, PathPolicy policy = PathPolicy::NoPaths,
+                                 const QString &mediaFolder = QString());
+    static BProperties deletePageProperties(const QString &pageId);
+    BObject *applyObjectProperties(const BProperties &map);
+    // Adds a new object and gives it its map (the common creation order of builders).
+    BObject *addAndApply(BObject *object, const BProperties &map);
+
+    // Factories for importers; the path shapes need the path object's builders (see bpagefactories.cpp).
+    BObject *addText(const QRectF &rect, const QString &html, const QString &id);
+    BObject *addTextObject(const QString &text, const QString &id);
+
+public slots:
+    void hideShade();
+    void removeShade();
+    void shadeChanged();
+
+private:
+    void addCloneOf(const BObject *source);
+    void createShade();
+    bool isShownPage() const;
+    BObject *buildGroup(const BProperties &map);
+
+    EventControl _eventControl;
+    QString _id;
+    QString _title;
+    QString _group;
+    BObjectList _objects;
+    BObjectList _sortedObjects;
+    PageBackground _background;
+    QPixmap _preview;
+    QSize _pageSize{-1, -1};
+    PageShade *_shade = nullptr;
+    bool _hasShade = false;
+    QTransform _viewTransform;
+    QPoint _viewPosition;
+};
+
+void writePagePropertiesXml(QXmlStreamWriter &writer, const BProperties &map);

@@ -1,0 +1,256 @@
+// The page's own property map and the application of object maps to a page.
+#include "document/bpage.h"
+
+#include "board/toolselection.h"
+#include "document/bgroup.h"
+#include "document/boardcontroller.h"
+#include "document/bobject.h"
+#include "document/bstoredobject.h"
+#include "document/objectregistry.h"
+#include "document/pageshade.h"
+#include "document/propertykeys.h"
+
+#include <QDebug>
+#include <QGraphicsItem>
+#include <QXmlStreamWriter>
+
+namespace {
+
+using T = ToolSelection;
+
+// Kinds a map may never create on a page: tools, categories and auxiliary strokes.
+bool isRefused(int type, int category)
+{
+    if (category == T::T_NONE || category == T::T_SELECTION || type == T::T_PEN || category == T::T_ERASER)
+        return true;
+    switch (type) {
+    case T::T_LINE:
+    case T::T_CRUISE:
+    case T::T_CONTEXTMENU:
+    case T::T_ADD_RECTANGLE:
+    case T::T_ADD_TRIANGLE:
+    case T::T_SHAPE_POLYGON:
+    case T::T_FLOWSHAPES_BEGIN:
+    case T::T_SVG:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Kinds that a page rebuilds from maps (the rest have no place on a page).
+bool isPageKind(int type, int category)
+{
+    switch (category) {
+    case T::T_PEN:
+    case T::T_LINE:
+    case T::T_SHAPE:
+    case T::T_ANNOSCRIPT:
+    case T::T_MULTIMEDIA:
+    case T::T_COMPLEX_SHAPE:
+        return true;
+    default:
+        break;
+    }
+    switch (type) {
+    case T::T_FILL:
+    case T::T_GROUP:
+    case T::T_TEXT:
+    case T::T_SHAPE_2DCOORDSYSTEM:
+    case T::T_SHAPE_3DCOORDSYSTEM:
+    case T::T_VIDEO_GIF:
+    case T::T_IMAGE:
+    case T::T_CHART:
+    case T::T_TABLE:
+    case T::T_SCRATCHCARD:
+    case T::T_VOTE:
+    case T::T_MINDMAP_NODE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+BProperties BPage::properties() const
+{
+    BProperties map = _background.toProperties();
+    const QRect shade = shadeRect();
+    map.insert(Keys::Page, QStringLiteral("1"));
+    map.insert(Keys::PageId, _id);
+    map.insert(Keys::PageTitle, _title);
+    map.insert(Keys::PageGroup, _group);
+    map.insert(Keys::HasShade, _hasShade ? QStringLiteral("1") : QStringLiteral("0"));
+    map.insert(Keys::ShadeLeft, QString::number(shade.x()));
+    map.insert(Keys::ShadeTop, QString::number(shade.y()));
+    map.insert(Keys::ShadeWidth, QString::number(shade.width()));
+    map.insert(Keys::ShadeHeight, QString::number(shade.height()));
+    return map;
+}
+
+void BPage::setProperties(const BProperties &map, PathPolicy policy, const QString &mediaFolder)
+{
+    const QRect present = shadeRect();
+    QRect rect(0, 0, 0, 0);
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        const QString &key = it.key();
+        const QString &value = it.value();
+        if (key == Keys::PageId) {
+            if (value != _id)
+                _id = value;
+        } else if (key == Keys::PageTitle) {
+            if (value != _title)
+                _title = value;
+        } else if (key == Keys::PageGroup) {
+            if (value != _group)
+                _group = value;
+        } else if (key == Keys::HasShade) {
+            const int flag = value.toInt();
+            if (flag != int(_hasShade)) {
+                _hasShade = flag != 0;
+                if (isShownPage()) {
+                    if (_hasShade)
+                        showShade();
+                    else
+                        _shade->hide();
+                }
+            }
+        } else if (key == Keys::ShadeLeft) {
+            rect.moveLeft(value.toInt());
+        } else if (key == Keys::ShadeTop) {
+            rect.moveTop(value.toInt());
+        } else if (key == Keys::ShadeWidth) {
+            rect.setWidth(value.toInt());
+        } else if (key == Keys::ShadeHeight) {
+            rect.setHeight(value.toInt());
+        }
+    }
+    if (rect != present)
+        _shade->setShadeGeometry(rect);
+    _background.fromProperties(map, policy, mediaFolder);
+}
+
+void BPage::setBackgroundProperties(const BProperties &map, PathPolicy policy, const QString &mediaFolder)
+{
+    PageBackground background;
+    background.fromProperties(map, policy, mediaFolder);
+    _background = background;
+}
+
+BProperties BPage::deletePageProperties(const QString &pageId)
+{
+    BProperties map;
+    map.insert(Keys::Page, QStringLiteral("1"));
+    map.insert(Keys::PageId, pageId);
+    map.insert(Keys::DeletePage, QStringLiteral("1"));
+    return map;
+}
+
+BObject *BPage::addAndApply(BObject *object, const BProperties &map)
+{
+    if (!object)
+        return nullptr;
+    addObject(object);
+    object->setProperties(map);
+    return object;
+}
+
+BObject *BPage::applyObjectProperties(const BProperties &map)
+{
+    const QString id = map.value(Keys::ObjectId);
+    BObject *existing = id.isEmpty() ? nullptr : findObject(id, true);
+
+    if (map.value(Keys::DeleteObject) == QLatin1String("1")) {
+        qDebug() << "Deleting object: " << id;
+        if (existing) {
+            removeObject(existing, true);
+            return nullptr;
+        }
+    } else if (existing) {
+        existing->setProperties(map);
+        if (existing->graphicsItem())
+            existing->graphicsItem()->update();
+        auto locked = map.constFind(Keys::Locked);
+        if (locked != map.constEnd()) {
+            if (BoardController *controller = BoardController::mainController())
+                controller->onLockPropertyChange(existing, locked.value().toInt() != 0);
+        }
+        return existing;
+    }
+
+    if (id.isEmpty()) {
+        qWarning() << "BPage: object map without an id skipped";
+        return nullptr;
+    }
+
+    const bool isDeletion = map.value(Keys::DeleteObject) == QLatin1String("1");
+    const int type = ToolSelection::toolFromName(map.value(Keys::ObjectType));
+    const int category = ToolSelection::toolGroup(type);
+    if (!isDeletion) {
+        if (isRefused(type, category))
+            return nullptr;
+        if (type == T::T_GROUP) {
+            buildGroup(map);
+        } else if (isPageKind(type, category)) {
+            if (ObjectRegistry::Builder build = ObjectRegistry::builderFor(type)) {
+                build(this, map);
+            } else {
+                qWarning() << "BPage: no builder for" << ToolSelection::toolName(type) << "yet; object" << id
+                           << "kept as its map";
+                addAndApply(new BStoredObject(map), map);
+            }
+        }
+    }
+
+    BObject *found = findObject(id, true);
+    if (!found) {
+        qWarning() << "Error: unable to add object: " << id;
+        return nullptr;
+    }
+    qDebug() << "Adding new object:" << found->objectId() << "which is a" << map.value(Keys::ObjectType);
+    found->setDrawingDuration(map.value(Keys::AnimationCreationTime).toInt());
+    found->setPageId(_id);
+    if (found->graphicsItem())
+        found->graphicsItem()->setData(ToolSelection::ID_TODELETE, false);
+    return found;
+}
+
+BObject *BPage::buildGroup(const BProperties &map)
+{
+    qDebug() << "++----- BGroup start";
+    auto *group = new BGroup(map.value(Keys::ObjectId));
+    addAndApply(group, map);
+    const QMap<unsigned, BProperties> memberMaps = BGroup::splitMemberProperties(map);
+    for (auto it = memberMaps.constBegin(); it != memberMaps.constEnd(); ++it) {
+        BObject *member = applyObjectProperties(it.value());
+        if (!member)
+            continue;
+        QGraphicsItem *item = member->graphicsItem();
+        const bool foreign = item && item->parentItem() && item->parentItem() != group;
+        if (member == group || (item && item->isAncestorOf(group)) || foreign) {
+            // A damaged map naming the group itself or another group's member: a cycle or a
+            // member owned twice would follow.
+            qWarning() << "BPage: group" << group->objectId() << "member" << member->objectId() << "skipped";
+            continue;
+        }
+        if (_objects.contains(member)) {
+            _objects.removeAll(member);
+            _sortedObjects.removeAll(member);
+            qDebug() << "-- remove group object from scene:" << ToolSelection::toolName(member->objectType())
+                     << member->objectId();
+        }
+        if (!group->memberList().contains(member))
+            group->addObject(member);
+    }
+    qDebug() << "++----- BGroup end";
+    return group;
+}
+
+void writePagePropertiesXml(QXmlStreamWriter &writer, const BProperties &map)
+{
+    writer.writeStartElement(Keys::Page);
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+        writer.writeAttribute(it.key(), it.value());
+    writer.writeEndElement();
+}

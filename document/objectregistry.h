@@ -1,0 +1,33 @@
+#pragma once
+
+#include "document/bproperties.h"
+
+#include <functional>
+
+class BObject;
+class BPage;
+
+// Lets each object kind, from its own folder, tell the page how to rebuild it from a property map,
+// so the document model needs none of the higher folders. A builder creates the object, adds it to
+// the page and gives it the map, in the order its kind needs; it returns the object or null.
+namespace ObjectRegistry {
+
+using Builder = std::function<BObject *(BPage *page, const BProperties &map)>;
+
+// Registers a builder for one type code, or for a whole category (the group of ToolSelection).
+void registerKind(int typeOrCategory, const Builder &builder);
+// The builder of the type itself, else of its category; empty when the kind is not built.
+Builder builderFor(int type);
+
+// For a static object in a kind's source file: ObjectRegistry::Registration r(T_TEXT, build);
+struct Registration
+{
+    Registration(int typeOrCategory, const Builder &builder) { registerKind(typeOrCategory, builder); }
+    Registration(std::initializer_list<int> types, const Builder &builder)
+    {
+        for (int type : types)
+            registerKind(type, builder);
+    }
+};
+
+} // namespace ObjectRegistry

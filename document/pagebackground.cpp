@@ -1,0 +1,218 @@
+#include "document/pagebackground.h"
+
+#include "app/codecs.h"
+#include "document/propertykeys.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+#include <functional>
+
+namespace {
+
+QByteArray streamBytes(const std::function<void(QDataStream &)> &write)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_5_6);
+    write(stream);
+    return bytes;
+}
+
+QString toBase64Text(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+void readGradient(const QString &text, QGradient &gradient)
+{
+    const QByteArray bytes = base64StringToByteArray(text);
+    QDataStream stream(bytes);
+    stream.setVersion(QDataStream::Qt_5_6);
+    qint32 type = 3;
+    stream >> type;
+    double a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
+    switch (type) {
+    case 0:
+        stream >> a >> b >> c >> d;
+        gradient = QLinearGradient(a, b, c, d);
+        break;
+    case 1:
+        stream >> a >> b >> c >> d >> e >> f;
+        gradient = QRadialGradient(QPointF(a, b), c, QPointF(d, e), f);
+        break;
+    case 2:
+        stream >> a >> b >> c;
+        gradient = QConicalGradient(a, b, c);
+        break;
+    default:
+        break;
+    }
+    qint32 count = 0;
+    stream >> count;
+    for (qint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
+        double position = 0;
+        QColor color;
+        stream >> position >> color;
+        if (stream.status() != QDataStream::Ok)
+            break;
+        gradient.setColorAt(qBound(0.0, position, 1.0), color);
+    }
+}
+
+bool insideFolder(const QString &path, const QString &folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString file = QFileInfo(path).canonicalFilePath();
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    return !file.isEmpty() && !root.isEmpty() && file.startsWith(root + QLatin1Char('/'));
+}
+
+} // namespace
+
+QDebug operator<<(QDebug debug, BgType type)
+{
+    static const char *names[] = {"BgType::STRETCHED", "BgType::STRETCHED_FORCED", "BgType::TILED",
+                                  "BgType::UNTRANSFORMED", "BgType::CENTER"};
+    const int index = int(type);
+    QDebugStateSaver saver(debug);
+    if (index >= 0 && index < 5)
+        debug.noquote() << names[index];
+    else
+        debug.nospace() << "BgType(" << index << ")";
+    return debug;
+}
+
+PageBackground::PageBackground() = default;
+
+QString PageBackground::colorToString(const QColor &color)
+{
+    return toBase64Text(streamBytes([&](QDataStream &stream) { stream << color; }));
+}
+
+QString PageBackground::gradientToString(const QGradient &gradient)
+{
+    return toBase64Text(streamBytes([&](QDataStream &stream) {
+        switch (gradient.type()) {
+        case QGradient::LinearGradient: {
+            const auto &g = static_cast<const QLinearGradient &>(gradient);
+            stream << qint32(0) << g.start().x() << g.start().y() << g.finalStop().x() << g.finalStop().y();
+            break;
+        }
+        case QGradient::RadialGradient: {
+            const auto &g = static_cast<const QRadialGradient &>(gradient);
+            stream << qint32(1) << g.center().x() << g.center().y() << g.centerRadius() << g.focalPoint().x()
+                   << g.focalPoint().y() << g.focalRadius();
+            break;
+        }
+        case QGradient::ConicalGradient: {
+            const auto &g = static_cast<const QConicalGradient &>(gradient);
+            stream << qint32(2) << g.center().x() << g.center().y() << g.angle();
+            break;
+        }
+        default:
+            stream << qint32(3);
+            break;
+        }
+        const QGradientStops stops = gradient.stops();
+        stream << qint32(stops.size());
+        for (const QGradientStop &stop : stops)
+            stream << double(stop.first) << stop.second;
+    }));
+}
+
+BProperties PageBackground::toProperties() const
+{
+    BProperties map;
+    map.insert(Keys::BackgroundColor, colorToString(color));
+    map.insert(Keys::BackgroundGradient, gradientToString(gradient));
+    QString pixmapText;
+    if (!pixmap.isNull()) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        pixmap.save(&buffer, "PNG");
+        pixmapText = toBase64Text(png);
+    }
+    map.insert(Keys::BackgroundPixmap, pixmapText);
+    map.insert(Keys::BackgroundPixmapPath, pixmapPath);
+    map.insert(Keys::BackgroundStretched, QString::number(placement));
+    return map;
+}
+
+void PageBackground::fromProperties(const BProperties &map, PathPolicy policy, const QString &mediaFolder)
+{
+    // A fixed order: the embedded image first, so that a path read after it can only add to it.
+    auto it = map.constFind(Keys::BackgroundColor);
+    if (it != map.constEnd()) {
+        const QByteArray bytes = base64StringToByteArray(it.value());
+        QDataStream stream(bytes);
+        stream.setVersion(QDataStream::Qt_5_6);
+        QColor value;
+        stream >> value;
+        color = value;
+    }
+    it = map.constFind(Keys::BackgroundGradient);
+    if (it != map.constEnd())
+        readGradient(it.value(), gradient);
+
+    bool embedded = false;
+    it = map.constFind(Keys::BackgroundPixmap);
+    if (it != map.constEnd()) {
+        QPixmap value;
+        if (!it.value().isEmpty() && !value.loadFromData(base64StringToByteArray(it.value()), "PNG"))
+            qWarning() << "PageBackground: background image data is not a PNG image";
+        pixmap = value;
+        pixmapPath.clear();
+        embedded = !pixmap.isNull();
+    }
+    it = map.constFind(Keys::BackgroundPixmapPath);
+    if (it != map.constEnd()) {
+        pixmapPath = it.value();
+        if (!pixmapPath.isEmpty() && !loadPixmapPath(pixmapPath, policy, mediaFolder) && !embedded)
+            pixmap = QPixmap(); // an image embedded in the same map stays
+    }
+    it = map.constFind(Keys::BackgroundStretched);
+    if (it != map.constEnd())
+        placement = qint16(it.value().toInt());
+}
+
+bool PageBackground::loadPixmapPath(const QString &path, PathPolicy policy, const QString &mediaFolder)
+{
+    if (policy == PathPolicy::NoPaths)
+        return false; // a received map names files of the sender's machine, never ours
+    if (policy == PathPolicy::MediaFolder && !insideFolder(path, mediaFolder)) {
+        qWarning() << "PageBackground: background image path outside the document folder ignored:" << path;
+        return false;
+    }
+    QPixmap value;
+    if (!value.load(path)) {
+        qWarning() << "PageBackground: unable to load background image" << path;
+        return false;
+    }
+    pixmap = value;
+    return true;
+}
+
+QString PageBackground::toBase64() const
+{
+    return toBase64Text(streamBytes([&](QDataStream &stream) { stream << toProperties(); }));
+}
+
+void PageBackground::fromBase64(const QString &text)
+{
+    const QByteArray bytes = base64StringToByteArray(text);
+    QDataStream stream(bytes);
+    stream.setVersion(QDataStream::Qt_5_6);
+    BProperties map;
+    stream >> map;
+    if (stream.status() != QDataStream::Ok) {
+        qWarning() << "PageBackground: stored background is not readable";
+        return;
+    }
+    fromProperties(map);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDataStream>
+#include <QString>
+
+// Binary values of property maps: base64 text of a data stream of version 17. Unlike the lenient
+// shared codecs, reading here refuses text that is not base64 or a stream that runs out, so that a
+// damaged value is skipped instead of becoming a zero pen, brush or transform.
+template <typename T> bool readStreamValue(const QString &text, T &value)
+{
+    const QByteArray::FromBase64Result decoded =
+        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty())
+        return false;
+    QDataStream stream(decoded.decoded);
+    stream.setVersion(QDataStream::Qt_5_6);
+    T read;
+    stream >> read;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    value = read;
+    return true;
+}
+
+template <typename T> QString writeStreamValue(const T &value)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_5_6);
+    stream << value;
+    return QString::fromLatin1(bytes.toBase64());
+}

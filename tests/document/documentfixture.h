@@ -1,0 +1,67 @@
+#pragma once
+
+#include "document/bgroup.h"
+#include "document/boardcontroller.h"
+#include "document/bproperties.h"
+
+#include <QStringList>
+
+class BObject;
+class BPage;
+
+namespace Fixture {
+
+// Settings in a temporary folder and a fixed screen density; call from initTestCase.
+void initSettings(double dpi = 96);
+
+// The map with the keys that change on their own (the clock) left out.
+BProperties stable(BProperties map);
+BPropertiesList stable(const BPropertiesList &list);
+
+// Every object map of a page, complete, back to front.
+BPropertiesList objectMaps(BPage *page);
+
+} // namespace Fixture
+
+// A board controller that records what the document model asks of it.
+class RecordingController : public BoardController
+{
+public:
+    RecordingController() { BoardController::setMainController(this); }
+    ~RecordingController() override { BoardController::setMainController(nullptr); }
+
+    BPage *page() const override { return shown; }
+    void setPage(BPage *page) override { shown = page; }
+    void onLockPropertyChange(BObject *, bool lock) override { locks.append(lock); }
+    void arbitraryPropertiesChanged(const BPropertiesList &list) override { published += list; }
+    void updatePagesList() override { ++pageListUpdates; }
+    void setUndoSuppressed(bool value) override
+    {
+        suppressedStates.append(value);
+        BoardController::setUndoSuppressed(value);
+    }
+
+    BPage *shown = nullptr;
+    QList<bool> locks;
+    BPropertiesList published;
+    QList<bool> suppressedStates;
+    int pageListUpdates = 0;
+};
+
+// A base-kind object that counts its pen and brush hooks.
+class CountingObject : public BEmptyObject
+{
+public:
+    void penChanged(const QPen &old) override
+    {
+        oldPens.append(old);
+        BEmptyObject::penChanged(old);
+    }
+    void brushChanged(const QBrush &old) override
+    {
+        oldBrushes.append(old);
+        BEmptyObject::brushChanged(old);
+    }
+    QList<QPen> oldPens;
+    QList<QBrush> oldBrushes;
+};

@@ -1,0 +1,286 @@
+#include "documentfixture.h"
+
+#include "document/bgroup.h"
+#include "document/bobjectxml.h"
+#include "document/bsmartanimation.h"
+#include "document/btext.h"
+#include "document/propertykeys.h"
+#include "document/streamvalue.h"
+
+#include <QGraphicsRectItem>
+#include <QRegularExpression>
+#include <QTest>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+class TstBObject : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { Fixture::initSettings(); }
+
+    void secondReportHoldsOnlyIdentity();
+    void changedPenIsReportedWithItsOldValue();
+    void firstHandOverOfNewObjectIsEmpty();
+    void clearedTrackingReportsEveryKey();
+    void copyGetsNewIdAndNoPage();
+    void flagsReadAsIntegers_data();
+    void flagsReadAsIntegers();
+    void transformIgnoredForGroupMember();
+    void damagedBinaryValuesAreSkipped_data();
+    void damagedBinaryValuesAreSkipped();
+    void unknownTypeNameGivesMinusOne();
+    void mapWithoutStartKeyStopsRunningEffect();
+    void effectSettingsTravelInTheMap();
+    void specialMaps();
+    void creationTimerIsReadOnce();
+    void xmlElementKeepsEveryValue_data();
+    void xmlElementKeepsEveryValue();
+    void keyTableHasEveryEntryInOrder();
+};
+
+void TstBObject::secondReportHoldsOnlyIdentity()
+{
+    BEmptyObject object;
+    object.properties();
+    QTest::qWait(2);
+    const BProperties second = object.properties();
+    QStringList keys = second.keys();
+    keys.sort();
+    QCOMPARE(keys, (QStringList{"objectId", "objectType", "pageId", "timestamp"}));
+}
+
+void TstBObject::changedPenIsReportedWithItsOldValue()
+{
+    BEmptyObject object;
+    object.setPageId(QStringLiteral("page.1"));
+    const BProperties first = object.properties();
+    object.takeChangedProperties();
+    object.setPen(QPen(Qt::red, 5));
+    QTest::qWait(2);
+    const BProperties second = object.properties();
+    QVERIFY(second.contains(QStringLiteral("pen")));
+    QVERIFY(!second.contains(QStringLiteral("brush")));
+
+    const BProperties old = object.takeChangedProperties();
+    QCOMPARE(old.value("pen"), first.value("pen"));
+    QCOMPARE(old.value("timestamp"), first.value("timestamp"));
+    QCOMPARE(old.value("objectId"), object.objectId());
+    QCOMPARE(old.value("pageId"), QStringLiteral("page.1"));
+    QVERIFY(!old.contains("brush"));
+
+    // Nothing changed since: the hand-over holds the identity only.
+    const BProperties none = object.takeChangedProperties();
+    QStringList keys = none.keys();
+    keys.sort();
+    QCOMPARE(keys, (QStringList{"objectId", "objectType", "pageId"}));
+}
+
+void TstBObject::firstHandOverOfNewObjectIsEmpty()
+{
+    BEmptyObject object;
+    object.properties();
+    QVERIFY(object.takeChangedProperties().isEmpty());
+}
+
+void TstBObject::clearedTrackingReportsEveryKey()
+{
+    BEmptyObject object;
+    object.properties();
+    object.clearKnownProperties();
+    const BProperties all = object.properties();
+    for (const char *key : {"pen", "brush", "hyperlink", "locked", "replicate", "revealer", "transform",
+                            "parentItemId", "zValue", "animationCreationTime"})
+        QVERIFY2(all.contains(QLatin1String(key)), key);
+}
+
+void TstBObject::copyGetsNewIdAndNoPage()
+{
+    BEmptyObject source;
+    source.setPageId(QStringLiteral("page.a"));
+    source.setHyperlink(QStringLiteral("pidx://2"));
+    source.setLocked(true);
+    source.setDrawingDuration(300);
+    source.setLockedAttributes(BObject::LockPenWidth);
+    BEmptyObject copy(source);
+    QCOMPARE(copy.objectId().size(), 8);
+    QVERIFY(copy.objectId() != source.objectId());
+    QVERIFY(copy.pageId().isEmpty());
+    QCOMPARE(copy.drawingDuration(), 0);
+    QCOMPARE(copy.hyperlink(), source.hyperlink());
+    QVERIFY(copy.isLocked());
+    QCOMPARE(copy.lockedAttributes(), quint32(BObject::LockPenWidth));
+    QCOMPARE(source.objectId().size(), 6);
+}
+
+void TstBObject::flagsReadAsIntegers_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("two locks") << "2" << true;
+    QTest::newRow("one locks") << "1" << true;
+    QTest::newRow("zero unlocks") << "0" << false;
+    QTest::newRow("text unlocks") << "abc" << false;
+}
+
+void TstBObject::flagsReadAsIntegers()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, locked);
+    BEmptyObject object;
+    object.setLocked(!locked);
+    object.setProperties({{"locked", value}, {"replicate", value}});
+    QCOMPARE(object.isLocked(), locked);
+    QCOMPARE(object.isReplicate(), locked);
+}
+
+void TstBObject::transformIgnoredForGroupMember()
+{
+    BGroup group;
+    auto *member = new BEmptyObject;
+    group.addObject(member);
+    const QString moved = writeStreamValue(QTransform::fromTranslate(40, 50));
+    member->setProperties({{"transform", moved}});
+    QCOMPARE(member->graphicsItem()->transform(), QTransform());
+
+    BEmptyObject alone;
+    alone.setProperties({{"transform", moved}});
+    QCOMPARE(alone.graphicsItem()->transform(), QTransform::fromTranslate(40, 50));
+}
+
+void TstBObject::damagedBinaryValuesAreSkipped_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("pen that is not base64") << "pen"
+                                            << "%%%not*base64";
+    QTest::newRow("brush stream cut short") << "brush"
+                                            << "AAE=";
+    QTest::newRow("empty transform") << "transform"
+                                     << "";
+    QTest::newRow("transform stream cut short")
+        << "transform" << QString::fromLatin1(QByteArray(20, 'x').toBase64());
+}
+
+void TstBObject::damagedBinaryValuesAreSkipped()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    BEmptyObject object;
+    object.setPen(QPen(Qt::blue, 3));
+    object.setBrush(QBrush(Qt::green));
+    object.graphicsItem()->setTransform(QTransform::fromTranslate(7, 8));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^BObject: .* is not a valid value, skipped"));
+    object.setProperties({{key, value}});
+    QCOMPARE(object.pen(), QPen(Qt::blue, 3));
+    QCOMPARE(object.brush(), QBrush(Qt::green));
+    QCOMPARE(object.graphicsItem()->transform(), QTransform::fromTranslate(7, 8));
+}
+
+void TstBObject::unknownTypeNameGivesMinusOne()
+{
+    BEmptyObject object;
+    object.setProperties({{"objectType", "T_NO_SUCH_TOOL"}});
+    QCOMPARE(object.objectType(), -1);
+    object.setProperties({{"objectType", "T_TEXT"}});
+    QCOMPARE(object.objectType(), 779);
+}
+
+void TstBObject::mapWithoutStartKeyStopsRunningEffect()
+{
+    BText text;
+    text.setPlainText(QStringLiteral("effect"));
+    text.ensureSmartAnimation();
+    BSmartAnimation *animation = text.smartAnimation();
+    animation->setParameters(BSmartAnimation::Spin, BSmartAnimation::Clockwise, BSmartAnimation::Slow,
+                             BSmartAnimation::Indefinite, BSmartAnimation::Click);
+    text.setProperties({{"startSmartAnimation", "1"}});
+    QVERIFY(animation->isRunning());
+    text.setProperties({{"hyperlink", "x"}});
+    QVERIFY(!animation->isRunning());
+}
+
+void TstBObject::effectSettingsTravelInTheMap()
+{
+    BText source;
+    source.ensureSmartAnimation();
+    source.smartAnimation()->setParameters(BSmartAnimation::FlyIn, BSmartAnimation::Left,
+                                           BSmartAnimation::Fast, BSmartAnimation::Twice,
+                                           BSmartAnimation::PageEntry);
+    const BProperties map = source.properties();
+    QCOMPARE(map.value("smartType"), QStringLiteral("4"));
+    QCOMPARE(map.value("smartDirection"), QStringLiteral("9"));
+
+    BText target(map.value("objectId"));
+    target.setProperties(map);
+    QVERIFY(target.smartAnimation());
+    QCOMPARE(target.smartAnimation()->properties(), source.smartAnimation()->properties());
+    // A page-entry effect does not start on a peer's click request.
+    target.setProperties({{"startSmartAnimation", "1"}});
+    QVERIFY(!target.smartAnimation()->isRunning());
+}
+
+void TstBObject::specialMaps()
+{
+    QCOMPARE(BObject::deleteObjectProperties("o1", "page.1"),
+             (BProperties{{"objectId", "o1"}, {"pageId", "page.1"}, {"deleteObject", "1"}}));
+    BEmptyObject object;
+    object.setObjectType(779);
+    QTest::ignoreMessage(QtDebugMsg, "Error, getting animation properties on null animation object.");
+    BProperties start = object.animationStartProperties();
+    QCOMPARE(start.value("startSmartAnimation"), QStringLiteral("1"));
+    QCOMPARE(start.value("objectType"), QStringLiteral("T_TEXT"));
+    QVERIFY(!start.contains("smartAnimationOptions"));
+    object.ensureSmartAnimation();
+    start = object.animationStartProperties();
+    QCOMPARE(start.value("smartAnimationOptions"), QStringLiteral("-1.000000"));
+    QCOMPARE(object.animationStopProperties().value("startSmartAnimation"), QStringLiteral("0"));
+}
+
+void TstBObject::creationTimerIsReadOnce()
+{
+    BEmptyObject object;
+    QTest::qWait(20);
+    object.stopCreationTimer();
+    const int first = object.drawingDuration();
+    QVERIFY(first >= 15);
+    QTest::qWait(20);
+    object.stopCreationTimer();
+    QCOMPARE(object.drawingDuration(), first);
+}
+
+void TstBObject::xmlElementKeepsEveryValue_data()
+{
+    QTest::addColumn<BProperties>("map");
+    QTest::newRow("empty map") << BProperties();
+    QTest::newRow("markup characters") << BProperties{{"hyperlink", "a<b & \"c\" 'd'>"}, {"objectId", "x1"}};
+    QTest::newRow("line breaks and tabs") << BProperties{{"htmlText", "line one\nline\ttwo"}};
+}
+
+void TstBObject::xmlElementKeepsEveryValue()
+{
+    QFETCH(BProperties, map);
+    QString xml;
+    QXmlStreamWriter writer(&xml);
+    writePropertiesXml(writer, map);
+    QXmlStreamReader reader(xml);
+    QVERIFY(reader.readNextStartElement());
+    QCOMPARE(reader.name().toString(), QStringLiteral("BObject"));
+    QCOMPARE(propertiesFromXmlAttributes(reader.attributes()), map);
+    reader.readNext();
+    QVERIFY(reader.isEndElement());
+}
+
+void TstBObject::keyTableHasEveryEntryInOrder()
+{
+    const auto &table = Keys::table();
+    QCOMPARE(int(table.size()), 153);
+    QCOMPARE(QLatin1String(table.front().text), QLatin1String("1"));
+    QCOMPARE(QLatin1String(table.back().text), QLatin1String("embeddedVotePath"));
+    for (const Keys::Entry &entry : table)
+        QCOMPARE(entry.length, int(qstrlen(entry.text)));
+    QCOMPARE(Keys::DebugShowCenter, QLatin1String("debug_showCenter"));
+}
+
+QTEST_MAIN(TstBObject)
+#include "tst_bobject.moc"
