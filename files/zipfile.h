@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class BZipReader;
+class BZipWriter;
+class QIODevice;
+
+// The package member of every zip-based document format: one reader and one writer, each on
+// its own device, and the copy of referenced entries into the temporary folder.
+class ZipFile : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ZipFile(QObject *parent = nullptr);
+    ~ZipFile() override;
+
+    bool startReading(QIODevice *device);
+    void startWriting(QIODevice *device);
+    void stopReading();
+    void stopWriting();
+
+    bool addFolderEntry(const QString &name);
+    bool addDataEntry(const QString &name, const QByteArray &data);
+    bool addDeviceEntry(const QString &name, QIODevice *device);
+
+    QByteArray entryData(const QString &name);
+    bool saveFileData(const QString &name, QIODevice *device);
+    // Copies the entry into the temporary folder under its last path component and returns that
+    // path; returns the name unchanged when the entry yields no data, an empty string when the
+    // file cannot be written.
+    QString extractToTemp(const QString &entryName);
+
+    bool hasNoReader() const;
+    bool hasNoWriter() const;
+
+    // The folder extractToTemp writes into: the application temp folder unless one is set here.
+    QString tempFolder() const;
+    void setTempFolder(const QString &folder);
+
+private:
+    BZipReader *m_reader = nullptr;
+    BZipWriter *m_writer = nullptr;
+    QString m_tempFolder;
+};
