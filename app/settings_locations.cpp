@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <unistd.h>
+
 namespace {
 
 QString withSeparator(const QString &folder)
@@ -230,21 +232,30 @@ void Settings::readGlobalSettings(const QString &filePath)
 void Settings::checkSettingsFilePermissions()
 {
     QFile file(m_settingsFilePath);
+    const QFileInfo info(m_settingsFilePath);
     const QFileDevice::Permissions permissions = file.permissions();
-    if (!(permissions & QFileDevice::ReadUser)) {
+    // For the file's owner the owner bits count, even where the system would let an
+    // administrator through anyway.
+    const bool own = info.ownerId() == uint(geteuid());
+    const bool canRead =
+        own ? permissions.testFlag(QFileDevice::ReadOwner) : permissions.testFlag(QFileDevice::ReadUser);
+    const bool canWrite =
+        own ? permissions.testFlag(QFileDevice::WriteOwner) : permissions.testFlag(QFileDevice::WriteUser);
+    if (!canRead) {
         const QString message =
             QStringLiteral("Info: no read permission for setting file at: %1").arg(m_settingsFilePath);
         qDebug().noquote() << message;
         m_startupMessages.append(message);
     }
-    if ((permissions & QFileDevice::WriteUser) && !m_file->isWritable()) {
+    if (canWrite && !m_file->isWritable()) {
         const QString message =
             QStringLiteral("Info: settings file is not writable at: ") + m_settingsFilePath;
         qDebug().noquote() << message;
         m_startupMessages.append(message);
     }
-    if (!(permissions & QFileDevice::WriteUser)) {
-        if (file.setPermissions(permissions | QFileDevice::WriteUser)) {
+    if (!canWrite) {
+        const QFileDevice::Permission write = own ? QFileDevice::WriteOwner : QFileDevice::WriteUser;
+        if (file.setPermissions(permissions | write | QFileDevice::WriteOwner)) {
             qDebug() << "Info: changing settings permission to RW.";
         } else {
             const QString message =
