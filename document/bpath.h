@@ -1,0 +1,316 @@
+#pragma once
+
+#include "document/bobject.h"
+#include "document/bpathcurves.h"
+#include "document/bpathshapes.h"
+#include "document/inkstyle.h"
+
+#include <QGraphicsItem>
+#include <QHash>
+#include <QObject>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QVariant>
+
+class QVariantAnimation;
+class ToolSelection;
+
+// BObject::contains takes a scene point and QGraphicsItem::contains an item point, with the same
+// signature; a path object answers both, so its object side is answered under its own name.
+class BPathObjectSide : public BObject
+{
+public:
+    using BObject::BObject;
+    bool contains(const QPointF &scenePoint) const final { return containsScenePoint(scenePoint); }
+
+protected:
+    virtual bool containsScenePoint(const QPointF &scenePoint) const = 0;
+};
+
+// Everything drawn as one painter path: ink of every pen kind, the lassos, lines, 2-D shapes and
+// flow-chart shapes. While it is being drawn a stroke may paint through the process-wide drawing
+// buffers; once finished it paints from its own cache pixmap or from its path.
+class BPath : public QObject, public BPathObjectSide, public QGraphicsItem
+{
+    Q_OBJECT
+public:
+    // viewController receives deleteLaser in its slot removeSceneObject(BObject*); toolSelection
+    // null means the process-wide instance.
+    explicit BPath(int type, const QString &id = QString(), QObject *viewController = nullptr,
+                   ToolSelection *toolSelection = nullptr);
+    BPath(const BPath &other);
+    ~BPath() override;
+
+    // BObject
+    BObject *clone() const override;
+    BProperties properties(int mode = 0) override;
+    bool intersects(const QPainterPath &path) const override;
+    void bakeTransform() override;
+    QRectF boundingRect() const override;
+    void initialize() override;
+    void penChanged(const QPen &oldPen) override;
+    void setProperties(const BProperties &map) override;
+
+    // QGraphicsItem
+    QPainterPath shape() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    // Drawing input, for the board controller. startStroke runs the kind's builder for the press
+    // point, addPoint for each move (the scene's moves reach mouseMoveEvent, which calls it),
+    // endStroke does the release handling (mouseReleaseEvent calls it) and returns false when the
+    // stroke handed itself on (a lasso, a stroke for recognition); then the controller calls
+    // finishDrawing for a stroke it keeps.
+    void startStroke(const QPointF &pressPoint);
+    void addPoint(const QPointF &lastPosition, const QPointF &position);
+    bool endStroke();
+    void finishDrawing();
+    bool isCreating() const { return _creating; }
+
+    // Stroke builders: the drag rectangle, the event's last position and its position.
+    void extendStroke(const QRectF &rect, const QPointF &lastPosition, const QPointF &position);
+    void extendHighlighterStroke(const QRectF &rect, const QPointF &lastPosition, const QPointF &position);
+    void extendLaserStroke(const QRectF &rect, const QPointF &lastPosition, const QPointF &position);
+    void extendLassoStroke(const QRectF &rect, const QPointF &lastPosition, const QPointF &position);
+    void extendBrushStroke(const QRectF &rect, const QPointF &lastPosition, const QPointF &position);
+    void extendTextureStroke(const QRectF &rect, const QPointF &lastPosition, const QPointF &position);
+    QPainterPath nextBrushSegment(const QPointF &firstPoint, const QPointF &currentPoint) const;
+
+    // Geometry of lines and shapes, rebuilt from a drag rectangle.
+    void setArcLine(const QRectF &rect);
+    void setArrowLine(const QRectF &rect);
+    void setDotLine(const QRectF &rect);
+    void setLine(const QRectF &rect, bool mirror = false);
+    void setParallelLines(const QRectF &rect);
+    void setSegmentLine(const QRectF &rect);
+    void setWaveLine(const QRectF &rect);
+    void setCircle(const QRectF &rect);
+    void setEllipse(const QRectF &rect);
+    void setHexagon(const QRectF &rect);
+    void setParallelogram(const QRectF &rect, bool mirror = false);
+    void setPentacle(const QRectF &rect, bool flip = false);
+    void setPentagon(const QRectF &rect, bool flip = false);
+    void setRectangle(const QRectF &rect);
+    void setRightTriangle(const QRectF &rect, bool mirrorHorizontal = false, bool flipVertical = false);
+    void setTrapezoid(const QRectF &rect, bool flip = false);
+    void setTriangle(const QRectF &rect, double angle = 0, bool sideways = false);
+    void setArc(const QRectF &rect, double startAngle, double sweepAngle);
+    void setPie(const QRectF &rect, double startAngle, double sweepAngle);
+    void setPolyline(const QList<QPointF> &points);
+    void setPolygon(const QList<QPointF> &points);
+    void setFlowTerminator(const QRectF &rect);
+    void setFlowConnector(const QRectF &rect);
+    void setFlowManualLoop(const QRectF &rect);
+    void setFlowManualInput(const QRectF &rect);
+    void setFlowDecision(const QRectF &rect);
+    void setFlowData(const QRectF &rect);
+    void setFlowDelay(const QRectF &rect);
+    void setFlowPreparation(const QRectF &rect);
+    void setFlowStoredData(const QRectF &rect);
+    void setFlowDocument(const QRectF &rect);
+    void setFlowLoopStart(const QRectF &rect);
+    void setFlowLoopEnd(const QRectF &rect);
+    // Builds the figure of the object's own kind (lines, shapes and flow shapes) from the rectangle;
+    // false for a kind that is not built from a rectangle.
+    bool setShapeFromRect(const QRectF &rect);
+
+    static QPainterPath ellipsePath(const QRectF &r) { return PathShapes::ellipse(r); }
+    static QPainterPath hexagonPath(const QRectF &r) { return PathShapes::hexagon(r); }
+    static QPainterPath parallelogramPath(const QRectF &r, bool m = false)
+    {
+        return PathShapes::parallelogram(r, m);
+    }
+    static QPainterPath pentaclePath(const QRectF &r, bool f = false) { return PathShapes::pentacle(r, f); }
+    static QPainterPath pentagonPath(const QRectF &r, bool f = false) { return PathShapes::pentagon(r, f); }
+    static QPainterPath rectanglePath(const QRectF &r) { return PathShapes::rectangle(r); }
+    static QPainterPath rightTrianglePath(const QRectF &r, bool h = false, bool v = false)
+    {
+        return PathShapes::rightTriangle(r, h, v);
+    }
+    static QPainterPath trapezoidPath(const QRectF &r, bool f = false) { return PathShapes::trapezoid(r, f); }
+    static QPainterPath trianglePath(const QRectF &r, double a = 0, bool s = false)
+    {
+        return PathShapes::triangle(r, a, s);
+    }
+    static QPainterPath flowTerminatorPath(const QRectF &r) { return PathShapes::flowTerminator(r); }
+    static QPainterPath flowDataPath(const QRectF &r) { return PathShapes::flowData(r); }
+    static QPainterPath flowDecisionPath(const QRectF &r) { return PathShapes::flowDecision(r); }
+    static QPainterPath flowDelayPath(const QRectF &r) { return PathShapes::flowDelay(r); }
+    static QPainterPath flowDocumentPath(const QRectF &r) { return PathShapes::flowDocument(r); }
+    static QPainterPath flowLoopStartPath(const QRectF &r) { return PathShapes::flowLoopStart(r); }
+    static QPainterPath flowLoopEndPath(const QRectF &r) { return PathShapes::flowLoopEnd(r); }
+    static QPainterPath flowManualInputPath(const QRectF &r) { return PathShapes::flowManualInput(r); }
+    static QPainterPath flowManualLoopPath(const QRectF &r) { return PathShapes::flowManualLoop(r); }
+    static QPainterPath flowPreparationPath(const QRectF &r) { return PathShapes::flowPreparation(r); }
+    static QPainterPath flowStoredDataPath(const QRectF &r) { return PathShapes::flowStoredData(r); }
+
+    // Geometry and caches
+    void setPath(const QPainterPath &path, bool flatten);
+    QPainterPath path() const { return _path; }
+    void rebuildCache();
+    void simplifyPath();
+    void stampPendingSegment(bool dense);
+    void captureDrawingCache();
+    void renderChineseBrush();
+    void makeBrushNib(double size, double ratio, double angle);
+    void alignBrushAngle();
+    QList<BPath *> splitIntoStrokes(bool flattenCurves = true) const;
+
+    // The shared drawing buffers, in the order the constructor calls them.
+    static void resizeCachePool();
+    static void computeCacheOrigin();
+    QPixmap *acquireCache();
+
+    // Accessors
+    QRectF shapeInitRect() const { return _shapeInitRect; }
+    double endStrokeWidth() const { return _endStrokeWidth; }
+    void setEndStrokeWidth(double width) { _endStrokeWidth = width; }
+    QPainterPath strokePath() const;
+    QPixmap texturePixmap() const { return _stamp; }
+    QPixmap pattern() const { return _pattern; }
+    bool hasSeveralSubpaths() const;
+    QList<InkStyle> penInks() const { return _penInks; }
+    void addPenInk(const InkStyle &ink) { _penInks.append(ink); }
+    double strokeWidth() const { return pen().widthF(); }
+    void setStrokeWidth(double width);
+    double lastWidth() const { return _lastWidth; }
+    QPainterPath endMarker(int key) const { return _decorations.value(key); }
+    QHash<int, QPainterPath> endMarkers() const { return _decorations; }
+    void insertKeyedPath(int key, const QPainterPath &marker);
+    QPainterPath magicShape() const { return _magicShape; }
+    void setMagicShape(const QPainterPath &shape) { _magicShape = shape; }
+    QPainterPath texturedLine() const { return _texturedLine; }
+    QList<QPointF> points() const { return _points; }
+    void setPoints(const QList<QPointF> &points) { _points = points; }
+    bool usesCache() const { return _usesCache; }
+    bool isCacheValid() const { return _cacheValid; }
+    QPixmap cachePixmap() const { return _cachePixmap; }
+    QPoint cacheOffset() const { return _cacheOffset; }
+    double cacheOpacity() const { return _cacheOpacity; }
+    int cacheSlot() const { return _cacheSlot; }
+    int animationDuration() const { return _animationDuration; }
+    void setAnimationDuration(int milliseconds) { _animationDuration = milliseconds; }
+    QVariantAnimation *laserAnimation() const { return _laserAnimation; }
+    QString animationEraserParent() const { return _animationEraserParent; }
+    void setAnimationEraserParent(const QString &id) { _animationEraserParent = id; }
+    QString erasedFromId() const { return _erasedFromId; }
+    void setErasedFromId(const QString &id) { _erasedFromId = id; }
+    bool circleShowCenter() const { return _circleShowCenter; }
+    bool circleShowRadius() const { return _circleShowRadius; }
+    bool triangleShowInscribedCircle() const { return _triangleShowInscribedCircle; }
+    void setCircleShowCenter(bool show);
+    void setCircleShowRadius(bool show);
+    void setTriangleShowInscribedCircle(bool show);
+
+    // Laser fade and page replay
+    void startLaserFade(bool local);
+    void showAnimationProgress(const QPainterPath &step);
+    void restoreAnimatedPath();
+    double animationValue() const { return _animationValue; }
+    void setAnimationValue(double value) { _animationValue = value; }
+    QPainterPath animatedPath() const { return _animatedPath; }
+
+    // Painting helpers
+    void drawEndDecorations(QPainter *painter) const;
+    void drawDecoration(QPainter *painter, const QPainterPath &decoration, const QPointF &position,
+                        double angle) const;
+    static void stampPixmapAlongPath(const QPixmap &pixmap, const QPainterPath &path, QPainter *painter);
+
+    // A cache pixmap wider or higher than this is not made; the stroke is painted from its path.
+    static constexpr int CacheSanityLimit = 26624;
+
+signals:
+    void selectionArea(QPainterPath area);
+    void detectShape(QPainterPath path, int milliseconds, BPath *object);
+    void detectAnnoscript(QPainterPath path, int milliseconds, BPath *object);
+    void deleteLaser(BObject *object);
+    void itemMoved(QPointF positionDelta);
+    void itemResized();
+
+public slots:
+    void clearAnimatedPath();
+
+private slots:
+    void deleteLaserObject();
+    void updateAnimation(const QVariant &value);
+
+protected:
+    bool containsScenePoint(const QPointF &scenePoint) const override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    enum class Builder { None, Pen, Highlighter, Laser, Lasso, Brush, Texture, Shape };
+    Builder builderOfKind() const;
+    bool isPlainPenKind() const; // pen, dotted, free shape and chart strokes
+    bool usesCacheByKind() const;
+    void applyToolParams();
+    void applyStamp(const QPixmap &pixmap);
+    void firstPoint(QPainterPath &target, const QPointF &p, const QPointF &offset);
+    void geometryChanged();
+    void applyShape(const QPainterPath &shape, const QRectF &rect);
+    void setShapeInitRect(const QRectF &rect);
+
+    // drawing buffers
+    bool prepareBuffers();
+    void redrawFrontBuffer(const QRectF &dirty);
+    void releaseCacheSlot();
+    static void setDrawingHints(QPainter &painter);
+    // antialiasing, smooth pixmap transformation, high-quality antialiasing and optionally text
+    static QPainter::RenderHints inkHints(bool withText);
+
+    // own cache renderers
+    bool fitsCacheLimit(const QRect &rect) const;
+    void renderPenCache();
+    void renderTextureCache();
+    void renderPaintBrushCache();
+    void renderMagicCache();
+    void stampAlongByLength(QPainter &painter, const QPainterPath &path, const QPoint &origin);
+    QPixmap scaledPatternStamp(double width) const;
+
+    // property map helpers
+    QString penInksText() const;
+    void readPenInks(const QString &text);
+
+    mutable QRectF _cachedBoundingRect;
+    QPainterPath _path;
+    QList<InkStyle> _penInks;
+    QPainterPath _magicShape;
+    QPainterPath _texturedLine;
+    QPixmap _pattern;
+    bool _circleShowCenter = false;
+    bool _circleShowRadius = false;
+    bool _triangleShowInscribedCircle = false;
+    QRectF _shapeInitRect;
+    bool _creating = true;
+    double _lastWidth = 0;
+    QVariantAnimation *_laserAnimation = nullptr;
+    int _animationDuration = 8000;
+    QList<QPointF> _points;
+    QPixmap _cachePixmap;
+    QPoint _cacheOffset;
+    QPainterPath _segmentPath;
+    QPixmap _stamp;
+    bool _cacheValid = false;
+    double _cacheOpacity = 1.0;
+    int _cacheSlot = -1;
+    QPixmap *_frontBuffer = nullptr;
+    QPixmap *_backBuffer = nullptr;
+    QPoint _bufferOrigin; // the pool's origin when the slot was taken
+    bool _usesCache = false;
+    bool _usePenCache = true;
+    bool _optimizeDrawingCache = true;
+    QPointF _lastPoint;
+    QHash<int, QPainterPath> _decorations;
+    QString _animationEraserParent;
+    QString _erasedFromId;
+    double _endStrokeWidth = -1;
+    bool _brushAngleAligned = false;
+    double _brushAngle = -20.0;
+    QPainterPath _animatedPath;
+    double _animationValue = 0;
+    QObject *_viewController = nullptr;
+    ToolSelection *_toolSelection = nullptr;
+};
