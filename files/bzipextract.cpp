@@ -37,8 +37,8 @@ bool makeParent(const QString &folder, const QString &relative)
     const int slash = relative.lastIndexOf(QLatin1Char('/'));
     if (slash <= 0)
         return true;
-    const QString parent = relative.left(slash);
-    return !safeTargetPath(folder, parent).isEmpty() && QDir(folder).mkpath(parent);
+    const QString parent = safeTargetPath(folder, relative.left(slash));
+    return !parent.isEmpty() && QDir().mkpath(parent);
 }
 
 } // namespace
@@ -48,7 +48,9 @@ bool BZipReader::extractTo(const QString &folder)
     scanDirectory();
     if (m_status != ZipNoError)
         return false;
-    const QDir base(folder);
+    // Like the folders of the entries, the destination is made when missing.
+    if (!QDir().mkpath(folder))
+        return false;
     const QVector<BZipEntryInfo> entries = entryList();
 
     for (const BZipEntryInfo &info : entries) {
@@ -59,7 +61,7 @@ bool BZipReader::extractTo(const QString &folder)
             qWarning() << "BZip: refused to extract" << info.filePath << "outside" << folder;
             return false;
         }
-        if (!base.mkpath(info.filePath))
+        if (!QDir().mkpath(target))
             return false;
     }
 

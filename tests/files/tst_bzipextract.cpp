@@ -144,14 +144,16 @@ void TstBZipExtract::extractsFilesWhoseFoldersAreNotListed()
     const ToolResult python =
         runPython(QStringLiteral("import sys, zipfile\n"
                                  "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                                 "    z.writestr('top.txt', b'top')\n"
                                  "    z.writestr('library/shapes/star.svg', b'<svg/>')\n"
                                  "    z.writestr('library/index.xml', b'<index/>')\n"),
                   {path});
     QVERIFY2(python.exitCode == 0, python.err.constData());
-    const QString destination = root.filePath(QStringLiteral("dest"));
+    const QString destination = root.filePath(QStringLiteral("not/yet/there"));
     BZipReader reader(path);
     QVERIFY(reader.extractTo(destination));
-    QCOMPARE(filesBelow(destination), (QStringList{"library/index.xml", "library/shapes/star.svg"}));
+    QCOMPARE(filesBelow(destination),
+             (QStringList{"library/index.xml", "library/shapes/star.svg", "top.txt"}));
 }
 
 void TstBZipExtract::corruptEntryLeavesNoFile()
