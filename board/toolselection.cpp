@@ -12,7 +12,6 @@ QImage makeMarker()
     QImage image(8, 8, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::yellow);
     painter.setBrush(QColor(255, 165, 0));
     painter.drawEllipse(image.rect().center(), 3, 3);

@@ -25,6 +25,7 @@ BDocument::BDocument(int kind, BoardController *viewController, QObject *parent)
     _pageGroups.insert(defaultGroup, 0);
     _groupEnds.append(0);
     auto *first = new BPage(kind == DesktopMode ? QStringLiteral("desktopMode") : QString());
+    first->setPageGroup(defaultGroup);
     insertIntoGroup(first, 0);
 
     if (QCoreApplication *app = QCoreApplication::instance())

@@ -10,6 +10,9 @@
 class BGroup : public BObject, public QGraphicsItem
 {
 public:
+    // QGraphicsItem has a parentObject() of its own; the page object's parent is meant.
+    using BObject::parentObject;
+
     explicit BGroup(const QString &id = QString());
     BGroup(const BGroup &other);
     ~BGroup() override;
@@ -46,6 +49,9 @@ private:
 class BEmptyObject : public BObject, public QGraphicsItem
 {
 public:
+    // QGraphicsItem has a parentObject() of its own; the page object's parent is meant.
+    using BObject::parentObject;
+
     BEmptyObject();
     BEmptyObject(const BEmptyObject &other);
     ~BEmptyObject() override;

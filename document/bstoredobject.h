@@ -9,6 +9,9 @@
 class BStoredObject : public BObject, public QGraphicsItem
 {
 public:
+    // QGraphicsItem has a parentObject() of its own; the page object's parent is meant.
+    using BObject::parentObject;
+
     explicit BStoredObject(const BProperties &map);
     BStoredObject(const BStoredObject &other);
 

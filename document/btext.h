@@ -10,6 +10,9 @@
 class BText : public BObject, public QGraphicsTextItem
 {
 public:
+    // QGraphicsItem has a parentObject() of its own; the page object's parent is meant.
+    using BObject::parentObject;
+
     explicit BText(const QString &id = QString());
     BText(qreal x, qreal y, qreal width, qreal height, const QString &html, const QString &id = QString());
     BText(const BText &other);

@@ -1,0 +1,357 @@
+#include "documentfixture.h"
+
+#include "document/bobjectxml.h"
+#include "document/bpage.h"
+#include "document/bstoredobject.h"
+#include "document/btext.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+class TstPageProperties : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { Fixture::initSettings(); }
+
+    void pageMapRoundTrip();
+    void pageMapsRebuildTheSamePage();
+    void knownIdUpdatesInPlace();
+    void knownMemberIdUpdatesInPlace();
+    void deleteMarkerDeletes();
+    void deletionOfUnknownIdCreatesNothing();
+    void refusedKindsCreateNothing_data();
+    void refusedKindsCreateNothing();
+    void unbuiltKindKeepsItsMap();
+    void newTextWithoutCreationTime();
+    void groupMembersInIndexOrder();
+    void damagedPageStillLoads();
+    void titleOnlyMapEmptiesTheShade();
+    void shadeFlagOnPageNotShown();
+    void shadeFlagOnShownPageShowsIt();
+    void lockedKeyReachesTheBoard();
+    void noImageWritesEmptyText();
+    void receivedMapOpensNoFile();
+    void documentPathStaysInMediaFolder();
+    void pageElementCarriesTheMap();
+};
+
+namespace {
+
+BText *addText(BPage &page, const QString &content, double x = 0)
+{
+    auto *text = new BText(x, 0, 100, 30, content);
+    page.addObject(text);
+    return text;
+}
+
+QString imageFile(const QString &folder, const QString &name)
+{
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    const QString path = folder + QLatin1Char('/') + name;
+    image.save(path, "PNG");
+    return path;
+}
+
+} // namespace
+
+void TstPageProperties::pageMapRoundTrip()
+{
+    BPage source;
+    source.setPageTitle("Fractions");
+    source.setPageGroup("Maths");
+    PageBackground background;
+    background.color = QColor(10, 20, 30);
+    QLinearGradient gradient(0, 0, 100, 50);
+    gradient.setColorAt(0, Qt::red);
+    gradient.setColorAt(1, Qt::blue);
+    background.gradient = gradient;
+    background.placement = qint16(BgType::CENTER);
+    source.setBackground(background);
+    source.showShadeAt(QRect(5, 6, 300, 200));
+    const BProperties map = source.properties();
+    QCOMPARE(map.value("page"), QStringLiteral("1"));
+    QCOMPARE(map.value("shadeWidth"), QStringLiteral("300"));
+
+    BPage target(QStringLiteral("other"));
+    target.setProperties(map);
+    QCOMPARE(target.properties(), map);
+    QCOMPARE(target.pageId(), source.pageId());
+    QCOMPARE(target.background().gradient.type(), QGradient::LinearGradient);
+}
+
+void TstPageProperties::pageMapsRebuildTheSamePage()
+{
+    BPage source;
+    addText(source, "first");
+    addText(source, "second", 150);
+    BText *member1 = addText(source, "member one", 300);
+    BText *member2 = addText(source, "member two", 400);
+    source.groupObjects({member1, member2});
+    const BProperties pageMap = source.properties();
+    const BPropertiesList objects = Fixture::objectMaps(&source);
+
+    BPage target;
+    target.setProperties(pageMap);
+    for (const BProperties &map : objects)
+        QVERIFY(target.applyObjectProperties(map));
+    QCOMPARE(target.properties(), pageMap);
+    QCOMPARE(Fixture::objectMaps(&target), objects);
+}
+
+void TstPageProperties::knownIdUpdatesInPlace()
+{
+    BPage page;
+    BText *text = addText(page, "before");
+    BProperties map = text->properties();
+    map.insert("hyperlink", "pidx://3");
+    QCOMPARE(page.applyObjectProperties(map), static_cast<BObject *>(text));
+    QCOMPARE(text->hyperlink(), QStringLiteral("pidx://3"));
+    QCOMPARE(page.objects().size(), 1);
+}
+
+void TstPageProperties::knownMemberIdUpdatesInPlace()
+{
+    BPage page;
+    BText *a = addText(page, "a");
+    BText *b = addText(page, "b");
+    page.groupObjects({a, b});
+    BProperties map{{"objectId", b->objectId()},
+                    {"pageId", page.pageId()},
+                    {"objectType", "T_TEXT"},
+                    {"hyperlink", "txt://member"}};
+    QCOMPARE(page.applyObjectProperties(map), static_cast<BObject *>(b));
+    QCOMPARE(b->hyperlink(), QStringLiteral("txt://member"));
+    QCOMPARE(page.objects().size(), 1);
+}
+
+void TstPageProperties::deleteMarkerDeletes()
+{
+    BPage page;
+    BText *text = addText(page, "doomed");
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Deleting object: "));
+    QCOMPARE(page.applyObjectProperties(BObject::deleteObjectProperties(text->objectId(), page.pageId())),
+             static_cast<BObject *>(nullptr));
+    QVERIFY(page.objects().isEmpty());
+    QVERIFY(page.items().isEmpty());
+}
+
+void TstPageProperties::deletionOfUnknownIdCreatesNothing()
+{
+    BPage page;
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Deleting object: "));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error: unable to add object: "));
+    QVERIFY(!page.applyObjectProperties(BObject::deleteObjectProperties("ghost1", page.pageId())));
+    QVERIFY(page.objects().isEmpty());
+}
+
+void TstPageProperties::refusedKindsCreateNothing_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::newRow("polygon from a map") << "T_SHAPE_POLYGON";
+    QTest::newRow("selection lasso") << "T_SELECTION";
+    QTest::newRow("line eraser") << "T_ERASER_LINE";
+    QTest::newRow("pen category itself") << "T_PEN";
+    QTest::newRow("cruise tool") << "T_CRUISE";
+}
+
+void TstPageProperties::refusedKindsCreateNothing()
+{
+    QFETCH(QString, type);
+    BPage page;
+    QVERIFY(
+        !page.applyObjectProperties({{"objectId", "r1"}, {"objectType", type}, {"pageId", page.pageId()}}));
+    QVERIFY(page.objects().isEmpty());
+}
+
+void TstPageProperties::unbuiltKindKeepsItsMap()
+{
+    BPage page;
+    const BProperties chart{{"objectId", "chart1"},  {"objectType", "T_CHART"},    {"pageId", "elsewhere"},
+                            {"content", "AAAAAQ=="}, {"geometry", "QCQAAAAAAAA="}, {"zValue", "4"}};
+    BObject *kept = page.applyObjectProperties(chart);
+    QVERIFY(dynamic_cast<BStoredObject *>(kept));
+    QCOMPARE(kept->objectType(), 1547);
+    kept->clearKnownProperties();
+    BProperties back = Fixture::stable(kept->properties());
+    QCOMPARE(back.value("content"), chart.value("content"));
+    QCOMPARE(back.value("geometry"), chart.value("geometry"));
+    QCOMPARE(back.value("objectType"), QStringLiteral("T_CHART"));
+    QCOMPARE(back.value("pageId"), page.pageId());
+
+    // Copied with its page, the map goes along.
+    BPage copy(page);
+    auto *copied = dynamic_cast<BStoredObject *>(copy.objects().value(0));
+    QVERIFY(copied);
+    QCOMPARE(copied->storedProperties().value("content"), chart.value("content"));
+}
+
+void TstPageProperties::newTextWithoutCreationTime()
+{
+    BPage page;
+    BObject *object = page.applyObjectProperties({{"objectId", "t1"}, {"objectType", "T_TEXT"}});
+    QVERIFY(object);
+    QCOMPARE(object->drawingDuration(), 0);
+    QCOMPARE(object->pageId(), page.pageId());
+    QCOMPARE(object->graphicsItem()->data(6).toBool(), false);
+    BObject *timed = page.applyObjectProperties(
+        {{"objectId", "t2"}, {"objectType", "T_TEXT"}, {"animationCreationTime", "750"}});
+    QCOMPARE(timed->drawingDuration(), 750);
+}
+
+void TstPageProperties::groupMembersInIndexOrder()
+{
+    BPage page;
+    const BProperties map{{"objectId", "g1"},      {"objectType", "T_GROUP"},     {"pageId", page.pageId()},
+                          {"Sub2_objectId", "m2"}, {"Sub2_objectType", "T_TEXT"}, {"Sub2_htmlText", "two"},
+                          {"Sub0_objectId", "m0"}, {"Sub0_objectType", "T_TEXT"}, {"Sub0_htmlText", "zero"}};
+    auto *group = static_cast<BGroup *>(page.applyObjectProperties(map));
+    QVERIFY(group);
+    QCOMPARE(group->memberList().size(), 2);
+    QCOMPARE(group->memberList().at(0)->objectId(), QStringLiteral("m0"));
+    QCOMPARE(group->memberList().at(1)->objectId(), QStringLiteral("m2"));
+    QCOMPARE(page.objects(), (BObjectList{group}));
+}
+
+void TstPageProperties::damagedPageStillLoads()
+{
+    QFile file(QStringLiteral(TEST_DATA_DIR "/page-with-damaged-objects.xml"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&file);
+    BPage page;
+    while (reader.readNextStartElement()) {
+        if (reader.name() == QLatin1String("page")) {
+            page.setProperties(propertiesFromXmlAttributes(reader.attributes()));
+            continue;
+        }
+        if (reader.name() == QLatin1String("BObject"))
+            page.applyObjectProperties(propertiesFromXmlAttributes(reader.attributes()));
+        reader.skipCurrentElement();
+    }
+    QVERIFY(!reader.hasError());
+    QCOMPARE(page.pageTitle(), QStringLiteral("Damaged"));
+    QStringList ids;
+    for (BObject *object : page.objects())
+        ids.append(object->objectId());
+    QCOMPARE(ids, (QStringList{"good01", "badpen01", "badtrf01", "chart001", "good02"}));
+    auto *good = static_cast<BText *>(page.findObject("good01"));
+    QCOMPARE(good->toPlainText(), QStringLiteral("still here"));
+    QCOMPARE(good->transform(), QTransform::fromTranslate(15, 25));
+    QCOMPARE(page.findObject("badpen01")->pen(), QPen(Qt::black));
+    QCOMPARE(page.findObject("badtrf01")->graphicsItem()->transform(), QTransform());
+    QCOMPARE(static_cast<BText *>(page.findObject("good02"))->toPlainText(), QStringLiteral("last"));
+}
+
+void TstPageProperties::titleOnlyMapEmptiesTheShade()
+{
+    BPage page;
+    page.showShadeAt(QRect(1, 2, 30, 40));
+    page.setProperties({{"pageTitle", "Only a title"}});
+    QCOMPARE(page.pageTitle(), QStringLiteral("Only a title"));
+    QCOMPARE(page.shadeRect(), QRect(0, 0, 0, 0));
+}
+
+void TstPageProperties::shadeFlagOnPageNotShown()
+{
+    RecordingController board;
+    BPage page;
+    board.published.clear();
+    page.setProperties({{"hasShade", "1"}});
+    QVERIFY(page.hasShade());
+    QVERIFY(board.published.isEmpty()); // not shown, so nothing is published
+}
+
+void TstPageProperties::shadeFlagOnShownPageShowsIt()
+{
+    RecordingController board;
+    BPage page;
+    board.shown = &page;
+    board.published.clear();
+    page.setProperties({{"hasShade", "1"}});
+    QVERIFY(page.hasShade());
+    QCOMPARE(board.published.size(), 1);
+    QCOMPARE(board.published.first().value("hasShade"), QStringLiteral("1"));
+}
+
+void TstPageProperties::lockedKeyReachesTheBoard()
+{
+    RecordingController board;
+    BPage page;
+    BText *text = addText(page, "lock me");
+    page.applyObjectProperties({{"objectId", text->objectId()}, {"pageId", page.pageId()}, {"locked", "1"}});
+    QCOMPARE(board.locks, QList<bool>{true});
+    QVERIFY(text->isLocked());
+}
+
+void TstPageProperties::noImageWritesEmptyText()
+{
+    BPage page;
+    QCOMPARE(page.properties().value("backgroundPixmap"), QString());
+    QVERIFY(page.properties().contains("backgroundPixmap"));
+}
+
+void TstPageProperties::receivedMapOpensNoFile()
+{
+    QTemporaryDir folder;
+    const QString path = imageFile(folder.path(), "secret.png");
+    BPage page;
+    page.setProperties({{"backgroundPixmapPath", path}});
+    QVERIFY(page.background().pixmap.isNull());
+    QCOMPARE(page.background().pixmapPath, path);
+
+    // An image embedded in the same map is used.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(3, 3, QImage::Format_RGB32).save(&buffer, "PNG");
+    page.setProperties(
+        {{"backgroundPixmap", QString::fromLatin1(png.toBase64())}, {"backgroundPixmapPath", path}});
+    QCOMPARE(page.background().pixmap.size(), QSize(3, 3));
+}
+
+void TstPageProperties::documentPathStaysInMediaFolder()
+{
+    QTemporaryDir media;
+    QTemporaryDir outside;
+    const QString inside = imageFile(media.path(), "bg.png");
+    const QString foreign = imageFile(outside.path(), "other.png");
+    BPage page;
+    page.setProperties({{"backgroundPixmapPath", inside}}, PathPolicy::MediaFolder, media.path());
+    QCOMPARE(page.background().pixmap.size(), QSize(4, 4));
+
+    BPage other;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("outside the document folder"));
+    other.setProperties({{"backgroundPixmapPath", foreign}}, PathPolicy::MediaFolder, media.path());
+    QVERIFY(other.background().pixmap.isNull());
+
+    BPage climbing;
+    const QString escaped = media.path() + "/../" + QFileInfo(outside.path()).fileName() + "/other.png";
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("outside the document folder"));
+    climbing.setProperties({{"backgroundPixmapPath", escaped}}, PathPolicy::MediaFolder, media.path());
+    QVERIFY(climbing.background().pixmap.isNull());
+}
+
+void TstPageProperties::pageElementCarriesTheMap()
+{
+    BPage page;
+    const BProperties map = page.properties();
+    QString xml;
+    QXmlStreamWriter writer(&xml);
+    writePagePropertiesXml(writer, map);
+    QXmlStreamReader reader(xml);
+    QVERIFY(reader.readNextStartElement());
+    QCOMPARE(reader.name().toString(), QStringLiteral("page"));
+    QCOMPARE(propertiesFromXmlAttributes(reader.attributes()), map);
+    QCOMPARE(BPage::deletePageProperties("page.x"),
+             (BProperties{{"page", "1"}, {"pageId", "page.x"}, {"deletePage", "1"}}));
+}
+
+QTEST_MAIN(TstPageProperties)
+#include "tst_pageproperties.moc"
