@@ -19,7 +19,6 @@ public:
     void setColor(const QColor &color);
     QColor currentColor() const { return m_currentColor; }
     int transparency() const { return m_transparency; }
-    Ui::SelectDefaultColorsWidget *form() const { return ui; }
 
 public slots:
     void apply();
