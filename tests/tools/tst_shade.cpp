@@ -1,0 +1,96 @@
+#include "app/settings.h"
+#include "document/boardcontroller.h"
+#include "document/bpage.h"
+#include "tools/shade.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TstShade : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void topEdgeKeepsHundredPixels();
+    void moveStopsAtTheOrigin();
+    void closeTellsThePage();
+
+private:
+    QTemporaryDir _folder;
+};
+
+namespace {
+
+class Board : public BoardController
+{
+public:
+    QWidget *boardWidget() const override { return window; }
+    QWidget *window = nullptr;
+};
+
+void drag(Shade &shade, const QPoint &from, const QPoint &to)
+{
+    QTest::mousePress(&shade, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, shade.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(&shade, &move);
+    QTest::mouseRelease(&shade, Qt::LeftButton, {}, to);
+}
+
+} // namespace
+
+void TstShade::initTestCase()
+{
+    qputenv("oxalDocumentLocation", _folder.path().toLocal8Bit());
+    Settings::instance()->setCurrentScreenDpi(96);
+}
+
+void TstShade::topEdgeKeepsHundredPixels()
+{
+    QWidget board;
+    board.resize(800, 600);
+    Shade shade(&board);
+    shade.setDesktopMode(false);
+    shade.setShadeGeometry(QRect(0, 0, 400, 300));
+    QSignalSpy resized(&shade, &Shade::shadeResized);
+    // The up arrow sits at the top centre; drag it far below the bottom edge.
+    drag(shade, QPoint(195, 35), QPoint(195, 535));
+    QCOMPARE(shade.geometry().height(), 100);
+    QCOMPARE(shade.geometry().top(), 500);
+    QCOMPARE(resized.size(), 1);
+}
+
+void TstShade::moveStopsAtTheOrigin()
+{
+    QWidget board;
+    board.resize(800, 600);
+    Shade shade(&board);
+    shade.setDesktopMode(false);
+    shade.setShadeGeometry(QRect(50, 50, 300, 200));
+    drag(shade, QPoint(250, 40), QPoint(100, -10));
+    QCOMPARE(shade.geometry(), QRect(0, 0, 300, 200));
+}
+
+void TstShade::closeTellsThePage()
+{
+    QWidget window;
+    window.resize(800, 600);
+    Board board;
+    board.window = &window;
+    BoardController::setMainController(&board);
+    {
+        BPage page;
+        page.showShadeAt(QRect(10, 10, 200, 150));
+        QVERIFY(page.hasShade());
+        auto *shade = window.findChild<Shade *>();
+        QVERIFY(shade);
+        QCOMPARE(shade->geometry().size(), QSize(200, 150)); // board mode shows it at the origin
+        shade->hideShade();
+        QVERIFY(!page.hasShade());
+    }
+    QVERIFY(!window.findChild<Shade *>());
+    BoardController::setMainController(nullptr);
+}
+
+QTEST_MAIN(TstShade)
+#include "tst_shade.moc"

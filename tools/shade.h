@@ -1,0 +1,48 @@
+#pragma once
+
+#include "widgets/customwidget.h"
+
+#include <QPoint>
+
+class QFrame;
+
+// The grey blind a page shows over part of the board: four arrow handles drag its edges, a press
+// elsewhere moves it, the close button takes it away.
+class Shade : public CustomWidget
+{
+    Q_OBJECT
+public:
+    explicit Shade(QWidget *parent = nullptr);
+
+    void setDesktopMode(bool desktop);
+    bool isDesktopMode() const { return _desktopMode; }
+    void setShadeGeometry(const QRect &rect);
+
+signals:
+    void shadeClosed();
+    void shadeResized();
+
+public slots:
+    void updateButtonsPos();
+    void updateButtonsPos(const QSize &size);
+    void showShade();
+    void hideShade();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    enum class Drag { None, Top, Bottom, Left, Right, Move };
+
+    QFrame *_cover = nullptr;
+    CustomWidget *_up = nullptr;
+    CustomWidget *_down = nullptr;
+    CustomWidget *_left = nullptr;
+    CustomWidget *_right = nullptr;
+    CustomWidget *_close = nullptr;
+    bool _desktopMode = true;
+    Drag _drag = Drag::None;
+    QPoint _lastPosition;
+};
