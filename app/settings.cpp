@@ -125,6 +125,9 @@ void Settings::computeFolders()
         }
     }
 
+    // The log and settings.data live in the settings folder: it must exist even when the
+    // resources are kept elsewhere.
+    QDir().mkpath(m_settingsPath);
     QDir().mkpath(m_resourcePath + QStringLiteral("ResourceBank"));
     QDir().mkpath(m_resourcePath + QStringLiteral("ResourceBank") + QDir::separator() +
                   QStringLiteral("UserBank"));
