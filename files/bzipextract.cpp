@@ -27,7 +27,7 @@ QString safeTargetPath(const QString &folder, const QString &relative)
     }
     const QString target = folder + QDir::separator() + relative;
     const QString root = QDir::cleanPath(QDir(folder).absolutePath()) + QLatin1Char('/');
-    if (!QDir::cleanPath(QDir(folder).absoluteFilePath(relative)).startsWith(root))
+    if (!QDir::cleanPath(QFileInfo(target).absoluteFilePath()).startsWith(root))
         return QString();
     return target;
 }

@@ -51,11 +51,6 @@ EntryMap pythonEntries()
             {QStringLiteral("notes.txt"), QByteArray()}};
 }
 
-QByteArray openAndRead(BZipReader &reader, const QString &name)
-{
-    return reader.entryData(name);
-}
-
 // Counts what an entry would produce without keeping it.
 class CountingDevice : public QIODevice
 {
@@ -157,7 +152,7 @@ void TstBZipReader::readsArchivesWrittenByPython()
 
     const EntryMap expected = pythonEntries();
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-        QCOMPARE(openAndRead(reader, it.key()), it.value());
+        QCOMPARE(reader.entryData(it.key()), it.value());
         QBuffer target;
         target.open(QIODevice::WriteOnly);
         QVERIFY(reader.saveFileData(it.key(), &target));
@@ -425,7 +420,7 @@ void TstBZipReader::replaysFuzzFindings()
 {
     QFETCH(QString, path);
     if (path.isEmpty())
-        return;
+        QSKIP("no fuzz findings kept in the data folder");
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     BZipReader reader(&file);
