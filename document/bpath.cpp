@@ -251,6 +251,12 @@ bool BPath::hasSeveralSubpaths() const
     return false;
 }
 
+void BPath::addPenInk(const InkStyle &ink)
+{
+    geometryChanged();
+    _penInks.append(ink);
+}
+
 void BPath::setStrokeWidth(double width)
 {
     geometryChanged();

@@ -170,7 +170,7 @@ public:
     QPixmap pattern() const { return _pattern; }
     bool hasSeveralSubpaths() const;
     QList<InkStyle> penInks() const { return _penInks; }
-    void addPenInk(const InkStyle &ink) { _penInks.append(ink); }
+    void addPenInk(const InkStyle &ink);
     double strokeWidth() const { return pen().widthF(); }
     void setStrokeWidth(double width);
     double lastWidth() const { return _lastWidth; }

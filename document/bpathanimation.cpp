@@ -17,10 +17,12 @@ void BPath::startLaserFade(bool local)
     connect(_laserAnimation, &QVariantAnimation::finished, this, &BPath::deleteLaserObject);
     if (_toolSelection)
         connect(_toolSelection, &ToolSelection::currentToolChanged, this, &BPath::deleteLaserObject);
-    if (!local && _viewController)
+    if (!local && _viewController &&
+        _viewController->metaObject()->indexOfSlot("removeSceneObject(BObject*)") >= 0)
         connect(this, SIGNAL(deleteLaser(BObject *)), _viewController, SLOT(removeSceneObject(BObject *)));
     _laserAnimation->setDuration(_animationDuration);
-    _laserAnimation->setLoopCount(_animationDuration / 1000);
+    // a loop count of 0 never starts, which would leave a short laser stroke on the page for good
+    _laserAnimation->setLoopCount(qMax(1, _animationDuration / 1000));
     _laserAnimation->setStartValue(1.0);
     _laserAnimation->setKeyValueAt(0.5, 0.0);
     _laserAnimation->setEndValue(1.0);
@@ -81,7 +83,7 @@ void BPath::showAnimationProgress(const QPainterPath &step)
         } else if (e.isLineTo()) {
             _path.lineTo(e.x, e.y);
             _animatedPath.lineTo(e.x, e.y);
-        } else {
+        } else if (e.isCurveTo()) {
             qDebug() << "Warning: animating curved element.";
         }
     }

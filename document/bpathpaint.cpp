@@ -49,6 +49,17 @@ QRectF BPath::boundingRect() const
         return _cachedBoundingRect;
     }
     QRectF rect = strokeOutline(_path, _pen).controlPointRect();
+    // fancy ink is drawn with its own pens and stamps, which may be wider than the object's pen
+    for (const InkStyle &ink : _penInks) {
+        if (objectType() != ToolSelection::T_PEN_FANCY || _path.isEmpty())
+            break;
+        if (ink.isImageInk()) {
+            const double w = ink.pixmap().width() / 2.0, h = ink.pixmap().height() / 2.0;
+            rect |= _path.controlPointRect().adjusted(-w, -h, w, h);
+        } else {
+            rect |= strokeOutline(_path, ink.pen()).controlPointRect();
+        }
+    }
     if (!_decorations.isEmpty()) {
         const double wd = _decorations.constBegin().value().controlPointRect().width();
         const double pw = _pen.widthF() == 0 ? 1 : _pen.widthF();

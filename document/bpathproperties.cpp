@@ -2,6 +2,7 @@
 
 #include "app/codecs.h"
 #include "board/toolselection.h"
+#include "document/boardcontroller.h"
 #include "document/bpage.h"
 #include "document/objectregistry.h"
 #include "document/propertykeys.h"
@@ -232,11 +233,11 @@ void BPath::readPenInks(const QString &text)
         if (kind == QLatin1String("PIX")) {
             QPixmap pixmap;
             if (readStreamValue(data, pixmap))
-                _penInks.append(InkStyle(pixmap));
+                addPenInk(InkStyle(pixmap));
         } else if (kind == QLatin1String("PEN")) {
             QPen pen;
             if (readStreamValue(data, pen))
-                _penInks.append(InkStyle(pen));
+                addPenInk(InkStyle(pen));
         }
     }
 }
@@ -250,7 +251,9 @@ BObject *buildPath(BPage *page, const BProperties &map)
     const int type = ToolSelection::toolFromName(map.value(Keys::ObjectType));
     if (type <= 0)
         return nullptr;
-    auto *path = new BPath(type, map.value(Keys::ObjectId));
+    // a laser stroke from a map asks the main board to remove it once it has faded
+    auto *path = new BPath(type, map.value(Keys::ObjectId),
+                           dynamic_cast<QObject *>(BoardController::mainController()));
     path->finishDrawing();
     return page->addAndApply(path, map);
 }
