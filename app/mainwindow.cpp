@@ -36,7 +36,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connect(settings, &Settings::switchToDesktopMode, this, &MainWindow::showDesktopMode);
     connect(settings, &Settings::switchToFullscreenMode, this, &MainWindow::showFullscreenMode);
 
-    settings->setMainWindowHandle(effectiveWinId());
+    settings->setMainWindowHandle(winId());
     restoreWindowedGeometry();
 }
 

@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPainterPath>
 #include <QRect>
+#include <QScreen>
 #include <QSplashScreen>
 #include <QVector>
 #include <QWindow>
@@ -139,8 +140,10 @@ int run(int argc, char **argv)
     QApplication::setFont(font);
 
     MainWindow window;
+    const QRect unplaced = window.geometry();
     ScreenDetection::instance()->fitWidget(&window, false,
                                            !settings->classicMode() && !settings->startWindowed());
+    const bool placed = window.geometry() != unplaced;
     if (QScreen *screen = ScreenDetection::instance()->screen(-1)) {
         if (QWindow *handle = window.windowHandle())
             handle->setScreen(screen);
@@ -159,8 +162,12 @@ int run(int argc, char **argv)
         window.showMaximized();
     else if (settings->startWindowed())
         window.showNormal();
-    else
+    else {
+        // Without a window manager a full-screen request alone leaves the window at its size.
+        if (!placed && window.screen())
+            window.setGeometry(window.screen()->geometry());
         window.showFullScreen();
+    }
 
     return app.exec();
 }
