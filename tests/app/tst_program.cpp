@@ -399,6 +399,8 @@ void TstProgram::secondInstanceIsRefused()
                   "[General]\nsingleAppInstance=true\n");
     QProcess *first = run.start({});
     run.waitForWindow(first);
+    // The running copy listens on a local socket in its temporary folder.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(run.path(QStringLiteral("tmp/Kestrovi"))), 20000);
     const Result second = run.runToEnd({});
     first->terminate();
     const Result firstResult = ProgramCase::finish(first);
