@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPen>
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -349,7 +350,8 @@ public:
     // ---- shared values of the running application (never stored)
     bool isDesktopMode() const { return m_desktopMode; }
     void setDesktopMode(bool value) { m_desktopMode = value; }
-    MainWindow *mainWindow() const { return m_mainWindow; }
+    // Null once the window is gone.
+    MainWindow *mainWindow() const { return m_mainWindowGuard.isNull() ? nullptr : m_mainWindow; }
     void setMainWindow(MainWindow *window);
     WId mainWindowHandle() const { return m_mainWindowHandle; }
     void setMainWindowHandle(WId handle) { m_mainWindowHandle = handle; }
@@ -602,6 +604,7 @@ private:
 
     bool m_desktopMode = false;
     MainWindow *m_mainWindow = nullptr;
+    QPointer<QObject> m_mainWindowGuard;
     WId m_mainWindowHandle = 0;
     bool m_paintingBlocked = false;
     QMap<QString, QString> m_currentDocumentValues;

@@ -193,16 +193,15 @@ QString Settings::fileFormatIcon(const QString &suffix) const
 
 QScreen *Settings::currentScreen() const
 {
-    if (!m_mainWindow)
+    MainWindow *window = mainWindow();
+    if (!window)
         qDebug() << "Warning: main window not set.";
     const QList<QScreen *> screens = QGuiApplication::screens();
     if (screens.isEmpty())
         return nullptr;
     int index = -1;
-    if (m_mainWindow) {
-        const QWidget *window = m_mainWindow;
-        index = screens.indexOf(window->screen());
-    }
+    if (window)
+        index = screens.indexOf(static_cast<QWidget *>(window)->screen());
     if (index >= 0 && index < screens.size())
         return screens.at(index);
     if (index == -1 && m_defaultScreen != 0 && m_defaultScreen > 0 && m_defaultScreen < screens.size())

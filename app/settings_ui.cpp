@@ -69,6 +69,7 @@ double Settings::screenDpi()
 void Settings::setMainWindow(MainWindow *window)
 {
     m_mainWindow = window;
+    m_mainWindowGuard = window;
 }
 
 void Settings::loadTranslators()
