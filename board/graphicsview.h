@@ -1,0 +1,116 @@
+#pragma once
+
+#include "board/guardedobject.h"
+#include "document/pagebackground.h"
+
+#include <QGraphicsView>
+#include <QHash>
+#include <QLineF>
+#include <QTouchEvent>
+#include <QVariant>
+
+class BObject;
+class BPage;
+class GestureHandler;
+class QTimer;
+class Selection;
+class ToolSelection;
+class ViewControllerBase;
+
+// The widget that shows the current page. It keeps the zoom within limits, pans the page with the
+// roam tool, paints the page background itself and turns touch input into one stroke per finger,
+// two-finger manipulation of the selection, pinch zoom in pan mode and a multi-finger eraser.
+class GraphicsView : public QGraphicsView
+{
+    Q_OBJECT
+public:
+    GraphicsView(QWidget *parent, ToolSelection *tools);
+    ~GraphicsView() override;
+
+    void setController(ViewControllerBase *controller) { _controller = controller; }
+    ViewControllerBase *controller() const { return _controller; }
+    void setSelection(Selection *selection) { _selection = selection; }
+    void setPage(BPage *page);
+    void setBackground(const PageBackground &background);
+    const PageBackground &background() const { return _background; }
+    ToolSelection *tools() const { return _tools; }
+
+    void setZoom(double value, bool relative);
+    void applyZoom(double zoom);
+    double zoom() const { return _zoom; }
+    double minZoom() const { return _minZoom; }
+    double maxZoom() const { return _maxZoom; }
+    void resetView();
+    void restoreViewState(const QTransform &transform, const QPoint &scroll);
+    void moveViewportTo(const QPointF &scenePoint);
+
+    void setPanEnabled(bool enabled) { _panMode = enabled; }
+    bool isPanMode() const { return _panMode; }
+    bool isPanning() const { return _panning; }
+    QPointF eraserCentre() const { return _eraserCentre; }
+    void resetTouchEraser();
+
+    bool isTouchActive() const { return _touchActive; }
+    int touchItemCount() const { return _touchItems.size(); }
+    void finishTouchItems();
+    GestureHandler *gestureHandler() const { return _gestureHandler; }
+
+    // The background tile size in scene units: it keeps its pixel size on screen at every zoom.
+    QSizeF tileSize() const;
+
+signals:
+    void sceneTransformChanged();
+
+public slots:
+    void menuOnTop(int height);
+    void moveViewportToVa(QVariant pos);
+    void setPanMode();
+    void touchReleased();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
+
+private:
+    void emitTransformChanged();
+    QPointF screenToScene(const QPointF &screenPos) const;
+    bool touchesSelection(const QList<QTouchEvent::TouchPoint> &points) const;
+    void touchCreateItems(QTouchEvent *event);
+    void startTouchItem(const QTouchEvent::TouchPoint &point);
+    void sendTouchAsMouse(BObject *object, QEvent::Type type, const QPointF &viewPos,
+                          const QPointF &lastViewPos);
+    void endTouchItem(BObject *object, const QTouchEvent::TouchPoint *point);
+    void touchManipulateItems(QTouchEvent *event);
+    void touchPanMode(QTouchEvent *event);
+    void touchErase(QTouchEvent *event);
+    QGradient gradientForViewport() const;
+    void drawTiledPixmap(QPainter *painter, const QRectF &rect);
+
+    double _zoom = 1.0;
+    QPointF _backgroundOrigin;
+    QPointF _backgroundScale{0, 0};
+    PageBackground _background;
+    Selection *_selection = nullptr;
+    GestureHandler *_gestureHandler = nullptr;
+    bool _panMode = false;
+    bool _panning = false;
+    double _minZoom = 0.5;
+    double _maxZoom = 10.0;
+    QPointF _pressPos;
+    QPointF _pressTranslation;
+    QPointF _eraserCentre;
+    QLineF _pinchLine;
+    BPage *_page = nullptr;
+    bool _touchActive = false;
+    QHash<int, GuardedObject> _touchItems;
+    QTimer *_touchReleaseTimer = nullptr;
+    int _lastTouchCount = 0;
+    bool _signalsBlocked = false;
+    ToolSelection *_tools = nullptr;
+    ViewControllerBase *_controller = nullptr;
+};

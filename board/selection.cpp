@@ -1,0 +1,705 @@
+#include "board/selection.h"
+
+#include "app/settings.h"
+#include "board/toolselection.h"
+#include "board/viewcontroller.h"
+#include "document/bobject.h"
+#include "document/bobjectaction.h"
+#include "document/bpage.h"
+#include "document/bpath.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
+#include <QLineF>
+#include <QPainter>
+#include <QSet>
+#include <QTimer>
+#include <QTransform>
+
+#include <limits>
+
+namespace {
+
+const QString iconFolder = QStringLiteral(":/icons/icons/modernMenu/EditMenu/Selection/");
+
+// Takes the page's selected objects into the frame and collects the unfinished ones to delete.
+class SelectObjects : public BPageAction
+{
+public:
+    class SelectObject : public BObjectAction
+    {
+    public:
+        void visit(BObject *object) override
+        {
+            const int type = object->objectType();
+            if (type == ToolSelection::T_PEN_LASER) {
+                qDebug() << "Ignoring laser pen";
+                return;
+            }
+            if (type == ToolSelection::T_MINDMAP_LINE) {
+                qDebug() << "Ignoring Mindmap line";
+                return;
+            }
+            QGraphicsItem *item = object->graphicsItem();
+            if (!item)
+                return;
+            if (item->data(ToolSelection::ID_TODELETE).toBool()) {
+                toDelete.append(object);
+                return;
+            }
+            if (!object->isLocked() && item->isSelected())
+                targets.append(object);
+        }
+        BObjectList targets;
+        BObjectList toDelete;
+    };
+
+    void visit(BPage *page) override
+    {
+        forEachObject(page, select);
+        for (BObject *object : qAsConst(select.toDelete))
+            page->removeObject(object, true);
+    }
+    SelectObject select;
+};
+
+} // namespace
+
+QList<int> objectTypes(const BObjectList &objects)
+{
+    QList<int> types;
+    for (const BObject *object : objects)
+        types.append(object->objectType());
+    return types;
+}
+
+Selection::Selection(QObject *parent) : QObject(parent), QGraphicsItem(nullptr)
+{
+    setFlags(QGraphicsItem::ItemIsMovable | QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsFocusable);
+    setAcceptHoverEvents(true);
+    _framePen = QPen(Qt::black);
+    _framePen.setCosmetic(true);
+    _framePen.setStyle(Qt::DashLine);
+
+    Settings *settings = Settings::instance();
+    const QSize handle(settings->uiMetric(0), settings->uiMetric(1));
+    const QSize badge(settings->uiMetric(2), settings->uiMetric(3));
+    const QSize toggle(settings->uiMetric(8), settings->uiMetric(9));
+    _lockIcon = loadIcon(QStringLiteral("Lock.png"), badge);
+    _sideIcon = loadIcon(QStringLiteral("SelectionCirc.png"), handle);
+    _bottomRightIcon = loadIcon(QStringLiteral("Corner.png"), handle);
+    _bottomLeftIcon = loadIcon(QStringLiteral("Corner.png"), handle, 90);
+    _topLeftIcon = loadIcon(QStringLiteral("Corner.png"), handle, 180);
+    _rotateIcon = loadIcon(QStringLiteral("Rotate.png"), handle);
+    _snapOnIcon = loadIcon(QStringLiteral("RotationSnapEnabled.png"), toggle);
+    _snapOffIcon = loadIcon(QStringLiteral("RotationSnapDisabled.png"), toggle);
+    _cloneIcon = loadIcon(QStringLiteral("InfiniteClone.png"), toggle);
+    _minPenWidth = settings->maxPenWidth();
+    hide();
+}
+
+Selection::~Selection() = default;
+
+QPixmap Selection::loadIcon(const QString &name, const QSize &size, int turn) const
+{
+    QPixmap pixmap(iconFolder + name);
+    if (pixmap.isNull()) {
+        qDebug() << "Selection: missing icon" << name;
+        pixmap = QPixmap(size);
+        pixmap.fill(Qt::transparent);
+        return pixmap;
+    }
+    if (turn != 0)
+        pixmap = pixmap.transformed(QTransform().rotate(turn));
+    return pixmap.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+BPage *Selection::framePage() const
+{
+    return qobject_cast<BPage *>(scene());
+}
+
+// An entry is taken from its guard when the object is a QObject and from the page by id
+// otherwise; an object no longer on the frame's page is left out.
+BObjectList Selection::resolve(const QList<Entry> &entries) const
+{
+    BObjectList objects;
+    BPage *page = framePage();
+    if (!page)
+        return objects;
+    for (const Entry &entry : entries) {
+        BObject *object = nullptr;
+        if (entry.object.isWatched()) {
+            object = entry.object.get();
+            if (object && (!object->graphicsItem() || object->graphicsItem()->scene() != page))
+                object = nullptr;
+        } else {
+            object = page->findObject(entry.id, true);
+        }
+        if (object)
+            objects.append(object);
+    }
+    return objects;
+}
+
+BObjectList Selection::selectedObjects() const
+{
+    return resolve(_selectedObjects);
+}
+
+QStringList Selection::selectedObjectIds() const
+{
+    QStringList ids;
+    for (const BObject *object : selectedObjects())
+        ids.append(object->objectId());
+    return ids;
+}
+
+BObjectList Selection::lastSelectedObjects() const
+{
+    return resolve(_lastSelectedObjects);
+}
+
+void Selection::removeFromLastSelected(BObject *object)
+{
+    if (!object)
+        return;
+    for (int i = 0; i < _lastSelectedObjects.size(); ++i) {
+        if (_lastSelectedObjects.at(i).id == object->objectId()) {
+            _lastSelectedObjects.removeAt(i);
+            return;
+        }
+    }
+}
+
+// ---- geometry
+
+QRectF Selection::selectedObjectsRect() const
+{
+    QRectF united;
+    const QList<QGraphicsItem *> children = childItems();
+    if (!children.isEmpty()) {
+        for (const QGraphicsItem *child : children)
+            united |= child->sceneBoundingRect();
+        return united;
+    }
+    for (const BObject *object : selectedObjects()) {
+        if (object->graphicsItem())
+            united |= object->graphicsItem()->sceneBoundingRect();
+    }
+    return united;
+}
+
+void Selection::setHandleScale(double k)
+{
+    _handleScale = k;
+    if (isVisible())
+        updateContentRect();
+    repositionFloatingWidgets();
+}
+
+void Selection::updateContentRect()
+{
+    prepareGeometryChange();
+    _contentRect = selectedObjectsRect();
+    resetTransform();
+    setPos(0, 0);
+    if (!_contentRect.isNull()) {
+        const double k = _handleScale;
+        const double c = _sideIcon.width();
+        const double n = _snapOnIcon.width();
+        double margin = k * (c + n / 2);
+        const double content = _contentRect.width();
+        if (4 * k * n > content)
+            margin = qMin(2.1 * margin, margin + (4 * k * n - content) / 2);
+        _contentRect.adjust(-margin, -margin, margin, margin);
+        if (_lockFrame) {
+            const double half = _lockIcon.width() / 2.0;
+            _contentRect.adjust(0, -half, half, 0);
+        }
+    }
+    layoutHandles();
+    repositionFloatingWidgets();
+}
+
+void Selection::layoutHandles()
+{
+    _handleRects.clear();
+    const double x = _contentRect.x();
+    const double y = _contentRect.y();
+    const double w = _contentRect.width();
+    const double h = _contentRect.height();
+    const double pw = _sideIcon.width() * _handleScale;
+    const double ph = _sideIcon.height() * _handleScale;
+    const QSizeF size(pw, ph);
+    _handleRects.insert(TopLeft, QRectF(QPointF(x, y), size));
+    _handleRects.insert(TopMiddle, QRectF(QPointF(x + w / 2 - pw / 2, y), size));
+    _handleRects.insert(Rotate, QRectF(QPointF(x + w - pw, y), size));
+    _handleRects.insert(LeftMiddle, QRectF(QPointF(x, y + h / 2 - ph / 2), size));
+    _handleRects.insert(RightMiddle, QRectF(QPointF(x + w - pw, y + h / 2 - ph / 2), size));
+    _handleRects.insert(BottomLeft, QRectF(QPointF(x, y + h - ph), size));
+    _handleRects.insert(BottomMiddle, QRectF(QPointF(x + w / 2 - pw / 2, y + h - ph), size));
+    _handleRects.insert(BottomRight, QRectF(QPointF(x + w - pw, y + h - ph), size));
+    const QPointF rotate = _handleRects.value(Rotate).topLeft();
+    const double sw = _snapOnIcon.width() * _handleScale;
+    const double sh = _snapOnIcon.height() * _handleScale;
+    _snapToggleRect = QRectF(rotate.x() - 1.5 * sw, rotate.y(), sw, sh);
+}
+
+QRectF Selection::boundingRect() const
+{
+    return _contentRect;
+}
+
+void Selection::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    Q_UNUSED(option)
+    Q_UNUSED(widget)
+    painter->setPen(_framePen);
+    painter->setBrush(_frameBrush);
+    const double inset = _sideIcon.width() * _handleScale / 2;
+    const QRectF frame = _contentRect.adjusted(inset, inset, -inset, -inset);
+    if (_infiniteClone) {
+        painter->drawRect(frame);
+        const QRectF badge(_handleRects.value(Rotate).topLeft(), QSizeF(_cloneIcon.size()) * _handleScale);
+        painter->drawPixmap(badge, _cloneIcon, QRectF(_cloneIcon.rect()));
+        return;
+    }
+    if (_lockFrame || _textEditMode)
+        return;
+    painter->drawRect(frame);
+    const QList<QPair<int, const QPixmap *>> icons = {
+        {TopLeft, &_topLeftIcon},   {TopMiddle, &_sideIcon},         {Rotate, &_rotateIcon},
+        {LeftMiddle, &_sideIcon},   {RightMiddle, &_sideIcon},       {BottomLeft, &_bottomLeftIcon},
+        {BottomMiddle, &_sideIcon}, {BottomRight, &_bottomRightIcon}};
+    for (const auto &icon : icons)
+        painter->drawPixmap(_handleRects.value(icon.first), *icon.second, QRectF(icon.second->rect()));
+    const QPixmap &snap = Settings::instance()->rotationSnap() ? _snapOnIcon : _snapOffIcon;
+    painter->drawPixmap(_snapToggleRect, snap, QRectF(snap.rect()));
+}
+
+// ---- selecting
+
+bool Selection::addObject(BObject *object, bool checkClone)
+{
+    if (!object)
+        return false;
+    if (object->isLocked())
+        return true;
+    bool known = false;
+    for (const Entry &entry : qAsConst(_selectedObjects))
+        known = known || entry.id == object->objectId();
+    if (!known)
+        _selectedObjects.append({object->objectId(), object});
+    if (object->graphicsItem())
+        object->graphicsItem()->setSelected(true);
+    prepareSelection(checkClone);
+    return true;
+}
+
+void Selection::selectFromPage(BPage *page, bool checkClone)
+{
+    if (!page)
+        return;
+    SelectObjects visitor;
+    visitor.visit(page);
+    QSet<QString> known;
+    for (const Entry &entry : qAsConst(_selectedObjects))
+        known.insert(entry.id);
+    for (BObject *object : qAsConst(visitor.select.targets)) {
+        if (!known.contains(object->objectId()))
+            _selectedObjects.append({object->objectId(), object});
+    }
+    prepareSelection(checkClone);
+}
+
+void Selection::prepareSelection(bool checkClone)
+{
+    const BObjectList objects = selectedObjects();
+    qDebug() << "- prepareSelection() _selectedObjects" << objects.size();
+    if (checkClone && _infiniteClone && !objects.isEmpty()) {
+        QStringList sources;
+        for (const Entry &entry : qAsConst(_cloneSources))
+            sources.append(entry.id);
+        QStringList selected;
+        for (const BObject *object : objects)
+            selected.append(object->objectId());
+        if (sources != selected) {
+            qDebug() << "Selected another object. Cloning canceled.";
+            stopInfiniteClone();
+        }
+    }
+    emit isItemSelected(!objects.isEmpty());
+    if (objects.size() == 1) {
+        _penColor = objects.first()->pen().color();
+        _fillColor = objects.first()->brush().color();
+    }
+    _minPenWidth = Settings::instance()->maxPenWidth();
+    for (const BObject *object : objects)
+        _minPenWidth = qMin(_minPenWidth, object->pen().width());
+    _reversalMode = false;
+    _mirrorMode = false;
+    _hyperlinkBadge = false;
+    _tableSelected = false;
+    _dragFromFilter = false;
+
+    if (objects.isEmpty()) {
+        hide();
+        return;
+    }
+    updateContentRect();
+    _appliedAngle = _rawAngle =
+        QLineF(_contentRect.center(), _handleRects.value(RightMiddle).center()).angle();
+    show();
+    if (objects.size() == 1 && objects.first()->objectType() == ToolSelection::T_TABLE) {
+        _tableSelected = true;
+        qDebug() << "Selected table";
+    }
+    setFocus();
+    if (QWidget *view = boardView())
+        view->setFocus(Qt::OtherFocusReason);
+}
+
+void Selection::removeSelectedItems()
+{
+    qDebug() << "Selection::removeSelectedItems";
+    if (!_selectedObjects.isEmpty()) {
+        for (BObject *object : selectedObjects()) {
+            if (object->graphicsItem())
+                object->graphicsItem()->setSelected(false);
+        }
+        _tableSelected = false;
+        if (_textEditMode) {
+            _textEditMode = false;
+            emit textSelectionDisabled();
+        }
+        _lastSelectedObjects = _selectedObjects;
+        _selectedObjects.clear();
+        updateContentRect();
+        _penColor = QColor();
+        hide();
+    }
+    // A frame that was dragged stays selected in the scene until it is released here.
+    setSelected(false);
+    emit isItemSelected(false);
+}
+
+void Selection::deleteSelectedObjects(BPage *page)
+{
+    if (page) {
+        const BObjectList objects = selectedObjects();
+        _selectedObjects.clear();
+        for (BObject *object : objects)
+            page->removeObject(object, true);
+    }
+    _selectedObjects.clear();
+    updateContentRect();
+    if (!_contentRect.isNull())
+        qDebug() << "Rect after object deletion is not empty! Error.";
+    _penColor = QColor();
+    hide();
+}
+
+void Selection::stopInfiniteClone()
+{
+    if (!_infiniteClone && _cloneSources.isEmpty())
+        return;
+    _infiniteClone = false;
+    _cloneSources.clear();
+    update();
+}
+
+void Selection::removeLockFrames()
+{
+    qDeleteAll(_lockFrames);
+    _lockFrames.clear();
+}
+
+void Selection::unlockObject(BObject *object)
+{
+    if (object)
+        object->setLocked(false);
+}
+
+// ---- view helpers
+
+QWidget *Selection::boardView() const
+{
+    if (!scene())
+        return nullptr;
+    const QString name =
+        Settings::instance()->isDesktopMode() ? QStringLiteral("desktopView") : QStringLiteral("view");
+    for (QGraphicsView *view : scene()->views()) {
+        if (view->objectName() == name)
+            return view;
+    }
+    return nullptr;
+}
+
+QPoint Selection::mapToBoardView(const QPointF &itemPoint) const
+{
+    auto *view = qobject_cast<QGraphicsView *>(boardView());
+    if (!view) {
+        qDebug() << "View is null";
+        return QPoint(0, 0);
+    }
+    return view->mapFromScene(mapToScene(itemPoint));
+}
+
+void Selection::repositionFloatingWidgets()
+{
+    // The selection menu, the media bar and the text bar are placed here once they exist.
+}
+
+// ---- style commands
+
+void Selection::setFillColor(const QColor &color)
+{
+    const QColor none = Settings::instance()->transparentColor();
+    for (BObject *object : selectedObjects()) {
+        if (object->objectCategory() != ToolSelection::T_SHAPE) {
+            qDebug() << "Unsupported object type to apply fill color";
+            continue;
+        }
+        object->setBrushColor(color);
+        object->setBrushStyle(color == none ? Qt::NoBrush : Qt::SolidPattern);
+        if (ToolSelection::toolName(object->objectType()).contains(QLatin1String("T_FLOWSHAPE")) &&
+            object->graphicsItem())
+            object->graphicsItem()->update();
+    }
+    updateContentRect();
+}
+
+void Selection::setPenColor(const QColor &color)
+{
+    for (BObject *object : selectedObjects()) {
+        const int category = object->objectCategory();
+        if (category != ToolSelection::T_PEN && category != ToolSelection::T_LINE &&
+            category != ToolSelection::T_SHAPE && category != ToolSelection::T_COMPLEX_SHAPE) {
+            qDebug() << "Unsupported object type to apply pen color";
+            continue;
+        }
+        object->setPenColor(color);
+    }
+    updateContentRect();
+}
+
+void Selection::setPenWidth(int width)
+{
+    for (BObject *object : selectedObjects()) {
+        const int category = object->objectCategory();
+        if (category != ToolSelection::T_PEN && category != ToolSelection::T_LINE &&
+            category != ToolSelection::T_SHAPE && category != ToolSelection::T_COMPLEX_SHAPE) {
+            qDebug() << "Unsupported object type to apply width";
+            continue;
+        }
+        object->setPenWidth(width);
+    }
+    updateContentRect();
+}
+
+void Selection::toggleShapeExtra(int kind)
+{
+    for (BObject *object : selectedObjects()) {
+        auto *path = dynamic_cast<BPath *>(object);
+        if (object->objectCategory() != ToolSelection::T_SHAPE || !path) {
+            qDebug() << "Unsupported object type to apply additional drawings";
+            continue;
+        }
+        if (kind == 0)
+            path->setCircleShowCenter(!path->circleShowCenter());
+        else if (kind == 1)
+            path->setCircleShowRadius(!path->circleShowRadius());
+        else if (kind == 2)
+            path->setTriangleShowInscribedCircle(!path->triangleShowInscribedCircle());
+    }
+}
+
+// ---- events
+
+void Selection::deferredHyperlinkClick()
+{
+    if (!_hyperLink.isEmpty())
+        emit hyperLinkClicked(_hyperLink, _hyperlinkKind);
+}
+
+void Selection::focusOutEvent(QFocusEvent *event)
+{
+    Q_UNUSED(event)
+    if (_lockFrame || _infiniteClone)
+        return;
+    if (_menuWidget && _menuWidget->rect().contains(_menuWidget->mapFromGlobal(QCursor::pos())))
+        return;
+    if ((_classicMenu && _classicMenu->isVisible()) || _textEditMode)
+        return;
+    qDebug() << "focus out - remove selection";
+    removeSelectedItems();
+}
+
+void Selection::hoverEnterEvent(QGraphicsSceneHoverEvent *event)
+{
+    if (!_lockFrame && !_textEditMode && QApplication::overrideCursor()) {
+        _savedCursorShape = QApplication::overrideCursor()->shape();
+        QApplication::restoreOverrideCursor();
+        QApplication::setOverrideCursor(Qt::PointingHandCursor);
+    }
+    QGraphicsItem::hoverEnterEvent(event);
+}
+
+void Selection::hoverLeaveEvent(QGraphicsSceneHoverEvent *event)
+{
+    if (!_lockFrame && !_textEditMode && QApplication::overrideCursor() && _savedCursorShape >= 0 &&
+        QApplication::overrideCursor()->shape() != _savedCursorShape) {
+        QApplication::restoreOverrideCursor();
+        QApplication::setOverrideCursor(QCursor(Qt::CursorShape(_savedCursorShape)));
+    }
+    QGraphicsItem::hoverLeaveEvent(event);
+}
+
+void Selection::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    qDebug() << "Selection: mouse press";
+    _rotating = false;
+    _resizing = false;
+    if (_lockFrame)
+        return;
+    if (_infiniteClone) {
+        const QRectF badge(_handleRects.value(Rotate).topLeft(), QSizeF(_cloneIcon.size()) * _handleScale);
+        if (badge.contains(event->pos()))
+            stopInfiniteClone();
+    }
+    if (_textEditMode)
+        return;
+    const QPointF p(qRound(event->pos().x()), qRound(event->pos().y()));
+    if (_hyperlinkBadge && _handleRects.value(HyperlinkBadge).contains(p)) {
+        event->accept();
+        if (!_hyperLink.isEmpty())
+            QTimer::singleShot(50, this, &Selection::deferredHyperlinkClick);
+    }
+    if (_handleRects.value(Rotate).contains(p))
+        _rotating = true;
+    for (int handle : {TopLeft, BottomRight, BottomLeft, TopMiddle, BottomMiddle, LeftMiddle, RightMiddle}) {
+        if (_handleRects.value(handle).contains(p)) {
+            _activeHandle = handle;
+            _resizing = true;
+        }
+    }
+    if (_snapToggleRect.contains(p)) {
+        Settings *settings = Settings::instance();
+        settings->setRotationSnap(!settings->rotationSnap());
+        update();
+    }
+    if (!_textEditMode && !_lockFrame && !_reversalMode && !_mirrorMode)
+        dimForDrag();
+    _moved = false;
+    _lastScenePos = event->scenePos();
+    QGraphicsItem::mousePressEvent(event);
+}
+
+void Selection::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (_textEditMode || _lockFrame)
+        return;
+    const QPointF now = event->scenePos();
+    if (_resizing) {
+        // Resizing by the handles belongs to the selection transforms, not built yet.
+    } else if (_rotating) {
+        const QPointF centre = _contentRect.center();
+        rotateBy(QLineF(centre, now).angleTo(QLineF(centre, _lastScenePos)));
+    } else {
+        translateObjects(now - _lastScenePos);
+    }
+    _moved = true;
+    _lastScenePos = now;
+    updateContentRect();
+}
+
+void Selection::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    QGraphicsItem::mouseReleaseEvent(event);
+}
+
+// ---- moving the objects
+
+void Selection::transformObjects(const QTransform &sceneTransform)
+{
+    for (BObject *object : selectedObjects()) {
+        QGraphicsItem *item = object->graphicsItem();
+        if (!item)
+            continue;
+        const QPointF at = item->pos();
+        item->setTransform(item->transform() * QTransform::fromTranslate(at.x(), at.y()) * sceneTransform *
+                           QTransform::fromTranslate(-at.x(), -at.y()));
+    }
+}
+
+void Selection::translateObjects(const QPointF &delta)
+{
+    if (delta.isNull())
+        return;
+    transformObjects(QTransform::fromTranslate(delta.x(), delta.y()));
+}
+
+void Selection::forwardDragMove(const QPointF &scenePos)
+{
+    translateObjects(scenePos - _lastScenePos);
+    _lastScenePos = scenePos;
+    _moved = true;
+    updateContentRect();
+}
+
+void Selection::rotateBy(double degrees)
+{
+    if (qFuzzyIsNull(degrees))
+        return;
+    const QPointF c = _contentRect.center();
+    QTransform turn;
+    turn.translate(c.x(), c.y());
+    turn.rotate(degrees);
+    turn.translate(-c.x(), -c.y());
+    transformObjects(turn);
+    updateContentRect();
+}
+
+void Selection::scaleBy(double factor)
+{
+    if (factor <= 0 || qFuzzyCompare(factor, 1.0))
+        return;
+    const QPointF c = _contentRect.center();
+    QTransform scale;
+    scale.translate(c.x(), c.y());
+    scale.scale(factor, factor);
+    scale.translate(-c.x(), -c.y());
+    transformObjects(scale);
+    updateContentRect();
+}
+
+void Selection::dimForDrag()
+{
+    const double opacity = Settings::instance()->dragOpacity();
+    for (BObject *object : selectedObjects()) {
+        QGraphicsItem *item = object->graphicsItem();
+        if (!item || item->data(ToolSelection::ID_ITEM_OPACITY).isValid())
+            continue;
+        item->setData(ToolSelection::ID_ITEM_OPACITY, item->opacity());
+        item->setOpacity(item->opacity() * opacity);
+    }
+}
+
+void Selection::restoreOpacityAfterDrag()
+{
+    for (BObject *object : selectedObjects()) {
+        QGraphicsItem *item = object->graphicsItem();
+        if (!item || !item->data(ToolSelection::ID_ITEM_OPACITY).isValid())
+            continue;
+        item->setOpacity(item->data(ToolSelection::ID_ITEM_OPACITY).toDouble());
+        item->setData(ToolSelection::ID_ITEM_OPACITY, QVariant());
+    }
+}
+
+void Selection::restoreSelectedFullOpacity()
+{
+    restoreOpacityAfterDrag();
+}

@@ -1,0 +1,199 @@
+#pragma once
+
+#include "board/guardedobject.h"
+#include "document/bproperties.h"
+
+#include <QColor>
+#include <QGraphicsItem>
+#include <QHash>
+#include <QObject>
+#include <QPen>
+#include <QPixmap>
+#include <QPointer>
+#include <QRectF>
+#include <QStringList>
+
+class BObject;
+class BPage;
+class QWidget;
+
+// The frame around the selected objects of the shown page: a dashed rectangle with eight grab
+// handles (the top-right one rotates) and a rotation-snap toggle, drawn above every object.
+// It holds its objects by id (with a guard where the object is a QObject) and resolves them on
+// the page it is shown on, so an object deleted by the eraser, undo or an incoming update simply
+// drops out of the selection.
+class Selection : public QObject, public QGraphicsItem
+{
+    Q_OBJECT
+    Q_INTERFACES(QGraphicsItem)
+public:
+    // Keys of handleRects.
+    enum Handle {
+        TopLeft = 0,
+        TopMiddle = 1,
+        Rotate = 2,
+        LeftMiddle = 3,
+        RightMiddle = 4,
+        BottomLeft = 5,
+        BottomMiddle = 6,
+        BottomRight = 7,
+        HyperlinkBadge = 8
+    };
+
+    explicit Selection(QObject *parent = nullptr);
+    ~Selection() override;
+
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    void setClassicMenu(QWidget *menu) { _classicMenu = menu; }
+    void setMenuWidget(QWidget *widget) { _menuWidget = widget; }
+    void setHandleScale(double k);
+    double handleScale() const { return _handleScale; }
+
+    // Selecting
+    bool addObject(BObject *object, bool checkClone = true);
+    void selectFromPage(BPage *page, bool checkClone = true);
+    void prepareSelection(bool checkClone);
+    void removeSelectedItems();
+    void deleteSelectedObjects(BPage *page);
+    BObjectList selectedObjects() const;
+    QStringList selectedObjectIds() const;
+    bool isEmpty() const { return selectedObjects().isEmpty(); }
+    BObjectList lastSelectedObjects() const;
+    void removeFromLastSelected(BObject *object);
+
+    // Queries and state
+    bool isLockFrame() const { return _lockFrame; }
+    bool isTableSelected() const { return _tableSelected; }
+    bool isTextEditMode() const { return _textEditMode; }
+    void setTextEditFlag(bool on) { _textEditMode = on; }
+    bool isTableCellEditing() const { return _tableCellEditing; }
+    void setTableCellEditing(bool on) { _tableCellEditing = on; }
+    bool hasHyperlink() const { return !_hyperLink.isEmpty(); }
+    bool isImageSliceActive() const { return false; }
+    bool isInfiniteCloneMode() const { return _infiniteClone; }
+    void stopInfiniteClone();
+    bool hasLockedObjects() const { return !_lockFrames.isEmpty(); }
+    void removeLockFrames();
+    void unlockObject(BObject *object);
+    void clearLockFrameSelection() {}
+    bool isRotating() const { return _rotating; }
+    bool isResizing() const { return _resizing; }
+    int activeHandle() const { return _activeHandle; }
+    QColor penColor() const { return _penColor; }
+    QColor fillColor() const { return _fillColor; }
+    int minPenWidth() const { return _minPenWidth; }
+
+    // Geometry, in item coordinates (scene coordinates outside a drag)
+    QRectF contentRect() const { return _contentRect; }
+    QRectF handleRect(int handle) const { return _handleRects.value(handle); }
+    QRectF snapToggleRect() const { return _snapToggleRect; }
+    QRectF selectedObjectsRect() const;
+
+    // View helpers
+    QWidget *boardView() const;
+    QPoint mapToBoardView(const QPointF &itemPoint) const;
+
+    // Style commands on every selected object
+    void setFillColor(const QColor &color);
+    void setPenColor(const QColor &color);
+    void setPenWidth(int width);
+    void toggleShapeExtra(int kind);
+
+    // Floating widgets that accompany a selection; none is built into the frame yet.
+    void repositionFloatingWidgets();
+
+    // Dragging: the frame moves its objects with the pointer; two fingers turn and scale them.
+    void dimForDrag();
+    void restoreOpacityAfterDrag();
+    void restoreSelectedFullOpacity();
+    void forwardDragMove(const QPointF &scenePos);
+    void rotateBy(double degrees);
+    void scaleBy(double factor);
+
+signals:
+    void textSelectionDisabled();
+    void hyperLinkClicked(QString hyperlink, int linkType);
+    void reversalVertical();
+    void reversalHorizontal();
+    void mirroredUp();
+    void mirroredRight();
+    void mirroredBottom();
+    void mirroredLeft();
+    void isItemSelected(bool selected);
+
+public slots:
+    void updateContentRect();
+    void stopImageSlice() {}
+    void deferredHyperlinkClick();
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+    void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+
+private:
+    struct Entry
+    {
+        QString id;
+        GuardedObject object;
+    };
+    BPage *framePage() const;
+    BObjectList resolve(const QList<Entry> &entries) const;
+    void layoutHandles();
+    QPixmap loadIcon(const QString &path, const QSize &size, int turn = 0) const;
+    void translateObjects(const QPointF &delta);
+    void transformObjects(const QTransform &transform);
+
+    QPen _framePen;
+    QBrush _frameBrush;
+    QRectF _contentRect;
+    QHash<int, QRectF> _handleRects;
+    int _activeHandle = -1;
+    QWidget *_classicMenu = nullptr;
+    QList<Entry> _selectedObjects;
+    QList<Entry> _lastSelectedObjects;
+    QList<Entry> _cloneSources;
+    QList<Selection *> _lockFrames;
+    QString _hyperLink;
+    int _hyperlinkKind = 0;
+    int _badgeGap = 10;
+    int _menuMargin = 20;
+    double _handleScale = 1.0;
+    QPixmap _lockIcon;
+    QPixmap _sideIcon;
+    QPixmap _topLeftIcon;
+    QPixmap _rotateIcon;
+    QPixmap _bottomLeftIcon;
+    QPixmap _bottomRightIcon;
+    QPixmap _snapOnIcon;
+    QPixmap _snapOffIcon;
+    QPixmap _cloneIcon;
+    QRectF _snapToggleRect;
+    int _savedCursorShape = -1;
+    QPointer<QWidget> _menuWidget;
+    bool _rotating = false;
+    bool _resizing = false;
+    bool _lockFrame = false;
+    bool _textEditMode = false;
+    bool _hyperlinkBadge = false;
+    bool _reversalMode = false;
+    bool _mirrorMode = false;
+    bool _tableCellEditing = false;
+    bool _tableSelected = false;
+    bool _infiniteClone = false;
+    int _minPenWidth = 50;
+    QColor _penColor;
+    QColor _fillColor;
+    bool _moved = false;
+    double _appliedAngle = 0;
+    double _rawAngle = 0;
+    QPointF _lastScenePos;
+    bool _dragFromFilter = false;
+};
+
+QList<int> objectTypes(const BObjectList &objects);

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "board/toolselection.h"
+#include "board/viewcontrollerbase.h"
+
+#include <QPointer>
+#include <QRectF>
+
+class BDocument;
+class QGraphicsPathItem;
+class QGraphicsSceneDragDropEvent;
+class QGraphicsSceneMouseEvent;
+class QGraphicsView;
+class QKeyEvent;
+class QWidget;
+
+// The controller of the main board, one per process: the scene event filter of the shown page,
+// the tool dispatch, object creation, change recording and the slots behind the board commands.
+class ViewController : public ViewControllerBase
+{
+    Q_OBJECT
+public:
+    static ViewController *instanceWithParent(QWidget *parent);
+    static ViewController *instance();
+    ~ViewController() override;
+
+    // ViewControllerBase
+    bool checkTools(const QPointF &scenePoint) override;
+    Selection *selection() override;
+    void setPage(BPage *page) override;
+    bool gesturesAllowed() const override { return true; }
+    void removeObjects(const BObjectList &objects) override;
+    void onLockPropertyChange(BObject *object, bool toLock) override;
+    void arbitraryPropertiesChanged(const BPropertiesList &props) override;
+
+    // Binding: the document whose current page is shown, and the board view.
+    void setBoardDocument(BDocument *document);
+    void updateViewScale(QGraphicsView *view);
+
+    // Object creation
+    BObject *addSceneItemAt(const QPointF &scenePoint);
+    void addObjectToPage(BObject *object, bool skipRecording);
+    void addObject(BObject *object);
+    void addObjects(const BObjectList &objects);
+    void addObjectUnselected(QObject *owner);
+    void relockObjects(const BObjectList &objects);
+    void relockPageObjects();
+    QPointF visibleTopLeft() const;
+
+    // Selecting
+    bool selectAt(const QPointF &scenePoint);
+    BObjectList objectsAt(const QPoint &viewPosition) const;
+
+    // Recording
+    void requestObjectPropertiesChanged(const BObjectList &objects);
+    void recordObjectChanges(const BObjectList &objects);
+    void recordObjectRemoval(const BObjectList &objects);
+
+    // Input routing helpers
+    bool handleKeyPress(QKeyEvent *event);
+    static bool isResourceDrop(const QString &text);
+    static BPropertiesList appendPeerMessage(BPropertiesList list, const QString &text);
+    void processPeerMessages(const BPropertiesList &list);
+    void onPeerMessage(const QString &text);
+    void infiniteClone();
+
+    bool isPressed() const { return _pressed; }
+    bool isMoved() const { return _moved; }
+    void setItemDragActive(bool active) { _itemDragActive = active; }
+
+    // Auxiliary graphics live on the scene only while they are drawn; they are never recorded.
+    static bool isAuxiliaryKind(int type);
+
+public slots:
+    BObject *addSceneItem(QRectF rect, ToolSelection::Tools tool, bool setCreated = false,
+                          int creationTime = -1);
+    BObject *addSceneItem(ToolSelection::Tools tool, QRectF rect);
+    void requestObjectPropertiesChanged(BObject *object = nullptr) override;
+    void updatePagesList() override;
+    void setEraserUpdate(BPropertiesList propertiesList);
+    void removeSceneObject(BObject *object);
+    void setSelection(QPainterPath area);
+    void clearPage();
+    void itemDelete();
+    void hideEraserSquare() {}
+    void updateDefaultBackground(bool save);
+    void textEditHide();
+
+signals:
+    void loadDocument(QString fileName);
+    void setBlockUi(bool block = true);
+    void documentUpdate(BPropertiesList properties, bool isFull);
+    void pasteAvailable();
+    void pasteNotAvailable();
+    void isItemSelected(bool selected);
+    void reloadDocument();
+    void pressEventTriggered();
+    void objectPropertiesChangedNotify();
+    void objectAboutToDeletedNotify(BObjectList objects);
+    void doneProcessingIncomingMessage();
+    void invalidatePropertyBrowserObject(BObject *object);
+    void invalidatePropertyBrowser();
+    void invalidateAndHidePropertyBrowser();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit ViewController(QObject *parent);
+    bool scenePress(QGraphicsSceneMouseEvent *event);
+    bool sceneMove(QGraphicsSceneMouseEvent *event);
+    bool sceneRelease(QGraphicsSceneMouseEvent *event);
+    bool sceneDoubleClick(QGraphicsSceneMouseEvent *event);
+    bool sceneDrop(QGraphicsSceneDragDropEvent *event);
+    bool fillShapeAt(const QPointF &scenePoint);
+    void forgetObject(BObject *object);
+    bool sendsUpdates() const;
+
+    QGraphicsPathItem *_originCross = nullptr;
+    GuardedObject _sizedItem;
+    // The object the press in progress created, until its release records it once.
+    GuardedObject _createdByPress;
+    double _viewScale = 1.0;
+    bool _pressed = false;
+    bool _cloneStarted = false;
+    bool _moved = false;
+    bool _itemDragActive = false;
+};

@@ -1,0 +1,249 @@
+#include "app/settings.h"
+#include "board/graphicsview.h"
+#include "board/selection.h"
+#include "board/viewcontroller.h"
+#include "document/bdocument.h"
+#include "document/bobject.h"
+#include "document/bobjectlistundo.h"
+#include "document/bpage.h"
+#include "document/bsmartanimation.h"
+#include "document/propertykeys.h"
+
+#include <QDebug>
+#include <QGraphicsItem>
+
+namespace {
+
+const QString laserKey = QStringLiteral("T_PEN_LASER");
+
+bool isLaserMap(const BProperties &map)
+{
+    return map.value(Keys::ObjectType) == laserKey;
+}
+
+} // namespace
+
+// Changes of the desktop-mode document and changes made while no page is shown are recorded for
+// undo but not sent to the class.
+bool ViewController::sendsUpdates() const
+{
+    return _page && _document && _document->isBoardDocument();
+}
+
+void ViewController::requestObjectPropertiesChanged(BObject *object)
+{
+    if (object) {
+        if (ToolSelection::toolGroup(object->objectType()) == ToolSelection::T_ANNOSCRIPT)
+            return;
+        recordObjectChanges({object});
+        return;
+    }
+    if (_selection)
+        recordObjectChanges(_selection->selectedObjects());
+}
+
+void ViewController::requestObjectPropertiesChanged(const BObjectList &objects)
+{
+    recordObjectChanges(objects);
+}
+
+void ViewController::recordObjectChanges(const BObjectList &objects)
+{
+    emit objectPropertiesChangedNotify();
+    BPropertiesList newList;
+    BPropertiesList oldList;
+    for (BObject *object : objects) {
+        if (!object)
+            continue;
+        const int type = object->objectType();
+        if (type == ToolSelection::T_SELECTION || type == ToolSelection::T_MINDMAP_LINE)
+            continue;
+        newList.append(object->properties(0));
+        oldList.append(object->takeChangedProperties());
+    }
+    if (newList.isEmpty()) {
+        qDebug() << "Info: new properties empty";
+        return;
+    }
+
+    // Laser strokes fade by themselves: they are sent to the class but never become undo steps;
+    // the other objects of the same change are recorded as usual.
+    BPropertiesList undoList;
+    BPropertiesList redoList;
+    for (int i = 0; i < newList.size(); ++i) {
+        if (isLaserMap(newList.at(i)))
+            continue;
+        undoList.append(oldList.at(i));
+        redoList.append(newList.at(i));
+    }
+    BDocument *document = currentDocument();
+    if (!redoList.isEmpty() && document) {
+        auto *command = new BObjectListUndo(tr("Object state has changed"));
+        const bool pushed = document->pushUndo(command);
+        command->setDocument(document);
+        command->setPropertyLists(undoList, redoList);
+        if (Settings::instance()->debugUndo())
+            qDebug().noquote() << command->toDebugString();
+        if (!pushed)
+            delete command;
+    }
+    qDebug() << "OLD PROP:" << oldList.size() << "NEW PROP:" << newList.size();
+    if (sendsUpdates())
+        emit documentUpdate(newList, false);
+}
+
+void ViewController::recordObjectRemoval(const BObjectList &objects)
+{
+    emit objectAboutToDeletedNotify(objects);
+    BPropertiesList removal;
+    for (BObject *object : objects) {
+        if (!object)
+            continue;
+        const int type = object->objectType();
+        if (type == ToolSelection::T_SELECTION || type == ToolSelection::T_MINDMAP_LINE)
+            continue;
+        forgetObject(object);
+        if (_selection)
+            _selection->removeFromLastSelected(object);
+        object->clearKnownProperties();
+        removal.append(object->properties(0));
+    }
+    if (removal.isEmpty())
+        return;
+
+    BPropertiesList recorded;
+    BPropertiesList sent;
+    for (const BProperties &map : qAsConst(removal)) {
+        sent.append(BObject::deleteObjectProperties(map.value(Keys::ObjectId), map.value(Keys::PageId)));
+        if (!isLaserMap(map))
+            recorded.append(map);
+    }
+    BDocument *document = currentDocument();
+    if (!recorded.isEmpty() && document) {
+        auto *command = new BObjectListUndo(tr("Object removed"));
+        const bool pushed = document->pushUndo(command);
+        command->setDocument(document);
+        command->setRemoval(recorded);
+        if (Settings::instance()->debugUndo())
+            qDebug().noquote() << command->toDebugString();
+        if (!pushed)
+            delete command;
+    }
+    if (sendsUpdates())
+        emit documentUpdate(sent, false);
+}
+
+void ViewController::removeObjects(const BObjectList &objects)
+{
+    // The list may be the page's own, which shrinks below.
+    const BObjectList list = objects;
+    recordObjectRemoval(list);
+    for (BObject *object : list) {
+        if (BSmartAnimation *animation = object->smartAnimation())
+            animation->stop();
+    }
+    if (_selection)
+        _selection->removeLockFrames();
+    if (!_page)
+        return;
+    for (BObject *object : list) {
+        qDebug() << "deleting object with Z:"
+                 << (object->graphicsItem() ? object->graphicsItem()->zValue() : 0.0);
+        _page->removeObject(object, true);
+    }
+}
+
+void ViewController::removeSceneObject(BObject *object)
+{
+    if (!object)
+        return;
+    if (_page && _page->objects().contains(object)) {
+        removeObjects({object});
+        return;
+    }
+    // A laser stroke that faded on a page no longer shown leaves that page quietly.
+    if (_document) {
+        for (BPage *page : _document->pages()) {
+            if (page->objects().contains(object)) {
+                page->removeObject(object, true);
+                return;
+            }
+        }
+    }
+}
+
+void ViewController::arbitraryPropertiesChanged(const BPropertiesList &props)
+{
+    if (sendsUpdates())
+        emit documentUpdate(props, false);
+}
+
+void ViewController::setEraserUpdate(BPropertiesList propertiesList)
+{
+    BPropertiesList oldList;
+    BPropertiesList newList;
+    for (const BProperties &map : qAsConst(propertiesList)) {
+        if (map.value(Keys::Undo, QStringLiteral("0")) == QLatin1String("1"))
+            oldList.append(map);
+        if (map.value(Keys::Redo, QStringLiteral("0")) == QLatin1String("1"))
+            newList.append(map);
+    }
+    BDocument *document = currentDocument();
+    if (!document || (oldList.isEmpty() && newList.isEmpty()))
+        return;
+    auto *command = new BObjectListUndo(tr("Eraser tool has been used"));
+    const bool pushed = document->pushUndo(command);
+    command->setDocument(document);
+    command->setPropertyLists(oldList, newList);
+    if (!pushed)
+        delete command;
+    for (const BProperties &map : qAsConst(newList)) {
+        if (map.contains(Keys::Page) || map.contains(Keys::AnimationObjectCreate))
+            continue;
+        if (!map.contains(Keys::PageId)) {
+            qDebug() << "BObject properties lack PageId tag";
+            continue;
+        }
+        BPage *page = document->pageById(map.value(Keys::PageId));
+        if (!page)
+            continue;
+        if (BObject *object = page->applyObjectProperties(map)) {
+            if (object->graphicsItem())
+                object->graphicsItem()->update();
+            object->properties(0);
+        }
+    }
+}
+
+// Called by the page for every lock change it applies and before it deletes an object.
+void ViewController::onLockPropertyChange(BObject *object, bool toLock)
+{
+    if (!object)
+        return;
+    qDebug() << "onLockPropertyChange:" << object->objectId() << ToolSelection::toolName(object->objectType())
+             << "state:" << toLock;
+    Selection *frame = selection();
+    if (!toLock) {
+        forgetObject(object);
+        frame->unlockObject(object);
+        return;
+    }
+    const BObjectList held = frame->selectedObjects();
+    if (!held.contains(object))
+        return;
+    frame->removeSelectedItems();
+    for (BObject *other : held) {
+        if (other != object)
+            frame->addObject(other);
+    }
+}
+
+void ViewController::forgetObject(BObject *object)
+{
+    if (_currentItem.get() == object)
+        _currentItem.clear();
+    if (_createdByPress.get() == object)
+        _createdByPress.clear();
+    if (_sizedItem.get() == object)
+        _sizedItem.clear();
+}
