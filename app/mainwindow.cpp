@@ -3,6 +3,10 @@
 #include "app/logger.h"
 #include "app/screendetection.h"
 #include "app/settings.h"
+#include "board/graphicsview.h"
+#include "board/toolselection.h"
+#include "board/viewcontroller.h"
+#include "document/bdocument.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -20,6 +24,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_startTimer.start();
     setObjectName(QStringLiteral("mainWindow"));
     buildForm();
+    buildBoard();
     setFocusPolicy(Qt::StrongFocus);
 
     Settings *settings = Settings::instance();
@@ -42,6 +47,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
 MainWindow::~MainWindow()
 {
+    // The document tells the controller when its pages go, so it goes while the controller exists.
+    delete m_boardDocument;
+    m_boardDocument = nullptr;
     Settings *settings = Settings::instance();
     settings->writeSettings();
     settings->removeTempFolder();
@@ -81,6 +89,28 @@ void MainWindow::buildForm()
     m_quitAction->setObjectName(QStringLiteral("action_Quit"));
     connect(m_quitAction, &QAction::triggered, this, &MainWindow::quitApp);
     statusBar()->setObjectName(QStringLiteral("statusBar"));
+}
+
+// The controller first, then the board document (held here until the document manager holds it)
+// and the view that shows its current page.
+void MainWindow::buildBoard()
+{
+    m_controller = ViewController::instanceWithParent(this);
+    m_boardDocument = new BDocument(BDocument::Board, m_controller, this);
+    ToolSelection *tools = ToolSelection::instance();
+    m_view = new GraphicsView(m_boardArea, tools);
+    m_view->setObjectName(QStringLiteral("view"));
+    auto *layout = new QHBoxLayout(m_boardArea);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    m_controller->setBoardDocument(m_boardDocument);
+    m_controller->updateViewScale(m_view);
+    m_controller->setPage(m_boardDocument->currentPage());
+    m_controller->applyDefaultBackground();
+    connect(tools, &ToolSelection::menuToTop, m_view, &GraphicsView::menuOnTop);
+    // Until the menus pick a tool, the board draws with the pen.
+    if (tools->currentTool() == ToolSelection::T_NONE)
+        tools->setCurrentTool(ToolSelection::T_PEN_PEN);
 }
 
 void MainWindow::restoreWindowedGeometry()

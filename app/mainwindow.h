@@ -4,10 +4,13 @@
 #include <QMainWindow>
 #include <QString>
 
+class BDocument;
+class GraphicsView;
 class QAction;
+class ViewController;
 
-// The one top-level window of the program. For now it holds an empty board area; the
-// board view, documents, menus and classroom come with their own folders.
+// The one top-level window of the program. Its board area shows the board view with the board
+// document's current page; menus and classroom come with their own folders.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -18,6 +21,8 @@ public:
 
     QString titleBase() const { return m_titleBase; }
     QWidget *boardArea() const { return m_boardArea; }
+    GraphicsView *boardView() const { return m_view; }
+    BDocument *boardDocument() const { return m_boardDocument; }
 
 public slots:
     void showDesktopMode();
@@ -31,12 +36,16 @@ protected:
 
 private:
     void buildForm();
+    void buildBoard();
     void restoreWindowedGeometry();
     void onFirstShow();
 
     QString m_titleBase;
     QWidget *m_boardArea = nullptr;
     QAction *m_quitAction = nullptr;
+    ViewController *m_controller = nullptr;
+    BDocument *m_boardDocument = nullptr;
+    GraphicsView *m_view = nullptr;
     QElapsedTimer m_startTimer;
     bool m_firstShow = true;
 };
