@@ -4,12 +4,15 @@
 #include "board/toolselection.h"
 #include "document/bpathcachepool.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QLineF>
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QStyleOptionGraphicsItem>
 #include <QtMath>
+
+#include <optional>
 
 namespace {
 
@@ -85,9 +88,25 @@ QPainterPath BPath::shape() const
 void BPath::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
     Q_UNUSED(widget)
-    ScopeTimer timer(QStringLiteral("Painting done in "));
-    if (option && option->exposedRect.width() > 0 && option->exposedRect.height() > 0)
-        painter->setClipRect(option->exposedRect);
+    // A full page repaints thousands of strokes: a log line for each would write thousands of
+    // lines a frame, so the stopwatch runs only when the log is verbose.
+    static const bool verbose = Logger::levelFromArguments(QCoreApplication::arguments()) >= Logger::Verbose;
+    std::optional<ScopeTimer> timer;
+    if (verbose)
+        timer.emplace(QStringLiteral("Painting done in "));
+    const QRectF exposed = option ? option->exposedRect : QRectF();
+    const bool clip = exposed.width() > 0 && exposed.height() > 0;
+    if (_usesCache && _cacheValid && !_cachePixmap.isNull()) {
+        // a finished stroke is one pixmap; the clip only matters when part of it is exposed
+        if (clip && !exposed.contains(QRectF(_cacheOffset, _cachePixmap.size())))
+            painter->setClipRect(exposed);
+        painter->setOpacity(painter->opacity() * _cacheOpacity);
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawPixmap(_cacheOffset, _cachePixmap);
+        return;
+    }
+    if (clip)
+        painter->setClipRect(exposed);
     if (_usesCache)
         painter->setOpacity(painter->opacity() * _cacheOpacity);
     painter->setPen(_pen);
@@ -111,10 +130,6 @@ void BPath::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWi
         setShapeFromRect(_shapeInitRect);
 
     if (_usesCache) {
-        if (_cacheValid && !_cachePixmap.isNull()) {
-            painter->drawPixmap(_cacheOffset, _cachePixmap);
-            return;
-        }
         if (!_cacheValid) {
             if (_frontBuffer && DrawingBufferPool::instance().isPrepared(_cacheSlot))
                 painter->drawPixmap(-_bufferOrigin, *_frontBuffer);

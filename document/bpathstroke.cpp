@@ -416,6 +416,10 @@ bool BPath::endStroke()
 void BPath::finishDrawing()
 {
     stopCreationTimer();
+    // Qt's item cache only helps while the stroke changes; kept on thousands of finished strokes
+    // it overflows the shared pixmap cache and every frame renders each stroke twice
+    if (_optimizeDrawingCache)
+        setCacheMode(QGraphicsItem::NoCache);
     _creating = false;
     if (_usesCache) {
         _cacheValid = true;

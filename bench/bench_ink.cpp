@@ -1,0 +1,237 @@
+// Ink while it is drawn and once it is on the page: the cost of one input point of a stroke, and
+// one frame of a page of 1,000 or 10,000 strokes of 100 points, painted from the strokes' own
+// pixmaps or from their paths. Messages go to the program's log file, as in the program.
+#include "app/logger.h"
+#include "app/settings.h"
+#include "board/toolselection.h"
+#include "document/bpage.h"
+#include "document/bpath.h"
+#include "document/bpathcachepool.h"
+
+#include <QApplication>
+#include <QGraphicsView>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtMath>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QSize FrameSize(1920, 1080);
+
+void useFullHdScreen()
+{
+    DrawingBufferPool::instance().setGeometrySource([] {
+        DrawingBufferPool::ViewGeometry g;
+        g.screen = QRect(QPoint(0, 0), FrameSize);
+        g.sceneOriginOnScreen = QPoint(0, 0);
+        return g;
+    });
+}
+
+ToolSelection *tools()
+{
+    static ToolSelection *selection = new ToolSelection;
+    return selection;
+}
+
+void setParams(int width, const QColor &color)
+{
+    ToolSelection::ToolParams params;
+    params.width = width;
+    params.color = color;
+    QPixmap texture(16, 16);
+    texture.fill(QColor(120, 40, 40));
+    params.pixmap = texture;
+    tools()->setCurrentParams(params, false);
+}
+
+// A wandering hand-drawn line of 100 points within a small area.
+QPainterPath strokePath(QRandomGenerator &random, const QPointF &start)
+{
+    QPainterPath path(start);
+    QPointF p = start;
+    double angle = random.bounded(360.0);
+    for (int i = 1; i < 100; ++i) {
+        angle += random.bounded(60.0) - 30.0;
+        p += QPointF(qCos(qDegreesToRadians(angle)), qSin(qDegreesToRadians(angle))) * 1.5;
+        path.lineTo(p);
+    }
+    return path;
+}
+
+struct InkPage
+{
+    std::unique_ptr<BPage> page;
+    int count = 0;
+    bool cached = false;
+};
+
+// Pages are built once per size and kind and reused by the repetitions.
+BPage *inkPage(int count, bool cached)
+{
+    static std::vector<InkPage> pages;
+    for (const InkPage &p : pages) {
+        if (p.count == count && p.cached == cached)
+            return p.page.get();
+    }
+    Settings::instance()->setUsePenCache(cached);
+    setParams(3, QColor(20, 40, 160));
+    QRandomGenerator random(count);
+    auto page = std::make_unique<BPage>();
+    page->setSceneRect(QRectF(QPointF(0, 0), FrameSize));
+    for (int i = 0; i < count; ++i) {
+        auto *path = new BPath(ToolSelection::T_PEN_PEN, QString(), nullptr, tools());
+        path->finishDrawing();
+        const QPointF start(random.bounded(40, FrameSize.width() - 40),
+                            random.bounded(40, FrameSize.height() - 40));
+        path->setPath(strokePath(random, start), true);
+        page->addObject(path);
+    }
+    Settings::instance()->setUsePenCache(true);
+    pages.push_back({std::move(page), count, cached});
+    return pages.back().page.get();
+}
+
+void BM_AddInputPoint(benchmark::State &state)
+{
+    const int type = int(state.range(0));
+    const bool penCache = state.range(1) != 0;
+    Settings::instance()->setUsePenCache(penCache);
+    useFullHdScreen();
+    setParams(type == ToolSelection::T_PEN_HIGHTLIGHTER ? 16 : 4, Qt::black);
+    QRandomGenerator random(7);
+    std::unique_ptr<BPath> path;
+    QPointF last;
+    int points = 0;
+    for (auto _ : state) {
+        if (!path || points == 100) {
+            state.PauseTiming();
+            if (path) {
+                path->endStroke();
+                path->finishDrawing();
+            }
+            path = std::make_unique<BPath>(type, QString(), nullptr, tools());
+            last = QPointF(random.bounded(200, 1700), random.bounded(200, 900));
+            state.ResumeTiming();
+            path->startStroke(last);
+            points = 1;
+            continue;
+        }
+        const QPointF next = last + QPointF(random.bounded(7.0) - 2.0, random.bounded(7.0) - 3.0);
+        path->addPoint(last, next);
+        last = next;
+        ++points;
+    }
+    if (path) {
+        path->endStroke();
+        path->finishDrawing();
+    }
+    Settings::instance()->setUsePenCache(true);
+    state.SetLabel(ToolSelection::toolName(type).toStdString() + (penCache ? " with buffers" : ""));
+}
+BENCHMARK(BM_AddInputPoint)
+    ->Args({ToolSelection::T_PEN_PEN, 1})
+    ->Args({ToolSelection::T_PEN_PEN, 0})
+    ->Args({ToolSelection::T_PEN_HIGHTLIGHTER, 1})
+    ->Args({ToolSelection::T_PEN_PAINT_BRUSH, 1})
+    ->Args({ToolSelection::T_PEN_CHINESE_BRUSH, 1})
+    ->Args({ToolSelection::T_PEN_TEXTURE, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+// One frame of the whole page, as the board paints it: the scene finds the strokes in the frame
+// through its index and paints each.
+void BM_PaintPage(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const bool cached = state.range(1) != 0;
+    BPage *page = inkPage(count, cached);
+    QImage frame(FrameSize, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        frame.fill(Qt::white);
+        QPainter painter(&frame);
+        page->render(&painter, QRectF(QPointF(0, 0), FrameSize), QRectF(QPointF(0, 0), FrameSize));
+    }
+    state.SetLabel(cached ? "from the caches" : "from the paths");
+}
+BENCHMARK(BM_PaintPage)
+    ->Args({1000, 1})
+    ->Args({1000, 0})
+    ->Args({10000, 1})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// What the board view repaints while a stroke is drawn: a small dirty area, whose strokes the
+// scene's index finds among the 10,000.
+void BM_PaintDirtyArea(benchmark::State &state)
+{
+    BPage *page = inkPage(10000, true);
+    const QRectF area(800, 400, 256, 256);
+    QImage frame(FrameSize, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(Qt::white);
+    for (auto _ : state) {
+        QPainter painter(&frame);
+        painter.setClipRect(area);
+        page->render(&painter, area, area);
+    }
+    state.SetLabel("256 x 256 of the page");
+}
+BENCHMARK(BM_PaintDirtyArea)->Unit(benchmark::kMillisecond);
+
+// The floor under the frame: the strokes' pixmaps drawn straight onto it, without the scene.
+void BM_BlitCachesOnly(benchmark::State &state)
+{
+    BPage *page = inkPage(int(state.range(0)), true);
+    const BObjectList objects = page->objects(true);
+    QImage frame(FrameSize, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        frame.fill(Qt::white);
+        QPainter painter(&frame);
+        for (BObject *object : objects) {
+            auto *path = static_cast<BPath *>(object);
+            painter.drawPixmap(path->cacheOffset(), path->cachePixmap());
+        }
+    }
+}
+BENCHMARK(BM_BlitCachesOnly)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same frame through a board view, which paints the exposed area of its viewport.
+void BM_PaintPageInView(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    BPage *page = inkPage(count, true);
+    QGraphicsView view(page);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.resize(FrameSize);
+    view.setSceneRect(QRectF(QPointF(0, 0), FrameSize));
+    QPixmap frame(FrameSize);
+    for (auto _ : state) {
+        frame.fill(Qt::white);
+        view.viewport()->render(&frame);
+    }
+    state.SetLabel("from the caches");
+}
+BENCHMARK(BM_PaintPageInView)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir folder;
+    qputenv("oxalDocumentLocation", folder.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    Logger::instance()->open(QStringList());
+    Settings::instance()->setCurrentScreenDpi(96);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    Logger::instance()->close();
+    return 0;
+}
