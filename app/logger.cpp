@@ -1,5 +1,6 @@
 #include "app/logger.h"
 
+#include "app/platform/crashsignals.h"
 #include "app/settings.h"
 
 #include <QDateTime>
@@ -119,6 +120,7 @@ void Logger::open(const QStringList &arguments)
     QMutexLocker lock(&m_mutex);
     m_level = levelFromArguments(copy);
     if (m_file) {
+        Platform::setCrashLogDescriptor(-1);
         m_file->close();
         delete m_file;
         m_file = nullptr;
@@ -131,8 +133,12 @@ void Logger::open(const QStringList &arguments)
         QFile::rename(current, previous);
     }
     m_file->setFileName(current);
-    m_enabled = m_file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+    // Unbuffered: every line is on disk at once, so a crash report written by the crash
+    // handler straight to the descriptor follows the lines before it.
+    m_enabled =
+        m_file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text | QIODevice::Unbuffered);
     m_closed = false;
+    Platform::setCrashLogDescriptor(m_enabled && m_level != NoLog ? m_file->handle() : -1);
     if (m_enabled) {
         writeHeader(copy);
         if (!m_everOpened && m_level != NoLog) {
@@ -184,6 +190,7 @@ void Logger::writeLocked(const QString &stamp, const QString &message)
 void Logger::close()
 {
     QMutexLocker lock(&m_mutex);
+    Platform::setCrashLogDescriptor(-1);
     if (m_file) {
         m_file->flush();
         m_file->close();

@@ -1,0 +1,53 @@
+#include "app/processhelpers.h"
+
+#include "app/logger.h"
+#include "app/platform/processes.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QScroller>
+#include <QScrollerProperties>
+#include <QWidget>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+// Time to end in order before the kill; wmic ended them at once, but an encoder given a
+// moment closes its output file properly.
+constexpr int graceMs = 3000;
+} // namespace
+
+void enableKineticScrolling(QWidget *widget)
+{
+    if (!widget)
+        return;
+    QScrollerProperties properties;
+    properties.setScrollMetric(QScrollerProperties::OvershootDragDistanceFactor, 0);
+    properties.setScrollMetric(QScrollerProperties::OvershootScrollDistanceFactor, 0);
+    properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
+                               QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+    properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
+                               QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+    QScroller::grabGesture(widget, QScroller::TouchGesture);
+    QScroller::scroller(widget)->setScrollerProperties(properties);
+}
+
+void killProcessByPath(const QString &path)
+{
+    qDebug().noquote() << "Cleaning up process " + path;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    qDebug().noquote() << "Executing query: end processes with executable " + absolute;
+    const QList<qint64> pids = Platform::processesWithExecutable(absolute);
+    const QStringList result = pids.isEmpty() ? QStringList(QStringLiteral("no such process"))
+                                              : Platform::endProcesses(pids, graceMs);
+    qDebug().noquote() << "WMIC Result:" << result.join(QStringLiteral(", "));
+}
+
+void exitWithCode(int code)
+{
+    Logger::instance()->close();
+    fflush(nullptr);
+    // Nothing else runs down: the callers leave before or instead of the event loop.
+    ::_exit(code);
+}
