@@ -83,7 +83,12 @@ bool GraphicsView::viewportEvent(QEvent *event)
     else if (tool == ToolSelection::T_ERASER_LINE)
         touchErase(touch);
     _selection->repositionFloatingWidgets();
-    return QGraphicsView::viewportEvent(event);
+    const bool handled = QGraphicsView::viewportEvent(event);
+    // Two fingers on the selection, pinching or erasing keep the sequence; one finger is left to
+    // the mouse events the platform makes of it (panning in pan mode).
+    if (touch->touchPoints().size() >= 2)
+        touch->accept();
+    return handled;
 }
 
 void GraphicsView::startTouchItem(const QTouchEvent::TouchPoint &point)

@@ -1,0 +1,105 @@
+#include "boardfixture.h"
+
+#include "app/settings.h"
+#include "board/graphicsview.h"
+#include "board/toolselection.h"
+#include "board/viewcontroller.h"
+#include "document/bdocument.h"
+#include "document/bpage.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
+
+namespace BoardFixture {
+
+void initSettings()
+{
+    static QTemporaryDir folder;
+    qputenv("oxalDocumentLocation", folder.path().toLocal8Bit());
+    Settings::instance()->setCurrentScreenDpi(96);
+}
+
+} // namespace BoardFixture
+
+Board::Board(const QSize &size)
+{
+    controller = ViewController::instanceWithParent(nullptr);
+    document = new BDocument(BDocument::Board, controller);
+    view = new GraphicsView(nullptr, ToolSelection::instance());
+    view->setObjectName(QStringLiteral("view"));
+    view->resize(size);
+    controller->setBoardDocument(document);
+    controller->updateViewScale(view);
+    controller->setPage(document->currentPage());
+    view->show();
+    QTest::qWaitForWindowExposed(view);
+}
+
+Board::~Board()
+{
+    controller->setPage(nullptr);
+    controller->updateViewScale(nullptr);
+    controller->setBoardDocument(nullptr);
+    delete document;
+    delete view;
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+BPage *Board::page() const
+{
+    return document->currentPage();
+}
+
+int Board::commandCount() const
+{
+    return document->undoStack()->count();
+}
+
+QPoint Board::toView(const QPointF &scenePoint) const
+{
+    return view->mapFromScene(scenePoint);
+}
+
+namespace {
+
+void sendMouse(QWidget *target, QEvent::Type type, const QPoint &at, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, target->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+void Board::press(const QPoint &at, Qt::MouseButton button)
+{
+    sendMouse(view->viewport(), QEvent::MouseButtonPress, at, button, button);
+}
+
+void Board::move(const QPoint &to, Qt::MouseButton button)
+{
+    sendMouse(view->viewport(), QEvent::MouseMove, to, Qt::NoButton, button);
+}
+
+void Board::release(const QPoint &at, Qt::MouseButton button)
+{
+    sendMouse(view->viewport(), QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+}
+
+void Board::drag(const QPoint &from, const QPoint &to, int steps)
+{
+    press(from);
+    for (int i = 1; i <= steps; ++i)
+        move(from + (to - from) * i / steps);
+    release(to);
+}
+
+void Board::tap(const QPoint &at)
+{
+    press(at);
+    release(at);
+}

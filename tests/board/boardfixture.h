@@ -1,0 +1,41 @@
+#pragma once
+
+#include "document/bproperties.h"
+
+#include <QPoint>
+#include <QPointF>
+#include <QSize>
+
+class BDocument;
+class BPage;
+class GraphicsView;
+class ViewController;
+
+namespace BoardFixture {
+// Settings in a temporary folder; call from initTestCase.
+void initSettings();
+} // namespace BoardFixture
+
+// The main board as the main window builds it: the controller, a board document and a shown view
+// of the document's current page.
+class Board
+{
+public:
+    explicit Board(const QSize &size = QSize(800, 600));
+    ~Board();
+
+    BPage *page() const;
+    int commandCount() const;
+    QPoint toView(const QPointF &scenePoint) const;
+
+    // Mouse input on the view's viewport, in viewport coordinates.
+    void press(const QPoint &at, Qt::MouseButton button = Qt::LeftButton);
+    void move(const QPoint &to, Qt::MouseButton button = Qt::LeftButton);
+    void release(const QPoint &at, Qt::MouseButton button = Qt::LeftButton);
+    void drag(const QPoint &from, const QPoint &to, int steps = 10);
+    void tap(const QPoint &at);
+
+    ViewController *controller = nullptr;
+    BDocument *document = nullptr;
+    GraphicsView *view = nullptr;
+};
