@@ -1,0 +1,122 @@
+#pragma once
+
+#include "document/bproperties.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUndoGroup>
+
+#include <functional>
+
+class BDocument;
+class BPage;
+class BoardController;
+class IOPages;
+class MainWindow;
+class PasswordDialog;
+
+// Owns the two documents of a board window (desktop mode and board), opens and saves them through
+// one format object per file format, asks for the password of encrypted files, holds the undo
+// group and the modified flag, and applies page updates received from the classroom.
+class BDocumentManager : public QObject
+{
+    Q_OBJECT
+public:
+    enum SupportedFormats {
+        NotSupported = 0,
+        SorvelFormat = 1,
+        IwbFormat = 2,
+        SmartFormat = 3,
+        PrometheanFormat = 4
+    };
+    Q_ENUM(SupportedFormats)
+
+    // Asks for a password with the text shown; a null string means cancelled.
+    using PasswordPrompt = std::function<QString(const QString &text)>;
+
+    explicit BDocumentManager(BoardController *controller, QObject *parent = nullptr);
+    ~BDocumentManager() override;
+
+    static SupportedFormats formatForFileName(const QString &fileName);
+    // The format object of a format, null when the format is not built.
+    IOPages *format(SupportedFormats format) const { return m_formats.value(format); }
+
+    void load(const QString &fileName, SupportedFormats format, bool clearDocument);
+    // True when the file was written; a failure is reported through loadError, never as fileSaved,
+    // and the previous file stays as it was.
+    bool save(const QString &fileName, SupportedFormats format, const QString &password,
+              bool asStored = false);
+
+    BDocument *currentDocument() const { return m_current; }
+    void setCurrentDocument(int index);
+    int currentDocumentIndex() const;
+    QList<BDocument *> documents() const { return {m_board}; }
+    BDocument *desktopDocument() const { return m_desktop; }
+    BDocument *boardDocument() const { return m_board; }
+    QUndoGroup *undoGroup() { return &m_undoGroup; }
+
+    BPage *pageById(const QString &id) const;
+    int pageIndexById(const QString &id) const;
+    void removeAllPages();
+    void removePagesNotIn(const QStringList &pageIds);
+    void removeObjectsNotIn(const QStringList &objectIds);
+    // Connects both documents' sendAction to the peer's sendAction(QString) slot, queued: the peer
+    // lives in its network thread.
+    void connectDocumentActions(QObject *peer);
+
+    bool isModified() const;
+    void setModified(bool modified);
+    bool remembersFileName() const { return m_remembersFileName; }
+    MainWindow *mainWindow() const;
+    QString fileName() const { return m_fileName; }
+    // The password of the board document as it was opened or last saved natively, empty when it is
+    // not protected. Autosave, backups and the board cache pass it on, so that a protected document
+    // is never written anywhere in the clear.
+    QString documentPassword() const { return m_documentPassword; }
+
+    bool applyPageUpdate(const BProperties &page, bool noUndo);
+
+    // Replaces the password dialog (tests and embedders); an empty prompt restores the dialog.
+    void setPasswordPrompt(const PasswordPrompt &prompt) { m_prompt = prompt; }
+
+signals:
+    void fileLoaded(bool clearDocument);
+    void fileSaved();
+    void loadError(QString error, QString title = tr("Error"));
+    void getPassword();
+    void documentModifiedChanged(bool modified);
+
+public slots:
+    void checkResourcesLoaded(bool clearDocument);
+    void allResourcesLoaded();
+    void fileLoadError(QString error);
+    void passwordForLoading();
+
+private slots:
+    void formatLoaded(bool clearDocument);
+
+private:
+    void connectFormat(IOPages *format);
+    QString promptPassword();
+
+    QUndoGroup m_undoGroup;
+    BDocument *m_desktop = nullptr;
+    BDocument *m_board = nullptr;
+    BDocument *m_current = nullptr;
+    QHash<int, IOPages *> m_formats;
+    PasswordDialog *m_passwordDialog = nullptr;
+    PasswordPrompt m_prompt;
+    QString m_fileName;
+    QString m_password;
+    QString m_attemptPassword; // of the load under way
+    QString m_documentPassword;
+    bool m_remembersFileName = true;
+    bool m_modified = false;
+    bool m_pendingClear = false;
+    bool m_passwordRequested = false;
+    bool m_saving = false;
+    bool m_loading = false;
+    BoardController *m_controller = nullptr;
+};

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class BDocument;
+class BObjectAction;
+class BPage;
+class BPageAction;
+class QIODevice;
+
+// The base of every document file format. It opens the file, keeps the wait cursor, orders clearing,
+// parsing and the post-load fix-ups and reports the outcome; a format supplies three operations:
+// read the raw content, generate a whole file, parse the content into the document.
+class IOPages : public QObject
+{
+    Q_OBJECT
+public:
+    explicit IOPages(QObject *parent = nullptr);
+    ~IOPages() override;
+
+    void setDocument(BDocument *document) { m_document = document; }
+    BDocument *document() const { return m_document; }
+
+    void setMetadata(const QString &key, const QVariant &value) { m_metadata.insert(key, value); }
+    QVariant metadata(const QString &key) const { return m_metadata.value(key); }
+    QStringList metadataKeys() const { return m_metadata.keys(); }
+
+    void setStoreInternally(bool value) { m_storeInternally = value; }
+    bool storeInternally() const { return m_storeInternally; }
+    bool isNativeFormat() const { return m_isNativeFormat; }
+    bool canSave() const { return m_canSave; }
+    qint64 copyChunkSize() const { return m_copyChunkSize; }
+    QString fileName() const { return m_fileName; }
+
+    // The format's three operations. readContent gets the device at the start of the file and
+    // returns what parseContent takes; an empty result ends the load (quietly unless the format
+    // set a read error). generateContent writes a whole file and returns false when it failed.
+    virtual QByteArray readContent(const QString &password, QIODevice *device) = 0;
+    virtual bool generateContent(const QString &password, QIODevice *device) = 0;
+    virtual void parseContent(const QByteArray &content, bool clearDocument) = 0;
+
+    // A load from an open device positioned at the start of a file (load() without the file).
+    void loadFrom(QIODevice *device, const QString &password = QString(), bool clearDocument = true);
+
+    // Copies the whole source behind what the target holds, in chunks; with a password the bytes
+    // written are the AES-256-CBC encryption of the source as one stream. False when the source
+    // delivers less than its size, a write fails or the cipher cannot run.
+    bool streamCopy(QIODevice *from, QIODevice *to, qint64 chunkSize, const QString &password) const;
+    // One-shot cipher of a whole buffer; false (data unchanged) when the cipher cannot be prepared.
+    // A decryption that fails leaves an empty array.
+    bool encrypt(QByteArray &data, const QString &password) const;
+    bool decrypt(QByteArray &data, const QString &password) const;
+
+    // Pages in document order; top-level objects of every page in list order; every object of one
+    // page in list order with the members of groups.
+    void forEachPage(BPageAction &action);
+    void forEachObject(BObjectAction &action);
+    static void forEachPageObject(BPage *page, BObjectAction &action);
+
+public slots:
+    void load(const QString &filename, const QString &password = QString(), bool clearDocument = true);
+    // True when the whole file was written. The file is written aside and put in place only then,
+    // so a failed or interrupted save leaves the previous file as it was.
+    bool save(const QString &filename, const QString &password = QString());
+
+signals:
+    void loaded(bool clearDocument);
+    void loadError(QString error);
+    void passwordNeeded();
+
+protected:
+    // A failure that readContent ends with: the load reports it instead of stopping quietly.
+    void setReadError(const QString &error) { m_readError = error; }
+    // Why generateContent failed, when the device's own error says nothing.
+    void setSaveError(const QString &error) { m_saveError = error; }
+
+    bool m_isNativeFormat = false;
+    bool m_canSave = true;
+
+private:
+    void reportLoadError(const QString &error);
+
+    BDocument *m_document = nullptr;
+    QMap<QString, QVariant> m_metadata;
+    bool m_storeInternally = true;
+    qint64 m_copyChunkSize = 5000000;
+    QString m_fileName;
+    QString m_readError;
+    QString m_saveError;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "document/bproperties.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class BDocument;
+class BPage;
+
+// Shared fixtures of the document-format tests: a private temporary folder for the settings and
+// the program's temporary files, a sample document of every kind a page holds, and map views.
+namespace SorvelTest {
+
+// Points the settings and the program's temporary folder into a folder of this test run.
+void initIsolatedSettings();
+// The folder initIsolatedSettings made (holds the program's temporary folder).
+QString isolatedRoot();
+
+struct SampleFiles
+{
+    QString photo;      // folder a/photo.png
+    QString photoUpper; // folder b/PHOTO.png: a name that differs only in letter case
+    QString video;      // clip.mp4 in a group
+    QString attachment; // linked with a file:// hyperlink
+};
+// Writes the media files into the folder.
+SampleFiles writeSampleFiles(const QString &folder);
+
+// Three pages in two groups: text, ink strokes and a shape, a group of a text and a stroke, a text
+// linking a file, two pictures, a group holding a local video, page actions on entry and exit.
+void buildSample(BDocument *document, const SampleFiles &files);
+// A document of many pages full of strokes.
+void buildStrokePages(BDocument *document, int pages, int strokesPerPage);
+
+// Every object map of a page, back to front, without the keys that change on their own.
+BPropertiesList objectMaps(BPage *page);
+// The same with the file references and the storage marks left out (compared apart).
+BProperties withoutReferences(BProperties map);
+// key -> value of every non-empty file reference ("fileSource", "hyperlink", also under "Sub<n>_").
+BProperties references(const BProperties &map);
+// The bytes of the file a reference names (a path or a file URL), empty when none.
+QByteArray referencedBytes(const QString &reference);
+
+QByteArray readFile(const QString &path);
+bool writeFile(const QString &path, const QByteArray &bytes);
+
+} // namespace SorvelTest

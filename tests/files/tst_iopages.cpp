@@ -1,0 +1,259 @@
+#include "files/iopages.h"
+
+#include "document/bdocument.h"
+#include "document/bpage.h"
+#include "files/crypto.h"
+#include "sorveltesttools.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace SorvelTest;
+
+namespace {
+
+// A format whose content is the text "pages:<n>"; writing puts "written" and then fails or not.
+class TextFormat : public IOPages
+{
+public:
+    QByteArray readContent(const QString &, QIODevice *device) override
+    {
+        const QByteArray content = device->readAll();
+        if (content == "broken")
+            setReadError(QStringLiteral("broken on purpose"));
+        return content.startsWith("pages:") ? content : QByteArray();
+    }
+    bool generateContent(const QString &, QIODevice *device) override
+    {
+        device->write("written half");
+        return !failWriting;
+    }
+    void parseContent(const QByteArray &content, bool) override
+    {
+        const int count = content.mid(6).toInt();
+        for (int i = 0; i < count; ++i)
+            document()->addPage(QString(), QStringLiteral("Default"));
+    }
+    bool failWriting = false;
+};
+
+// A buffer that counts its reads, or claims more bytes than it holds.
+class SourceDevice : public QBuffer
+{
+public:
+    explicit SourceDevice(const QByteArray &bytes, qint64 claimed = -1) : m_claimed(claimed)
+    {
+        setData(bytes);
+    }
+    qint64 size() const override { return m_claimed >= 0 ? m_claimed : QBuffer::size(); }
+    int reads = 0;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        ++reads;
+        return QBuffer::readData(data, maxSize);
+    }
+
+private:
+    qint64 m_claimed;
+};
+
+QByteArray pattern(int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((i * 31 + 7) & 0xff);
+    return bytes;
+}
+
+} // namespace
+
+// The format base: the order and outcome of a load, the chunked copy with encryption, and a save
+// that puts the new file in place only when it was written whole.
+class TstIOPages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void loadOutcomes_data();
+    void loadOutcomes();
+    void loadWithoutDocumentOnlyLogs();
+    void streamCopy_data();
+    void streamCopy();
+    void saveOutcomes_data();
+    void saveOutcomes();
+
+private:
+    QScopedPointer<QTemporaryDir> m_folder;
+};
+
+void TstIOPages::initTestCase()
+{
+    initIsolatedSettings();
+}
+
+void TstIOPages::init()
+{
+    m_folder.reset(new QTemporaryDir(isolatedRoot() + QStringLiteral("/iopages-XXXXXX")));
+    QVERIFY(m_folder->isValid());
+}
+
+void TstIOPages::loadOutcomes_data()
+{
+    QTest::addColumn<QByteArray>("content"); // null: no such file
+    QTest::addColumn<bool>("clear");
+    QTest::addColumn<int>("pagesAfter");
+    QTest::addColumn<int>("loaded");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("a clearing load replaces the pages")
+        << QByteArray("pages:2") << true << 2 << 1 << QString();
+    QTest::newRow("a load without clearing appends to the pages")
+        << QByteArray("pages:2") << false << 3 << 1 << QString();
+    QTest::newRow("no content stops quietly and touches nothing")
+        << QByteArray("other") << true << 1 << 0 << QString();
+    QTest::newRow("a read error is reported and touches nothing")
+        << QByteArray("broken") << true << 1 << 0 << QStringLiteral("broken on purpose");
+    QTest::newRow("content without pages fails and leaves the document empty")
+        << QByteArray("pages:0") << true << 0 << 0 << QStringLiteral("File %1 could not be loaded");
+    QTest::newRow("a file that cannot be opened is reported")
+        << QByteArray() << true << 1 << 0 << QStringLiteral("Unable to open file %1 for reading");
+}
+
+void TstIOPages::loadOutcomes()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, clear);
+    QFETCH(int, pagesAfter);
+    QFETCH(int, loaded);
+    QFETCH(QString, error);
+    const QString path = m_folder->filePath(QStringLiteral("doc.txt"));
+    if (!content.isNull())
+        QVERIFY(writeFile(path, content));
+    BDocument document(BDocument::Board);
+    TextFormat format;
+    format.setDocument(&document);
+    QSignalSpy loadedSpy(&format, &IOPages::loaded);
+    QSignalSpy errors(&format, &IOPages::loadError);
+    format.load(path, QString(), clear);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(document.pageCount(), pagesAfter);
+    QCOMPARE(loadedSpy.count(), loaded);
+    if (loaded)
+        QCOMPARE(loadedSpy.at(0).at(0).toBool(), clear);
+    QCOMPARE(errors.count(), error.isEmpty() ? 0 : 1);
+    if (!error.isEmpty())
+        QCOMPARE(errors.at(0).at(0).toString(), error.arg(path));
+    QCOMPARE(format.fileName(), path);
+}
+
+void TstIOPages::loadWithoutDocumentOnlyLogs()
+{
+    TextFormat format;
+    QSignalSpy errors(&format, &IOPages::loadError);
+    QTest::ignoreMessage(QtCriticalMsg, "IOPages: BDocument is not set! Use setDocument method.");
+    format.load(m_folder->filePath(QStringLiteral("none")));
+    QTest::ignoreMessage(QtCriticalMsg, "IOPages: BDocument is not set! Use setDocument method.");
+    QVERIFY(!format.save(m_folder->filePath(QStringLiteral("none"))));
+    QCOMPARE(errors.count(), 0);
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TstIOPages::streamCopy_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("claimed");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("written");
+    QTest::addColumn<int>("reads");
+
+    const int chunk = 5000000;
+    QTest::newRow("an empty source writes nothing") << 0 << -1 << QString() << true << 0 << 0;
+    QTest::newRow("two and a half chunks are copied byte for byte in three reads")
+        << chunk * 5 / 2 << -1 << QString() << true << chunk * 5 / 2 << 3;
+    QTest::newRow("with a password the size rounds up to the next block")
+        << chunk * 5 / 2 + 3 << -1 << QStringLiteral("secret") << true << chunk * 5 / 2 + 16 << 3;
+    QTest::newRow("with a password a whole number of blocks gains one block")
+        << 4096 << -1 << QStringLiteral("secret") << true << 4096 + 16 << 1;
+    QTest::newRow("a source shorter than it claims ends with an error")
+        << 1000 << 3000 << QString() << false << 1000 << -1;
+}
+
+void TstIOPages::streamCopy()
+{
+    QFETCH(int, size);
+    QFETCH(int, claimed);
+    QFETCH(QString, password);
+    QFETCH(bool, ok);
+    QFETCH(int, written);
+    QFETCH(int, reads);
+    const QByteArray source = pattern(size);
+    SourceDevice from(source, claimed);
+    QByteArray target("head");
+    QBuffer to(&target);
+    to.open(QIODevice::WriteOnly | QIODevice::Append);
+    TextFormat format;
+    QCOMPARE(format.streamCopy(&from, &to, format.copyChunkSize(), password), ok);
+    QCOMPARE(target.size(), 4 + written);
+    QVERIFY(target.startsWith("head"));
+    if (reads >= 0)
+        QCOMPARE(from.reads, reads);
+    if (!ok)
+        return;
+    QByteArray copy = target.mid(4);
+    if (!password.isEmpty())
+        QVERIFY(format.decrypt(copy, password));
+    QCOMPARE(copy, source);
+    if (!password.isEmpty()) {
+        QByteArray once = source;
+        QVERIFY(format.encrypt(once, password));
+        QCOMPARE(once, target.mid(4));
+    }
+}
+
+void TstIOPages::saveOutcomes_data()
+{
+    QTest::addColumn<QString>("target"); // relative to the case folder
+    QTest::addColumn<bool>("failWriting");
+    QTest::addColumn<bool>("ok");
+
+    QTest::newRow("a complete save replaces the file") << QStringLiteral("doc.txt") << false << true;
+    QTest::newRow("a failed write leaves the previous file") << QStringLiteral("doc.txt") << true << false;
+    QTest::newRow("a folder that does not exist is a saving error")
+        << QStringLiteral("missing/doc.txt") << false << false;
+    QTest::newRow("a folder in the file's place is a saving error")
+        << QStringLiteral("folder") << false << false;
+}
+
+void TstIOPages::saveOutcomes()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, failWriting);
+    QFETCH(bool, ok);
+    const QString path = m_folder->filePath(target);
+    QVERIFY(writeFile(m_folder->filePath(QStringLiteral("doc.txt")), "previous"));
+    QVERIFY(QDir(m_folder->path()).mkpath(QStringLiteral("folder")));
+    BDocument document(BDocument::Board);
+    TextFormat format;
+    format.failWriting = failWriting;
+    format.setDocument(&document);
+    QSignalSpy errors(&format, &IOPages::loadError);
+    QCOMPARE(format.save(path), ok);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(errors.count(), ok ? 0 : 1);
+    if (!ok)
+        QVERIFY(errors.at(0).at(0).toString().startsWith(QStringLiteral("Saving error: ")));
+    QCOMPARE(readFile(m_folder->filePath(QStringLiteral("doc.txt"))),
+             ok ? QByteArray("written half") : QByteArray("previous"));
+    // Nothing is left beside the file.
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("doc.txt")});
+}
+
+QTEST_MAIN(TstIOPages)
+#include "tst_iopages.moc"
