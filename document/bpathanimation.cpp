@@ -34,9 +34,12 @@ void BPath::deleteLaserObject()
     if (_toolSelection)
         disconnect(_toolSelection, &ToolSelection::currentToolChanged, this, &BPath::deleteLaserObject);
     if (_laserAnimation) {
-        // this may run inside the animation's own finished signal: it is deleted once that returns
+        // This may run inside the animation's own finished signal, and the receiver of
+        // deleteLaser deletes this object: the animation leaves it first and goes once the
+        // signal has returned.
         _laserAnimation->disconnect(this);
         _laserAnimation->stop();
+        _laserAnimation->setParent(nullptr);
         _laserAnimation->deleteLater();
         _laserAnimation = nullptr;
     }
