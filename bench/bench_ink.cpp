@@ -128,12 +128,14 @@ void BM_AddInputPoint(benchmark::State &state)
         last = next;
         ++points;
     }
+    const bool buffers = path && path->usesCache();
     if (path) {
         path->endStroke();
         path->finishDrawing();
     }
     Settings::instance()->setUsePenCache(true);
-    state.SetLabel(ToolSelection::toolName(type).toStdString() + (penCache ? " with buffers" : ""));
+    state.SetLabel(ToolSelection::toolName(type).toStdString() +
+                   (buffers ? " through the drawing buffers" : ""));
 }
 BENCHMARK(BM_AddInputPoint)
     ->Args({ToolSelection::T_PEN_PEN, 1})
