@@ -1,6 +1,8 @@
 #include "app/networkproxyhandler.h"
 
+#include "app/mainwindow.h"
 #include "app/settings.h"
+#include "menus/dialogs/proxyauthdialog.h"
 
 #include <QAuthenticator>
 #include <QDebug>
@@ -29,13 +31,15 @@ void NetworkProxyHandler::applyTo(QNetworkAccessManager *manager)
 
 void NetworkProxyHandler::doProxyAuthentication(const QNetworkProxy &proxy, QAuthenticator *auth)
 {
-    Q_UNUSED(proxy)
     Settings *settings = Settings::instance();
-    if (m_userNameAtHand.isEmpty()) {
-        // The proxy login dialog comes with the menus; until then a request without stored
-        // credentials fails with Qt's proxy-authentication error.
-        qDebug() << "NetworkProxyHandler: proxy asks for credentials, none at hand.";
-        return;
+    // Qt tries the credentials carried by the proxy itself before it asks; handing the same
+    // values back would end the request without ever asking the user.
+    const bool alreadyTried = !proxy.user().isEmpty() && proxy.user() == settings->proxyUserName() &&
+                              proxy.password() == settings->proxyPassword();
+    if (m_userNameAtHand.isEmpty() || alreadyTried) {
+        ProxyAuthDialog dialog(settings->mainWindow());
+        if (dialog.exec() != QDialog::Accepted)
+            return;
     }
     auth->setUser(settings->proxyUserName());
     auth->setPassword(settings->proxyPassword());

@@ -19,7 +19,8 @@ endfunction()
 
 # lumora_folder_tests([XVFB name...] [TIMEOUT name seconds ...]): every tst_*.cpp of this
 # folder becomes one test program; the names under XVFB need a real X server.
-# Other .cpp files of the folder are shared fixtures compiled into each of them.
+# Other .cpp files of the folder are shared fixtures compiled into each of them; fixtures
+# for every folder live in tests/support (IsolatedFolders, MessageCapture).
 function(lumora_folder_tests)
   cmake_parse_arguments(F "" "" "XVFB;TIMEOUT" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
@@ -59,7 +60,7 @@ endfunction()
 function(lumora_add_test name)
   cmake_parse_arguments(T "XVFB" "TIMEOUT" "SOURCES;LABELS;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE lumora Qt5::Test ${T_LIBS})
+  target_link_libraries(${name} PRIVATE lumora Qt5::Test lumora_testsupport ${T_LIBS})
   target_compile_definitions(${name} PRIVATE
     TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
