@@ -4,11 +4,15 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 AppInstanceMonitor::AppInstanceMonitor(QObject *parent) : QObject(parent) {}
 
 QString AppInstanceMonitor::socketName()
 {
-    return QStringLiteral("Kestrovi");
+    // One name per user: another user's running copy never answers for this one.
+    return QStringLiteral("Kestrovi-%1").arg(::getuid());
 }
 
 bool AppInstanceMonitor::isAnotherInstanceRunning()
@@ -16,12 +20,23 @@ bool AppInstanceMonitor::isAnotherInstanceRunning()
     QLocalSocket socket;
     socket.connectToServer(socketName(), QIODevice::ReadWrite);
     socket.waitForConnected(30000);
-    return socket.state() == QLocalSocket::ConnectedState;
+    if (socket.state() != QLocalSocket::ConnectedState)
+        return false;
+    // Whoever listens under our name must be this user too; anyone else is not our copy.
+    struct ucred peer = {};
+    socklen_t size = sizeof peer;
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
+        peer.uid != ::getuid()) {
+        qDebug() << "AppInstanceMonitor: the instance socket is held by another user, ignored.";
+        return false;
+    }
+    return true;
 }
 
 void AppInstanceMonitor::startListening()
 {
     m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(socketName())) {
         // A socket file left by a copy that crashed blocks the name; nobody answers on it.
         QLocalServer::removeServer(socketName());

@@ -4,8 +4,8 @@
 
 class QLocalServer;
 
-// Keeps one copy of the program running: the running copy listens on a named local socket,
-// a starting copy tries to connect to it.
+// Keeps one copy of the program running per user: the running copy listens on a named local
+// socket in the temporary folder, a starting copy tries to connect to it.
 class AppInstanceMonitor : public QObject
 {
     Q_OBJECT
@@ -16,6 +16,7 @@ public:
     bool isAnotherInstanceRunning();
     void startListening();
 
+    // "Kestrovi-<user id>"; the socket lies in the temporary folder.
     static QString socketName();
 
 private:

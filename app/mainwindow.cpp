@@ -1,8 +1,14 @@
 #include "app/mainwindow.h"
 
+#include "app/autosaver.h"
+#include "app/crashhandler.h"
+#include "app/devicenotificator.h"
 #include "app/logger.h"
+#include "app/notification.h"
 #include "app/screendetection.h"
 #include "app/settings.h"
+#include "app/theme.h"
+#include "app/usermessage.h"
 #include "board/graphicsview.h"
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"
@@ -11,15 +17,18 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDebug>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextCodec>
+#include <QTimer>
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
+    CrashHandler::instance(this);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     m_startTimer.start();
     setObjectName(QStringLiteral("mainWindow"));
@@ -32,6 +41,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(m_titleBase + QStringLiteral(" - Untitled.sorvel"));
     menuBar()->hide();
     statusBar()->hide();
+    Notification::instance(this);
 
     settings->setMainWindow(this);
     if (QScreen *screen = settings->currentScreen())
@@ -40,6 +50,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     connect(settings, &Settings::switchToAppMode, this, &MainWindow::showAppMode);
     connect(settings, &Settings::switchToDesktopMode, this, &MainWindow::showDesktopMode);
     connect(settings, &Settings::switchToFullscreenMode, this, &MainWindow::showFullscreenMode);
+
+    m_autoSaver = new AutoSaver(this);
+    DeviceNotificator::instance();
+    connect(m_autoSaver, &AutoSaver::autoSaveRequest, this, &MainWindow::saveFile);
+    connect(settings, &Settings::autoSaveChanged, this, &MainWindow::onAutoSaveChanged);
 
     settings->setMainWindowHandle(winId());
     restoreWindowedGeometry();
@@ -50,6 +65,8 @@ MainWindow::~MainWindow()
     // The document tells the controller when its pages go, so it goes while the controller exists.
     delete m_boardDocument;
     m_boardDocument = nullptr;
+    if (!m_restorePending)
+        m_autoSaver->removeAutosaveFile();
     Settings *settings = Settings::instance();
     settings->writeSettings();
     settings->removeTempFolder();
@@ -143,6 +160,9 @@ void MainWindow::onFirstShow()
         qDebug() << "Application shown in ms:" << ms << "sec:" << ms / 1000;
         m_startTimer.invalidate();
     }
+    QTimer::singleShot(100, this, &MainWindow::checkTempFreeSpace);
+    QTimer::singleShot(100, Theme::instance(), SLOT(checkThemeValidation()));
+    QTimer::singleShot(500, this, &MainWindow::checkRestoreFile);
     // The message hub shows these once it exists; until then they stay in the log.
     QStringList &messages = Settings::instance()->startupMessages();
     while (!messages.isEmpty())
@@ -154,6 +174,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     Settings *settings = Settings::instance();
     if (!isFullScreen() && !settings->classicMode())
         settings->setMainWindowGeometry(saveGeometry());
+    Notification::instance()->disable();
+    Notification::instance()->removeAll();
     event->accept();
 }
 
@@ -177,4 +199,73 @@ void MainWindow::showFullscreenMode()
 void MainWindow::quitApp()
 {
     close();
+}
+
+void MainWindow::saveFile(QString fileName, QString password, bool autosave)
+{
+    Q_UNUSED(password)
+    const QFileInfo target(fileName);
+    const QString folder = target.absolutePath();
+    if (!QFileInfo(folder).isWritable()) {
+        qDebug() << "Directory is not writable" << folder;
+        UserMessage::post(tr("Warning! No write access to path:\n%1").arg(folder));
+        if (autosave)
+            m_autoSaver->hidePopup();
+        return;
+    }
+    Settings *settings = Settings::instance();
+    if (!autosave) {
+        setWindowTitle(m_titleBase + QStringLiteral(" - ") + target.completeBaseName() + QLatin1Char('.') +
+                       target.completeSuffix());
+        settings->setLastSavePath(fileName);
+        m_autoSaver->removeAutosaveFile();
+        settings->setAutoSaveLastFilePath(fileName);
+    }
+    // The document manager writes the formats; until it holds the board document nothing is
+    // written, and the log says so.
+    qDebug().noquote() << "MainWindow: no document writer yet, not saved:" << fileName;
+    if (autosave)
+        m_autoSaver->hidePopup();
+}
+
+void MainWindow::onAutoSaveChanged(bool autoSave)
+{
+    if (!autoSave) {
+        m_autoSaver->stopTimer();
+        m_autoSaver->removeAutosaveFile();
+    } else if (m_autoSaver->isActive()) {
+        m_autoSaver->restartTimer();
+    } else {
+        m_autoSaver->startTimer();
+    }
+}
+
+void MainWindow::checkTempFreeSpace()
+{
+    Settings *settings = Settings::instance();
+    const quint64 free = settings->freeSpaceMB(settings->tempPath());
+    if (free > 49)
+        return;
+    UserMessage::post(tr("Current temp location is low on space.Some feature may not work.\nConsider freeing "
+                         "additional space.\nCurrent available free space %1 MB")
+                          .arg(free));
+}
+
+void MainWindow::checkRestoreFile()
+{
+    Settings *settings = Settings::instance();
+    const QString path = settings->autoSaveFilePath();
+    if (!path.isEmpty() && QFileInfo::exists(path)) {
+        // Offering it back needs the message hub's question; until then it stays untouched, and no
+        // autosave of this run may overwrite it.
+        m_restorePending = true;
+        qDebug().noquote() << "MainWindow: a document to restore was found:" << path;
+        return;
+    }
+    if (!path.isEmpty()) {
+        m_autoSaver->removeAutosaveFile();
+        qDebug() << "Info: auto save file don't exists";
+    }
+    if (settings->autoSaveFile())
+        m_autoSaver->startTimer();
 }

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QString>
 
+class AutoSaver;
 class BDocument;
 class GraphicsView;
 class QAction;
@@ -23,12 +24,18 @@ public:
     QWidget *boardArea() const { return m_boardArea; }
     GraphicsView *boardView() const { return m_view; }
     BDocument *boardDocument() const { return m_boardDocument; }
+    AutoSaver *autoSaver() const { return m_autoSaver; }
 
 public slots:
     void showDesktopMode();
     void showAppMode();
     void showFullscreenMode();
     void quitApp();
+    // Writes the board document; an autosave leaves the title and the remembered paths alone.
+    void saveFile(QString fileName, QString password = QString(), bool autosave = false);
+    void onAutoSaveChanged(bool autoSave);
+    void checkTempFreeSpace();
+    void checkRestoreFile();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -46,6 +53,9 @@ private:
     ViewController *m_controller = nullptr;
     BDocument *m_boardDocument = nullptr;
     GraphicsView *m_view = nullptr;
+    AutoSaver *m_autoSaver = nullptr;
+    // An autosave file from a run that did not end is kept until it can be offered back.
+    bool m_restorePending = false;
     QElapsedTimer m_startTimer;
     bool m_firstShow = true;
 };

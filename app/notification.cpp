@@ -4,6 +4,7 @@
 #include "app/settings.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <QScreen>
 
 namespace {
@@ -14,7 +15,10 @@ const char *const columnProperty = "columnProperty";
 
 Notification *Notification::instance(QObject *parent)
 {
-    static Notification *notification = new Notification(parent);
+    // Goes with its parent window; a later window gets a new one.
+    static QPointer<Notification> notification;
+    if (!notification)
+        notification = new Notification(parent);
     return notification;
 }
 

@@ -18,7 +18,7 @@ class Notification : public QObject
 public:
     enum Kind { Info = 0, Warning = 1, Critical = 2 };
 
-    // The parent is used only when the service is created.
+    // The parent is used only when the service is created (again, once its parent has gone).
     static Notification *instance(QObject *parent = nullptr);
 
     void notify(int kind, const QString &title, const QString &message);

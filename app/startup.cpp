@@ -6,6 +6,7 @@
 #include "app/logger.h"
 #include "app/mainwindow.h"
 #include "app/platform/termination.h"
+#include "app/processhelpers.h"
 #include "app/screendetection.h"
 #include "app/settings.h"
 #include "app/updater.h"
@@ -67,12 +68,6 @@ void registerMetaTypes()
     qRegisterMetaType<QVector<QRect>>("QVector<QRect>");
 }
 
-int orderlyExit(int code)
-{
-    Logger::instance()->close();
-    return code;
-}
-
 int run(int argc, char **argv)
 {
     Platform::catchTerminationSignals();
@@ -114,13 +109,13 @@ int run(int argc, char **argv)
 
     if (AppUpdate::instance()->isReadyToInstall()) {
         AppUpdate::instance()->installUpdate();
-        return orderlyExit(4);
+        exitWithCode(4);
     }
 
     qInfo() << "Parse...";
     CommandLine *commandLine = CommandLine::instance();
     if (!commandLine->parse(arguments))
-        return orderlyExit(3);
+        exitWithCode(3);
     QStringList raw;
     for (int i = 0; i < argc; ++i)
         raw.append(QString::fromUtf8(argv[i]));

@@ -2,6 +2,7 @@
 // folder is its application folder, where the locations and version files are read), with
 // a fresh home, documents and temporary folder, and closed by a termination signal.
 #include "isolatedfolders.h"
+#include "programcase.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,104 +11,11 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <unistd.h>
+
 namespace {
 const QRegularExpression stampedLine(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}: "),
                                      QRegularExpression::MultilineOption);
-
-struct Result
-{
-    int exitCode = -1;
-    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
-    QByteArray errors;
-};
-
-class ProgramCase
-{
-public:
-    ProgramCase()
-    {
-        QDir().mkpath(appDir());
-        const QString program = appDir() + QStringLiteral("/lumorateacher");
-        QFile::copy(QStringLiteral(LUMORA_PROGRAM), program);
-        QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-
-    QString appDir() const { return m_folders.path(QStringLiteral("app")); }
-    QString path(const QString &name) const { return m_folders.path(name); }
-    QString settingsFolder() const { return m_folders.settingsFolder(); }
-    QString log(const QString &folder = QString()) const
-    {
-        return QString::fromUtf8(
-            readTextFile((folder.isEmpty() ? settingsFolder() : folder) + "iwb-current.log"));
-    }
-    void setEnvironment(const QString &name, const QString &value) { m_extra.insert(name, value); }
-
-    QProcess *start(const QStringList &arguments)
-    {
-        auto *process = new QProcess;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
-        environment.insert(QStringLiteral("TMPDIR"), path(QStringLiteral("tmp")));
-        environment.insert(QStringLiteral("oxalDocumentLocation"), m_folders.documents());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        for (auto it = m_extra.cbegin(); it != m_extra.cend(); ++it)
-            environment.insert(it.key(), it.value());
-        process->setProcessEnvironment(environment);
-        process->setProgram(appDir() + QStringLiteral("/lumorateacher"));
-        process->setArguments(arguments);
-        process->start();
-        process->waitForStarted(10000);
-        return process;
-    }
-
-    // Waits until the log shows the running program, then asks it to close as a user would.
-    Result runAndClose(const QStringList &arguments = {}, const QString &logFolder = QString())
-    {
-        QProcess *process = start(arguments);
-        waitForWindow(process, logFolder);
-        process->terminate();
-        return finish(process);
-    }
-
-    // For starts that end by themselves.
-    Result runToEnd(const QStringList &arguments = {})
-    {
-        QProcess *process = start(arguments);
-        return finish(process);
-    }
-
-    void waitForWindow(QProcess *process, const QString &logFolder = QString())
-    {
-        const QString file =
-            (logFolder.isEmpty() ? settingsFolder() : logFolder) + QStringLiteral("iwb-current.log");
-        QElapsedTimer clock;
-        clock.start();
-        // The header is flushed at once; the window follows within moments.
-        while (clock.elapsed() < 30000 && process->state() == QProcess::Running &&
-               !readTextFile(file).contains("Using paths:"))
-            QTest::qWait(50);
-        QTest::qWait(700);
-    }
-
-    static Result finish(QProcess *process)
-    {
-        Result result;
-        if (!process->waitForFinished(30000)) {
-            process->kill();
-            process->waitForFinished(5000);
-        }
-        result.exitCode = process->exitCode();
-        result.exitStatus = process->exitStatus();
-        result.errors = process->readAllStandardError();
-        delete process;
-        return result;
-    }
-
-private:
-    IsolatedFolders m_folders;
-    QHash<QString, QString> m_extra;
-};
 
 QStringList linesAfterHeader(const QString &log)
 {
@@ -399,8 +307,9 @@ void TstProgram::secondInstanceIsRefused()
                   "[General]\nsingleAppInstance=true\n");
     QProcess *first = run.start({});
     run.waitForWindow(first);
-    // The running copy listens on a local socket in its temporary folder.
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(run.path(QStringLiteral("tmp/Kestrovi"))), 20000);
+    // The running copy listens on a local socket of this user in its temporary folder.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(run.path(QStringLiteral("tmp/Kestrovi-%1").arg(::getuid()))),
+                             20000);
     const Result second = run.runToEnd({});
     first->terminate();
     const Result firstResult = ProgramCase::finish(first);
