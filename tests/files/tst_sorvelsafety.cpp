@@ -52,6 +52,7 @@ class TstSorvelSafety : public QObject
 private slots:
     void initTestCase();
     void escapingEntriesStayInsideTheMediaFolder();
+    void fileProtectedElsewhereOpens();
     void damagedFiles_data();
     void damagedFiles();
 
@@ -113,6 +114,20 @@ void TstSorvelSafety::escapingEntriesStayInsideTheMediaFolder()
             "import sys, zipfile\nprint(' '.join(sorted(zipfile.ZipFile(sys.argv[1]).namelist())))"),
         {saved});
     QCOMPARE(listed.out, QByteArray("evil pages.xml\n"));
+}
+
+void TstSorvelSafety::fileProtectedElsewhereOpens()
+{
+    // Made by Python and the openssl program from the format's description alone.
+    BDocument document(BDocument::Board);
+    SorvelFile reader;
+    reader.setDocument(&document);
+    QSignalSpy asked(&reader, &IOPages::passwordNeeded);
+    reader.load(QStringLiteral(TEST_DATA_DIR "/sorvel-encrypted-pw.sorvel"), QStringLiteral("wp"));
+    QCOMPARE(asked.count(), 1);
+    reader.load(QStringLiteral(TEST_DATA_DIR "/sorvel-encrypted-pw.sorvel"), QStringLiteral("pw"));
+    QCOMPARE(asked.count(), 1);
+    QVERIFY(document.findObject(QStringLiteral("locked1")));
 }
 
 void TstSorvelSafety::damagedFiles_data()

@@ -18,8 +18,7 @@ def document(name, xml, entries):
     with open(name, 'wb') as f:
         f.write(HEADER)
         with zipfile.ZipFile(f, 'w', zipfile.ZIP_DEFLATED) as z:
-            z.writestr('pages.xml', xml)
-            for entry, data in entries:
+            for entry, data in [('pages.xml', xml)] + entries:
                 info = zipfile.ZipInfo(entry, date_time=(2024, 1, 1, 12, 0, 0))
                 info.create_system = 3
                 info.external_attr = 0o100644 << 16
@@ -36,3 +35,39 @@ document('sorvel-entry-escapes-folder.sorvel', pages([
     [('objectType', 'T_IMAGE'), ('objectId', 'outside1'), ('fileSource', '/etc/hostname')],
     [('objectType', 'T_IMAGE'), ('objectId', 'outside2'), ('hyperlink', 'file:///etc/hostname')],
 ]), [('../evil', b'escaped to the parent'), ('/tmp/evil', b'escaped to an absolute path')])
+
+
+def bytes_to_key(password):
+    """Key and iv as EVP_BytesToKey gives them (MD5, one round, the program's 8 salt bytes) from
+    the first n bytes of the password's UTF-16LE text, n being its length."""
+    import hashlib
+    data = password.encode('utf-16-le')[:len(password)]
+    salt, derived, block = b'5f0e92c4', b'', b''
+    while len(derived) < 48:
+        block = hashlib.md5(block + data + salt).digest()
+        derived += block
+    return derived[:32], derived[32:48]
+
+
+def encrypted_document(name, password, xml):
+    import io
+    import subprocess
+    key, iv = bytes_to_key(password)
+
+    def aes(data):
+        return subprocess.run(['openssl', 'enc', '-aes-256-cbc', '-nosalt', '-K', key.hex(),
+                               '-iv', iv.hex()], input=data, stdout=subprocess.PIPE, check=True).stdout
+
+    package = io.BytesIO()
+    with zipfile.ZipFile(package, 'w', zipfile.ZIP_DEFLATED) as z:
+        info = zipfile.ZipInfo('pages.xml', date_time=(2024, 1, 1, 12, 0, 0))
+        info.compress_type = zipfile.ZIP_DEFLATED
+        z.writestr(info, xml)
+    check = aes(b'LumoraSorvel001')
+    with open(name, 'wb') as f:
+        f.write(b'MSORVEL0001\x01' + bytes([len(check)]) + check + aes(package.getvalue()))
+
+
+# A protected document (password "pw") for the test that runs without a usable cipher.
+encrypted_document('sorvel-encrypted-pw.sorvel', 'pw', pages([
+    [('objectType', 'T_IMAGE'), ('objectId', 'locked1'), ('fileSource', 'nothing.png')]]))
