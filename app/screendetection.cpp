@@ -9,10 +9,21 @@
 #include <QStyleOptionTitleBar>
 #include <QWidget>
 
+namespace {
+ScreenDetection *s_detection = nullptr;
+} // namespace
+
 ScreenDetection *ScreenDetection::instance(QObject *parent)
 {
-    static ScreenDetection *detection = new ScreenDetection(parent);
-    return detection;
+    if (!s_detection)
+        s_detection = new ScreenDetection(parent);
+    return s_detection;
+}
+
+void ScreenDetection::destroyInstance()
+{
+    delete s_detection;
+    s_detection = nullptr;
 }
 
 ScreenDetection::ScreenDetection(QObject *parent) : QObject(parent) {}

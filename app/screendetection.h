@@ -15,6 +15,8 @@ class ScreenDetection : public QObject
 
 public:
     static ScreenDetection *instance(QObject *parent = nullptr);
+    // For tests: the next instance() starts afresh, as a new run would.
+    static void destroyInstance();
 
     void fitWidget(QWidget *widget, bool center, bool fill);
     QScreen *screen(int index = -1) const;

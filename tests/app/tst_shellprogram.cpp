@@ -73,6 +73,7 @@ private slots:
     void segmentationSignalLeavesABacktraceInTheLog();
     void passwordsOfTheCommandLineNeverReachTheLog_data();
     void passwordsOfTheCommandLineNeverReachTheLog();
+    void themeWithoutIconsIsResetAfterTheFirstShow();
     void lowTemporarySpaceIsReportedAfterTheFirstShow_data();
     void lowTemporarySpaceIsReportedAfterTheFirstShow();
 };
@@ -223,6 +224,23 @@ void TstShellProgram::passwordsOfTheCommandLineNeverReachTheLog()
     QSettings settings(run.settingsFolder() + QStringLiteral("settings.data"), QSettings::IniFormat);
     QCOMPARE(settings.value(QStringLiteral("proxyAddress")).toString(), QStringLiteral("stored.proxy"));
     QCOMPARE(settings.value(QStringLiteral("proxyPort")).toString(), QStringLiteral("8080"));
+}
+
+void TstShellProgram::themeWithoutIconsIsResetAfterTheFirstShow()
+{
+    ProgramCase run;
+    const QString theme = run.settingsFolder() + QStringLiteral("theme.xml");
+    QDir().mkpath(run.settingsFolder());
+    QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/theme-no-icons.xml"), theme));
+    writeTextFile(run.settingsFolder() + QStringLiteral("settings.data"),
+                  "[General]\nthemeXml=" + theme.toUtf8() + "\n");
+    QProcess *process = run.start({});
+    run.waitForShownWindow(process);
+    QTRY_VERIFY_WITH_TIMEOUT(run.log().contains(QStringLiteral("Theme was reset to default settings.")),
+                             5000);
+    process->terminate();
+    QCOMPARE(ProgramCase::finish(process).exitCode, 0);
+    QVERIFY(readTextFile(theme).contains("Icons"));
 }
 
 void TstShellProgram::lowTemporarySpaceIsReportedAfterTheFirstShow_data()
