@@ -1,11 +1,14 @@
 // Placing the splash and the main window when two screens exist. The cases run in a copy of
 // this program on an X server with two screens that the test starts.
 #include "app/mainwindow.h"
+#include "app/notification.h"
+#include "app/notificationwidget.h"
 #include "app/screendetection.h"
 #include "app/settings.h"
 #include "isolatedfolders.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QStyle>
@@ -31,6 +34,7 @@ private slots:
     void largeWidgetShrinksToTheScreen();
     void screenBeyondTheListPlacesNothing();
     void currentScreenIsTheOneShowingTheWindow();
+    void notificationsFollowTheWindowToItsScreen();
 
 private:
     void freshDetection(int defaultScreen);
@@ -150,6 +154,32 @@ void TstTwoScreens::currentScreenIsTheOneShowingTheWindow()
     QCOMPARE(Settings::instance()->mainWindow(), window);
     QCOMPARE(Settings::instance()->currentScreen(), QGuiApplication::screens().at(1));
     QCOMPARE(Settings::instance()->currentScreenGeometry(), QGuiApplication::screens().at(1)->geometry());
+    window->hide();
+}
+
+void TstTwoScreens::notificationsFollowTheWindowToItsScreen()
+{
+    freshDetection(0);
+    auto *window = new MainWindow;
+    window->windowHandle()->setScreen(QGuiApplication::screens().at(1));
+    window->showNormal();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    Notification *service = Notification::instance();
+    service->notify(0, QStringLiteral("First"), QStringLiteral("On the second screen"));
+    service->notify(0, QStringLiteral("Second"), QStringLiteral("On the second screen"));
+    QPointer<NotificationWidget> old = service->popups().first();
+    const QRect second = QGuiApplication::screens().at(1)->availableGeometry();
+    QCOMPARE(old->pos(), QPoint(second.right() - (old->width() + 5), second.top() + 5));
+
+    window->windowHandle()->setScreen(QGuiApplication::screens().at(0));
+    QTRY_COMPARE(window->screen(), QGuiApplication::screens().at(0));
+    service->notify(0, QStringLiteral("Third"), QStringLiteral("On the first screen"));
+    // The pop-ups of the old screen go; the new one starts the stack again.
+    QCOMPARE(service->popups().size(), 1);
+    QTRY_VERIFY(old.isNull());
+    const QRect first = QGuiApplication::screens().at(0)->availableGeometry();
+    NotificationWidget *shown = service->popups().first();
+    QCOMPARE(shown->pos(), QPoint(first.right() - (shown->width() + 5), first.top() + 5));
     window->hide();
 }
 
