@@ -5,6 +5,7 @@
 
 #include <QFrame>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -18,23 +19,42 @@ CustomWidget *handle(QWidget *parent, const char *icon)
     return button;
 }
 
-// The page's view of its shade widget.
+// The page's view of its shade widget. The widget is a child of the board, which may be destroyed
+// before the pages (window closed while documents still exist), so it is guarded.
 class PageShadeWidget : public PageShade
 {
 public:
     explicit PageShadeWidget(QWidget *parent) : _shade(new Shade(parent)) {}
-    ~PageShadeWidget() override { delete _shade; }
+    ~PageShadeWidget() override { delete _shade.data(); }
 
-    QObject *signalSource() override { return _shade; }
-    QRect geometry() const override { return _shade->geometry(); }
-    bool isVisible() const override { return _shade->isVisible(); }
-    void setDesktopMode(bool desktop) override { _shade->setDesktopMode(desktop); }
-    void setShadeGeometry(const QRect &rect) override { _shade->setShadeGeometry(rect); }
-    void showShade() override { _shade->showShade(); }
-    void hide() override { _shade->hide(); }
+    QObject *signalSource() override { return _shade.data(); }
+    QRect geometry() const override { return _shade ? _shade->geometry() : _lastGeometry; }
+    bool isVisible() const override { return _shade && _shade->isVisible(); }
+    void setDesktopMode(bool desktop) override
+    {
+        if (_shade)
+            _shade->setDesktopMode(desktop);
+    }
+    void setShadeGeometry(const QRect &rect) override
+    {
+        _lastGeometry = rect;
+        if (_shade)
+            _shade->setShadeGeometry(rect);
+    }
+    void showShade() override
+    {
+        if (_shade)
+            _shade->showShade();
+    }
+    void hide() override
+    {
+        if (_shade)
+            _shade->hide();
+    }
 
 private:
-    Shade *_shade;
+    QPointer<Shade> _shade;
+    QRect _lastGeometry;
 };
 
 // Pages get a real shade widget once a GUI exists; without one they keep the plain record.

@@ -15,6 +15,7 @@ private slots:
     void topEdgeKeepsHundredPixels();
     void moveStopsAtTheOrigin();
     void closeTellsThePage();
+    void pageOutlivesTheBoard();
 
 private:
     QTemporaryDir _folder;
@@ -90,6 +91,22 @@ void TstShade::closeTellsThePage()
     }
     QVERIFY(!window.findChild<Shade *>());
     BoardController::setMainController(nullptr);
+}
+
+void TstShade::pageOutlivesTheBoard()
+{
+    // Closing the window deletes the board widget, and with it the shade, before the documents.
+    auto *window = new QWidget;
+    Board board;
+    board.window = window;
+    BoardController::setMainController(&board);
+    BPage page;
+    page.showShadeAt(QRect(10, 10, 200, 150));
+    BoardController::setMainController(nullptr);
+    delete window;
+    page.hideShade();
+    page.showShadeAt(QRect(0, 0, 50, 50));
+    QVERIFY(page.hasShade());
 }
 
 QTEST_MAIN(TstShade)
