@@ -76,7 +76,7 @@ QString SorvelFile::resolveFile(const QString &reference)
     // whole path of the source in the map.
     const QString name = QFileInfo(reference).fileName();
     const QString folder = ensureMediaFolder();
-    if (name.isEmpty() || folder.isEmpty())
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || folder.isEmpty())
         return QString();
     const QString target = folder + QLatin1Char('/') + name;
     if (!m_extracted.value(name)) {

@@ -105,6 +105,8 @@ void TstSorvelSafety::escapingEntriesStayInsideTheMediaFolder()
     QVERIFY(!QFileInfo::exists(missing));
     QCOMPARE(document.findObject(QStringLiteral("outside2"))->properties().value(Keys::Hyperlink),
              QStringLiteral("hostname"));
+    // A name of dots names no file at all, not the folder above.
+    QCOMPARE(document.findObject(QStringLiteral("dots"))->properties().value(Keys::FileSource), QString());
 
     // So saving the document again takes none of them along.
     const QString saved = m_folder->filePath(QStringLiteral("resaved.sorvel"));

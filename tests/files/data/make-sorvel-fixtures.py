@@ -34,6 +34,7 @@ document('sorvel-entry-escapes-folder.sorvel', pages([
     [('objectType', 'T_IMAGE'), ('objectId', 'evil3'), ('fileSource', '../../../../../../tmp/evil')],
     [('objectType', 'T_IMAGE'), ('objectId', 'outside1'), ('fileSource', '/etc/hostname')],
     [('objectType', 'T_IMAGE'), ('objectId', 'outside2'), ('hyperlink', 'file:///etc/hostname')],
+    [('objectType', 'T_IMAGE'), ('objectId', 'dots'), ('fileSource', '/tmp/..')],
 ]), [('../evil', b'escaped to the parent'), ('/tmp/evil', b'escaped to an absolute path')])
 
 
