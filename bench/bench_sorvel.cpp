@@ -1,0 +1,176 @@
+// Saving and opening a native document of 100 pages with 500 strokes each, and the package part of
+// it alone. bench/zipfile_compare.py writes and reads the same entries with Python's zipfile:
+//   build/bench/bench_sorvel --benchmark_out=...; python3 bench/zipfile_compare.py <kept file>
+// The document is kept as $SORVEL_BENCH_KEEP (default: sorvel-bench.sorvel in the temp folder).
+#include "app/settings.h"
+#include "board/toolselection.h"
+#include "document/bdocument.h"
+#include "document/bpage.h"
+#include "document/bpath.h"
+#include "files/sorvelfile.h"
+#include "files/zipfile.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Pages = 100;
+constexpr int StrokesPerPage = 500;
+constexpr int PointsPerStroke = 24;
+
+QTemporaryDir *scratch()
+{
+    static QTemporaryDir folder;
+    return &folder;
+}
+
+BDocument *sampleDocument()
+{
+    static BDocument *document = [] {
+        auto *doc = new BDocument(BDocument::Board);
+        doc->clear();
+        QRandomGenerator generator(5);
+        for (int p = 0; p < Pages; ++p) {
+            BPage *page = doc->addPage(QString(), QStringLiteral("Default"));
+            for (int s = 0; s < StrokesPerPage; ++s) {
+                auto *path = new BPath(ToolSelection::T_PEN_PEN);
+                QPointF at(generator.bounded(1200.0), generator.bounded(800.0));
+                path->startStroke(at);
+                for (int i = 1; i < PointsPerStroke; ++i) {
+                    const QPointF next =
+                        at + QPointF(generator.bounded(14.0) - 7, generator.bounded(14.0) - 7);
+                    path->addPoint(at, next);
+                    at = next;
+                }
+                path->endStroke();
+                path->finishDrawing();
+                page->addObject(path);
+            }
+        }
+        return doc;
+    }();
+    return document;
+}
+
+QString keptFile()
+{
+    const QByteArray named = qgetenv("SORVEL_BENCH_KEEP");
+    return named.isEmpty() ? QDir::temp().filePath(QStringLiteral("sorvel-bench.sorvel"))
+                           : QString::fromLocal8Bit(named);
+}
+
+void BM_SaveDocument(benchmark::State &state)
+{
+    const QString password = state.range(0) ? QStringLiteral("bench-password") : QString();
+    SorvelFile format;
+    format.setDocument(sampleDocument());
+    const QString path = scratch()->filePath(QStringLiteral("save.sorvel"));
+    for (auto _ : state) {
+        if (!format.save(path, password))
+            state.SkipWithError("save failed");
+    }
+    state.counters["file_bytes"] = double(QFileInfo(path).size());
+    if (!password.isEmpty())
+        return;
+    QFile::remove(keptFile());
+    QFile::copy(path, keptFile());
+}
+BENCHMARK(BM_SaveDocument)->Arg(0)->Arg(1)->ArgName("password")->Unit(benchmark::kMillisecond);
+
+void BM_OpenDocument(benchmark::State &state)
+{
+    const QString password = state.range(0) ? QStringLiteral("bench-password") : QString();
+    const QString path = scratch()->filePath(QStringLiteral("open.sorvel"));
+    {
+        SorvelFile writer;
+        writer.setDocument(sampleDocument());
+        writer.save(path, password);
+    }
+    SorvelFile format;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto *document = new BDocument(BDocument::Board);
+        format.setDocument(document);
+        state.ResumeTiming();
+        format.load(path, password);
+        state.PauseTiming();
+        if (document->pageCount() != Pages)
+            state.SkipWithError("document did not read back");
+        delete document;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenDocument)->Arg(0)->Arg(1)->ArgName("password")->Unit(benchmark::kMillisecond);
+
+// The package alone: pages.xml of the same document into a zip and back, as zipfile_compare.py does.
+void BM_PackageOnly(benchmark::State &state)
+{
+    static const QByteArray xml = [] {
+        SorvelFile writer;
+        writer.setDocument(sampleDocument());
+        const QString path = scratch()->filePath(QStringLiteral("package.sorvel"));
+        writer.save(path);
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        file.seek(12);
+        ZipFile zip;
+        zip.startReading(&file);
+        return zip.entryData(QStringLiteral("pages.xml"));
+    }();
+    const bool reading = state.range(0);
+    QByteArray archive;
+    {
+        QBuffer buffer(&archive);
+        buffer.open(QIODevice::WriteOnly);
+        ZipFile zip;
+        zip.startWriting(&buffer);
+        zip.addDataEntry(QStringLiteral("pages.xml"), xml);
+        zip.stopWriting();
+    }
+    for (auto _ : state) {
+        if (reading) {
+            QBuffer buffer(&archive);
+            buffer.open(QIODevice::ReadOnly);
+            ZipFile zip;
+            zip.startReading(&buffer);
+            if (zip.entryData(QStringLiteral("pages.xml")).size() != xml.size())
+                state.SkipWithError("entry did not read back");
+            zip.stopReading();
+        } else {
+            QByteArray out;
+            QBuffer buffer(&out);
+            buffer.open(QIODevice::WriteOnly);
+            ZipFile zip;
+            zip.startWriting(&buffer);
+            zip.addDataEntry(QStringLiteral("pages.xml"), xml);
+            zip.stopWriting();
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * xml.size());
+    state.counters["xml_bytes"] = double(xml.size());
+}
+BENCHMARK(BM_PackageOnly)->Arg(0)->Arg(1)->ArgName("read")->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    QApplication app(argc, argv);
+    // Settings and the program's temporary files stay in a scratch folder.
+    qputenv("oxalDocumentLocation", scratch()->path().toLocal8Bit());
+    Settings::instance()->setCurrentScreenDpi(96);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
