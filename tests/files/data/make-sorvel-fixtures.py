@@ -72,3 +72,8 @@ def encrypted_document(name, password, xml):
 # A protected document (password "pw") for the test that runs without a usable cipher.
 encrypted_document('sorvel-encrypted-pw.sorvel', 'pw', pages([
     [('objectType', 'T_IMAGE'), ('objectId', 'locked1'), ('fileSource', 'nothing.png')]]))
+
+
+# Found by the fuzzer: a stroke in a group whose path lies beyond the int range, which the stroke's
+# pen cache turned into a rectangle of ints (float-to-int overflow).
+document('fuzz-sorvel-stroke-beyond-int-range.sorvel', b'<?xml version="1.0" ?>\n<vel xrvel="rs"><page /><BObject Sub1_objectId="7d" pk="" objectType="T_GROUP" ty="1" objectId="4" Sub1_objectType="T_PEN_PEN" Sub1_path="AAAABAAAAABAFAAAAAAAAEUAAAAAAAAAAAAAAUAggAAAAAAAQCWAAAAAAAAAAAABQDYQAAAAAABANDAAAAAAAAAAAAFARAAAAAAAAjipsAAAAAAAAAAAAAAAAAA="/>\n ', [])
