@@ -68,6 +68,7 @@ private slots:
     void wrongPasswordAsksOncePerAttempt();
     void appendingKeepsPagesAndGivesTakenIdsNewOnes();
     void objectsBeforeTheFirstPageAreSkipped();
+    void textXmlCannotHoldLeavesTheRestOfTheFile();
 
 private:
     void compareWithSample(BDocument &loaded, const QString &mediaFolder);
@@ -330,6 +331,34 @@ void TstSorvelFile::objectsBeforeTheFirstPageAreSkipped()
     const QList<ActionView> expected = {{EventControl::PageEnter, 8, QPoint(5, 6)},
                                         {EventControl::PageExit, 1, QPoint(-1, -1)}};
     QCOMPARE(actionsOf(target.page(0)), expected);
+}
+
+void TstSorvelFile::textXmlCannotHoldLeavesTheRestOfTheFile()
+{
+    BDocument document(BDocument::Board);
+    BPage *first = document.page(0);
+    first->setPageTitle(QStringLiteral("Title\x01with a control character"));
+    first->addTextObject(QStringLiteral("bell \x07 and escape \x1b"), QStringLiteral("odd"));
+    // A kind this build keeps as its map, received with keys no XML attribute can be named.
+    first->applyObjectProperties({{QStringLiteral("objectType"), QStringLiteral("T_CHART")},
+                                  {QStringLiteral("objectId"), QStringLiteral("chart1")},
+                                  {QStringLiteral("two words"), QStringLiteral("x")},
+                                  {QStringLiteral("a\"b"), QStringLiteral("y")},
+                                  {QStringLiteral("chartData"), QStringLiteral("kept")}});
+    document.addPage(QStringLiteral("page.z002"), QStringLiteral("Default"))
+        ->addText(QRectF(0, 0, 50, 20), QStringLiteral("<p>after</p>"), QStringLiteral("after"));
+    const QString path = save(document, QStringLiteral("control.sorvel"));
+    BDocument loaded(BDocument::Board);
+    SorvelFile reader;
+    reader.setDocument(&loaded);
+    reader.load(path);
+    QCOMPARE(loaded.pageCount(), 2);
+    QCOMPARE(loaded.page(0)->pageTitle(), QStringLiteral("Titlewith a control character"));
+    QVERIFY(loaded.findObject(QStringLiteral("odd")));
+    QVERIFY(loaded.findObject(QStringLiteral("after")));
+    BObject *chart = loaded.findObject(QStringLiteral("chart1"));
+    QVERIFY(chart);
+    QCOMPARE(chart->properties().value(QStringLiteral("chartData")), QStringLiteral("kept"));
 }
 
 QTEST_MAIN(TstSorvelFile)
