@@ -1,8 +1,10 @@
 // Ink while it is drawn and once it is on the page: the cost of one input point of a stroke, and
 // one frame of a page of 1,000 or 10,000 strokes of 100 points, painted from the strokes' own
-// pixmaps or from their paths. Messages go to the program's log file, as in the program.
+// pixmaps or from their paths, on its own or through the board view with its settled-ink layer.
+// Messages go to the program's log file, as in the program.
 #include "app/logger.h"
 #include "app/settings.h"
+#include "board/graphicsview.h"
 #include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
@@ -221,6 +223,72 @@ void BM_PaintPageInView(benchmark::State &state)
     state.SetLabel("from the caches");
 }
 BENCHMARK(BM_PaintPageInView)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Full frames of the 10,000-stroke page through the board view: frames with nothing changed, and
+// frames while a stroke is being drawn on top (one input point per frame). With the layer off
+// every stroke is painted every frame.
+void BM_BoardViewFrame(benchmark::State &state)
+{
+    const bool drawing = state.range(0) != 0;
+    const bool layered = state.range(1) != 0;
+    BPage *page = inkPage(10000, true);
+    GraphicsView view(nullptr, tools());
+    view.resize(FrameSize);
+    view.setScene(page);
+    view.setInkLayerEnabled(layered);
+    QPixmap frame(FrameSize);
+    frame.fill(Qt::white);
+    view.viewport()->render(&frame);
+
+    std::unique_ptr<BPath> stroke;
+    QPointF last(300, 300);
+    QRandomGenerator random(3);
+    if (drawing) {
+        setParams(4, Qt::black);
+        stroke = std::make_unique<BPath>(ToolSelection::T_PEN_PEN, QString(), nullptr, tools());
+        page->addObject(stroke.get());
+        stroke->startStroke(last);
+    }
+    int points = 0;
+    for (auto _ : state) {
+        if (stroke) {
+            // a scribble that stays on the offscreen screen the buffers are sized to
+            const QPointF next(200 + random.bounded(400.0), 200 + random.bounded(300.0));
+            stroke->addPoint(last, (last + next) / 2);
+            last = (last + next) / 2;
+            if (++points == 400) {
+                state.PauseTiming();
+                stroke->endStroke();
+                stroke->finishDrawing();
+                page->removeObject(stroke.release(), true);
+                stroke = std::make_unique<BPath>(ToolSelection::T_PEN_PEN, QString(), nullptr, tools());
+                page->addObject(stroke.get());
+                stroke->startStroke(last);
+                points = 0;
+                view.viewport()->render(&frame);
+                state.ResumeTiming();
+            }
+        }
+        frame.fill(Qt::white);
+        view.viewport()->render(&frame);
+    }
+    if (stroke) {
+        stroke->endStroke();
+        stroke->finishDrawing();
+        page->removeObject(stroke.release(), true);
+    }
+    state.counters["rendered_px"] = double(view.inkLayer().renderedPixels());
+    state.counters["layered"] = view.inkLayer().layeredCount();
+    view.setScene(nullptr);
+    state.SetLabel(std::string(drawing ? "while a stroke is drawn" : "nothing changed") +
+                   (layered ? ", settled-ink layer" : ", every stroke painted"));
+}
+BENCHMARK(BM_BoardViewFrame)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bpage.h"
+#include "document/bpathcachepool.h"
 
 #include <QDebug>
 #include <QMouseEvent>
@@ -27,6 +28,8 @@ GraphicsView::GraphicsView(QWidget *parent, ToolSelection *tools)
 {
     setFrameShape(QFrame::NoFrame);
     setOptimizationFlag(QGraphicsView::DontAdjustForAntialiasing, true);
+    // The view hands the exposed items to drawItems, which paints the settled ink from its layer.
+    setOptimizationFlag(QGraphicsView::IndirectPainting, true);
     setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -41,10 +44,12 @@ GraphicsView::GraphicsView(QWidget *parent, ToolSelection *tools)
     _gestureHandler = new GestureHandler(nullptr);
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
+    provideDrawingBufferGeometry();
 }
 
 GraphicsView::~GraphicsView()
 {
+    DrawingBufferPool::instance().releaseGeometrySource(this);
     delete _gestureHandler;
 }
 
@@ -169,6 +174,7 @@ void GraphicsView::mousePressEvent(QMouseEvent *event)
 {
     if (_touchActive)
         return;
+    provideDrawingBufferGeometry();
     if (_panMode) {
         _pressPos = event->localPos();
         _pressTranslation = QPointF(transform().dx(), transform().dy());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/guardedobject.h"
+#include "board/inklayer.h"
 #include "document/pagebackground.h"
 
 #include <QGraphicsView>
@@ -58,6 +59,15 @@ public:
     // The background tile size in scene units: it keeps its pixel size on screen at every zoom.
     QSizeF tileSize() const;
 
+    // The settled ink of the page is kept as one picture of the viewport and only what lies above
+    // it is painted each frame (see InkLayer); switched off, every item is painted every frame.
+    void setInkLayerEnabled(bool enabled);
+    bool isInkLayerEnabled() const { return _inkLayerEnabled; }
+    const InkLayer &inkLayer() const { return _inkLayer; }
+    // Makes this view the one whose screen, zoom and scroll place the drawing buffers of new
+    // strokes; done at construction and at every press or touch that may start a stroke here.
+    void provideDrawingBufferGeometry();
+
 signals:
     void sceneTransformChanged();
 
@@ -75,6 +85,9 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void drawBackground(QPainter *painter, const QRectF &rect) override;
+    void paintEvent(QPaintEvent *event) override;
+    void drawItems(QPainter *painter, int numItems, QGraphicsItem *items[],
+                   const QStyleOptionGraphicsItem options[]) override;
 
 private:
     void emitTransformChanged();
@@ -113,4 +126,8 @@ private:
     bool _signalsBlocked = false;
     ToolSelection *_tools = nullptr;
     ViewControllerBase *_controller = nullptr;
+    InkLayer _inkLayer;
+    bool _inkLayerEnabled = true;
+    QRegion _paintRegion;
+    bool _painting = false;
 };

@@ -73,6 +73,7 @@ bool GraphicsView::viewportEvent(QEvent *event)
         _eraserCentre = QPointF();
 
     if (!touchesSelection(touch->touchPoints()) && !_panMode && ToolSelection::isDrawingTool(tool)) {
+        provideDrawingBufferGeometry();
         touchCreateItems(touch);
         return true;
     }

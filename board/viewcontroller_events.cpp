@@ -128,11 +128,14 @@ bool ViewController::sceneRelease(QGraphicsSceneMouseEvent *event)
     const bool createdHere = wasPressed && current && current == _createdByPress.get();
     const bool unfinished = current && current->graphicsItem() &&
                             current->graphicsItem()->data(ToolSelection::ID_TODELETE).toBool();
+    // The release reaches the stroke only after this filter: its drawing time is taken now, so a
+    // stroke handed to recognition at its release reports how long it really took to draw.
+    if (current && (_moved || createdHere) && !_itemDragActive)
+        current->stopCreationTimer();
     if (current && (_moved || createdHere) && !unfinished && !_itemDragActive &&
         !isAuxiliaryKind(current->objectType())) {
         const BObjectList selected = frame->selectedObjects();
         if (selected.size() < 2) {
-            current->stopCreationTimer();
             requestObjectPropertiesChanged(current);
         } else {
             for (BObject *object : selected)

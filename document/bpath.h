@@ -146,7 +146,7 @@ public:
 
     // Geometry and caches
     void setPath(const QPainterPath &path, bool flatten);
-    QPainterPath path() const { return _path; }
+    const QPainterPath &path() const { return _path; }
     void rebuildCache();
     void simplifyPath();
     void stampPendingSegment(bool dense);
@@ -175,7 +175,7 @@ public:
     void setStrokeWidth(double width);
     double lastWidth() const { return _lastWidth; }
     QPainterPath endMarker(int key) const { return _decorations.value(key); }
-    QHash<int, QPainterPath> endMarkers() const { return _decorations; }
+    const QHash<int, QPainterPath> &endMarkers() const { return _decorations; }
     void insertKeyedPath(int key, const QPainterPath &marker);
     QPainterPath magicShape() const { return _magicShape; }
     void setMagicShape(const QPainterPath &shape) { _magicShape = shape; }
@@ -184,7 +184,7 @@ public:
     void setPoints(const QList<QPointF> &points) { _points = points; }
     bool usesCache() const { return _usesCache; }
     bool isCacheValid() const { return _cacheValid; }
-    QPixmap cachePixmap() const { return _cachePixmap; }
+    const QPixmap &cachePixmap() const { return _cachePixmap; }
     QPoint cacheOffset() const { return _cacheOffset; }
     double cacheOpacity() const { return _cacheOpacity; }
     int cacheSlot() const { return _cacheSlot; }

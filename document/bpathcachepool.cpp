@@ -11,9 +11,18 @@ DrawingBufferPool &DrawingBufferPool::instance()
     return pool;
 }
 
-void DrawingBufferPool::setGeometrySource(GeometrySource source)
+void DrawingBufferPool::setGeometrySource(GeometrySource source, const void *owner)
 {
     m_source = std::move(source);
+    m_sourceOwner = m_source ? owner : nullptr;
+}
+
+void DrawingBufferPool::releaseGeometrySource(const void *owner)
+{
+    if (owner && owner == m_sourceOwner) {
+        m_source = GeometrySource();
+        m_sourceOwner = nullptr;
+    }
 }
 
 DrawingBufferPool::ViewGeometry DrawingBufferPool::geometry() const

@@ -27,7 +27,10 @@ public:
     static DrawingBufferPool &instance();
 
     // Without a source the primary screen at zoom 1 is used, with the scene origin at its corner.
-    void setGeometrySource(GeometrySource source);
+    // The board view that takes input registers itself as owner and releases the source when it
+    // goes, so the pool never asks a view that no longer exists.
+    void setGeometrySource(GeometrySource source, const void *owner = nullptr);
+    void releaseGeometrySource(const void *owner);
 
     // Recomputes the buffer size; free slots of another size are made anew. A slot in use keeps
     // its pixmaps until it is released, so a stroke being drawn never loses its buffers.
@@ -67,4 +70,5 @@ private:
     QSize m_size;
     QPoint m_origin;
     GeometrySource m_source;
+    const void *m_sourceOwner = nullptr;
 };

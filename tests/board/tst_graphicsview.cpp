@@ -8,6 +8,7 @@
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
+#include "document/bpath.h"
 #include "document/pagebackground.h"
 
 #include <QSignalSpy>
@@ -53,6 +54,7 @@ private slots:
     void backgroundIsPaintedInEachPlacement();
     void tilesKeepTheirScreenSizeAtEveryZoom_data();
     void tilesKeepTheirScreenSizeAtEveryZoom();
+    void strokeOnAZoomedScrolledBoardIsDrawnWhole();
     void everyFingerDrawsItsOwnStroke();
     void mouseIsIgnoredRightAfterTheLastFingerLifts();
     void pinchInPanModeStopsAtTheTopZoom();
@@ -191,6 +193,35 @@ void TstGraphicsView::tilesKeepTheirScreenSizeAtEveryZoom()
                  qPrintable(QStringLiteral("%1,%2").arg(corner.x()).arg(corner.y())));
     QVERIFY(near(shot.pixel(20, 15), QColor(0, 200, 0)));
     QVERIFY(near(shot.pixel(46, 6), QColor(0, 200, 0)));
+}
+
+// The drawing buffers cover the screen in scene units; placed for an unscrolled board at zoom 1,
+// they would cut off the right part of this stroke.
+void TstGraphicsView::strokeOnAZoomedScrolledBoardIsDrawnWhole()
+{
+    board->view->setZoom(2, false);
+    board->view->moveViewportTo(QPointF(500, 400));
+    tools->setCurrentTool(ToolSelection::T_PEN_PEN);
+    const QPoint from(60, 300);
+    board->press(from);
+    auto *stroke = dynamic_cast<BPath *>(board->controller->currentItem());
+    QVERIFY(stroke);
+    QVERIFY(stroke->usesCache());
+    for (int i = 1; i <= 20; ++i)
+        board->move(from + QPoint(34 * i, 0));
+    QApplication::processEvents();
+    const QList<int> inkAt = {80, 250, 400, 560, 720};
+    QImage shot = board->view->viewport()->grab().toImage();
+    for (int x : inkAt)
+        QVERIFY2(near(shot.pixel(x, 300), Qt::black, 60),
+                 qPrintable(QStringLiteral("while drawing, x %1").arg(x)));
+
+    board->release(from + QPoint(680, 0));
+    QVERIFY(stroke->isCacheValid());
+    shot = board->view->viewport()->grab().toImage();
+    for (int x : inkAt)
+        QVERIFY2(near(shot.pixel(x, 300), Qt::black, 60),
+                 qPrintable(QStringLiteral("after release, x %1").arg(x)));
 }
 
 void TstGraphicsView::everyFingerDrawsItsOwnStroke()

@@ -1,0 +1,59 @@
+#include "board/graphicsview.h"
+
+#include "app/settings.h"
+#include "document/bpathcachepool.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+
+// Strokes being drawn paint into screen-sized buffers in scene units; they must know where this
+// view shows the scene, or ink drawn on a zoomed or scrolled board is cut off.
+void GraphicsView::provideDrawingBufferGeometry()
+{
+    DrawingBufferPool::instance().setGeometrySource(
+        [this] {
+            DrawingBufferPool::ViewGeometry geometry;
+            geometry.screen = Settings::instance()->currentScreenGeometry();
+            if (geometry.screen.isEmpty() && screen())
+                geometry.screen = screen()->geometry();
+            geometry.zoom = _zoom;
+            geometry.sceneOriginOnScreen = viewport()->mapToGlobal(mapFromScene(QPointF(0, 0)));
+            return geometry;
+        },
+        this);
+}
+
+void GraphicsView::setInkLayerEnabled(bool enabled)
+{
+    if (enabled == _inkLayerEnabled)
+        return;
+    _inkLayerEnabled = enabled;
+    _inkLayer.invalidate();
+    viewport()->update();
+}
+
+void GraphicsView::paintEvent(QPaintEvent *event)
+{
+    _paintRegion = event->region();
+    _painting = true;
+    QGraphicsView::paintEvent(event);
+    _painting = false;
+}
+
+// With indirect painting the view still finds the exposed items and keeps its own bookkeeping of
+// where each one was painted (which later repaints of moved or removed items rely on); only the
+// drawing itself comes here.
+void GraphicsView::drawItems(QPainter *painter, int numItems, QGraphicsItem *items[],
+                             const QStyleOptionGraphicsItem options[])
+{
+    if (!_inkLayerEnabled || !_painting || !scene() || painter->device() != viewport()) {
+        QGraphicsView::drawItems(painter, numItems, items, options);
+        return;
+    }
+    // The scene makes its own style options; the array is passed on only because the call wants one.
+    _inkLayer.paint(painter, _paintRegion, viewport()->size(), scene(), numItems, items,
+                    [this, options](QPainter *target, int count, QGraphicsItem **list) {
+                        QGraphicsView::drawItems(target, count, list, options);
+                    });
+}

@@ -1,0 +1,242 @@
+// The board view's settled-ink layer: whatever happens on the page, the view shows the same
+// picture as when it paints every object itself, and an unchanged frame renders nothing again.
+#include "boardfixture.h"
+
+#include "board/graphicsview.h"
+#include "board/selection.h"
+#include "board/toolselection.h"
+#include "board/viewcontroller.h"
+#include "document/bdocument.h"
+#include "document/bpage.h"
+#include "document/bpath.h"
+
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+enum Scenario { Unchanged, StrokeBeingDrawn, MiddleStrokeDeletedAndUndone, SelectedStrokeMoved, MoveUndone };
+
+// The largest difference of any colour channel between two pictures of the same size.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    const QImage left = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage right = b.convertToFormat(QImage::Format_ARGB32);
+    int largest = 0;
+    for (int y = 0; y < left.height(); ++y) {
+        const auto *l = reinterpret_cast<const QRgb *>(left.constScanLine(y));
+        const auto *r = reinterpret_cast<const QRgb *>(right.constScanLine(y));
+        for (int x = 0; x < left.width(); ++x) {
+            largest = qMax(largest, qAbs(qRed(l[x]) - qRed(r[x])));
+            largest = qMax(largest, qAbs(qGreen(l[x]) - qGreen(r[x])));
+            largest = qMax(largest, qAbs(qBlue(l[x]) - qBlue(r[x])));
+        }
+    }
+    return largest;
+}
+
+} // namespace
+
+class TstInkLayer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void layerShowsWhatPaintingEveryObjectShows_data();
+    void layerShowsWhatPaintingEveryObjectShows();
+    void unchangedFrameRendersNothingAgain();
+
+private:
+    void useTool(int tool, int width, const QColor &colour);
+    void drawInk();
+    void letGo();
+    // The board view as the user sees it now, its layer kept from all the frames before, against a
+    // second view of the same page at the same place that paints every object itself.
+    void compareWithPaintingEveryObject(const char *step);
+
+    Board *board = nullptr;
+    GraphicsView *reference = nullptr;
+    ToolSelection *tools = ToolSelection::instance();
+};
+
+void TstInkLayer::initTestCase()
+{
+    BoardFixture::initSettings();
+}
+
+void TstInkLayer::init()
+{
+    board = new Board(QSize(800, 600));
+    PageBackground background;
+    background.color = QColor(250, 250, 240);
+    board->page()->setBackground(background);
+    board->controller->updateCurrentPageBackground();
+    reference = new GraphicsView(nullptr, tools);
+    reference->setInkLayerEnabled(false);
+    reference->resize(board->view->size());
+    reference->setScene(board->page());
+    reference->setBackground(background);
+    reference->show();
+    QVERIFY(QTest::qWaitForWindowExposed(reference));
+}
+
+void TstInkLayer::cleanup()
+{
+    tools->setCurrentTool(ToolSelection::T_PEN_PEN);
+    delete reference;
+    reference = nullptr;
+    delete board;
+    board = nullptr;
+}
+
+void TstInkLayer::useTool(int tool, int width, const QColor &colour)
+{
+    tools->setCurrentTool(ToolSelection::Tools(tool));
+    ToolSelection::ToolParams params;
+    params.width = width;
+    params.color = colour;
+    tools->setCurrentParams(params);
+}
+
+// Horizontal strokes of three pen kinds, one translucent, crossing a vertical stroke drawn among
+// them; the vertical one is the stroke in the middle of the stacking order.
+void TstInkLayer::drawInk()
+{
+    const int kinds[] = {ToolSelection::T_PEN_PEN, ToolSelection::T_PEN_HIGHTLIGHTER,
+                         ToolSelection::T_PEN_PAINT_BRUSH};
+    for (int i = 0; i < 24; ++i) {
+        if (i == 12) {
+            useTool(ToolSelection::T_PEN_PEN, 6, QColor(200, 30, 30));
+            board->drag(QPoint(400, 60), QPoint(400, 540), 16);
+        }
+        const int kind = kinds[i % 3];
+        useTool(kind, kind == ToolSelection::T_PEN_HIGHTLIGHTER ? 12 : 5,
+                QColor(20 + 9 * i, 60, 220 - 8 * i, kind == ToolSelection::T_PEN_PEN ? 160 : 255));
+        const int y = 80 + 20 * i;
+        board->drag(QPoint(60 + 7 * i, y), QPoint(740 - 5 * i, y + 30), 12);
+    }
+    QCOMPARE(board->page()->objects().size(), 25);
+    QApplication::processEvents();
+}
+
+void TstInkLayer::letGo()
+{
+    // what a press on the board does first: the frame lets its objects go
+    board->controller->selection()->removeSelectedItems();
+    QApplication::processEvents();
+}
+
+void TstInkLayer::compareWithPaintingEveryObject(const char *step)
+{
+    QApplication::processEvents();
+    GraphicsView *view = board->view;
+    QVERIFY(view->isInkLayerEnabled());
+    reference->setTransform(view->transform());
+    reference->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value());
+    reference->verticalScrollBar()->setValue(view->verticalScrollBar()->value());
+    QCOMPARE(reference->mapFromScene(QPointF(0, 0)), view->mapFromScene(QPointF(0, 0)));
+    const QImage layered = view->viewport()->grab().toImage();
+    const QImage direct = reference->viewport()->grab().toImage();
+    QCOMPARE(layered.size(), direct.size());
+    // Settled ink is blended onto the layer and the layer onto the background, instead of each
+    // stroke onto the background: the order of blending rounds a unit differently here and there.
+    const int difference = largestDifference(layered, direct);
+    QVERIFY2(difference <= 2,
+             qPrintable(QStringLiteral("%1: channels differ by %2").arg(step).arg(difference)));
+}
+
+void TstInkLayer::layerShowsWhatPaintingEveryObjectShows_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<int>("scenario");
+    for (double zoom : {1.0, 2.0}) {
+        const QByteArray at = zoom == 1.0 ? " at zoom 1" : " at zoom 2";
+        QTest::newRow("a page left as it is" + at) << zoom << int(Unchanged);
+        QTest::newRow("a stroke being drawn on top" + at) << zoom << int(StrokeBeingDrawn);
+        QTest::newRow("a stroke in the middle deleted, then the deletion undone" + at)
+            << zoom << int(MiddleStrokeDeletedAndUndone);
+        QTest::newRow("a stroke in the middle selected and moved, then let go" + at)
+            << zoom << int(SelectedStrokeMoved);
+        QTest::newRow("a move of a stroke in the middle undone and redone" + at) << zoom << int(MoveUndone);
+    }
+}
+
+void TstInkLayer::layerShowsWhatPaintingEveryObjectShows()
+{
+    QFETCH(double, zoom);
+    QFETCH(int, scenario);
+    drawInk();
+    board->view->setZoom(zoom, false);
+    compareWithPaintingEveryObject("the page as drawn");
+    const QPoint middleStroke = board->toView(QPointF(400, 90));
+
+    switch (Scenario(scenario)) {
+    case Unchanged:
+        compareWithPaintingEveryObject("the page once more");
+        break;
+    case StrokeBeingDrawn: {
+        useTool(ToolSelection::T_PEN_PEN, 8, QColor(10, 150, 10));
+        const QPoint from = board->toView(QPointF(120, 140));
+        board->press(from);
+        for (int i = 1; i <= 12; ++i) {
+            board->move(from + QPoint(25 * i, (i % 3) * 15));
+            QApplication::processEvents();
+        }
+        compareWithPaintingEveryObject("while the stroke is drawn");
+        board->release(from + QPoint(300, 0));
+        compareWithPaintingEveryObject("after the release");
+        break;
+    }
+    case MiddleStrokeDeletedAndUndone:
+        QVERIFY(board->controller->selectAt(board->view->mapToScene(middleStroke)));
+        QCOMPARE(board->controller->selection()->selectedObjects().size(), 1);
+        compareWithPaintingEveryObject("the middle stroke selected");
+        board->controller->itemDelete();
+        QCOMPARE(board->page()->objects().size(), 24);
+        compareWithPaintingEveryObject("the middle stroke deleted");
+        board->document->undo();
+        QCOMPARE(board->page()->objects().size(), 25);
+        compareWithPaintingEveryObject("the deletion undone");
+        break;
+    case SelectedStrokeMoved:
+        QVERIFY(board->controller->selectAt(board->view->mapToScene(middleStroke)));
+        board->drag(middleStroke, middleStroke + QPoint(90, 40), 8);
+        compareWithPaintingEveryObject("the moved stroke still selected");
+        letGo();
+        QVERIFY(!board->controller->selection()->isVisible());
+        compareWithPaintingEveryObject("the moved stroke let go");
+        break;
+    case MoveUndone: {
+        QVERIFY(board->controller->selectAt(board->view->mapToScene(middleStroke)));
+        BObject *moved = board->controller->selection()->selectedObjects().value(0);
+        QVERIFY(moved);
+        board->drag(middleStroke, middleStroke + QPoint(90, 40), 8);
+        letGo();
+        compareWithPaintingEveryObject("the moved stroke let go");
+        const QRectF movedTo = moved->graphicsItem()->sceneBoundingRect();
+        board->document->undo();
+        QVERIFY(moved->graphicsItem()->sceneBoundingRect() != movedTo);
+        compareWithPaintingEveryObject("the move undone");
+        board->document->redo();
+        QCOMPARE(moved->graphicsItem()->sceneBoundingRect(), movedTo);
+        compareWithPaintingEveryObject("the move redone");
+        break;
+    }
+    }
+}
+
+void TstInkLayer::unchangedFrameRendersNothingAgain()
+{
+    drawInk();
+    GraphicsView *view = board->view;
+    view->viewport()->grab();
+    view->viewport()->grab();
+    QCOMPARE(view->inkLayer().layeredCount(), 25);
+    QCOMPARE(view->inkLayer().renderedPixels(), qint64(0));
+}
+
+QTEST_MAIN(TstInkLayer)
+#include "tst_inklayer.moc"
