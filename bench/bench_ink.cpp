@@ -224,15 +224,21 @@ void BM_PaintPageInView(benchmark::State &state)
 }
 BENCHMARK(BM_PaintPageInView)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// Full frames of the 10,000-stroke page through the board view: frames with nothing changed, and
-// frames while a stroke is being drawn on top (one input point per frame). With the layer off
-// every stroke is painted every frame.
+// Full frames of the 10,000-stroke page through the board view: frames with nothing changed,
+// frames while a stroke is being drawn on top (one input point per frame), and frames of a board
+// panned by whole pixels or zoomed between frames. With the layer off every stroke is painted
+// every frame.
+enum class FrameCase { Unchanged, Drawing, Panned, Zoomed };
+
 void BM_BoardViewFrame(benchmark::State &state)
 {
-    const bool drawing = state.range(0) != 0;
+    const auto frameCase = FrameCase(state.range(0));
     const bool layered = state.range(1) != 0;
     BPage *page = inkPage(10000, true);
     GraphicsView view(nullptr, tools());
+    // as the board controller sets up its view: the scene origin stays where the view puts it
+    view.setTransformationAnchor(QGraphicsView::NoAnchor);
+    view.setResizeAnchor(QGraphicsView::NoAnchor);
     view.resize(FrameSize);
     view.setScene(page);
     view.setInkLayerEnabled(layered);
@@ -243,51 +249,57 @@ void BM_BoardViewFrame(benchmark::State &state)
     std::unique_ptr<BPath> stroke;
     QPointF last(300, 300);
     QRandomGenerator random(3);
-    if (drawing) {
-        setParams(4, Qt::black);
+    auto startStroke = [&] {
         stroke = std::make_unique<BPath>(ToolSelection::T_PEN_PEN, QString(), nullptr, tools());
         page->addObject(stroke.get());
         stroke->startStroke(last);
+    };
+    auto endStroke = [&] {
+        stroke->endStroke();
+        stroke->finishDrawing();
+        page->removeObject(stroke.release(), true);
+    };
+    if (frameCase == FrameCase::Drawing) {
+        setParams(4, Qt::black);
+        startStroke();
     }
-    int points = 0;
+    int step = 0;
     for (auto _ : state) {
-        if (stroke) {
+        ++step;
+        if (frameCase == FrameCase::Drawing) {
             // a scribble that stays on the offscreen screen the buffers are sized to
             const QPointF next(200 + random.bounded(400.0), 200 + random.bounded(300.0));
             stroke->addPoint(last, (last + next) / 2);
             last = (last + next) / 2;
-            if (++points == 400) {
+            if (step % 400 == 0) {
                 state.PauseTiming();
-                stroke->endStroke();
-                stroke->finishDrawing();
-                page->removeObject(stroke.release(), true);
-                stroke = std::make_unique<BPath>(ToolSelection::T_PEN_PEN, QString(), nullptr, tools());
-                page->addObject(stroke.get());
-                stroke->startStroke(last);
-                points = 0;
+                endStroke();
+                startStroke();
                 view.viewport()->render(&frame);
                 state.ResumeTiming();
             }
+        } else if (frameCase == FrameCase::Panned) {
+            const int dx = (step / 20) % 2 == 0 ? 3 : -3;
+            view.setTransform(QTransform::fromTranslate(view.transform().dx() + dx, 0));
+        } else if (frameCase == FrameCase::Zoomed) {
+            view.setZoom(step % 2 == 0 ? 1.0 : 1.1, false);
         }
         frame.fill(Qt::white);
         view.viewport()->render(&frame);
     }
-    if (stroke) {
-        stroke->endStroke();
-        stroke->finishDrawing();
-        page->removeObject(stroke.release(), true);
-    }
+    if (stroke)
+        endStroke();
     state.counters["rendered_px"] = double(view.inkLayer().renderedPixels());
     state.counters["layered"] = view.inkLayer().layeredCount();
     view.setScene(nullptr);
-    state.SetLabel(std::string(drawing ? "while a stroke is drawn" : "nothing changed") +
+    const char *names[] = {"nothing changed", "while a stroke is drawn", "panned 3 pixels", "zoomed"};
+    state.SetLabel(std::string(names[int(frameCase)]) +
                    (layered ? ", settled-ink layer" : ", every stroke painted"));
 }
 BENCHMARK(BM_BoardViewFrame)
-    ->Args({0, 1})
-    ->Args({1, 1})
-    ->Args({0, 0})
-    ->Args({1, 0})
+    ->ArgsProduct({{int(FrameCase::Unchanged), int(FrameCase::Drawing), int(FrameCase::Panned),
+                    int(FrameCase::Zoomed)},
+                   {1, 0}})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -95,9 +95,13 @@ void InkLayer::paint(QPainter *painter, const QRegion &exposed, const QSize &vie
     }
     // Objects the layer holds in the exposed area that are no longer layered there: removed,
     // hidden, moved away, or now above the split.
+    const QRect whole = _image.rect();
     for (auto it = _looks.begin(); it != _looks.end();) {
         if (it->frame != _frame && area.intersects(it->deviceRect)) {
             markDirty(it->deviceRect);
+            it = _looks.erase(it);
+        } else if (!whole.intersects(it->deviceRect)) {
+            // panned out of the layer: it holds none of its pixels any more
             it = _looks.erase(it);
         } else {
             ++it;
@@ -111,13 +115,16 @@ void InkLayer::paint(QPainter *painter, const QRegion &exposed, const QSize &vie
         _dirty -= stale;
     }
 
-    painter->save();
-    painter->resetTransform();
-    painter->setOpacity(1.0);
-    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter->setClipRegion(exposed, Qt::IntersectClip);
-    painter->drawImage(QPointF(0, 0), _image);
-    painter->restore();
+    // Whatever the layer shows in the exposed area belongs to an object it still knows.
+    if (!_looks.isEmpty()) {
+        painter->save();
+        painter->resetTransform();
+        painter->setOpacity(1.0);
+        painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter->setClipRegion(exposed, Qt::IntersectClip);
+        painter->drawImage(QPointF(0, 0), _image);
+        painter->restore();
+    }
 
     // Everything else in stacking order: the objects above the split and what is not an object.
     QVector<QGraphicsItem *> rest;
