@@ -166,8 +166,10 @@ bool SorvelFile::generateContent(const QString &password, QIODevice *device)
         writer.writeStartElement(QStringLiteral("sorvel"));
         writer.writeNamespace(namespaceUri(), QStringLiteral("sorvel"));
         writer.writeStartElement(QStringLiteral("metadata"));
-        for (const QString &key : metadataKeys())
-            writer.writeAttribute(key, metadata(key).toString());
+        for (const QString &key : metadataKeys()) {
+            if (isXmlName(key))
+                writer.writeAttribute(key, metadata(key).toString());
+        }
         writer.writeEndElement();
         writer.writeStartElement(QStringLiteral("storage"));
         writer.writeAttribute(QStringLiteral("internal"),
