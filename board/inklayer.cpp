@@ -34,6 +34,13 @@ void InkLayer::paint(QPainter *painter, const QRegion &exposed, const QSize &vie
     const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     _toDevice = QTransform::fromScale(dpr, dpr);
     prepare(scene, view, (QSizeF(viewportSize) * dpr).toSize(), dpr);
+    if (_image.isNull()) {
+        // no memory for the layer (or no viewport): paint as the view does without one
+        _reset = true;
+        _layeredCount = 0;
+        drawItems(painter, count, items);
+        return;
+    }
     const QRegion area = dpr == 1.0 ? exposed : _toDevice.map(exposed);
     ++_frame;
     _renderedPixels = 0;
