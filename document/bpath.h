@@ -218,6 +218,7 @@ public:
 
     // A cache pixmap wider or higher than this is not made; the stroke is painted from its path.
     static constexpr int CacheSanityLimit = 26624;
+    static QRect cacheRect(const QRectF &bounds);
 
 signals:
     void selectionArea(QPainterPath area);

@@ -248,6 +248,17 @@ void BPath::stampPixmapAlongPath(const QPixmap &pixmap, const QPainterPath &path
         painter->drawPixmap(path.pointAtPercent(i * step) - half, pixmap);
 }
 
+// Bounds far outside the int range (a damaged or hostile map) cannot become a QRect; they are
+// given a size that fails the sanity check, so the stroke is painted from its path.
+QRect BPath::cacheRect(const QRectF &bounds)
+{
+    constexpr double far = 1 << 29;
+    if (!(qAbs(bounds.left()) < far && qAbs(bounds.top()) < far && bounds.width() < CacheSanityLimit &&
+          bounds.height() < CacheSanityLimit))
+        return QRect(0, 0, CacheSanityLimit, CacheSanityLimit);
+    return bounds.toRect();
+}
+
 bool BPath::fitsCacheLimit(const QRect &rect) const
 {
     if (rect.width() < CacheSanityLimit && rect.height() < CacheSanityLimit)
@@ -273,7 +284,7 @@ void BPath::captureDrawingCache()
     pw -= pw % 2;
     ph -= ph % 2;
 
-    const QRect r = boundingRect().toRect();
+    const QRect r = cacheRect(boundingRect());
     prepareGeometryChange();
     _cachePixmap = QPixmap();
     if (fitsCacheLimit(r) && _frontBuffer && DrawingBufferPool::instance().isPrepared(_cacheSlot)) {
@@ -334,7 +345,7 @@ void BPath::renderChineseBrush()
 
     alignBrushAngle();
     makeBrushNib(s0, 0.5, _brushAngle);
-    const QRect r = _path.boundingRect().toRect();
+    const QRect r = cacheRect(_path.boundingRect());
     const QSize nib = _stamp.size();
     _cacheOffset = QPoint(r.left() - nib.width() / 2, r.top() - nib.height() / 2);
     _cachePixmap = QPixmap();
@@ -382,7 +393,7 @@ void BPath::renderPenCache()
     if (_path.isEmpty())
         return;
     const double pw = _pen.widthF();
-    const QRect r = _path.boundingRect().adjusted(-pw, -pw, pw, pw).toRect();
+    const QRect r = cacheRect(_path.boundingRect().adjusted(-pw, -pw, pw, pw));
     _cacheOffset = r.topLeft();
     if (!fitsCacheLimit(r))
         return;
@@ -403,7 +414,7 @@ void BPath::renderTextureCache()
     stroker.setWidth(_pen.width());
     _path = stroker.createStroke(_texturedLine);
     const double pw = _pen.widthF();
-    const QRect r = _path.boundingRect().adjusted(-pw, -pw, pw, pw).toRect();
+    const QRect r = cacheRect(_path.boundingRect().adjusted(-pw, -pw, pw, pw));
     _cacheOffset = r.topLeft();
     _brush.setTexture(_pattern);
     _pen.setBrush(_brush);
@@ -434,7 +445,7 @@ void BPath::renderPaintBrushCache()
         return;
     makeBrushNib(_pen.widthF(), 0.3, -45);
     _lastWidth = _pen.widthF();
-    const QRect r = _path.boundingRect().toRect();
+    const QRect r = cacheRect(_path.boundingRect());
     _cacheOffset = QPoint(r.left() - _stamp.width() / 2, r.top() - _stamp.height() / 2);
     if (!fitsCacheLimit(r))
         return;
@@ -452,7 +463,7 @@ void BPath::renderMagicCache()
     }
     _lastWidth = _pen.widthF();
     _stamp = scaledPatternStamp(_lastWidth);
-    const QRect r = _path.boundingRect().toRect();
+    const QRect r = cacheRect(_path.boundingRect());
     const QPoint half(_stamp.width() / 2, _stamp.height() / 2);
     _cacheOffset = r.topLeft() - half;
     _cachePixmap = QPixmap();

@@ -4,6 +4,8 @@
 #include <QDataStream>
 #include <QString>
 
+#include "document/streamguard.h"
+
 // Binary values of property maps: base64 text of a data stream of version 17. Unlike the lenient
 // shared codecs, reading here refuses text that is not base64 or a stream that runs out, so that a
 // damaged value is skipped instead of becoming a zero pen, brush or transform.
@@ -11,7 +13,7 @@ template <typename T> bool readStreamValue(const QString &text, T &value)
 {
     const QByteArray::FromBase64Result decoded =
         QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty())
+    if (!decoded || decoded.decoded.isEmpty() || !StreamGuard::fits<T>(decoded.decoded))
         return false;
     QDataStream stream(decoded.decoded);
     stream.setVersion(QDataStream::Qt_5_6);

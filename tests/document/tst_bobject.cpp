@@ -13,6 +13,35 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+namespace {
+
+QPen dashedPen(const QBrush &brush = QBrush(QColor(10, 20, 30)))
+{
+    QPen pen(brush, 4);
+    pen.setDashPattern({3, 2});
+    return pen;
+}
+
+QBrush gradientBrush()
+{
+    QLinearGradient gradient(0, 0, 100, 0);
+    gradient.setColorAt(0, Qt::red);
+    gradient.setColorAt(1, Qt::blue);
+    return QBrush(gradient);
+}
+
+// The value's stream with the element count at the byte offset (from the end when negative)
+// replaced by one far beyond the data, as a damaged file or a hostile peer may send it.
+template <typename T> QString damagedCount(const T &value, int offset)
+{
+    QByteArray bytes = QByteArray::fromBase64(writeStreamValue(value).toLatin1());
+    const int at = offset < 0 ? bytes.size() + offset : offset;
+    bytes.replace(at, 4, QByteArray::fromHex("7ffffff0"));
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+} // namespace
+
 class TstBObject : public QObject
 {
     Q_OBJECT
@@ -29,6 +58,7 @@ private slots:
     void transformIgnoredForGroupMember();
     void damagedBinaryValuesAreSkipped_data();
     void damagedBinaryValuesAreSkipped();
+    void soundDashesAndGradientStopsAreRead();
     void unknownTypeNameGivesMinusOne();
     void mapWithoutStartKeyStopsRunningEffect();
     void effectSettingsTravelInTheMap();
@@ -160,6 +190,21 @@ void TstBObject::damagedBinaryValuesAreSkipped_data()
                                      << "";
     QTest::newRow("transform stream cut short")
         << "transform" << QString::fromLatin1(QByteArray(20, 'x').toBase64());
+    // after the dashes come the dash offset (double) and one flag
+    QTest::newRow("pen announcing more dashes than it holds") << "pen" << damagedCount(dashedPen(), -29);
+    QTest::newRow("gradient pen announcing more dashes than it holds")
+        << "pen" << damagedCount(dashedPen(gradientBrush()), -29);
+    QTest::newRow("brush announcing more gradient stops than it holds")
+        << "brush" << damagedCount(gradientBrush(), 28);
+}
+
+void TstBObject::soundDashesAndGradientStopsAreRead()
+{
+    BEmptyObject object;
+    object.setProperties(
+        {{"pen", writeStreamValue(dashedPen())}, {"brush", writeStreamValue(gradientBrush())}});
+    QCOMPARE(object.pen(), dashedPen());
+    QCOMPARE(object.brush(), gradientBrush());
 }
 
 void TstBObject::damagedBinaryValuesAreSkipped()
