@@ -2,15 +2,40 @@
 
 #include "document/propertykeys.h"
 
+#include <QDebug>
 #include <QXmlStreamAttributes>
 #include <QXmlStreamWriter>
 
+bool isXmlAttributeName(const QString &key)
+{
+    if (key.isEmpty() || !(key.at(0).isLetter() || key.at(0) == QLatin1Char('_')))
+        return false;
+    for (const QChar c : key) {
+        if (!c.isLetterOrNumber() && c != QLatin1Char('_') && c != QLatin1Char('-') && c != QLatin1Char('.'))
+            return false;
+    }
+    return true;
+}
+
+void writeMapAsElement(QXmlStreamWriter &writer, const QString &element, const BProperties &map)
+{
+    writer.writeStartElement(element);
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        // A key no attribute can be named (a map received from elsewhere may hold one) would
+        // end the reading of the whole text at that point; such keys are left out.
+        if (!isXmlAttributeName(it.key())) {
+            qWarning() << "BObject: key" << it.key() << "of" << map.value(Keys::ObjectId)
+                       << "cannot be stored";
+            continue;
+        }
+        writer.writeAttribute(it.key(), it.value());
+    }
+    writer.writeEndElement();
+}
+
 void writePropertiesXml(QXmlStreamWriter &writer, const BProperties &map)
 {
-    writer.writeStartElement(Keys::BObject);
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-        writer.writeAttribute(it.key(), it.value());
-    writer.writeEndElement();
+    writeMapAsElement(writer, Keys::BObject, map);
 }
 
 BProperties propertiesFromXmlAttributes(const QXmlStreamAttributes &attributes)

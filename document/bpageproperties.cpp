@@ -5,6 +5,7 @@
 #include "document/bgroup.h"
 #include "document/boardcontroller.h"
 #include "document/bobject.h"
+#include "document/bobjectxml.h"
 #include "document/bstoredobject.h"
 #include "document/objectregistry.h"
 #include "document/pageshade.h"
@@ -249,8 +250,5 @@ BObject *BPage::buildGroup(const BProperties &map)
 
 void writePagePropertiesXml(QXmlStreamWriter &writer, const BProperties &map)
 {
-    writer.writeStartElement(Keys::Page);
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
-        writer.writeAttribute(it.key(), it.value());
-    writer.writeEndElement();
+    writeMapAsElement(writer, Keys::Page, map);
 }

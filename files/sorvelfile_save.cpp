@@ -20,37 +20,6 @@
 
 using T = ToolSelection;
 
-namespace {
-
-bool isXmlName(const QString &key)
-{
-    if (key.isEmpty() || !(key.at(0).isLetter() || key.at(0) == QLatin1Char('_')))
-        return false;
-    for (const QChar c : key) {
-        if (!c.isLetterOrNumber() && c != QLatin1Char('_') && c != QLatin1Char('-') && c != QLatin1Char('.'))
-            return false;
-    }
-    return true;
-}
-
-// A key no attribute can be named (a map received from elsewhere may hold one) would end the
-// reading of the whole file at that point; such keys are left out.
-BProperties writable(BProperties map)
-{
-    for (auto it = map.begin(); it != map.end();) {
-        if (isXmlName(it.key())) {
-            ++it;
-            continue;
-        }
-        qWarning() << "SorvelFile: key" << it.key() << "of" << map.value(Keys::ObjectId)
-                   << "cannot be stored";
-        it = map.erase(it);
-    }
-    return map;
-}
-
-} // namespace
-
 bool SorvelMediaList::isTaken(const QString &name) const
 {
     for (const Entry &entry : m_entries) {
@@ -89,7 +58,7 @@ QString SorvelMediaList::collect(const QString &path)
 
 void SorvelFile_SavePage::visit(BPage *page)
 {
-    writePagePropertiesXml(m_writer, writable(page->properties()));
+    writePagePropertiesXml(m_writer, page->properties());
     page->eventControl().writeActions(m_writer);
     SorvelFile_SaveObject objects(m_writer, m_media, m_storeInternally);
     forEachObject(page, objects);
@@ -134,7 +103,7 @@ void SorvelFile_SavePage::SorvelFile_SaveObject::visit(BObject *object)
             }
         }
     }
-    writePropertiesXml(m_writer, writable(map));
+    writePropertiesXml(m_writer, map);
 }
 
 bool SorvelFile::generateContent(const QString &password, QIODevice *device)
@@ -167,7 +136,7 @@ bool SorvelFile::generateContent(const QString &password, QIODevice *device)
         writer.writeNamespace(namespaceUri(), QStringLiteral("sorvel"));
         writer.writeStartElement(QStringLiteral("metadata"));
         for (const QString &key : metadataKeys()) {
-            if (isXmlName(key))
+            if (isXmlAttributeName(key))
                 writer.writeAttribute(key, metadata(key).toString());
         }
         writer.writeEndElement();

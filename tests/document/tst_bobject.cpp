@@ -66,6 +66,7 @@ private slots:
     void creationTimerIsReadOnce();
     void xmlElementKeepsEveryValue_data();
     void xmlElementKeepsEveryValue();
+    void xmlElementLeavesOutKeysNoAttributeCanCarry();
     void keyTableHasEveryEntryInOrder();
 };
 
@@ -314,6 +315,29 @@ void TstBObject::xmlElementKeepsEveryValue()
     QCOMPARE(propertiesFromXmlAttributes(reader.attributes()), map);
     reader.readNext();
     QVERIFY(reader.isEndElement());
+}
+
+void TstBObject::xmlElementLeavesOutKeysNoAttributeCanCarry()
+{
+    // A map received from a peer or an old file may carry keys no XML attribute can be named;
+    // writing them would end every reader at that element.
+    const BProperties map{
+        {"objectId", "x1"}, {"two words", "a"}, {"a\"b", "b"}, {"1st", "c"}, {"chartData", "d"}};
+    QString xml;
+    QXmlStreamWriter writer(&xml);
+    writer.writeStartElement(QStringLiteral("root"));
+    writePropertiesXml(writer, map);
+    writePropertiesXml(writer, {{"objectId", "after"}});
+    writer.writeEndElement();
+    QXmlStreamReader reader(xml);
+    QVERIFY(reader.readNextStartElement());
+    QVERIFY(reader.readNextStartElement());
+    QCOMPARE(propertiesFromXmlAttributes(reader.attributes()),
+             (BProperties{{"objectId", "x1"}, {"chartData", "d"}}));
+    reader.skipCurrentElement();
+    QVERIFY(reader.readNextStartElement());
+    QCOMPARE(reader.attributes().value(QStringLiteral("objectId")).toString(), QStringLiteral("after"));
+    QVERIFY(!reader.hasError());
 }
 
 void TstBObject::keyTableHasEveryEntryInOrder()
