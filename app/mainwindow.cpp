@@ -13,6 +13,7 @@
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
+#include "files/bdocumentmanager.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -62,8 +63,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
 MainWindow::~MainWindow()
 {
-    // The document tells the controller when its pages go, so it goes while the controller exists.
-    delete m_boardDocument;
+    // The documents tell the controller when their pages go, so they go while the controller exists.
+    delete m_documentManager;
+    m_documentManager = nullptr;
     m_boardDocument = nullptr;
     if (!m_restorePending)
         m_autoSaver->removeAutosaveFile();
@@ -108,12 +110,13 @@ void MainWindow::buildForm()
     statusBar()->setObjectName(QStringLiteral("statusBar"));
 }
 
-// The controller first, then the board document (held here until the document manager holds it)
-// and the view that shows its current page.
+// The controller first, then the document manager with its documents, and the view that shows
+// the board document's current page.
 void MainWindow::buildBoard()
 {
     m_controller = ViewController::instanceWithParent(this);
-    m_boardDocument = new BDocument(BDocument::Board, m_controller, this);
+    m_documentManager = new BDocumentManager(m_controller, this);
+    m_boardDocument = m_documentManager->boardDocument();
     ToolSelection *tools = ToolSelection::instance();
     m_view = new GraphicsView(m_boardArea, tools);
     m_view->setObjectName(QStringLiteral("view"));
@@ -203,7 +206,6 @@ void MainWindow::quitApp()
 
 void MainWindow::saveFile(QString fileName, QString password, bool autosave)
 {
-    Q_UNUSED(password)
     const QFileInfo target(fileName);
     const QString folder = target.absolutePath();
     if (!QFileInfo(folder).isWritable()) {
@@ -221,9 +223,14 @@ void MainWindow::saveFile(QString fileName, QString password, bool autosave)
         m_autoSaver->removeAutosaveFile();
         settings->setAutoSaveLastFilePath(fileName);
     }
-    // The document manager writes the formats; until it holds the board document nothing is
-    // written, and the log says so.
-    qDebug().noquote() << "MainWindow: no document writer yet, not saved:" << fileName;
+    // A protected document stays protected in its autosave file.
+    const QString usedPassword =
+        autosave && password.isEmpty() ? m_documentManager->documentPassword() : password;
+    const bool saved =
+        m_documentManager->save(fileName, m_documentManager->formatForFileName(fileName), usedPassword);
+    emit documentSaved();
+    if (!autosave && saved)
+        m_documentManager->setModified(false);
     if (autosave)
         m_autoSaver->hidePopup();
 }

@@ -6,6 +6,7 @@
 
 class AutoSaver;
 class BDocument;
+class BDocumentManager;
 class GraphicsView;
 class QAction;
 class ViewController;
@@ -24,6 +25,7 @@ public:
     QWidget *boardArea() const { return m_boardArea; }
     GraphicsView *boardView() const { return m_view; }
     BDocument *boardDocument() const { return m_boardDocument; }
+    BDocumentManager *documentManager() const { return m_documentManager; }
     AutoSaver *autoSaver() const { return m_autoSaver; }
 
 public slots:
@@ -36,6 +38,9 @@ public slots:
     void onAutoSaveChanged(bool autoSave);
     void checkTempFreeSpace();
     void checkRestoreFile();
+
+signals:
+    void documentSaved();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -51,6 +56,7 @@ private:
     QWidget *m_boardArea = nullptr;
     QAction *m_quitAction = nullptr;
     ViewController *m_controller = nullptr;
+    BDocumentManager *m_documentManager = nullptr;
     BDocument *m_boardDocument = nullptr;
     GraphicsView *m_view = nullptr;
     AutoSaver *m_autoSaver = nullptr;

@@ -3,6 +3,9 @@
 #include "app/logger.h"
 #include "app/mainwindow.h"
 #include "app/settings.h"
+#include "document/bdocument.h"
+#include "document/bpage.h"
+#include "files/bdocumentmanager.h"
 #include "isolatedfolders.h"
 
 #include <QGuiApplication>
@@ -19,6 +22,7 @@ private slots:
     void initTestCase();
     void registersItselfAndShowsAnEmptyBoard();
     void windowedStartComesBackOntoTheScreen();
+    void savesThroughTheDocumentManager();
     void endWritesTheSettingsAndRemovesTheTemporaryFolder();
 
 private:
@@ -72,6 +76,43 @@ void TstMainWindow::windowedStartComesBackOntoTheScreen()
     QVERIFY(window.geometry().left() >= available.left());
     QVERIFY(window.geometry().left() <= available.right());
     QCOMPARE(window.geometry().top(), 120);
+}
+
+void TstMainWindow::savesThroughTheDocumentManager()
+{
+    MainWindow window;
+    BDocumentManager *manager = window.documentManager();
+    QVERIFY(manager);
+    QCOMPARE(manager->boardDocument(), window.boardDocument());
+    window.boardDocument()->currentPage()->addTextObject(QStringLiteral("lesson"), QStringLiteral("t1"));
+    manager->setModified(true);
+
+    const QString saved = m_folders.path(QStringLiteral("lesson.sorvel"));
+    window.saveFile(saved, QStringLiteral("pw"), false);
+    QVERIFY(!manager->isModified());
+    QVERIFY(window.windowTitle().endsWith(QStringLiteral(" - lesson.sorvel")));
+    QCOMPARE(Settings::instance()->lastSavePath(), saved);
+
+    // The autosaver asks without a password; a protected document stays protected.
+    const QString autosaved = m_folders.path(QStringLiteral("~autosave-lesson.sorvel"));
+    manager->setModified(true);
+    window.saveFile(autosaved, QString(), true);
+    QVERIFY(manager->isModified());
+    QCOMPARE(Settings::instance()->lastSavePath(), saved);
+
+    for (const QString &path : {saved, autosaved}) {
+        BDocumentManager reader(nullptr);
+        QStringList asked;
+        reader.setPasswordPrompt([&](const QString &text) {
+            asked << text;
+            return QStringLiteral("pw");
+        });
+        QSignalSpy loaded(&reader, &BDocumentManager::fileLoaded);
+        reader.load(path, BDocumentManager::formatForFileName(path), true);
+        QTRY_COMPARE(loaded.size(), 1);
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(reader.boardDocument()->findObject(QStringLiteral("t1")));
+    }
 }
 
 void TstMainWindow::endWritesTheSettingsAndRemovesTheTemporaryFolder()
