@@ -189,10 +189,11 @@ void BPath::extendStroke(const QRectF &rect, const QPointF &lastPosition, const 
     if (!live)
         return;
 
+    // The buffers must show the smoothed stroke: the finished stroke's pixmap is taken from them,
+    // so a corner flushed unsmoothed would stick out of the stroke's bounds and be cut off.
     const int n = _segmentPath.elementCount();
-    if (n < 10) {
-        _segmentPath.setElementPositionAt(n - 2, smoothed.x(), smoothed.y());
-    } else {
+    _segmentPath.setElementPositionAt(n - 2, smoothed.x(), smoothed.y());
+    if (n >= 10) {
         QPainter painter(_backBuffer);
         setDrawingHints(painter);
         painter.setPen(_pen);

@@ -23,6 +23,7 @@ private slots:
     void smoothing_data();
     void smoothing();
     void longStrokeSameWithAndWithoutBuffers();
+    void sharpCornersKeepTheirInk();
     void tapLeavesADot_data();
     void tapLeavesADot();
     void lassoReportsItsArea_data();
@@ -150,6 +151,43 @@ void TstBPathStroke::longStrokeSameWithAndWithoutBuffers()
     const QPointF middle = live->path().pointAtPercent(0.5);
     QVERIFY(qAlpha(image.pixel((middle - offset).toPoint())) > 200);
     QCOMPARE(qAlpha(image.pixel(QPoint(2, image.height() - 2))), 0);
+}
+
+void TstBPathStroke::sharpCornersKeepTheirInk()
+{
+    // A zigzag whose sharp reversals come after the first flush into the back buffer: the pixmap
+    // a finished stroke keeps is taken from the drawing buffers, so they must show the smoothed
+    // stroke, not the corners as they were before smoothing.
+    QList<QPointF> points;
+    for (int i = 0; i <= 40; ++i)
+        points << QPointF(100 + 10 * i, 100 + (i % 10) * 8);
+    std::unique_ptr<BPath> live(penStroke(T::T_PEN_PEN, points));
+    QVERIFY(live->usesCache());
+    live->endStroke();
+    live->finishDrawing();
+    const QImage cache = live->cachePixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QPoint offset = live->cacheOffset();
+
+    QImage drawn(cache.size(), QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(live->pen());
+    painter.translate(-offset);
+    painter.drawPath(live->path());
+    painter.end();
+
+    int lost = 0, stray = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const int expected = qAlpha(drawn.pixel(x, y));
+            const int kept = qAlpha(cache.pixel(x, y));
+            lost += expected > 200 && kept < 100;
+            stray += expected == 0 && kept > 100;
+        }
+    }
+    QCOMPARE(lost, 0);
+    QCOMPARE(stray, 0);
 }
 
 void TstBPathStroke::tapLeavesADot_data()
