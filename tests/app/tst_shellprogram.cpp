@@ -255,8 +255,9 @@ void TstShellProgram::lowTemporarySpaceIsReportedAfterTheFirstShow()
 {
     QFETCH(int, usedKiB);
     QFETCH(QString, reported);
-    if (::getuid() != 0)
-        QSKIP("needs root for a mount namespace of its own");
+    if (::getuid() != 0 ||
+        QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")}) != 0)
+        QSKIP("needs a mount namespace of its own (root, and a system that allows it)");
     ProgramCase run;
     // The temporary folder is a 50 MiB drive of the program's own mount namespace.
     run.setLauncher(
