@@ -98,6 +98,8 @@ private:
     void sendTouchAsMouse(BObject *object, QEvent::Type type, const QPointF &viewPos,
                           const QPointF &lastViewPos);
     void endTouchItem(BObject *object, const QTouchEvent::TouchPoint *point);
+    void followPinchFingers(const QList<QTouchEvent::TouchPoint> &points);
+    void endPinch();
     void touchManipulateItems(QTouchEvent *event);
     void touchPanMode(QTouchEvent *event);
     void touchErase(QTouchEvent *event);

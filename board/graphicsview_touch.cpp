@@ -196,25 +196,36 @@ void GraphicsView::finishTouchItems()
     _touchActive = false;
 }
 
-void GraphicsView::touchManipulateItems(QTouchEvent *event)
+// A finger put down, or a change in the number of fingers, starts the pinch afresh.
+void GraphicsView::followPinchFingers(const QList<QTouchEvent::TouchPoint> &points)
 {
-    if (event->type() == QEvent::TouchEnd) {
-        if (_controller)
-            _controller->requestObjectPropertiesChanged(nullptr);
-        _lastTouchCount = 0;
-        _pinchLine = QLineF();
-        return;
-    }
-    const QList<QTouchEvent::TouchPoint> points = event->touchPoints();
-    qDebug() << " --- touch event - touchManipulateItems" << points.size() << _lastTouchCount;
-    if (points.size() != 2)
-        return;
     bool pressed = false;
     for (const QTouchEvent::TouchPoint &point : points)
         pressed = pressed || point.state() == Qt::TouchPointPressed;
     if (pressed || points.size() != _lastTouchCount)
         _pinchLine = QLineF();
     _lastTouchCount = points.size();
+}
+
+void GraphicsView::endPinch()
+{
+    _lastTouchCount = 0;
+    _pinchLine = QLineF();
+}
+
+void GraphicsView::touchManipulateItems(QTouchEvent *event)
+{
+    if (event->type() == QEvent::TouchEnd) {
+        if (_controller)
+            _controller->requestObjectPropertiesChanged(nullptr);
+        endPinch();
+        return;
+    }
+    const QList<QTouchEvent::TouchPoint> points = event->touchPoints();
+    qDebug() << " --- touch event - touchManipulateItems" << points.size() << _lastTouchCount;
+    if (points.size() != 2)
+        return;
+    followPinchFingers(points);
     if (!touchesSelection(points)) {
         qDebug() << "Manipulate item: points outside of selection";
         return;
@@ -243,19 +254,13 @@ void GraphicsView::touchPanMode(QTouchEvent *event)
             points.isEmpty() ? QPointF() : viewportTransform().inverted().map(points.first().pos());
         QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         mouseReleaseEvent(&release);
-        _lastTouchCount = 0;
-        _pinchLine = QLineF();
+        endPinch();
         return;
     }
     qDebug() << " --- touch event - touchPanMode" << points.size();
     if (points.isEmpty())
         return;
-    bool pressed = false;
-    for (const QTouchEvent::TouchPoint &point : points)
-        pressed = pressed || point.state() == Qt::TouchPointPressed;
-    if (pressed || points.size() != _lastTouchCount)
-        _pinchLine = QLineF();
-    _lastTouchCount = points.size();
+    followPinchFingers(points);
     const QLineF line(points.first().screenPos(), points.last().screenPos());
     if (_pinchLine.isNull()) {
         _pinchLine = line;

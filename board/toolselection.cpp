@@ -80,6 +80,32 @@ bool ToolSelection::isDrawingTool(int tool)
     return group == T_PEN || group == T_LINE || group == T_SHAPE || group == T_COMPLEX_SHAPE;
 }
 
+bool ToolSelection::isDraggedShape(int tool)
+{
+    switch (tool) {
+    case T_LINE_ARC:
+    case T_LINE_ARROW:
+    case T_LINE_DOT:
+    case T_LINE_LINE:
+    case T_LINE_PARALLEL:
+    case T_LINE_SEGMENT:
+    case T_LINE_WAVE:
+    case T_SHAPE_CIRCLE:
+    case T_SHAPE_ELLIPSE:
+    case T_SHAPE_HEXAGON:
+    case T_SHAPE_PARALLELOGRAM:
+    case T_SHAPE_PENTACLE:
+    case T_SHAPE_PENTAGON:
+    case T_SHAPE_RECTANGLE:
+    case T_SHAPE_RIGHT_TRIANGLE:
+    case T_SHAPE_TRAPEZOIDAL:
+    case T_SHAPE_TRIANGLE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 ToolSelection::Tools ToolSelection::takeCurrentTool()
 {
     const Tools tool = _currentTool;

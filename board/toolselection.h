@@ -215,6 +215,8 @@ public:
     static QString itemDataName(ItemData data);
     static int toolGroup(int tool);
     static bool isDrawingTool(int tool);
+    // A line or a shape that a drag draws over the rectangle from the press to the pointer.
+    static bool isDraggedShape(int tool);
 
     Tools currentTool() const { return _currentTool; }
     Tools takeCurrentTool();

@@ -21,6 +21,15 @@ bool isLaserMap(const BProperties &map)
     return map.value(Keys::ObjectType) == laserKey;
 }
 
+// Changes are recorded for every object but the lasso and the lines of a mind map.
+bool isRecordedObject(const BObject *object)
+{
+    if (!object)
+        return false;
+    const int type = object->objectType();
+    return type != ToolSelection::T_SELECTION && type != ToolSelection::T_MINDMAP_LINE;
+}
+
 } // namespace
 
 // Changes of the desktop-mode document and changes made while no page is shown are recorded for
@@ -53,10 +62,7 @@ void ViewController::recordObjectChanges(const BObjectList &objects)
     BPropertiesList newList;
     BPropertiesList oldList;
     for (BObject *object : objects) {
-        if (!object)
-            continue;
-        const int type = object->objectType();
-        if (type == ToolSelection::T_SELECTION || type == ToolSelection::T_MINDMAP_LINE)
+        if (!isRecordedObject(object))
             continue;
         newList.append(object->properties(0));
         oldList.append(object->takeChangedProperties());
@@ -97,10 +103,7 @@ void ViewController::recordObjectRemoval(const BObjectList &objects)
     emit objectAboutToDeletedNotify(objects);
     BPropertiesList removal;
     for (BObject *object : objects) {
-        if (!object)
-            continue;
-        const int type = object->objectType();
-        if (type == ToolSelection::T_SELECTION || type == ToolSelection::T_MINDMAP_LINE)
+        if (!isRecordedObject(object))
             continue;
         forgetObject(object);
         if (_selection)
@@ -198,20 +201,8 @@ void ViewController::setEraserUpdate(BPropertiesList propertiesList)
     if (!pushed)
         delete command;
     for (const BProperties &map : qAsConst(newList)) {
-        if (map.contains(Keys::Page) || map.contains(Keys::AnimationObjectCreate))
-            continue;
-        if (!map.contains(Keys::PageId)) {
-            qDebug() << "BObject properties lack PageId tag";
-            continue;
-        }
-        BPage *page = document->pageById(map.value(Keys::PageId));
-        if (!page)
-            continue;
-        if (BObject *object = page->applyObjectProperties(map)) {
-            if (object->graphicsItem())
-                object->graphicsItem()->update();
-            object->properties(0);
-        }
+        if (!map.contains(Keys::Page) && !map.contains(Keys::AnimationObjectCreate))
+            BObjectListUndo::applyObjectMap(document, map);
     }
 }
 

@@ -31,26 +31,9 @@ bool isPathKind(int tool)
     case ToolSelection::T_PEN_LASER:
     case ToolSelection::T_PEN_MAGIC:
     case ToolSelection::T_PEN_TEXTURE:
-    case ToolSelection::T_LINE_ARC:
-    case ToolSelection::T_LINE_ARROW:
-    case ToolSelection::T_LINE_DOT:
-    case ToolSelection::T_LINE_LINE:
-    case ToolSelection::T_LINE_PARALLEL:
-    case ToolSelection::T_LINE_SEGMENT:
-    case ToolSelection::T_LINE_WAVE:
-    case ToolSelection::T_SHAPE_CIRCLE:
-    case ToolSelection::T_SHAPE_ELLIPSE:
-    case ToolSelection::T_SHAPE_HEXAGON:
-    case ToolSelection::T_SHAPE_PARALLELOGRAM:
-    case ToolSelection::T_SHAPE_PENTACLE:
-    case ToolSelection::T_SHAPE_PENTAGON:
-    case ToolSelection::T_SHAPE_RECTANGLE:
-    case ToolSelection::T_SHAPE_RIGHT_TRIANGLE:
-    case ToolSelection::T_SHAPE_TRAPEZOIDAL:
-    case ToolSelection::T_SHAPE_TRIANGLE:
         return true;
     default:
-        return false;
+        return ToolSelection::isDraggedShape(tool);
     }
 }
 

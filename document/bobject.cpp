@@ -291,11 +291,7 @@ BProperties BObject::deleteObjectProperties(const QString &objectId, const QStri
 
 BProperties BObject::animationStartProperties() const
 {
-    BProperties map;
-    map.insert(Keys::ObjectId, _objectId);
-    map.insert(Keys::ObjectType, ToolSelection::toolName(_objectType));
-    map.insert(Keys::PageId, _pageId);
-    map.insert(Keys::StartSmartAnimation, QStringLiteral("1"));
+    BProperties map = animationSwitchProperties(QStringLiteral("1"));
     if (_smartAnimation)
         map.insert(Keys::SmartAnimationOptions, QString::number(_smartAnimation->animationOptions(), 'f', 6));
     else
@@ -305,11 +301,16 @@ BProperties BObject::animationStartProperties() const
 
 BProperties BObject::animationStopProperties() const
 {
+    return animationSwitchProperties(QStringLiteral("0"));
+}
+
+BProperties BObject::animationSwitchProperties(const QString &start) const
+{
     BProperties map;
     map.insert(Keys::ObjectId, _objectId);
     map.insert(Keys::ObjectType, ToolSelection::toolName(_objectType));
     map.insert(Keys::PageId, _pageId);
-    map.insert(Keys::StartSmartAnimation, QStringLiteral("0"));
+    map.insert(Keys::StartSmartAnimation, start);
     return map;
 }
 

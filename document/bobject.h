@@ -149,6 +149,10 @@ protected:
     bool _revealer = false;
     int _drawingDuration = 0;
     QElapsedTimer _creationTimer;
+
+private:
+    // The map that starts ("1") or stops ("0") the smart animation on every peer.
+    BProperties animationSwitchProperties(const QString &start) const;
 };
 
 QDebug operator<<(QDebug debug, const BObject *object);

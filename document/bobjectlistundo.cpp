@@ -214,19 +214,7 @@ void BObjectListUndo::applyObjectProperties(const BPropertiesList &list)
         const QString pageId = map.value(Keys::PageId);
         if (!pageId.isEmpty() && !touched.contains(pageId))
             touched.append(pageId);
-        if (!map.contains(Keys::PageId)) {
-            qDebug() << "BObject properties lack PageId tag";
-            continue;
-        }
-        BPage *page = _document ? _document->pageById(pageId) : nullptr;
-        if (!page)
-            continue;
-        if (BObject *object = page->applyObjectProperties(map)) {
-            if (object->graphicsItem())
-                object->graphicsItem()->update();
-            // Brings the object's record of reported values up to the state just applied.
-            object->properties(0);
-        }
+        applyObjectMap(_document, map);
     }
     if (!mindMaps.isEmpty()) {
         if (BoardController *controller = BoardController::mainController())
@@ -234,6 +222,22 @@ void BObjectListUndo::applyObjectProperties(const BPropertiesList &list)
     }
     if (_document)
         _document->emitPreviewsUpdateRequest(touched);
+}
+
+BObject *BObjectListUndo::applyObjectMap(BDocument *document, const BProperties &map)
+{
+    if (!map.contains(Keys::PageId)) {
+        qDebug() << "BObject properties lack PageId tag";
+        return nullptr;
+    }
+    BPage *page = document ? document->pageById(map.value(Keys::PageId)) : nullptr;
+    BObject *object = page ? page->applyObjectProperties(map) : nullptr;
+    if (object) {
+        if (object->graphicsItem())
+            object->graphicsItem()->update();
+        object->properties(0);
+    }
+    return object;
 }
 
 void BObjectListUndo::applyAnimationProperties(const BPropertiesList &list)

@@ -6,6 +6,7 @@
 #include <QUndoCommand>
 
 class BDocument;
+class BObject;
 
 // The undo command of the document model: the maps of the affected pages and objects before the
 // change (undo) and after it (redo). It keeps only ids, never pointers to pages or objects.
@@ -31,6 +32,10 @@ public:
     BPropertiesList redoProperties() const { return _redoProperties; }
     QString toDebugString() const;
     bool hasDocument();
+
+    // Applies one object map to the page of the document it names; the object is repainted and
+    // its record of reported values brought up to the state just applied.
+    static BObject *applyObjectMap(BDocument *document, const BProperties &map);
 
 protected:
     void apply(const BPropertiesList &list, const char *word);

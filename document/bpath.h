@@ -257,6 +257,7 @@ private:
     // drawing buffers
     bool prepareBuffers();
     void redrawFrontBuffer(const QRectF &dirty);
+    void drawOnBuffer(QPainter &painter, const QPainterPath &path) const;
     void releaseCacheSlot();
     static void setDrawingHints(QPainter &painter);
     // antialiasing, smooth pixmap transformation, high-quality antialiasing and optionally text
@@ -266,6 +267,7 @@ private:
     bool fitsCacheLimit(const QRect &rect) const;
     void renderPenCache();
     void renderTextureCache();
+    void renderPathCache();
     void renderPaintBrushCache();
     void renderMagicCache();
     void stampAlongByLength(QPainter &painter, const QPainterPath &path, const QPoint &origin);

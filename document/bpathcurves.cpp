@@ -11,6 +11,22 @@ int sampleCount(const QPointF &start, const QPointF &end)
     return int(qMax(qAbs(end.x() - start.x()), qAbs(end.y() - start.y())) / 2.0);
 }
 
+// The curve at t = 0, 1/k, ..., 1; pointAt(t, 1 - t) gives a point of it.
+template <typename PointAt>
+QList<QPointF> sampledCurve(const QPointF &start, const QPointF &end, PointAt pointAt)
+{
+    const int k = sampleCount(start, end);
+    if (k == 0)
+        return {start};
+    QList<QPointF> points;
+    const double step = 1.0 / k;
+    for (int n = 0; n <= k; ++n) {
+        const double t = n * step;
+        points << pointAt(t, 1.0 - t);
+    }
+    return points;
+}
+
 void appendFlattened(QPainterPath &out, const QPainterPath &in, bool skipOriginMoves)
 {
     const int count = in.elementCount();
@@ -48,32 +64,14 @@ void appendFlattened(QPainterPath &out, const QPainterPath &in, bool skipOriginM
 
 QList<QPointF> cubicBezierPoints(const QPointF &p0, const QPointF &p1, const QPointF &p2)
 {
-    QList<QPointF> points;
-    const int k = sampleCount(p0, p2);
-    if (k == 0)
-        return {p0};
-    const double step = 1.0 / k;
-    for (int n = 0; n <= k; ++n) {
-        const double t = n * step;
-        const double u = 1.0 - t;
-        points << u * u * p0 + 2 * t * u * p1 + t * t * p2;
-    }
-    return points;
+    return sampledCurve(p0, p2, [&](double t, double u) { return u * u * p0 + 2 * t * u * p1 + t * t * p2; });
 }
 
 QList<QPointF> cubicBezierPoints(const QPointF &p0, const QPointF &p1, const QPointF &p2, const QPointF &p3)
 {
-    QList<QPointF> points;
-    const int k = sampleCount(p0, p3);
-    if (k == 0)
-        return {p0};
-    const double step = 1.0 / k;
-    for (int n = 0; n <= k; ++n) {
-        const double t = n * step;
-        const double u = 1.0 - t;
-        points << u * u * u * p0 + 3 * t * u * u * p1 + 3 * t * t * u * p2 + t * t * t * p3;
-    }
-    return points;
+    return sampledCurve(p0, p3, [&](double t, double u) {
+        return u * u * u * p0 + 3 * t * u * u * p1 + 3 * t * t * u * p2 + t * t * t * p3;
+    });
 }
 
 QPainterPath flattenPath(const QPainterPath &path)

@@ -392,17 +392,7 @@ void BPath::renderPenCache()
     _cachePixmap = QPixmap();
     if (_path.isEmpty())
         return;
-    const double pw = _pen.widthF();
-    const QRect r = cacheRect(_path.boundingRect().adjusted(-pw, -pw, pw, pw));
-    _cacheOffset = r.topLeft();
-    if (!fitsCacheLimit(r))
-        return;
-    _cachePixmap = transparentPixmap(r.size());
-    QPainter painter(&_cachePixmap);
-    painter.setRenderHints(inkHints(false));
-    painter.setPen(_pen);
-    painter.translate(-_cacheOffset);
-    painter.drawPath(_path);
+    renderPathCache();
 }
 
 void BPath::renderTextureCache()
@@ -413,11 +403,17 @@ void BPath::renderTextureCache()
     QPainterPathStroker stroker;
     stroker.setWidth(_pen.width());
     _path = stroker.createStroke(_texturedLine);
+    _brush.setTexture(_pattern);
+    _pen.setBrush(_brush);
+    renderPathCache();
+}
+
+// The path drawn with the pen into a pixmap that holds it with a pen width around it.
+void BPath::renderPathCache()
+{
     const double pw = _pen.widthF();
     const QRect r = cacheRect(_path.boundingRect().adjusted(-pw, -pw, pw, pw));
     _cacheOffset = r.topLeft();
-    _brush.setTexture(_pattern);
-    _pen.setBrush(_brush);
     if (!fitsCacheLimit(r))
         return;
     _cachePixmap = transparentPixmap(r.size());

@@ -51,43 +51,19 @@ BPath::Builder BPath::builderOfKind() const
         return Builder::Laser;
     case ToolSelection::T_PEN_TEXTURE:
         return Builder::Texture;
-    case ToolSelection::T_LINE_ARC:
-    case ToolSelection::T_LINE_ARROW:
-    case ToolSelection::T_LINE_DOT:
-    case ToolSelection::T_LINE_LINE:
-    case ToolSelection::T_LINE_PARALLEL:
-    case ToolSelection::T_LINE_SEGMENT:
-    case ToolSelection::T_LINE_WAVE:
-    case ToolSelection::T_SHAPE_CIRCLE:
-    case ToolSelection::T_SHAPE_ELLIPSE:
-    case ToolSelection::T_SHAPE_HEXAGON:
-    case ToolSelection::T_SHAPE_PARALLELOGRAM:
-    case ToolSelection::T_SHAPE_PENTACLE:
-    case ToolSelection::T_SHAPE_PENTAGON:
-    case ToolSelection::T_SHAPE_RECTANGLE:
-    case ToolSelection::T_SHAPE_RIGHT_TRIANGLE:
-    case ToolSelection::T_SHAPE_TRAPEZOIDAL:
-    case ToolSelection::T_SHAPE_TRIANGLE:
-        return Builder::Shape;
     default:
+        if (ToolSelection::isDraggedShape(objectType()))
+            return Builder::Shape;
         return isChartKind(objectType()) ? Builder::Pen : Builder::None;
     }
 }
 
 void BPath::startStroke(const QPointF &pressPoint)
 {
-    const QRectF rect(pressPoint, QSizeF(0, 0));
-    switch (builderOfKind()) {
-    case Builder::Shape:
-        setShapeFromRect(rect);
-        break;
-    case Builder::None:
-        qDebug() << "Unknown shape object type";
-        break;
-    default:
+    if (builderOfKind() == Builder::Shape)
+        setShapeFromRect(QRectF(pressPoint, QSizeF(0, 0)));
+    else
         addPoint(pressPoint, pressPoint);
-        break;
-    }
 }
 
 void BPath::addPoint(const QPointF &lastPosition, const QPointF &position)
@@ -149,10 +125,16 @@ void BPath::redrawFrontBuffer(const QRectF &dirty)
     painter.drawPixmap(area, *_backBuffer, area);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setClipRect(area);
+    drawOnBuffer(painter, _segmentPath);
+}
+
+// Buffer pixels lie _bufferOrigin away from the scene.
+void BPath::drawOnBuffer(QPainter &painter, const QPainterPath &path) const
+{
     setDrawingHints(painter);
     painter.setPen(_pen);
     painter.translate(_bufferOrigin);
-    painter.drawPath(_segmentPath);
+    painter.drawPath(path);
 }
 
 void BPath::extendStroke(const QRectF &rect, const QPointF &lastPosition, const QPointF &position)
@@ -195,10 +177,7 @@ void BPath::extendStroke(const QRectF &rect, const QPointF &lastPosition, const 
     _segmentPath.setElementPositionAt(n - 2, smoothed.x(), smoothed.y());
     if (n >= 10) {
         QPainter painter(_backBuffer);
-        setDrawingHints(painter);
-        painter.setPen(_pen);
-        painter.translate(_bufferOrigin);
-        painter.drawPath(polylineOf(_segmentPath, 0, n - 4));
+        drawOnBuffer(painter, polylineOf(_segmentPath, 0, n - 4));
         painter.end();
         _segmentPath = polylineOf(_segmentPath, n - 4, n - 1);
     }
@@ -279,10 +258,7 @@ void BPath::extendTextureStroke(const QRectF &rect, const QPointF &lastPosition,
         return;
 
     QPainter painter(_backBuffer);
-    setDrawingHints(painter);
-    painter.setPen(_pen);
-    painter.translate(_bufferOrigin);
-    painter.drawPath(_path);
+    drawOnBuffer(painter, _path);
     painter.end();
 
     // the back buffer changed only under the path; the front buffer is its copy
