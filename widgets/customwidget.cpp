@@ -422,13 +422,19 @@ void CustomWidget::setBackgroundImagePaths(const QString &normal, const QString 
     setBackgroundImages(cachedPixmap(normal), cachedPixmap(checked), aspectMode);
 }
 
-void CustomWidget::setHoverBackground(const QPixmap &pixmap)
+// A hover picture is kept at the widget's size; showing it needs the pointer tracked.
+void CustomWidget::storeHoverPixmap(QPixmap &target, const QPixmap &pixmap, Qt::AspectRatioMode mode)
 {
-    m_hoverBackground = pixmap;
+    target = pixmap;
     if (!pixmap.isNull()) {
-        m_hoverBackground = scaledToWidget(pixmap, m_backgroundAspectMode);
+        target = scaledToWidget(pixmap, mode);
         setMouseTracking(true);
     }
+}
+
+void CustomWidget::setHoverBackground(const QPixmap &pixmap)
+{
+    storeHoverPixmap(m_hoverBackground, pixmap, m_backgroundAspectMode);
 }
 
 void CustomWidget::setHoverBackgroundPath(const QString &path)
@@ -481,11 +487,7 @@ void CustomWidget::setIconPaths(const QString &normal, const QString &checked, Q
 
 void CustomWidget::setHoverIcon(const QPixmap &pixmap)
 {
-    m_hoverIcon = pixmap;
-    if (!pixmap.isNull()) {
-        m_hoverIcon = scaledToWidget(pixmap, m_iconAspectMode);
-        setMouseTracking(true);
-    }
+    storeHoverPixmap(m_hoverIcon, pixmap, m_iconAspectMode);
 }
 
 void CustomWidget::setHoverIconPath(const QString &path)

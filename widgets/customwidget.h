@@ -267,8 +267,8 @@ private:
     void rescaleSidePixmap();
     void applyMovedRule(const QMouseEvent *event);
     void startDrag();
-    void prepareShowAnimation();
-    void prepareHideAnimation();
+    void prepareAnimation(bool showing);
+    void slideRects(bool showing, QRect &shown, QRect &hidden);
     void startShow(bool showLower);
     void hideNow();
     void paintBackgroundColor(QPainter &painter);
@@ -276,6 +276,7 @@ private:
     void paintIcon(QPainter &painter);
     void paintBorder(QPainter &painter);
     QPixmap scaledToWidget(const QPixmap &pixmap, Qt::AspectRatioMode mode) const;
+    void storeHoverPixmap(QPixmap &target, const QPixmap &pixmap, Qt::AspectRatioMode mode);
     void updateMouseTracking();
 
     bool m_passMouseEvents = false;

@@ -113,69 +113,77 @@ void CustomWidget::startShow(bool showLower)
         lower();
     else
         raise();
-    prepareShowAnimation();
+    prepareAnimation(true);
     m_showGroup->start(QAbstractAnimation::KeepWhenStopped);
 }
 
-void CustomWidget::prepareShowAnimation()
+// A show runs from where the widget is hidden to where it is shown, a hide the other way.
+void CustomWidget::prepareAnimation(bool showing)
 {
-    if (naturalSize.width() < 1 || naturalSize.height() < 1)
+    QParallelAnimationGroup *group = showing ? m_showGroup : m_hideGroup;
+    if (showing && (naturalSize.width() < 1 || naturalSize.height() < 1))
         naturalSize = size();
-    m_showGroup->clear();
-    auto fromGeometry = [this]() {
-        animationRect = QRect(geometry().topLeft(), naturalSize);
-        return animationRect;
-    };
-    auto storedOrGeometry = [&]() {
-        if (!animationRect.isValid())
-            return fromGeometry();
+    group->clear();
+    if (m_animationType == OPACITY) {
+        m_opacityAnimation->setStartValue(showing ? 0.0 : 1.0);
+        m_opacityAnimation->setEndValue(showing ? 1.0 : 0.0);
+        group->addAnimation(m_opacityAnimation);
+        return;
+    }
+    QRect shown;
+    QRect hidden;
+    if (m_animationType == FREE_GEOMETRY) {
+        shown = showing ? m_showEndRect : geometry();
+        hidden = showing ? geometry() : m_hideEndRect;
+    } else {
+        slideRects(showing, shown, hidden);
+    }
+    m_geometryAnimation->setStartValue(showing ? hidden : shown);
+    m_geometryAnimation->setEndValue(showing ? shown : hidden);
+    group->addAnimation(m_geometryAnimation);
+}
+
+// A slide starts from the widget's geometry; the second kinds keep the place of the last slide.
+void CustomWidget::slideRects(bool showing, QRect &shown, QRect &hidden)
+{
+    const bool keepsPlace =
+        m_animationType == LEFT_TO_RIGHT_OPACITY2 || m_animationType == RIGHT_TO_LEFT_OPACITY2;
+    if (keepsPlace && animationRect.isValid())
         animationRect.setSize(naturalSize);
-        return animationRect;
-    };
-    QAbstractAnimation *animation = m_geometryAnimation;
-    QRect r;
+    else
+        animationRect = QRect(geometry().topLeft(), naturalSize.isValid() ? naturalSize : size());
+    const QRect r = animationRect;
+    // A slide in starts from no height; a slide out ends at one line.
+    const int folded = showing ? 0 : 1;
+    shown = r;
     switch (m_animationType) {
     case TOP_TO_BOTTOM_SLIDE:
-        r = fromGeometry();
-        m_geometryAnimation->setStartValue(QRect(r.x(), r.y(), r.width(), 0));
-        m_geometryAnimation->setEndValue(r);
+        hidden = QRect(r.x(), r.y(), r.width(), folded);
         break;
     case BOTTOM_TO_TOP_SLIDE:
-        r = fromGeometry();
-        m_geometryAnimation->setStartValue(QRect(r.x(), r.bottom() + 1, r.width(), 0));
-        m_geometryAnimation->setEndValue(r);
+        hidden = QRect(r.x(), r.bottom() + 1, r.width(), folded);
         break;
     case LEFT_TO_RIGHT_OPACITY:
-        r = fromGeometry();
-        m_geometryAnimation->setStartValue(QRect(-r.width(), 0, r.width(), r.height()));
-        m_geometryAnimation->setEndValue(QRect(0, 0, r.width(), r.height()));
+        // shown in the parent's corner
+        if (showing)
+            shown = QRect(QPoint(0, 0), r.size());
+        hidden = shown.translated(-r.width(), 0);
         break;
     case RIGHT_TO_LEFT_OPACITY:
-        r = fromGeometry();
-        m_geometryAnimation->setStartValue(QRect(r.width(), 0, r.width(), r.height()));
-        m_geometryAnimation->setEndValue(QRect(0, 0, r.width(), r.height()));
+        if (showing)
+            shown = QRect(QPoint(0, 0), r.size());
+        hidden = shown.translated(r.width(), 0);
         break;
     case LEFT_TO_RIGHT_OPACITY2:
-        r = storedOrGeometry();
-        m_geometryAnimation->setStartValue(QRect(-r.width(), r.y(), r.width(), r.height()));
-        m_geometryAnimation->setEndValue(r);
+        // shown from beyond the parent's left edge
+        hidden = showing ? QRect(-r.width(), r.y(), r.width(), r.height()) : r.translated(-r.width(), 0);
         break;
     case RIGHT_TO_LEFT_OPACITY2:
-        r = storedOrGeometry();
-        m_geometryAnimation->setStartValue(QRect(r.right() + 1, r.y(), r.width(), r.height()));
-        m_geometryAnimation->setEndValue(r);
+        hidden = r.translated(r.width(), 0);
         break;
-    case OPACITY:
-        m_opacityAnimation->setStartValue(0.0);
-        m_opacityAnimation->setEndValue(1.0);
-        animation = m_opacityAnimation;
-        break;
-    case FREE_GEOMETRY:
-        m_geometryAnimation->setStartValue(geometry());
-        m_geometryAnimation->setEndValue(m_showEndRect);
+    default:
         break;
     }
-    m_showGroup->addAnimation(animation);
 }
 
 void CustomWidget::hideWidget()
@@ -184,7 +192,7 @@ void CustomWidget::hideWidget()
     if (m_isAnimated) {
         if (!isAnimationRunning()) {
             m_hideAnimationRunning = true;
-            prepareHideAnimation();
+            prepareAnimation(false);
             m_hideGroup->start(QAbstractAnimation::KeepWhenStopped);
         }
         return;
@@ -196,65 +204,6 @@ void CustomWidget::hideWidget()
 void CustomWidget::hideNow()
 {
     hideWidget();
-}
-
-void CustomWidget::prepareHideAnimation()
-{
-    m_hideGroup->clear();
-    auto fromGeometry = [this]() {
-        animationRect = QRect(geometry().topLeft(), naturalSize.isValid() ? naturalSize : size());
-        return animationRect;
-    };
-    auto storedOrGeometry = [&]() {
-        if (!animationRect.isValid())
-            return fromGeometry();
-        animationRect.setSize(naturalSize);
-        return animationRect;
-    };
-    QAbstractAnimation *animation = m_geometryAnimation;
-    QRect r;
-    switch (m_animationType) {
-    case TOP_TO_BOTTOM_SLIDE:
-        r = fromGeometry();
-        m_geometryAnimation->setStartValue(r);
-        m_geometryAnimation->setEndValue(QRect(r.x(), r.y(), r.width(), 1));
-        break;
-    case BOTTOM_TO_TOP_SLIDE:
-        r = fromGeometry();
-        m_geometryAnimation->setStartValue(r);
-        m_geometryAnimation->setEndValue(QRect(r.x(), r.bottom() + 1, r.width(), 1));
-        break;
-    case LEFT_TO_RIGHT_OPACITY:
-        r = fromGeometry();
-        m_geometryAnimation->setStartValue(r);
-        m_geometryAnimation->setEndValue(QRect(r.x() - r.width(), r.y(), r.width(), r.height()));
-        break;
-    case RIGHT_TO_LEFT_OPACITY:
-        r = fromGeometry();
-        m_geometryAnimation->setStartValue(r);
-        m_geometryAnimation->setEndValue(QRect(r.right() + 1, r.y(), r.width(), r.height()));
-        break;
-    case LEFT_TO_RIGHT_OPACITY2:
-        r = storedOrGeometry();
-        m_geometryAnimation->setStartValue(r);
-        m_geometryAnimation->setEndValue(QRect(r.x() - r.width(), r.y(), r.width(), r.height()));
-        break;
-    case RIGHT_TO_LEFT_OPACITY2:
-        r = storedOrGeometry();
-        m_geometryAnimation->setStartValue(r);
-        m_geometryAnimation->setEndValue(QRect(r.right() + 1, r.y(), r.width(), r.height()));
-        break;
-    case OPACITY:
-        m_opacityAnimation->setStartValue(1.0);
-        m_opacityAnimation->setEndValue(0.0);
-        animation = m_opacityAnimation;
-        break;
-    case FREE_GEOMETRY:
-        m_geometryAnimation->setStartValue(geometry());
-        m_geometryAnimation->setEndValue(m_hideEndRect);
-        break;
-    }
-    m_hideGroup->addAnimation(animation);
 }
 
 void CustomWidget::showAnimationFinished()
@@ -289,14 +238,7 @@ void CustomWidget::moveIntoScreen()
 void CustomWidget::showOnScreen()
 {
     moveIntoScreen();
-    m_pressed = false;
-    if (m_isAnimated) {
-        if (!isAnimationRunning())
-            startShow(false);
-        return;
-    }
-    show();
-    QWidget::setFocus(Qt::OtherFocusReason);
+    showWidget(false, true);
 }
 
 void CustomWidget::centerOn(QWidget *other)
@@ -308,10 +250,7 @@ void CustomWidget::centerOn(QWidget *other)
 
 void CustomWidget::centerInParent()
 {
-    QWidget *parent = parentWidget();
-    if (!parent)
-        return;
-    move(parent->geometry().center() - QPoint(width() / 2, height() / 2));
+    centerOn(parentWidget());
 }
 
 void CustomWidget::setMovable(bool movable, bool horizontally, bool vertically, bool followCursor)

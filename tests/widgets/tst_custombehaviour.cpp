@@ -23,6 +23,9 @@ private slots:
     void hideWithAndWithoutAnimation();
     void showAnimations_data();
     void showAnimations();
+    void hideAnimations_data();
+    void hideAnimations();
+    void secondKindSlideShowsWhereItWasHidden();
     void showTwiceStartsOnce();
     void ctrlW_data();
     void ctrlW();
@@ -244,8 +247,35 @@ void TstCustomBehaviour::showAnimations_data()
     QTest::newRow("the second left-to-right slide ends where the panel was")
         << int(CustomWidget::LEFT_TO_RIGHT_OPACITY2) << 210 << QVariant(QRect(-100, 40, 100, 60))
         << QVariant(QRect(30, 40, 100, 60));
+    QTest::newRow("the second right-to-left slide comes in from the right edge")
+        << int(CustomWidget::RIGHT_TO_LEFT_OPACITY2) << 210 << QVariant(QRect(130, 40, 100, 60))
+        << QVariant(QRect(30, 40, 100, 60));
+    QTest::newRow("left to right slides into the parent's corner")
+        << int(CustomWidget::LEFT_TO_RIGHT_OPACITY) << 210 << QVariant(QRect(-100, 0, 100, 60))
+        << QVariant(QRect(0, 0, 100, 60));
+    QTest::newRow("right to left slides into the parent's corner")
+        << int(CustomWidget::RIGHT_TO_LEFT_OPACITY) << 210 << QVariant(QRect(100, 0, 100, 60))
+        << QVariant(QRect(0, 0, 100, 60));
+    QTest::newRow("a free geometry runs from the widget to the show rectangle")
+        << int(CustomWidget::FREE_GEOMETRY) << 210 << QVariant(QRect(30, 40, 100, 60))
+        << QVariant(QRect(50, 50, 120, 80));
     QTest::newRow("opacity fades in") << int(CustomWidget::OPACITY) << 200 << QVariant(0.0) << QVariant(1.0);
 }
+
+namespace {
+
+// The animations have no parent; the running one sits in its group.
+QPropertyAnimation *runningAnimation(CustomWidget &widget)
+{
+    QPropertyAnimation *animation = nullptr;
+    for (auto *group : widget.findChildren<QParallelAnimationGroup *>()) {
+        if (group->animationCount() == 1)
+            animation = qobject_cast<QPropertyAnimation *>(group->animationAt(0));
+    }
+    return animation;
+}
+
+} // namespace
 
 void TstCustomBehaviour::showAnimations()
 {
@@ -259,24 +289,89 @@ void TstCustomBehaviour::showAnimations()
     CustomWidget widget(&parent);
     widget.setGeometry(30, 40, 100, 60);
     widget.setAnimationType(CustomWidget::AnimationType(type));
+    widget.setAnimationRects(QRect(300, 40, 100, 60), QRect(50, 50, 120, 80));
     parent.show();
     widget.hide();
     QSignalSpy ended(&widget, &CustomWidget::showAnimationEnded);
     widget.showWidget();
     QVERIFY(widget.isVisible());
-    const QString property = type == CustomWidget::OPACITY ? "opacity" : "geometry";
-    // The animations have no parent; the running one sits in its group.
-    QPropertyAnimation *animation = nullptr;
-    for (auto *group : widget.findChildren<QParallelAnimationGroup *>()) {
-        if (group->animationCount() == 1)
-            animation = qobject_cast<QPropertyAnimation *>(group->animationAt(0));
-    }
+    const bool fades = type == CustomWidget::OPACITY;
+    QPropertyAnimation *animation = runningAnimation(widget);
     QVERIFY(animation);
-    QCOMPARE(QString::fromLatin1(animation->propertyName()), property);
+    QCOMPARE(QString::fromLatin1(animation->propertyName()),
+             fades ? QString("opacity") : QString("geometry"));
     QCOMPARE(animation->duration(), duration);
     QCOMPARE(animation->startValue(), start);
     QCOMPARE(animation->endValue(), end);
     QVERIFY(ended.wait(2000));
+    QCOMPARE(widget.geometry(), fades ? QRect(30, 40, 100, 60) : end.toRect());
+}
+
+void TstCustomBehaviour::hideAnimations_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QVariant>("start");
+    QTest::addColumn<QVariant>("end");
+    const QVariant shown = QRect(30, 40, 100, 60);
+    QTest::newRow("top to bottom folds up to one line at the top")
+        << int(CustomWidget::TOP_TO_BOTTOM_SLIDE) << shown << QVariant(QRect(30, 40, 100, 1));
+    QTest::newRow("bottom to top folds down to one line below the bottom")
+        << int(CustomWidget::BOTTOM_TO_TOP_SLIDE) << shown << QVariant(QRect(30, 100, 100, 1));
+    QTest::newRow("left to right leaves by its own width to the left")
+        << int(CustomWidget::LEFT_TO_RIGHT_OPACITY) << shown << QVariant(QRect(-70, 40, 100, 60));
+    QTest::newRow("right to left leaves by its own width to the right")
+        << int(CustomWidget::RIGHT_TO_LEFT_OPACITY) << shown << QVariant(QRect(130, 40, 100, 60));
+    QTest::newRow("the second left-to-right slide leaves to the left")
+        << int(CustomWidget::LEFT_TO_RIGHT_OPACITY2) << shown << QVariant(QRect(-70, 40, 100, 60));
+    QTest::newRow("the second right-to-left slide leaves to the right")
+        << int(CustomWidget::RIGHT_TO_LEFT_OPACITY2) << shown << QVariant(QRect(130, 40, 100, 60));
+    QTest::newRow("a free geometry runs to the hide rectangle")
+        << int(CustomWidget::FREE_GEOMETRY) << shown << QVariant(QRect(300, 40, 100, 60));
+    QTest::newRow("opacity fades out") << int(CustomWidget::OPACITY) << QVariant(1.0) << QVariant(0.0);
+}
+
+void TstCustomBehaviour::hideAnimations()
+{
+    QFETCH(int, type);
+    QFETCH(QVariant, start);
+    QFETCH(QVariant, end);
+    QWidget parent;
+    parent.resize(400, 400);
+    CustomWidget widget(&parent);
+    widget.setGeometry(30, 40, 100, 60);
+    widget.setAnimationType(CustomWidget::AnimationType(type));
+    widget.setAnimationRects(QRect(300, 40, 100, 60), QRect(50, 50, 120, 80));
+    parent.show();
+    QSignalSpy ended(&widget, &CustomWidget::hideAnimationEnded);
+    widget.hideWidget();
+    QVERIFY(widget.isAnimationRunning());
+    QPropertyAnimation *animation = runningAnimation(widget);
+    QVERIFY(animation);
+    QCOMPARE(animation->startValue(), start);
+    QCOMPARE(animation->endValue(), end);
+    QVERIFY(ended.wait(2000));
+    QVERIFY(!widget.isVisible());
+}
+
+void TstCustomBehaviour::secondKindSlideShowsWhereItWasHidden()
+{
+    QWidget parent;
+    parent.resize(400, 400);
+    CustomWidget widget(&parent);
+    widget.setGeometry(30, 40, 100, 60);
+    widget.setAnimationType(CustomWidget::RIGHT_TO_LEFT_OPACITY2);
+    parent.show();
+    QSignalSpy hidden(&widget, &CustomWidget::hideAnimationEnded);
+    widget.hideWidget();
+    QVERIFY(hidden.wait(2000));
+    QCOMPARE(widget.geometry(), QRect(130, 40, 100, 60));
+    QSignalSpy shown(&widget, &CustomWidget::showAnimationEnded);
+    widget.showWidget();
+    QPropertyAnimation *animation = runningAnimation(widget);
+    QVERIFY(animation);
+    QCOMPARE(animation->startValue(), QVariant(QRect(130, 40, 100, 60)));
+    QCOMPARE(animation->endValue(), QVariant(QRect(30, 40, 100, 60)));
+    QVERIFY(shown.wait(2000));
     QCOMPARE(widget.geometry(), QRect(30, 40, 100, 60));
 }
 
