@@ -35,7 +35,7 @@ public:
     QString log(const QString &folder = QString()) const
     {
         return QString::fromUtf8(
-            readTextFile((folder.isEmpty() ? settingsFolder() : folder) + "iwb-current.log"));
+            readFile((folder.isEmpty() ? settingsFolder() : folder) + "iwb-current.log"));
     }
     void setEnvironment(const QString &name, const QString &value) { m_extra.insert(name, value); }
     // A program that starts the real one: the real program's path and its arguments follow
@@ -101,7 +101,7 @@ public:
         clock.start();
         // The header is flushed at once; the window follows within moments.
         while (clock.elapsed() < 30000 && process->state() == QProcess::Running &&
-               !readTextFile(file).contains("Using paths:"))
+               !readFile(file).contains("Using paths:"))
             QTest::qWait(50);
         QTest::qWait(700);
     }

@@ -232,7 +232,7 @@ void TstAutoSaver::popupShowsWhileTheSaveRuns()
 
 void TstAutoSaver::folderThatCannotBeMadeGivesNoRequest()
 {
-    writeTextFile(m_folders->settingsFolder() + QStringLiteral("autoSave"), "a file in the way");
+    writeFile(m_folders->settingsFolder() + QStringLiteral("autoSave"), "a file in the way");
     MessageCapture log;
     AutoSaver saver;
     QSignalSpy requests(&saver, &AutoSaver::autoSaveRequest);
@@ -252,7 +252,7 @@ void TstAutoSaver::removingForgetsBothPathsAndDeletesTheFile()
     QSignalSpy requests(&saver, &AutoSaver::autoSaveRequest);
     QMetaObject::invokeMethod(&saver, "onTimeout");
     const QString file = requests.first().at(0).toString();
-    writeTextFile(file, "saved board");
+    writeFile(file, "saved board");
 
     saver.removeAutosaveFile();
     QVERIFY(!QFileInfo::exists(file));

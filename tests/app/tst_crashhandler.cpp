@@ -41,7 +41,7 @@ int recurse(int depth, int *target)
     qDebug() << "before the crash";
     CrashHandler *handler = CrashHandler::instance();
     QObject::connect(handler, &CrashHandler::crashDetected,
-                     []() { writeTextFile(qEnvironmentVariable("LUMORA_CRASH_NOTICE"), "told"); });
+                     []() { writeFile(qEnvironmentVariable("LUMORA_CRASH_NOTICE"), "told"); });
     if (mode.startsWith(QLatin1String("segv"))) {
         volatile int *nowhere = nullptr;
         *nowhere = 1;
@@ -100,7 +100,7 @@ Crash TstCrashHandler::crash(const QString &mode)
     }
     result.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
     result.log =
-        QString::fromUtf8(readTextFile(folders.settingsFolder() + QStringLiteral("iwb-current.log")));
+        QString::fromUtf8(readFile(folders.settingsFolder() + QStringLiteral("iwb-current.log")));
     result.told = QFileInfo::exists(folders.path(QStringLiteral("told")));
     const QStringList lines = result.log.split(QLatin1Char('\n'));
     bool inside = false;

@@ -47,7 +47,7 @@ void TstLogger::initTestCase()
 QString TstLogger::reopenAndRead(const QStringList &nextArguments)
 {
     Logger::instance()->open(nextArguments); // rotates: the text we want is now the previous log
-    return QString::fromUtf8(readTextFile(previous()));
+    return QString::fromUtf8(readFile(previous()));
 }
 
 void TstLogger::earlyMessagesFollowTheHeader()
@@ -138,7 +138,7 @@ void TstLogger::previousRunIsKeptAndTheOneBeforeDropped()
     Logger::instance()->open({QStringLiteral("second")});
     qDebug() << "run two";
     Logger::instance()->open({QStringLiteral("third")});
-    const QString before = QString::fromUtf8(readTextFile(previous()));
+    const QString before = QString::fromUtf8(readFile(previous()));
     QVERIFY(before.contains(QStringLiteral("\tsecond\n")));
     QVERIFY(before.contains(QStringLiteral("run two")));
     QVERIFY(!before.contains(QStringLiteral("run one")));
@@ -238,7 +238,7 @@ void TstLogger::nothingIsWrittenAfterClose()
     qDebug() << "before close";
     Logger::instance()->close();
     qDebug() << "after close";
-    const QString text = QString::fromUtf8(readTextFile(current()));
+    const QString text = QString::fromUtf8(readFile(current()));
     QVERIFY(text.contains(QStringLiteral("before close")));
     QVERIFY(!text.contains(QStringLiteral("after close")));
 }

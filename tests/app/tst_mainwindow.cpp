@@ -32,7 +32,7 @@ private:
 void TstMainWindow::initTestCase()
 {
     m_folders.apply();
-    writeTextFile(m_folders.settingsFolder() + QStringLiteral("settings.data"),
+    writeFile(m_folders.settingsFolder() + QStringLiteral("settings.data"),
                   "[General]\nstartWindowed=true\n");
 }
 

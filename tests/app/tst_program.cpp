@@ -70,7 +70,7 @@ void TstProgram::firstStartMakesItsFolderLogAndSettings()
     QCOMPARE(stored.status(), QSettings::NoError);
     QCOMPARE(stored.value(QStringLiteral("Lumora/udpPort")).toInt(), 63000);
     QCOMPARE(stored.value(QStringLiteral("singleAppInstance")).toBool(), false);
-    QVERIFY(readTextFile(run.settingsFolder() + QStringLiteral("settings.data")).contains("\n[Lumora]\n"));
+    QVERIFY(readFile(run.settingsFolder() + QStringLiteral("settings.data")).contains("\n[Lumora]\n"));
 }
 
 void TstProgram::nextStartKeepsThePreviousLog()
@@ -79,7 +79,7 @@ void TstProgram::nextStartKeepsThePreviousLog()
     QCOMPARE(run.runAndClose({QStringLiteral("--log=1")}).exitCode, 0);
     const QString first = run.log();
     QCOMPARE(run.runAndClose({QStringLiteral("--log=2")}).exitCode, 0);
-    QCOMPARE(QString::fromUtf8(readTextFile(run.settingsFolder() + QStringLiteral("iwb-previous.log"))),
+    QCOMPARE(QString::fromUtf8(readFile(run.settingsFolder() + QStringLiteral("iwb-previous.log"))),
              first);
     QVERIFY(run.log().contains(QStringLiteral("\t--log=2\n")));
 }
@@ -141,7 +141,7 @@ void TstProgram::rejectedArgumentsEndWithCodeThree()
 void TstProgram::versionFileIsShownSimplified()
 {
     ProgramCase run;
-    writeTextFile(run.appDir() + QStringLiteral("/version"), "  3.0   beta  \nsecond line\n");
+    writeFile(run.appDir() + QStringLiteral("/version"), "  3.0   beta  \nsecond line\n");
     const Result version = run.runToEnd({QStringLiteral("--version")});
     QCOMPARE(version.exitCode, 3);
     QVERIFY2(version.errors.contains("Application version: 3.0 beta\n"), version.errors.constData());
@@ -158,7 +158,7 @@ void TstProgram::locationDirectivesTakeEffect()
     QDir().mkpath(resources);
     QDir().mkpath(settings);
     run.setEnvironment(QStringLiteral("LUMORA_TEST_RES"), resources);
-    writeTextFile(run.appDir() + QStringLiteral("/locations_settings.data"),
+    writeFile(run.appDir() + QStringLiteral("/locations_settings.data"),
                   "RES=%LUMORA_TEST_RES%\n\n   set=" + settings.toUtf8() + "   \ndoc=" + documents.toUtf8() +
                       "\nunknown=/ignored\n");
     QCOMPARE(run.runAndClose({}, settings + QLatin1Char('/')).exitCode, 0);
@@ -220,7 +220,7 @@ void TstProgram::locationProblemsKeepTheDefaults()
     if (padTo > 0)
         file += QByteArray(padTo - file.size() - 1, '#') + '\n';
     QVERIFY(padTo == 0 || file.size() == padTo);
-    writeTextFile(run.appDir() + QStringLiteral("/locations_settings.data"), file);
+    writeFile(run.appDir() + QStringLiteral("/locations_settings.data"), file);
     QCOMPARE(run.runAndClose().exitCode, 0);
     const QString log = run.log();
     for (const QString &line : logged)
@@ -237,9 +237,9 @@ void TstProgram::administratorOverridesApplyAndAreReported()
 {
     ProgramCase run;
     const QString global = run.path(QStringLiteral("global"));
-    writeTextFile(global + QStringLiteral("/globalsettings.data"), "[General]\nclassicMode=true\n");
-    writeTextFile(run.settingsFolder() + QStringLiteral("settings.data"), "[General]\nclassicMode=false\n");
-    writeTextFile(run.appDir() + QStringLiteral("/locations_settings.data"),
+    writeFile(global + QStringLiteral("/globalsettings.data"), "[General]\nclassicMode=true\n");
+    writeFile(run.settingsFolder() + QStringLiteral("settings.data"), "[General]\nclassicMode=false\n");
+    writeFile(run.appDir() + QStringLiteral("/locations_settings.data"),
                   "globalSettings=" + global.toUtf8() + "\n");
     QCOMPARE(run.runAndClose().exitCode, 0);
     const QString log = run.log();
@@ -266,7 +266,7 @@ void TstProgram::administratorOverridesApplyAndAreReported()
     QSettings stored(run.settingsFolder() + QStringLiteral("settings.data"), QSettings::IniFormat);
     QCOMPARE(stored.value(QStringLiteral("classicMode")).toBool(), true);
     QVERIFY(QFileInfo::exists(global + QStringLiteral("/globalsettings.data"))); // never written
-    QCOMPARE(readTextFile(global + QStringLiteral("/globalsettings.data")),
+    QCOMPARE(readFile(global + QStringLiteral("/globalsettings.data")),
              QByteArray("[General]\nclassicMode=true\n"));
 }
 
@@ -275,7 +275,7 @@ void TstProgram::unreadableOverrideFileChangesNothing()
     ProgramCase run;
     const QString global = run.path(QStringLiteral("global"));
     QDir().mkpath(global + QStringLiteral("/globalsettings.data")); // a folder where the file should be
-    writeTextFile(run.appDir() + QStringLiteral("/locations_settings.data"),
+    writeFile(run.appDir() + QStringLiteral("/locations_settings.data"),
                   "globalSettings=" + global.toUtf8() + "\n");
     QCOMPARE(run.runAndClose().exitCode, 0);
     const QString log = run.log();
@@ -287,9 +287,9 @@ void TstProgram::unreadableOverrideFileChangesNothing()
 void TstProgram::damagedSettingsFileStartsWithDefaults()
 {
     ProgramCase run;
-    const QByteArray damaged = readTextFile(QStringLiteral(TEST_DATA_DIR "/wrong-types-settings.data")) +
+    const QByteArray damaged = readFile(QStringLiteral(TEST_DATA_DIR "/wrong-types-settings.data")) +
                                QByteArray("\x00\xff\xfe garbage ] [ = =\n", 20);
-    writeTextFile(run.settingsFolder() + QStringLiteral("settings.data"), damaged);
+    writeFile(run.settingsFolder() + QStringLiteral("settings.data"), damaged);
     const Result result = run.runAndClose();
     QCOMPARE(result.exitStatus, QProcess::NormalExit);
     QCOMPARE(result.exitCode, 0);
@@ -303,7 +303,7 @@ void TstProgram::damagedSettingsFileStartsWithDefaults()
 void TstProgram::secondInstanceIsRefused()
 {
     ProgramCase run;
-    writeTextFile(run.settingsFolder() + QStringLiteral("settings.data"),
+    writeFile(run.settingsFolder() + QStringLiteral("settings.data"),
                   "[General]\nsingleAppInstance=true\n");
     QProcess *first = run.start({});
     run.waitForWindow(first);
@@ -322,9 +322,9 @@ void TstProgram::secondInstanceIsRefused()
 void TstProgram::waitingUpdateEndsWithCodeFour()
 {
     ProgramCase run;
-    writeTextFile(run.settingsFolder() + QStringLiteral("settings.data"), "[General]\nreadyToUpdate=true\n");
+    writeFile(run.settingsFolder() + QStringLiteral("settings.data"), "[General]\nreadyToUpdate=true\n");
     const QString installer = run.settingsFolder() + QStringLiteral("update/update_LumoraTeacher_9.0.exe");
-    writeTextFile(installer, "#!/bin/sh\ntouch " + run.path(QStringLiteral("ran")).toUtf8() + "\n");
+    writeFile(installer, "#!/bin/sh\ntouch " + run.path(QStringLiteral("ran")).toUtf8() + "\n");
     QFile::setPermissions(installer, QFile::ReadOwner | QFile::ExeOwner);
     const Result result = run.runToEnd({});
     QCOMPARE(result.exitCode, 4);

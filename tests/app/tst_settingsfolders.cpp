@@ -122,7 +122,7 @@ void TstSettingsFolders::tempFolderIsPrivateToTheUser()
     QCOMPARE(info.st_uid, geteuid());
 
     // Removed with its contents; asked again, it comes back, still private.
-    writeTextFile(temp + QStringLiteral("/part.png"), "x");
+    writeFile(temp + QStringLiteral("/part.png"), "x");
     settings->removeTempFolder();
     QVERIFY(!QFileInfo::exists(temp));
     QCOMPARE(settings->tempPath(), temp);
@@ -145,10 +145,10 @@ void TstSettingsFolders::tempFolderFallbackIsNeverRemoved()
     const QString name = base + QStringLiteral("/") + QGuiApplication::applicationDisplayName() +
                          QStringLiteral("TMP-") + QString::number(geteuid());
     const QString elsewhere = m_folders->path(QStringLiteral("elsewhere"));
-    writeTextFile(elsewhere + QStringLiteral("/keep.txt"), "keep");
-    writeTextFile(base + QStringLiteral("/user-file.txt"), "keep");
+    writeFile(elsewhere + QStringLiteral("/keep.txt"), "keep");
+    writeFile(base + QStringLiteral("/user-file.txt"), "keep");
     if (blocker == QLatin1String("file"))
-        writeTextFile(name, "not a folder");
+        writeFile(name, "not a folder");
     else
         QVERIFY(QFile::link(elsewhere, name));
 
@@ -180,8 +180,8 @@ void TstSettingsFolders::buildDateAndTimeForms()
 void TstSettingsFolders::classicMarkerWinsOverModernOnAFirstRun()
 {
     Settings *settings = freshStore([](const IsolatedFolders &folders) {
-        writeTextFile(folders.settingsFolder() + QStringLiteral("runModernMode"), "");
-        writeTextFile(folders.settingsFolder() + QStringLiteral("runClassicMode"), "");
+        writeFile(folders.settingsFolder() + QStringLiteral("runModernMode"), "");
+        writeFile(folders.settingsFolder() + QStringLiteral("runClassicMode"), "");
     });
     QVERIFY(settings->classicMode());
     QVERIFY(!QFileInfo::exists(m_folders->settingsFolder() + QStringLiteral("runModernMode")));
@@ -193,7 +193,7 @@ void TstSettingsFolders::readOnlySettingsFileIsMadeWritable()
     MessageCapture capture;
     Settings *settings = freshStore([](const IsolatedFolders &folders) {
         const QString file = folders.settingsFolder() + QStringLiteral("settings.data");
-        writeTextFile(file, "[General]\nautoSaveInterval=9\n");
+        writeFile(file, "[General]\nautoSaveInterval=9\n");
         QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadUser);
     });
     QVERIFY(capture.contains(QStringLiteral("Info: changing settings permission to RW.")));

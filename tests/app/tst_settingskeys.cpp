@@ -143,7 +143,7 @@ Settings *TstSettingsKeys::freshStore(const QByteArray &settingsData)
     m_folders = std::make_unique<IsolatedFolders>();
     m_folders->apply();
     if (!settingsData.isNull())
-        writeTextFile(iniPath(), settingsData);
+        writeFile(iniPath(), settingsData);
     return Settings::instance();
 }
 
@@ -279,7 +279,7 @@ void TstSettingsKeys::outOfRangeValuesKeepTheirLowBits()
 void TstSettingsKeys::valuesOfTheWrongTypeGiveTheDefaults()
 {
     MessageCapture capture;
-    Settings *settings = freshStore(readTextFile(QStringLiteral(TEST_DATA_DIR "/wrong-types-settings.data")));
+    Settings *settings = freshStore(readFile(QStringLiteral(TEST_DATA_DIR "/wrong-types-settings.data")));
     QCOMPARE(settings->autoSaveInterval(), 15);
     QCOMPARE(settings->autoSaveFile(), true);
     QCOMPARE(int(settings->undoLimit()), 64);
@@ -297,12 +297,12 @@ void TstSettingsKeys::valuesOfTheWrongTypeGiveTheDefaults()
 
 void TstSettingsKeys::garbageLinesKeepTheOtherKeys()
 {
-    const QByteArray original = readTextFile(QStringLiteral(TEST_DATA_DIR "/garbage-lines-settings.data"));
+    const QByteArray original = readFile(QStringLiteral(TEST_DATA_DIR "/garbage-lines-settings.data"));
     Settings *settings = freshStore(original);
     QCOMPARE(settings->autoSaveInterval(), 7);
     QCOMPARE(settings->classicMode(), true);
     QCOMPARE(int(settings->udpPort()), 64000);
-    QCOMPARE(readTextFile(iniPath()), original); // reading never changes the user's file
+    QCOMPARE(readFile(iniPath()), original); // reading never changes the user's file
     settings->writeSettings();
     QSettings stored(iniPath(), QSettings::IniFormat);
     QCOMPARE(stored.value(QStringLiteral("autoSaveInterval")).toInt(), 7);
@@ -413,7 +413,7 @@ void TstSettingsKeys::classroomKeysLieInTheLumoraGroup()
     Settings *settings = freshStore(QByteArray());
     settings->setUdpPort(64500);
     settings->writeSettings();
-    const QString text = QString::fromUtf8(readTextFile(iniPath()));
+    const QString text = QString::fromUtf8(readFile(iniPath()));
     const int group = text.indexOf(QStringLiteral("[Lumora]"));
     QVERIFY(group >= 0);
     const QString inGroup = text.mid(group);
@@ -446,7 +446,7 @@ void TstSettingsKeys::passwordsAreNeverStoredInClearText()
     settings->setProxyPassword(QStringLiteral("s3cret-proxy"));
     settings->setNetworkWidgetPwd(QStringLiteral("s3cret-panel"));
     settings->writeSettings();
-    const QByteArray text = readTextFile(iniPath());
+    const QByteArray text = readFile(iniPath());
     QVERIFY(!text.contains("s3cret"));
     QVERIFY(text.contains("lumora-protected:1:"));
 
@@ -470,7 +470,7 @@ void TstSettingsKeys::clearTextPasswordsOfOldFilesAreReplaced()
     QCOMPARE(settings->proxyPassword(), QStringLiteral("old-clear"));
     QCOMPARE(settings->networkWidgetPwd(), QStringLiteral("panel-clear"));
     settings->writeSettings();
-    const QByteArray text = readTextFile(iniPath());
+    const QByteArray text = readFile(iniPath());
     QVERIFY(!text.contains("old-clear"));
     QVERIFY(!text.contains("panel-clear"));
 }
@@ -485,7 +485,7 @@ void TstSettingsKeys::commandLineProxyIsNotStored()
     QSettings stored(iniPath(), QSettings::IniFormat);
     QCOMPARE(stored.value(QStringLiteral("proxyAddress")).toString(), QStringLiteral("stored.test"));
     QCOMPARE(stored.value(QStringLiteral("proxyPort")).toString(), QStringLiteral("3128"));
-    QVERIFY(!readTextFile(iniPath()).contains("given"));
+    QVERIFY(!readFile(iniPath()).contains("given"));
 }
 
 void TstSettingsKeys::magicAndTexturePensKeepTheirOwnColours()

@@ -81,7 +81,7 @@ private slots:
 void TstShellProgram::guardOffLetsCopiesRunSideBySide()
 {
     ProgramCase run;
-    writeTextFile(run.settingsFolder() + QStringLiteral("settings.data"),
+    writeFile(run.settingsFolder() + QStringLiteral("settings.data"),
                   "[General]\nsingleAppInstance=false\n");
     QProcess *first = run.start({});
     run.waitForShownWindow(first);
@@ -102,7 +102,7 @@ void TstShellProgram::guardOffLetsCopiesRunSideBySide()
 void TstShellProgram::guardOnRefusesTheSecondCopyOnly()
 {
     ProgramCase run;
-    writeTextFile(run.settingsFolder() + QStringLiteral("settings.data"), guardOn);
+    writeFile(run.settingsFolder() + QStringLiteral("settings.data"), guardOn);
     QProcess *first = run.start({});
     run.waitForShownWindow(first);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketPath(run)), 20000);
@@ -124,7 +124,7 @@ void TstShellProgram::guardOnRefusesTheSecondCopyOnly()
 void TstShellProgram::copyThatCrashedLeavesNoBlockingSocket()
 {
     ProgramCase run;
-    writeTextFile(run.settingsFolder() + QStringLiteral("settings.data"), guardOn);
+    writeFile(run.settingsFolder() + QStringLiteral("settings.data"), guardOn);
     QProcess *first = run.start({});
     run.waitForShownWindow(first);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketPath(run)), 20000);
@@ -146,7 +146,7 @@ void TstShellProgram::copyThatCrashedLeavesNoBlockingSocket()
 void TstShellProgram::anotherUsersCopyNeverBlocks()
 {
     ProgramCase run;
-    writeTextFile(run.settingsFolder() + QStringLiteral("settings.data"), guardOn);
+    writeFile(run.settingsFolder() + QStringLiteral("settings.data"), guardOn);
     // The other user must reach the temporary folder to make its socket there.
     for (QString folder = run.path(QStringLiteral("tmp"));
          folder.startsWith(IsolatedFolders::systemTemp() + '/'); folder = QFileInfo(folder).absolutePath())
@@ -210,7 +210,7 @@ void TstShellProgram::passwordsOfTheCommandLineNeverReachTheLog()
 {
     QFETCH(QStringList, arguments);
     ProgramCase run;
-    writeTextFile(run.settingsFolder() + QStringLiteral("settings.data"),
+    writeFile(run.settingsFolder() + QStringLiteral("settings.data"),
                   "[General]\nproxyAddress=stored.proxy\nproxyPort=8080\n");
     const Result result = run.runAndClose(arguments);
     QCOMPARE(result.exitCode, 0);
@@ -218,7 +218,7 @@ void TstShellProgram::passwordsOfTheCommandLineNeverReachTheLog()
     QVERIFY(log.contains(QStringLiteral("Alice")));
     QVERIFY2(!log.contains(QStringLiteral("class-secret")), qPrintable(log));
     QVERIFY2(!log.contains(QStringLiteral("proxy-secret")), qPrintable(log));
-    const QByteArray stored = readTextFile(run.settingsFolder() + QStringLiteral("settings.data"));
+    const QByteArray stored = readFile(run.settingsFolder() + QStringLiteral("settings.data"));
     QVERIFY(!stored.contains("secret"));
     // Command-line proxy values serve this run only.
     QSettings settings(run.settingsFolder() + QStringLiteral("settings.data"), QSettings::IniFormat);
@@ -232,7 +232,7 @@ void TstShellProgram::themeWithoutIconsIsResetAfterTheFirstShow()
     const QString theme = run.settingsFolder() + QStringLiteral("theme.xml");
     QDir().mkpath(run.settingsFolder());
     QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/theme-no-icons.xml"), theme));
-    writeTextFile(run.settingsFolder() + QStringLiteral("settings.data"),
+    writeFile(run.settingsFolder() + QStringLiteral("settings.data"),
                   "[General]\nthemeXml=" + theme.toUtf8() + "\n");
     QProcess *process = run.start({});
     run.waitForShownWindow(process);
@@ -240,7 +240,7 @@ void TstShellProgram::themeWithoutIconsIsResetAfterTheFirstShow()
                              5000);
     process->terminate();
     QCOMPARE(ProgramCase::finish(process).exitCode, 0);
-    QVERIFY(readTextFile(theme).contains("Icons"));
+    QVERIFY(readFile(theme).contains("Icons"));
 }
 
 void TstShellProgram::lowTemporarySpaceIsReportedAfterTheFirstShow_data()

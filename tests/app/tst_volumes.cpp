@@ -118,7 +118,7 @@ void TstVolumes::freeSpaceOfTheDrive()
     QDir().mkpath(drive);
     QVERIFY(mountTmpfs(drive, "size=50m"));
     if (usedKiB > 0)
-        QVERIFY(writeTextFile(drive + QStringLiteral("/used.bin"), QByteArray(usedKiB * 1024, 'x')));
+        QVERIFY(writeFile(drive + QStringLiteral("/used.bin"), QByteArray(usedKiB * 1024, 'x')));
     Settings *settings = Settings::instance();
     QCOMPARE(settings->freeSpaceMB(drive), quint64(freeMB));
     QCOMPARE(settings->hasEnoughSpace(drive), enough);

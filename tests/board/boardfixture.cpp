@@ -1,6 +1,5 @@
 #include "boardfixture.h"
 
-#include "app/settings.h"
 #include "board/graphicsview.h"
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"
@@ -9,17 +8,17 @@
 
 #include <QApplication>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 
 namespace BoardFixture {
 
-void initSettings()
+void setPen(int width, const QColor &colour)
 {
-    static QTemporaryDir folder;
-    qputenv("oxalDocumentLocation", folder.path().toLocal8Bit());
-    Settings::instance()->setCurrentScreenDpi(96);
+    ToolSelection::ToolParams params;
+    params.width = width;
+    params.color = colour;
+    ToolSelection::instance()->setCurrentParams(params);
 }
 
 } // namespace BoardFixture

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "document/bproperties.h"
+#include "isolatedfolders.h"
 
+#include <QColor>
 #include <QPoint>
 #include <QPointF>
 #include <QSize>
@@ -12,8 +14,8 @@ class GraphicsView;
 class ViewController;
 
 namespace BoardFixture {
-// Settings in a temporary folder; call from initTestCase.
-void initSettings();
+// The pen of the current tool.
+void setPen(int width, const QColor &colour);
 } // namespace BoardFixture
 
 // The main board as the main window builds it: the controller, a board document and a shown view

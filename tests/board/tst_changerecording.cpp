@@ -71,16 +71,13 @@ private:
 void TstChangeRecording::initTestCase()
 {
     qRegisterMetaType<BPropertiesList>("BPropertiesList");
-    BoardFixture::initSettings();
+    initProgramSettings();
 }
 
 void TstChangeRecording::init()
 {
     board = new Board;
-    ToolSelection::ToolParams params;
-    params.width = 6;
-    params.color = QColor(200, 30, 40);
-    tools->setCurrentParams(params);
+    BoardFixture::setPen(6, QColor(200, 30, 40));
 }
 
 void TstChangeRecording::cleanup()

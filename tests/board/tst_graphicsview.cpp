@@ -67,17 +67,14 @@ private:
 
 void TstGraphicsView::initTestCase()
 {
-    BoardFixture::initSettings();
+    initProgramSettings();
     touchScreen = QTest::createTouchDevice();
 }
 
 void TstGraphicsView::init()
 {
     board = new Board;
-    ToolSelection::ToolParams params;
-    params.width = 4;
-    params.color = Qt::black;
-    tools->setCurrentParams(params);
+    BoardFixture::setPen(4, Qt::black);
 }
 
 void TstGraphicsView::cleanup()

@@ -64,7 +64,7 @@ private:
 
 void TstInkLayer::initTestCase()
 {
-    BoardFixture::initSettings();
+    initProgramSettings();
 }
 
 void TstInkLayer::init()
@@ -95,10 +95,7 @@ void TstInkLayer::cleanup()
 void TstInkLayer::useTool(int tool, int width, const QColor &colour)
 {
     tools->setCurrentTool(ToolSelection::Tools(tool));
-    ToolSelection::ToolParams params;
-    params.width = width;
-    params.color = colour;
-    tools->setCurrentParams(params);
+    BoardFixture::setPen(width, colour);
 }
 
 // Horizontal strokes of three pen kinds, one translucent, crossing a vertical stroke drawn among

@@ -50,16 +50,13 @@ private:
 
 void TstSelection::initTestCase()
 {
-    BoardFixture::initSettings();
+    initProgramSettings();
 }
 
 void TstSelection::init()
 {
     board = new Board;
-    ToolSelection::ToolParams params;
-    params.width = 2;
-    params.color = Qt::black;
-    tools->setCurrentParams(params);
+    BoardFixture::setPen(2, Qt::black);
 }
 
 void TstSelection::cleanup()

@@ -3,25 +3,13 @@
 #include "document/bgroup.h"
 #include "document/boardcontroller.h"
 #include "document/bproperties.h"
+#include "isolatedfolders.h"
+#include "propertymaps.h"
 
 #include <QStringList>
 
 class BObject;
 class BPage;
-
-namespace Fixture {
-
-// Settings in a temporary folder and a fixed screen density; call from initTestCase.
-void initSettings(double dpi = 96);
-
-// The map with the keys that change on their own (the clock) left out.
-BProperties stable(BProperties map);
-BPropertiesList stable(const BPropertiesList &list);
-
-// Every object map of a page, complete, back to front.
-BPropertiesList objectMaps(BPage *page);
-
-} // namespace Fixture
 
 // A board controller that records what the document model asks of it.
 class RecordingController : public BoardController

@@ -9,7 +9,7 @@ class TstAttributeLocks : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { Fixture::initSettings(); }
+    void initTestCase() { initProgramSettings(); }
 
     void maskKeepsSevenBits();
     void lockedSetterChangesNothing_data();

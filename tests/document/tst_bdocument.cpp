@@ -13,7 +13,7 @@ class TstBDocument : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { Fixture::initSettings(); }
+    void initTestCase() { initProgramSettings(); }
 
     void newDocumentHasOneDefaultPage();
     void newGroupGoesBehindAllPages();

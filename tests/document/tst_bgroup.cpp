@@ -10,7 +10,7 @@ class TstBGroup : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { Fixture::initSettings(); }
+    void initTestCase() { initProgramSettings(); }
 
     void membersAreNumberedByZ();
     void unchangedGroupReportsOnlyMemberIdentity();
@@ -90,7 +90,7 @@ void TstBGroup::mapRebuildsTheSameGroup()
     BGroup *group = source.groupObjects({a, b});
     group->setTransform(QTransform::fromTranslate(30, 40));
     group->clearKnownProperties();
-    const BProperties map = Fixture::stable(group->properties());
+    const BProperties map = withoutTimestamps(group->properties());
 
     BPage target(source.pageId());
     BObject *rebuilt = target.applyObjectProperties(map);
@@ -100,7 +100,7 @@ void TstBGroup::mapRebuildsTheSameGroup()
     auto *copy = static_cast<BGroup *>(rebuilt);
     QCOMPARE(copy->memberList().size(), 2);
     copy->clearKnownProperties();
-    QCOMPARE(Fixture::stable(copy->properties()), map);
+    QCOMPARE(withoutTimestamps(copy->properties()), map);
     QCOMPARE(copy->memberList().at(0)->graphicsItem()->sceneTransform(), a->graphicsItem()->sceneTransform());
 }
 
@@ -116,7 +116,7 @@ void TstBGroup::nestedGroupsCarryTwoPrefixes()
     BGroup *inner = page.groupObjects({inner1, inner2});
     BGroup *top = page.groupObjects({outer, inner});
     top->clearKnownProperties();
-    const BProperties map = Fixture::stable(top->properties());
+    const BProperties map = withoutTimestamps(top->properties());
     QVERIFY(map.contains("Sub1_Sub0_htmlText"));
 
     BPage target(page.pageId());
@@ -125,7 +125,7 @@ void TstBGroup::nestedGroupsCarryTwoPrefixes()
     QCOMPARE(copy->members().size(), 4);
     QVERIFY(copy->findMember(inner2->objectId()));
     copy->clearKnownProperties();
-    QCOMPARE(Fixture::stable(copy->properties()), map);
+    QCOMPARE(withoutTimestamps(copy->properties()), map);
 }
 
 void TstBGroup::cloneClonesEveryMember()

@@ -46,7 +46,7 @@ class TstBObject : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { Fixture::initSettings(); }
+    void initTestCase() { initProgramSettings(); }
 
     void secondReportHoldsOnlyIdentity();
     void changedPenIsReportedWithItsOldValue();

@@ -13,7 +13,7 @@ class TstBPage : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { Fixture::initSettings(); }
+    void initTestCase() { initProgramSettings(); }
 
     void newAndCopiedPageIds();
     void zValuesStackFromZero();

@@ -75,7 +75,7 @@ BProperties laserMap(int duration)
 
 void TstBPathAnimation::initTestCase()
 {
-    Fixture::initSettings();
+    initProgramSettings();
     tools = new ToolSelection(this);
 }
 

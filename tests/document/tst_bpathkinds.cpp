@@ -84,7 +84,7 @@ BPath *draw(int type, Input input, const QRectF &rect, ToolSelection *tools)
 
 void TstBPathKinds::initTestCase()
 {
-    Fixture::initSettings();
+    initProgramSettings();
     tools = new ToolSelection(this);
     texture = QPixmap(20, 20);
     texture.fill(QColor(200, 40, 40));
@@ -193,7 +193,7 @@ void TstBPathKinds::buildAndRoundTrip()
     if (cached)
         QVERIFY2(!built->cachePixmap().isNull(), "a finished cached stroke has its own pixmap");
 
-    const BProperties map = Fixture::stable(built->properties());
+    const BProperties map = withoutTimestamps(built->properties());
     QCOMPARE(map.value(Keys::ObjectType), ToolSelection::toolName(type));
 
     BPage other;
@@ -205,7 +205,7 @@ void TstBPathKinds::buildAndRoundTrip()
     QCOMPARE(rebuilt->path(), built->path());
     QCOMPARE(rebuilt->usesCache(), cached);
     rebuilt->clearKnownProperties();
-    BProperties again = Fixture::stable(rebuilt->properties());
+    BProperties again = withoutTimestamps(rebuilt->properties());
     BProperties expected = map;
     // the page ids differ; everything else must come back as it was
     again.remove(Keys::PageId);

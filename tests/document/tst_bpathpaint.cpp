@@ -98,7 +98,7 @@ int distance(QRgb a, QRgb b)
 
 void TstBPathPaint::initTestCase()
 {
-    Fixture::initSettings();
+    initProgramSettings();
     tools = new ToolSelection(this);
 }
 

@@ -89,7 +89,7 @@ void sendMouse(QGraphicsScene &scene, QEvent::Type type, const QPointF &at, cons
 
 void TstBPathStroke::initTestCase()
 {
-    Fixture::initSettings();
+    initProgramSettings();
     tools = new ToolSelection(this);
 }
 

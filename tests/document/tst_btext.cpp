@@ -14,7 +14,7 @@ class TstBText : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { Fixture::initSettings(96); }
+    void initTestCase() { initProgramSettings(96); }
     void cleanup() { Settings::instance()->setCurrentScreenDpi(96); }
 
     void mapRoundTripGivesTheSameMap();
@@ -37,11 +37,11 @@ void TstBText::mapRoundTripGivesTheSameMap()
     BText source(10, 20, 200, 60, QStringLiteral("<p>Hello <b>board</b></p>"));
     source.setPageId(QStringLiteral("page.1"));
     source.setHyperlink(QStringLiteral("txt://note"));
-    const BProperties map = Fixture::stable(source.properties());
+    const BProperties map = withoutTimestamps(source.properties());
 
     BText copy(map.value("objectId"));
     copy.setProperties(map);
-    QCOMPARE(Fixture::stable(copy.properties()), map);
+    QCOMPARE(withoutTimestamps(copy.properties()), map);
 }
 
 void TstBText::zeroSizeGetsTheDefaultBox_data()

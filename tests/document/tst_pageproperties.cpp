@@ -18,7 +18,7 @@ class TstPageProperties : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { Fixture::initSettings(); }
+    void initTestCase() { initProgramSettings(); }
 
     void pageMapRoundTrip();
     void pageMapsRebuildTheSamePage();
@@ -96,14 +96,14 @@ void TstPageProperties::pageMapsRebuildTheSamePage()
     BText *member2 = addText(source, "member two", 400);
     source.groupObjects({member1, member2});
     const BProperties pageMap = source.properties();
-    const BPropertiesList objects = Fixture::objectMaps(&source);
+    const BPropertiesList objects = objectMaps(&source);
 
     BPage target;
     target.setProperties(pageMap);
     for (const BProperties &map : objects)
         QVERIFY(target.applyObjectProperties(map));
     QCOMPARE(target.properties(), pageMap);
-    QCOMPARE(Fixture::objectMaps(&target), objects);
+    QCOMPARE(objectMaps(&target), objects);
 }
 
 void TstPageProperties::knownIdUpdatesInPlace()
@@ -180,7 +180,7 @@ void TstPageProperties::unbuiltKindKeepsItsMap()
     QVERIFY(dynamic_cast<BStoredObject *>(kept));
     QCOMPARE(kept->objectType(), 1547);
     kept->clearKnownProperties();
-    BProperties back = Fixture::stable(kept->properties());
+    BProperties back = withoutTimestamps(kept->properties());
     QCOMPARE(back.value("content"), chart.value("content"));
     QCOMPARE(back.value("geometry"), chart.value("geometry"));
     QCOMPARE(back.value("objectType"), QStringLiteral("T_CHART"));

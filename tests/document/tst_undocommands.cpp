@@ -14,7 +14,7 @@ class TstUndoCommands : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { Fixture::initSettings(); }
+    void initTestCase() { initProgramSettings(); }
 
     void unboundPushIsSilentThenUndoRestores();
     void deleteRecordOnUndoSide();
@@ -39,6 +39,15 @@ BText *addText(BPage *page, const QString &content)
     auto *text = new BText(0, 0, 100, 30, content);
     page->addObject(text);
     return text;
+}
+
+// Pushed first, then bound, as the board does: the push itself applies nothing.
+BObjectListUndo *pushedCommand(BDocument &document, const QString &text)
+{
+    auto *command = new BObjectListUndo(text);
+    document.pushUndo(command);
+    command->setDocument(&document);
+    return command;
 }
 
 BProperties fullMap(BObject *object)
@@ -80,9 +89,7 @@ void TstUndoCommands::deleteRecordOnUndoSide()
     const QString id = text->objectId();
     const BProperties full = fullMap(text);
 
-    auto *command = new BObjectListUndo(QStringLiteral("Object created"));
-    document.pushUndo(command);
-    command->setDocument(&document);
+    BObjectListUndo *command = pushedCommand(document, QStringLiteral("Object created"));
     command->addDeleteOnUndo({full});
     QVERIFY(document.undo());
     QVERIFY(!page->findObject(id));
@@ -98,9 +105,7 @@ void TstUndoCommands::emptyOldMapMeansCreated()
     BPage *page = document.currentPage();
     BText *text = addText(page, "new one");
     const QString id = text->objectId();
-    auto *command = new BObjectListUndo(QStringLiteral("Object added"));
-    document.pushUndo(command);
-    command->setDocument(&document);
+    BObjectListUndo *command = pushedCommand(document, QStringLiteral("Object added"));
     command->setPropertyLists({BProperties()}, {fullMap(text)});
     QCOMPARE(command->undoProperties().first().value("deleteObject"), QStringLiteral("1"));
     document.undo();
@@ -117,9 +122,7 @@ void TstUndoCommands::emptyNewMapMeansRemoved()
     const QString id = text->objectId();
     const BProperties full = fullMap(text);
     page->removeObject(text, true);
-    auto *command = new BObjectListUndo(QStringLiteral("Object removed"));
-    document.pushUndo(command);
-    command->setDocument(&document);
+    BObjectListUndo *command = pushedCommand(document, QStringLiteral("Object removed"));
     command->setPropertyLists({full}, {BProperties()});
     QCOMPARE(command->redoProperties().first().value("deleteObject"), QStringLiteral("1"));
     document.undo();

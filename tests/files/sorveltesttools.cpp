@@ -1,6 +1,5 @@
 #include "sorveltesttools.h"
 
-#include "app/settings.h"
 #include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bgroup.h"
@@ -12,33 +11,14 @@
 
 #include <QColor>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QUrl>
 
 namespace SorvelTest {
 
 namespace {
-
-QTemporaryDir *root()
-{
-    static QTemporaryDir *folder = new QTemporaryDir;
-    return folder;
-}
-
-BProperties stable(BProperties map)
-{
-    for (auto it = map.begin(); it != map.end();) {
-        if (it.key() == Keys::Timestamp || it.key().endsWith(QLatin1String("_timestamp")))
-            it = map.erase(it);
-        else
-            ++it;
-    }
-    return map;
-}
 
 bool isReferenceKey(const QString &key)
 {
@@ -67,32 +47,9 @@ BObject *storedObject(BPage *page, const QString &type, const QString &id, const
 
 } // namespace
 
-void initIsolatedSettings()
-{
-    QTemporaryDir *folder = root();
-    QDir(folder->path()).mkpath(QStringLiteral("documents"));
-    QDir(folder->path()).mkpath(QStringLiteral("tmp"));
-    qputenv("oxalDocumentLocation", (folder->path() + QStringLiteral("/documents")).toLocal8Bit());
-    qputenv("TMPDIR", (folder->path() + QStringLiteral("/tmp")).toLocal8Bit());
-    Settings::instance()->setCurrentScreenDpi(96);
-}
-
 QString isolatedRoot()
 {
-    return root()->path();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    return IsolatedFolders::forProgram().root();
 }
 
 SampleFiles writeSampleFiles(const QString &folder)
@@ -107,12 +64,8 @@ SampleFiles writeSampleFiles(const QString &folder)
     files.photoUpper = folder + QStringLiteral("/b/PHOTO.png");
     QDir().mkpath(QFileInfo(files.photoUpper).path());
     picture.save(files.photoUpper, "PNG");
-    QByteArray clip(300000, Qt::Uninitialized);
-    QRandomGenerator generator(7);
-    for (char &c : clip)
-        c = char(generator.bounded(256));
     files.video = folder + QStringLiteral("/clips/clip.mp4");
-    writeFile(files.video, clip);
+    writeFile(files.video, randomBytes(300000, 7));
     files.attachment = folder + QStringLiteral("/docs/worksheet.txt");
     writeFile(files.attachment, "Exercise 1: add the numbers.\n");
     return files;
@@ -170,16 +123,6 @@ void buildStrokePages(BDocument *document, int pages, int strokesPerPage)
             stroke(page, points);
         }
     }
-}
-
-BPropertiesList objectMaps(BPage *page)
-{
-    BPropertiesList list;
-    for (BObject *object : page->objects(true)) {
-        object->clearKnownProperties();
-        list.append(stable(object->properties(0)));
-    }
-    return list;
 }
 
 BProperties withoutReferences(BProperties map)

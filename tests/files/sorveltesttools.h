@@ -1,6 +1,8 @@
 #pragma once
 
 #include "document/bproperties.h"
+#include "isolatedfolders.h"
+#include "propertymaps.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,13 +11,11 @@
 class BDocument;
 class BPage;
 
-// Shared fixtures of the document-format tests: a private temporary folder for the settings and
-// the program's temporary files, a sample document of every kind a page holds, and map views.
+// Shared fixtures of the document-format tests: a sample document of every kind a page holds, and
+// map views. The settings and the program's temporary files stay in IsolatedFolders::forProgram().
 namespace SorvelTest {
 
-// Points the settings and the program's temporary folder into a folder of this test run.
-void initIsolatedSettings();
-// The folder initIsolatedSettings made (holds the program's temporary folder).
+// The folder of this test run that holds the settings and the program's temporary folder.
 QString isolatedRoot();
 
 struct SampleFiles
@@ -34,16 +34,11 @@ void buildSample(BDocument *document, const SampleFiles &files);
 // A document of many pages full of strokes.
 void buildStrokePages(BDocument *document, int pages, int strokesPerPage);
 
-// Every object map of a page, back to front, without the keys that change on their own.
-BPropertiesList objectMaps(BPage *page);
 // The same with the file references and the storage marks left out (compared apart).
 BProperties withoutReferences(BProperties map);
 // key -> value of every non-empty file reference ("fileSource", "hyperlink", also under "Sub<n>_").
 BProperties references(const BProperties &map);
 // The bytes of the file a reference names (a path or a file URL), empty when none.
 QByteArray referencedBytes(const QString &reference);
-
-QByteArray readFile(const QString &path);
-bool writeFile(const QString &path, const QByteArray &bytes);
 
 } // namespace SorvelTest

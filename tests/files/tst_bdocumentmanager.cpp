@@ -100,7 +100,7 @@ private:
 
 void TstBDocumentManager::initTestCase()
 {
-    initIsolatedSettings();
+    initProgramSettings();
     // What the IWB and flipchart formats do once they exist: register themselves.
     FormatRegistry::registerFormat(M::IwbFormat, [] { return new RecordingFormat(true); });
     FormatRegistry::registerFormat(M::PrometheanFormat, [] { return new RecordingFormat(false); });

@@ -1,5 +1,6 @@
 #include "files/bzipreader.h"
 #include "files/bzipwriter.h"
+#include "isolatedfolders.h"
 #include "ziptesttools.h"
 
 #include <QBuffer>
@@ -7,7 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -41,15 +41,6 @@ private:
     qint64 m_size;
     qint64 m_failAt;
 };
-
-QByteArray randomBytes(int size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(7);
-    for (int i = 0; i < size; ++i)
-        bytes[i] = char(generator.bounded(256));
-    return bytes;
-}
 
 // What Python's zipfile sees in an archive: its own CRC test and every entry's content hash.
 const char pythonCheck[] = R"(
@@ -105,9 +96,9 @@ void TstBZipWriter::externalToolsAcceptArchive_data()
     QTest::newRow("one small entry") << small << QByteArray();
 
     EntryMap large;
-    large.insert(QStringLiteral("random.bin"), randomBytes(700000));
+    large.insert(QStringLiteral("random.bin"), randomBytes(700000, 7));
     large.insert(QStringLiteral("strokes.txt"), QByteArray("M 10.5 20.25 L 11 21 ").repeated(60000));
-    large.insert(QStringLiteral("media/photo.png"), randomBytes(300001));
+    large.insert(QStringLiteral("media/photo.png"), randomBytes(300001, 7));
     QTest::newRow("entries larger than one zlib buffer") << large << QByteArray();
 
     EntryMap names{{QStringLiteral("Übung ñ 漢字.txt"), QByteArray("utf-8 name")},
@@ -241,7 +232,7 @@ void TstBZipWriter::brokenEntryLeavesArchiveReadable()
     QFETCH(bool, goodEntryAfter);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("broken.zip"));
-    const QByteArray noise = randomBytes(400000);
+    const QByteArray noise = randomBytes(400000, 7);
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -1,7 +1,7 @@
 #include "files/crypto.h"
+#include "isolatedfolders.h"
 #include "ziptesttools.h"
 
-#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace ZipTest;
@@ -25,15 +25,6 @@ QByteArray decrypted(const QByteArray &data, const QString &password)
     if (!cipher.initDec(QStringLiteral("aes-256-cbc"), password))
         return QByteArray();
     return cipher.decrypt(data, true);
-}
-
-QByteArray sample(int size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(11);
-    for (int i = 0; i < size; ++i)
-        bytes[i] = char(generator.bounded(256));
-    return bytes;
 }
 
 QStringList opensslArguments(bool decrypt, const QString &pass)
@@ -77,7 +68,7 @@ void TstCrypto::ciphertextIsPaddedToWholeBlocks()
 {
     QFETCH(int, plainSize);
     QFETCH(int, cipherSize);
-    const QByteArray plain = sample(plainSize);
+    const QByteArray plain = randomBytes(plainSize, 11);
     const QByteArray cipher = encrypted(plain, QStringLiteral("tafel"));
     QCOMPARE(cipher.size(), cipherSize);
     QCOMPARE(decrypted(cipher, QStringLiteral("tafel")), plain);
@@ -86,7 +77,7 @@ void TstCrypto::ciphertextIsPaddedToWholeBlocks()
 void TstCrypto::streamedPiecesEqualOneCall()
 {
     const int chunk = 5000000;
-    const QByteArray plain = sample(chunk * 2 + 1234567);
+    const QByteArray plain = randomBytes(chunk * 2 + 1234567, 11);
     crypto cipher;
     QVERIFY(cipher.initEnc(QStringLiteral("aes-256-cbc"), QStringLiteral("password")));
     QByteArray streamed = cipher.encrypt(plain.left(chunk), false);
@@ -116,7 +107,7 @@ void TstCrypto::interoperatesWithOpenssl()
 {
     QFETCH(QString, password);
     QFETCH(QString, opensslPass);
-    const QByteArray plain = sample(100000) + crypto::checkPhrase();
+    const QByteArray plain = randomBytes(100000, 11) + crypto::checkPhrase();
 
     const ToolResult decrypt =
         runTool(QStringLiteral("openssl"), opensslArguments(true, opensslPass), encrypted(plain, password));

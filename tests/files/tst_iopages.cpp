@@ -93,7 +93,7 @@ private:
 
 void TstIOPages::initTestCase()
 {
-    initIsolatedSettings();
+    initProgramSettings();
 }
 
 void TstIOPages::init()

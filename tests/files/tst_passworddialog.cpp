@@ -1,10 +1,10 @@
 #include "files/passworddialog.h"
+#include "isolatedfolders.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -45,16 +45,12 @@ private slots:
     void promptReturnsWhatWasTyped();
     void formIsAModalPasswordField();
     void centresOnItsParent();
-
-private:
-    QTemporaryDir m_documents;
 };
 
 void TstPasswordDialog::initTestCase()
 {
     // An unparented dialog asks the settings store for the main window's screen.
-    QVERIFY(m_documents.isValid());
-    qputenv("oxalDocumentLocation", m_documents.path().toUtf8());
+    QVERIFY(IsolatedFolders::forProgram().isValid());
 }
 
 void TstPasswordDialog::promptReturnsWhatWasTyped_data()

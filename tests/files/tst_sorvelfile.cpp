@@ -85,7 +85,7 @@ private:
 
 void TstSorvelFile::initTestCase()
 {
-    initIsolatedSettings();
+    initProgramSettings();
 }
 
 void TstSorvelFile::init()
@@ -253,10 +253,7 @@ void TstSorvelFile::externalStorageKeepsReferencesAndEmbedsNothing()
 
 void TstSorvelFile::packageBeyondOneChunkReadsBackWithPassword()
 {
-    QByteArray clip(6 * 1000 * 1000 + 123, Qt::Uninitialized);
-    QRandomGenerator generator(3);
-    for (char &c : clip)
-        c = char(generator.bounded(256));
+    const QByteArray clip = randomBytes(6 * 1000 * 1000 + 123, 3);
     QVERIFY(writeFile(m_files.video, clip));
     const QString path = save(*m_sample, QStringLiteral("big.sorvel"), QStringLiteral("large"));
     QVERIFY(QFileInfo(path).size() > 6000000);

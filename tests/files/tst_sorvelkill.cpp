@@ -27,7 +27,7 @@ private:
 
 void TstSorvelKill::initTestCase()
 {
-    initIsolatedSettings();
+    initProgramSettings();
     m_folder.reset(new QTemporaryDir(isolatedRoot() + QStringLiteral("/kill-XXXXXX")));
     QVERIFY(m_folder->isValid());
     // A medium that keeps every save busy for a good part of a second.

@@ -27,7 +27,7 @@ private:
 
 void TstSorvelNoCipher::initTestCase()
 {
-    initIsolatedSettings();
+    initProgramSettings();
     m_folder.reset(new QTemporaryDir(isolatedRoot() + QStringLiteral("/nocipher-XXXXXX")));
     QVERIFY(m_folder->isValid());
     // Read by OpenSSL when it first starts, which is later than this.

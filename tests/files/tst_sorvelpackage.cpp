@@ -66,7 +66,7 @@ private:
 
 void TstSorvelPackage::initTestCase()
 {
-    initIsolatedSettings();
+    initProgramSettings();
     m_folder.reset(new QTemporaryDir(isolatedRoot() + QStringLiteral("/package-XXXXXX")));
     QVERIFY(m_folder->isValid());
     if (runTool(QStringLiteral("unzip"), {QStringLiteral("-v")}).exitCode != 0)

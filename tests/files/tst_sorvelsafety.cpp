@@ -62,7 +62,7 @@ private:
 
 void TstSorvelSafety::initTestCase()
 {
-    initIsolatedSettings();
+    initProgramSettings();
     m_folder.reset(new QTemporaryDir(isolatedRoot() + QStringLiteral("/safety-XXXXXX")));
     QVERIFY(m_folder->isValid());
 }

@@ -1,6 +1,7 @@
 #include "files/zipfile.h"
 
 #include "app/settings.h"
+#include "isolatedfolders.h"
 #include "ziptesttools.h"
 
 #include <QBuffer>
@@ -26,15 +27,13 @@ private slots:
     void callsWithoutReaderOrWriterOnlyWarn();
 
 private:
-    QTemporaryDir m_documents;
     QScopedPointer<QTemporaryDir> m_tempDir; // a fresh folder per test
     QByteArray m_package;
 };
 
 void TstZipFile::initTestCase()
 {
-    QVERIFY(m_documents.isValid());
-    qputenv("oxalDocumentLocation", m_documents.path().toUtf8());
+    QVERIFY(IsolatedFolders::forProgram().isValid());
 }
 
 void TstZipFile::extractsIntoApplicationTempFolderByDefault()

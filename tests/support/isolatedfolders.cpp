@@ -1,9 +1,12 @@
 #include "isolatedfolders.h"
 
+#include "app/settings.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRandomGenerator>
 
 namespace {
 QMutex s_mutex;
@@ -15,6 +18,11 @@ void capture(QtMsgType, const QMessageLogContext &, const QString &message)
     QMutexLocker lock(&s_mutex);
     s_messages.append(message);
 }
+struct ProgramFolders
+{
+    ProgramFolders() { folders.apply(); }
+    IsolatedFolders folders;
+};
 } // namespace
 
 QString IsolatedFolders::systemTemp()
@@ -27,6 +35,18 @@ IsolatedFolders::IsolatedFolders() : m_dir(systemTemp() + QStringLiteral("/lumor
 {
     for (const char *name : {"home", "config", "tmp", "docs"})
         QDir().mkpath(path(QString::fromLatin1(name)));
+}
+
+const IsolatedFolders &IsolatedFolders::forProgram()
+{
+    static const ProgramFolders program;
+    return program.folders;
+}
+
+void initProgramSettings(double dpi)
+{
+    IsolatedFolders::forProgram();
+    Settings::instance()->setCurrentScreenDpi(dpi);
 }
 
 void IsolatedFolders::apply() const
@@ -70,7 +90,7 @@ int MessageCapture::count(const QString &text) const
     return found;
 }
 
-bool writeTextFile(const QString &path, const QByteArray &content)
+bool writeFile(const QString &path, const QByteArray &content)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -79,10 +99,19 @@ bool writeTextFile(const QString &path, const QByteArray &content)
     return file.write(content) == content.size();
 }
 
-QByteArray readTextFile(const QString &path)
+QByteArray readFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
+}
+
+QByteArray randomBytes(int size, quint32 seed)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(seed);
+    for (char &c : bytes)
+        c = char(generator.bounded(256));
+    return bytes;
 }

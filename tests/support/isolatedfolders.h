@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -11,10 +12,14 @@ public:
     IsolatedFolders();
     // The system temporary folder as it was before any test changed TMPDIR.
     static QString systemTemp();
+    // One set for the whole test program, applied at the first call: for fixtures whose settings
+    // store lives as long as the program.
+    static const IsolatedFolders &forProgram();
 
     // Points HOME, XDG_CONFIG_HOME, TMPDIR and oxalDocumentLocation at the folders.
     void apply() const;
-    QString path(const QString &name) const { return m_dir.path() + QLatin1Char('/') + name; }
+    QString root() const { return m_dir.path(); }
+    QString path(const QString &name) const { return root() + QLatin1Char('/') + name; }
     QString documents() const { return path(QStringLiteral("docs")); }
     // Where the store keeps settings.data and the log by default.
     QString settingsFolder() const { return documents() + QStringLiteral("/LumoraTeacher/"); }
@@ -23,6 +28,10 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The program's folders isolated and the settings store at a fixed screen density; call from
+// initTestCase.
+void initProgramSettings(double dpi = 96);
 
 // Collects the messages the code under test logs, while installed.
 class MessageCapture
@@ -36,5 +45,9 @@ public:
     int count(const QString &text) const;
 };
 
-bool writeTextFile(const QString &path, const QByteArray &content);
-QByteArray readTextFile(const QString &path);
+// Writes the bytes, making the folders on the way.
+bool writeFile(const QString &path, const QByteArray &content);
+// The bytes of a file, empty when it cannot be read.
+QByteArray readFile(const QString &path);
+// The same bytes for the same seed on every run.
+QByteArray randomBytes(int size, quint32 seed);

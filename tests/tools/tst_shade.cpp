@@ -1,10 +1,9 @@
-#include "app/settings.h"
 #include "document/boardcontroller.h"
 #include "document/bpage.h"
+#include "isolatedfolders.h"
 #include "tools/shade.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 class TstShade : public QObject
@@ -16,9 +15,6 @@ private slots:
     void moveStopsAtTheOrigin();
     void closeTellsThePage();
     void pageOutlivesTheBoard();
-
-private:
-    QTemporaryDir _folder;
 };
 
 namespace {
@@ -42,8 +38,7 @@ void drag(Shade &shade, const QPoint &from, const QPoint &to)
 
 void TstShade::initTestCase()
 {
-    qputenv("oxalDocumentLocation", _folder.path().toLocal8Bit());
-    Settings::instance()->setCurrentScreenDpi(96);
+    initProgramSettings();
 }
 
 void TstShade::topEdgeKeepsHundredPixels()

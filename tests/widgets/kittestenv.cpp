@@ -1,29 +1,17 @@
 #include "kittestenv.h"
 
 #include "app/settings.h"
+#include "isolatedfolders.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <QWidget>
 
 namespace {
-QTemporaryDir &documents()
+// Before the settings store exists, which a test's first widget may create.
+void isolateFolders()
 {
-    static QTemporaryDir dir;
-    return dir;
+    IsolatedFolders::forProgram();
 }
-
-void pointSettingsAtTemporaryFolder()
-{
-    const QString root = documents().path();
-    for (const char *name : {"home", "config", "tmp", "docs"})
-        QDir(root).mkpath(QString::fromLatin1(name));
-    qputenv("HOME", (root + "/home").toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (root + "/config").toLocal8Bit());
-    qputenv("TMPDIR", (root + "/tmp").toLocal8Bit());
-    qputenv("oxalDocumentLocation", (root + "/docs").toLocal8Bit());
-}
-Q_CONSTRUCTOR_FUNCTION(pointSettingsAtTemporaryFolder)
+Q_CONSTRUCTOR_FUNCTION(isolateFolders)
 } // namespace
 
 namespace KitTest {

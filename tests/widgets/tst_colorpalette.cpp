@@ -1,3 +1,4 @@
+#include "isolatedfolders.h"
 #include "kittestenv.h"
 
 #include "app/settings.h"
@@ -8,6 +9,8 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QtTest>
+
+#include <memory>
 
 using Rows = QList<QList<QColor>>;
 
@@ -64,24 +67,18 @@ void TstColorPalette::readColorMap_data()
         << QStringList{"Color dont contains 3 components!"};
 }
 
-static QStringList s_log;
-static void collect(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    s_log.append(message);
-}
-
 void TstColorPalette::readColorMap()
 {
     QFETCH(QString, path);
     QFETCH(Rows, rows);
     QFETCH(QStringList, log);
-    s_log.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(collect);
+    auto capture = std::make_unique<MessageCapture>();
     const ColorMap map(path);
-    qInstallMessageHandler(previous);
+    QStringList messages = capture->messages();
+    capture.reset();
     QCOMPARE(map.rows(), rows);
-    s_log.removeAll(QStringLiteral("QColor::setRgb: RGB parameters out of range"));
-    QCOMPARE(s_log, log);
+    messages.removeAll(QStringLiteral("QColor::setRgb: RGB parameters out of range"));
+    QCOMPARE(messages, log);
 }
 
 void TstColorPalette::fixedLists()
