@@ -5,14 +5,8 @@
 set -e
 cd "$(dirname "$0")/../../.."
 SECONDS_TO_RUN=${1:-60}
-BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
-if command -v ccache >/dev/null 2>&1; then
-  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-  LAUNCHER="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
-fi
-CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DLUMORA_FUZZ=ON -DLUMORA_BUILD_BENCH=OFF $LAUNCHER >/dev/null
-cmake --build "$BUILD_DIR" --target fuzz_zip_reader -j4
+. tests/files/fuzz/fuzz-build.sh
+build_fuzz_target fuzz_zip_reader
 
 CORPUS="$BUILD_DIR/fuzz-corpus"
 mkdir -p "$CORPUS" "$BUILD_DIR/findings"
