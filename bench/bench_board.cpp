@@ -1,7 +1,7 @@
 // Input-to-paint latency of a stroke drawn on the board: from the moment a mouse move is handed
 // to the board view until the paint that shows the extended stroke has ended, on a page that
 // already holds 0, 1,000 or 10,000 strokes.
-#include "app/settings.h"
+#include "bench/support/benchsupport.h"
 #include "board/graphicsview.h"
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"
@@ -13,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -129,14 +128,5 @@ BENCHMARK(BM_StrokeInputToPaint)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir folder;
-    qputenv("oxalDocumentLocation", folder.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    Settings::instance()->setCurrentScreenDpi(96);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -2,19 +2,17 @@
 // one frame of a page of 1,000 or 10,000 strokes of 100 points, painted from the strokes' own
 // pixmaps or from their paths, on its own or through the board view with its settled-ink layer.
 // Messages go to the program's log file, as in the program.
-#include "app/logger.h"
 #include "app/settings.h"
+#include "bench/support/benchsupport.h"
 #include "board/graphicsview.h"
 #include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/bpathcachepool.h"
 
-#include <QApplication>
 #include <QGraphicsView>
 #include <QPainter>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QtMath>
 
 #include <benchmark/benchmark.h>
@@ -306,14 +304,7 @@ BENCHMARK(BM_BoardViewFrame)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir folder;
-    qputenv("oxalDocumentLocation", folder.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    Logger::instance()->open(QStringList());
-    Settings::instance()->setCurrentScreenDpi(96);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    Logger::instance()->close();
-    return 0;
+    BenchSetup setup;
+    setup.messagesToLog = true;
+    return runBenchmarks(argc, argv, setup);
 }

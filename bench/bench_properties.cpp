@@ -1,12 +1,9 @@
 // Map -> object -> map for a page of 1,000 text and group objects, the path every undo step,
 // classroom update and file save takes.
-#include "app/settings.h"
+#include "bench/support/benchsupport.h"
 #include "document/bgroup.h"
 #include "document/bpage.h"
 #include "document/btext.h"
-
-#include <QApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -72,13 +69,5 @@ BENCHMARK(BM_ChangedPropertiesOfUnchangedPage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir folder;
-    qputenv("oxalDocumentLocation", folder.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    Settings::instance()->setCurrentScreenDpi(96);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

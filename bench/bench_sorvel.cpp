@@ -2,7 +2,7 @@
 // it alone. bench/zipfile_compare.py writes and reads the same entries with Python's zipfile:
 //   build/bench/bench_sorvel --benchmark_out=...; python3 bench/zipfile_compare.py <kept file>
 // The document is kept as $SORVEL_BENCH_KEEP (default: sorvel-bench.sorvel in the temp folder).
-#include "app/settings.h"
+#include "bench/support/benchsupport.h"
 #include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
@@ -109,6 +109,18 @@ void BM_OpenDocument(benchmark::State &state)
 }
 BENCHMARK(BM_OpenDocument)->Arg(0)->Arg(1)->ArgName("password")->Unit(benchmark::kMillisecond);
 
+QByteArray packageOf(const QByteArray &xml)
+{
+    QByteArray archive;
+    QBuffer buffer(&archive);
+    buffer.open(QIODevice::WriteOnly);
+    ZipFile zip;
+    zip.startWriting(&buffer);
+    zip.addDataEntry(QStringLiteral("pages.xml"), xml);
+    zip.stopWriting();
+    return archive;
+}
+
 // The package alone: pages.xml of the same document into a zip and back, as zipfile_compare.py does.
 void BM_PackageOnly(benchmark::State &state)
 {
@@ -125,15 +137,7 @@ void BM_PackageOnly(benchmark::State &state)
         return zip.entryData(QStringLiteral("pages.xml"));
     }();
     const bool reading = state.range(0);
-    QByteArray archive;
-    {
-        QBuffer buffer(&archive);
-        buffer.open(QIODevice::WriteOnly);
-        ZipFile zip;
-        zip.startWriting(&buffer);
-        zip.addDataEntry(QStringLiteral("pages.xml"), xml);
-        zip.stopWriting();
-    }
+    QByteArray archive = packageOf(xml);
     for (auto _ : state) {
         if (reading) {
             QBuffer buffer(&archive);
@@ -144,13 +148,7 @@ void BM_PackageOnly(benchmark::State &state)
                 state.SkipWithError("entry did not read back");
             zip.stopReading();
         } else {
-            QByteArray out;
-            QBuffer buffer(&out);
-            buffer.open(QIODevice::WriteOnly);
-            ZipFile zip;
-            zip.startWriting(&buffer);
-            zip.addDataEntry(QStringLiteral("pages.xml"), xml);
-            zip.stopWriting();
+            benchmark::DoNotOptimize(packageOf(xml));
         }
     }
     state.SetBytesProcessed(state.iterations() * xml.size());
@@ -162,15 +160,8 @@ BENCHMARK(BM_PackageOnly)->Arg(0)->Arg(1)->ArgName("read")->Unit(benchmark::kMil
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    QApplication app(argc, argv);
-    // Settings and the program's temporary files stay in a scratch folder.
-    qputenv("oxalDocumentLocation", scratch()->path().toLocal8Bit());
-    Settings::instance()->setCurrentScreenDpi(96);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    // Settings and the program's temporary files stay in the scratch folder.
+    BenchSetup setup;
+    setup.settingsFolder = scratch()->path();
+    return runBenchmarks(argc, argv, setup);
 }
