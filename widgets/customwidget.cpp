@@ -506,24 +506,17 @@ void CustomWidget::updateIconsSize()
         else
             setBackgroundImages(m_background, m_backgroundChecked, m_backgroundAspectMode);
     }
-    if (needs(m_hoverBackground)) {
-        if (m_hoverBackgroundFromPath)
-            setHoverBackgroundPath(m_hoverBackgroundPath);
-        else
-            setHoverBackground(m_hoverBackground);
-    }
+    if (needs(m_hoverBackground))
+        setHoverBackground(m_hoverBackgroundFromPath ? cachedPixmap(m_hoverBackgroundPath)
+                                                     : m_hoverBackground);
     if (needs(m_icon) || needs(m_iconChecked)) {
         if (m_iconsFromPaths)
             setIconPaths(m_iconPath, m_iconCheckedPath, m_iconAspectMode);
         else
             setIcons(m_icon, m_iconChecked, m_iconAspectMode);
     }
-    if (needs(m_hoverIcon)) {
-        if (m_hoverIconFromPath)
-            setHoverIconPath(m_hoverIconPath);
-        else
-            setHoverIcon(m_hoverIcon);
-    }
+    if (needs(m_hoverIcon))
+        setHoverIcon(m_hoverIconFromPath ? cachedPixmap(m_hoverIconPath) : m_hoverIcon);
 }
 
 void CustomWidget::setMovie(QMovie *movie)

@@ -127,13 +127,9 @@ void buildStrokePages(BDocument *document, int pages, int strokesPerPage)
 
 BProperties withoutReferences(BProperties map)
 {
-    for (auto it = map.begin(); it != map.end();) {
-        if (isReferenceKey(it.key()) || it.key().endsWith(QLatin1String("isInternal")))
-            it = map.erase(it);
-        else
-            ++it;
-    }
-    return map;
+    return withoutKeys(std::move(map), [](const QString &key) {
+        return isReferenceKey(key) || key.endsWith(QLatin1String("isInternal"));
+    });
 }
 
 BProperties references(const BProperties &map)

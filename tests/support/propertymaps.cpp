@@ -4,15 +4,22 @@
 #include "document/bpage.h"
 #include "document/propertykeys.h"
 
-BProperties withoutTimestamps(BProperties map)
+BProperties withoutKeys(BProperties map, const std::function<bool(const QString &key)> &drop)
 {
     for (auto it = map.begin(); it != map.end();) {
-        if (it.key() == Keys::Timestamp || it.key().endsWith(QLatin1String("_timestamp")))
+        if (drop(it.key()))
             it = map.erase(it);
         else
             ++it;
     }
     return map;
+}
+
+BProperties withoutTimestamps(BProperties map)
+{
+    return withoutKeys(std::move(map), [](const QString &key) {
+        return key == Keys::Timestamp || key.endsWith(QLatin1String("_timestamp"));
+    });
 }
 
 BPropertiesList withoutTimestamps(const BPropertiesList &list)
