@@ -99,8 +99,7 @@ Crash TstCrashHandler::crash(const QString &mode)
         child.waitForFinished();
     }
     result.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
-    result.log =
-        QString::fromUtf8(readFile(folders.settingsFolder() + QStringLiteral("iwb-current.log")));
+    result.log = QString::fromUtf8(readFile(folders.settingsFolder() + QStringLiteral("iwb-current.log")));
     result.told = QFileInfo::exists(folders.path(QStringLiteral("told")));
     const QStringList lines = result.log.split(QLatin1Char('\n'));
     bool inside = false;

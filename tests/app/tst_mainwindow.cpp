@@ -33,7 +33,7 @@ void TstMainWindow::initTestCase()
 {
     m_folders.apply();
     writeFile(m_folders.settingsFolder() + QStringLiteral("settings.data"),
-                  "[General]\nstartWindowed=true\n");
+              "[General]\nstartWindowed=true\n");
 }
 
 void TstMainWindow::registersItselfAndShowsAnEmptyBoard()

@@ -79,8 +79,7 @@ void TstProgram::nextStartKeepsThePreviousLog()
     QCOMPARE(run.runAndClose({QStringLiteral("--log=1")}).exitCode, 0);
     const QString first = run.log();
     QCOMPARE(run.runAndClose({QStringLiteral("--log=2")}).exitCode, 0);
-    QCOMPARE(QString::fromUtf8(readFile(run.settingsFolder() + QStringLiteral("iwb-previous.log"))),
-             first);
+    QCOMPARE(QString::fromUtf8(readFile(run.settingsFolder() + QStringLiteral("iwb-previous.log"))), first);
     QVERIFY(run.log().contains(QStringLiteral("\t--log=2\n")));
 }
 
@@ -159,8 +158,8 @@ void TstProgram::locationDirectivesTakeEffect()
     QDir().mkpath(settings);
     run.setEnvironment(QStringLiteral("LUMORA_TEST_RES"), resources);
     writeFile(run.appDir() + QStringLiteral("/locations_settings.data"),
-                  "RES=%LUMORA_TEST_RES%\n\n   set=" + settings.toUtf8() + "   \ndoc=" + documents.toUtf8() +
-                      "\nunknown=/ignored\n");
+              "RES=%LUMORA_TEST_RES%\n\n   set=" + settings.toUtf8() + "   \ndoc=" + documents.toUtf8() +
+                  "\nunknown=/ignored\n");
     QCOMPARE(run.runAndClose({}, settings + QLatin1Char('/')).exitCode, 0);
     const QString log = run.log(settings + QLatin1Char('/'));
     QVERIFY(log.contains(QStringLiteral("\tResource path: ") + resources + QStringLiteral("/\n")));
@@ -240,7 +239,7 @@ void TstProgram::administratorOverridesApplyAndAreReported()
     writeFile(global + QStringLiteral("/globalsettings.data"), "[General]\nclassicMode=true\n");
     writeFile(run.settingsFolder() + QStringLiteral("settings.data"), "[General]\nclassicMode=false\n");
     writeFile(run.appDir() + QStringLiteral("/locations_settings.data"),
-                  "globalSettings=" + global.toUtf8() + "\n");
+              "globalSettings=" + global.toUtf8() + "\n");
     QCOMPARE(run.runAndClose().exitCode, 0);
     const QString log = run.log();
     QVERIFY(log.contains(QStringLiteral("Reading global settings from:")));
@@ -276,7 +275,7 @@ void TstProgram::unreadableOverrideFileChangesNothing()
     const QString global = run.path(QStringLiteral("global"));
     QDir().mkpath(global + QStringLiteral("/globalsettings.data")); // a folder where the file should be
     writeFile(run.appDir() + QStringLiteral("/locations_settings.data"),
-                  "globalSettings=" + global.toUtf8() + "\n");
+              "globalSettings=" + global.toUtf8() + "\n");
     QCOMPARE(run.runAndClose().exitCode, 0);
     const QString log = run.log();
     QCOMPARE(log.count(QStringLiteral("start-up message: Global settings don't contains option: ")), 15);
@@ -303,8 +302,7 @@ void TstProgram::damagedSettingsFileStartsWithDefaults()
 void TstProgram::secondInstanceIsRefused()
 {
     ProgramCase run;
-    writeFile(run.settingsFolder() + QStringLiteral("settings.data"),
-                  "[General]\nsingleAppInstance=true\n");
+    writeFile(run.settingsFolder() + QStringLiteral("settings.data"), "[General]\nsingleAppInstance=true\n");
     QProcess *first = run.start({});
     run.waitForWindow(first);
     // The running copy listens on a local socket of this user in its temporary folder.

@@ -81,8 +81,7 @@ private slots:
 void TstShellProgram::guardOffLetsCopiesRunSideBySide()
 {
     ProgramCase run;
-    writeFile(run.settingsFolder() + QStringLiteral("settings.data"),
-                  "[General]\nsingleAppInstance=false\n");
+    writeFile(run.settingsFolder() + QStringLiteral("settings.data"), "[General]\nsingleAppInstance=false\n");
     QProcess *first = run.start({});
     run.waitForShownWindow(first);
     QProcess *second = run.start({});
@@ -211,7 +210,7 @@ void TstShellProgram::passwordsOfTheCommandLineNeverReachTheLog()
     QFETCH(QStringList, arguments);
     ProgramCase run;
     writeFile(run.settingsFolder() + QStringLiteral("settings.data"),
-                  "[General]\nproxyAddress=stored.proxy\nproxyPort=8080\n");
+              "[General]\nproxyAddress=stored.proxy\nproxyPort=8080\n");
     const Result result = run.runAndClose(arguments);
     QCOMPARE(result.exitCode, 0);
     const QString log = run.log();
@@ -233,7 +232,7 @@ void TstShellProgram::themeWithoutIconsIsResetAfterTheFirstShow()
     QDir().mkpath(run.settingsFolder());
     QVERIFY(QFile::copy(QStringLiteral(TEST_DATA_DIR "/theme-no-icons.xml"), theme));
     writeFile(run.settingsFolder() + QStringLiteral("settings.data"),
-                  "[General]\nthemeXml=" + theme.toUtf8() + "\n");
+              "[General]\nthemeXml=" + theme.toUtf8() + "\n");
     QProcess *process = run.start({});
     run.waitForShownWindow(process);
     QTRY_VERIFY_WITH_TIMEOUT(run.log().contains(QStringLiteral("Theme was reset to default settings.")),
