@@ -6,7 +6,7 @@
 
 namespace {
 
-// A colour in the stream: spec (qint8), then alpha, red, green, blue and pad (quint16 each).
+// A colour in the stream: its model (qint8), then alpha, red, green, blue and pad (quint16 each).
 constexpr qint64 ColorBytes = 1 + 5 * 2;
 constexpr qint64 GradientStopBytes = 8 + ColorBytes;
 constexpr qint64 DashBytes = 8;
