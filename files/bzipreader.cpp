@@ -307,7 +307,7 @@ bool BZipReader::streamEntry(int index, QIODevice *target)
     const CentralEntry &entry = m_entries.at(index);
     const QString &name = m_storedNames.at(index);
     if (entry.versionNeeded > VersionNeeded) {
-        qWarning("BZip: .ZIP specification version %d implementation is needed to extract the data.",
+        qWarning("BZip: zip format version %d is needed to extract the data.",
                  entry.versionNeeded);
         return false;
     }
