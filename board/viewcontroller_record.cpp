@@ -30,6 +30,25 @@ bool isRecordedObject(const BObject *object)
     return type != ToolSelection::T_SELECTION && type != ToolSelection::T_MINDMAP_LINE;
 }
 
+// Pushed before it is bound and filled, so the push applies nothing: the change is on the board
+// already. Null when the document takes no undo steps now.
+BObjectListUndo *pushCommand(BDocument *document, const QString &text)
+{
+    auto *command = new BObjectListUndo(text);
+    if (!document->pushUndo(command)) {
+        delete command;
+        return nullptr;
+    }
+    command->setDocument(document);
+    return command;
+}
+
+void logCommand(const BObjectListUndo *command)
+{
+    if (Settings::instance()->debugUndo())
+        qDebug().noquote() << command->toDebugString();
+}
+
 } // namespace
 
 // Changes of the desktop-mode document and changes made while no page is shown are recorded for
@@ -84,14 +103,10 @@ void ViewController::recordObjectChanges(const BObjectList &objects)
     }
     BDocument *document = currentDocument();
     if (!redoList.isEmpty() && document) {
-        auto *command = new BObjectListUndo(tr("Object state has changed"));
-        const bool pushed = document->pushUndo(command);
-        command->setDocument(document);
-        command->setPropertyLists(undoList, redoList);
-        if (Settings::instance()->debugUndo())
-            qDebug().noquote() << command->toDebugString();
-        if (!pushed)
-            delete command;
+        if (BObjectListUndo *command = pushCommand(document, tr("Object state has changed"))) {
+            command->setPropertyLists(undoList, redoList);
+            logCommand(command);
+        }
     }
     qDebug() << "OLD PROP:" << oldList.size() << "NEW PROP:" << newList.size();
     if (sendsUpdates())
@@ -123,14 +138,10 @@ void ViewController::recordObjectRemoval(const BObjectList &objects)
     }
     BDocument *document = currentDocument();
     if (!recorded.isEmpty() && document) {
-        auto *command = new BObjectListUndo(tr("Object removed"));
-        const bool pushed = document->pushUndo(command);
-        command->setDocument(document);
-        command->setRemoval(recorded);
-        if (Settings::instance()->debugUndo())
-            qDebug().noquote() << command->toDebugString();
-        if (!pushed)
-            delete command;
+        if (BObjectListUndo *command = pushCommand(document, tr("Object removed"))) {
+            command->setRemoval(recorded);
+            logCommand(command);
+        }
     }
     if (sendsUpdates())
         emit documentUpdate(sent, false);
@@ -194,12 +205,8 @@ void ViewController::setEraserUpdate(BPropertiesList propertiesList)
     BDocument *document = currentDocument();
     if (!document || (oldList.isEmpty() && newList.isEmpty()))
         return;
-    auto *command = new BObjectListUndo(tr("Eraser tool has been used"));
-    const bool pushed = document->pushUndo(command);
-    command->setDocument(document);
-    command->setPropertyLists(oldList, newList);
-    if (!pushed)
-        delete command;
+    if (BObjectListUndo *command = pushCommand(document, tr("Eraser tool has been used")))
+        command->setPropertyLists(oldList, newList);
     for (const BProperties &map : qAsConst(newList)) {
         if (!map.contains(Keys::Page) && !map.contains(Keys::AnimationObjectCreate))
             BObjectListUndo::applyObjectMap(document, map);
