@@ -63,11 +63,7 @@ void GraphicsView::setPage(BPage *page)
 void GraphicsView::setBackground(const PageBackground &background)
 {
     setCacheMode(QGraphicsView::CacheNone);
-    _background.color = background.color;
-    _background.gradient = background.gradient;
-    _background.pixmap = background.pixmap;
-    _background.pixmapPath = background.pixmapPath;
-    _background.placement = background.placement;
+    _background = background;
 }
 
 void GraphicsView::emitTransformChanged()

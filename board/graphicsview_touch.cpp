@@ -3,7 +3,7 @@
 #include "board/gesturehandler.h"
 #include "board/selection.h"
 #include "board/toolselection.h"
-#include "board/viewcontrollerbase.h"
+#include "board/viewcontroller.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
 
@@ -294,8 +294,9 @@ void GraphicsView::touchErase(QTouchEvent *event)
     const QList<QTouchEvent::TouchPoint> points = event->touchPoints();
     if (points.size() < 2) {
         resetTouchEraser();
-        if (_controller && _controller->metaObject()->indexOfSlot("hideEraserSquare()") >= 0)
-            QMetaObject::invokeMethod(_controller, "hideEraserSquare");
+        // Only the main board shows an eraser square; a split-screen half has none.
+        if (auto *main = qobject_cast<ViewController *>(_controller))
+            main->hideEraserSquare();
         return;
     }
     QRectF area;
