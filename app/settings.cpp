@@ -19,13 +19,6 @@
 namespace {
 Settings *s_instance = nullptr;
 
-QString withSeparator(const QString &folder)
-{
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QDir::separator()))
-        return folder;
-    return folder + QDir::separator();
-}
-
 // Backslashes turned into "/" and no trailing "/".
 QString normalisedBase(QString path)
 {
@@ -49,9 +42,17 @@ void Settings::destroyInstance()
     s_instance = nullptr;
 }
 
+QString Settings::withSeparator(const QString &folder)
+{
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')) || folder.endsWith(QDir::separator()))
+        return folder;
+    return folder + QDir::separator();
+}
+
 Settings::Settings() : QObject(nullptr)
 {
     m_defaultFont = QFont(QStringLiteral("Arial"));
+    computeUiMetrics();
     m_customMaterialSettings = QVariantList{true, true, true, true, true, true, true};
     m_appVersionUrl = updateServerUrl() + QStringLiteral("/updates/lumora_updates2.xml");
     m_defaultStudentName = tr("Example Student");

@@ -457,6 +457,8 @@ private:
     void readSettings();
     void computeUiMetrics();
     QString computeTempPath();
+    // The folder with one trailing separator; an empty folder stays empty.
+    static QString withSeparator(const QString &folder);
 
     QSettings *m_file = nullptr;
     QStringList m_startupMessages;
@@ -599,7 +601,7 @@ private:
 
     double m_uiScale = 1.0;
     double m_scaleRatio = 1.0;
-    int m_uiMetrics[UiMetricCount] = {17, 17, 32, 32, 58, 32, 48, 48, 20, 20, 20, 20};
+    int m_uiMetrics[UiMetricCount] = {};
     double m_currentDpi = 0.0;
 
     bool m_desktopMode = false;
