@@ -215,8 +215,7 @@ BPropertiesList BDocument::pageProperties(BPage *page) const
     BProperties map = page->properties();
     const int index = _pages.indexOf(page);
     map.insert(Keys::PageIndex, QString::number(index));
-    map.insert(Keys::CurrentPage,
-               index >= 0 && index == _currentIndex ? QStringLiteral("1") : QStringLiteral("0"));
+    map.insert(Keys::CurrentPage, flagValue(index >= 0 && index == _currentIndex));
     return {map};
 }
 

@@ -12,15 +12,6 @@
 #include <QGraphicsItem>
 #include <QTransform>
 
-namespace {
-
-QString flagText(bool value)
-{
-    return value ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-} // namespace
-
 BObject::BObject(const QString &id)
     : _brush(Qt::NoBrush), _pen(Qt::black), _objectId(id.isEmpty() ? generateUniqueId(6) : id)
 {
@@ -129,9 +120,9 @@ BProperties BObject::properties(int mode)
     putProperty(Keys::Timestamp, QString::number(QDateTime::currentMSecsSinceEpoch()), map);
     putProperty(Keys::AnimationCreationTime, QString::number(_drawingDuration), map);
     putProperty(Keys::Hyperlink, _hyperlink, map);
-    putProperty(Keys::Locked, flagText(_locked), map);
-    putProperty(Keys::Replicate, flagText(_replicate), map);
-    putProperty(Keys::Revealer, flagText(_revealer), map);
+    putProperty(Keys::Locked, flagValue(_locked), map);
+    putProperty(Keys::Replicate, flagValue(_replicate), map);
+    putProperty(Keys::Revealer, flagValue(_revealer), map);
 
     if (_graphicsItem) {
         const QTransform transform = (mode == 1 && _smartAnimation && _smartAnimation->isRunning())
@@ -141,7 +132,7 @@ BProperties BObject::properties(int mode)
         if (_smartAnimation)
             putProperties(_smartAnimation->properties(), map);
         putProperty(Keys::ParentItemId, _parentItemId, map);
-        putProperty(Keys::ZValue, QString::number(_graphicsItem->zValue(), 'g', 6), map);
+        putProperty(Keys::ZValue, numberValue(_graphicsItem->zValue()), map);
     }
     return map;
 }

@@ -82,7 +82,7 @@ BProperties BPage::properties() const
     map.insert(Keys::PageId, _id);
     map.insert(Keys::PageTitle, _title);
     map.insert(Keys::PageGroup, _group);
-    map.insert(Keys::HasShade, _hasShade ? QStringLiteral("1") : QStringLiteral("0"));
+    map.insert(Keys::HasShade, flagValue(_hasShade));
     map.insert(Keys::ShadeLeft, QString::number(shade.x()));
     map.insert(Keys::ShadeTop, QString::number(shade.y()));
     map.insert(Keys::ShadeWidth, QString::number(shade.width()));

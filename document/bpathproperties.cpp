@@ -13,16 +13,6 @@
 
 namespace {
 
-QString number(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
-QString flag(bool value)
-{
-    return value ? QStringLiteral("1") : QStringLiteral("0");
-}
-
 // Base64 bytes of a stored value, or nothing when the text is not base64 at all.
 bool decodeBase64(const QString &text, QByteArray &bytes)
 {
@@ -111,12 +101,12 @@ bool readPoints(const QString &text, QList<QPointF> &points)
 BProperties BPath::properties(int mode)
 {
     BProperties map = BObject::properties(mode);
-    putProperty(Keys::LastWidth, number(_lastWidth), map);
+    putProperty(Keys::LastWidth, numberValue(_lastWidth), map);
     putProperty(Keys::AnimationDuration, QString::number(_animationDuration), map);
-    putProperty(Keys::CircleShowCenter, flag(_circleShowCenter), map);
-    putProperty(Keys::CircleShowRadius, flag(_circleShowRadius), map);
-    putProperty(Keys::TriangleShowInscribedCircle, flag(_triangleShowInscribedCircle), map);
-    putProperty(Keys::Opacity, number(_usesCache ? _cacheOpacity : opacity()), map);
+    putProperty(Keys::CircleShowCenter, flagValue(_circleShowCenter), map);
+    putProperty(Keys::CircleShowRadius, flagValue(_circleShowRadius), map);
+    putProperty(Keys::TriangleShowInscribedCircle, flagValue(_triangleShowInscribedCircle), map);
+    putProperty(Keys::Opacity, numberValue(_usesCache ? _cacheOpacity : opacity()), map);
     putProperty(Keys::ShapeInitRect, writeStreamValue(_shapeInitRect), map);
     putProperty(Keys::Pattern, writeStreamValue(_pattern), map);
     putProperty(Keys::Points, pointListToString(_points), map);
@@ -126,7 +116,7 @@ BProperties BPath::properties(int mode)
     if (!_penInks.isEmpty())
         putProperty(Keys::PenInks, penInksText(), map);
     if (objectType() == ToolSelection::T_PEN_CHINESE_BRUSH) {
-        putProperty(Keys::EndStrokeWidth, number(_endStrokeWidth), map);
+        putProperty(Keys::EndStrokeWidth, numberValue(_endStrokeWidth), map);
         if (_endStrokeWidth < 0)
             _endStrokeWidth = 0;
     }

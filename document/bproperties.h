@@ -15,3 +15,13 @@ using BObjectList = QList<BObject *>;
 
 // Registers "BProperties" and "BPropertiesList" for queued signals; safe to call more than once.
 void registerPropertyTypes();
+
+// The value forms of flags and numbers in every map: "1" or "0", and 'g' with 6 significant figures.
+inline QString flagValue(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+inline QString numberValue(double value)
+{
+    return QString::number(value, 'g', 6);
+}

@@ -50,7 +50,7 @@ BProperties BStoredObject::properties(int)
     BProperties current = _stored;
     current.insert(Keys::ObjectId, objectId());
     current.insert(Keys::PageId, pageId());
-    current.insert(Keys::ZValue, QString::number(zValue(), 'g', 6));
+    current.insert(Keys::ZValue, numberValue(zValue()));
     current.insert(Keys::Timestamp, QString::number(QDateTime::currentMSecsSinceEpoch()));
 
     BProperties map;

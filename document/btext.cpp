@@ -17,11 +17,6 @@
 
 namespace {
 
-QString number(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
 const ObjectRegistry::Registration textKind(ToolSelection::T_TEXT, [](BPage *page, const BProperties &map) {
     return page->addAndApply(new BText(map.value(Keys::ObjectId)), map);
 });
@@ -81,12 +76,12 @@ BProperties BText::properties(int mode)
         _height = size.height();
     }
     BProperties map = BObject::properties(mode);
-    putProperty(Keys::Editable, _editable ? QStringLiteral("1") : QStringLiteral("0"), map);
-    putProperty(Keys::Width, number(_width), map);
-    putProperty(Keys::Height, number(_height), map);
+    putProperty(Keys::Editable, flagValue(_editable), map);
+    putProperty(Keys::Width, numberValue(_width), map);
+    putProperty(Keys::Height, numberValue(_height), map);
     putProperty(Keys::HtmlText, toHtml(), map);
-    putProperty(Keys::Dpi, number(Settings::instance()->screenDpi()), map);
-    putProperty(Keys::FromReco, _fromRecognition ? QStringLiteral("1") : QStringLiteral("0"), map);
+    putProperty(Keys::Dpi, numberValue(Settings::instance()->screenDpi()), map);
+    putProperty(Keys::FromReco, flagValue(_fromRecognition), map);
     const QVariant saved = data(ToolSelection::ID_ITEMTRANSFORMATION);
     if (parentItem() && saved.isValid())
         putProperty(Keys::Transform, writeStreamValue(saved.value<QTransform>()), map);
