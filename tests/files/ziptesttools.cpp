@@ -1,5 +1,7 @@
 #include "ziptesttools.h"
 
+#include "files/bzipformat.h"
+
 #include <QProcess>
 
 #include <zlib.h>
@@ -71,43 +73,22 @@ CraftEntry storedEntry(const QByteArray &name, const QByteArray &content)
     return e;
 }
 
-CraftEntry linkEntry(const QByteArray &name, const QByteArray &target)
-{
-    CraftEntry e = deflatedEntry(name, target);
-    e.externalAttributes = 0xa1ff0000;
-    return e;
-}
-
-CraftEntry folderEntry(const QByteArray &name)
-{
-    CraftEntry e = deflatedEntry(name, QByteArray());
-    e.externalAttributes = 0x41ed0000;
-    return e;
-}
-
 namespace {
-void put16(QByteArray &out, quint16 v)
-{
-    out.append(char(v & 0xff));
-    out.append(char(v >> 8));
-}
-void put32(QByteArray &out, quint32 v)
-{
-    put16(out, quint16(v & 0xffff));
-    put16(out, quint16(v >> 16));
-}
+using BZip::appendUInt16;
+using BZip::appendUInt32;
+
 void putCommon(QByteArray &out, const CraftEntry &e)
 {
-    put16(out, e.versionNeeded);
-    put16(out, e.flags);
-    put16(out, e.method);
-    put16(out, 0x6000); // 12:00
-    put16(out, 0x5821); // 2024-01-01
-    put32(out, e.crc);
-    put32(out, e.compressedSize);
-    put32(out, e.uncompressedSize);
-    put16(out, quint16(e.name.size()));
-    put16(out, 0);
+    appendUInt16(out, e.versionNeeded);
+    appendUInt16(out, e.flags);
+    appendUInt16(out, e.method);
+    appendUInt16(out, 0x6000); // 12:00
+    appendUInt16(out, 0x5821); // 2024-01-01
+    appendUInt32(out, e.crc);
+    appendUInt32(out, e.compressedSize);
+    appendUInt32(out, e.uncompressedSize);
+    appendUInt16(out, quint16(e.name.size()));
+    appendUInt16(out, 0);
 }
 } // namespace
 
@@ -117,7 +98,7 @@ QByteArray craftZip(const QVector<CraftEntry> &entries, const QByteArray &commen
     QVector<quint32> offsets;
     for (const CraftEntry &e : entries) {
         offsets.append(quint32(out.size()) + offsetBase);
-        put32(out, 0x04034b50);
+        appendUInt32(out, 0x04034b50);
         putCommon(out, e);
         out += e.name;
         out += e.data;
@@ -125,25 +106,25 @@ QByteArray craftZip(const QVector<CraftEntry> &entries, const QByteArray &commen
     const quint32 directoryStart = quint32(out.size());
     for (int i = 0; i < entries.size(); ++i) {
         const CraftEntry &e = entries.at(i);
-        put32(out, 0x02014b50);
-        put16(out, e.versionMadeBy);
+        appendUInt32(out, 0x02014b50);
+        appendUInt16(out, e.versionMadeBy);
         putCommon(out, e);
-        put16(out, 0);
-        put16(out, 0);
-        put16(out, 0);
-        put32(out, e.externalAttributes);
-        put32(out, offsets.at(i));
+        appendUInt16(out, 0);
+        appendUInt16(out, 0);
+        appendUInt16(out, 0);
+        appendUInt32(out, e.externalAttributes);
+        appendUInt32(out, offsets.at(i));
         out += e.name;
     }
     const quint32 directorySize = quint32(out.size()) - directoryStart;
-    put32(out, 0x06054b50);
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, quint16(entries.size()));
-    put16(out, quint16(entries.size()));
-    put32(out, directorySize);
-    put32(out, directoryStart + offsetBase);
-    put16(out, quint16(comment.size()));
+    appendUInt32(out, 0x06054b50);
+    appendUInt16(out, 0);
+    appendUInt16(out, 0);
+    appendUInt16(out, quint16(entries.size()));
+    appendUInt16(out, quint16(entries.size()));
+    appendUInt32(out, directorySize);
+    appendUInt32(out, directoryStart + offsetBase);
+    appendUInt16(out, quint16(comment.size()));
     out += comment;
     return out;
 }

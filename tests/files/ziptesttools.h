@@ -39,8 +39,6 @@ struct CraftEntry
 // A deflated entry whose header fields are all correct.
 CraftEntry deflatedEntry(const QByteArray &name, const QByteArray &content);
 CraftEntry storedEntry(const QByteArray &name, const QByteArray &content);
-CraftEntry linkEntry(const QByteArray &name, const QByteArray &target);
-CraftEntry folderEntry(const QByteArray &name);
 // Offsets count from the start of the returned bytes plus offsetBase.
 QByteArray craftZip(const QVector<CraftEntry> &entries, const QByteArray &comment = {},
                     quint32 offsetBase = 0);
