@@ -25,6 +25,13 @@ bool isWhole(double value)
     return std::abs(value - std::round(value)) < 1e-6;
 }
 
+// The extra drawings a shape shows: circle centre, circle radius, inscribed circle.
+int extrasShown(const BPath *path)
+{
+    return (path->circleShowCenter() ? 1 : 0) | (path->circleShowRadius() ? 2 : 0) |
+           (path->triangleShowInscribedCircle() ? 4 : 0);
+}
+
 } // namespace
 
 void InkLayer::paint(QPainter *painter, const QRegion &exposed, const QSize &viewportSize,
@@ -249,8 +256,7 @@ InkLayer::Look InkLayer::lookOf(const Entry &entry) const
     look.markers = path->endMarkers();
     look.shapeRect = path->shapeInitRect();
     look.lastWidth = path->lastWidth();
-    look.showFlags = (path->circleShowCenter() ? 1 : 0) | (path->circleShowRadius() ? 2 : 0) |
-                     (path->triangleShowInscribedCircle() ? 4 : 0);
+    look.showFlags = extrasShown(path);
     return look;
 }
 
@@ -271,12 +277,10 @@ bool InkLayer::stillLooksLike(const Look &known, const Entry &entry)
             known.cacheOffset != path->cacheOffset() || known.cacheOpacity != path->cacheOpacity())
             return false;
     }
-    const int flags = (path->circleShowCenter() ? 1 : 0) | (path->circleShowRadius() ? 2 : 0) |
-                      (path->triangleShowInscribedCircle() ? 4 : 0);
     return known.pen == path->pen() && known.brush == path->brush() && known.path == path->path() &&
            known.markers == path->endMarkers() && known.shapeRect == path->shapeInitRect() &&
-           known.lastWidth == path->lastWidth() && known.showFlags == flags && !entry.hasChildren &&
-           !item->graphicsEffect();
+           known.lastWidth == path->lastWidth() && known.showFlags == extrasShown(path) &&
+           !entry.hasChildren && !item->graphicsEffect();
 }
 
 void InkLayer::markDirty(const QRect &rect)

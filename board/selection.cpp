@@ -475,9 +475,7 @@ void Selection::setFillColor(const QColor &color)
 void Selection::setPenColor(const QColor &color)
 {
     for (BObject *object : selectedObjects()) {
-        const int category = object->objectCategory();
-        if (category != ToolSelection::T_PEN && category != ToolSelection::T_LINE &&
-            category != ToolSelection::T_SHAPE && category != ToolSelection::T_COMPLEX_SHAPE) {
+        if (!ToolSelection::isDrawingTool(object->objectType())) {
             qDebug() << "Unsupported object type to apply pen color";
             continue;
         }
@@ -489,9 +487,7 @@ void Selection::setPenColor(const QColor &color)
 void Selection::setPenWidth(int width)
 {
     for (BObject *object : selectedObjects()) {
-        const int category = object->objectCategory();
-        if (category != ToolSelection::T_PEN && category != ToolSelection::T_LINE &&
-            category != ToolSelection::T_SHAPE && category != ToolSelection::T_COMPLEX_SHAPE) {
+        if (!ToolSelection::isDrawingTool(object->objectType())) {
             qDebug() << "Unsupported object type to apply width";
             continue;
         }

@@ -214,6 +214,7 @@ public:
     static int toolFromName(const QString &name);
     static QString itemDataName(ItemData data);
     static int toolGroup(int tool);
+    // Pens, lines, shapes and solids: the kinds drawn with a pen.
     static bool isDrawingTool(int tool);
     // A line or a shape that a drag draws over the rectangle from the press to the pointer.
     static bool isDraggedShape(int tool);

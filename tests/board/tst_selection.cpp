@@ -2,12 +2,14 @@
 // zoom, and the handles drawn where the frame says they are.
 #include "boardfixture.h"
 
+#include "app/settings.h"
 #include "board/graphicsview.h"
 #include "board/selection.h"
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
+#include "document/btext.h"
 
 #include <QGraphicsItem>
 #include <QTest>
@@ -42,6 +44,8 @@ private slots:
     void handlesAreDrawnAtTheirPlaces();
     void lockedObjectIsRefused();
     void unfinishedObjectIsRemovedWhenTheFrameIsBuilt();
+    void styleCommandsReachTheirKindsOnly_data();
+    void styleCommandsReachTheirKindsOnly();
 
 private:
     Board *board = nullptr;
@@ -181,6 +185,50 @@ void TstSelection::unfinishedObjectIsRemovedWhenTheFrameIsBuilt()
     frame->selectFromPage(board->page());
     QCOMPARE(board->page()->objects(), BObjectList{kept});
     QCOMPARE(frame->selectedObjects(), BObjectList{kept});
+}
+
+void TstSelection::styleCommandsReachTheirKindsOnly_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<bool>("takesPen");
+    QTest::addColumn<bool>("takesFill");
+    QTest::newRow("a line takes pen colour and width but no fill")
+        << int(ToolSelection::T_LINE_LINE) << true << false;
+    QTest::newRow("a rectangle takes pen colour, width and fill")
+        << int(ToolSelection::T_SHAPE_RECTANGLE) << true << true;
+    QTest::newRow("a text takes none of them") << int(ToolSelection::T_TEXT) << false << false;
+}
+
+void TstSelection::styleCommandsReachTheirKindsOnly()
+{
+    QFETCH(int, tool);
+    QFETCH(bool, takesPen);
+    QFETCH(bool, takesFill);
+    BObject *object = nullptr;
+    if (tool == ToolSelection::T_TEXT) {
+        object = new BText(60, 60, 200, 40, QString());
+        board->controller->addObject(object);
+    } else {
+        object = board->controller->addSceneItem(ToolSelection::Tools(tool), QRectF(60, 60, 120, 80));
+    }
+    QVERIFY(object);
+    const QPen pen = object->pen();
+    const QBrush brush = object->brush();
+    Selection *frame = board->controller->selection();
+    frame->removeSelectedItems();
+    QVERIFY(frame->addObject(object));
+
+    frame->setPenColor(QColor(10, 20, 230));
+    frame->setPenWidth(9);
+    frame->setFillColor(QColor(240, 10, 10));
+    QCOMPARE(object->pen().color(), takesPen ? QColor(10, 20, 230) : pen.color());
+    QCOMPARE(object->pen().width(), takesPen ? 9 : pen.width());
+    QCOMPARE(object->brush().color(), takesFill ? QColor(240, 10, 10) : brush.color());
+    QCOMPARE(object->brush().style(), takesFill ? Qt::SolidPattern : brush.style());
+
+    // The transparent colour takes the fill away.
+    frame->setFillColor(Settings::instance()->transparentColor());
+    QCOMPARE(object->brush().style(), takesFill ? Qt::NoBrush : brush.style());
 }
 
 QTEST_MAIN(TstSelection)
