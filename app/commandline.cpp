@@ -1,15 +1,11 @@
 #include "app/commandline.h"
 
 #include "app/commandlineactions.h"
+#include "app/messagebox.h"
 #include "app/settings.h"
 
 #include <QCommandLineParser>
-#include <QGuiApplication>
-#include <QMessageBox>
-#include <QTextDocument>
 #include <QTextStream>
-
-#include <cstdio>
 
 CommandLine *CommandLine::instance(QObject *parent)
 {
@@ -18,23 +14,6 @@ CommandLine *CommandLine::instance(QObject *parent)
 }
 
 CommandLine::CommandLine(QObject *parent) : QObject(parent) {}
-
-void CommandLine::showInformation(const QString &text, bool rich)
-{
-    const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
-        // Nobody could close a modal box here.
-        QString plain = text;
-        if (rich) {
-            QTextDocument document;
-            document.setHtml(text);
-            plain = document.toPlainText();
-        }
-        fprintf(stderr, "%s\n", plain.toLocal8Bit().constData());
-        return;
-    }
-    QMessageBox::information(nullptr, tr("Information"), text, QMessageBox::Ok);
-}
 
 bool CommandLine::parse(const QStringList &arguments)
 {
@@ -82,15 +61,16 @@ bool CommandLine::parse(const QStringList &arguments)
     };
 
     if (!parser.parse(rest)) {
-        showInformation(helpText(parser.errorText()), true);
+        showMessageBox(QMessageBox::Information, tr("Information"), helpText(parser.errorText()));
         return false;
     }
     if (parser.isSet(help)) {
-        showInformation(helpText(QString()), true);
+        showMessageBox(QMessageBox::Information, tr("Information"), helpText(QString()));
         return false;
     }
     if (parser.isSet(version)) {
-        showInformation(QStringLiteral("Application version: ") + Settings::instance()->appVersion(), false);
+        showMessageBox(QMessageBox::Information, tr("Information"),
+                       QStringLiteral("Application version: ") + Settings::instance()->appVersion());
         return false;
     }
 

@@ -24,9 +24,6 @@ public:
 
 private:
     explicit CommandLine(QObject *parent);
-    // The parser's answers to the user; a modal box, or the standard error stream when the
-    // program runs without a display.
-    static void showInformation(const QString &text, bool rich);
 
     QString m_teacherName;
     QString m_className;

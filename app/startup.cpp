@@ -5,6 +5,7 @@
 #include "app/commandline.h"
 #include "app/logger.h"
 #include "app/mainwindow.h"
+#include "app/messagebox.h"
 #include "app/platform/termination.h"
 #include "app/processhelpers.h"
 #include "app/screendetection.h"
@@ -19,7 +20,6 @@
 #include <QDebug>
 #include <QFontDatabase>
 #include <QHostAddress>
-#include <QMessageBox>
 #include <QPainterPath>
 #include <QRect>
 #include <QScreen>
@@ -27,17 +27,9 @@
 #include <QVector>
 #include <QWindow>
 
-#include <cstdio>
-
 namespace Startup {
 
 namespace {
-bool isHeadless()
-{
-    const QString platform = QGuiApplication::platformName();
-    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
-}
-
 QFont loadApplicationFont()
 {
     const int id =
@@ -88,10 +80,7 @@ int run(int argc, char **argv)
             const QString text =
                 QObject::tr("Another instance of Sorvel or Lumora or Lumora Teacher is already running.") +
                 QObject::tr("\nPlease close the app and try again.");
-            if (isHeadless())
-                fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-            else
-                QMessageBox::warning(nullptr, QObject::tr("Application running"), text, QMessageBox::Ok);
+            showMessageBox(QMessageBox::Warning, QObject::tr("Application running"), text);
             return 1;
         }
         monitor.startListening();
