@@ -1,4 +1,5 @@
 #include "files/bzipreader.h"
+#include "isolatedfolders.h"
 #include "ziptesttools.h"
 
 #include <QBuffer>
@@ -409,7 +410,7 @@ void TstBZipReader::replaysFuzzFindings_data()
 {
     QTest::addColumn<QString>("path");
     const QDir data(QStringLiteral(TEST_DATA_DIR));
-    const QStringList found = data.entryList({QStringLiteral("fuzz-*")}, QDir::Files);
+    const QStringList found = data.entryList({QStringLiteral("fuzz-*.zip")}, QDir::Files);
     for (const QString &name : found)
         QTest::newRow(qPrintable(name)) << data.filePath(name);
     if (found.isEmpty())
@@ -421,9 +422,16 @@ void TstBZipReader::replaysFuzzFindings()
     QFETCH(QString, path);
     if (path.isEmpty())
         QSKIP("no fuzz findings kept in the data folder");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    BZipReader reader(&file);
+    // A finding is an input of the fuzz target, read as it reads it: the first byte says how many
+    // of the bytes behind it stand ahead of the archive.
+    QByteArray bytes = readFile(path);
+    QVERIFY(!bytes.isEmpty());
+    const int header = quint8(bytes.at(0)) % 16;
+    bytes.remove(0, 1);
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    buffer.seek(qMin(header, bytes.size()));
+    BZipReader reader(&buffer);
     const QVector<BZipEntryInfo> list = reader.entryList();
     for (int i = 0; i < reader.entryCount(); ++i) {
         CountingDevice counter;
