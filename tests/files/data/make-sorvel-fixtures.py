@@ -78,7 +78,7 @@ encrypted_document('sorvel-encrypted-pw.sorvel', 'pw', pages([
 # pen cache turned into a rectangle of ints (float-to-int overflow).
 document('fuzz-sorvel-stroke-beyond-int-range.sorvel', b'<?xml version="1.0" ?>\n<vel xrvel="rs"><page /><BObject Sub1_objectId="7d" pk="" objectType="T_GROUP" ty="1" objectId="4" Sub1_objectType="T_PEN_PEN" Sub1_path="AAAABAAAAABAFAAAAAAAAEUAAAAAAAAAAAAAAUAggAAAAAAAQCWAAAAAAAAAAAABQDYQAAAAAABANDAAAAAAAAAAAAFARAAAAAAAAjipsAAAAAAAAAAAAAAAAAA="/>\n ', [])
 
-# Found by the fuzzer: a group whose pen stream announces a count far beyond its bytes; reading it
-# crashes the document model (Qt's stream operators allocate what the count says). It waits in
-# fuzz-open/ until that is mended; then it moves up here, where tst_sorvelsafety replays it.
-document('fuzz-open/fuzz-sorvel-pen-count-beyond-data.sorvel', b'<l xm="">  <page><BObject objectType="T_GROUP" pen="AFEAP/AAAAAAAAABAAAAAAAAAAAAAAAAAAAAAAAAAHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHkeisHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHAAAA" b0_="1" objectId="0"/>', [])
+# Found by the fuzzer: a group whose pen stream announces a count far beyond its bytes, which the
+# document model's pen reading once passed on to Qt's stream operators (they allocate what the
+# count says).
+document('fuzz-sorvel-pen-count-beyond-data.sorvel', b'<l xm="">  <page><BObject objectType="T_GROUP" pen="AFEAP/AAAAAAAAABAAAAAAAAAAAAAAAAAAAAAAAAAHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHkeisHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHAAAA" b0_="1" objectId="0"/>', [])

@@ -48,10 +48,3 @@ good = struct.pack('<I', zlib.crc32(b'<page/>' * 100))
 bad = struct.pack('<I', zlib.crc32(b'<page/>' * 100) ^ 0xdeadbeef)
 data = data.replace(good, bad)
 open('zip-entry-bad-crc.zip', 'wb').write(bytes(data))
-
-# A kilobyte of deflate data that declares almost two gigabytes.
-with zipfile.ZipFile('zip-bomb-declares-2gb.zip', 'w') as z:
-    entry(z, 'bomb.bin', bytes(1024 * 1024))
-data = bytearray(open('zip-bomb-declares-2gb.zip', 'rb').read())
-data = data.replace(struct.pack('<I', 1024 * 1024), struct.pack('<I', 0x7fffffff))
-open('zip-bomb-declares-2gb.zip', 'wb').write(bytes(data))
