@@ -13,76 +13,19 @@
 
 namespace {
 
-// Base64 bytes of a stored value, or nothing when the text is not base64 at all.
-bool decodeBase64(const QString &text, QByteArray &bytes)
-{
-    const QByteArray::FromBase64Result decoded =
-        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return false;
-    bytes = decoded.decoded;
-    return true;
-}
-
-// The stream form of a painter path is checked before it is trusted: a damaged element count
-// would make the stream reader append billions of elements, and a damaged element type leaves a
-// path that later code walks out of its bounds.
-bool checkPathBytes(const QByteArray &bytes)
-{
-    QDataStream stream(bytes);
-    stream.setVersion(QDataStream::Qt_5_6);
-    qint32 count = 0;
-    stream >> count;
-    if (stream.status() != QDataStream::Ok || count < 0)
-        return false;
-    // each element is a type and two doubles; then the curve start and the fill rule follow
-    const qint64 elementSize = 4 + 8 + 8;
-    if (qint64(count) * elementSize + 8 > qint64(bytes.size()) - 4)
-        return false;
-    int pendingCurveData = 0;
-    for (qint32 i = 0; i < count; ++i) {
-        qint32 type = 0;
-        double x = 0, y = 0;
-        stream >> type >> x >> y;
-        if (type < QPainterPath::MoveToElement || type > QPainterPath::CurveToDataElement)
-            return false;
-        if (i == 0 && type != QPainterPath::MoveToElement)
-            return false;
-        if (pendingCurveData > 0) {
-            if (type != QPainterPath::CurveToDataElement)
-                return false;
-            --pendingCurveData;
-        } else if (type == QPainterPath::CurveToDataElement) {
-            return false;
-        } else if (type == QPainterPath::CurveToElement) {
-            pendingCurveData = 2;
-        }
-    }
-    qint32 curveStart = 0, fillRule = 0;
-    stream >> curveStart >> fillRule;
-    return stream.status() == QDataStream::Ok && pendingCurveData == 0;
-}
-
-// A stored path; false (and an empty path) when the text is damaged.
+// A stored path; false (and an empty path) when the text is damaged. Its stream is checked before
+// it is trusted: a damaged element count would make the reader append billions of elements.
 bool readPath(const QString &text, QPainterPath &path)
 {
     path = QPainterPath();
-    QByteArray bytes;
-    if (!decodeBase64(text, bytes))
-        return false;
-    if (bytes.isEmpty())
-        return true;
-    if (!checkPathBytes(bytes))
-        return false;
-    path = painterPathFromString(text);
-    return true;
+    return text.isEmpty() || readStreamValue(text, path);
 }
 
 bool readPoints(const QString &text, QList<QPointF> &points)
 {
     points.clear();
     QByteArray bytes;
-    if (!decodeBase64(text, bytes))
+    if (!decodeStreamText(text, bytes))
         return false;
     if (bytes.isEmpty())
         return true;

@@ -2,6 +2,7 @@
 
 #include "app/codecs.h"
 #include "document/propertykeys.h"
+#include "document/streamvalue.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -9,23 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <functional>
-
 namespace {
-
-QByteArray streamBytes(const std::function<void(QDataStream &)> &write)
-{
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(QDataStream::Qt_5_6);
-    write(stream);
-    return bytes;
-}
-
-QString toBase64Text(const QByteArray &bytes)
-{
-    return QString::fromLatin1(bytes.toBase64());
-}
 
 void readGradient(const QString &text, QGradient &gradient)
 {
@@ -91,38 +76,40 @@ PageBackground::PageBackground() = default;
 
 QString PageBackground::colorToString(const QColor &color)
 {
-    return toBase64Text(streamBytes([&](QDataStream &stream) { stream << color; }));
+    return writeStreamValue(color);
 }
 
 QString PageBackground::gradientToString(const QGradient &gradient)
 {
-    return toBase64Text(streamBytes([&](QDataStream &stream) {
-        switch (gradient.type()) {
-        case QGradient::LinearGradient: {
-            const auto &g = static_cast<const QLinearGradient &>(gradient);
-            stream << qint32(0) << g.start().x() << g.start().y() << g.finalStop().x() << g.finalStop().y();
-            break;
-        }
-        case QGradient::RadialGradient: {
-            const auto &g = static_cast<const QRadialGradient &>(gradient);
-            stream << qint32(1) << g.center().x() << g.center().y() << g.centerRadius() << g.focalPoint().x()
-                   << g.focalPoint().y() << g.focalRadius();
-            break;
-        }
-        case QGradient::ConicalGradient: {
-            const auto &g = static_cast<const QConicalGradient &>(gradient);
-            stream << qint32(2) << g.center().x() << g.center().y() << g.angle();
-            break;
-        }
-        default:
-            stream << qint32(3);
-            break;
-        }
-        const QGradientStops stops = gradient.stops();
-        stream << qint32(stops.size());
-        for (const QGradientStop &stop : stops)
-            stream << double(stop.first) << stop.second;
-    }));
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_5_6);
+    switch (gradient.type()) {
+    case QGradient::LinearGradient: {
+        const auto &g = static_cast<const QLinearGradient &>(gradient);
+        stream << qint32(0) << g.start().x() << g.start().y() << g.finalStop().x() << g.finalStop().y();
+        break;
+    }
+    case QGradient::RadialGradient: {
+        const auto &g = static_cast<const QRadialGradient &>(gradient);
+        stream << qint32(1) << g.center().x() << g.center().y() << g.centerRadius() << g.focalPoint().x()
+               << g.focalPoint().y() << g.focalRadius();
+        break;
+    }
+    case QGradient::ConicalGradient: {
+        const auto &g = static_cast<const QConicalGradient &>(gradient);
+        stream << qint32(2) << g.center().x() << g.center().y() << g.angle();
+        break;
+    }
+    default:
+        stream << qint32(3);
+        break;
+    }
+    const QGradientStops stops = gradient.stops();
+    stream << qint32(stops.size());
+    for (const QGradientStop &stop : stops)
+        stream << double(stop.first) << stop.second;
+    return QString::fromLatin1(bytes.toBase64());
 }
 
 BProperties PageBackground::toProperties() const
@@ -136,7 +123,7 @@ BProperties PageBackground::toProperties() const
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         pixmap.save(&buffer, "PNG");
-        pixmapText = toBase64Text(png);
+        pixmapText = QString::fromLatin1(png.toBase64());
     }
     map.insert(Keys::BackgroundPixmap, pixmapText);
     map.insert(Keys::BackgroundPixmapPath, pixmapPath);
@@ -200,7 +187,7 @@ bool PageBackground::loadPixmapPath(const QString &path, PathPolicy policy, cons
 
 QString PageBackground::toBase64() const
 {
-    return toBase64Text(streamBytes([&](QDataStream &stream) { stream << toProperties(); }));
+    return writeStreamValue(toProperties());
 }
 
 void PageBackground::fromBase64(const QString &text)

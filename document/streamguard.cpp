@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QDataStream>
+#include <QPainterPath>
 #include <QPen>
 
 namespace {
@@ -43,11 +44,6 @@ bool brushFits(QDataStream &stream)
     return stream.status() == QDataStream::Ok;
 }
 
-void setStreamVersion(QDataStream &stream)
-{
-    stream.setVersion(QDataStream::Qt_5_6);
-}
-
 } // namespace
 
 namespace StreamGuard {
@@ -55,14 +51,14 @@ namespace StreamGuard {
 template <> bool fits<QBrush>(const QByteArray &bytes)
 {
     QDataStream stream(bytes);
-    setStreamVersion(stream);
+    stream.setVersion(QDataStream::Qt_5_6);
     return brushFits(stream);
 }
 
 template <> bool fits<QPen>(const QByteArray &bytes)
 {
     QDataStream stream(bytes);
-    setStreamVersion(stream);
+    stream.setVersion(QDataStream::Qt_5_6);
     // style, cosmetic flag and width come before the brush
     quint16 style = 0;
     bool cosmetic = false;
@@ -73,6 +69,42 @@ template <> bool fits<QPen>(const QByteArray &bytes)
     double miterLimit = 0;
     stream >> miterLimit;
     return stream.status() == QDataStream::Ok && countFits(stream, DashBytes);
+}
+
+template <> bool fits<QPainterPath>(const QByteArray &bytes)
+{
+    QDataStream stream(bytes);
+    stream.setVersion(QDataStream::Qt_5_6);
+    qint32 count = 0;
+    stream >> count;
+    if (stream.status() != QDataStream::Ok || count < 0)
+        return false;
+    // each element is a type and two doubles; then the curve start and the fill rule follow
+    const qint64 elementSize = 4 + 8 + 8;
+    if (qint64(count) * elementSize + 8 > qint64(bytes.size()) - 4)
+        return false;
+    int pendingCurveData = 0;
+    for (qint32 i = 0; i < count; ++i) {
+        qint32 type = 0;
+        double x = 0, y = 0;
+        stream >> type >> x >> y;
+        if (type < QPainterPath::MoveToElement || type > QPainterPath::CurveToDataElement)
+            return false;
+        if (i == 0 && type != QPainterPath::MoveToElement)
+            return false;
+        if (pendingCurveData > 0) {
+            if (type != QPainterPath::CurveToDataElement)
+                return false;
+            --pendingCurveData;
+        } else if (type == QPainterPath::CurveToDataElement) {
+            return false;
+        } else if (type == QPainterPath::CurveToElement) {
+            pendingCurveData = 2;
+        }
+    }
+    qint32 curveStart = 0, fillRule = 0;
+    stream >> curveStart >> fillRule;
+    return stream.status() == QDataStream::Ok && pendingCurveData == 0;
 }
 
 } // namespace StreamGuard

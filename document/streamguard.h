@@ -5,9 +5,12 @@
 class QPen;
 class QBrush;
 
+class QPainterPath;
+
 // Qt's readers of pens and brushes reserve room for as many dashes or gradient stops as the
 // stream announces, before reading them: a damaged count asks for gigabytes and ends the
-// process. These checks walk the stream first and refuse counts the data cannot hold.
+// process; the reader of painter paths appends as many elements as announced. These checks walk
+// the stream first and refuse counts the data cannot hold.
 namespace StreamGuard {
 template <typename T> bool fits(const QByteArray &)
 {
@@ -15,4 +18,6 @@ template <typename T> bool fits(const QByteArray &)
 }
 template <> bool fits<QPen>(const QByteArray &bytes);
 template <> bool fits<QBrush>(const QByteArray &bytes);
+// Also refuses element types that leave a path later code walks out of its bounds.
+template <> bool fits<QPainterPath>(const QByteArray &bytes);
 } // namespace StreamGuard

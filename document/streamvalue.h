@@ -9,13 +9,24 @@
 // Binary values of property maps: base64 text of a data stream of version 17. Unlike the lenient
 // shared codecs, reading here refuses text that is not base64 or a stream that runs out, so that a
 // damaged value is skipped instead of becoming a zero pen, brush or transform.
+
+// The stream bytes of a stored value; false when the text is not base64 at all.
+inline bool decodeStreamText(const QString &text, QByteArray &bytes)
+{
+    QByteArray::FromBase64Result decoded =
+        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return false;
+    bytes = std::move(decoded.decoded);
+    return true;
+}
+
 template <typename T> bool readStreamValue(const QString &text, T &value)
 {
-    const QByteArray::FromBase64Result decoded =
-        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty() || !StreamGuard::fits<T>(decoded.decoded))
+    QByteArray bytes;
+    if (!decodeStreamText(text, bytes) || bytes.isEmpty() || !StreamGuard::fits<T>(bytes))
         return false;
-    QDataStream stream(decoded.decoded);
+    QDataStream stream(bytes);
     stream.setVersion(QDataStream::Qt_5_6);
     T read;
     stream >> read;
