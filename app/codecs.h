@@ -1,7 +1,8 @@
 #pragma once
 
+#include "document/bproperties.h"
+
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QPainterPath>
 #include <QPointF>
@@ -9,11 +10,6 @@
 #include <QRectF>
 #include <QSize>
 #include <QString>
-
-// The property map of a page or an object and a list of them. The same aliases may be
-// declared by the document model; identical alias declarations are allowed.
-using BProperties = QHash<QString, QString>;
-using BPropertiesList = QList<BProperties>;
 
 // Lower-case hexadecimal prefix (at most 40 characters) of the SHA-1 of
 // "<ms since epoch>:<random>:<random>".

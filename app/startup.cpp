@@ -1,7 +1,6 @@
 #include "app/startup.h"
 
 #include "app/appinstancemonitor.h"
-#include "app/codecs.h"
 #include "app/commandline.h"
 #include "app/logger.h"
 #include "app/mainwindow.h"
@@ -14,6 +13,7 @@
 #include "classroom/peerdata.h"
 #include "classroom/tamsel.h"
 #include "classroom/vote.h"
+#include "document/bproperties.h"
 
 #include <QAbstractSocket>
 #include <QApplication>
@@ -54,8 +54,7 @@ void registerMetaTypes()
     qRegisterMetaType<Tamsel::Role>("Tamsel::Role");
     qRegisterMetaType<QAbstractSocket::SocketState>("QAbstractSocket::SocketState");
     qRegisterMetaType<QHostAddress>("QHostAddress");
-    qRegisterMetaType<BProperties>("BProperties");
-    qRegisterMetaType<BPropertiesList>("BPropertiesList");
+    registerPropertyTypes();
     qRegisterMetaType<QPainterPath>("QPainterPath");
     qRegisterMetaType<QVector<QRect>>("QVector<QRect>");
 }
