@@ -10,11 +10,6 @@
 
 namespace {
 
-bool isChartKind(int type)
-{
-    return type >= ToolSelection::T_ANNOSCRIPT_PIE_CHART && type <= ToolSelection::T_ANNOSCRIPT_MIND_MAP;
-}
-
 QColor opaque(QColor color)
 {
     color.setAlpha(255);
@@ -188,6 +183,11 @@ void BPath::initialize()
     _cacheSlot = -1;
     _animationEraserParent.clear();
     _erasedFromId.clear();
+}
+
+bool BPath::isChartKind(int type)
+{
+    return type >= ToolSelection::T_ANNOSCRIPT_PIE_CHART && type <= ToolSelection::T_ANNOSCRIPT_MIND_MAP;
 }
 
 bool BPath::isPlainPenKind() const

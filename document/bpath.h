@@ -245,7 +245,8 @@ protected:
 private:
     enum class Builder { None, Pen, Highlighter, Laser, Lasso, Brush, Texture, Shape };
     Builder builderOfKind() const;
-    bool isPlainPenKind() const; // pen, dotted, free shape and chart strokes
+    static bool isChartKind(int type); // the hand-drawn charts and mind map handed to recognition
+    bool isPlainPenKind() const;       // pen, dotted, free shape and chart strokes
     bool usesCacheByKind() const;
     void applyToolParams();
     void applyStamp(const QPixmap &pixmap);

@@ -12,11 +12,6 @@
 
 namespace {
 
-bool isChartKind(int type)
-{
-    return type >= ToolSelection::T_ANNOSCRIPT_PIE_CHART && type <= ToolSelection::T_ANNOSCRIPT_MIND_MAP;
-}
-
 QPainterPath polylineOf(const QPainterPath &path, int from, int to)
 {
     QPainterPath line;
