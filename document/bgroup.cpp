@@ -10,11 +10,6 @@
 
 namespace {
 
-bool lessZ(const BObject *a, const BObject *b)
-{
-    return a->graphicsItem()->zValue() < b->graphicsItem()->zValue();
-}
-
 const QString subPrefix = QStringLiteral("Sub");
 
 } // namespace
@@ -28,7 +23,7 @@ BGroup::BGroup(const BGroup &other) : BObject(other), QGraphicsItem()
 {
     initialize();
     BObjectList sources = other._members;
-    std::stable_sort(sources.begin(), sources.end(), lessZ);
+    std::stable_sort(sources.begin(), sources.end(), zValueLess);
     for (const BObject *source : sources) {
         BObject *clone = source->clone();
         if (!clone || !clone->graphicsItem()) {
@@ -136,7 +131,7 @@ BObjectList BGroup::memberList(bool sorted)
     if (!sorted)
         return _members;
     _sortedMembers = _members;
-    std::stable_sort(_sortedMembers.begin(), _sortedMembers.end(), lessZ);
+    std::stable_sort(_sortedMembers.begin(), _sortedMembers.end(), zValueLess);
     return _sortedMembers;
 }
 
@@ -153,7 +148,7 @@ BObjectList BGroup::members(bool sorted) const
         }
     }
     if (sorted)
-        std::stable_sort(list.begin(), list.end(), lessZ);
+        std::stable_sort(list.begin(), list.end(), zValueLess);
     return list;
 }
 

@@ -305,6 +305,13 @@ BProperties BObject::animationSwitchProperties(const QString &start) const
     return map;
 }
 
+bool zValueLess(const BObject *a, const BObject *b)
+{
+    const double za = a->graphicsItem() ? a->graphicsItem()->zValue() : 0;
+    const double zb = b->graphicsItem() ? b->graphicsItem()->zValue() : 0;
+    return za < zb;
+}
+
 QDebug operator<<(QDebug debug, const BObject *object)
 {
     QDebugStateSaver saver(debug);

@@ -156,3 +156,6 @@ private:
 };
 
 QDebug operator<<(QDebug debug, const BObject *object);
+
+// Back-to-front order of page objects; an object without an item counts as z 0.
+bool zValueLess(const BObject *a, const BObject *b);

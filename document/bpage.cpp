@@ -24,13 +24,6 @@ QSize defaultSize(285, 135);
 // Tools that must stay above every board object use this z; such items do not count for the next z.
 const double topLayerZ = std::numeric_limits<double>::max() - 10;
 
-bool lessZ(const BObject *a, const BObject *b)
-{
-    const double za = a->graphicsItem() ? a->graphicsItem()->zValue() : 0;
-    const double zb = b->graphicsItem() ? b->graphicsItem()->zValue() : 0;
-    return za < zb;
-}
-
 QTransform zoomTransform()
 {
     const double zoom = Settings::instance()->sceneZoomFactor();
@@ -70,6 +63,12 @@ BPage::~BPage()
         _shade->signalSource()->disconnect(this);
     delete _shade;
     qDebug() << "--- Deleted page:" << _id;
+}
+
+void BPage::forget(BObject *object)
+{
+    _objects.removeAll(object);
+    _sortedObjects.removeAll(object);
 }
 
 void BPage::addCloneOf(const BObject *source)
@@ -166,8 +165,7 @@ bool BPage::removeObject(BObject *object, bool deleteIt)
         qWarning() << "Error: removing object not on page.";
         return false;
     }
-    _objects.removeAll(object);
-    _sortedObjects.removeAll(object);
+    forget(object);
     if (!deleteIt)
         return true;
     BoardController *controller = BoardController::mainController();
@@ -198,8 +196,7 @@ void BPage::takeObject(BObject *object)
         qWarning() << "Object not found!";
         return;
     }
-    _objects.removeAll(object);
-    _sortedObjects.removeAll(object);
+    forget(object);
     if (object->graphicsItem() && object->graphicsItem()->scene() == this)
         removeItem(object->graphicsItem());
 }
@@ -226,7 +223,7 @@ const BObjectList &BPage::objects(bool sorted)
     if (!sorted)
         return _objects;
     _sortedObjects = _objects;
-    std::stable_sort(_sortedObjects.begin(), _sortedObjects.end(), lessZ);
+    std::stable_sort(_sortedObjects.begin(), _sortedObjects.end(), zValueLess);
     return _sortedObjects;
 }
 
@@ -240,7 +237,7 @@ BObjectList BPage::allObjects(bool sorted, bool withGroupMembers) const
         }
     }
     if (sorted)
-        std::stable_sort(list.begin(), list.end(), lessZ);
+        std::stable_sort(list.begin(), list.end(), zValueLess);
     return list;
 }
 
@@ -288,7 +285,7 @@ BObject *BPage::topmostObject(const BObjectList &objects)
 {
     BObject *top = nullptr;
     for (BObject *object : objects) {
-        if (!top || lessZ(top, object))
+        if (!top || zValueLess(top, object))
             top = object;
     }
     return top;
@@ -300,8 +297,7 @@ BGroup *BPage::groupObjects(const BObjectList &objects)
     for (BObject *object : objects) {
         if (!_objects.contains(object))
             continue;
-        _objects.removeAll(object);
-        _sortedObjects.removeAll(object);
+        forget(object);
         group->addObject(object);
     }
     addObject(group);

@@ -103,6 +103,8 @@ public slots:
     void shadeChanged();
 
 private:
+    // Takes the object off both object lists; nothing else.
+    void forget(BObject *object);
     void addCloneOf(const BObject *source);
     void createShade();
     bool isShownPage() const;

@@ -236,8 +236,7 @@ BObject *BPage::buildGroup(const BProperties &map)
             continue;
         }
         if (_objects.contains(member)) {
-            _objects.removeAll(member);
-            _sortedObjects.removeAll(member);
+            forget(member);
             qDebug() << "-- remove group object from scene:" << ToolSelection::toolName(member->objectType())
                      << member->objectId();
         }
