@@ -10,6 +10,7 @@
 
 #include <QDebug>
 #include <QGraphicsView>
+#include <QHash>
 #include <QPainter>
 #include <QWidget>
 
@@ -245,14 +246,19 @@ BObjectList BPage::objectsInArea(const QPainterPath &area, Qt::ItemSelectionMode
                                  const QTransform &deviceTransform) const
 {
     const QList<QGraphicsItem *> hits = items(area, mode, order, deviceTransform);
+    if (hits.isEmpty())
+        return {};
+    // A lasso over a full page hits thousands of items: each is looked up, not searched for.
+    QHash<const QGraphicsItem *, BObject *> byItem;
+    byItem.reserve(_objects.size());
+    for (BObject *object : _objects) {
+        if (object->graphicsItem() && !byItem.contains(object->graphicsItem()))
+            byItem.insert(object->graphicsItem(), object);
+    }
     BObjectList result;
     for (QGraphicsItem *item : hits) {
-        for (BObject *object : _objects) {
-            if (object->graphicsItem() == item) {
-                result.append(object);
-                break;
-            }
-        }
+        if (BObject *object = byItem.value(item))
+            result.append(object);
     }
     return result;
 }

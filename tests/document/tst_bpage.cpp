@@ -23,6 +23,7 @@ private slots:
     void removeWithoutDeletionKeepsItem();
     void removingForeignObjectFails();
     void tapSelectsTheHighestHit();
+    void areaListsTopLevelObjectsInSceneOrder();
     void ungroupReturnsMembersInOrder();
     void attachToParentMakesChildItem();
     void visitorSeesGroupOnce();
@@ -160,6 +161,28 @@ void TstBPage::tapSelectsTheHighestHit()
     page.selectArea(tap, Qt::IntersectsItemShape);
     QVERIFY(first->isSelected());
     QVERIFY(!second->isSelected());
+}
+
+void TstBPage::areaListsTopLevelObjectsInSceneOrder()
+{
+    BPage page;
+    BText *left = text("left", 0);
+    BText *middle = text("middle", 150);
+    BText *right = text("right", 300);
+    BText *member = text("member", 150);
+    for (BText *t : {left, middle, right, member})
+        page.addObject(t);
+    BGroup *group = page.groupObjects({member});
+    QPainterPath area;
+    area.addRect(QRectF(-10, -10, 270, 60));
+    // the group's member is hit too, but only the group stands for it
+    QCOMPARE(page.objectsInArea(area, Qt::IntersectsItemShape, Qt::DescendingOrder),
+             (BObjectList{group, middle, left}));
+    QCOMPARE(page.objectsInArea(area, Qt::IntersectsItemShape, Qt::AscendingOrder),
+             (BObjectList{left, middle, group}));
+    QPainterPath nowhere;
+    nowhere.addRect(QRectF(2000, 2000, 10, 10));
+    QVERIFY(page.objectsInArea(nowhere, Qt::IntersectsItemShape, Qt::DescendingOrder).isEmpty());
 }
 
 void TstBPage::ungroupReturnsMembersInOrder()
