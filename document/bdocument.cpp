@@ -18,14 +18,13 @@ BDocument::BDocument(int kind, BoardController *viewController, QObject *parent)
     : QObject(parent), _kind(kind), _viewController(viewController)
 {
     _undoStack.setUndoLimit(Settings::instance()->undoLimit());
-    _currentIndex = 0;
-    _undoEnabled = true;
 
     // The first page is put in place directly: a new document announces nothing.
     _pageGroups.insert(defaultGroup, 0);
     _groupEnds.append(0);
     auto *first = new BPage(kind == DesktopMode ? QStringLiteral("desktopMode") : QString());
     first->setPageGroup(defaultGroup);
+    first->setBackground(defaultBackground());
     insertIntoGroup(first, 0);
 
     if (QCoreApplication *app = QCoreApplication::instance())
@@ -78,13 +77,17 @@ BObject *BDocument::findObject(const QString &objectId) const
     return nullptr;
 }
 
-// Puts the page behind the last page of group g and moves the ends of g and the groups after it.
-void BDocument::insertIntoGroup(BPage *page, int group)
+PageBackground BDocument::defaultBackground() const
 {
     PageBackground background;
     if (_kind != DesktopMode)
         background.color = Qt::white;
-    page->setBackground(background);
+    return background;
+}
+
+// Puts the page behind the last page of group g and moves the ends of g and the groups after it.
+void BDocument::insertIntoGroup(BPage *page, int group)
+{
     int position = group < _groupEnds.size() ? _groupEnds.at(group) : _pages.size();
     position = qBound(0, position, _pages.size());
     _pages.insert(position, page);
@@ -101,6 +104,7 @@ BPage *BDocument::addPage(const QString &pageId, const QString &groupName)
     const int group = _pageGroups.value(groupName);
     auto *page = new BPage(pageId);
     page->setPageGroup(groupName);
+    page->setBackground(defaultBackground());
     insertIntoGroup(page, group);
     const int position = _pages.indexOf(page);
     setCurrentPage(position);
@@ -115,11 +119,9 @@ void BDocument::duplicatePage(const QString &pageId)
         qWarning() << "BDocument: no page" << pageId << "to duplicate";
         return;
     }
-    const PageBackground background = source->background();
-    auto *copy = new BPage(*source);
+    auto *copy = new BPage(*source); // with the source's background
     copy->setPageGroup(source->pageGroup());
     insertIntoGroup(copy, groupNumber(source->pageGroup()));
-    copy->setBackground(background); // a copy keeps the source's background
     const int position = _pages.indexOf(copy);
     setCurrentPage(position);
     emit pageAdded(position);

@@ -11,6 +11,7 @@
 class BObject;
 class BPage;
 class BoardController;
+class PageBackground;
 class QUndoCommand;
 
 // One open document: pages in named, contiguous page groups, the current page and the undo stack.
@@ -78,6 +79,8 @@ public slots:
     void clear();
 
 private:
+    // White for the board, no colour for the desktop-mode document.
+    PageBackground defaultBackground() const;
     void insertIntoGroup(BPage *page, int group);
     int groupNumber(const QString &name) const { return _pageGroups.value(name, 0); }
 
