@@ -66,7 +66,6 @@ MainWindow::~MainWindow()
     // The documents tell the controller when their pages go, so they go while the controller exists.
     delete m_documentManager;
     m_documentManager = nullptr;
-    m_boardDocument = nullptr;
     if (!m_restorePending)
         m_autoSaver->removeAutosaveFile();
     Settings *settings = Settings::instance();
@@ -116,21 +115,26 @@ void MainWindow::buildBoard()
 {
     m_controller = ViewController::instanceWithParent(this);
     m_documentManager = new BDocumentManager(m_controller, this);
-    m_boardDocument = m_documentManager->boardDocument();
     ToolSelection *tools = ToolSelection::instance();
     m_view = new GraphicsView(m_boardArea, tools);
     m_view->setObjectName(QStringLiteral("view"));
     auto *layout = new QHBoxLayout(m_boardArea);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
-    m_controller->setBoardDocument(m_boardDocument);
+    BDocument *board = m_documentManager->boardDocument();
+    m_controller->setBoardDocument(board);
     m_controller->updateViewScale(m_view);
-    m_controller->setPage(m_boardDocument->currentPage());
+    m_controller->setPage(board->currentPage());
     m_controller->applyDefaultBackground();
     connect(tools, &ToolSelection::menuToTop, m_view, &GraphicsView::menuOnTop);
     // Until the menus pick a tool, the board draws with the pen.
     if (tools->currentTool() == ToolSelection::T_NONE)
         tools->setCurrentTool(ToolSelection::T_PEN_PEN);
+}
+
+BDocument *MainWindow::boardDocument() const
+{
+    return m_documentManager ? m_documentManager->boardDocument() : nullptr;
 }
 
 void MainWindow::restoreWindowedGeometry()

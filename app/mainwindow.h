@@ -24,7 +24,7 @@ public:
     QString titleBase() const { return m_titleBase; }
     QWidget *boardArea() const { return m_boardArea; }
     GraphicsView *boardView() const { return m_view; }
-    BDocument *boardDocument() const { return m_boardDocument; }
+    BDocument *boardDocument() const;
     BDocumentManager *documentManager() const { return m_documentManager; }
     AutoSaver *autoSaver() const { return m_autoSaver; }
 
@@ -57,7 +57,6 @@ private:
     QAction *m_quitAction = nullptr;
     ViewController *m_controller = nullptr;
     BDocumentManager *m_documentManager = nullptr;
-    BDocument *m_boardDocument = nullptr;
     GraphicsView *m_view = nullptr;
     AutoSaver *m_autoSaver = nullptr;
     // An autosave file from a run that did not end is kept until it can be offered back.

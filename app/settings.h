@@ -351,7 +351,7 @@ public:
     bool isDesktopMode() const { return m_desktopMode; }
     void setDesktopMode(bool value) { m_desktopMode = value; }
     // Null once the window is gone.
-    MainWindow *mainWindow() const { return m_mainWindowGuard.isNull() ? nullptr : m_mainWindow; }
+    MainWindow *mainWindow() const;
     void setMainWindow(MainWindow *window);
     WId mainWindowHandle() const { return m_mainWindowHandle; }
     void setMainWindowHandle(WId handle) { m_mainWindowHandle = handle; }
@@ -605,8 +605,7 @@ private:
     double m_currentDpi = 0.0;
 
     bool m_desktopMode = false;
-    MainWindow *m_mainWindow = nullptr;
-    QPointer<QObject> m_mainWindowGuard;
+    QPointer<MainWindow> m_mainWindow;
     WId m_mainWindowHandle = 0;
     bool m_paintingBlocked = false;
     QMap<QString, QString> m_currentDocumentValues;

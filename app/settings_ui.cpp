@@ -66,10 +66,14 @@ double Settings::screenDpi()
     return m_currentDpi;
 }
 
+MainWindow *Settings::mainWindow() const
+{
+    return m_mainWindow.data();
+}
+
 void Settings::setMainWindow(MainWindow *window)
 {
     m_mainWindow = window;
-    m_mainWindowGuard = window;
 }
 
 void Settings::loadTranslators()
