@@ -4,7 +4,6 @@
 #include "board/selection.h"
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"
-#include "document/bpage.h"
 #include "document/bpathcachepool.h"
 
 #include <QDebug>

@@ -5,7 +5,6 @@
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bobject.h"
-#include "document/bpage.h"
 
 #include <QDebug>
 #include <QGraphicsSceneMouseEvent>

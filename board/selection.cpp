@@ -18,8 +18,6 @@
 #include <QTimer>
 #include <QTransform>
 
-#include <limits>
-
 namespace {
 
 const QString iconFolder = QStringLiteral(":/icons/icons/modernMenu/EditMenu/Selection/");
@@ -343,15 +341,12 @@ void Selection::prepareSelection(bool checkClone)
     _mirrorMode = false;
     _hyperlinkBadge = false;
     _tableSelected = false;
-    _dragFromFilter = false;
 
     if (objects.isEmpty()) {
         hide();
         return;
     }
     updateContentRect();
-    _appliedAngle = _rawAngle =
-        QLineF(_contentRect.center(), _handleRects.value(RightMiddle).center()).angle();
     show();
     if (objects.size() == 1 && objects.first()->objectType() == ToolSelection::T_TABLE) {
         _tableSelected = true;
@@ -589,7 +584,6 @@ void Selection::mousePressEvent(QGraphicsSceneMouseEvent *event)
     }
     if (!_textEditMode && !_lockFrame && !_reversalMode && !_mirrorMode)
         dimForDrag();
-    _moved = false;
     _lastScenePos = event->scenePos();
     QGraphicsItem::mousePressEvent(event);
 }
@@ -607,7 +601,6 @@ void Selection::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
     } else {
         translateObjects(now - _lastScenePos);
     }
-    _moved = true;
     _lastScenePos = now;
     updateContentRect();
 }
@@ -642,7 +635,6 @@ void Selection::forwardDragMove(const QPointF &scenePos)
 {
     translateObjects(scenePos - _lastScenePos);
     _lastScenePos = scenePos;
-    _moved = true;
     updateContentRect();
 }
 

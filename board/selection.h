@@ -161,8 +161,6 @@ private:
     QList<Selection *> _lockFrames;
     QString _hyperLink;
     int _hyperlinkKind = 0;
-    int _badgeGap = 10;
-    int _menuMargin = 20;
     double _handleScale = 1.0;
     QPixmap _lockIcon;
     QPixmap _sideIcon;
@@ -189,11 +187,7 @@ private:
     int _minPenWidth = 50;
     QColor _penColor;
     QColor _fillColor;
-    bool _moved = false;
-    double _appliedAngle = 0;
-    double _rawAngle = 0;
     QPointF _lastScenePos;
-    bool _dragFromFilter = false;
 };
 
 QList<int> objectTypes(const BObjectList &objects);

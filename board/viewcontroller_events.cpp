@@ -7,7 +7,6 @@
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "document/btext.h"
-#include "document/propertykeys.h"
 
 #include <QApplication>
 #include <QDebug>

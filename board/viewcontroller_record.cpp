@@ -1,5 +1,4 @@
 #include "app/settings.h"
-#include "board/graphicsview.h"
 #include "board/selection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"

@@ -50,8 +50,7 @@ BObject *ViewController::addSceneItemAt(const QPointF &scenePoint)
 {
     if (!_page)
         return nullptr;
-    return addSceneItem(QRectF(scenePoint, QSizeF(2, 2)), ToolSelection::instance()->currentTool(), false,
-                        -1);
+    return addSceneItem(QRectF(scenePoint, QSizeF(2, 2)), ToolSelection::instance()->currentTool());
 }
 
 bool ViewController::fillShapeAt(const QPointF &scenePoint)
