@@ -37,10 +37,7 @@ BText::BText(qreal x, qreal y, qreal width, qreal height, const QString &html, c
     }
     _width = width;
     _height = height;
-    setTextWidth(width);
-    if (!html.isEmpty())
-        QGraphicsTextItem::setHtml(html);
-    _searchText.clear();
+    setHtml(html);
 }
 
 BText::BText(const BText &other)
@@ -123,12 +120,7 @@ void BText::setProperties(const BProperties &map)
     }
     qDebug() << "Got Teacher Dpi" << _teacherDpi;
 
-    html = HtmlParser().scaleFontSizes(html, _teacherDpi);
-    if (_width > 0)
-        setTextWidth(_width);
-    if (!html.isEmpty())
-        QGraphicsTextItem::setHtml(html);
-    _searchText.clear();
+    setHtml(HtmlParser().scaleFontSizes(html, _teacherDpi));
 
     const QSizeF size = document()->size();
     _width = size.width();
