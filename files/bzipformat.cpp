@@ -160,4 +160,15 @@ quint32 modeFromPermissions(QFile::Permissions permissions)
     return mode;
 }
 
+int statusFromFileError(QFileDevice::FileError error, QFileDevice::FileError directionError)
+{
+    if (error == QFileDevice::NoError)
+        return 0;
+    if (error == directionError)
+        return 1;
+    if (error == QFileDevice::OpenError)
+        return 2;
+    return error == QFileDevice::PermissionsError ? 3 : 4;
+}
+
 } // namespace BZip

@@ -79,4 +79,9 @@ void toDosDateTime(const QDateTime &dateTime, quint16 *time, quint16 *date);
 QFile::Permissions permissionsFromMode(quint32 mode);
 quint32 modeFromPermissions(QFile::Permissions permissions);
 
+// The status code of a reader or writer for the error of the file it opened: 0 none, 1 the error
+// of its own direction (ReadError for a reader, WriteError for a writer), 2 open, 3 permissions,
+// 4 any other.
+int statusFromFileError(QFileDevice::FileError error, QFileDevice::FileError directionError);
+
 } // namespace BZip

@@ -9,22 +9,6 @@ using namespace BZip;
 
 namespace {
 
-BZipReader::Status statusFromFileError(QFileDevice::FileError error)
-{
-    switch (error) {
-    case QFileDevice::NoError:
-        return BZipReader::ZipNoError;
-    case QFileDevice::ReadError:
-        return BZipReader::ZipReadError;
-    case QFileDevice::OpenError:
-        return BZipReader::ZipOpenError;
-    case QFileDevice::PermissionsError:
-        return BZipReader::ZipPermissionError;
-    default:
-        return BZipReader::ZipFileError;
-    }
-}
-
 QString decodeName(const CentralEntry &entry)
 {
     if (entry.flags & FlagUtf8Name)
@@ -56,7 +40,7 @@ BZipReader::BZipReader(const QString &fileName, QIODevice::OpenMode mode)
 {
     auto *file = new QFile(fileName);
     file->open(mode);
-    m_status = statusFromFileError(file->error());
+    m_status = Status(statusFromFileError(file->error(), QFileDevice::ReadError));
     m_device = file;
     m_ownsDevice = true;
 }
@@ -307,8 +291,7 @@ bool BZipReader::streamEntry(int index, QIODevice *target)
     const CentralEntry &entry = m_entries.at(index);
     const QString &name = m_storedNames.at(index);
     if (entry.versionNeeded > VersionNeeded) {
-        qWarning("BZip: zip format version %d is needed to extract the data.",
-                 entry.versionNeeded);
+        qWarning("BZip: zip format version %d is needed to extract the data.", entry.versionNeeded);
         return false;
     }
 

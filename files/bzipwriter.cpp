@@ -175,22 +175,6 @@ void BZipWriterPrivate::close()
     device->close();
 }
 
-static BZipWriter::Status statusFromFileError(QFileDevice::FileError error)
-{
-    switch (error) {
-    case QFileDevice::NoError:
-        return BZipWriter::ZipNoError;
-    case QFileDevice::WriteError:
-        return BZipWriter::ZipWriteError;
-    case QFileDevice::OpenError:
-        return BZipWriter::ZipOpenError;
-    case QFileDevice::PermissionsError:
-        return BZipWriter::ZipPermissionError;
-    default:
-        return BZipWriter::ZipFileError;
-    }
-}
-
 BZipWriter::BZipWriter(QIODevice *device) : d(new BZipWriterPrivate(device, false)) {}
 
 BZipWriter::BZipWriter(const QString &fileName, QIODevice::OpenMode mode)
@@ -198,7 +182,7 @@ BZipWriter::BZipWriter(const QString &fileName, QIODevice::OpenMode mode)
     auto *file = new QFile(fileName);
     file->open(mode);
     d = new BZipWriterPrivate(file, true);
-    d->status = statusFromFileError(file->error());
+    d->status = Status(statusFromFileError(file->error(), QFileDevice::WriteError));
 }
 
 BZipWriter::~BZipWriter()

@@ -85,6 +85,7 @@ private slots:
     void longNameIsChopped();
     void closeWithoutEntriesKeepsEarlierData();
     void unopenableSourceAddsNothing();
+    void archiveThatCannotBeCreatedIsAnOpenError();
 };
 
 void TstBZipWriter::externalToolsAcceptArchive_data()
@@ -304,6 +305,14 @@ void TstBZipWriter::unopenableSourceAddsNothing()
 
     buffer.open(QIODevice::ReadOnly);
     QCOMPARE(BZipReader(&buffer).entryCount(), 0);
+}
+
+void TstBZipWriter::archiveThatCannotBeCreatedIsAnOpenError()
+{
+    BZipWriter writer(QStringLiteral("/nonexistent/folder/archive.zip"));
+    QCOMPARE(writer.status(), BZipWriter::ZipOpenError);
+    QVERIFY(!writer.canWrite());
+    QVERIFY(!writer.addDataEntry(QStringLiteral("pages.xml"), QByteArray("x")));
 }
 
 QTEST_MAIN(TstBZipWriter)
