@@ -1,22 +1,21 @@
 #include "document/bpathshapes.h"
 
 #include <QTransform>
+#include <QVector>
 #include <QtMath>
 
 namespace PathShapes {
 
 namespace {
 
-QPainterPath closedPolygon(std::initializer_list<QPointF> points)
+QPainterPath closedPolygon(const QVector<QPointF> &points)
 {
     QPainterPath path;
-    bool first = true;
     for (const QPointF &p : points) {
-        if (first)
+        if (path.elementCount() == 0)
             path.moveTo(p);
         else
             path.lineTo(p);
-        first = false;
     }
     path.closeSubpath();
     return path;
@@ -38,15 +37,6 @@ QPainterPath mirrored(const QPainterPath &path, const QRectF &r)
 QPainterPath flipped(const QPainterPath &path, double axis)
 {
     return QTransform(1, 0, 0, -1, 0, 2 * axis).map(path);
-}
-
-QPointF ends1(const QRectF &r)
-{
-    return QPointF(r.x(), r.y());
-}
-QPointF ends2(const QRectF &r)
-{
-    return QPointF(r.x() + r.width(), r.y() + r.height());
 }
 
 } // namespace
@@ -75,23 +65,23 @@ QPainterPath arrowHead(const QLineF &line, double size)
 
 QPainterPath arcLine(const QRectF &r)
 {
-    QPainterPath path(ends1(r));
-    path.quadTo(QPointF(r.x() + r.width(), r.y()), ends2(r));
+    QPainterPath path(r.topLeft());
+    path.quadTo(QPointF(r.x() + r.width(), r.y()), r.bottomRight());
     return path;
 }
 
 QPainterPath arrowLine(const QRectF &r, double penWidth)
 {
-    QPainterPath path = arrowHead(QLineF(ends1(r), ends2(r)), int(penWidth) + 15);
-    path.moveTo(ends1(r));
-    path.lineTo(ends2(r));
+    QPainterPath path = arrowHead(QLineF(r.topLeft(), r.bottomRight()), int(penWidth) + 15);
+    path.moveTo(r.topLeft());
+    path.lineTo(r.bottomRight());
     return path;
 }
 
 QPainterPath dotLine(const QRectF &r)
 {
-    QPainterPath path(ends1(r));
-    path.lineTo(ends2(r));
+    QPainterPath path(r.topLeft());
+    path.lineTo(r.bottomRight());
     return path;
 }
 
@@ -107,7 +97,7 @@ QPainterPath line(const QRectF &r, bool mirror)
 QPainterPath parallelLines(const QRectF &r, double penWidth)
 {
     const int gap = int(2 * penWidth + 8);
-    const QLineF segment(ends1(r), ends2(r));
+    const QLineF segment(r.topLeft(), r.bottomRight());
     const double angle = segment.angle();
     const bool steep = (angle > 45 && angle < 135) || (angle > 225 && angle < 315);
     const QPointF offset = steep ? QPointF(gap, 0) : QPointF(0, gap);
@@ -121,16 +111,16 @@ QPainterPath parallelLines(const QRectF &r, double penWidth)
 QPainterPath segmentLine(const QRectF &r, double penWidth)
 {
     const double radius = penWidth + 2;
-    QPainterPath path(ends1(r));
-    path.lineTo(ends2(r));
-    path.addEllipse(ends1(r), radius, radius);
-    path.addEllipse(ends2(r), radius, radius);
+    QPainterPath path(r.topLeft());
+    path.lineTo(r.bottomRight());
+    path.addEllipse(r.topLeft(), radius, radius);
+    path.addEllipse(r.bottomRight(), radius, radius);
     return path;
 }
 
 QPainterPath waveLine(const QRectF &r, double penWidth)
 {
-    QLineF segment(ends1(r), ends2(r));
+    QLineF segment(r.topLeft(), r.bottomRight());
     const double half = 6 * penWidth;
     QPainterPath path(segment.p1());
     if (half <= 0) {
@@ -207,15 +197,10 @@ QPainterPath pentacle(const QRectF &r, bool flip)
     const int outer = int(inner * qCos(qDegreesToRadians(36.0)) +
                           2 * inner * qSin(qDegreesToRadians(36.0)) * qSin(qDegreesToRadians(60.0)));
     static const double angles[10] = {90, 54, 18, -18, -54, -90, -126, -162, 162, 126};
-    QPainterPath path;
-    for (int i = 0; i < 10; ++i) {
-        const QPointF p = onCircle(centre, i % 2 == 0 ? outer : inner, angles[i]);
-        if (i == 0)
-            path.moveTo(p);
-        else
-            path.lineTo(p);
-    }
-    path.closeSubpath();
+    QVector<QPointF> points;
+    for (int i = 0; i < 10; ++i)
+        points << onCircle(centre, i % 2 == 0 ? outer : inner, angles[i]);
+    const QPainterPath path = closedPolygon(points);
     return flip ? flipped(path, centre.y()) : path;
 }
 
@@ -223,16 +208,10 @@ QPainterPath pentagon(const QRectF &r, bool flip)
 {
     const QPointF centre(r.x(), r.y());
     const int radius = int(r.width());
-    static const double angles[5] = {90, 162, 234, 306, 18};
-    QPainterPath path;
-    for (int i = 0; i < 5; ++i) {
-        const QPointF p = onCircle(centre, radius, angles[i]);
-        if (i == 0)
-            path.moveTo(p);
-        else
-            path.lineTo(p);
-    }
-    path.closeSubpath();
+    QVector<QPointF> points;
+    for (const double angle : {90, 162, 234, 306, 18})
+        points << onCircle(centre, radius, angle);
+    const QPainterPath path = closedPolygon(points);
     return flip ? flipped(path, centre.y()) : path;
 }
 
