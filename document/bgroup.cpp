@@ -1,10 +1,7 @@
 #include "document/bgroup.h"
 
 #include "board/toolselection.h"
-#include "document/objectregistry.h"
 #include "document/propertykeys.h"
-
-#include <QGraphicsScene>
 
 #include <algorithm>
 

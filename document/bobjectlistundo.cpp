@@ -2,7 +2,6 @@
 
 #include "app/codecs.h"
 #include "app/settings.h"
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/boardcontroller.h"
 #include "document/bobject.h"

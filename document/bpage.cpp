@@ -15,7 +15,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cfloat>
 #include <limits>
 
 namespace {

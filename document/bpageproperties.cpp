@@ -162,7 +162,8 @@ BObject *BPage::applyObjectProperties(const BProperties &map)
     const QString id = map.value(Keys::ObjectId);
     BObject *existing = id.isEmpty() ? nullptr : findObject(id, true);
 
-    if (map.value(Keys::DeleteObject) == QLatin1String("1")) {
+    const bool isDeletion = map.value(Keys::DeleteObject) == QLatin1String("1");
+    if (isDeletion) {
         qDebug() << "Deleting object: " << id;
         if (existing) {
             removeObject(existing, true);
@@ -185,7 +186,6 @@ BObject *BPage::applyObjectProperties(const BProperties &map)
         return nullptr;
     }
 
-    const bool isDeletion = map.value(Keys::DeleteObject) == QLatin1String("1");
     const int type = ToolSelection::toolFromName(map.value(Keys::ObjectType));
     const int category = ToolSelection::toolGroup(type);
     if (!isDeletion) {

@@ -50,7 +50,6 @@ public:
     bool isValidSlot(int slot) const { return slot >= 0 && slot < int(m_slots.size()); }
     bool inUse(int slot) const { return isValidSlot(slot) && m_slots[size_t(slot)].inUse; }
     int slotCount() const { return int(m_slots.size()); }
-    QSize bufferSize() const { return m_size; }
     QPoint origin() const { return m_origin; }
 
 private:

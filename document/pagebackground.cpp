@@ -7,7 +7,6 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QDebug>
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
