@@ -147,9 +147,7 @@ QString BDocumentManager::promptPassword()
         password = m_passwordDialog->prompt(text);
     }
     // Kept in memory for the next save of the same document, never written anywhere.
-    QMap<QString, QString> &values = Settings::instance()->currentDocumentValues();
-    values.remove(QStringLiteral("filePassword"));
-    values.insert(QStringLiteral("filePassword"), password);
+    Settings::instance()->currentDocumentValues().insert(QStringLiteral("filePassword"), password);
     return password;
 }
 

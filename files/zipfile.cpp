@@ -14,11 +14,8 @@ ZipFile::ZipFile(QObject *parent) : QObject(parent) {}
 
 ZipFile::~ZipFile()
 {
-    delete m_reader;
-    if (m_writer) {
-        m_writer->close();
-        delete m_writer;
-    }
+    stopReading();
+    stopWriting();
 }
 
 bool ZipFile::startReading(QIODevice *device)
