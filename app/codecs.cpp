@@ -39,25 +39,6 @@ QPointF readPoint(QDataStream &stream)
     return QPointF(x, y);
 }
 
-QList<QPointF> readPoints(const QString &text)
-{
-    QList<QPointF> points;
-    const QByteArray bytes = base64StringToByteArray(text);
-    QDataStream stream(bytes);
-    stream.setVersion(streamVersion);
-    qint32 count = 0;
-    stream >> count;
-    if (stream.status() != QDataStream::Ok)
-        return points;
-    // A count larger than the data holds stops at the end of the data.
-    for (qint32 i = 0; i < count && !stream.atEnd(); ++i) {
-        const QPointF point = readPoint(stream);
-        if (!point.isNull())
-            points.append(point);
-    }
-    return points;
-}
-
 } // namespace
 
 QString generateUniqueId(int length)
@@ -119,7 +100,21 @@ QString pointListToString(const QList<QPointF> &points)
 
 QList<QPointF> pointListFromString(const QString &text)
 {
-    return readPoints(text);
+    QList<QPointF> points;
+    const QByteArray bytes = base64StringToByteArray(text);
+    QDataStream stream(bytes);
+    stream.setVersion(streamVersion);
+    qint32 count = 0;
+    stream >> count;
+    if (stream.status() != QDataStream::Ok)
+        return points;
+    // A count larger than the data holds stops at the end of the data.
+    for (qint32 i = 0; i < count && !stream.atEnd(); ++i) {
+        const QPointF point = readPoint(stream);
+        if (!point.isNull())
+            points.append(point);
+    }
+    return points;
 }
 
 QString polygonToString(const QPolygonF &polygon)
@@ -129,7 +124,7 @@ QString polygonToString(const QPolygonF &polygon)
 
 QPolygonF polygonFromString(const QString &text)
 {
-    return QPolygonF(readPoints(text).toVector());
+    return QPolygonF(pointListFromString(text).toVector());
 }
 
 QString rectToString(const QRectF &rect)

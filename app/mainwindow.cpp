@@ -103,9 +103,9 @@ void MainWindow::buildForm()
     menuBar()->setGeometry(0, 0, 1300, 26);
     QMenu *file = menuBar()->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("menu_File"));
-    m_quitAction = file->addAction(tr("&Quit"));
-    m_quitAction->setObjectName(QStringLiteral("action_Quit"));
-    connect(m_quitAction, &QAction::triggered, this, &MainWindow::quitApp);
+    QAction *quit = file->addAction(tr("&Quit"));
+    quit->setObjectName(QStringLiteral("action_Quit"));
+    connect(quit, &QAction::triggered, this, &MainWindow::quitApp);
     statusBar()->setObjectName(QStringLiteral("statusBar"));
 }
 
@@ -113,8 +113,8 @@ void MainWindow::buildForm()
 // the board document's current page.
 void MainWindow::buildBoard()
 {
-    m_controller = ViewController::instanceWithParent(this);
-    m_documentManager = new BDocumentManager(m_controller, this);
+    ViewController *controller = ViewController::instanceWithParent(this);
+    m_documentManager = new BDocumentManager(controller, this);
     ToolSelection *tools = ToolSelection::instance();
     m_view = new GraphicsView(m_boardArea, tools);
     m_view->setObjectName(QStringLiteral("view"));
@@ -122,10 +122,10 @@ void MainWindow::buildBoard()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     BDocument *board = m_documentManager->boardDocument();
-    m_controller->setBoardDocument(board);
-    m_controller->updateViewScale(m_view);
-    m_controller->setPage(board->currentPage());
-    m_controller->applyDefaultBackground();
+    controller->setBoardDocument(board);
+    controller->updateViewScale(m_view);
+    controller->setPage(board->currentPage());
+    controller->applyDefaultBackground();
     connect(tools, &ToolSelection::menuToTop, m_view, &GraphicsView::menuOnTop);
     // Until the menus pick a tool, the board draws with the pen.
     if (tools->currentTool() == ToolSelection::T_NONE)

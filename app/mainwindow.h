@@ -8,8 +8,6 @@ class AutoSaver;
 class BDocument;
 class BDocumentManager;
 class GraphicsView;
-class QAction;
-class ViewController;
 
 // The one top-level window of the program. Its board area shows the board view with the board
 // document's current page; menus and classroom come with their own folders.
@@ -21,12 +19,10 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    QString titleBase() const { return m_titleBase; }
     QWidget *boardArea() const { return m_boardArea; }
     GraphicsView *boardView() const { return m_view; }
     BDocument *boardDocument() const;
     BDocumentManager *documentManager() const { return m_documentManager; }
-    AutoSaver *autoSaver() const { return m_autoSaver; }
 
 public slots:
     void showDesktopMode();
@@ -54,8 +50,6 @@ private:
 
     QString m_titleBase;
     QWidget *m_boardArea = nullptr;
-    QAction *m_quitAction = nullptr;
-    ViewController *m_controller = nullptr;
     BDocumentManager *m_documentManager = nullptr;
     GraphicsView *m_view = nullptr;
     AutoSaver *m_autoSaver = nullptr;

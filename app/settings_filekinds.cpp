@@ -204,7 +204,7 @@ QScreen *Settings::currentScreen() const
         index = screens.indexOf(static_cast<QWidget *>(window)->screen());
     if (index >= 0 && index < screens.size())
         return screens.at(index);
-    if (index == -1 && m_defaultScreen != 0 && m_defaultScreen > 0 && m_defaultScreen < screens.size())
+    if (index == -1 && m_defaultScreen > 0 && m_defaultScreen < screens.size())
         return screens.at(m_defaultScreen);
     qDebug() << "Warning: unable to detect current screen. Returning first.";
     return screens.first();
