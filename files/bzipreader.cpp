@@ -406,7 +406,8 @@ bool BZipReader::inflateEntry(const CentralEntry &entry, QIODevice *target, quin
             qDebug() << "BZip: error(s) encountered when inflating. Messages:"
                      << (ret == Z_NEED_DICT    ? "Z_NEED_DICT"
                          : ret == Z_DATA_ERROR ? "> Z_DATA_ERROR"
-                                               : "> Z_MEM_ERROR")
+                         : ret == Z_MEM_ERROR  ? "> Z_MEM_ERROR"
+                                               : "> Z_STREAM_ERROR")
                      << ret << (zs.msg ? zs.msg : "");
             break;
         }
