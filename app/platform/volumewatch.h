@@ -27,7 +27,8 @@ private slots:
     void onMountTableChanged();
 
 private:
-    static QSet<QString> currentVolumes();
+    // The whole mount table, read from its start (which also clears the change mark).
+    QByteArray readMountTable() const;
 
     int m_descriptor = -1;
     QSocketNotifier *m_notifier = nullptr;

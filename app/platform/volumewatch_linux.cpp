@@ -1,22 +1,36 @@
 #include "app/platform/volumewatch.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QSocketNotifier>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace {
+// Field 5 is the mount point, field 3 the device; a volume is the pair.
+QSet<QString> volumesIn(const QByteArray &table)
+{
+    QSet<QString> volumes;
+    for (const QByteArray &line : table.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 5)
+            continue;
+        volumes.insert(QString::fromUtf8(fields.at(4)) + QLatin1Char('\t') + QString::fromUtf8(fields.at(2)));
+    }
+    return volumes;
+}
+} // namespace
+
 namespace Platform {
 
 VolumeWatch::VolumeWatch(QObject *parent) : QObject(parent)
 {
-    m_volumes = currentVolumes();
     m_descriptor = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
     if (m_descriptor < 0) {
         qDebug() << "VolumeWatch: unable to watch the mount table";
         return;
     }
+    m_volumes = volumesIn(readMountTable());
     // A change of the mount table shows as an exceptional condition on the open file.
     m_notifier = new QSocketNotifier(m_descriptor, QSocketNotifier::Exception, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &VolumeWatch::onMountTableChanged);
@@ -29,31 +43,20 @@ VolumeWatch::~VolumeWatch()
         ::close(m_descriptor);
 }
 
-QSet<QString> VolumeWatch::currentVolumes()
+QByteArray VolumeWatch::readMountTable() const
 {
-    // Field 5 is the mount point, field 3 the device; a volume is the pair.
-    QSet<QString> volumes;
-    QFile file(QStringLiteral("/proc/self/mountinfo"));
-    if (!file.open(QIODevice::ReadOnly))
-        return volumes;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray &line : lines) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 5)
-            continue;
-        volumes.insert(QString::fromUtf8(fields.at(4)) + QLatin1Char('\t') + QString::fromUtf8(fields.at(2)));
-    }
-    return volumes;
+    QByteArray table;
+    char buffer[4096];
+    ::lseek(m_descriptor, 0, SEEK_SET);
+    ssize_t size = 0;
+    while ((size = ::read(m_descriptor, buffer, sizeof buffer)) > 0)
+        table.append(buffer, int(size));
+    return table;
 }
 
 void VolumeWatch::onMountTableChanged()
 {
-    // The mark is cleared by reading the file again from its start.
-    char buffer[4096];
-    ::lseek(m_descriptor, 0, SEEK_SET);
-    while (::read(m_descriptor, buffer, sizeof buffer) > 0) {
-    }
-    const QSet<QString> now = currentVolumes();
+    const QSet<QString> now = volumesIn(readMountTable());
     const QSet<QString> before = m_volumes;
     m_volumes = now;
     for (const QString &volume : now) {
