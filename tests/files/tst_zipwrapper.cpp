@@ -126,8 +126,10 @@ void TstZipWrapper::destructionWaitsForRunningExtraction()
     wrapper->unpack();
     QTest::qWait(5);
     delete wrapper; // must neither crash nor leave a thread running
+    // The extraction under way was waited for, not cut short.
     const QFileInfo extracted(dir.filePath(QStringLiteral("out/big.bin")));
-    QVERIFY(!extracted.exists() || extracted.size() == 30000000);
+    QVERIFY(extracted.exists());
+    QCOMPARE(extracted.size(), qint64(30000000));
 }
 
 QTEST_MAIN(TstZipWrapper)
