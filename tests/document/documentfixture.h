@@ -2,14 +2,29 @@
 
 #include "document/bgroup.h"
 #include "document/boardcontroller.h"
+#include "document/bpage.h"
 #include "document/bproperties.h"
+#include "document/btext.h"
 #include "isolatedfolders.h"
 #include "propertymaps.h"
 
 #include <QStringList>
 
 class BObject;
-class BPage;
+
+// A text object 100 wide and 30 high at (x, 0), not yet on a page.
+inline BText *newText(const QString &content, double x = 0)
+{
+    return new BText(x, 0, 100, 30, content);
+}
+
+// The same text, added to the page.
+inline BText *addText(BPage *page, const QString &content, double x = 0)
+{
+    BText *text = newText(content, x);
+    page->addObject(text);
+    return text;
+}
 
 // A board controller that records what the document model asks of it.
 class RecordingController : public BoardController

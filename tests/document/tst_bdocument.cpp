@@ -87,7 +87,7 @@ void TstBDocument::duplicateLandsAtGroupEnd()
     document.addPage(QString(), "Default");
     document.addPage(QString(), "Default");
     BPage *first = document.page(0);
-    first->addObject(new BText(0, 0, 100, 30, "on the first page"));
+    addText(first, "on the first page");
     PageBackground background;
     background.color = Qt::yellow;
     first->setBackground(background);
@@ -263,8 +263,7 @@ void TstBDocument::findObjectsAcrossPages()
 {
     BDocument document(BDocument::Board);
     BPage *second = document.addPage(QString(), "Default");
-    auto *text = new BText(0, 0, 100, 30, "find me");
-    second->addObject(text);
+    BText *text = addText(second, "find me");
     QCOMPARE(document.findObject(text->objectId()), static_cast<BObject *>(text));
     QCOMPARE(document.pageOfObject(text->objectId()), second);
     QVERIFY(!document.findObject("nothing"));

@@ -28,7 +28,7 @@ namespace {
 
 BText *textAt(double x, double z, const QString &content)
 {
-    auto *text = new BText(x, 0, 100, 30, content);
+    BText *text = newText(content, x);
     text->setZValue(z);
     return text;
 }

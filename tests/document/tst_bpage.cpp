@@ -32,11 +32,6 @@ private slots:
 
 namespace {
 
-BText *text(const QString &content, double x = 0)
-{
-    return new BText(x, 0, 100, 30, content);
-}
-
 class Collect : public BObjectAction
 {
 public:
@@ -69,8 +64,8 @@ void TstBPage::newAndCopiedPageIds()
 void TstBPage::zValuesStackFromZero()
 {
     BPage page;
-    BText *first = text("a");
-    BText *second = text("b");
+    BText *first = newText("a");
+    BText *second = newText("b");
     page.addObject(first);
     page.addObject(second);
     QCOMPARE(first->zValue(), 0.0);
@@ -82,10 +77,10 @@ void TstBPage::zValuesStackFromZero()
 void TstBPage::topLayerDoesNotCount()
 {
     BPage page;
-    BText *tool = text("tool");
+    BText *tool = newText("tool");
     page.addObject(tool);
     tool->setZValue(std::numeric_limits<double>::max() - 10);
-    BText *next = text("next");
+    BText *next = newText("next");
     page.addObject(next);
     QCOMPARE(next->zValue(), 0.0);
 }
@@ -95,7 +90,7 @@ void TstBPage::copyRenumbersClones()
     BPage page;
     const double zs[] = {5, 2, 9};
     for (double z : zs) {
-        BText *t = text(QString::number(z));
+        BText *t = newText(QString::number(z));
         page.addObject(t);
         t->setZValue(z);
     }
@@ -111,9 +106,9 @@ void TstBPage::copyRenumbersClones()
 void TstBPage::sortedObjectsFollowZ()
 {
     BPage page;
-    BText *a = text("a");
-    BText *b = text("b");
-    BText *c = text("c");
+    BText *a = newText("a");
+    BText *b = newText("b");
+    BText *c = newText("c");
     for (BText *t : {a, b, c})
         page.addObject(t);
     a->setZValue(2);
@@ -128,7 +123,7 @@ void TstBPage::sortedObjectsFollowZ()
 void TstBPage::removeWithoutDeletionKeepsItem()
 {
     BPage page;
-    BText *t = text("stay");
+    BText *t = newText("stay");
     page.addObject(t);
     QVERIFY(page.removeObject(t, false));
     QVERIFY(page.objects().isEmpty());
@@ -151,8 +146,8 @@ void TstBPage::removingForeignObjectFails()
 void TstBPage::tapSelectsTheHighestHit()
 {
     BPage page;
-    BText *first = text("first overlapping text");
-    BText *second = text("second overlapping text");
+    BText *first = newText("first overlapping text");
+    BText *second = newText("second overlapping text");
     page.addObject(first);
     page.addObject(second);
     first->setZValue(3.7);
@@ -166,10 +161,10 @@ void TstBPage::tapSelectsTheHighestHit()
 void TstBPage::areaListsTopLevelObjectsInSceneOrder()
 {
     BPage page;
-    BText *left = text("left", 0);
-    BText *middle = text("middle", 150);
-    BText *right = text("right", 300);
-    BText *member = text("member", 150);
+    BText *left = newText("left", 0);
+    BText *middle = newText("middle", 150);
+    BText *right = newText("right", 300);
+    BText *member = newText("member", 150);
     for (BText *t : {left, middle, right, member})
         page.addObject(t);
     BGroup *group = page.groupObjects({member});
@@ -188,10 +183,10 @@ void TstBPage::areaListsTopLevelObjectsInSceneOrder()
 void TstBPage::ungroupReturnsMembersInOrder()
 {
     BPage page;
-    BText *a = text("a");
-    BText *b = text("b");
-    BText *c = text("c");
-    BText *other = text("other");
+    BText *a = newText("a");
+    BText *b = newText("b");
+    BText *c = newText("c");
+    BText *other = newText("other");
     for (BText *t : {a, b, c, other})
         page.addObject(t);
     BGroup *group = page.groupObjects({a, b, c});
@@ -209,8 +204,8 @@ void TstBPage::ungroupReturnsMembersInOrder()
 void TstBPage::attachToParentMakesChildItem()
 {
     BPage page;
-    BText *parent = text("parent");
-    BText *child = text("child");
+    BText *parent = newText("parent");
+    BText *child = newText("child");
     page.addObject(parent);
     child->setParentItemId(parent->objectId());
     page.attachToParentObject(child);
@@ -218,12 +213,11 @@ void TstBPage::attachToParentMakesChildItem()
     QCOMPARE(child->parentObject(), static_cast<BObject *>(parent));
 
     // Without a parent on the page the object becomes a top-level object.
-    BText *orphan = text("orphan");
+    BText *orphan = newText("orphan");
     orphan->setParentItemId("missing");
     page.attachToParentObject(orphan);
     QVERIFY(page.objects().contains(orphan));
     QVERIFY(!orphan->parentObject());
-    page.removeObject(child, false);
 }
 
 void TstBPage::visitorSeesGroupOnce()
@@ -234,9 +228,9 @@ void TstBPage::visitorSeesGroupOnce()
     QVERIFY(walk.objects.seen.isEmpty());
 
     BPage page;
-    BText *a = text("a");
-    BText *b = text("b");
-    BText *c = text("c");
+    BText *a = newText("a");
+    BText *b = newText("b");
+    BText *c = newText("c");
     for (BText *t : {a, b, c})
         page.addObject(t);
     BGroup *group = page.groupObjects({a, b});

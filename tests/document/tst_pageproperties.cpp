@@ -44,13 +44,6 @@ private slots:
 
 namespace {
 
-BText *addText(BPage &page, const QString &content, double x = 0)
-{
-    auto *text = new BText(x, 0, 100, 30, content);
-    page.addObject(text);
-    return text;
-}
-
 QString imageFile(const QString &folder, const QString &name)
 {
     QImage image(4, 4, QImage::Format_ARGB32);
@@ -90,10 +83,10 @@ void TstPageProperties::pageMapRoundTrip()
 void TstPageProperties::pageMapsRebuildTheSamePage()
 {
     BPage source;
-    addText(source, "first");
-    addText(source, "second", 150);
-    BText *member1 = addText(source, "member one", 300);
-    BText *member2 = addText(source, "member two", 400);
+    addText(&source, "first");
+    addText(&source, "second", 150);
+    BText *member1 = addText(&source, "member one", 300);
+    BText *member2 = addText(&source, "member two", 400);
     source.groupObjects({member1, member2});
     const BProperties pageMap = source.properties();
     const BPropertiesList objects = objectMaps(&source);
@@ -109,7 +102,7 @@ void TstPageProperties::pageMapsRebuildTheSamePage()
 void TstPageProperties::knownIdUpdatesInPlace()
 {
     BPage page;
-    BText *text = addText(page, "before");
+    BText *text = addText(&page, "before");
     BProperties map = text->properties();
     map.insert("hyperlink", "pidx://3");
     QCOMPARE(page.applyObjectProperties(map), static_cast<BObject *>(text));
@@ -120,8 +113,8 @@ void TstPageProperties::knownIdUpdatesInPlace()
 void TstPageProperties::knownMemberIdUpdatesInPlace()
 {
     BPage page;
-    BText *a = addText(page, "a");
-    BText *b = addText(page, "b");
+    BText *a = addText(&page, "a");
+    BText *b = addText(&page, "b");
     page.groupObjects({a, b});
     BProperties map{{"objectId", b->objectId()},
                     {"pageId", page.pageId()},
@@ -135,7 +128,7 @@ void TstPageProperties::knownMemberIdUpdatesInPlace()
 void TstPageProperties::deleteMarkerDeletes()
 {
     BPage page;
-    BText *text = addText(page, "doomed");
+    BText *text = addText(&page, "doomed");
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Deleting object: "));
     QCOMPARE(page.applyObjectProperties(BObject::deleteObjectProperties(text->objectId(), page.pageId())),
              static_cast<BObject *>(nullptr));
@@ -284,7 +277,7 @@ void TstPageProperties::lockedKeyReachesTheBoard()
 {
     RecordingController board;
     BPage page;
-    BText *text = addText(page, "lock me");
+    BText *text = addText(&page, "lock me");
     page.applyObjectProperties({{"objectId", text->objectId()}, {"pageId", page.pageId()}, {"locked", "1"}});
     QCOMPARE(board.locks, QList<bool>{true});
     QVERIFY(text->isLocked());

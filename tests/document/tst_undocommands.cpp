@@ -34,13 +34,6 @@ private slots:
 
 namespace {
 
-BText *addText(BPage *page, const QString &content)
-{
-    auto *text = new BText(0, 0, 100, 30, content);
-    page->addObject(text);
-    return text;
-}
-
 // Pushed first, then bound, as the board does: the push itself applies nothing.
 BObjectListUndo *pushedCommand(BDocument &document, const QString &text)
 {
