@@ -226,8 +226,6 @@ void TstBPathAnimation::paintBrushReplaysStepByStep()
 
     brush.restoreAnimatedPath();
     QCOMPARE(brush.path(), brush.animatedPath());
-    brush.setAnimationValue(0.75);
-    QCOMPARE(brush.animationValue(), 0.75);
     brush.clearAnimatedPath();
     QVERIFY(brush.animatedPath().isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/propertykeys.h"
+#include "document/streamvalue.h"
 
 #include <QtTest>
 
@@ -380,18 +381,10 @@ void TstBPathKinds::damagedValues_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("logged");
 
     QPainterPath good(QPointF(1, 1));
     good.lineTo(30, 30);
-    const QString goodText = QString::fromLatin1([&] {
-        QByteArray bytes;
-        QDataStream stream(&bytes, QIODevice::WriteOnly);
-        stream.setVersion(QDataStream::Qt_5_6);
-        stream << good;
-        return bytes;
-    }()
-                                                     .toBase64());
+    const QString goodText = writeStreamValue(good);
     auto encoded = [](std::function<void(QDataStream &)> write) {
         QByteArray bytes;
         QDataStream stream(&bytes, QIODevice::WriteOnly);
@@ -400,34 +393,29 @@ void TstBPathKinds::damagedValues_data()
         return QString::fromLatin1(bytes.toBase64());
     };
 
-    QTest::newRow("an empty path text gives an empty stroke") << QString(Keys::Path) << QString() << true;
-    QTest::newRow("a truncated path text")
-        << QString(Keys::Path) << goodText.left(goodText.size() / 2) << true;
-    QTest::newRow("a path text that is not base64")
-        << QString(Keys::Path) << QStringLiteral("#!not*base64!") << true;
+    QTest::newRow("an empty path text gives an empty stroke") << QString(Keys::Path) << QString();
+    QTest::newRow("a truncated path text") << QString(Keys::Path) << goodText.left(goodText.size() / 2);
+    QTest::newRow("a path text that is not base64") << QString(Keys::Path) << QStringLiteral("#!not*base64!");
     QTest::newRow("a path that claims two billion elements")
         << QString(Keys::Path)
-        << encoded([](QDataStream &s) { s << qint32(2000000000) << qint32(0) << 1.0 << 1.0; }) << true;
+        << encoded([](QDataStream &s) { s << qint32(2000000000) << qint32(0) << 1.0 << 1.0; });
     QTest::newRow("a path element of an unknown type") << QString(Keys::Path) << encoded([](QDataStream &s) {
         s << qint32(2) << qint32(0) << 1.0 << 1.0 << qint32(9) << 2.0 << 2.0 << qint32(0) << qint32(1);
-    }) << true;
+    });
     QTest::newRow("a path that starts with a curve") << QString(Keys::Path) << encoded([](QDataStream &s) {
         s << qint32(3) << qint32(2) << 1.0 << 1.0 << qint32(3) << 2.0 << 2.0 << qint32(3) << 3.0 << 3.0
           << qint32(0) << qint32(1);
-    }) << true;
+    });
     QTest::newRow("a point list that claims more points than it holds")
-        << QString(Keys::Points) << encoded([](QDataStream &s) { s << qint32(1 << 30) << 1.0 << 2.0; })
-        << true;
-    QTest::newRow("a point list that is not base64")
-        << QString(Keys::Points) << QStringLiteral("***") << true;
-    QTest::newRow("a truncated textured line") << QString(Keys::TexturedLine) << goodText.left(10) << true;
+        << QString(Keys::Points) << encoded([](QDataStream &s) { s << qint32(1 << 30) << 1.0 << 2.0; });
+    QTest::newRow("a point list that is not base64") << QString(Keys::Points) << QStringLiteral("***");
+    QTest::newRow("a truncated textured line") << QString(Keys::TexturedLine) << goodText.left(10);
 }
 
 void TstBPathKinds::damagedValues()
 {
     QFETCH(QString, key);
     QFETCH(QString, text);
-    QFETCH(bool, logged);
 
     BPage page;
     BPath source(T::T_PEN_PEN, QString(), nullptr, tools);
@@ -438,8 +426,8 @@ void TstBPathKinds::damagedValues()
     if (key != QLatin1String(Keys::Path))
         map.remove(Keys::Path);
     map.insert(key, text);
-    if (logged)
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^BPath: (damaged|empty) ")));
+    // every damaged value is named in the log
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^BPath: (damaged|empty) ")));
     auto *rebuilt = dynamic_cast<BPath *>(page.applyObjectProperties(map));
     QVERIFY(rebuilt);
     if (key == QLatin1String(Keys::Path) || key == QLatin1String(Keys::TexturedLine))
@@ -462,11 +450,7 @@ void TstBPathKinds::damagedPenInks_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("inks");
 
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(QDataStream::Qt_5_6);
-    stream << QPen(Qt::red, 3);
-    const QString pen = QString::fromLatin1(bytes.toBase64());
+    const QString pen = writeStreamValue(QPen(Qt::red, 3));
     const QString entry = QStringLiteral("PEN") + QString::number(pen.size()) + QLatin1Char(';') + pen;
 
     QTest::newRow("two pen entries in a row read as two inks") << entry + entry << 2;
