@@ -79,8 +79,10 @@ void TstScreenDetection::fitWidgetLeavesASingleScreenAlone()
 
 void TstScreenDetection::screenNamesListEveryScreen()
 {
-    const QStringList names = ScreenDetection::instance()->screenNames();
-    QVERIFY(!names.isEmpty());
+    // Without a monitor model to report, the screen's own name stands for it.
+    QScreen *only = QGuiApplication::screens().first();
+    const QString model = (only->manufacturer() + QLatin1Char(' ') + only->model()).trimmed();
+    QCOMPARE(ScreenDetection::instance()->screenNames(), QStringList(model.isEmpty() ? only->name() : model));
 }
 
 QTEST_MAIN(TstScreenDetection)

@@ -30,7 +30,6 @@ private slots:
 
 private:
     void useThemeFile(const QString &path);
-    static QByteArray readAll(const QString &path);
 
     IsolatedFolders m_folders;
     QStringList m_messages;
@@ -42,14 +41,6 @@ void TstTheme::initTestCase()
     // The settings store takes its folders from these when it is first used.
     m_folders.apply();
     UserMessage::setHandler([this](const QString &text, bool) { m_messages.append(text); });
-}
-
-QByteArray TstTheme::readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
 }
 
 void TstTheme::useThemeFile(const QString &path)
@@ -67,7 +58,7 @@ void TstTheme::firstStartCopiesBuiltInTheme()
 
     Theme *theme = Theme::instance();
     QVERIFY(QFile::exists(copy));
-    QCOMPARE(readAll(copy), readAll(QStringLiteral(":/theme/theme/theme.xml")));
+    QCOMPARE(readFile(copy), readFile(QStringLiteral(":/theme/theme/theme.xml")));
     QVERIFY(!(QFile::permissions(copy) & QFileDevice::WriteOwner));
     QCOMPARE(Settings::instance()->themeXml(), copy);
     QVERIFY(theme->hasIcons());
@@ -211,7 +202,7 @@ void TstTheme::themeWithoutIconsIsReset()
 
     QCOMPARE(m_messages,
              QStringList{"Theme doesn't contain \"Icons\" section.\nTheme was reset to default settings."});
-    QCOMPARE(readAll(copy), readAll(QStringLiteral(":/theme/theme/theme.xml")));
+    QCOMPARE(readFile(copy), readFile(QStringLiteral(":/theme/theme/theme.xml")));
     QCOMPARE(Settings::instance()->themeXml(), copy);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(theme.colorsFor(QStringLiteral("DialogHeader")).value(Theme::BG_COLOR),
