@@ -8,6 +8,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextDocument>
 
 class TstBText : public QObject
@@ -206,16 +207,24 @@ void TstBText::copyKeepsContentAndDensity()
 void TstBText::boardModeIgnoresPresses()
 {
     QGraphicsScene scene;
-    auto *text = new BText(0, 0, 150, 40, QStringLiteral("press"));
+    auto *text = new BText(0, 0, 150, 40, QStringLiteral("press here"));
     scene.addItem(text);
-    QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
-    press.setButton(Qt::LeftButton);
-    press.setButtons(Qt::LeftButton);
-    press.accept();
-    scene.sendEvent(text, &press);
-    QVERIFY(!press.isAccepted());
+    text->setTextInteractionFlags(Qt::TextEditorInteraction);
+    auto pressInTheMiddle = [&] {
+        QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
+        press.setButton(Qt::LeftButton);
+        press.setButtons(Qt::LeftButton);
+        press.setPos(QPointF(60, 10));
+        press.setScenePos(QPointF(60, 10));
+        press.accept();
+        scene.sendEvent(text, &press);
+        return press.isAccepted();
+    };
+    QVERIFY(!pressInTheMiddle());
+    QCOMPARE(text->textCursor().position(), 0); // the board keeps the press
     text->startEditMode();
-    QVERIFY(text->isInEditMode());
+    QVERIFY(pressInTheMiddle());
+    QVERIFY(text->textCursor().position() > 0); // the press places the cursor
     text->endEditMode();
     QCOMPARE(text->width(), text->boundingRect().width());
 }
