@@ -68,6 +68,7 @@ private slots:
     void wrongPasswordAsksOncePerAttempt();
     void appendingKeepsPagesAndGivesTakenIdsNewOnes();
     void objectsBeforeTheFirstPageAreSkipped();
+    void everyPageActionKindReadsBackAsWritten();
     void textXmlCannotHoldLeavesTheRestOfTheFile();
 
 private:
@@ -328,6 +329,34 @@ void TstSorvelFile::objectsBeforeTheFirstPageAreSkipped()
     const QList<ActionView> expected = {{EventControl::PageEnter, 8, QPoint(5, 6)},
                                         {EventControl::PageExit, 1, QPoint(-1, -1)}};
     QCOMPARE(actionsOf(target.page(0)), expected);
+}
+
+void TstSorvelFile::everyPageActionKindReadsBackAsWritten()
+{
+    BDocument document(BDocument::Board);
+    EventControl &events = document.page(0)->eventControl();
+    const QList<Action *> written = {new ShowRulerTool(1, 2),
+                                     new HideRulerTool,
+                                     new ShowProtractorTool(3, 4),
+                                     new HideProtractorTool,
+                                     new ShowGeoProtractorTool(5, 6),
+                                     new HideGeoProtractorTool,
+                                     new ShowProtractorToggleableTool(7, 8),
+                                     new HideProtractorToggleableTool,
+                                     new ShowCompassTool(9, 10),
+                                     new HideCompassTool,
+                                     new ShowTriangleTool(11, 12),
+                                     new HideTriangleTool};
+    for (int i = 0; i < written.size(); ++i)
+        events.addAction(written.at(i), i % 2 ? EventControl::PageExit : EventControl::PageEnter);
+    const QList<ActionView> expected = actionsOf(document.page(0));
+    QCOMPARE(expected.size(), 12);
+
+    BDocument loaded(BDocument::Board);
+    SorvelFile reader;
+    reader.setDocument(&loaded);
+    reader.load(save(document, QStringLiteral("actions.sorvel")));
+    QCOMPARE(actionsOf(loaded.page(0)), expected);
 }
 
 void TstSorvelFile::textXmlCannotHoldLeavesTheRestOfTheFile()
