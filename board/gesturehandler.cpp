@@ -1,9 +1,21 @@
 #include "board/gesturehandler.h"
 
 #include "app/settings.h"
+#include "board/gestures.h"
+#include "board/toolselection.h"
+#include "board/viewcontroller.h"
 
 GestureHandler::GestureHandler(QObject *parent) : QObject(parent)
 {
+    ToolSelection *tools = ToolSelection::instance();
+    _swipe = new GestureSwipe(this);
+    connect(_swipe, &GestureSwipe::nextPage, tools, &ToolSelection::requestNextPage);
+    connect(_swipe, &GestureSwipe::prevPage, tools, &ToolSelection::requestPreviousPage);
+    _eraser = new GestureEraser(this);
+    _swipe->setTouchPointCount(3);
+    _eraser->setTouchPointCount(3);
+    // Its first timeout is all that counts; a repeating timer would wake the GUI thread for nothing.
+    _gestureFinishedTimer.setSingleShot(true);
     _gestureFinishedTimer.setInterval(50);
     connect(&_gestureFinishedTimer, &QTimer::timeout, this, &GestureHandler::onGestureFinishedTimerExpired);
 }
@@ -17,14 +29,44 @@ void GestureHandler::handleTouchEvent(QTouchEvent *event)
     processTouchEvent(event);
 }
 
+void GestureHandler::endEraser()
+{
+    _eraser->restore();
+    _activeGesture = None;
+    ViewController::instance()->hideEraserSquare();
+}
+
 void GestureHandler::processTouchEvent(QTouchEvent *event)
 {
-    const bool wasActive = _activeGesture != 0;
-    if (event->type() == QEvent::TouchEnd)
-        _activeGesture = 0;
-    if (wasActive && _activeGesture == 0) {
+    const QList<QTouchEvent::TouchPoint> points = event->touchPoints();
+    const bool wasActive = _activeGesture != None;
+    if (ToolSelection::instance()->currentTool() == ToolSelection::T_SELECTION) {
+        if (points.size() == _swipe->touchPointCount()) {
+            _swipe->processTouchEvent(event);
+            _activeGesture = Swipe;
+        }
+    } else if (points.size() == _eraser->touchPointCount()) {
+        _eraser->processTouchEvent(event);
+        _activeGesture = Eraser;
+        for (const QTouchEvent::TouchPoint &point : points) {
+            if (!_ignoredTouchIds.contains(point.id()))
+                _ignoredTouchIds.append(point.id());
+        }
+    } else if (_activeGesture == Eraser) {
+        endEraser();
+    }
+
+    if (event->type() == QEvent::TouchEnd) {
+        if (_activeGesture == Swipe)
+            _swipe->reset();
+        else if (_activeGesture == Eraser)
+            endEraser();
+        _activeGesture = None;
+    }
+
+    if (wasActive && _activeGesture == None) {
         QVector<int> stillDown;
-        for (const QTouchEvent::TouchPoint &point : event->touchPoints()) {
+        for (const QTouchEvent::TouchPoint &point : points) {
             if (_ignoredTouchIds.contains(point.id()))
                 stillDown.append(point.id());
         }

@@ -82,6 +82,7 @@ public slots:
     void setSelection(QPainterPath area);
     void clearPage();
     void itemDelete();
+    // The square appears with the multi-finger line eraser, which is not built yet.
     void hideEraserSquare() {}
     void updateDefaultBackground(bool save);
     void textEditHide();
