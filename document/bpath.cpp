@@ -138,6 +138,8 @@ BPath::BPath(const BPath &other)
     _magicShape = other._magicShape;
     _texturedLine = other._texturedLine;
     _pattern = other._pattern;
+    _patternText = other._patternText;
+    _patternTextKey = other._patternTextKey;
     _shapeInitRect = other._shapeInitRect;
     _lastWidth = other._lastWidth;
     _animationDuration = other._animationDuration;

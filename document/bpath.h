@@ -275,6 +275,7 @@ private:
     QPixmap scaledPatternStamp(double width) const;
 
     // property map helpers
+    QString patternText() const;
     QString penInksText() const;
     void readPenInks(const QString &text);
 
@@ -284,6 +285,10 @@ private:
     QPainterPath _magicShape;
     QPainterPath _texturedLine;
     QPixmap _pattern;
+    // The stored form of _pattern and the pixmap it was made from: encoding the picture is most
+    // of the cost of a stroke's map, and the pattern rarely changes between two maps.
+    mutable QString _patternText;
+    mutable qint64 _patternTextKey = -1;
     bool _circleShowCenter = false;
     bool _circleShowRadius = false;
     bool _triangleShowInscribedCircle = false;

@@ -51,7 +51,7 @@ BProperties BPath::properties(int mode)
     putProperty(Keys::TriangleShowInscribedCircle, flagValue(_triangleShowInscribedCircle), map);
     putProperty(Keys::Opacity, numberValue(_usesCache ? _cacheOpacity : opacity()), map);
     putProperty(Keys::ShapeInitRect, writeStreamValue(_shapeInitRect), map);
-    putProperty(Keys::Pattern, writeStreamValue(_pattern), map);
+    putProperty(Keys::Pattern, patternText(), map);
     putProperty(Keys::Points, pointListToString(_points), map);
     putProperty(Keys::Path, painterPathToString(_path), map);
     putProperty(Keys::MagicShape, painterPathToString(_magicShape), map);
@@ -100,8 +100,14 @@ void BPath::setProperties(const BProperties &map)
     }
     if (value(Keys::ShapeInitRect, text) && !readStreamValue(text, _shapeInitRect))
         _shapeInitRect = QRectF();
-    if (value(Keys::Pattern, text) && !readStreamValue(text, _pattern))
-        _pattern = QPixmap();
+    if (value(Keys::Pattern, text)) {
+        if (readStreamValue(text, _pattern)) {
+            _patternText = text;
+            _patternTextKey = _pattern.cacheKey();
+        } else {
+            _pattern = QPixmap();
+        }
+    }
     if (value(Keys::Points, text) && !readPoints(text, _points))
         qDebug() << "BPath: damaged point list ignored for" << objectId();
     if (value(Keys::MagicShape, text) && !readPath(text, _magicShape))
@@ -132,6 +138,15 @@ void BPath::setProperties(const BProperties &map)
     update();
     if (objectType() == ToolSelection::T_PEN_LASER)
         startLaserFade(false);
+}
+
+QString BPath::patternText() const
+{
+    if (_pattern.cacheKey() != _patternTextKey) {
+        _patternText = writeStreamValue(_pattern);
+        _patternTextKey = _pattern.cacheKey();
+    }
+    return _patternText;
 }
 
 QString BPath::penInksText() const

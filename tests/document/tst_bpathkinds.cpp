@@ -30,6 +30,7 @@ private slots:
     void copyIsFinishedAndLeavesDrawingState();
     void chineseBrushEndWidthIsWrittenThenSettled();
     void secondReportHoldsNoPathKeys();
+    void newPatternIsReportedAgain();
     void penInksRoundTripInOrder();
     void damagedValues_data();
     void damagedValues();
@@ -346,6 +347,29 @@ void TstBPathKinds::secondReportHoldsNoPathKeys()
     for (QLatin1String key : {Keys::LastWidth, Keys::Path, Keys::Pattern, Keys::Opacity, Keys::ShapeInitRect,
                               Keys::Points, Keys::AnimationEraserParent})
         QVERIFY2(!second.contains(key), key.data());
+}
+
+void TstBPathKinds::newPatternIsReportedAgain()
+{
+    BPath brush(T::T_PEN_PAINT_BRUSH, QString(), nullptr, tools);
+    brush.finishDrawing();
+    const BProperties first = brush.properties();
+    QPixmap pattern;
+    QVERIFY(readStreamValue(first.value(Keys::Pattern), pattern));
+    QCOMPARE(pattern.size(), QSize(8, 8)); // the nib of width 6
+
+    brush.makeBrushNib(20, 0.3, -45);
+    const BProperties second = brush.properties();
+    QVERIFY(readStreamValue(second.value(Keys::Pattern), pattern));
+    QCOMPARE(pattern.size(), QSize(28, 28));
+    QVERIFY(!brush.properties().contains(Keys::Pattern));
+
+    // a map's pattern is reported back as it came
+    BPath copy(T::T_PEN_PAINT_BRUSH, brush.objectId(), nullptr, tools);
+    copy.finishDrawing();
+    copy.setProperties(second);
+    copy.clearKnownProperties();
+    QCOMPARE(copy.properties().value(Keys::Pattern), second.value(Keys::Pattern));
 }
 
 void TstBPathKinds::penInksRoundTripInOrder()
