@@ -19,15 +19,24 @@ endfunction()
 
 # lumora_folder_tests([XVFB name...] [TIMEOUT name seconds ...]): every tst_*.cpp of this
 # folder becomes one test program; the names under XVFB need a real X server.
-# Other .cpp files of the folder are shared fixtures compiled into each of them; fixtures
-# for every folder live in tests/support (IsolatedFolders, MessageCapture).
+# Other .cpp files of the folder are shared fixtures, compiled once and linked into each of
+# them; fixtures for every folder live in tests/support (IsolatedFolders, MessageCapture).
 function(lumora_folder_tests)
   cmake_parse_arguments(F "" "" "XVFB;TIMEOUT" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  set(support ${all})
+  set(fixtures ${all})
   if(tests)
-    list(REMOVE_ITEM support ${tests})
+    list(REMOVE_ITEM fixtures ${tests})
+  endif()
+  set(compiled ${fixtures})
+  list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+  if(compiled)
+    # Objects, not a static library: a fixture's static constructors run in every program.
+    get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    add_library(lumora_fixtures_${folder} OBJECT ${fixtures})
+    lumora_test_settings(lumora_fixtures_${folder})
+    set(fixtures LIBS lumora_fixtures_${folder})
   endif()
   foreach(src IN LISTS tests)
     get_filename_component(name ${src} NAME_WE)
@@ -41,7 +50,7 @@ function(lumora_folder_tests)
       list(GET F_TIMEOUT ${at} seconds)
       list(APPEND extra TIMEOUT ${seconds})
     endif()
-    lumora_add_test(${name} SOURCES ${src} ${support} ${extra})
+    lumora_add_test(${name} SOURCES ${src} ${fixtures} ${extra})
   endforeach()
 endfunction()
 
@@ -55,15 +64,22 @@ function(lumora_precompile_qt target)
     <QWidget> <QGraphicsItem> <QGraphicsScene>)
 endfunction()
 
-# lumora_add_test(name SOURCES f... [XVFB] [LABELS l...] [DATA_DIR d])
+# What every compiled test source gets: the library, Qt Test and the shared fixtures, and its
+# folder's data paths.
+function(lumora_test_settings target)
+  target_link_libraries(${target} PRIVATE lumora Qt5::Test lumora_testsupport)
+  target_compile_definitions(${target} PRIVATE
+    TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+endfunction()
+
+# lumora_add_test(name SOURCES f... [XVFB] [LABELS l...] [TIMEOUT s] [LIBS l...])
 # One Qt Test program per class or behaviour. XVFB runs it under a real X server.
 function(lumora_add_test name)
   cmake_parse_arguments(T "XVFB" "TIMEOUT" "SOURCES;LABELS;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE lumora Qt5::Test lumora_testsupport ${T_LIBS})
-  target_compile_definitions(${name} PRIVATE
-    TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
-    TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+  lumora_test_settings(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS})
   set_target_properties(${name} PROPERTIES BUILD_RPATH "$<TARGET_FILE_DIR:lumora>")
   if(T_XVFB)
     add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${name}>)
