@@ -64,13 +64,14 @@ function(lumora_precompile_qt target)
     <QWidget> <QGraphicsItem> <QGraphicsScene>)
 endfunction()
 
-# What every compiled test source gets: the library, Qt Test and the shared fixtures, and its
-# folder's data paths.
+# What every compiled test source gets: the library, Qt Test and the shared fixtures, its
+# folder's data paths, and the precompiled Qt and Qt Test headers of tests/support.
 function(lumora_test_settings target)
   target_link_libraries(${target} PRIVATE lumora Qt5::Test lumora_testsupport)
   target_compile_definitions(${target} PRIVATE
     TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+  target_precompile_headers(${target} REUSE_FROM lumora_testsupport)
 endfunction()
 
 # lumora_add_test(name SOURCES f... [XVFB] [LABELS l...] [TIMEOUT s] [LIBS l...])
