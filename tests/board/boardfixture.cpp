@@ -34,7 +34,9 @@ Board::Board(const QSize &size)
     controller->updateViewScale(view);
     controller->setPage(document->currentPage());
     view->show();
-    QTest::qWaitForWindowExposed(view);
+    // Grabs and touch input of a view never shown test nothing: say so where the tests fail.
+    if (!QTest::qWaitForWindowExposed(view))
+        qWarning("Board: the board view was never shown");
 }
 
 Board::~Board()

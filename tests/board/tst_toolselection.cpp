@@ -13,7 +13,7 @@ private slots:
     void unknownToolChangesNothing_data();
     void unknownToolChangesNothing();
     void speechInputOpensWithoutCursor();
-    void eraserGetsItsCursor();
+    void roamToolGetsTheOpenHandEveryTime();
     void takeCurrentToolIsSilent();
     void paramsWithoutNotify();
     void annoscriptFlagEmitsEveryTime();
@@ -96,7 +96,7 @@ void TstToolSelection::speechInputOpensWithoutCursor()
     QCOMPARE(cursor.size(), 0);
 }
 
-void TstToolSelection::eraserGetsItsCursor()
+void TstToolSelection::roamToolGetsTheOpenHandEveryTime()
 {
     ToolSelection selection;
     QSignalSpy cursor(&selection, &ToolSelection::changeCursor);
