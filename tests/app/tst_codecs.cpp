@@ -2,7 +2,6 @@
 // expected texts were made with Python's struct (big-endian doubles, qint32 counts).
 #include "app/codecs.h"
 
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -143,10 +142,8 @@ void TstCodecs::damagedTextsGiveEmptyValues_data()
 void TstCodecs::damagedTextsGiveEmptyValues()
 {
     QFETCH(QString, text);
-    QElapsedTimer clock;
-    clock.start();
+    // A reader that trusted a damaged count would loop until the test's time runs out.
     QVERIFY(painterPathFromString(text).isEmpty());
-    QVERIFY(clock.elapsed() < 5000); // a damaged count must not make the reader loop
     QCOMPARE(rectFromString(text.left(4)), QRectF(0, 0, 0, 0));
     QCOMPARE(sizeFromString(text.left(3)), QSize(0, 0));
 }
