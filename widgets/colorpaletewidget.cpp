@@ -1,6 +1,7 @@
 #include "widgets/colorpaletewidget.h"
 
 #include "app/settings.h"
+#include "widgets/customwidget.h"
 
 #include <QDebug>
 #include <QMouseEvent>
@@ -40,21 +41,7 @@ void ColorPaleteWidget::updateScale()
 
 void ColorPaleteWidget::buildPaletteImage()
 {
-    const int r = m_radius;
-    QRegion mask(rect());
-    const QRect bounds = rect();
-    const QPoint corners[4] = {bounds.topLeft(), QPoint(bounds.right() - r + 1, bounds.top()),
-                               QPoint(bounds.left(), bounds.bottom() - r + 1),
-                               QPoint(bounds.right() - r + 1, bounds.bottom() - r + 1)};
-    const QPoint ellipses[4] = {bounds.topLeft(), QPoint(bounds.right() - 2 * r + 1, bounds.top()),
-                                QPoint(bounds.left(), bounds.bottom() - 2 * r + 1),
-                                QPoint(bounds.right() - 2 * r + 1, bounds.bottom() - 2 * r + 1)};
-    for (int i = 0; i < 4; ++i) {
-        const QRegion corner(QRect(corners[i], QSize(r, r)));
-        mask -= corner;
-        mask += corner.intersected(QRegion(QRect(ellipses[i], QSize(2 * r, 2 * r)), QRegion::Ellipse));
-    }
-    setMask(mask);
+    setMask(roundedRectRegion(rect(), m_radius));
 
     m_paletteImage = QPixmap(size());
     m_paletteImage.fill(m_backgroundColor);

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QResizeEvent>
-#include <QVariant>
 
 CustomCheckBox::CustomCheckBox(QWidget *parent) : CustomWidget(parent)
 {
@@ -52,7 +51,7 @@ void CustomCheckBox::setText(const QString &text)
 void CustomCheckBox::setTextColor(const QColor &color)
 {
     m_textColor = color;
-    m_label->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(QVariant(color).toString()));
+    m_label->setStyleSheet(labelColorSheet(color));
 }
 
 void CustomCheckBox::setIconOnLeft(bool onLeft)

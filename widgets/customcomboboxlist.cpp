@@ -74,12 +74,19 @@ void CustomComboBoxList::loadFontFamilies()
     const QStringList families = QFontDatabase().families();
     for (const QString &family : families) {
         auto *row = new QListWidgetItem(family);
-        QFont font;
-        font.setPointSize(m_itemPointSize);
+        QFont font = itemFont();
         font.setFamily(family);
         row->setFont(font);
         m_listWidget->addItem(row);
     }
+}
+
+// Qt's default font at the item point size.
+QFont CustomComboBoxList::itemFont() const
+{
+    QFont font;
+    font.setPointSize(m_itemPointSize);
+    return font;
 }
 
 void CustomComboBoxList::applyVisibleLimit()
@@ -94,8 +101,7 @@ void CustomComboBoxList::applyVisibleLimit()
 void CustomComboBoxList::addItem(const QString &text, const QVariant &userData, int role)
 {
     auto *row = new QListWidgetItem(text);
-    QFont font;
-    font.setPointSize(m_itemPointSize);
+    const QFont font = itemFont();
     row->setFont(font);
     m_contentWidth = qMax(m_contentWidth, QFontMetrics(font).horizontalAdvance(text));
     if (userData.isValid())
@@ -114,9 +120,7 @@ void CustomComboBoxList::addItem(QListWidgetItem *item)
 void CustomComboBoxList::addItems(const QVector<QListWidgetItem *> &items)
 {
     for (QListWidgetItem *row : items) {
-        QFont font;
-        font.setPointSize(m_itemPointSize);
-        row->setFont(font);
+        row->setFont(itemFont());
         m_listWidget->addItem(row);
         m_contentHeight += m_listWidget->visualItemRect(row).height();
         applyVisibleLimit();

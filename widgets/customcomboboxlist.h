@@ -60,6 +60,7 @@ private slots:
     void listWidgetItemClicked(const QString &item);
 
 private:
+    QFont itemFont() const;
     void applyVisibleLimit();
 
     QHBoxLayout *m_layout;

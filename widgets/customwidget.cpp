@@ -25,9 +25,27 @@ QPixmap cachedPixmap(const QString &path)
     return pixmap;
 }
 
-static QString colorText(const QColor &color)
+QRegion roundedRectRegion(const QRect &r, int radius)
 {
-    return QVariant(color).toString();
+    QRegion region(r);
+    const int d = 2 * radius;
+    const QRect corners[4] = {QRect(r.left(), r.top(), radius, radius),
+                              QRect(r.right() - radius + 1, r.top(), radius, radius),
+                              QRect(r.left(), r.bottom() - radius + 1, radius, radius),
+                              QRect(r.right() - radius + 1, r.bottom() - radius + 1, radius, radius)};
+    const QRect ellipses[4] = {QRect(r.left(), r.top(), d, d), QRect(r.right() - d + 1, r.top(), d, d),
+                               QRect(r.left(), r.bottom() - d + 1, d, d),
+                               QRect(r.right() - d + 1, r.bottom() - d + 1, d, d)};
+    for (int i = 0; i < 4; ++i) {
+        region -= QRegion(corners[i]);
+        region += QRegion(corners[i]).intersected(QRegion(ellipses[i], QRegion::Ellipse));
+    }
+    return region;
+}
+
+QString labelColorSheet(const QColor &color)
+{
+    return QStringLiteral("QLabel { color: %1; }").arg(QVariant(color).toString());
 }
 
 CustomWidget::CustomWidget(QWidget *parent) : QWidget(parent)
@@ -63,7 +81,7 @@ void CustomWidget::ensureTextLabel()
 
 void CustomWidget::applyTextColorToLabel()
 {
-    m_textLabel->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(colorText(m_textColor)));
+    m_textLabel->setStyleSheet(labelColorSheet(m_textColor));
 }
 
 void CustomWidget::setText(const QString &text, Qt::Alignment alignment)
@@ -366,21 +384,7 @@ void CustomWidget::setRoundedCorners(bool on, int size, bool vertical)
 
 void CustomWidget::setRoundMask(int radius)
 {
-    const QRect r = rect();
-    QRegion region(r);
-    const int d = 2 * radius;
-    const QRect corners[4] = {QRect(r.left(), r.top(), radius, radius),
-                              QRect(r.right() - radius + 1, r.top(), radius, radius),
-                              QRect(r.left(), r.bottom() - radius + 1, radius, radius),
-                              QRect(r.right() - radius + 1, r.bottom() - radius + 1, radius, radius)};
-    const QRect ellipses[4] = {QRect(r.left(), r.top(), d, d), QRect(r.right() - d + 1, r.top(), d, d),
-                               QRect(r.left(), r.bottom() - d + 1, d, d),
-                               QRect(r.right() - d + 1, r.bottom() - d + 1, d, d)};
-    for (int i = 0; i < 4; ++i) {
-        region -= QRegion(corners[i]);
-        region += QRegion(corners[i]).intersected(QRegion(ellipses[i], QRegion::Ellipse));
-    }
-    setMask(region);
+    setMask(roundedRectRegion(rect(), radius));
 }
 
 void CustomWidget::setChecked(bool checked)
@@ -629,7 +633,7 @@ void CustomWidget::updateTheme()
                 setTextColor(color);
             else
                 m_textColor = color;
-            const QString sheet = QStringLiteral("QLabel { color: %1; }").arg(colorText(color));
+            const QString sheet = labelColorSheet(color);
             const QList<QLabel *> labels = findChildren<QLabel *>();
             for (QLabel *label : labels) {
                 if (!label->styleSheet().isEmpty())
@@ -754,6 +758,17 @@ void CustomWidget::paintEvent(QPaintEvent *)
         painter.drawPixmap(rect(), m_movie->currentPixmap());
 }
 
+// The whole widget inset by 2, or with a rounded size a strip of that thickness across its middle.
+QRectF CustomWidget::roundedArea() const
+{
+    const int w = width(), h = height();
+    if (m_roundedSize == -1)
+        return QRectF(2, 2, w - 4, h - 4);
+    const int r = int(m_roundedSize / 2);
+    return m_roundedVertical ? QRectF(int(w / 2 - r), 2, m_roundedSize, h - 4)
+                             : QRectF(2, int(h / 2 - r), w - 4, m_roundedSize);
+}
+
 void CustomWidget::paintBackgroundColor(QPainter &painter)
 {
     QColor color;
@@ -785,15 +800,10 @@ void CustomWidget::paintBackgroundColor(QPainter &painter)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setBrush(fill);
         painter.setPen(fill);
-        if (m_roundedSize == -1) {
-            const qreal radius = normal ? h / 2.0 : int(qMin(w, h) / 2);
-            painter.drawRoundedRect(QRectF(2, 2, w - 4, h - 4), radius, radius);
-        } else {
-            const int r = int(m_roundedSize / 2);
-            const QRectF area = m_roundedVertical ? QRectF(int(w / 2 - r), 2, m_roundedSize, h - 4)
-                                                  : QRectF(2, int(h / 2 - r), w - 4, m_roundedSize);
-            painter.drawRoundedRect(area, r, r);
-        }
+        qreal radius = int(m_roundedSize / 2);
+        if (m_roundedSize == -1)
+            radius = normal ? h / 2.0 : int(qMin(w, h) / 2);
+        painter.drawRoundedRect(roundedArea(), radius, radius);
         painter.restore();
     } else {
         painter.fillRect(rect(), fill);
@@ -872,15 +882,8 @@ void CustomWidget::paintBorder(QPainter &painter)
         painter.drawEllipse(QRect(2, 2, w - 4, h - 4));
     } else if (m_roundedCorners) {
         painter.setRenderHint(QPainter::Antialiasing);
-        if (m_roundedSize == -1) {
-            const int radius = int(qMin(w, h) / 2);
-            painter.drawRoundedRect(QRectF(2, 2, w - 4, h - 4), radius, radius);
-        } else {
-            const int r = int(m_roundedSize / 2);
-            const QRectF area = m_roundedVertical ? QRectF(int(w / 2 - r), 2, m_roundedSize, h - 4)
-                                                  : QRectF(2, int(h / 2 - r), w - 4, m_roundedSize);
-            painter.drawRoundedRect(area, r, r);
-        }
+        const int radius = m_roundedSize == -1 ? int(qMin(w, h) / 2) : int(m_roundedSize / 2);
+        painter.drawRoundedRect(roundedArea(), radius, radius);
     } else {
         const int b = int(m_borderSize / 2);
         painter.drawRect(QRect(b, b, w - m_borderSize, h - m_borderSize));

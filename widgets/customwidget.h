@@ -6,6 +6,7 @@
 #include <QMargins>
 #include <QPixmap>
 #include <QRect>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 #include <QTimer>
@@ -20,6 +21,10 @@ class QPropertyAnimation;
 // Loads an image file through QPixmapCache, so that every widget showing the same icon
 // decodes it once.
 QPixmap cachedPixmap(const QString &path);
+// The rectangle with each corner cut to a quarter circle of the radius, for QWidget::setMask.
+QRegion roundedRectRegion(const QRect &rect, int radius);
+// The style sheet that gives a label the colour (as the kit writes colours: #rrggbb).
+QString labelColorSheet(const QColor &color);
 
 // The painted base of every panel, dialog, menu and tool window: background colours and
 // images with hover, pressed and checked looks, a border, an icon, a text label, theme
@@ -275,6 +280,7 @@ private:
     void paintBackgroundImages(QPainter &painter);
     void paintIcon(QPainter &painter);
     void paintBorder(QPainter &painter);
+    QRectF roundedArea() const;
     QPixmap scaledToWidget(const QPixmap &pixmap, Qt::AspectRatioMode mode) const;
     void storeHoverPixmap(QPixmap &target, const QPixmap &pixmap, Qt::AspectRatioMode mode);
     void updateMouseTracking();
