@@ -62,6 +62,7 @@ private slots:
     void draggingTheSelectionRecordsItOnce();
     void objectDeletedByUndoLeavesTheSelection();
     void desktopDocumentIsRecordedButNotSent();
+    void eraserListIsAppliedAndUndoneAsOneStep();
 
 private:
     Board *board = nullptr;
@@ -274,6 +275,31 @@ void TstChangeRecording::desktopDocumentIsRecordedButNotSent()
     QCOMPARE(updates.size(), 0);
     board->controller->setPage(nullptr);
     board->controller->setBoardDocument(board->document);
+}
+
+// The stroke eraser hands over the old and the new states of the strokes it rubbed out in one list.
+void TstChangeRecording::eraserListIsAppliedAndUndoneAsOneStep()
+{
+    BPath *stroke = addFinishedStroke(board->page(), ToolSelection::T_PEN_PEN, {{10, 10}, {90, 40}});
+    const QString id = stroke->objectId();
+    const QString pageId = board->page()->pageId();
+    stroke->clearKnownProperties();
+    BProperties before = stroke->properties(0);
+    before.insert(Keys::Undo, QStringLiteral("1"));
+    BProperties erased = BObject::deleteObjectProperties(id, pageId);
+    erased.insert(Keys::Redo, QStringLiteral("1"));
+    QSignalSpy updates(board->controller, &ViewController::documentUpdate);
+
+    board->controller->setEraserUpdate({before, erased});
+
+    QVERIFY(board->page()->objects().isEmpty());
+    QCOMPARE(board->commandCount(), 1);
+    QCOMPARE(board->document->undoStack()->command(0)->text(), QStringLiteral("Eraser tool has been used"));
+    QCOMPARE(updates.size(), 0);
+    QVERIFY(board->document->undo());
+    QCOMPARE(objectIds(board->page()), QStringList{id});
+    QVERIFY(board->document->redo());
+    QVERIFY(board->page()->objects().isEmpty());
 }
 
 QTEST_MAIN(TstChangeRecording)
