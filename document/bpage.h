@@ -11,8 +11,11 @@
 #include <QSize>
 #include <QTransform>
 
+#include <functional>
+
 class BGroup;
 class BObject;
+class BPath;
 class PageShade;
 class QGraphicsView;
 class QXmlStreamWriter;
@@ -93,7 +96,14 @@ public:
     // Adds a new object and gives it its map (the common creation order of builders).
     BObject *addAndApply(BObject *object, const BProperties &map);
 
-    // Factories for importers; the path shapes need the path object's builders (see bpagefactories.cpp).
+    // Factories for importers: each adds one finished object with the given id and returns it.
+    BObject *addCircle(const QPointF &centre, float radius, const QString &id);
+    BObject *addEllipse(const QPointF &centre, double radiusX, double radiusY, const QString &id);
+    BObject *addLine(const QRectF &rect, const QString &id);
+    BObject *addPath(const QPainterPath &path, const QString &id);
+    BObject *addPolygon(const QList<QPointF> &points, const QString &id);
+    BObject *addPolyline(const QList<QPointF> &points, const QString &id);
+    BObject *addRectangle(const QRectF &rect, const QString &id);
     BObject *addText(const QRectF &rect, const QString &html, const QString &id);
     BObject *addTextObject(const QString &text, const QString &id);
 
@@ -109,6 +119,8 @@ private:
     void createShade();
     bool isShownPage() const;
     BObject *buildGroup(const BProperties &map);
+    // A path of the type shaped by the builder, finished, then added.
+    BObject *addShapedPath(int type, const QString &id, const std::function<void(BPath &)> &shape);
 
     EventControl _eventControl;
     QString _id;

@@ -1,12 +1,66 @@
-// Factories with which importers put ready-made objects on a page. The path shapes (circle,
-// ellipse, line, path, polygon, polyline, rectangle) and the image and media factories belong with
-// their object kinds and are added there.
+// Factories with which importers put ready-made objects on a page. The image and media factories
+// belong with those kinds and are added there.
 #include "document/bpage.h"
 
+#include "board/toolselection.h"
+#include "document/boardcontroller.h"
+#include "document/bpath.h"
 #include "document/btext.h"
 
 #include <QFont>
 #include <QFontMetricsF>
+
+BObject *BPage::addShapedPath(int type, const QString &id, const std::function<void(BPath &)> &shape)
+{
+    // the main board removes what the path asks it to, as for paths made from maps
+    auto *path = new BPath(type, id, dynamic_cast<QObject *>(BoardController::mainController()));
+    shape(*path);
+    path->finishDrawing();
+    addObject(path);
+    return path;
+}
+
+BObject *BPage::addCircle(const QPointF &centre, float radius, const QString &id)
+{
+    return addShapedPath(ToolSelection::T_SHAPE_CIRCLE, id, [&](BPath &path) {
+        path.setCircle(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius));
+    });
+}
+
+BObject *BPage::addEllipse(const QPointF &centre, double radiusX, double radiusY, const QString &id)
+{
+    return addShapedPath(ToolSelection::T_SHAPE_ELLIPSE, id, [&](BPath &path) {
+        path.setEllipse(QRectF(centre.x() - radiusX, centre.y() - radiusY, 2 * radiusX, 2 * radiusY));
+    });
+}
+
+BObject *BPage::addLine(const QRectF &rect, const QString &id)
+{
+    return addShapedPath(ToolSelection::T_LINE_LINE, id, [&](BPath &path) { path.setLine(rect, false); });
+}
+
+BObject *BPage::addPath(const QPainterPath &shape, const QString &id)
+{
+    return addShapedPath(ToolSelection::T_SHAPE, id, [&](BPath &path) { path.setPath(shape, true); });
+}
+
+BObject *BPage::addPolygon(const QList<QPointF> &points, const QString &id)
+{
+    return addShapedPath(ToolSelection::T_SHAPE_POLYGON, id, [&](BPath &path) {
+        path.setBrush(QBrush(Qt::NoBrush));
+        path.setPolygon(points);
+    });
+}
+
+BObject *BPage::addPolyline(const QList<QPointF> &points, const QString &id)
+{
+    return addShapedPath(ToolSelection::T_LINE_LINE, id, [&](BPath &path) { path.setPolyline(points); });
+}
+
+BObject *BPage::addRectangle(const QRectF &rect, const QString &id)
+{
+    return addShapedPath(ToolSelection::T_SHAPE_RECTANGLE, id, [&](BPath &path) { path.setRectangle(rect); });
+}
 
 BObject *BPage::addText(const QRectF &rect, const QString &html, const QString &id)
 {

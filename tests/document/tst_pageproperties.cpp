@@ -1,7 +1,9 @@
 #include "documentfixture.h"
 
+#include "board/toolselection.h"
 #include "document/bobjectxml.h"
 #include "document/bpage.h"
+#include "document/bpath.h"
 #include "document/bstoredobject.h"
 #include "document/btext.h"
 
@@ -40,6 +42,8 @@ private slots:
     void receivedMapOpensNoFile();
     void documentPathStaysInMediaFolder();
     void pageElementCarriesTheMap();
+    void factoriesAddFinishedPaths_data();
+    void factoriesAddFinishedPaths();
 };
 
 namespace {
@@ -344,6 +348,77 @@ void TstPageProperties::pageElementCarriesTheMap()
     QCOMPARE(propertiesFromXmlAttributes(reader.attributes()), map);
     QCOMPARE(BPage::deletePageProperties("page.x"),
              (BProperties{{"page", "1"}, {"pageId", "page.x"}, {"deletePage", "1"}}));
+}
+
+using Factory = std::function<BObject *(BPage &page)>;
+Q_DECLARE_METATYPE(Factory)
+
+void TstPageProperties::factoriesAddFinishedPaths_data()
+{
+    QTest::addColumn<Factory>("factory");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QRectF>("bounds");
+    QTest::addColumn<bool>("closed");
+    using T = ToolSelection;
+    const QList<QPointF> zigzag{{10, 10}, {60, 40}, {110, 10}};
+    QTest::newRow("a circle of radius 25 around its centre")
+        << Factory([](BPage &p) { return p.addCircle(QPointF(50, 60), 25, "c1"); }) << int(T::T_SHAPE_CIRCLE)
+        << QRectF(25, 35, 50, 50) << true;
+    QTest::newRow("an ellipse of two radii")
+        << Factory([](BPage &p) { return p.addEllipse(QPointF(50, 60), 40, 20, "e1"); })
+        << int(T::T_SHAPE_ELLIPSE) << QRectF(10, 40, 80, 40) << true;
+    QTest::newRow("a line from corner to corner")
+        << Factory([](BPage &p) { return p.addLine(QRectF(5, 6, 70, 30), "l1"); }) << int(T::T_LINE_LINE)
+        << QRectF(5, 6, 70, 30) << false;
+    QTest::newRow("a path as given") << Factory([](BPage &p) {
+        QPainterPath path(QPointF(0, 0));
+        path.cubicTo(10, 40, 30, 40, 40, 0);
+        return p.addPath(path, "p1");
+    }) << int(T::T_SHAPE) << QRectF(0, 0, 40, 30)
+                                     << false;
+    QTest::newRow("a polygon, closed and without fill")
+        << Factory([zigzag](BPage &p) { return p.addPolygon(zigzag, "g1"); }) << int(T::T_SHAPE_POLYGON)
+        << QRectF(10, 10, 100, 30) << true;
+    QTest::newRow("an open polyline") << Factory([zigzag](BPage &p) { return p.addPolyline(zigzag, "y1"); })
+                                      << int(T::T_LINE_LINE) << QRectF(10, 10, 100, 30) << false;
+    QTest::newRow("a rectangle") << Factory(
+                                        [](BPage &p) { return p.addRectangle(QRectF(20, 30, 40, 50), "r1"); })
+                                 << int(T::T_SHAPE_RECTANGLE) << QRectF(20, 30, 40, 50) << true;
+}
+
+void TstPageProperties::factoriesAddFinishedPaths()
+{
+    QFETCH(Factory, factory);
+    QFETCH(int, type);
+    QFETCH(QRectF, bounds);
+    QFETCH(bool, closed);
+    ToolSelection::ToolParams params;
+    params.width = 3;
+    params.color = Qt::darkGreen;
+    params.fillColor = Qt::yellow;
+    ToolSelection::instance()->setCurrentParams(params, false);
+
+    BPage page;
+    auto *path = dynamic_cast<BPath *>(factory(page));
+    QVERIFY(path);
+    QCOMPARE(page.objects(), (BObjectList{path}));
+    QCOMPARE(path->objectType(), type);
+    QCOMPARE(path->pageId(), page.pageId());
+    QVERIFY(!path->isCreating());
+    QCOMPARE(path->data(ToolSelection::ID_TODELETE).toInt(), 0);
+    const QRectF tight = path->path().toFillPolygon().boundingRect();
+    QVERIFY2(qAbs(tight.left() - bounds.left()) < 0.5 && qAbs(tight.top() - bounds.top()) < 0.5 &&
+                 qAbs(tight.width() - bounds.width()) < 0.5 && qAbs(tight.height() - bounds.height()) < 0.5,
+             qPrintable(QStringLiteral("%1 %2 %3 %4")
+                            .arg(tight.x())
+                            .arg(tight.y())
+                            .arg(tight.width())
+                            .arg(tight.height())));
+    const QPainterPath::Element last = path->path().elementAt(path->path().elementCount() - 1);
+    const QPainterPath::Element first = path->path().elementAt(0);
+    QCOMPARE(QPointF(last) == QPointF(first), closed);
+    if (type == ToolSelection::T_SHAPE_POLYGON)
+        QCOMPARE(path->brush().style(), Qt::NoBrush);
 }
 
 QTEST_MAIN(TstPageProperties)
