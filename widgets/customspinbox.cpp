@@ -10,7 +10,6 @@ CustomSpinBox::CustomSpinBox(QWidget *parent) : CustomLineEdit(parent)
     setMouseTracking(true);
     setRange(0, 99);
     setText(QStringLiteral("1"));
-    m_step = 1;
     m_upButton = new CustomWidget(this);
     m_upButton->setIconPaths(
         QStringLiteral(":/icons/icons/SessionTools/PresentationTools/Table/ToggleUp.png"));

@@ -275,7 +275,6 @@ private:
     void prepareAnimation(bool showing);
     void slideRects(bool showing, QRect &shown, QRect &hidden);
     void startShow(bool showLower);
-    void hideNow();
     void paintBackgroundColor(QPainter &painter);
     void paintBackgroundImages(QPainter &painter);
     void paintIcon(QPainter &painter);

@@ -8,7 +8,6 @@
 #include <QDrag>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
-#include <QMetaEnum>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QParallelAnimationGroup>
@@ -199,11 +198,6 @@ void CustomWidget::hideWidget()
     }
     setVisible(false);
     emit closed();
-}
-
-void CustomWidget::hideNow()
-{
-    hideWidget();
 }
 
 void CustomWidget::showAnimationFinished()
@@ -431,7 +425,7 @@ void CustomWidget::focusOutEvent(QFocusEvent *event)
         return;
     }
     emit focusOut(p);
-    hideNow();
+    hideWidget();
 }
 
 void CustomWidget::keyPressEvent(QKeyEvent *event)

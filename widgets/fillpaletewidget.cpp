@@ -23,8 +23,6 @@ FillPaleteWidget::FillPaleteWidget(QWidget *parent, const QString &colorMapPath)
     m_widgetSize.setHeight(m_widgetSize.height() + t);
     m_topMargin = t;
     m_selectionRect = QRect(0, 0, c, c);
-    m_noFillCellPending = true;
-    m_noFillRowPending = true;
     setMaximumSize(m_widgetSize);
     resize(m_widgetSize);
 

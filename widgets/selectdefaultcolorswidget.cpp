@@ -16,7 +16,6 @@ SelectDefaultColorsWidget::SelectDefaultColorsWidget(QWidget *parent)
     ui->header->setMoveTarget(true, this);
     ui->tB_Apply->setIconPaths(QStringLiteral(":/icons/icons/Tools/Disciplines/GraphCalc/OK.png"));
     ui->tB_Cancel->setIconPaths(QStringLiteral(":/icons/icons/Tools/Disciplines/GraphCalc/Cancel.png"));
-    m_transparency = 255;
     ui->transparencySlider->setRange(0, 255);
     ui->transparencySlider->setValue(255);
     ui->transparencySlider->setSliderStyle(CustomSliderWidget::SS_NORMAL_WITH_TEXT);
