@@ -74,10 +74,9 @@ void TstColorPalette::readColorMap()
     QFETCH(QStringList, log);
     auto capture = std::make_unique<MessageCapture>();
     const ColorMap map(path);
-    QStringList messages = capture->messages();
+    const QStringList messages = capture->messages();
     capture.reset();
     QCOMPARE(map.rows(), rows);
-    messages.removeAll(QStringLiteral("QColor::setRgb: RGB parameters out of range"));
     QCOMPARE(messages, log);
 }
 

@@ -430,7 +430,8 @@ void TstCustomBehaviour::placement()
     widget.centerOn(nullptr);
     QCOMPARE(widget.pos(), QPoint(39, 19));
     widget.centerInParent();
-    QCOMPARE(widget.pos(), parent.geometry().center() - QPoint(10, 5));
+    // The parent's own geometry (10, 20, 200, 100) has its centre at (109, 69).
+    QCOMPARE(widget.pos(), QPoint(99, 64));
     CustomWidget orphan;
     orphan.move(3, 4);
     orphan.centerInParent();
