@@ -155,13 +155,13 @@ void ViewController::updatePagesList()
 
 void ViewController::updateViewScale(QGraphicsView *view)
 {
-    const QString scaleName = ToolSelection::itemDataName(ToolSelection::ID_VIEWSCALE);
+    const QByteArray scaleName = ToolSelection::itemDataName(ToolSelection::ID_VIEWSCALE).toLatin1();
     if (_view)
-        _view->setProperty(scaleName.toLatin1().constData(), _viewScale);
+        _view->setProperty(scaleName.constData(), _viewScale);
     _view = qobject_cast<GraphicsView *>(view);
     if (!_view)
         return;
-    const QVariant scale = _view->property(scaleName.toLatin1().constData());
+    const QVariant scale = _view->property(scaleName.constData());
     _viewScale = scale.isValid() ? scale.toDouble() : 1.0;
     Selection *frame = selection();
     frame->hide();
