@@ -1,10 +1,5 @@
 # Small helpers shared by every folder's CMakeLists.txt.
 
-# lumora_sources(file...): adds this folder's files to the one library.
-function(lumora_sources)
-  target_sources(lumora PRIVATE ${ARGN})
-endfunction()
-
 # lumora_folder_sources([EXCLUDE f...]): every .cpp/.h/.qrc/.ui of this folder and its
 # subfolders goes into the library, so that adding a file needs no edit here.
 function(lumora_folder_sources)
