@@ -116,18 +116,25 @@ BProperties PageBackground::toProperties() const
     BProperties map;
     map.insert(Keys::BackgroundColor, colorToString(color));
     map.insert(Keys::BackgroundGradient, gradientToString(gradient));
-    QString pixmapText;
-    if (!pixmap.isNull()) {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        pixmap.save(&buffer, "PNG");
-        pixmapText = QString::fromLatin1(png.toBase64());
-    }
-    map.insert(Keys::BackgroundPixmap, pixmapText);
+    map.insert(Keys::BackgroundPixmap, pixmapText());
     map.insert(Keys::BackgroundPixmapPath, pixmapPath);
     map.insert(Keys::BackgroundStretched, QString::number(placement));
     return map;
+}
+
+QString PageBackground::pixmapText() const
+{
+    if (pixmap.cacheKey() == _pixmapTextKey)
+        return _pixmapText;
+    QByteArray png;
+    if (!pixmap.isNull()) {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        pixmap.save(&buffer, "PNG");
+    }
+    _pixmapText = QString::fromLatin1(png.toBase64());
+    _pixmapTextKey = pixmap.cacheKey();
+    return _pixmapText;
 }
 
 void PageBackground::fromProperties(const BProperties &map, PathPolicy policy, const QString &mediaFolder)
@@ -155,6 +162,11 @@ void PageBackground::fromProperties(const BProperties &map, PathPolicy policy, c
         pixmap = value;
         pixmapPath.clear();
         embedded = !pixmap.isNull();
+        if (embedded) {
+            // written back as it came
+            _pixmapText = it.value();
+            _pixmapTextKey = pixmap.cacheKey();
+        }
     }
     it = map.constFind(Keys::BackgroundPixmapPath);
     if (it != map.constEnd()) {

@@ -43,6 +43,13 @@ public:
 
 private:
     bool loadPixmapPath(const QString &path, PathPolicy policy, const QString &mediaFolder);
+    // The PNG text of pixmap, made again only when pixmap is another picture.
+    QString pixmapText() const;
+
+    // Every page change writes the map of every page; encoding a page-sized picture each time
+    // takes tens of milliseconds per page.
+    mutable QString _pixmapText;
+    mutable qint64 _pixmapTextKey = 0; // the key of a null pixmap, whose text is empty
 };
 
 Q_DECLARE_METATYPE(PageBackground)

@@ -39,6 +39,7 @@ private slots:
     void shadeFlagOnShownPageShowsIt();
     void lockedKeyReachesTheBoard();
     void noImageWritesEmptyText();
+    void backgroundPictureTextFollowsThePicture();
     void receivedMapOpensNoFile();
     void documentPathStaysInMediaFolder();
     void pageElementCarriesTheMap();
@@ -292,6 +293,42 @@ void TstPageProperties::noImageWritesEmptyText()
     BPage page;
     QCOMPARE(page.properties().value("backgroundPixmap"), QString());
     QVERIFY(page.properties().contains("backgroundPixmap"));
+}
+
+void TstPageProperties::backgroundPictureTextFollowsThePicture()
+{
+    auto pictureOf = [](const BProperties &map) {
+        QImage image;
+        image.loadFromData(QByteArray::fromBase64(map.value("backgroundPixmap").toLatin1()), "PNG");
+        return image;
+    };
+    QPixmap red(4, 4);
+    red.fill(Qt::red);
+    PageBackground background;
+    background.pixmap = red;
+    QCOMPARE(pictureOf(background.toProperties()).pixelColor(1, 1), QColor(Qt::red));
+    QPixmap blue(6, 6);
+    blue.fill(Qt::blue);
+    background.pixmap = blue;
+    QCOMPARE(pictureOf(background.toProperties()).pixelColor(1, 1), QColor(Qt::blue));
+    background.pixmap.fill(Qt::green); // the same pixmap, painted over
+    QCOMPARE(pictureOf(background.toProperties()).pixelColor(1, 1), QColor(Qt::green));
+    background.pixmap = QPixmap();
+    QCOMPARE(background.toProperties().value("backgroundPixmap"), QString());
+
+    // a picture read from a map is written back as it came
+    BProperties map = PageBackground().toProperties();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage picture(5, 5, QImage::Format_ARGB32);
+    picture.fill(Qt::cyan);
+    picture.save(&buffer, "PNG", 0); // stored at another compression than ours
+    map.insert("backgroundPixmap", QString::fromLatin1(png.toBase64()));
+    PageBackground read;
+    read.fromProperties(map);
+    QCOMPARE(read.pixmap.size(), QSize(5, 5));
+    QCOMPARE(read.toProperties().value("backgroundPixmap"), map.value("backgroundPixmap"));
 }
 
 void TstPageProperties::receivedMapOpensNoFile()
