@@ -53,11 +53,10 @@ struct SmoothingFixture
 SmoothingFixture readSmoothingFixture()
 {
     SmoothingFixture fixture;
-    QFile file(QStringLiteral(TEST_DATA_DIR "/pen-smoothing.txt"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return fixture;
-    while (!file.atEnd()) {
-        const QStringList parts = QString::fromUtf8(file.readLine()).simplified().split(QLatin1Char(' '));
+    const QStringList lines = QString::fromUtf8(readFile(QStringLiteral(TEST_DATA_DIR "/pen-smoothing.txt")))
+                                  .split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const QStringList parts = line.simplified().split(QLatin1Char(' '));
         if (parts.size() != 3 || parts.first().startsWith(QLatin1Char('#')))
             continue;
         const QPointF p(parts.at(1).toDouble(), parts.at(2).toDouble());
