@@ -12,21 +12,9 @@
 
 namespace {
 
-// Every property map in the system carries these bytes: the stream version is fixed.
-constexpr QDataStream::Version streamVersion = QDataStream::Qt_5_6;
-
 int nextRandom()
 {
     return int(QRandomGenerator::global()->generate() & RAND_MAX);
-}
-
-template <typename Writer> QString encode(Writer write)
-{
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(streamVersion);
-    write(stream);
-    return QString::fromLatin1(bytes.toBase64());
 }
 
 QPointF readPoint(QDataStream &stream)
@@ -65,7 +53,7 @@ QByteArray base64StringToByteArray(const QString &text)
 
 QString painterPathToString(const QPainterPath &path)
 {
-    return encode([&](QDataStream &stream) { stream << path; });
+    return encodeStream([&](QDataStream &stream) { stream << path; });
 }
 
 QPainterPath painterPathFromString(const QString &text)
@@ -77,7 +65,7 @@ QPainterPath painterPathFromString(const QString &text)
     // Qt's reader trusts the element count: a damaged count would make it append elements
     // far beyond the data. Each element is a qint32 type and two doubles.
     QDataStream stream(bytes);
-    stream.setVersion(streamVersion);
+    stream.setVersion(PropertyStreamVersion);
     qint32 count = 0;
     stream >> count;
     if (stream.status() != QDataStream::Ok || count < 0 || (bytes.size() - 4) / 20 < count)
@@ -91,7 +79,7 @@ QPainterPath painterPathFromString(const QString &text)
 
 QString pointListToString(const QList<QPointF> &points)
 {
-    return encode([&](QDataStream &stream) {
+    return encodeStream([&](QDataStream &stream) {
         stream << qint32(points.size());
         for (const QPointF &point : points)
             stream << point;
@@ -103,7 +91,7 @@ QList<QPointF> pointListFromString(const QString &text)
     QList<QPointF> points;
     const QByteArray bytes = base64StringToByteArray(text);
     QDataStream stream(bytes);
-    stream.setVersion(streamVersion);
+    stream.setVersion(PropertyStreamVersion);
     qint32 count = 0;
     stream >> count;
     if (stream.status() != QDataStream::Ok)
@@ -129,14 +117,14 @@ QPolygonF polygonFromString(const QString &text)
 
 QString rectToString(const QRectF &rect)
 {
-    return encode([&](QDataStream &stream) { stream << rect.topLeft() << rect.bottomRight(); });
+    return encodeStream([&](QDataStream &stream) { stream << rect.topLeft() << rect.bottomRight(); });
 }
 
 QRectF rectFromString(const QString &text)
 {
     const QByteArray bytes = base64StringToByteArray(text);
     QDataStream stream(bytes);
-    stream.setVersion(streamVersion);
+    stream.setVersion(PropertyStreamVersion);
     const QPointF topLeft = readPoint(stream);
     const QPointF bottomRight = readPoint(stream);
     return QRectF(topLeft, bottomRight);
@@ -144,14 +132,15 @@ QRectF rectFromString(const QString &text)
 
 QString sizeToString(const QSize &size)
 {
-    return encode([&](QDataStream &stream) { stream << qint32(size.width()) << qint32(size.height()); });
+    return encodeStream(
+        [&](QDataStream &stream) { stream << qint32(size.width()) << qint32(size.height()); });
 }
 
 QSize sizeFromString(const QString &text)
 {
     const QByteArray bytes = base64StringToByteArray(text);
     QDataStream stream(bytes);
-    stream.setVersion(streamVersion);
+    stream.setVersion(PropertyStreamVersion);
     qint32 width = 0;
     qint32 height = 0;
     stream >> width;

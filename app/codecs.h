@@ -3,6 +3,7 @@
 #include "document/bproperties.h"
 
 #include <QByteArray>
+#include <QDataStream>
 #include <QList>
 #include <QPainterPath>
 #include <QPointF>
@@ -16,6 +17,19 @@
 QString generateUniqueId(int length);
 // value - 175 + (random mod 350): a jitter in [value - 175, value + 174].
 int randomOffset(int value);
+
+// Every binary value of a property map is a stream of this version; stored files and peers rely on it.
+constexpr QDataStream::Version PropertyStreamVersion = QDataStream::Qt_5_6;
+
+// Base64 (Latin-1) of what the writer puts into a fresh stream of that version.
+template <typename Writer> QString encodeStream(Writer write)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(PropertyStreamVersion);
+    write(stream);
+    return QString::fromLatin1(bytes.toBase64());
+}
 
 // Geometry texts: base64 (Latin-1) of a QDataStream of version 17 (Qt 5.6), no prefix.
 QByteArray base64StringToByteArray(const QString &text);

@@ -30,7 +30,7 @@ bool readPoints(const QString &text, QList<QPointF> &points)
     if (bytes.isEmpty())
         return true;
     QDataStream stream(bytes);
-    stream.setVersion(QDataStream::Qt_5_6);
+    stream.setVersion(PropertyStreamVersion);
     qint32 count = 0;
     stream >> count;
     if (stream.status() != QDataStream::Ok || count < 0 || qint64(count) * 16 > bytes.size() - 4)

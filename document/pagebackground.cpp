@@ -15,7 +15,7 @@ void readGradient(const QString &text, QGradient &gradient)
 {
     const QByteArray bytes = base64StringToByteArray(text);
     QDataStream stream(bytes);
-    stream.setVersion(QDataStream::Qt_5_6);
+    stream.setVersion(PropertyStreamVersion);
     qint32 type = 3;
     stream >> type;
     double a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
@@ -82,7 +82,7 @@ QString PageBackground::gradientToString(const QGradient &gradient)
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(QDataStream::Qt_5_6);
+    stream.setVersion(PropertyStreamVersion);
     switch (gradient.type()) {
     case QGradient::LinearGradient: {
         const auto &g = static_cast<const QLinearGradient &>(gradient);
@@ -144,7 +144,7 @@ void PageBackground::fromProperties(const BProperties &map, PathPolicy policy, c
     if (it != map.constEnd()) {
         const QByteArray bytes = base64StringToByteArray(it.value());
         QDataStream stream(bytes);
-        stream.setVersion(QDataStream::Qt_5_6);
+        stream.setVersion(PropertyStreamVersion);
         QColor value;
         stream >> value;
         color = value;
@@ -205,7 +205,7 @@ void PageBackground::fromBase64(const QString &text)
 {
     const QByteArray bytes = base64StringToByteArray(text);
     QDataStream stream(bytes);
-    stream.setVersion(QDataStream::Qt_5_6);
+    stream.setVersion(PropertyStreamVersion);
     BProperties map;
     stream >> map;
     if (stream.status() != QDataStream::Ok) {

@@ -1,5 +1,7 @@
 #include "document/streamguard.h"
 
+#include "app/codecs.h"
+
 #include <QBrush>
 #include <QDataStream>
 #include <QPainterPath>
@@ -51,14 +53,14 @@ namespace StreamGuard {
 template <> bool fits<QBrush>(const QByteArray &bytes)
 {
     QDataStream stream(bytes);
-    stream.setVersion(QDataStream::Qt_5_6);
+    stream.setVersion(PropertyStreamVersion);
     return brushFits(stream);
 }
 
 template <> bool fits<QPen>(const QByteArray &bytes)
 {
     QDataStream stream(bytes);
-    stream.setVersion(QDataStream::Qt_5_6);
+    stream.setVersion(PropertyStreamVersion);
     // style, cosmetic flag and width come before the brush
     quint16 style = 0;
     bool cosmetic = false;
@@ -74,7 +76,7 @@ template <> bool fits<QPen>(const QByteArray &bytes)
 template <> bool fits<QPainterPath>(const QByteArray &bytes)
 {
     QDataStream stream(bytes);
-    stream.setVersion(QDataStream::Qt_5_6);
+    stream.setVersion(PropertyStreamVersion);
     qint32 count = 0;
     stream >> count;
     if (stream.status() != QDataStream::Ok || count < 0)

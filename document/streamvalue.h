@@ -4,6 +4,7 @@
 #include <QDataStream>
 #include <QString>
 
+#include "app/codecs.h"
 #include "document/streamguard.h"
 
 // Binary values of property maps: base64 text of a data stream of version 17. Unlike the lenient
@@ -27,7 +28,7 @@ template <typename T> bool readStreamValue(const QString &text, T &value)
     if (!decodeStreamText(text, bytes) || bytes.isEmpty() || !StreamGuard::fits<T>(bytes))
         return false;
     QDataStream stream(bytes);
-    stream.setVersion(QDataStream::Qt_5_6);
+    stream.setVersion(PropertyStreamVersion);
     T read;
     stream >> read;
     if (stream.status() != QDataStream::Ok)
@@ -38,9 +39,5 @@ template <typename T> bool readStreamValue(const QString &text, T &value)
 
 template <typename T> QString writeStreamValue(const T &value)
 {
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(QDataStream::Qt_5_6);
-    stream << value;
-    return QString::fromLatin1(bytes.toBase64());
+    return encodeStream([&](QDataStream &stream) { stream << value; });
 }
