@@ -1,6 +1,5 @@
 #include "files/bdocumentmanager.h"
 
-#include "app/mainwindow.h"
 #include "app/settings.h"
 #include "document/bdocument.h"
 #include "document/bobject.h"
@@ -13,6 +12,7 @@
 
 #include <QDebug>
 #include <QMetaEnum>
+#include <QWidget>
 
 namespace {
 
@@ -137,7 +137,7 @@ QString BDocumentManager::promptPassword()
         password = m_prompt(text);
     } else {
         if (!m_passwordDialog) {
-            auto *window = qobject_cast<QWidget *>(parent());
+            QWidget *window = mainWindow();
             if (!window)
                 qDebug() << "MainWindow ptr is NULL!";
             m_passwordDialog = new PasswordDialog(window);
@@ -311,9 +311,9 @@ void BDocumentManager::setModified(bool modified)
     emit documentModifiedChanged(modified);
 }
 
-MainWindow *BDocumentManager::mainWindow() const
+QWidget *BDocumentManager::mainWindow() const
 {
-    return qobject_cast<MainWindow *>(parent());
+    return qobject_cast<QWidget *>(parent());
 }
 
 bool BDocumentManager::applyPageUpdate(const BProperties &page, bool noUndo)

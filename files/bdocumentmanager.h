@@ -14,7 +14,7 @@ class BDocument;
 class BPage;
 class BoardController;
 class IOPages;
-class MainWindow;
+class QWidget;
 class PasswordDialog;
 
 // Owns the two documents of a board window (desktop mode and board), opens and saves them through
@@ -69,7 +69,8 @@ public:
     bool isModified() const;
     void setModified(bool modified);
     bool remembersFileName() const { return m_remembersFileName; }
-    MainWindow *mainWindow() const;
+    // The window the manager belongs to (the parent of its dialogs), null when it has none.
+    QWidget *mainWindow() const;
     QString fileName() const { return m_fileName; }
     // The password of the board document as it was opened or last saved natively, empty when it is
     // not protected. Autosave, backups and the board cache pass it on, so that a protected document
