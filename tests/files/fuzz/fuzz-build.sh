@@ -3,10 +3,7 @@
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 
 build_fuzz_target() {
-  if command -v ccache >/dev/null 2>&1; then
-    export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
-    LAUNCHER="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
-  fi
+  . ./scripts/ccache-launcher.sh
   CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DLUMORA_FUZZ=ON -DLUMORA_BUILD_BENCH=OFF $LAUNCHER >/dev/null
   cmake --build "$BUILD_DIR" --target "$1" -j4
