@@ -241,28 +241,41 @@ bool FlipchartConverter::rawFileExists(const QString &name) const
     return FlipchartData::isSafeEntryName(name) && QFile::exists(m_rawDir + QLatin1Char('/') + name);
 }
 
-void FlipchartConverter::readPageIndex(const QString &entryName, QDataStream &stream)
+bool FlipchartConverter::readIndexHeader(const QString &entryName, QDataStream &stream)
 {
     qDebug().noquote() << QStringLiteral("Reading IN file:") + entryName;
     QByteArray header(8, '\0');
     if (stream.readRawData(header.data(), 8) != 8 || header != "# culm #") {
         qDebug() << "File parsing error - no # culm # header was found";
-        return;
+        return false;
     }
     qDebug() << "IN Header looks correct";
     stream.skipRawData(4);
-    bool first = true;
-    qint32 position = 0;
+    return true;
+}
+
+bool FlipchartConverter::nextIndexRecord(QDataStream &stream)
+{
     while (!stream.atEnd()) {
         quint8 byte = 0;
         stream >> byte;
-        if (byte != 'N')
-            continue;
-        if (!spendRecord())
-            return;
+        if (byte == 'N')
+            return true;
+    }
+    return false;
+}
+
+void FlipchartConverter::readPageIndex(const QString &entryName, QDataStream &stream)
+{
+    if (!readIndexHeader(entryName, stream))
+        return;
+    bool first = true;
+    qint32 position = 0;
+    while (nextIndexRecord(stream) && spendRecord()) {
         quint32 number = 0;
         stream >> number;
         if (first) {
+            // The first record stands for the index itself.
             first = false;
             if (const FlipchartVertexPtr index = m_graph.findOrCreateVertex(QStringLiteral("101.in"), 0))
                 index->setOrder(0);
@@ -279,22 +292,12 @@ void FlipchartConverter::readPageIndex(const QString &entryName, QDataStream &st
 
 void FlipchartConverter::readOtherIndex(const QString &entryName, QDataStream &stream)
 {
-    qDebug().noquote() << QStringLiteral("Reading IN file:") + entryName;
-    QByteArray header(8, '\0');
-    if (stream.readRawData(header.data(), 8) != 8 || header != "# culm #") {
-        qDebug() << "File parsing error - no # culm # header was found";
+    if (!readIndexHeader(entryName, stream))
         return;
-    }
-    qDebug() << "IN Header looks correct";
-    stream.skipRawData(4);
-    while (!stream.atEnd()) {
-        quint8 byte = 0;
-        stream >> byte;
-        if (byte != 'N')
-            continue;
-        qint32 a = 0;
-        qint16 b = 0;
-        qint32 c = 0;
-        stream >> a >> b >> c;
+    while (nextIndexRecord(stream)) {
+        qint32 first = 0;
+        qint16 second = 0;
+        qint32 third = 0;
+        stream >> first >> second >> third;
     }
 }

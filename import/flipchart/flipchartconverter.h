@@ -58,6 +58,10 @@ public:
 
 private:
     QString readEntryHeader(QDataStream &stream);
+    // The "# culm #" header of an index entry; false, logged, when it is not there.
+    bool readIndexHeader(const QString &entryName, QDataStream &stream);
+    // Scans to the next 'N' record; false at the end.
+    static bool nextIndexRecord(QDataStream &stream);
     void linkToContainer(const QString &containerName, const QString &entryName);
     void dispatch(const QString &entryName, const QByteArray &data);
     void readNested(const QByteArray &data, const QString &containerName);

@@ -49,11 +49,6 @@ IWBAdaptor::IWBAdaptor(const QString &rawFolder, const QString &outputFolder, Fl
     }
 }
 
-QString IWBAdaptor::pageId(quint32 index)
-{
-    return QStringLiteral("PrometheanPage_") + QString::number(index);
-}
-
 void IWBAdaptor::convertPage(quint32 index, const QList<ItemPtr> &items)
 {
     const QSharedPointer<Page> header = m_pages.value(index);

@@ -23,7 +23,8 @@ public:
     IWBAdaptor(const QString &rawFolder, const QString &outputFolder, FlipchartGraph &graph,
                BDocument *document);
 
-    static QString pageId(quint32 index);
+    static QString pagePrefix() { return QStringLiteral("PrometheanPage_"); }
+    static QString pageId(quint32 index) { return pagePrefix() + QString::number(index); }
     static QString borderId(quint32 index) { return pageId(index) + QStringLiteral("_Border"); }
 
     void drawGrid(const Page &header, BPage *page);

@@ -86,9 +86,13 @@ QList<BPage *> PrometheanFile::import(const QString &outputFolder)
     }
     QList<BPage *> made;
     {
-        // It clears the document first: every page it leaves there is its own.
+        // It clears the document first; the empty page it leaves when nothing converted is not
+        // one of its pages.
         PrometheanImport::IWBAdaptor adaptor(converter.rawDir(), outputFolder, graph, document());
-        made = document()->pages();
+        for (BPage *page : document()->pages()) {
+            if (page->pageId().startsWith(PrometheanImport::IWBAdaptor::pagePrefix()))
+                made.append(page);
+        }
     }
     const QString dot = FlipchartConverter::outputDir() + QStringLiteral("/graph.dot");
     graph.writeDot(dot);

@@ -2,6 +2,9 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QtEndian>
+
+#include <zlib.h>
 
 namespace FlipchartWriter {
 
@@ -143,6 +146,34 @@ Container &Container::raw(const QByteArray &bytes)
 {
     m_data += bytes;
     return *this;
+}
+
+QByteArray compressedZeros(qint64 size)
+{
+    QByteArray block = QByteArray(4, '\0');
+    qToBigEndian(quint32(qMin<qint64>(size, 0xFFFFFFFF)), block.data());
+    z_stream zs = {};
+    deflateInit(&zs, Z_BEST_SPEED);
+    const QByteArray zeros(1 << 16, '\0');
+    QByteArray out(1 << 16, Qt::Uninitialized);
+    for (qint64 left = size;;) {
+        const qint64 piece = qMin<qint64>(left, zeros.size());
+        left -= piece;
+        zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.constData()));
+        zs.avail_in = uInt(piece);
+        const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        int ret = Z_OK;
+        do {
+            zs.next_out = reinterpret_cast<Bytef *>(out.data());
+            zs.avail_out = uInt(out.size());
+            ret = deflate(&zs, flush);
+            block.append(out.constData(), out.size() - int(zs.avail_out));
+        } while (zs.avail_out == 0);
+        if (flush == Z_FINISH && ret == Z_STREAM_END)
+            break;
+    }
+    deflateEnd(&zs);
+    return block;
 }
 
 QByteArray pageIndex(const QList<quint32> &pages)
@@ -348,6 +379,12 @@ void Builder::addRecords(quint32 element, const std::function<void(ObjectStream 
         records(m_pages[at.first].streams[at.second].stream);
 }
 
+const ObjectStream *Builder::streamOf(quint32 element) const
+{
+    const QPair<int, int> at = m_elementStreams.value(element, {-1, -1});
+    return at.first < 0 ? nullptr : &m_pages.at(at.first).streams.at(at.second).stream;
+}
+
 ObjectStream Builder::documentStream() const
 {
     ObjectStream document(qint16(1));
@@ -378,6 +415,16 @@ QByteArray Builder::build() const
         file.entry(QString::number(page.number) + QStringLiteral(".fpg"), container.data());
     }
     return file.data();
+}
+
+QList<QPair<QString, QByteArray>> Builder::streams() const
+{
+    QList<QPair<QString, QByteArray>> all{{QStringLiteral("100.io"), documentStream().data()}};
+    for (const PageEntries &page : m_pages) {
+        for (const Stream &stream : page.streams)
+            all.append({stream.name, stream.stream.data()});
+    }
+    return all;
 }
 
 QStringList Builder::ambiguousStreams() const

@@ -75,6 +75,9 @@ private:
     QByteArray m_data;
 };
 
+// A qCompress block of that many zero bytes, made without holding them.
+QByteArray compressedZeros(qint64 size);
+
 // "# culm #", four bytes, the record of the index itself, then one per page number.
 QByteArray pageIndex(const QList<quint32> &pages);
 
@@ -166,7 +169,11 @@ public:
     void addEntry(int page, const QString &name, const QByteArray &content);
 
     quint32 pageNumber(int page) const { return m_pages.at(page).number; }
+    // The object stream written for an element, null for an id that is none.
+    const ObjectStream *streamOf(quint32 element) const;
     QByteArray build() const;
+    // Every object stream with its entry name, in the order written.
+    QList<QPair<QString, QByteArray>> streams() const;
     // The streams in which a marker stands where none was written; empty for a sound fixture.
     QStringList ambiguousStreams() const;
 

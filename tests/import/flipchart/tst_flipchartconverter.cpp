@@ -40,7 +40,8 @@ void TstFlipchartConverter::everyEntryIsWrittenToTheRawFolder()
     Conversion run;
     const QByteArray picture = randomBytes(5000, 1);
     Container file;
-    file.entry(QStringLiteral("57.png"), picture).entry(QStringLiteral("version"), "version 1.0 of the format");
+    file.entry(QStringLiteral("57.png"), picture)
+        .entry(QStringLiteral("version"), "version 1.0 of the format");
     QVERIFY(run.run(file.data()));
     QCOMPARE(run.rawEntries(), (QStringList{"57.png", "version"}));
     QCOMPARE(run.rawFile(QStringLiteral("57.png")), picture);

@@ -104,7 +104,8 @@ void TstFlipchartItems::commonProperties_data()
     ObjectStream single = element(3);
     single.pP(0x1a0002, real(120) + real(80)).pP(0x2000e, int32(4)).pP(0x430009, colour(red));
     QTest::newRow("layered with single segments keeps the defaults")
-        << 3 << single.data() << QPointF() << QSizeF(0, 0) << QSizeF(0, 0) << 0.0 << 0 << 0 << white << white << 0;
+        << 3 << single.data() << QPointF() << QSizeF(0, 0) << QSizeF(0, 0) << 0.0 << 0 << 0 << white << white
+        << 0;
 
     ObjectStream plain = element(29);
     plain.pP(0x20008, int32(1)).pP(0x20008, int32(9));
@@ -113,7 +114,8 @@ void TstFlipchartItems::commonProperties_data()
     plain.pP(0x43000d, colour(blue));
     plain.pP(0x1a0002, real(1) + real(2)).pP(0x1a0002, real(3) + real(4)).pP(0x1a0004, real(2) + real(2));
     QTest::newRow("another kind takes the first values and no geometry")
-        << 29 << plain.data() << QPointF() << QSizeF(0, 0) << QSizeF(0, 0) << 0.0 << 1 << 2 << red << blue << 0;
+        << 29 << plain.data() << QPointF() << QSizeF(0, 0) << QSizeF(0, 0) << 0.0 << 1 << 2 << red << blue
+        << 0;
 }
 
 void TstFlipchartItems::commonProperties()
