@@ -108,9 +108,9 @@ bool FlipchartConverter::spendRecord()
 
 QString FlipchartConverter::readEntryHeader(QDataStream &stream)
 {
-    QString name;
-    QString unused;
-    stream >> name >> unused >> unused >> unused;
+    const QString name = FlipchartData::readString(stream);
+    for (int i = 0; i < 3; ++i)
+        FlipchartData::readString(stream);
     return name;
 }
 

@@ -149,8 +149,7 @@ void FlipchartConverter::readMediaReference(const QString &entryName, FlipchartV
         return; // "po": the record names no file
     // Six bytes back from there: the name starts two bytes into the value, as the link reader has it.
     stream.device()->seek(afterTag + 2);
-    QString media;
-    stream >> media;
+    QString media = FlipchartData::readString(stream);
     if (media.isEmpty())
         return;
 

@@ -1,6 +1,8 @@
 #include "import/flipchart/flipchartdata.h"
 
 #include <QDataStream>
+#include <QIODevice>
+#include <QtEndian>
 
 #include <cmath>
 #include <limits>
@@ -11,6 +13,26 @@ void configure(QDataStream &stream)
 {
     stream.setByteOrder(QDataStream::LittleEndian);
     stream.setVersion(QDataStream::Qt_5_0);
+}
+
+QString readString(QDataStream &stream)
+{
+    QIODevice *device = stream.device();
+    if (device) {
+        const QByteArray count = device->peek(4);
+        if (count.size() == 4) {
+            const quint32 bytes = qFromLittleEndian<quint32>(count.constData());
+            // An odd count is refused by the stream before it reads anything: left to it.
+            if (bytes != 0xFFFFFFFFu && (bytes & 1u) == 0 && qint64(bytes) > device->bytesAvailable() - 4) {
+                device->seek(device->size());
+                stream.setStatus(QDataStream::ReadPastEnd);
+                return QString();
+            }
+        }
+    }
+    QString text;
+    stream >> text;
+    return text;
 }
 
 namespace {

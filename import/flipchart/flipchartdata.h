@@ -11,6 +11,11 @@ namespace FlipchartData {
 
 void configure(QDataStream &stream);
 
+// A text as the stream conventions have it. One whose byte count runs past the end reads as empty
+// and leaves the stream at its end, as the stream's own reading does, but without first making
+// room for the count it names.
+QString readString(QDataStream &stream);
+
 // Checked conversions of the numbers a flipchart stores: a value beyond the target's range, or not
 // a number, would make the plain cast undefined; it is clamped instead (not a number gives 0).
 qint32 truncatedInt(double value);
