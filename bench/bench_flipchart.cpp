@@ -1,0 +1,82 @@
+// Importing a generated flipchart of 100 pages, each with a coloured background, a rectangle, an
+// ellipse, lines, a text of two paragraphs, a picture, a page link and an effect: from the file to
+// the board document, raw folder and dumps included.
+#include "bench/support/benchsupport.h"
+#include "document/bdocument.h"
+#include "import/flipchart/prometheanfile.h"
+#include "lessonfixture.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace FlipchartWriter;
+
+namespace {
+
+constexpr int Pages = 100;
+
+QTemporaryDir *scratch()
+{
+    static QTemporaryDir folder;
+    return &folder;
+}
+
+// The lesson's first page a hundred times, each with a picture as well.
+QByteArray generatedFlipchart()
+{
+    Builder builder;
+    const QByteArray png = pngPicture(QSize(64, 48), QColor(40, 90, 200));
+    for (int p = 0; p < Pages; ++p) {
+        const int page = addLessonPage(builder).page;
+        Placement photo;
+        photo.x = 600;
+        photo.y = 450;
+        photo.naturalWidth = 64;
+        photo.naturalHeight = 48;
+        photo.scaleX = 2;
+        photo.scaleY = 2;
+        photo.order = 6;
+        builder.addImage(page, photo, png, QStringLiteral("png"));
+    }
+    return builder.build();
+}
+
+void BM_ImportFlipchart(benchmark::State &state)
+{
+    const QString path = scratch()->filePath(QStringLiteral("lesson.flipchart"));
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(generatedFlipchart()) <= 0) {
+            state.SkipWithError("could not write the flipchart");
+            return;
+        }
+    }
+    PrometheanFile format;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto *document = new BDocument(BDocument::Board);
+        format.setDocument(document);
+        state.ResumeTiming();
+        format.load(path);
+        state.PauseTiming();
+        if (document->pageCount() != Pages)
+            state.SkipWithError("the pages did not come in");
+        delete document;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["file_bytes"] = double(QFileInfo(path).size());
+}
+BENCHMARK(BM_ImportFlipchart)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    BenchSetup setup;
+    setup.settingsFolder = scratch()->path();
+    return runBenchmarks(argc, argv, setup);
+}

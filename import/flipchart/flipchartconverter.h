@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class FlipchartGraph;
+class FlipchartVertex;
+class QByteArray;
+class QDataStream;
+class QTemporaryDir;
+
+// Reads the container format of a flipchart: walks the entries of the file and of the page
+// containers nested in it, uncompresses each one into the raw folder and reads the entries that
+// describe structure (the page index, the object streams, nested containers) into the graph. It
+// scans rather than parses: what it does not interpret it passes over, and it goes on after
+// damaged entries.
+class FlipchartConverter
+{
+public:
+    // What one import may cost; a file that goes beyond any of them is refused.
+    struct Limits
+    {
+        qint64 fileBytes = qint64(1) << 30;
+        qint64 entryBytes = qint64(256) << 20; // one uncompressed entry
+        qint64 totalBytes = qint64(1) << 30;   // every uncompressed entry together
+        int depth = 8;                         // containers inside containers
+        qint64 records = 2000000;              // vertices, edges and record positions together
+    };
+
+    // An empty output folder makes a temporary one, removed with the converter.
+    FlipchartConverter(const QString &outputFolder, FlipchartGraph &graph);
+    ~FlipchartConverter();
+    FlipchartConverter(const FlipchartConverter &) = delete;
+    FlipchartConverter &operator=(const FlipchartConverter &) = delete;
+
+    // The output folder of the converter made last, for the whole process.
+    static QString outputDir();
+    QString rawDir() const { return m_rawDir; }
+
+    void setLimits(const Limits &limits) { m_limits = limits; }
+    const Limits &limits() const { return m_limits; }
+    // Why the last conversion refused the file; empty when it did not.
+    QString refusal() const { return m_refusal; }
+
+    // False when the file cannot be opened, is empty or was refused.
+    bool convert(const QString &fileName);
+    // The reading of convert on bytes already in memory, named as the file they came from.
+    bool convertBytes(const QByteArray &bytes, const QString &containerName);
+
+    void readContainer(QDataStream &stream, const QString &containerName);
+    bool processEntry(const QString &entryName, QDataStream &stream, qint64 payloadSize);
+    bool writeRawFile(const QByteArray &data, const QString &entryName);
+    void readPageIndex(const QString &entryName, QDataStream &stream);
+    void readOtherIndex(const QString &entryName, QDataStream &stream);
+    void readObjectStream(const QString &entryName, QDataStream &stream);
+    void readObject(const QString &entryName, qint16 kind, QDataStream &stream);
+
+private:
+    QString readEntryHeader(QDataStream &stream);
+    // The "# culm #" header of an index entry; false, logged, when it is not there.
+    bool readIndexHeader(const QString &entryName, QDataStream &stream);
+    // Scans to the next 'N' record; false at the end.
+    static bool nextIndexRecord(QDataStream &stream);
+    void linkToContainer(const QString &containerName, const QString &entryName);
+    void dispatch(const QString &entryName, const QByteArray &data);
+    void readNested(const QByteArray &data, const QString &containerName);
+    void readMediaReference(const QString &entryName, FlipchartVertex &vertex, quint32 reportedId,
+                            qint16 kind, QDataStream &stream);
+    bool rawFileExists(const QString &name) const;
+    void refuse(const QString &reason);
+    bool stopped() const { return !m_refusal.isEmpty(); }
+    // Counts one record, vertex or edge against the limit; false once it is passed.
+    bool spendRecord();
+
+    FlipchartGraph &m_graph;
+    QString m_rawDir;
+    std::unique_ptr<QTemporaryDir> m_temporary;
+    Limits m_limits;
+    QString m_refusal;
+    qint64 m_inflated = 0;
+    qint64 m_records = 0;
+    int m_depth = 0;
+};

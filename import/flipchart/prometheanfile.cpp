@@ -1,0 +1,121 @@
+#include "import/flipchart/prometheanfile.h"
+
+#include "app/settings.h"
+#include "document/bdocument.h"
+#include "document/bpage.h"
+#include "files/bdocumentmanager.h"
+#include "files/formatregistry.h"
+#include "import/flipchart/flipchartconverter.h"
+#include "import/flipchart/flipchartgraph.h"
+#include "import/flipchart/iwbadaptor.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+#include <exception>
+
+namespace {
+const FormatRegistry::Registration registration(BDocumentManager::PrometheanFormat,
+                                                [] { return new PrometheanFile; });
+} // namespace
+
+PrometheanFile::PrometheanFile(QObject *parent) : IOPages(parent)
+{
+    m_canSave = false;
+}
+
+PrometheanFile::~PrometheanFile()
+{
+    // The documents go with the manager that owns this format: nothing shows the pages any more.
+    for (auto it = m_folderHolders.constBegin(); it != m_folderHolders.constEnd(); ++it)
+        QDir(it.key()).removeRecursively();
+}
+
+QByteArray PrometheanFile::readContent(const QString &password, QIODevice *device)
+{
+    Q_UNUSED(password) // a flipchart is never encrypted
+    Q_UNUSED(device)   // the import reads the file by its name
+    return QByteArrayLiteral("1");
+}
+
+bool PrometheanFile::generateContent(const QString &password, QIODevice *device)
+{
+    Q_UNUSED(password)
+    Q_UNUSED(device)
+    qDebug().noquote() << Q_FUNC_INFO
+                       << "Promethean support is read-only. Can't generate file contents. Bailing out.";
+    return false;
+}
+
+QString PrometheanFile::outputFolderFor(const QString &fileName)
+{
+    return Settings::instance()->tempPath() + QStringLiteral("/PrometheanImport_") +
+           QFileInfo(fileName).baseName();
+}
+
+void PrometheanFile::parseContent(const QByteArray &content, bool clearDocument)
+{
+    Q_UNUSED(content)
+    BDocument *target = document();
+    if (clearDocument)
+        target->clear();
+    const QString folder = outputFolderFor(fileName());
+    QList<BPage *> made;
+    try {
+        made = import(folder);
+    } catch (const std::exception &error) {
+        // The load still counts as done, with one empty page.
+        qWarning().noquote() << QStringLiteral("PrometheanFile: import failed: ") +
+                                    QString::fromLocal8Bit(error.what());
+        made.clear();
+        target->clear();
+        target->addPage(QString(), QStringLiteral("Default"));
+    }
+    // The pages made from the folder keep it; with none it goes at once.
+    keepFolder(folder, made);
+}
+
+QList<BPage *> PrometheanFile::import(const QString &outputFolder)
+{
+    FlipchartGraph graph;
+    FlipchartConverter converter(outputFolder, graph);
+    if (!converter.convert(fileName())) {
+        qDebug().noquote() << QStringLiteral("Flipchart extraction failed for: ") + fileName();
+        return {};
+    }
+    QList<BPage *> made;
+    {
+        // It clears the document first; the empty page it leaves when nothing converted is not
+        // one of its pages.
+        PrometheanImport::IWBAdaptor adaptor(converter.rawDir(), outputFolder, graph, document());
+        for (BPage *page : document()->pages()) {
+            if (page->pageId().startsWith(PrometheanImport::IWBAdaptor::pagePrefix()))
+                made.append(page);
+        }
+    }
+    const QString dot = FlipchartConverter::outputDir() + QStringLiteral("/graph.dot");
+    graph.writeDot(dot);
+    graph.writeSegments(dot + QStringLiteral(".segments"));
+    return made;
+}
+
+void PrometheanFile::keepFolder(const QString &folder, const QList<BPage *> &pages)
+{
+    for (BPage *page : pages) {
+        ++m_folderHolders[folder];
+        connect(page, &QObject::destroyed, this, [this, folder] { releaseFolder(folder); });
+    }
+    if (!m_folderHolders.contains(folder))
+        QDir(folder).removeRecursively();
+}
+
+void PrometheanFile::releaseFolder(const QString &folder)
+{
+    auto holders = m_folderHolders.find(folder);
+    if (holders == m_folderHolders.end() || --holders.value() > 0)
+        return;
+    m_folderHolders.erase(holders);
+    QDir(folder).removeRecursively();
+    qDebug().noquote() << QStringLiteral("PrometheanFile: removed ") + folder;
+}

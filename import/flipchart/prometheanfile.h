@@ -1,0 +1,33 @@
+#pragma once
+
+#include "files/iopages.h"
+
+#include <QHash>
+
+class BPage;
+
+// Opens Promethean flipcharts (read only): extracts the container into an import folder under the
+// application temp folder, links its entries into a graph, turns the graph into pages of the
+// document and writes two diagnostic dumps of the graph beside the entries. The import folder is
+// removed when the last page made from it is gone (the document was closed or replaced).
+class PrometheanFile : public IOPages
+{
+public:
+    explicit PrometheanFile(QObject *parent = nullptr);
+    ~PrometheanFile() override;
+
+    QByteArray readContent(const QString &password, QIODevice *device) override;
+    bool generateContent(const QString &password, QIODevice *device) override;
+    void parseContent(const QByteArray &content, bool clearDocument) override;
+
+    // "PrometheanImport_" and the file's base name (up to its first '.') under the temp folder.
+    static QString outputFolderFor(const QString &fileName);
+
+private:
+    // The pages it made, none when the file could not be read.
+    QList<BPage *> import(const QString &outputFolder);
+    void keepFolder(const QString &folder, const QList<BPage *> &pages);
+    void releaseFolder(const QString &folder);
+
+    QHash<QString, int> m_folderHolders; // import folder -> pages alive that were made from it
+};

@@ -1,0 +1,147 @@
+#include "import/flipchart/recordfile.h"
+
+#include "import/flipchart/flipchartdata.h"
+
+#include <QDebug>
+
+#include <limits>
+
+namespace PrometheanImport {
+
+namespace {
+
+QString &processRecordFolder()
+{
+    static QString folder = QStringLiteral(".");
+    return folder;
+}
+
+qint64 valueStart(qint64 position)
+{
+    // a negated position marks an "mP" record; the lowest value has no positive counterpart
+    return (position < 0 ? (position == std::numeric_limits<qint64>::min() ? 0 : -position) : position) + 4;
+}
+
+} // namespace
+
+FlipchartColour FlipchartColour::fromBytes(const QByteArray &bytes, int offset)
+{
+    FlipchartColour colour;
+    colour.red = quint8(bytes.at(offset));
+    colour.green = quint8(bytes.at(offset + 1));
+    colour.blue = quint8(bytes.at(offset + 2));
+    colour.alpha = quint8(bytes.at(offset + 3));
+    return colour;
+}
+
+FlipchartColour readByteQuad(QDataStream &stream)
+{
+    FlipchartColour colour;
+    if (!stream.device() || !stream.device()->isOpen())
+        return FlipchartColour{0, 0, 0, 0};
+    stream >> colour.red >> colour.green >> colour.blue >> colour.alpha;
+    return colour;
+}
+
+QString recordFolder()
+{
+    return processRecordFolder();
+}
+
+void setRecordFolder(const QString &folder)
+{
+    processRecordFolder() = folder;
+}
+
+QString RecordFile::pathOf(const FlipchartVertex &vertex)
+{
+    return recordFolder() + QLatin1Char('/') + QString::number(vertex.id()) + QLatin1Char('.') +
+           vertex.suffix();
+}
+
+RecordFile::RecordFile(const FlipchartVertex *vertex) : m_vertex(vertex)
+{
+    FlipchartData::configure(m_stream);
+    if (!m_vertex)
+        return;
+    m_file.setFileName(pathOf(*m_vertex));
+    const QString name = QString::number(m_vertex->id()) + QLatin1Char('.') + m_vertex->suffix();
+    // Only a file the import wrote into the record folder is read.
+    if (!FlipchartData::isSafeEntryName(name) || !m_file.open(QIODevice::ReadOnly)) {
+        qDebug().noquote() << QStringLiteral("Cannot access io/ir files: ") + m_file.fileName();
+        return;
+    }
+    m_stream.setDevice(&m_file);
+}
+
+bool RecordFile::seekValue(qint64 position, qint64 skip)
+{
+    if (!isOpen())
+        return false;
+    m_stream.resetStatus();
+    return m_file.seek(valueStart(position) + skip);
+}
+
+QList<qint64> RecordFile::segmentPositions(qint32 tag) const
+{
+    QList<qint64> positions;
+    if (!m_vertex)
+        return positions;
+    const auto range = m_vertex->segments().equal_range(tag);
+    for (auto it = range.first; it != range.second; ++it)
+        positions.append(it->second);
+    return positions;
+}
+
+bool RecordFile::seekSegment(qint32 tag, qint64 skip)
+{
+    if (!isOpen() || !m_vertex)
+        return false;
+    const std::optional<qint64> position = m_vertex->firstSegment(tag);
+    return position && seekValue(*position, skip);
+}
+
+template <typename T> QList<T> RecordFile::readSegmentValues(qint32 tag, int n, qint64 skip)
+{
+    QList<T> values;
+    if (!isOpen() || !m_vertex)
+        return values;
+    const auto range = m_vertex->segments().equal_range(tag);
+    for (auto it = range.first; it != range.second; ++it) {
+        if (!seekValue(it->second, skip))
+            continue;
+        for (int i = 0; i < n && !m_stream.atEnd(); ++i) {
+            T value{};
+            m_stream >> value;
+            if (m_stream.status() != QDataStream::Ok)
+                break;
+            values.append(value);
+        }
+    }
+    return values;
+}
+
+QByteArray RecordFile::readSegmentBytes(qint32 tag, int n, qint64 skip)
+{
+    QByteArray bytes;
+    for (quint8 byte : readSegmentValues<quint8>(tag, n, skip))
+        bytes.append(char(byte));
+    return bytes;
+}
+
+QList<qint16> RecordFile::readSegmentShorts(qint32 tag, int n, qint64 skip)
+{
+    return readSegmentValues<qint16>(tag, n, skip);
+}
+
+QList<qint32> RecordFile::readSegmentInts(qint32 tag, int n, qint64 skip)
+{
+    return readSegmentValues<qint32>(tag, n, skip);
+}
+
+QList<double> RecordFile::readSegmentDoubles(qint32 tag, int n, qint64 skip)
+{
+    return readSegmentValues<double>(tag, n, skip);
+}
+
+} // namespace PrometheanImport

@@ -1,0 +1,370 @@
+#include "import/flipchart/flipchartconverter.h"
+
+#include "conversion.h"
+#include "flipchartwriter.h"
+#include "isolatedfolders.h"
+
+#include <QDir>
+#include <QtTest>
+
+using namespace FlipchartWriter;
+
+// The container reader: the marker scan, what each entry becomes, the raw folder, its safe names
+// and the limits on what one file may cost.
+class TstFlipchartConverter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void everyEntryIsWrittenToTheRawFolder();
+    void markerScan_data();
+    void markerScan();
+    void pageIndexLinksThePages();
+    void otherIndexChangesNothing();
+    void tenIoIsWrittenButNotRead();
+    void pageContainerLinksItsObjectStreams();
+    void unknownSuffixIsReadAsNestedContainer();
+    void unsafeNamesAreNeverWritten_data();
+    void unsafeNamesAreNeverWritten();
+    void damagedInput_data();
+    void damagedInput();
+    void limits_data();
+    void limits();
+    void emptyAndMissingFilesFail();
+    void rawFolderThatCannotBeMade();
+    void emptyOutputFolderUsesATemporaryOne();
+};
+
+void TstFlipchartConverter::everyEntryIsWrittenToTheRawFolder()
+{
+    MessageCapture log;
+    Conversion run;
+    const QByteArray picture = randomBytes(5000, 1);
+    Container file;
+    file.entry(QStringLiteral("57.png"), picture)
+        .entry(QStringLiteral("version"), "version 1.0 of the format");
+    QVERIFY(run.run(file.data()));
+    QCOMPARE(run.rawEntries(), (QStringList{"57.png", "version"}));
+    QCOMPARE(run.rawFile(QStringLiteral("57.png")), picture);
+    QCOMPARE(run.rawFile(QStringLiteral("version")), QByteArray("version 1.0 of the format"));
+    QVERIFY(log.contains(QStringLiteral("File length is:") + QString::number(file.data().size())));
+    QVERIFY(log.contains(QStringLiteral("Done: Processing FLIPCHART")));
+    QVERIFY(log.contains(QStringLiteral("Created output dir: ") + run.converter->rawDir()));
+    QCOMPARE(run.converter->rawDir(), run.outputFolder() + QStringLiteral("/raw"));
+    QCOMPARE(FlipchartConverter::outputDir(), run.outputFolder());
+}
+
+void TstFlipchartConverter::markerScan_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QString>("logged");
+
+    const QByteArray second = qCompress(QByteArray("second payload"));
+    // Were the missed marker taken, its size would swallow the rest and give an empty entry.
+    Container missed;
+    missed.header(QStringLiteral("a.txt"))
+        .raw(QByteArray("\x00\x02\x00\x01", 4) + int64(0x0505050505050505) + "FIRSTPAYLOAD")
+        .raw(QByteArray("\x00\x01", 2) + int64(second.size()) + second);
+    QTest::newRow("0x00 0x02 0x00 0x01 skips the byte after 0x02 and misses that marker")
+        << missed.data() << QByteArray("second payload") << QString();
+
+    Container small;
+    small.header(QStringLiteral("a.txt"))
+        .raw(QByteArray("\x00\x01", 2) + int64(15) + QByteArray(4, '\x01'))
+        .raw(QByteArray("\x00\x01", 2) + int64(second.size()) + second);
+    QTest::newRow("a size below 16 skips four bytes and searches again")
+        << small.data() << QByteArray("second payload") << QStringLiteral("Size too small - search again");
+
+    Container noise;
+    noise.header(QStringLiteral("a.txt"))
+        .raw("\x05\x06\x07")
+        .raw(QByteArray("\x00\x01", 2) + int64(second.size()) + second);
+    QTest::newRow("bytes before the marker are passed over")
+        << noise.data() << QByteArray("second payload") << QString();
+}
+
+void TstFlipchartConverter::markerScan()
+{
+    QFETCH(QString, logged);
+    MessageCapture log;
+    Conversion run;
+    QFETCH(QByteArray, file);
+    QVERIFY(run.run(file));
+    QFETCH(QByteArray, written);
+    QCOMPARE(run.rawFile(QStringLiteral("a.txt")), written);
+    if (!logged.isEmpty())
+        QVERIFY(log.contains(logged));
+}
+
+void TstFlipchartConverter::pageIndexLinksThePages()
+{
+    MessageCapture log;
+    Conversion run;
+    Container file;
+    file.entry(QStringLiteral("101.in"), pageIndex({7, 3}));
+    QVERIFY(run.run(file.data()));
+    QCOMPARE(run.children(101), (QList<quint32>{3, 7}));
+    QCOMPARE(run.graph.vertex(101)->order(), 0);
+    QCOMPARE(run.graph.vertex(7)->order(), 1);
+    QCOMPARE(run.graph.vertex(3)->order(), 2);
+    QCOMPARE(run.graph.vertex(7)->suffix(), QStringLiteral("fpg"));
+    QList<quint32> pages;
+    run.graph.pages(pages);
+    QCOMPARE(pages, (QList<quint32>{7, 3}));
+    QVERIFY(log.contains(QStringLiteral("Reading IN file:101.in")));
+    QVERIFY(log.contains(QStringLiteral("IN Header looks correct")));
+
+    Conversion wrong;
+    Container bad;
+    bad.entry(QStringLiteral("101.in"),
+              QByteArray("# cult #") + QByteArray(4, '\0') + "N" + int32(7) + "N" + int32(3));
+    QVERIFY(wrong.run(bad.data()));
+    QVERIFY(!wrong.graph.children(101));
+    QVERIFY(log.contains(QStringLiteral("File parsing error - no # culm # header was found")));
+}
+
+void TstFlipchartConverter::otherIndexChangesNothing()
+{
+    Conversion run;
+    Container file;
+    file.entry(QStringLiteral("102.in"), QByteArray("# culm #") + QByteArray(4, '\0') + "N" + int32(7) +
+                                             int16(1) + int32(3) + "N" + int32(8) + int16(1) + int32(4));
+    QVERIFY(run.run(file.data()));
+    QVERIFY(run.graph.vertices().isEmpty());
+    QVERIFY(run.graph.edges().empty());
+    QCOMPARE(run.rawEntries(), QStringList{"102.in"});
+}
+
+void TstFlipchartConverter::tenIoIsWrittenButNotRead()
+{
+    MessageCapture log;
+    Conversion run;
+    ObjectStream stream(qint16(7));
+    stream.pP(0x60009, real(4));
+    Container file;
+    file.entry(QStringLiteral("10.io"), stream.data()).entry(QStringLiteral("11.io"), stream.data());
+    QVERIFY(run.run(file.data()));
+    QCOMPARE(run.rawFile(QStringLiteral("10.io")), stream.data());
+    QVERIFY(!run.graph.vertex(10));
+    QVERIFY(run.graph.vertex(11));
+    QCOMPARE(run.graph.vertex(11)->order(), 4);
+    QVERIFY(log.contains(QStringLiteral("100.io/10.io TRUE: Adding page and shape.....")));
+}
+
+void TstFlipchartConverter::pageContainerLinksItsObjectStreams()
+{
+    MessageCapture log;
+    Conversion run;
+    ObjectStream shape(qint16(7));
+    Container page;
+    page.entry(QStringLiteral("12.io"), shape.data()).entry(QStringLiteral("13.ir"), shape.data());
+    Container file;
+    file.entry(QStringLiteral("5.fpg"), page.data()).entry(QStringLiteral("20.io"), shape.data());
+    QVERIFY(run.run(file.data()));
+    QCOMPARE(run.children(5), QList<quint32>{12});
+    QVERIFY(!run.graph.edges().count(20)); // the file's own name does not end with ".fpg"
+    QCOMPARE(int(run.graph.vertex(12)->kind()), 7);
+    QCOMPARE(run.rawEntries(), (QStringList{"12.io", "13.ir", "20.io", "5.fpg"}));
+    QVERIFY(log.contains(QStringLiteral("FPG file detected [5.fpg]")));
+}
+
+void TstFlipchartConverter::unknownSuffixIsReadAsNestedContainer()
+{
+    Conversion run;
+    Container inner;
+    inner.entry(QStringLiteral("inner.txt"), "inside");
+    Container file;
+    file.entry(QStringLiteral("photo.PNG"), inner.data())
+        .entry(QStringLiteral("photo.png"), inner.data())
+        .entry(QStringLiteral("small.dat"), randomBytes(32, 3));
+    QVERIFY(inner.data().size() > 32);
+    QVERIFY(run.run(file.data()));
+    // The upper-case suffix matches no known one; the lower-case one stays a picture.
+    QCOMPARE(run.rawEntries(), (QStringList{"inner.txt", "photo.PNG", "photo.png", "small.dat"}));
+    QCOMPARE(run.rawFile(QStringLiteral("inner.txt")), QByteArray("inside"));
+}
+
+void TstFlipchartConverter::unsafeNamesAreNeverWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("parent folder") << "../escaped.io";
+    QTest::newRow("dots inside a path") << "sub/../../escaped.io";
+    QTest::newRow("two dots alone") << "..";
+    QTest::newRow("absolute path") << "/tmp/escaped.io";
+    QTest::newRow("backslash") << "..\\escaped.io";
+    QTest::newRow("drive letter") << "C:escaped.io";
+    QTest::newRow("a folder of its own") << "sub/escaped.io";
+    QTest::newRow("empty name") << "";
+}
+
+void TstFlipchartConverter::unsafeNamesAreNeverWritten()
+{
+    QFETCH(QString, name);
+    MessageCapture log;
+    Conversion run;
+    ObjectStream stream(qint16(7));
+    stream.pP(0x60009, real(4));
+    Container file;
+    file.entry(name, stream.data()).entry(QStringLiteral("12.io"), stream.data());
+    QVERIFY(run.run(file.data()));
+    QCOMPARE(run.rawEntries(), QStringList{"12.io"});
+    QCOMPARE(QDir(run.outputFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"raw"});
+    QCOMPARE(QDir(run.folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"out"});
+    QVERIFY(log.contains(QStringLiteral("Failed top open: ")));
+    // Not interpreted either: only the safe entry's stream reached the graph.
+    QCOMPARE(run.graph.vertices().size(), 1);
+}
+
+void TstFlipchartConverter::damagedInput_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QByteArray>("content"); // of the first entry
+
+    const QByteArray block = qCompress(QByteArray("payload of the first entry"));
+    QTest::newRow("not a flipchart") << QByteArray("A lesson plan, not a flipchart.\n").repeated(100)
+                                     << QStringList() << QByteArray();
+    QTest::newRow("only the header") << QByteArray(28, '\0') << QStringList() << QByteArray();
+
+    Container truncated;
+    truncated.storedEntry(QStringLiteral("a.txt"), block.left(block.size() / 2), block.size());
+    QTest::newRow("truncated entry is written empty")
+        << truncated.data() << QStringList{"a.txt"} << QByteArray();
+
+    Container longer;
+    longer.storedEntry(QStringLiteral("a.txt"), block, block.size() + 200)
+        .entry(QStringLiteral("b.txt"), "lost");
+    QTest::newRow("length beyond the payload swallows the next entry")
+        << longer.data() << QStringList{"a.txt"} << QByteArray("payload of the first entry");
+
+    Container shorter;
+    shorter.storedEntry(QStringLiteral("a.txt"), block, block.size() - 3);
+    QTest::newRow("length short of the payload empties the entry")
+        << shorter.data() << QStringList{"a.txt"} << QByteArray();
+
+    Container negative;
+    negative.storedEntry(QStringLiteral("a.txt"), QByteArray(), -5).entry(QStringLiteral("b.txt"), "second");
+    QTest::newRow("negative length reads nothing")
+        << negative.data() << (QStringList{"a.txt", "b.txt"}) << QByteArray();
+
+    Container notZlib;
+    notZlib.storedEntry(QStringLiteral("a.txt"), QByteArray(40, 'z'), 40);
+    QTest::newRow("payload zlib rejects is an empty entry")
+        << notZlib.data() << QStringList{"a.txt"} << QByteArray();
+
+    QByteArray pastEnd = QByteArray(28, '\0') + int32(0x7ffffff0) + "abc";
+    QTest::newRow("name that runs past the end") << pastEnd << QStringList() << QByteArray();
+}
+
+void TstFlipchartConverter::damagedInput()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QByteArray, content);
+    Conversion run;
+    QFETCH(QByteArray, file);
+    QVERIFY(run.run(file));
+    QCOMPARE(run.rawEntries(), entries);
+    if (!entries.isEmpty())
+        QCOMPARE(run.rawFile(entries.first()), content);
+}
+
+void TstFlipchartConverter::limits_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("refusal");
+
+    Container big;
+    big.entry(QStringLiteral("a.txt"), QByteArray(5000, 'a'));
+    QTest::newRow("one entry beyond its limit")
+        << big.data() << "entry a.txt uncompresses to more than 4096 bytes";
+
+    Container many;
+    for (int i = 0; i < 5; ++i)
+        many.entry(QStringLiteral("%1.txt").arg(i), QByteArray(3000, 'a'));
+    QTest::newRow("entries together beyond the total")
+        << many.data() << "its entries uncompress to more than 10000 bytes";
+
+    QByteArray nested = Container().entry(QStringLiteral("deep.txt"), "bottom").data();
+    for (int depth = 0; depth < 6; ++depth)
+        nested = Container().entry(QStringLiteral("%1.fpg").arg(depth), nested).data();
+    QTest::newRow("containers nested too deep") << nested << "its containers are nested more than 3 deep";
+
+    ObjectStream records(qint16(7));
+    for (int i = 0; i < 300; ++i)
+        records.pC(0x7f0100);
+    QTest::newRow("too many records") << Container().entry(QStringLiteral("12.io"), records.data()).data()
+                                      << "it holds more than 200 records";
+
+    QTest::newRow("file beyond its limit")
+        << Container().raw(QByteArray(30000, '\0')).data() << "the file is larger than 20000 bytes";
+}
+
+void TstFlipchartConverter::limits()
+{
+    QFETCH(QByteArray, file);
+    FlipchartConverter::Limits limits;
+    limits.entryBytes = 4096;
+    limits.totalBytes = 10000;
+    limits.depth = 3;
+    limits.records = 200;
+    limits.fileBytes = 20000;
+    MessageCapture log;
+    Conversion run(limits);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("bomb.flipchart"));
+    QVERIFY(writeFile(path, file));
+    QVERIFY(!run.converter->convert(path));
+    QFETCH(QString, refusal);
+    QCOMPARE(run.converter->refusal(), refusal);
+    QVERIFY(log.contains(QStringLiteral("FlipchartConverter: refused: ") + run.converter->refusal()));
+    // What was written stays within the total.
+    qint64 written = 0;
+    for (const QString &entry : run.rawEntries())
+        written += QFileInfo(run.rawPath(entry)).size();
+    QVERIFY2(written <= limits.totalBytes, qPrintable(QString::number(written)));
+}
+
+void TstFlipchartConverter::emptyAndMissingFilesFail()
+{
+    Conversion run;
+    QTemporaryDir folder;
+    const QString empty = folder.filePath(QStringLiteral("empty.flipchart"));
+    QVERIFY(writeFile(empty, QByteArray()));
+    QVERIFY(!run.converter->convert(empty));
+    QVERIFY(!run.converter->convert(folder.filePath(QStringLiteral("missing.flipchart"))));
+    QVERIFY(run.converter->refusal().isEmpty());
+    QVERIFY(run.rawEntries().isEmpty());
+}
+
+void TstFlipchartConverter::rawFolderThatCannotBeMade()
+{
+    MessageCapture log;
+    QTemporaryDir folder;
+    const QString blocker = folder.filePath(QStringLiteral("file"));
+    QVERIFY(writeFile(blocker, "not a folder"));
+    FlipchartGraph graph;
+    FlipchartConverter converter(blocker + QStringLiteral("/out"), graph);
+    QVERIFY(log.contains(QStringLiteral("Error creating: ") + blocker + QStringLiteral("/out/raw")));
+    ObjectStream stream(qint16(7));
+    QVERIFY(converter.convertBytes(Container().entry(QStringLiteral("12.io"), stream.data()).data(),
+                                   QStringLiteral("x.flipchart")));
+    QVERIFY(log.contains(QStringLiteral("Failed top open: ") + blocker + QStringLiteral("/out/raw/12.io")));
+    QVERIFY(graph.vertices().isEmpty()); // an entry that was not written is not read
+}
+
+void TstFlipchartConverter::emptyOutputFolderUsesATemporaryOne()
+{
+    FlipchartGraph graph;
+    QString folder;
+    {
+        FlipchartConverter converter(QString(), graph);
+        folder = FlipchartConverter::outputDir();
+        QVERIFY(!folder.isEmpty());
+        QCOMPARE(converter.rawDir(), folder + QStringLiteral("/raw"));
+        QVERIFY(QFileInfo(converter.rawDir()).isDir());
+    }
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+QTEST_GUILESS_MAIN(TstFlipchartConverter)
+#include "tst_flipchartconverter.moc"
