@@ -1,3 +1,4 @@
+// The network proxy of the settings: its handler and the application-wide proxy.
 #include "app/settings.h"
 
 #include "app/networkproxyhandler.h"

@@ -7,8 +7,8 @@
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
-#include "files/sorvelfile.h"
-#include "files/zipfile.h"
+#include "files/sorvel/sorvelfile.h"
+#include "files/zip/zipfile.h"
 
 #include <QApplication>
 #include <QBuffer>

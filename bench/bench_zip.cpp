@@ -1,7 +1,7 @@
 // Writing and reading a package of many stroke-like entries, as a document with a hundred
 // pages of ink would hold; compare with: python3 -m timeit over zipfile on the same data.
-#include "files/bzipreader.h"
-#include "files/bzipwriter.h"
+#include "files/zip/bzipreader.h"
+#include "files/zip/bzipwriter.h"
 
 #include <QBuffer>
 #include <QDataStream>

@@ -4,7 +4,7 @@
 #include "board/selection.h"
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"
-#include "document/bpathcachepool.h"
+#include "document/drawingbufferpool.h"
 
 #include <QDebug>
 #include <QMouseEvent>

@@ -1,3 +1,4 @@
+// Touch input of the board view: touch items, pinch, pan and the touch eraser.
 #include "board/graphicsview.h"
 
 #include "board/gesturehandler.h"

@@ -1,7 +1,9 @@
+// Scene input of the board controller: mouse, keys, drops and peer messages.
+#include "board/viewcontroller.h"
+
 #include "app/settings.h"
 #include "board/graphicsview.h"
 #include "board/selection.h"
-#include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bgroup.h"
 #include "document/bobject.h"

@@ -1,6 +1,8 @@
+// Change recording of the board controller: property changes, removals and undo records.
+#include "board/viewcontroller.h"
+
 #include "app/settings.h"
 #include "board/selection.h"
-#include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bobject.h"
 #include "document/bobjectlistundo.h"

@@ -1,7 +1,9 @@
+// Tool use of the board controller: new objects at a point, fills and placing objects on the page.
+#include "board/viewcontroller.h"
+
 #include "app/settings.h"
 #include "board/graphicsview.h"
 #include "board/selection.h"
-#include "board/viewcontroller.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "document/bpath.h"

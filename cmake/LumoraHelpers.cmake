@@ -12,12 +12,14 @@ function(lumora_folder_sources)
   target_sources(lumora PRIVATE ${files})
 endfunction()
 
-# lumora_folder_tests([XVFB name...] [TIMEOUT name seconds ...]): every tst_*.cpp of this
-# folder becomes one test program; the names under XVFB need a real X server.
-# Other .cpp files of the folder are shared fixtures, compiled once and linked into each of
-# them; fixtures for every folder live in tests/support (IsolatedFolders, MessageCapture).
+# lumora_folder_tests([XVFB name...] [TIMEOUT name seconds ...] [LIBS fixtures...]): every
+# tst_*.cpp of this folder becomes one test program; the names under XVFB need a real X server.
+# Other .cpp files of the folder are shared fixtures, compiled once into
+# lumora_fixtures_<folder path below tests, "/" as "_"> and linked into each of them, with
+# their folder on the include path; LIBS adds the fixtures of other folders. Fixtures for every
+# folder live in tests/support (IsolatedFolders, MessageCapture).
 function(lumora_folder_tests)
-  cmake_parse_arguments(F "" "" "XVFB;TIMEOUT" ${ARGN})
+  cmake_parse_arguments(F "" "" "XVFB;TIMEOUT;LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(fixtures ${all})
@@ -28,10 +30,14 @@ function(lumora_folder_tests)
   list(FILTER compiled INCLUDE REGEX "\\.cpp$")
   if(compiled)
     # Objects, not a static library: a fixture's static constructors run in every program.
-    get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REPLACE "/" "_" folder ${folder})
     add_library(lumora_fixtures_${folder} OBJECT ${fixtures})
     lumora_test_settings(lumora_fixtures_${folder})
-    set(fixtures LIBS lumora_fixtures_${folder})
+    target_include_directories(lumora_fixtures_${folder} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+    set(fixtures LIBS lumora_fixtures_${folder} ${F_LIBS})
+  elseif(F_LIBS)
+    list(APPEND fixtures LIBS ${F_LIBS})
   endif()
   foreach(src IN LISTS tests)
     get_filename_component(name ${src} NAME_WE)

@@ -2,7 +2,7 @@
 
 #include "app/settings.h"
 #include "board/toolselection.h"
-#include "document/bpathcachepool.h"
+#include "document/drawingbufferpool.h"
 #include "document/transformhelpers.h"
 
 #include <QDebug>

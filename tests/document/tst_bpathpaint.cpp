@@ -4,7 +4,7 @@
 #include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
-#include "document/bpathcachepool.h"
+#include "document/drawingbufferpool.h"
 
 #include <QPainter>
 #include <QtTest>

@@ -9,8 +9,8 @@
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
-#include "files/sorvelfile.h"
-#include "files/zipfile.h"
+#include "files/sorvel/sorvelfile.h"
+#include "files/zip/zipfile.h"
 #include "objects/pageactions.h"
 
 #include <QApplication>

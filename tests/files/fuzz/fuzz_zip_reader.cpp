@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the zip reader: the directory scan, every entry's data and a full
 // extraction into a scratch folder. The first byte picks how much of the input is a header in
 // front of the archive, as in native documents.
-#include "files/bzipreader.h"
+#include "files/zip/bzipreader.h"
 
 #include <QBuffer>
 #include <QDir>

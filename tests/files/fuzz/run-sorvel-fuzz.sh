@@ -2,7 +2,7 @@
 # Builds the native document reader's fuzz target with clang in its own build folder and runs it
 # for a bounded time: ./tests/files/fuzz/run-sorvel-fuzz.sh [seconds] (default 120).
 # A crashing input is written to <build>/sorvel-findings/; keep it as
-# tests/files/data/fuzz-sorvel-<what>.sorvel, where tst_sorvelsafety replays it.
+# tests/files/sorvel/data/fuzz-sorvel-<what>.sorvel, where tst_sorvelsafety replays it.
 set -e
 cd "$(dirname "$0")/../../.."
 SECONDS_TO_RUN=${1:-120}
@@ -12,7 +12,7 @@ build_fuzz_target fuzz_sorvel_reader
 CORPUS="$BUILD_DIR/sorvel-corpus"
 mkdir -p "$CORPUS" "$BUILD_DIR/sorvel-findings"
 # Seeds: the native documents of the tests; the target adds one of every kind the writer makes.
-for f in tests/files/data/*.sorvel tests/files/data/fuzz-sorvel-*; do
+for f in tests/files/sorvel/data/*.sorvel tests/files/sorvel/data/fuzz-sorvel-*; do
   [ -f "$f" ] || continue
   cp -n "$f" "$CORPUS/seed-$(basename "$f")"
 done

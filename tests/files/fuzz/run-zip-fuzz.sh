@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the zip reader's fuzz target with clang in its own build folder and runs it for a
 # bounded time: ./tests/files/fuzz/run-zip-fuzz.sh [seconds] (default 60).
-# A crashing input is written to <build>/findings/; keep it as tests/files/data/fuzz-<what>.zip,
+# A crashing input is written to <build>/findings/; keep it as tests/files/zip/data/fuzz-<what>.zip,
 # where tst_bzipreader replays it.
 set -e
 cd "$(dirname "$0")/../../.."
@@ -13,7 +13,7 @@ CORPUS="$BUILD_DIR/fuzz-corpus"
 mkdir -p "$CORPUS" "$BUILD_DIR/findings"
 # Seeds: the small archives of the tests, each behind a zero header byte, and the findings kept,
 # which are inputs of the target already.
-for f in tests/files/data/*.zip; do
+for f in tests/files/zip/data/*.zip; do
   [ -f "$f" ] || continue
   seed="$CORPUS/seed-$(basename "$f")"
   [ -f "$seed" ] && continue

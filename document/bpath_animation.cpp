@@ -1,0 +1,117 @@
+// Animations of the path object: the laser fade and the drawing replay.
+#include "document/bpath.h"
+
+#include "board/toolselection.h"
+
+#include <QDebug>
+#include <QPainter>
+#include <QVariantAnimation>
+
+void BPath::startLaserFade(bool local)
+{
+    if (local && _toolSelection)
+        emit _toolSelection->currentToolChanged();
+    if (_laserAnimation)
+        return;
+    _laserAnimation = new QVariantAnimation(this);
+    connect(_laserAnimation, &QVariantAnimation::valueChanged, this, &BPath::updateAnimation);
+    connect(_laserAnimation, &QVariantAnimation::finished, this, &BPath::deleteLaserObject);
+    if (_toolSelection)
+        connect(_toolSelection, &ToolSelection::currentToolChanged, this, &BPath::deleteLaserObject);
+    if (!local && _viewController &&
+        _viewController->metaObject()->indexOfSlot("removeSceneObject(BObject*)") >= 0)
+        connect(this, SIGNAL(deleteLaser(BObject *)), _viewController, SLOT(removeSceneObject(BObject *)));
+    _laserAnimation->setDuration(_animationDuration);
+    // a loop count of 0 never starts, which would leave a short laser stroke on the page for good
+    _laserAnimation->setLoopCount(qMax(1, _animationDuration / 1000));
+    _laserAnimation->setStartValue(1.0);
+    _laserAnimation->setKeyValueAt(0.5, 0.0);
+    _laserAnimation->setEndValue(1.0);
+    _laserAnimation->start();
+}
+
+void BPath::deleteLaserObject()
+{
+    if (_toolSelection)
+        disconnect(_toolSelection, &ToolSelection::currentToolChanged, this, &BPath::deleteLaserObject);
+    if (_laserAnimation) {
+        // This may run inside the animation's own finished signal, and the receiver of
+        // deleteLaser deletes this object: the animation leaves it first and goes once the
+        // signal has returned.
+        _laserAnimation->disconnect(this);
+        _laserAnimation->stop();
+        _laserAnimation->setParent(nullptr);
+        _laserAnimation->deleteLater();
+        _laserAnimation = nullptr;
+    }
+    // the receiver may delete this object: nothing may touch it afterwards
+    emit deleteLaser(this);
+}
+
+void BPath::updateAnimation(const QVariant &value)
+{
+    setOpacity(value.toDouble());
+}
+
+void BPath::clearAnimatedPath()
+{
+    _animatedPath = QPainterPath();
+}
+
+void BPath::restoreAnimatedPath()
+{
+    geometryChanged();
+    _path = _animatedPath;
+    update();
+}
+
+void BPath::showAnimationProgress(const QPainterPath &step)
+{
+    if (step == _path || step.elementCount() == 2)
+        return;
+    if (_animatedPath.isEmpty())
+        _cachePixmap = QPixmap();
+    prepareGeometryChange();
+    const double width = _pen.widthF();
+    makeBrushNib(width, 0.3, -45);
+    _cachedBoundingRect = QRectF();
+    _lastWidth = width;
+
+    const QPixmap kept = _cachePixmap;
+    _path = QPainterPath();
+    for (int i = 2; i < step.elementCount(); ++i) {
+        const QPainterPath::Element e = step.elementAt(i);
+        if (e.isMoveTo()) {
+            _path.moveTo(e.x, e.y);
+            _animatedPath.moveTo(e.x, e.y);
+        } else if (e.isLineTo()) {
+            _path.lineTo(e.x, e.y);
+            _animatedPath.lineTo(e.x, e.y);
+        } else if (e.isCurveTo()) {
+            qDebug() << "Warning: animating curved element.";
+        }
+    }
+
+    const int x0 = step.elementCount() > 0 ? int(step.elementAt(0).x) : 0;
+    const int y0 = step.elementCount() > 0 ? int(step.elementAt(0).y) : 0;
+    const int x1 = step.elementCount() > 1 ? int(step.elementAt(1).x) : x0;
+    const int y1 = step.elementCount() > 1 ? int(step.elementAt(1).y) : y0;
+    const QSize size(_stamp.width() + (x1 - x0) + 1, _stamp.height() + (y1 - y0) + 1);
+    const QRect bounds(QPoint(x0, y0), size);
+    if (!fitsCacheLimit(bounds) || size.width() <= 0 || size.height() <= 0) {
+        _cachePixmap = QPixmap();
+        _cacheValid = true;
+        return;
+    }
+    _cachePixmap = QPixmap(size);
+    _cachePixmap.fill(Qt::transparent);
+    _cacheOffset = QPoint(x0 - _stamp.width() / 2, y0 - _stamp.height() / 2);
+    QPainter painter(&_cachePixmap);
+    painter.setRenderHints(inkHints(false));
+    if (!kept.isNull())
+        painter.drawPixmap(QPoint(0, 0), kept);
+    stampAlongByLength(painter, _path, _cacheOffset);
+    painter.end();
+    _cacheValid = true;
+    update();
+}

@@ -1,0 +1,488 @@
+// Painting of the path object: bounds, shape, the finished stroke and its caches.
+#include "document/bpath.h"
+
+#include "app/logger.h"
+#include "board/toolselection.h"
+#include "document/drawingbufferpool.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QLineF>
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QStyleOptionGraphicsItem>
+#include <QtMath>
+
+#include <optional>
+
+namespace {
+
+QPixmap transparentPixmap(const QSize &size)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+} // namespace
+
+QPainter::RenderHints BPath::inkHints(bool withText)
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    // the high-quality hint has no effect on raster painting; it is kept for the GL engines
+    QPainter::RenderHints hints =
+        QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::HighQualityAntialiasing;
+    QT_WARNING_POP
+    if (withText)
+        hints |= QPainter::TextAntialiasing;
+    return hints;
+}
+
+void BPath::setDrawingHints(QPainter &painter)
+{
+    painter.setRenderHints(inkHints(true));
+}
+
+QRectF BPath::boundingRect() const
+{
+    if (_cachedBoundingRect.width() != 0 || _cachedBoundingRect.height() != 0)
+        return _cachedBoundingRect;
+    if (!_cachePixmap.isNull()) {
+        _cachedBoundingRect = QRectF(_cacheOffset, _cachePixmap.size());
+        return _cachedBoundingRect;
+    }
+    QRectF rect = strokeOutline(_path, _pen).controlPointRect();
+    // fancy ink is drawn with its own pens and stamps, which may be wider than the object's pen
+    for (const InkStyle &ink : _penInks) {
+        if (objectType() != ToolSelection::T_PEN_FANCY || _path.isEmpty())
+            break;
+        if (ink.isImageInk()) {
+            const double w = ink.pixmap().width() / 2.0, h = ink.pixmap().height() / 2.0;
+            rect |= _path.controlPointRect().adjusted(-w, -h, w, h);
+        } else {
+            rect |= strokeOutline(_path, ink.pen()).controlPointRect();
+        }
+    }
+    if (!_decorations.isEmpty()) {
+        const double wd = _decorations.constBegin().value().controlPointRect().width();
+        const double pw = _pen.widthF() == 0 ? 1 : _pen.widthF();
+        const double grow = M_SQRT2 * wd * 0.5 * pw;
+        rect.adjust(-grow, -grow, grow, grow);
+    }
+    _cachedBoundingRect = rect;
+    return rect;
+}
+
+QPainterPath BPath::shape() const
+{
+    QPainterPath area;
+    if (_brush.color().alpha() > 1) {
+        area.addRect(boundingRect());
+        return area;
+    }
+    QPainterPathStroker stroker;
+    stroker.setWidth(_pen.widthF());
+    return stroker.createStroke(_path);
+}
+
+void BPath::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    Q_UNUSED(widget)
+    // A full page repaints thousands of strokes: a log line for each would write thousands of
+    // lines a frame, so the stopwatch runs only when the log is verbose.
+    static const bool verbose = Logger::levelFromArguments(QCoreApplication::arguments()) >= Logger::Verbose;
+    std::optional<ScopeTimer> timer;
+    if (verbose)
+        timer.emplace(QStringLiteral("Painting done in "));
+    const QRectF exposed = option ? option->exposedRect : QRectF();
+    const bool clip = exposed.width() > 0 && exposed.height() > 0;
+    if (_usesCache && _cacheValid && !_cachePixmap.isNull()) {
+        // a finished stroke is one pixmap; the clip only matters when part of it is exposed
+        if (clip && !exposed.contains(QRectF(_cacheOffset, _cachePixmap.size())))
+            painter->setClipRect(exposed);
+        painter->setOpacity(painter->opacity() * _cacheOpacity);
+        // Moved by a translation only, the pixmap lands pixel for pixel with or without smoothing,
+        // and the smoothed path costs a tenth more per stroke.
+        painter->setRenderHint(QPainter::SmoothPixmapTransform,
+                               painter->deviceTransform().type() > QTransform::TxTranslate);
+        painter->drawPixmap(_cacheOffset, _cachePixmap);
+        return;
+    }
+    if (clip)
+        painter->setClipRect(exposed);
+    if (_usesCache)
+        painter->setOpacity(painter->opacity() * _cacheOpacity);
+    painter->setPen(_pen);
+    if (_brush.color().alpha() > 0)
+        painter->setBrush(_brush);
+    painter->setRenderHints(inkHints(true));
+
+    const int type = objectType();
+    if (type == ToolSelection::T_LINE_ANGLE) {
+        painter->setBrush(QBrush(_pen.color()));
+        painter->setPen(Qt::NoPen);
+    }
+    if (type == ToolSelection::T_LINE_SEGMENT) {
+        _brush.setColor(_pen.color());
+        _brush.setStyle(Qt::SolidPattern);
+        painter->setBrush(_brush);
+    }
+    if ((type == ToolSelection::T_LINE_PARALLEL || type == ToolSelection::T_LINE_WAVE ||
+         type == ToolSelection::T_LINE_SEGMENT) &&
+        _lastWidth != _pen.widthF())
+        setShapeFromRect(_shapeInitRect);
+
+    if (_usesCache) {
+        if (!_cacheValid) {
+            if (_frontBuffer && DrawingBufferPool::instance().isPrepared(_cacheSlot))
+                painter->drawPixmap(-_bufferOrigin, *_frontBuffer);
+            return;
+        }
+        // a stroke too large for a cache pixmap is drawn from its path below
+    }
+
+    if (type == ToolSelection::T_PEN_FANCY) {
+        for (const InkStyle &ink : _penInks) {
+            if (ink.isImageInk()) {
+                stampPixmapAlongPath(ink.pixmap(), _path, painter);
+            } else {
+                painter->setPen(ink.pen());
+                painter->drawPath(_path);
+            }
+        }
+        return;
+    }
+
+    painter->drawPath(_path);
+    drawEndDecorations(painter);
+
+    if (type == ToolSelection::T_SHAPE_CIRCLE && (_circleShowCenter || _circleShowRadius)) {
+        const QRectF bounds = boundingRect();
+        const QPointF centre = bounds.center();
+        const int w = _pen.width();
+        if (_circleShowCenter) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(QBrush(_pen.color()));
+            painter->drawEllipse(QRectF(centre.x() - w / 2.0, centre.y() - w / 2.0, w, w));
+        }
+        if (_circleShowRadius) {
+            const QBrush brush(_pen.color());
+            painter->setBrush(brush);
+            painter->setPen(QPen(brush, w, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+            // the cosine of 270 radians (0.98438), as the radius has always been drawn
+            const double r = bounds.width() / 2;
+            painter->drawLine(centre, QPointF(centre.x() + r * qCos(270.0) - w / 2.0, centre.y()));
+        }
+    }
+    if ((type == ToolSelection::T_SHAPE_TRIANGLE || type == ToolSelection::T_SHAPE_RIGHT_TRIANGLE) &&
+        _triangleShowInscribedCircle) {
+        const QRectF &r = _shapeInitRect;
+        const QPointF a = type == ToolSelection::T_SHAPE_TRIANGLE ? QPointF(r.x() + r.width() / 2, r.y())
+                                                                  : QPointF(r.x(), r.y());
+        const QPointF b(r.x(), r.y() + r.height());
+        const QPointF c(r.x() + r.width(), r.y() + r.height());
+        const double la = QLineF(b, c).length(); // opposite a
+        const double lb = QLineF(a, c).length();
+        const double lc = QLineF(a, b).length();
+        const double perimeter = la + lb + lc;
+        if (perimeter > 0) {
+            const double s = perimeter / 2;
+            const double area = qSqrt(qMax(0.0, s * (s - la) * (s - lb) * (s - lc)));
+            const double radius = 2 * area / perimeter - _pen.widthF() / 2;
+            const QPointF centre = (la * a + lb * b + lc * c) / perimeter;
+            if (radius > 0)
+                painter->drawEllipse(centre, radius, radius);
+        }
+    }
+}
+
+void BPath::drawEndDecorations(QPainter *painter) const
+{
+    const double length = _path.length();
+    const auto start = _decorations.constFind(0);
+    if (start != _decorations.constEnd() && _path.elementCount() > 0) {
+        const QPointF first = _path.elementAt(0);
+        const double at = qMin(length, start.value().length());
+        const QPointF towards = length > 0 ? _path.pointAtPercent(_path.percentAtLength(at)) : first;
+        const double angle = qRadiansToDegrees(qAtan2(towards.y() - first.y(), towards.x() - first.x()));
+        drawDecoration(painter, start.value(), first, angle);
+    }
+    const auto end = _decorations.constFind(2);
+    if (end != _decorations.constEnd() && _path.elementCount() > 0) {
+        const QPointF last = _path.elementAt(_path.elementCount() - 1);
+        const double at = qMax(0.0, length - end.value().length());
+        const QPointF from = length > 0 ? _path.pointAtPercent(_path.percentAtLength(at)) : last;
+        const double angle = qRadiansToDegrees(qAtan2(last.y() - from.y(), last.x() - from.x()));
+        drawDecoration(painter, end.value(), last, angle);
+    }
+}
+
+void BPath::drawDecoration(QPainter *painter, const QPainterPath &decoration, const QPointF &position,
+                           double angle) const
+{
+    const QTransform saved = painter->transform();
+    const QPen pen = painter->pen();
+    const QBrush brush = painter->brush();
+    if (!position.isNull())
+        painter->translate(position);
+    const double k = 0.6 * _pen.widthF() + 0.4;
+    if (k > 1)
+        painter->scale(k, k);
+    if (angle != 0)
+        painter->rotate(angle);
+    painter->setPen(Qt::NoPen);
+    painter->fillPath(decoration, QBrush(_pen.color()));
+    painter->setPen(pen);
+    painter->setBrush(brush);
+    painter->setTransform(saved);
+}
+
+void BPath::stampPixmapAlongPath(const QPixmap &pixmap, const QPainterPath &path, QPainter *painter)
+{
+    if (pixmap.isNull() || path.isEmpty())
+        return;
+    const double length = path.length();
+    const double step = length > 0 ? pixmap.width() / length : 2.0;
+    const QPointF half(pixmap.width() / 2.0, pixmap.height() / 2.0);
+    for (int i = 0; i * step <= 1.0; ++i)
+        painter->drawPixmap(path.pointAtPercent(i * step) - half, pixmap);
+}
+
+// Bounds far outside the int range (a damaged or hostile map) cannot become a QRect; they are
+// given a size that fails the sanity check, so the stroke is painted from its path.
+QRect BPath::cacheRect(const QRectF &bounds)
+{
+    constexpr double far = 1 << 29;
+    if (!(qAbs(bounds.left()) < far && qAbs(bounds.top()) < far && bounds.width() < CacheSanityLimit &&
+          bounds.height() < CacheSanityLimit))
+        return QRect(0, 0, CacheSanityLimit, CacheSanityLimit);
+    return bounds.toRect();
+}
+
+bool BPath::fitsCacheLimit(const QRect &rect) const
+{
+    if (rect.width() < CacheSanityLimit && rect.height() < CacheSanityLimit)
+        return true;
+    qDebug() << "Warning: cache sanity check failed.";
+    return false;
+}
+
+void BPath::captureDrawingCache()
+{
+    if (objectType() == ToolSelection::T_PEN_CHINESE_BRUSH) {
+        renderChineseBrush();
+        return;
+    }
+    int pw = 0;
+    int ph = 0;
+    if (isPlainPenKind()) {
+        pw = ph = _pen.width();
+    } else {
+        pw = _stamp.width();
+        ph = _stamp.height();
+    }
+    pw -= pw % 2;
+    ph -= ph % 2;
+
+    const QRect r = cacheRect(boundingRect());
+    prepareGeometryChange();
+    _cachePixmap = QPixmap();
+    if (fitsCacheLimit(r) && _frontBuffer && DrawingBufferPool::instance().isPrepared(_cacheSlot)) {
+        _cachePixmap = transparentPixmap(QSize(pw + r.width(), ph + r.height()));
+        QPainter painter(&_cachePixmap);
+        painter.setRenderHints(inkHints(false));
+        painter.drawPixmap(
+            QPoint(pw / 2 - _bufferOrigin.x() - r.left(), ph / 2 - _bufferOrigin.y() - r.top()),
+            *_frontBuffer);
+    }
+    _cacheValid = true;
+    releaseCacheSlot();
+    _cacheOffset = QPoint(r.left() - pw / 2, r.top() - ph / 2);
+    _cachedBoundingRect = QRectF();
+}
+
+void BPath::makeBrushNib(double size, double ratio, double angle)
+{
+    if (size == 0) {
+        qDebug() << "Error creating paint brush with size of 0.";
+        return;
+    }
+    const int side = int(1.4 * size);
+    QPixmap nib = transparentPixmap(QSize(side, side));
+    if (!nib.isNull()) {
+        QPainter painter(&nib);
+        painter.setRenderHints(inkHints(false));
+        painter.translate(side / 2.0, side / 2.0);
+        painter.rotate(angle);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QBrush(_pen.color()));
+        painter.drawEllipse(QRectF(-size * ratio / 2, -size / 2, size * ratio, size));
+    }
+    _pattern = nib;
+    _stamp = nib;
+}
+
+void BPath::alignBrushAngle()
+{
+    if (_brushAngleAligned)
+        return;
+    if (_path.elementCount() > 3)
+        _brushAngle -= QLineF(_path.elementAt(0), _path.pointAtPercent(0.01)).angle();
+    _brushAngleAligned = true;
+}
+
+void BPath::renderChineseBrush()
+{
+    if (_path.isEmpty())
+        return;
+    prepareGeometryChange();
+    const double w = _pen.widthF();
+    const double s0 = 1.3 * w;
+    const double length = _path.length();
+    if (qAbs(_endStrokeWidth) < 1e-12 || _endStrokeWidth < 0)
+        _endStrokeWidth = length < 200 ? (1 - length * 0.001) * w : 0.1 * w;
+    const double end = _endStrokeWidth;
+
+    alignBrushAngle();
+    makeBrushNib(s0, 0.5, _brushAngle);
+    const QRect r = cacheRect(_path.boundingRect());
+    const QSize nib = _stamp.size();
+    _cacheOffset = QPoint(r.left() - nib.width() / 2, r.top() - nib.height() / 2);
+    _cachePixmap = QPixmap();
+    if (fitsCacheLimit(r)) {
+        _cachePixmap = transparentPixmap(QSize(nib.width() + r.width(), nib.height() + r.height()));
+        QPainter painter(&_cachePixmap);
+        painter.setRenderHints(inkHints(false));
+        for (int d = 0; d <= length; ++d) {
+            const double f = _path.percentAtLength(d);
+            makeBrushNib((s0 - end) * (1 - f) + end, 0.5, _brushAngle);
+            const QPointF at = _path.pointAtPercent(f) - _cacheOffset;
+            painter.drawPixmap(QPointF(at.x() - _stamp.width() / 2, at.y() - _stamp.height() / 2), _stamp);
+        }
+    }
+    _lastWidth = w;
+    _cachedBoundingRect = QRectF();
+    update();
+    _cacheValid = true;
+    releaseCacheSlot();
+}
+
+void BPath::rebuildCache()
+{
+    if (_creating || !_usesCache)
+        return;
+    prepareGeometryChange();
+    const int type = objectType();
+    if (type == ToolSelection::T_PEN_TEXTURE)
+        renderTextureCache();
+    else if (isPlainPenKind())
+        renderPenCache();
+    else if (type == ToolSelection::T_PEN_PAINT_BRUSH)
+        renderPaintBrushCache();
+    else if (type == ToolSelection::T_PEN_CHINESE_BRUSH)
+        renderChineseBrush();
+    else if (type == ToolSelection::T_PEN_MAGIC)
+        renderMagicCache();
+    _cachedBoundingRect = QRectF();
+    _cacheValid = true;
+}
+
+void BPath::renderPenCache()
+{
+    _cachePixmap = QPixmap();
+    if (_path.isEmpty())
+        return;
+    renderPathCache();
+}
+
+void BPath::renderTextureCache()
+{
+    _cachePixmap = QPixmap();
+    if (_texturedLine.isEmpty())
+        return;
+    QPainterPathStroker stroker;
+    stroker.setWidth(_pen.width());
+    _path = stroker.createStroke(_texturedLine);
+    _brush.setTexture(_pattern);
+    _pen.setBrush(_brush);
+    renderPathCache();
+}
+
+// The path drawn with the pen into a pixmap that holds it with a pen width around it.
+void BPath::renderPathCache()
+{
+    const double pw = _pen.widthF();
+    const QRect r = cacheRect(_path.boundingRect().adjusted(-pw, -pw, pw, pw));
+    _cacheOffset = r.topLeft();
+    if (!fitsCacheLimit(r))
+        return;
+    _cachePixmap = transparentPixmap(r.size());
+    QPainter painter(&_cachePixmap);
+    painter.setRenderHints(inkHints(false));
+    painter.setPen(_pen);
+    painter.translate(-_cacheOffset);
+    painter.drawPath(_path);
+}
+
+void BPath::stampAlongByLength(QPainter &painter, const QPainterPath &path, const QPoint &origin)
+{
+    const double length = path.length();
+    const QPoint half(_stamp.width() / 2, _stamp.height() / 2);
+    for (int s = 0; s <= length; ++s) {
+        const QPointF at = path.pointAtPercent(path.percentAtLength(s));
+        painter.drawPixmap(at - origin - half, _stamp);
+    }
+}
+
+void BPath::renderPaintBrushCache()
+{
+    _cachePixmap = QPixmap();
+    if (_path.isEmpty())
+        return;
+    makeBrushNib(_pen.widthF(), 0.3, -45);
+    _lastWidth = _pen.widthF();
+    const QRect r = cacheRect(_path.boundingRect());
+    _cacheOffset = QPoint(r.left() - _stamp.width() / 2, r.top() - _stamp.height() / 2);
+    if (!fitsCacheLimit(r))
+        return;
+    _cachePixmap = transparentPixmap(r.size() + _stamp.size());
+    QPainter painter(&_cachePixmap);
+    painter.setRenderHints(inkHints(false));
+    stampAlongByLength(painter, _path, _cacheOffset);
+}
+
+void BPath::renderMagicCache()
+{
+    if (_pattern.isNull() || _path.isEmpty()) {
+        _cachePixmap = QPixmap();
+        return;
+    }
+    _lastWidth = _pen.widthF();
+    _stamp = scaledPatternStamp(_lastWidth);
+    const QRect r = cacheRect(_path.boundingRect());
+    const QPoint half(_stamp.width() / 2, _stamp.height() / 2);
+    _cacheOffset = r.topLeft() - half;
+    _cachePixmap = QPixmap();
+    if (!fitsCacheLimit(r))
+        return;
+    _cachePixmap = transparentPixmap(r.size() + _stamp.size());
+    QPainter painter(&_cachePixmap);
+    painter.setRenderHints(inkHints(true));
+    bool stamped = false;
+    QPainterPath scratch;
+    for (int i = 1; i < _path.elementCount(); ++i) {
+        scratch.moveTo(_path.elementAt(i - 1));
+        scratch.lineTo(_path.elementAt(i));
+        const double length = scratch.length();
+        if (length < _stamp.width() || length <= 0)
+            continue;
+        const double f = _stamp.width() / length;
+        for (int n = 0; n * f < 1.0; ++n)
+            painter.drawPixmap(scratch.pointAtPercent(n * f) - _cacheOffset - half, _stamp);
+        stamped = true;
+        scratch = QPainterPath();
+    }
+    if (!stamped)
+        painter.drawPixmap(_path.boundingRect().topLeft() - _cacheOffset - half, _stamp);
+}

@@ -1,0 +1,215 @@
+// The path object's property map: writing it and applying it.
+#include "document/bpath.h"
+
+#include "app/codecs.h"
+#include "board/toolselection.h"
+#include "document/boardcontroller.h"
+#include "document/bpage.h"
+#include "document/objectregistry.h"
+#include "document/propertykeys.h"
+#include "document/streamvalue.h"
+
+#include <QDataStream>
+#include <QDebug>
+
+namespace {
+
+// A stored path; false (and an empty path) when the text is damaged. Its stream is checked before
+// it is trusted: a damaged element count would make the reader append billions of elements.
+bool readPath(const QString &text, QPainterPath &path)
+{
+    path = QPainterPath();
+    return text.isEmpty() || readStreamValue(text, path);
+}
+
+bool readPoints(const QString &text, QList<QPointF> &points)
+{
+    points.clear();
+    QByteArray bytes;
+    if (!decodeStreamText(text, bytes))
+        return false;
+    if (bytes.isEmpty())
+        return true;
+    QDataStream stream(bytes);
+    stream.setVersion(PropertyStreamVersion);
+    qint32 count = 0;
+    stream >> count;
+    if (stream.status() != QDataStream::Ok || count < 0 || qint64(count) * 16 > bytes.size() - 4)
+        return false;
+    points = pointListFromString(text);
+    return true;
+}
+
+} // namespace
+
+BProperties BPath::properties(int mode)
+{
+    BProperties map = BObject::properties(mode);
+    putProperty(Keys::LastWidth, numberValue(_lastWidth), map);
+    putProperty(Keys::AnimationDuration, QString::number(_animationDuration), map);
+    putProperty(Keys::CircleShowCenter, flagValue(_circleShowCenter), map);
+    putProperty(Keys::CircleShowRadius, flagValue(_circleShowRadius), map);
+    putProperty(Keys::TriangleShowInscribedCircle, flagValue(_triangleShowInscribedCircle), map);
+    putProperty(Keys::Opacity, numberValue(_usesCache ? _cacheOpacity : opacity()), map);
+    putProperty(Keys::ShapeInitRect, writeStreamValue(_shapeInitRect), map);
+    putProperty(Keys::Pattern, patternText(), map);
+    putProperty(Keys::Points, pointListToString(_points), map);
+    putProperty(Keys::Path, painterPathToString(_path), map);
+    putProperty(Keys::MagicShape, painterPathToString(_magicShape), map);
+    putProperty(Keys::TexturedLine, painterPathToString(_texturedLine), map);
+    if (!_penInks.isEmpty())
+        putProperty(Keys::PenInks, penInksText(), map);
+    if (objectType() == ToolSelection::T_PEN_CHINESE_BRUSH) {
+        putProperty(Keys::EndStrokeWidth, numberValue(_endStrokeWidth), map);
+        if (_endStrokeWidth < 0)
+            _endStrokeWidth = 0;
+    }
+    putProperty(Keys::AnimationEraserParent, _animationEraserParent, map);
+    return map;
+}
+
+void BPath::setProperties(const BProperties &map)
+{
+    const QPen oldPen = _pen;
+    BObject::setProperties(map);
+    if (usesCacheByKind() || (objectType() == ToolSelection::T_PEN_DOTTED && _usePenCache))
+        _usesCache = true;
+
+    auto value = [&map](QLatin1String key, QString &text) {
+        const auto it = map.constFind(key);
+        if (it == map.constEnd())
+            return false;
+        text = it.value();
+        return true;
+    };
+    QString text;
+    if (value(Keys::LastWidth, text))
+        _lastWidth = text.toFloat();
+    if (value(Keys::AnimationDuration, text))
+        _animationDuration = text.toInt();
+    if (value(Keys::CircleShowCenter, text))
+        _circleShowCenter = text.toInt() != 0;
+    if (value(Keys::CircleShowRadius, text))
+        _circleShowRadius = text.toInt() != 0;
+    if (value(Keys::TriangleShowInscribedCircle, text))
+        _triangleShowInscribedCircle = text.toInt() != 0;
+    if (value(Keys::Opacity, text)) {
+        if (_usesCache)
+            _cacheOpacity = text.toDouble();
+        else
+            setOpacity(text.toDouble());
+    }
+    if (value(Keys::ShapeInitRect, text) && !readStreamValue(text, _shapeInitRect))
+        _shapeInitRect = QRectF();
+    if (value(Keys::Pattern, text)) {
+        if (readStreamValue(text, _pattern)) {
+            _patternText = text;
+            _patternTextKey = _pattern.cacheKey();
+        } else {
+            _pattern = QPixmap();
+        }
+    }
+    if (value(Keys::Points, text) && !readPoints(text, _points))
+        qDebug() << "BPath: damaged point list ignored for" << objectId();
+    if (value(Keys::MagicShape, text) && !readPath(text, _magicShape))
+        qDebug() << "BPath: damaged magic shape ignored for" << objectId();
+    if (value(Keys::TexturedLine, text) && !readPath(text, _texturedLine))
+        qDebug() << "BPath: damaged textured line ignored for" << objectId();
+    QPainterPath newPath;
+    if (value(Keys::Path, text)) {
+        if (!readPath(text, newPath))
+            qDebug() << "BPath: damaged path ignored for" << objectId();
+        else if (newPath.isEmpty())
+            qDebug() << "BPath: empty path for" << objectId();
+    }
+    if (value(Keys::PenInks, text))
+        readPenInks(text);
+    if (value(Keys::AnimationEraserParent, text))
+        _animationEraserParent = text;
+    if (value(Keys::EndStrokeWidth, text))
+        _endStrokeWidth = text.toDouble();
+
+    if (_pen != oldPen) {
+        geometryChanged();
+        if (_usesCache)
+            rebuildCache();
+    }
+    if (!newPath.isEmpty())
+        setPath(newPath, true);
+    update();
+    if (objectType() == ToolSelection::T_PEN_LASER)
+        startLaserFade(false);
+}
+
+QString BPath::patternText() const
+{
+    if (_pattern.cacheKey() != _patternTextKey) {
+        _patternText = writeStreamValue(_pattern);
+        _patternTextKey = _pattern.cacheKey();
+    }
+    return _patternText;
+}
+
+QString BPath::penInksText() const
+{
+    QString text;
+    for (const InkStyle &ink : _penInks) {
+        const QString data = ink.isImageInk() ? writeStreamValue(ink.pixmap()) : writeStreamValue(ink.pen());
+        text += (ink.isImageInk() ? QStringLiteral("PIX") : QStringLiteral("PEN")) +
+                QString::number(data.size()) + QLatin1Char(';') + data;
+    }
+    return text;
+}
+
+void BPath::readPenInks(const QString &text)
+{
+    int at = 0;
+    while (at < text.size()) {
+        const QString kind = text.mid(at, 3);
+        const int separator = text.indexOf(QLatin1Char(';'), at + 3);
+        if (kind.size() < 3 || separator < 0) {
+            qDebug() << "BPath: pen inks end without a length, rest ignored for" << objectId();
+            return;
+        }
+        bool ok = false;
+        const int length = text.midRef(at + 3, separator - at - 3).toInt(&ok);
+        if (!ok || length < 0 || separator + 1 + length > text.size()) {
+            qDebug() << "BPath: pen ink of a bad length, rest ignored for" << objectId();
+            return;
+        }
+        const QString data = text.mid(separator + 1, length);
+        at = separator + 1 + length;
+        if (kind == QLatin1String("PIX")) {
+            QPixmap pixmap;
+            if (readStreamValue(data, pixmap))
+                addPenInk(InkStyle(pixmap));
+        } else if (kind == QLatin1String("PEN")) {
+            QPen pen;
+            if (readStreamValue(data, pen))
+                addPenInk(InkStyle(pen));
+        }
+    }
+}
+
+namespace {
+
+// A stroke made from a map is finished before its map is applied, so its cache is rendered from
+// the map's path.
+BObject *buildPath(BPage *page, const BProperties &map)
+{
+    const int type = ToolSelection::toolFromName(map.value(Keys::ObjectType));
+    if (type <= 0)
+        return nullptr;
+    // a laser stroke from a map asks the main board to remove it once it has faded
+    auto *path = new BPath(type, map.value(Keys::ObjectId),
+                           dynamic_cast<QObject *>(BoardController::mainController()));
+    path->finishDrawing();
+    return page->addAndApply(path, map);
+}
+
+const ObjectRegistry::Registration registration({ToolSelection::T_PEN, ToolSelection::T_LINE,
+                                                 ToolSelection::T_SHAPE, ToolSelection::T_ANNOSCRIPT,
+                                                 ToolSelection::T_LINE_ANGLE},
+                                                buildPath);
+
+} // namespace

@@ -1,0 +1,488 @@
+// Drawing a stroke: its buffers, the points as they come, its end and hit testing.
+#include "document/bpath.h"
+
+#include "app/logger.h"
+#include "board/toolselection.h"
+#include "document/drawingbufferpool.h"
+
+#include <QDebug>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QPolygonF>
+
+namespace {
+
+QPainterPath polylineOf(const QPainterPath &path, int from, int to)
+{
+    QPainterPath line;
+    for (int i = from; i <= to; ++i) {
+        if (i == from)
+            line.moveTo(path.elementAt(i));
+        else
+            line.lineTo(path.elementAt(i));
+    }
+    return line;
+}
+
+} // namespace
+
+BPath::Builder BPath::builderOfKind() const
+{
+    switch (objectType()) {
+    case ToolSelection::T_SELECTION:
+    case ToolSelection::T_PEN_MAGIC:
+    case ToolSelection::T_ERASER_SELECTDELETE:
+        return Builder::Lasso;
+    case ToolSelection::T_PEN_PEN:
+    case ToolSelection::T_PEN_DOTTED:
+    case ToolSelection::T_SHAPE_FREE:
+        return Builder::Pen;
+    case ToolSelection::T_PEN_HIGHTLIGHTER:
+        return Builder::Highlighter;
+    case ToolSelection::T_PEN_CHINESE_BRUSH:
+    case ToolSelection::T_PEN_PAINT_BRUSH:
+        return Builder::Brush;
+    case ToolSelection::T_PEN_LASER:
+        return Builder::Laser;
+    case ToolSelection::T_PEN_TEXTURE:
+        return Builder::Texture;
+    default:
+        if (ToolSelection::isDraggedShape(objectType()))
+            return Builder::Shape;
+        return isChartKind(objectType()) ? Builder::Pen : Builder::None;
+    }
+}
+
+void BPath::startStroke(const QPointF &pressPoint)
+{
+    if (builderOfKind() == Builder::Shape)
+        setShapeFromRect(QRectF(pressPoint, QSizeF(0, 0)));
+    else
+        addPoint(pressPoint, pressPoint);
+}
+
+void BPath::addPoint(const QPointF &lastPosition, const QPointF &position)
+{
+    const QRectF rect(_shapeInitRect.topLeft(), position);
+    const QRectF press = _path.isEmpty() && _texturedLine.isEmpty() ? QRectF(position, QSizeF(0, 0)) : rect;
+    switch (builderOfKind()) {
+    case Builder::Lasso:
+        extendLassoStroke(press, lastPosition, position);
+        break;
+    case Builder::Pen:
+        extendStroke(press, lastPosition, position);
+        break;
+    case Builder::Highlighter:
+        extendHighlighterStroke(press, lastPosition, position);
+        break;
+    case Builder::Brush:
+        extendBrushStroke(press, lastPosition, position);
+        break;
+    case Builder::Laser:
+        extendLaserStroke(press, lastPosition, position);
+        break;
+    case Builder::Texture:
+        extendTextureStroke(press, lastPosition, position);
+        break;
+    case Builder::Shape:
+        setShapeFromRect(rect);
+        break;
+    case Builder::None:
+        qDebug() << "Unknown shape object type";
+        break;
+    }
+}
+
+void BPath::firstPoint(QPainterPath &target, const QPointF &p, const QPointF &offset)
+{
+    target = QPainterPath();
+    target.moveTo(p);
+    target.lineTo(p + offset);
+}
+
+bool BPath::prepareBuffers()
+{
+    if (!_frontBuffer || !_backBuffer)
+        return false;
+    return DrawingBufferPool::instance().prepare(_cacheSlot);
+}
+
+// The front buffer is the back buffer with the pending tail drawn over it. Only the area that the
+// old and the new tail cover can differ, so only that area is made again.
+void BPath::redrawFrontBuffer(const QRectF &dirty)
+{
+    const QRect area = dirty.translated(_bufferOrigin).toAlignedRect() & _frontBuffer->rect();
+    if (area.isEmpty())
+        return;
+    QPainter painter(_frontBuffer);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(area, Qt::transparent);
+    painter.drawPixmap(area, *_backBuffer, area);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setClipRect(area);
+    drawOnBuffer(painter, _segmentPath);
+}
+
+// Buffer pixels lie _bufferOrigin away from the scene.
+void BPath::drawOnBuffer(QPainter &painter, const QPainterPath &path) const
+{
+    setDrawingHints(painter);
+    painter.setPen(_pen);
+    painter.translate(_bufferOrigin);
+    painter.drawPath(path);
+}
+
+void BPath::extendStroke(const QRectF &rect, const QPointF &lastPosition, const QPointF &position)
+{
+    Q_UNUSED(lastPosition)
+    ScopeTimer timer(QStringLiteral("Drawing done in "));
+    qDebug() << "Visible: " << isVisible();
+    geometryChanged();
+
+    const bool live = _usePenCache && prepareBuffers();
+    const double margin = _pen.widthF() + 2;
+    QRectF dirty = _segmentPath.controlPointRect();
+    if (_path.isEmpty()) {
+        firstPoint(_path, rect.topLeft(), QPointF(-1, -1));
+        if (live) {
+            _segmentPath = _path;
+            dirty = _segmentPath.controlPointRect();
+            redrawFrontBuffer(dirty.adjusted(-margin, -margin, margin, margin));
+        }
+        return;
+    }
+
+    _path.lineTo(position);
+    if (live)
+        _segmentPath.lineTo(position);
+    const int count = _path.elementCount();
+    if (count <= 2)
+        return;
+    const QPointF a = _path.elementAt(count - 3);
+    const QPointF b = _path.elementAt(count - 2);
+    const QPointF c = _path.elementAt(count - 1);
+    const QPointF smoothed = (a + 2 * b + c) / 4;
+    _path.setElementPositionAt(count - 2, smoothed.x(), smoothed.y());
+    if (!live)
+        return;
+
+    // The buffers must show the smoothed stroke: the finished stroke's pixmap is taken from them,
+    // so a corner flushed unsmoothed would stick out of the stroke's bounds and be cut off.
+    const int n = _segmentPath.elementCount();
+    _segmentPath.setElementPositionAt(n - 2, smoothed.x(), smoothed.y());
+    if (n >= 10) {
+        QPainter painter(_backBuffer);
+        drawOnBuffer(painter, polylineOf(_segmentPath, 0, n - 4));
+        painter.end();
+        _segmentPath = polylineOf(_segmentPath, n - 4, n - 1);
+    }
+    dirty |= _segmentPath.controlPointRect();
+    redrawFrontBuffer(dirty.adjusted(-margin, -margin, margin, margin));
+}
+
+void BPath::extendHighlighterStroke(const QRectF &rect, const QPointF &lastPosition, const QPointF &position)
+{
+    Q_UNUSED(lastPosition)
+    geometryChanged();
+    if (_path.isEmpty())
+        firstPoint(_path, rect.topLeft(), QPointF(-1, -1));
+    else
+        _path.lineTo(position);
+}
+
+void BPath::extendLaserStroke(const QRectF &rect, const QPointF &lastPosition, const QPointF &position)
+{
+    _pen.setJoinStyle(Qt::RoundJoin);
+    _pen.setCapStyle(Qt::RoundCap);
+    extendHighlighterStroke(rect, lastPosition, position);
+}
+
+void BPath::extendLassoStroke(const QRectF &rect, const QPointF &lastPosition, const QPointF &position)
+{
+    prepareGeometryChange();
+    if (_path.isEmpty()) {
+        firstPoint(_path, rect.topLeft(), QPointF(1, 1));
+        _segmentPath = QPainterPath();
+    }
+    _segmentPath.moveTo(lastPosition);
+    _segmentPath.lineTo(position);
+    stampPendingSegment(false);
+}
+
+QPainterPath BPath::nextBrushSegment(const QPointF &firstPoint, const QPointF &currentPoint) const
+{
+    QPainterPath segment;
+    if (_path.isEmpty()) {
+        segment.moveTo(firstPoint);
+        segment.lineTo(firstPoint - QPointF(1, 1));
+    } else {
+        segment.lineTo(currentPoint);
+    }
+    return segment;
+}
+
+void BPath::extendBrushStroke(const QRectF &rect, const QPointF &lastPosition, const QPointF &position)
+{
+    prepareGeometryChange();
+    if (_path.isEmpty())
+        _segmentPath = QPainterPath();
+    if (_lastPoint.isNull())
+        _lastPoint = lastPosition;
+    QPainterPath start;
+    start.moveTo(_lastPoint);
+    _segmentPath = appendFlattenedPath(_segmentPath, start, false);
+    _segmentPath = appendFlattenedPath(_segmentPath, nextBrushSegment(rect.topLeft(), position), true);
+    _lastPoint = _segmentPath.currentPosition();
+    stampPendingSegment(true);
+}
+
+void BPath::extendTextureStroke(const QRectF &rect, const QPointF &lastPosition, const QPointF &position)
+{
+    geometryChanged();
+    if (_texturedLine.isEmpty())
+        firstPoint(_texturedLine, rect.topLeft(), QPointF(-1, -1));
+    _texturedLine.moveTo(lastPosition);
+    _texturedLine.lineTo(position);
+
+    QPainterPathStroker stroker;
+    stroker.setWidth(_pen.width());
+    _path = stroker.createStroke(_texturedLine);
+    _brush.setTexture(_pattern);
+    _pen.setBrush(_brush);
+    if (!prepareBuffers())
+        return;
+
+    QPainter painter(_backBuffer);
+    drawOnBuffer(painter, _path);
+    painter.end();
+
+    // the back buffer changed only under the path; the front buffer is its copy
+    const double margin = _pen.widthF() + 2;
+    const QRect area = _path.controlPointRect()
+                           .adjusted(-margin, -margin, margin, margin)
+                           .translated(_bufferOrigin)
+                           .toAlignedRect() &
+                       _frontBuffer->rect();
+    QPainter front(_frontBuffer);
+    front.setCompositionMode(QPainter::CompositionMode_Source);
+    front.drawPixmap(area, *_backBuffer, area);
+}
+
+void BPath::stampPendingSegment(bool dense)
+{
+    if (!_usesCache)
+        qDebug() << "Error: tool update cache but uses cache is not set.";
+    prepareGeometryChange();
+    const bool canDraw = prepareBuffers();
+    const int type = objectType();
+    const double width = _pen.widthF();
+
+    if (type == ToolSelection::T_PEN_MAGIC && !dense && _path.elementCount() == 2 &&
+        _segmentPath.elementCount() == 1) {
+        const int wanted = int(_pattern.width() * width / 100);
+        if (_stamp.width() != wanted)
+            _stamp = scaledPatternStamp(width);
+        const QPointF corner = _path.boundingRect().topLeft();
+        const QPointF half(_stamp.width() / 2, _stamp.height() / 2);
+        if (canDraw) {
+            QPainter painter(_frontBuffer);
+            setDrawingHints(painter);
+            painter.drawPixmap(corner - half + _bufferOrigin, _stamp);
+        }
+        _cachedBoundingRect = QRectF(corner - half, _stamp.size());
+        _lastWidth = width;
+        return;
+    }
+
+    const double length = _segmentPath.length();
+    if (!dense && length < _stamp.width())
+        return;
+    if (type != ToolSelection::T_SHAPE_FREE && type != ToolSelection::T_PEN_PAINT_BRUSH &&
+        type != ToolSelection::T_PEN_CHINESE_BRUSH && _stamp.width() != int(_pattern.width() * width / 100))
+        _stamp = scaledPatternStamp(width);
+
+    double step = 0;
+    if (dense) {
+        const QRectF bounds = _segmentPath.boundingRect();
+        const double diagonal = QLineF(bounds.topLeft(), bounds.bottomRight()).length();
+        step = diagonal > 0 ? 1.0 / diagonal : 2.0;
+    } else {
+        step = length > 0 ? _stamp.width() / length : 2.0;
+    }
+    if (step > 0 && step <= 1 && canDraw && !_stamp.isNull()) {
+        QPainter painter(_frontBuffer);
+        setDrawingHints(painter);
+        const QPoint half(_stamp.width() / 2, _stamp.height() / 2);
+        for (int i = 1; i * step <= 1.0; ++i) {
+            const QPointF at = _segmentPath.pointAtPercent(i * step);
+            painter.drawPixmap(at - half + _bufferOrigin, _stamp);
+        }
+    }
+    _path.addPath(_segmentPath);
+    _segmentPath = QPainterPath();
+    const QSizeF size = _stamp.size();
+    _cachedBoundingRect = _path.boundingRect().adjusted(-size.width() / 2, -size.height() / 2,
+                                                        size.width() / 2, size.height() / 2);
+    _lastWidth = width;
+}
+
+QPixmap BPath::scaledPatternStamp(double width) const
+{
+    if (_pattern.isNull())
+        return QPixmap();
+    const QSize size(qMax(1, int(_pattern.width() * width / 100)),
+                     qMax(1, int(_pattern.height() * width / 100)));
+    return _pattern.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+bool BPath::endStroke()
+{
+    if (!_creating)
+        return true;
+    if (_optimizeDrawingCache)
+        setCacheMode(QGraphicsItem::NoCache);
+    _creating = false;
+    if (_usesCache && !_cacheValid) {
+        captureDrawingCache();
+        update();
+    }
+
+    const int type = objectType();
+    if (type == ToolSelection::T_SELECTION || type == ToolSelection::T_ERASER_SELECTDELETE) {
+        setData(ToolSelection::ID_TODELETE, false);
+        QPainterPath area = _path;
+        if (area.elementCount() != 2) {
+            const QPointF start = area.elementAt(0);
+            const QPointF end = area.currentPosition();
+            area.moveTo(start);
+            area.lineTo(end);
+            QPolygonF polygon;
+            for (int i = 0; i < 50; ++i) {
+                const QPointF p = area.pointAtPercent(i * 0.02);
+                polygon << QPointF(qRound(p.x()), qRound(p.y()));
+            }
+            area = QPainterPath();
+            area.addPolygon(polygon);
+            area.closeSubpath();
+        }
+        deleteLater();
+        hide();
+        emit selectionArea(area);
+        return false;
+    }
+    if (type == ToolSelection::T_PEN_LASER)
+        startLaserFade(true);
+    const int duration = drawingDuration() == 0 ? 500 : drawingDuration();
+    if (type == ToolSelection::T_SHAPE_FREE) {
+        hide();
+        emit detectShape(_path, duration, this);
+        return false;
+    }
+    if (isChartKind(type)) {
+        emit detectAnnoscript(_path, duration, this);
+        return false;
+    }
+    return true;
+}
+
+void BPath::finishDrawing()
+{
+    stopCreationTimer();
+    // Qt's item cache only helps while the stroke changes; kept on thousands of finished strokes
+    // it overflows the shared pixmap cache and every frame renders each stroke twice
+    if (_optimizeDrawingCache)
+        setCacheMode(QGraphicsItem::NoCache);
+    _creating = false;
+    if (_usesCache) {
+        _cacheValid = true;
+        releaseCacheSlot();
+    }
+    setData(ToolSelection::ID_TODELETE, 0);
+}
+
+void BPath::releaseCacheSlot()
+{
+    if (DrawingBufferPool::instance().isValidSlot(_cacheSlot))
+        DrawingBufferPool::instance().release(_cacheSlot);
+    _cacheSlot = -1;
+    _frontBuffer = nullptr;
+    _backBuffer = nullptr;
+}
+
+void BPath::resizeCachePool()
+{
+    DrawingBufferPool::instance().resize();
+}
+
+void BPath::computeCacheOrigin()
+{
+    DrawingBufferPool::instance().computeOrigin();
+}
+
+QPixmap *BPath::acquireCache()
+{
+    DrawingBufferPool &pool = DrawingBufferPool::instance();
+    _cacheSlot = pool.acquire();
+    _frontBuffer = pool.front(_cacheSlot);
+    _backBuffer = pool.back(_cacheSlot);
+    _bufferOrigin = pool.origin();
+    return _frontBuffer;
+}
+
+void BPath::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (_creating) {
+        event->accept();
+        return;
+    }
+    QGraphicsItem::mousePressEvent(event);
+}
+
+void BPath::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
+{
+    setSelected(true);
+    QGraphicsItem::mouseDoubleClickEvent(event);
+}
+
+void BPath::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (!_creating) {
+        QGraphicsItem::mouseMoveEvent(event);
+        return;
+    }
+    setData(ToolSelection::ID_TODELETE, false);
+    addPoint(event->lastPos(), event->pos());
+    update();
+}
+
+void BPath::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (!endStroke())
+        return;
+    QGraphicsItem::mouseReleaseEvent(event);
+    if (objectCategory() == ToolSelection::T_PEN)
+        setSelected(false);
+}
+
+bool BPath::containsScenePoint(const QPointF &scenePoint) const
+{
+    if (_path.isEmpty())
+        return false;
+    if (_brush.style() != Qt::NoBrush)
+        return BObject::contains(scenePoint);
+    QPainterPathStroker stroker;
+    stroker.setWidth(_pen.widthF() + 10);
+    return stroker.createStroke(_path).contains(mapFromScene(scenePoint));
+}
+
+bool BPath::intersects(const QPainterPath &path) const
+{
+    if (_path.isEmpty())
+        return false;
+    if (_brush.style() != Qt::NoBrush)
+        return BObject::intersects(path);
+    QPainterPathStroker stroker;
+    stroker.setWidth(_pen.widthF() + 10);
+    return stroker.createStroke(_path).intersects(path);
+}

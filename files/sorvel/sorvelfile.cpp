@@ -1,0 +1,92 @@
+#include "files/sorvel/sorvelfile.h"
+
+#include "files/bdocumentmanager.h"
+#include "files/crypto.h"
+#include "files/formatregistry.h"
+
+#include <QBuffer>
+#include <QDebug>
+
+namespace {
+const FormatRegistry::Registration registration(BDocumentManager::SorvelFormat,
+                                                [] { return new SorvelFile; });
+} // namespace
+
+SorvelFile::SorvelFile(QObject *parent) : IOPages(parent)
+{
+    m_isNativeFormat = true;
+}
+
+SorvelFile::~SorvelFile()
+{
+    stopReading();
+}
+
+void SorvelFile::stopReading()
+{
+    m_zip.stopReading();
+    if (m_decrypted) {
+        m_decrypted->close();
+        delete m_decrypted;
+        m_decrypted = nullptr;
+    }
+    m_decryptedBytes.clear();
+}
+
+QByteArray SorvelFile::readContent(const QString &password, QIODevice *device)
+{
+    stopReading();
+    if (device->read(7) != magic()) {
+        qCritical() << "This is not SORVEL file or data are corrupted.";
+        return QByteArray();
+    }
+    if (device->read(4) != version())
+        qCritical() << "This file has different version from current one!";
+    const QByteArray flag = device->read(1);
+    if (flag.size() != 1) {
+        qCritical() << "This is not SORVEL file or data are corrupted.";
+        return QByteArray();
+    }
+    qDebug() << "SorvelFile: password needed byte is:" << flag.toHex();
+
+    if (flag.at(0) == 0) {
+        if (!m_zip.startReading(device)) {
+            stopReading();
+            return QByteArray();
+        }
+    } else {
+        const QByteArray length = device->read(1);
+        const QByteArray block = length.size() == 1 ? device->read(quint8(length.at(0))) : QByteArray();
+        if (length.size() != 1 || block.size() != quint8(length.at(0))) {
+            qCritical() << "This is not SORVEL file or data are corrupted.";
+            return QByteArray();
+        }
+        switch (crypto::verifyCheckBlock(block, password)) {
+        case crypto::CipherUnavailable:
+            // Asking again could never help: no password can be tried without the cipher.
+            setReadError(tr("The file %1 is encrypted, and encryption is not available.").arg(fileName()));
+            return QByteArray();
+        case crypto::PasswordWrong:
+            emit passwordNeeded();
+            return QByteArray();
+        case crypto::PasswordMatches:
+            break;
+        }
+        m_decryptedBytes = device->readAll();
+        if (!decrypt(m_decryptedBytes, password)) {
+            setReadError(tr("The file %1 is encrypted, and encryption is not available.").arg(fileName()));
+            m_decryptedBytes.clear();
+            return QByteArray();
+        }
+        m_decrypted = new QBuffer(&m_decryptedBytes);
+        m_decrypted->open(QIODevice::ReadOnly);
+        if (!m_zip.startReading(m_decrypted)) {
+            stopReading();
+            return QByteArray();
+        }
+    }
+    const QByteArray content = m_zip.entryData(QStringLiteral("pages.xml"));
+    if (content.isEmpty())
+        stopReading();
+    return content;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "document/bproperties.h"
+#include "files/iopages.h"
+#include "files/zip/zipfile.h"
+
+#include <QHash>
+
+class QBuffer;
+
+// The program's own document format (".sorvel"): a short header, then a zip package with
+// "pages.xml" (every page and object map as it is) and the media files; with a password the
+// package is encrypted as one AES-256-CBC stream behind an encrypted check phrase.
+class SorvelFile : public IOPages
+{
+    Q_OBJECT
+public:
+    explicit SorvelFile(QObject *parent = nullptr);
+    ~SorvelFile() override;
+
+    QByteArray readContent(const QString &password, QIODevice *device) override;
+    bool generateContent(const QString &password, QIODevice *device) override;
+    void parseContent(const QByteArray &content, bool clearDocument) override;
+
+    static QByteArray magic() { return QByteArrayLiteral("MSORVEL"); }
+    static QByteArray version() { return QByteArrayLiteral("0001"); }
+    static QString namespaceUri() { return QStringLiteral("urn:lumora:sorvel"); }
+
+    // The private folder the last load extracted its media into; empty while none was needed.
+    QString mediaFolder() const { return m_mediaFolder; }
+
+private:
+    void stopReading();
+    QString ensureMediaFolder();
+    QString resolveFile(const QString &reference);
+    QString resolveHyperlink(const QString &link);
+    void resolveReferences(BProperties &map);
+
+    ZipFile m_zip;
+    QBuffer *m_decrypted = nullptr;
+    QByteArray m_decryptedBytes;
+    QString m_mediaFolder;
+    QHash<QString, bool> m_extracted; // entry name: whether it gave a file
+};

@@ -1,0 +1,191 @@
+// Reading pages.xml of a native document and resolving the media references it names.
+#include "files/sorvel/sorvelfile.h"
+
+#include "app/settings.h"
+#include "board/toolselection.h"
+#include "document/bdocument.h"
+#include "document/bobjectxml.h"
+#include "document/bpage.h"
+#include "document/propertykeys.h"
+#include "files/sorvel/sorvelreferences.h"
+#include "tools/notesmanager.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QXmlStreamReader>
+
+namespace {
+
+// Which kind of link a hyperlink text is: 1 a message, 2 a page index, 0, 4 or 5 a file (any,
+// audio, a ".notebook"), 3 a web address, 6 an anchor, -1 anything else (a bare file name).
+int hyperlinkType(const QString &link)
+{
+    const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+    if (link.startsWith(QLatin1String("txt://"), cs))
+        return 1;
+    if (link.startsWith(QLatin1String("pidx://"), cs))
+        return 2;
+    if (link.startsWith(QLatin1String("file://"), cs)) {
+        if (link.endsWith(QLatin1String(".notebook"), cs))
+            return 5;
+        for (const QString &suffix : Settings::instance()->audioFormats()) {
+            if (link.endsWith(suffix, cs))
+                return 4;
+        }
+        return 0;
+    }
+    for (const char *web : {"http://", "https://", "ihttp://", "ihttps://"}) {
+        if (link.startsWith(QLatin1String(web), cs))
+            return 3;
+    }
+    if (link.startsWith(QLatin1String("pos://"), cs))
+        return 6;
+    return -1;
+}
+
+bool isFileLink(int type)
+{
+    return type == 0 || type == 4 || type == 5;
+}
+
+} // namespace
+
+QString SorvelFile::ensureMediaFolder()
+{
+    if (!m_mediaFolder.isEmpty() && QFileInfo(m_mediaFolder).isDir())
+        return m_mediaFolder;
+    // One private folder per load, so that files of two documents never mix and no other user
+    // can read or replace what a document brought.
+    QTemporaryDir folder(Settings::instance()->tempPath() + QStringLiteral("/sorvel-XXXXXX"));
+    if (!folder.isValid()) {
+        qWarning() << "SorvelFile: unable to create a media folder:" << folder.errorString();
+        return QString();
+    }
+    folder.setAutoRemove(false);
+    m_mediaFolder = folder.path();
+    m_zip.setTempFolder(m_mediaFolder);
+    return m_mediaFolder;
+}
+
+QString SorvelFile::resolveFile(const QString &reference)
+{
+    // Entries lie at the top of the package under the file's name; a writer may have stored the
+    // whole path of the source in the map.
+    const QString name = QFileInfo(reference).fileName();
+    const QString folder = ensureMediaFolder();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || folder.isEmpty())
+        return QString();
+    const QString target = folder + QLatin1Char('/') + name;
+    if (!m_extracted.value(name)) {
+        // Other writers may name the entry as the reference stands; either way only the last
+        // component lands, in our folder.
+        QString extracted = m_zip.extractToTemp(name);
+        if (extracted != target && reference != name)
+            extracted = m_zip.extractToTemp(reference);
+        m_extracted.insert(name, extracted == target && QFileInfo(target).isFile());
+    }
+    // Missing from the package: a path in our own folder that does not exist, never the outside
+    // path the file names.
+    return target;
+}
+
+QString SorvelFile::resolveHyperlink(const QString &link)
+{
+    const int type = hyperlinkType(link);
+    if (type == -1) {
+        const QString path = resolveFile(link);
+        if (path.isEmpty() || !m_extracted.value(QFileInfo(path).fileName()))
+            return link;
+        const QString url = QUrl::fromLocalFile(path).toString();
+        qDebug() << "Attachment unpacked and set to:" << url;
+        return url;
+    }
+    if (isFileLink(type) && storeInternally()) {
+        // A package links only files it holds; a link to the reader's own files is dropped to its name.
+        const QString local = QUrl(link).toLocalFile();
+        const QString path = resolveFile(local);
+        if (!path.isEmpty() && m_extracted.value(QFileInfo(path).fileName()))
+            return QUrl::fromLocalFile(path).toString();
+        return QFileInfo(local).fileName();
+    }
+    return link;
+}
+
+void SorvelFile::resolveReferences(BProperties &map)
+{
+    for (const SorvelReferences::Reference &ref : SorvelReferences::find(map)) {
+        QString &value = map[ref.key];
+        if (ref.kind == SorvelReferences::Hyperlink) {
+            if (!value.isEmpty())
+                value = resolveHyperlink(value);
+            continue;
+        }
+        if (!storeInternally() || value.isEmpty() || SorvelReferences::isRemote(value))
+            continue;
+        value = resolveFile(value);
+        qDebug() << "Source unpacked and set to:" << value;
+    }
+}
+
+void SorvelFile::parseContent(const QByteArray &content, bool clearDocument)
+{
+    Q_UNUSED(clearDocument)
+    BDocument *doc = document();
+    m_mediaFolder.clear();
+    m_extracted.clear();
+    // A file without a storage element keeps its media inside, whatever the last file said.
+    setStoreInternally(true);
+
+    QXmlStreamReader reader(content);
+    BPage *page = nullptr;
+    while (!reader.atEnd() && !reader.hasError()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringRef name = reader.name();
+        if (name == QLatin1String("metadata")) {
+            for (const QXmlStreamAttribute &attribute : reader.attributes())
+                setMetadata(attribute.name().toString(), attribute.value().toString());
+        } else if (name == QLatin1String("storage")) {
+            setStoreInternally(reader.attributes().value(QLatin1String("internal")).toInt() != 0);
+        } else if (name == Keys::Page) {
+            const BProperties map = propertiesFromXmlAttributes(reader.attributes());
+            QString id = map.value(Keys::PageId);
+            if (doc->containsPageId(id)) {
+                qWarning() << "SorvelFile: page id" << id << "is taken; the page gets a new one";
+                id.clear();
+            }
+            page = doc->addPage(id, map.value(Keys::PageGroup));
+            BProperties applied = map;
+            applied.insert(Keys::PageId, page->pageId());
+            if (storeInternally())
+                page->setProperties(applied, PathPolicy::MediaFolder, m_mediaFolder);
+            else
+                page->setProperties(applied, PathPolicy::AnyPath);
+        } else if (name == QLatin1String("actions")) {
+            if (page)
+                page->eventControl().readActions(reader);
+            else
+                reader.skipCurrentElement();
+        } else if (name == QLatin1String("BObject")) {
+            if (!page) {
+                qWarning() << "SorvelFile: object before the first page skipped";
+                continue;
+            }
+            BProperties map = propertiesFromXmlAttributes(reader.attributes());
+            if (storeInternally())
+                map.insert(Keys::IsInternal, QString());
+            resolveReferences(map);
+            page->applyObjectProperties(map);
+        } else if (name == QLatin1String("notes")) {
+            const QByteArray notes = reader.attributes().value(QLatin1String("notes")).toLatin1();
+            NotesManager::instance()->loadNotes(QByteArray::fromBase64(notes));
+        }
+    }
+    if (reader.hasError())
+        qWarning() << "SorvelFile: pages.xml error at line" << reader.lineNumber() << ":"
+                   << reader.errorString();
+    stopReading();
+}

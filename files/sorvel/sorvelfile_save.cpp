@@ -1,0 +1,161 @@
+// Writing a native document: the header, pages.xml and the media entries of the package.
+#include "files/sorvel/sorvelfile.h"
+
+#include "board/toolselection.h"
+#include "document/bobject.h"
+#include "document/bobjectxml.h"
+#include "document/bpage.h"
+#include "document/propertykeys.h"
+#include "files/crypto.h"
+#include "files/sorvel/sorvelfile_savepage.h"
+#include "files/sorvel/sorvelmedialist.h"
+#include "files/sorvel/sorvelreferences.h"
+#include "tools/notesmanager.h"
+
+#include <QBuffer>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <QXmlStreamWriter>
+
+using T = ToolSelection;
+
+void SorvelFile_SavePage::visit(BPage *page)
+{
+    writePagePropertiesXml(m_writer, page->properties());
+    page->eventControl().writeActions(m_writer);
+    SorvelFile_SaveObject objects(m_writer, m_media, m_storeInternally);
+    forEachObject(page, objects);
+}
+
+void SorvelFile_SavePage::SorvelFile_SaveObject::visit(BObject *object)
+{
+    object->clearKnownProperties();
+    BProperties map = object->properties();
+    // With external storage the references stay as they are: the files are not in the package.
+    if (m_storeInternally) {
+        for (const SorvelReferences::Reference &ref : SorvelReferences::find(map)) {
+            QString &value = map[ref.key];
+            if (ref.kind == SorvelReferences::Hyperlink) {
+                if (value.startsWith(QLatin1String("file://"))) {
+                    const QString local = QUrl(value).toLocalFile();
+                    if (!local.isEmpty())
+                        value = m_media.collect(local);
+                }
+                continue;
+            }
+            if (ref.objectType == T::T_VIDEO_VLC || ref.objectType == T::T_AUDIO_VLC) {
+                if (value.isEmpty())
+                    qDebug() << "Sorvel save: error, source file is tmpty";
+                else if (map.contains(ref.prefix + Keys::IsLocal)) {
+                    value = m_media.collect(value);
+                    map.insert(ref.prefix + Keys::IsInternal, QString());
+                } else {
+                    qDebug() << "--- source is remote:" << value;
+                }
+            } else if (ref.objectType == T::T_VIDEO_GIF || ref.objectType == T::T_IMAGE) {
+                const QFileInfo source(value);
+                if (!value.isEmpty() && source.isAbsolute() && source.isFile()) {
+                    const QString name = m_media.collect(value);
+                    // A top-level picture keeps its whole path unless it was renamed.
+                    if (!ref.prefix.isEmpty() || name != source.fileName())
+                        value = name;
+                } else if (!value.isEmpty()) {
+                    qWarning() << "SorvelFile: source of" << map.value(ref.prefix + Keys::ObjectId)
+                               << "not found:" << value;
+                }
+            }
+        }
+    }
+    writePropertiesXml(m_writer, map);
+}
+
+bool SorvelFile::generateContent(const QString &password, QIODevice *device)
+{
+    if (!device->isOpen() && !device->open(QIODevice::WriteOnly)) {
+        setSaveError(device->errorString());
+        return false;
+    }
+    QByteArray header = magic() + version();
+    header.append(char(password.isEmpty() ? 0 : 1));
+    if (!password.isEmpty()) {
+        const QByteArray block = crypto::checkBlock(password);
+        if (block.isEmpty()) {
+            setSaveError(tr("encryption is not available"));
+            return false;
+        }
+        header.append(char(block.size()));
+        header.append(block);
+    }
+    if (device->write(header) != header.size())
+        return false;
+
+    QByteArray xml;
+    SorvelMediaList media;
+    {
+        QXmlStreamWriter writer(&xml);
+        writer.setAutoFormatting(true);
+        writer.writeStartDocument();
+        writer.writeStartElement(QStringLiteral("sorvel"));
+        writer.writeNamespace(namespaceUri(), QStringLiteral("sorvel"));
+        writer.writeStartElement(QStringLiteral("metadata"));
+        for (const QString &key : metadataKeys()) {
+            if (isXmlAttributeName(key))
+                writer.writeAttribute(key, metadata(key).toString());
+        }
+        writer.writeEndElement();
+        writer.writeStartElement(QStringLiteral("storage"));
+        writer.writeAttribute(QStringLiteral("internal"),
+                              storeInternally() ? QStringLiteral("1") : QStringLiteral("0"));
+        writer.writeEndElement();
+        SorvelFile_SavePage pages(writer, media, storeInternally());
+        forEachPage(pages);
+        NotesManager *notes = NotesManager::instance();
+        if (notes->saveNotes() && notes->hasNotes()) {
+            writer.writeStartElement(QStringLiteral("notes"));
+            writer.writeAttribute(QStringLiteral("notes"),
+                                  QString::fromLatin1(notes->notesData().toBase64()));
+            writer.writeEndElement();
+        }
+        writer.writeEndElement();
+        writer.writeEndDocument();
+    }
+
+    QByteArray plainPackage;
+    QBuffer buffer(&plainPackage);
+    QIODevice *target = device;
+    if (!password.isEmpty()) {
+        buffer.open(QIODevice::ReadWrite);
+        target = &buffer;
+    }
+    bool ok = true;
+    m_zip.startWriting(target);
+    if (!m_zip.addDataEntry(QStringLiteral("pages.xml"), xml))
+        ok = false;
+    if (ok && storeInternally()) {
+        for (const SorvelMediaList::Entry &entry : media.entries()) {
+            QFile file(entry.path);
+            if (!file.open(QIODevice::ReadOnly)) {
+                qWarning("GC could not open: %s", qUtf8Printable(entry.path));
+                continue;
+            }
+            if (!m_zip.addDeviceEntry(entry.name, &file)) {
+                // A media file that fails half-way is a failed save, not a smaller document.
+                qWarning("SorvelFile: could not store %s", qUtf8Printable(entry.path));
+                setSaveError(tr("could not store %1").arg(entry.path));
+                ok = false;
+                break;
+            }
+        }
+    }
+    media.clear();
+    m_zip.stopWriting();
+    if (ok && !password.isEmpty()) {
+        ok = streamCopy(&buffer, device, copyChunkSize(), password);
+        if (!ok)
+            setSaveError(tr("the package could not be encrypted and written: %1").arg(device->errorString()));
+    }
+    device->close();
+    return ok;
+}

@@ -1,0 +1,262 @@
+#include "files/zip/bzipwriter.h"
+#include "files/zip/bzipwriterprivate.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+
+#include <zlib.h>
+
+using namespace BZip;
+
+BZipWriterPrivate::BZipWriterPrivate(QIODevice *device, bool ownsDevice)
+    : device(device), ownsDevice(ownsDevice)
+{
+}
+
+bool BZipWriterPrivate::writeBytes(const char *data, qint64 size)
+{
+    if (device->write(data, size) != size) {
+        qWarning("%s BZip: error writing data to device", Q_FUNC_INFO);
+        status = BZipWriter::ZipWriteError;
+        return false;
+    }
+    return true;
+}
+
+bool BZipWriterPrivate::addEntry(EntryType type, const QString &name, QIODevice *source)
+{
+    if (!device->isOpen()) {
+        status = BZipWriter::ZipOpenError;
+        return false;
+    }
+    if (source->size() > MaxArchiveSize) {
+        qWarning() << "BZip:" << name << "is too large for a zip entry";
+        return false;
+    }
+    if (startOfDirectory == 0)
+        startOfDirectory = device->pos();
+    if (!device->seek(startOfDirectory)) {
+        status = BZipWriter::ZipWriteError;
+        return false;
+    }
+
+    CentralEntry entry;
+    entry.versionMadeBy = VersionMadeByUnix;
+    entry.versionNeeded = VersionNeeded;
+    entry.flags = FlagUtf8Name;
+    entry.method = MethodDeflated;
+    toDosDateTime(QDateTime::currentDateTime(), &entry.modTime, &entry.modDate);
+    entry.uncompressedSize = quint32(source->size());
+    entry.name = name.toUtf8();
+    if (entry.name.size() > 0xffff) {
+        qWarning() << "BZip: Filename is too long, chopping it to 65535 bytes";
+        entry.name.truncate(0xffff);
+    }
+    const quint32 typeBits = type == DirectoryEntry ? ModeDirectory : type == LinkEntry ? ModeLink : ModeFile;
+    entry.externalAttributes = (typeBits | modeFromPermissions(permissions)) << 16;
+    entry.localHeaderOffset = quint32(startOfDirectory);
+
+    const QByteArray provisional = entry.localRecord();
+    if (!writeBytes(provisional.constData(), provisional.size()) || !deflateSource(source, &entry))
+        return false; // the next entry overwrites what was written, close() cuts the rest
+
+    qDebug("%s, BZip: file %s has been compressed", Q_FUNC_INFO, name.toLocal8Bit().constData());
+    const qint64 end = device->pos();
+    if (end > MaxArchiveSize) {
+        qWarning() << "BZip: the archive grows beyond its 2 GB limit," << name << "left out";
+        return false;
+    }
+    const QByteArray header = entry.localRecord();
+    if (!device->seek(startOfDirectory) || !writeBytes(header.constData(), header.size()) ||
+        !device->seek(end)) {
+        status = BZipWriter::ZipWriteError;
+        return false;
+    }
+    startOfDirectory = end;
+    entries.append(entry);
+    return true;
+}
+
+bool BZipWriterPrivate::deflateSource(QIODevice *source, CentralEntry *entry)
+{
+    z_stream zs = {};
+    if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        qWarning("%s BZip: deflation init error", Q_FUNC_INFO);
+        return false;
+    }
+    QByteArray in(ChunkSize, Qt::Uninitialized);
+    QByteArray out(ChunkSize, Qt::Uninitialized);
+    const qint64 total = source->size();
+    qint64 read = 0;
+    qint64 written = 0;
+    quint32 crc = crc32(0L, Z_NULL, 0);
+    bool ok = true;
+    int flush = Z_NO_FLUSH;
+    while (ok && flush != Z_FINISH) {
+        const qint64 n = total > read ? source->read(in.data(), qMin<qint64>(ChunkSize, total - read)) : 0;
+        if (n < 0 || (n == 0 && read < total)) {
+            qWarning("%s BZip: error reading data from device", Q_FUNC_INFO);
+            ok = false;
+            break;
+        }
+        read += n;
+        crc = crc32(crc, reinterpret_cast<const Bytef *>(in.constData()), uInt(n));
+        flush = read >= total ? Z_FINISH : Z_NO_FLUSH;
+        zs.next_in = reinterpret_cast<Bytef *>(in.data());
+        zs.avail_in = uInt(n);
+        do {
+            zs.next_out = reinterpret_cast<Bytef *>(out.data());
+            zs.avail_out = ChunkSize;
+            deflate(&zs, flush);
+            const qint64 have = ChunkSize - zs.avail_out;
+            if (!writeBytes(out.constData(), have)) {
+                ok = false;
+                break;
+            }
+            written += have;
+        } while (zs.avail_out == 0);
+    }
+    deflateEnd(&zs);
+    if (!ok)
+        return false;
+    if (written > MaxArchiveSize)
+        return false;
+    entry->crc = crc;
+    entry->compressedSize = quint32(written);
+    entry->uncompressedSize = quint32(read);
+    return true;
+}
+
+void BZipWriterPrivate::truncateAfter(qint64 end)
+{
+    if (device->size() <= end)
+        return;
+    if (auto *file = qobject_cast<QFileDevice *>(device))
+        file->resize(end);
+    else if (auto *buffer = qobject_cast<QBuffer *>(device))
+        buffer->buffer().truncate(int(end));
+}
+
+void BZipWriterPrivate::close()
+{
+    if (!device->isOpen())
+        return;
+    if (!device->isWritable()) {
+        device->close();
+        return;
+    }
+    // Without entries the directory goes where the writer stands, not over earlier data.
+    const qint64 start = entries.isEmpty() && startOfDirectory == 0 ? device->pos() : startOfDirectory;
+    if (device->seek(start)) {
+        for (const CentralEntry &entry : entries) {
+            const QByteArray record = entry.centralRecord();
+            if (!writeBytes(record.constData(), record.size()))
+                break;
+        }
+        const qint64 directorySize = device->pos() - start;
+        QByteArray end;
+        appendUInt32(end, EndOfDirectorySignature);
+        appendUInt16(end, 0);
+        appendUInt16(end, 0);
+        appendUInt16(end, quint16(entries.size()));
+        appendUInt16(end, quint16(entries.size()));
+        appendUInt32(end, quint32(directorySize));
+        appendUInt32(end, quint32(start));
+        appendUInt16(end, quint16(comment.size()));
+        end += comment;
+        if (writeBytes(end.constData(), end.size()))
+            // A failed last entry may have left bytes beyond the end record.
+            truncateAfter(device->pos());
+    } else {
+        status = BZipWriter::ZipWriteError;
+    }
+    device->close();
+}
+
+BZipWriter::BZipWriter(QIODevice *device) : d(new BZipWriterPrivate(device, false)) {}
+
+BZipWriter::BZipWriter(const QString &fileName, QIODevice::OpenMode mode)
+{
+    auto *file = new QFile(fileName);
+    file->open(mode);
+    d = new BZipWriterPrivate(file, true);
+    d->status = Status(statusFromFileError(file->error(), QFileDevice::WriteError));
+}
+
+BZipWriter::~BZipWriter()
+{
+    close();
+    if (d->ownsDevice)
+        delete d->device;
+    delete d;
+}
+
+bool BZipWriter::canWrite() const
+{
+    return d->device->isWritable();
+}
+
+bool BZipWriter::archiveExists() const
+{
+    auto *file = qobject_cast<QFile *>(d->device);
+    return !file || file->exists();
+}
+
+BZipWriter::Status BZipWriter::status() const
+{
+    return d->status;
+}
+
+QFile::Permissions BZipWriter::newEntryPermissions() const
+{
+    return d->permissions;
+}
+
+void BZipWriter::setNewEntryPermissions(QFile::Permissions permissions)
+{
+    d->permissions = permissions;
+}
+
+bool BZipWriter::addFolderEntry(const QString &name)
+{
+    QString folder = QDir::fromNativeSeparators(name);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    QBuffer empty;
+    empty.open(QIODevice::ReadOnly);
+    return d->addEntry(BZipWriterPrivate::DirectoryEntry, folder, &empty);
+}
+
+bool BZipWriter::addDataEntry(const QString &name, const QByteArray &data)
+{
+    QByteArray copy = data;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return d->addEntry(BZipWriterPrivate::FileEntry, QDir::fromNativeSeparators(name), &buffer);
+}
+
+bool BZipWriter::addDeviceEntry(const QString &name, QIODevice *source)
+{
+    if (!source->isOpen() && !source->open(QIODevice::ReadOnly)) {
+        d->status = ZipOpenError;
+        return false;
+    }
+    const bool added = d->addEntry(BZipWriterPrivate::FileEntry, QDir::fromNativeSeparators(name), source);
+    source->close();
+    return added;
+}
+
+bool BZipWriter::addLinkEntry(const QString &name, const QString &target)
+{
+    QByteArray data = QFile::encodeName(target);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    return d->addEntry(BZipWriterPrivate::LinkEntry, QDir::fromNativeSeparators(name), &buffer);
+}
+
+void BZipWriter::close()
+{
+    d->close();
+}

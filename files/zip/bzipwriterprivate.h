@@ -1,0 +1,31 @@
+#pragma once
+
+#include "files/zip/bzipformat.h"
+#include "files/zip/bzipwriter.h"
+
+#include <QVector>
+
+class BZipWriterPrivate
+{
+public:
+    enum EntryType { DirectoryEntry = 0, FileEntry = 1, LinkEntry = 2 };
+
+    explicit BZipWriterPrivate(QIODevice *device, bool ownsDevice);
+
+    bool addEntry(EntryType type, const QString &name, QIODevice *source);
+    void close();
+
+    QIODevice *device;
+    bool ownsDevice;
+    QVector<BZip::CentralEntry> entries;
+    QByteArray comment;
+    // Where the next local header goes; 0 until the first entry.
+    qint64 startOfDirectory = 0;
+    BZipWriter::Status status = BZipWriter::ZipNoError;
+    QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
+
+private:
+    bool deflateSource(QIODevice *source, BZip::CentralEntry *entry);
+    bool writeBytes(const char *data, qint64 size);
+    void truncateAfter(qint64 end);
+};

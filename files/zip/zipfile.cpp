@@ -1,0 +1,137 @@
+#include "files/zip/zipfile.h"
+
+#include "files/zip/bzipreader.h"
+#include "files/zip/bzipwriter.h"
+
+#include "app/settings.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+ZipFile::ZipFile(QObject *parent) : QObject(parent) {}
+
+ZipFile::~ZipFile()
+{
+    stopReading();
+    stopWriting();
+}
+
+bool ZipFile::startReading(QIODevice *device)
+{
+    if (m_reader) {
+        qWarning("%s reader already started. Stopping and deleting the old reader", Q_FUNC_INFO);
+        stopReading();
+    }
+    m_reader = new BZipReader(device);
+    return m_reader->canRead();
+}
+
+void ZipFile::startWriting(QIODevice *device)
+{
+    if (m_writer) {
+        qWarning("%s writer already started. Stopping and deleting the old writer", Q_FUNC_INFO);
+        stopWriting();
+    }
+    m_writer = new BZipWriter(device);
+}
+
+void ZipFile::stopReading()
+{
+    if (!m_reader)
+        return;
+    m_reader->close();
+    delete m_reader;
+    m_reader = nullptr;
+}
+
+void ZipFile::stopWriting()
+{
+    if (!m_writer)
+        return;
+    m_writer->close();
+    delete m_writer;
+    m_writer = nullptr;
+}
+
+bool ZipFile::hasNoReader() const
+{
+    if (m_reader)
+        return false;
+    qWarning() << "Cannot read from zip file.";
+    return true;
+}
+
+bool ZipFile::hasNoWriter() const
+{
+    if (m_writer)
+        return false;
+    qWarning() << "Cannot write to zip file.";
+    return true;
+}
+
+bool ZipFile::addFolderEntry(const QString &name)
+{
+    return !hasNoWriter() && m_writer->addFolderEntry(name);
+}
+
+bool ZipFile::addDataEntry(const QString &name, const QByteArray &data)
+{
+    return !hasNoWriter() && m_writer->addDataEntry(name, data);
+}
+
+bool ZipFile::addDeviceEntry(const QString &name, QIODevice *device)
+{
+    return !hasNoWriter() && m_writer->addDeviceEntry(name, device);
+}
+
+QByteArray ZipFile::entryData(const QString &name)
+{
+    if (hasNoReader())
+        return QByteArray();
+    return m_reader->entryData(name);
+}
+
+bool ZipFile::saveFileData(const QString &name, QIODevice *device)
+{
+    return !hasNoReader() && m_reader->saveFileData(name, device);
+}
+
+QString ZipFile::tempFolder() const
+{
+    return m_tempFolder.isEmpty() ? Settings::instance()->tempPath() : m_tempFolder;
+}
+
+void ZipFile::setTempFolder(const QString &folder)
+{
+    m_tempFolder = folder;
+}
+
+QString ZipFile::extractToTemp(const QString &entryName)
+{
+    // Only the last component is used, so no entry name can leave the temporary folder.
+    const QString target = tempFolder() + QLatin1Char('/') + QFileInfo(entryName).fileName();
+    qDebug("Extracting %s to %s", qUtf8Printable(entryName), qUtf8Printable(target));
+    if (QFileInfo(entryName).fileName().isEmpty() || QFileInfo(target).isSymLink()) {
+        qWarning("ZipFile: cannot write to %s", qUtf8Printable(target));
+        return QString();
+    }
+
+    // Written aside and put in place only when complete: a missing or corrupt entry creates no file.
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning("ZipFile: cannot write to %s", qUtf8Printable(target));
+        return QString();
+    }
+    const bool saved = saveFileData(entryName, &file);
+    if (saved && file.size() > 0) {
+        if (file.commit())
+            return target;
+        qWarning("ZipFile: cannot write to %s", qUtf8Printable(target));
+        return QString();
+    }
+    file.cancelWriting();
+    qDebug("ZipFile error: unable to read data for: %s, or file write error", qUtf8Printable(entryName));
+    return entryName;
+}

@@ -1,0 +1,319 @@
+#include "files/zip/bzipreader.h"
+#include "files/zip/bzipwriter.h"
+#include "isolatedfolders.h"
+#include "ziptesttools.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ZipTest;
+
+using EntryMap = QMap<QString, QByteArray>;
+Q_DECLARE_METATYPE(EntryMap)
+
+namespace {
+
+// A source device that fails after a number of bytes, as a file on a dying disk would.
+class FailingDevice : public QIODevice
+{
+public:
+    FailingDevice(qint64 size, qint64 failAt) : m_size(size), m_failAt(failAt) {}
+    qint64 size() const override { return m_size; }
+    bool isSequential() const override { return false; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (pos() >= m_failAt)
+            return -1;
+        const qint64 n = qMin(maxSize, m_failAt - pos());
+        memset(data, 'x', size_t(n));
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    qint64 m_size;
+    qint64 m_failAt;
+};
+
+// What Python's zipfile sees in an archive: its own CRC test and every entry's content hash.
+const char pythonCheck[] = R"(
+import hashlib, json, sys, zipfile
+with open(sys.argv[1], 'rb') as f:
+    f.seek(int(sys.argv[2]))
+    z = zipfile.ZipFile(f)
+    bad = z.testzip()
+    entries = {i.filename: hashlib.sha256(z.read(i)).hexdigest() for i in z.infolist()}
+    print(json.dumps({'bad': bad, 'entries': entries}))
+)";
+
+QString sha256(const QByteArray &data)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+}
+
+void checkWithPython(const QString &path, qint64 start, const EntryMap &expected)
+{
+    const ToolResult python = runPython(QString::fromLatin1(pythonCheck), {path, QString::number(start)});
+    QVERIFY2(python.exitCode == 0, python.err.constData());
+    const QJsonObject result = QJsonDocument::fromJson(python.out).object();
+    QVERIFY(result.value(QStringLiteral("bad")).isNull());
+    QVariantMap hashes;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        hashes.insert(it.key(), sha256(it.value()));
+    QCOMPARE(result.value(QStringLiteral("entries")).toObject().toVariantMap(), hashes);
+}
+
+} // namespace
+
+class TstBZipWriter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void externalToolsAcceptArchive_data();
+    void externalToolsAcceptArchive();
+    void emptyEntriesAreTheTwoByteDeflateStream();
+    void offsetsBehindOtherDataCountFromTheDeviceStart();
+    void brokenEntryLeavesArchiveReadable_data();
+    void brokenEntryLeavesArchiveReadable();
+    void longNameIsChopped();
+    void closeWithoutEntriesKeepsEarlierData();
+    void unopenableSourceAddsNothing();
+    void archiveThatCannotBeCreatedIsAnOpenError();
+};
+
+void TstBZipWriter::externalToolsAcceptArchive_data()
+{
+    QTest::addColumn<EntryMap>("entries");
+    QTest::addColumn<QByteArray>("header");
+
+    EntryMap small{{QStringLiteral("pages.xml"), QByteArray("<?xml version=\"1.0\"?><sorvel/>")}};
+    QTest::newRow("one small entry") << small << QByteArray();
+
+    EntryMap large;
+    large.insert(QStringLiteral("random.bin"), randomBytes(700000, 7));
+    large.insert(QStringLiteral("strokes.txt"), QByteArray("M 10.5 20.25 L 11 21 ").repeated(60000));
+    large.insert(QStringLiteral("media/photo.png"), randomBytes(300001, 7));
+    QTest::newRow("entries larger than one zlib buffer") << large << QByteArray();
+
+    EntryMap names{{QStringLiteral("Übung ñ 漢字.txt"), QByteArray("utf-8 name")},
+                   {QStringLiteral("empty.txt"), QByteArray()}};
+    QTest::newRow("utf-8 names and an empty file") << names << QByteArray();
+
+    QTest::newRow("behind a 12-byte header") << large << QByteArray("MSORVEL0001\x00", 12);
+}
+
+void TstBZipWriter::externalToolsAcceptArchive()
+{
+    QFETCH(EntryMap, entries);
+    QFETCH(QByteArray, header);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("archive.zip"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(header);
+        BZipWriter writer(&file);
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+            QVERIFY(writer.addDataEntry(it.key(), it.value()));
+        writer.close();
+        QCOMPARE(writer.status(), BZipWriter::ZipNoError);
+    }
+
+    const ToolResult unzip = runTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), path});
+    QVERIFY2(unzip.exitCode == 0, unzip.out + unzip.err);
+    checkWithPython(path, 0, entries);
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    file.seek(header.size());
+    BZipReader reader(&file);
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+        QCOMPARE(reader.entryData(it.key()), it.value());
+}
+
+void TstBZipWriter::emptyEntriesAreTheTwoByteDeflateStream()
+{
+    QByteArray archive;
+    QBuffer buffer(&archive);
+    buffer.open(QIODevice::WriteOnly);
+    BZipWriter writer(&buffer);
+    writer.addDataEntry(QStringLiteral("empty"), QByteArray());
+    writer.addFolderEntry(QStringLiteral("folder"));
+    writer.addLinkEntry(QStringLiteral("link"), QStringLiteral("empty"));
+    writer.close();
+
+    // Local header of the empty file: method 8, CRC 0, sizes 2 and 0, then 03 00 behind the name.
+    QCOMPARE(BZip::readUInt16(archive.constData() + 8), quint16(8));
+    QCOMPARE(BZip::readUInt32(archive.constData() + 14), quint32(0));
+    QCOMPARE(BZip::readUInt32(archive.constData() + 18), quint32(2));
+    QCOMPARE(BZip::readUInt32(archive.constData() + 22), quint32(0));
+    QCOMPARE(archive.mid(30 + 5, 2), QByteArray("\x03\x00", 2));
+
+    const quint32 expectedAttributes[] = {0x81800000, 0x41800000, 0xA1800000};
+    const char *const expectedNames[] = {"empty", "folder/", "link"};
+    for (int i = 0; i < 3; ++i) {
+        const int at = centralEntryPosition(archive, i);
+        QVERIFY(at > 0);
+        QCOMPARE(BZip::readUInt16(archive.constData() + at + 4), quint16(0x0300));
+        QCOMPARE(BZip::readUInt16(archive.constData() + at + 8), quint16(0x0800));
+        QCOMPARE(BZip::readUInt32(archive.constData() + at + 38), expectedAttributes[i]);
+        QCOMPARE(archive.mid(at + 46, int(strlen(expectedNames[i]))), QByteArray(expectedNames[i]));
+    }
+
+    buffer.open(QIODevice::ReadOnly);
+    BZipReader reader(&buffer);
+    const QVector<BZipEntryInfo> list = reader.entryList();
+    QCOMPARE(list.size(), 3);
+    QVERIFY(list.at(0).isFile);
+    QCOMPARE(list.at(1).filePath, QStringLiteral("folder"));
+    QVERIFY(list.at(1).isDirectory);
+    QVERIFY(list.at(2).isLink);
+    QCOMPARE(list.at(0).permissions,
+             QFile::ReadOwner | QFile::ReadUser | QFile::WriteOwner | QFile::WriteUser);
+    QCOMPARE(reader.entryData(QStringLiteral("link")), QByteArray("empty"));
+}
+
+void TstBZipWriter::offsetsBehindOtherDataCountFromTheDeviceStart()
+{
+    const QByteArray header("MSORVEL0001\x00", 12);
+    auto write = [](const QByteArray &prefix) {
+        QByteArray archive = prefix;
+        QBuffer buffer(&archive);
+        buffer.open(QIODevice::ReadWrite);
+        buffer.seek(prefix.size());
+        BZipWriter writer(&buffer);
+        writer.addDataEntry(QStringLiteral("pages.xml"), QByteArray("<sorvel/>"));
+        writer.addDataEntry(QStringLiteral("photo.png"), QByteArray(5000, 'p'));
+        writer.close();
+        return archive;
+    };
+    const QByteArray plain = write(QByteArray());
+    const QByteArray behind = write(header);
+    QVERIFY(behind.startsWith(header));
+
+    for (int i = 0; i < 2; ++i) {
+        const int p = centralEntryPosition(plain, i);
+        const int b = centralEntryPosition(behind, i);
+        QCOMPARE(BZip::readUInt32(behind.constData() + b + 42),
+                 BZip::readUInt32(plain.constData() + p + 42) + 12);
+    }
+    const int plainEnd = plain.size() - 22;
+    const int behindEnd = behind.size() - 22;
+    QCOMPARE(BZip::readUInt32(behind.constData() + behindEnd + 16),
+             BZip::readUInt32(plain.constData() + plainEnd + 16) + 12);
+
+    QByteArray copy = behind;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    buffer.seek(12);
+    BZipReader reader(&buffer);
+    QCOMPARE(reader.entryCount(), 2);
+    QCOMPARE(reader.entryData(QStringLiteral("photo.png")), QByteArray(5000, 'p'));
+}
+
+void TstBZipWriter::brokenEntryLeavesArchiveReadable_data()
+{
+    QTest::addColumn<qint64>("failAt");
+    QTest::addColumn<bool>("goodEntryAfter");
+    QTest::newRow("last entry fails at its first byte") << qint64(0) << false;
+    QTest::newRow("last entry fails after two zlib buffers") << qint64(600000) << false;
+    QTest::newRow("failed entry is overwritten by a smaller one") << qint64(600000) << true;
+}
+
+void TstBZipWriter::brokenEntryLeavesArchiveReadable()
+{
+    QFETCH(qint64, failAt);
+    QFETCH(bool, goodEntryAfter);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("broken.zip"));
+    const QByteArray noise = randomBytes(400000, 7);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        BZipWriter writer(&file);
+        QVERIFY(writer.addDataEntry(QStringLiteral("first"), noise));
+        FailingDevice failing(1000000, failAt);
+        failing.open(QIODevice::ReadOnly);
+        QVERIFY(!writer.addDeviceEntry(QStringLiteral("broken"), &failing));
+        QVERIFY(!failing.isOpen());
+        if (goodEntryAfter)
+            QVERIFY(writer.addDataEntry(QStringLiteral("after"), QByteArray("small")));
+    }
+
+    EntryMap expected{{QStringLiteral("first"), noise}};
+    if (goodEntryAfter)
+        expected.insert(QStringLiteral("after"), QByteArray("small"));
+    const ToolResult unzip = runTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), path});
+    QVERIFY2(unzip.exitCode == 0, unzip.out + unzip.err);
+    checkWithPython(path, 0, expected);
+
+    // Nothing of the broken entry is left behind the end record.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(bytes.lastIndexOf(QByteArray("PK\x05\x06", 4)), bytes.size() - 22);
+    QVERIFY(!bytes.contains(QByteArray("broken")));
+}
+
+void TstBZipWriter::longNameIsChopped()
+{
+    QByteArray archive;
+    QBuffer buffer(&archive);
+    buffer.open(QIODevice::WriteOnly);
+    BZipWriter writer(&buffer);
+    QTest::ignoreMessage(QtWarningMsg, "BZip: Filename is too long, chopping it to 65535 bytes");
+    writer.addDataEntry(QString(70000, QLatin1Char('n')), QByteArray("data"));
+    writer.close();
+
+    buffer.open(QIODevice::ReadOnly);
+    BZipReader reader(&buffer);
+    QCOMPARE(reader.entryList().value(0).filePath, QString(65535, QLatin1Char('n')));
+    QCOMPARE(reader.entryData(QString(65535, QLatin1Char('n'))), QByteArray("data"));
+}
+
+void TstBZipWriter::closeWithoutEntriesKeepsEarlierData()
+{
+    QByteArray archive("MSORVEL0001\x00", 12);
+    QBuffer buffer(&archive);
+    buffer.open(QIODevice::ReadWrite);
+    buffer.seek(12);
+    BZipWriter writer(&buffer);
+    writer.close();
+    writer.close(); // a second close only closes a closed device
+    QCOMPARE(archive.size(), 12 + 22);
+    QVERIFY(archive.startsWith("MSORVEL0001"));
+    QCOMPARE(BZip::readUInt32(archive.constData() + 12), BZip::EndOfDirectorySignature);
+}
+
+void TstBZipWriter::unopenableSourceAddsNothing()
+{
+    QByteArray archive;
+    QBuffer buffer(&archive);
+    buffer.open(QIODevice::WriteOnly);
+    BZipWriter writer(&buffer);
+    QFile missing(QStringLiteral("/nonexistent/folder/file.png"));
+    QVERIFY(!writer.addDeviceEntry(QStringLiteral("file.png"), &missing));
+    QCOMPARE(writer.status(), BZipWriter::ZipOpenError);
+    writer.close();
+
+    buffer.open(QIODevice::ReadOnly);
+    QCOMPARE(BZipReader(&buffer).entryCount(), 0);
+}
+
+void TstBZipWriter::archiveThatCannotBeCreatedIsAnOpenError()
+{
+    BZipWriter writer(QStringLiteral("/nonexistent/folder/archive.zip"));
+    QCOMPARE(writer.status(), BZipWriter::ZipOpenError);
+    QVERIFY(!writer.canWrite());
+    QVERIFY(!writer.addDataEntry(QStringLiteral("pages.xml"), QByteArray("x")));
+}
+
+QTEST_MAIN(TstBZipWriter)
+#include "tst_bzipwriter.moc"
