@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 struct Result
 {
     int exitCode = -1;
@@ -44,6 +46,7 @@ public:
 
     QProcess *start(const QStringList &arguments)
     {
+        m_logAtStart = fileIdentity(logFile());
         auto *process = new QProcess;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
@@ -67,11 +70,14 @@ public:
         return process;
     }
 
-    // Waits until the log shows the running program, then asks it to close as a user would.
+    // Waits until the log of this start shows the running program (its signal handlers are in
+    // place before the log opens), then asks it to close as a user would.
     Result runAndClose(const QStringList &arguments = {}, const QString &logFolder = QString())
     {
+        const QString file = logFile(logFolder);
+        const quint64 before = fileIdentity(file);
         QProcess *process = start(arguments);
-        waitForWindow(process, logFolder);
+        waitForLogLine(process, file, before, "Using paths:");
         process->terminate();
         return finish(process);
     }
@@ -83,28 +89,15 @@ public:
         return finish(process);
     }
 
-    // Waits until the window has been shown (its first show is logged).
+    // Waits until the window of the last start has been shown (its first show is logged).
     void waitForShownWindow(QProcess *process)
     {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 30000 && process->state() == QProcess::Running &&
-               !log().contains(QStringLiteral("Application shown in ms:")))
-            QTest::qWait(50);
+        waitForLogLine(process, logFile(), m_logAtStart, "Application shown in ms:");
     }
 
-    void waitForWindow(QProcess *process, const QString &logFolder = QString())
-    {
-        const QString file =
-            (logFolder.isEmpty() ? settingsFolder() : logFolder) + QStringLiteral("iwb-current.log");
-        QElapsedTimer clock;
-        clock.start();
-        // The header is flushed at once; the window follows within moments.
-        while (clock.elapsed() < 30000 && process->state() == QProcess::Running &&
-               !readFile(file).contains("Using paths:"))
-            QTest::qWait(50);
-        QTest::qWait(700);
-    }
+    // Waits until the last start has opened its log: from then on it closes in order on a
+    // termination signal.
+    void waitForStart(QProcess *process) { waitForLogLine(process, logFile(), m_logAtStart, "Using paths:"); }
 
     static Result finish(QProcess *process)
     {
@@ -121,7 +114,33 @@ public:
     }
 
 private:
+    QString logFile(const QString &folder = QString()) const
+    {
+        return (folder.isEmpty() ? settingsFolder() : folder) + QStringLiteral("iwb-current.log");
+    }
+
+    // The file's inode, 0 when there is none. A start moves the earlier log aside and opens a
+    // new file, so a log with the inode it had before the start is still the earlier run's.
+    static quint64 fileIdentity(const QString &file)
+    {
+        struct stat status = {};
+        return ::stat(QFile::encodeName(file).constData(), &status) == 0 ? quint64(status.st_ino) : 0;
+    }
+
+    static void waitForLogLine(QProcess *process, const QString &file, quint64 before, const char *line)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 30000 && process->state() == QProcess::Running) {
+            const quint64 now = fileIdentity(file);
+            if (now != 0 && now != before && readFile(file).contains(line))
+                return;
+            QTest::qWait(50);
+        }
+    }
+
     IsolatedFolders m_folders;
     QHash<QString, QString> m_extra;
     QStringList m_launcher;
+    quint64 m_logAtStart = 0;
 };

@@ -212,9 +212,9 @@ void TstNotification::popupClosesItselfAfterFiveSeconds()
     clock.start();
     service()->notify(2, QStringLiteral("Error"), QStringLiteral("Gone soon"));
     QPointer<NotificationWidget> popup = service()->popups().first();
-    QTest::qWait(4000);
     QVERIFY(!popup.isNull());
-    QTRY_VERIFY_WITH_TIMEOUT(popup.isNull(), 4000);
+    // Waited for, not slept through: on a busy machine the close may come late, never early.
+    QTRY_VERIFY_WITH_TIMEOUT(popup.isNull(), 15000);
     QVERIFY(clock.elapsed() >= 4500);
     QVERIFY(service()->popups().isEmpty());
 }

@@ -32,6 +32,7 @@ class TstProgram : public QObject
 private slots:
     void firstStartMakesItsFolderLogAndSettings();
     void nextStartKeepsThePreviousLog();
+    void terminationDuringStartUpClosesInOrder();
     void logLevelArguments_data();
     void logLevelArguments();
     void rejectedArgumentsEndWithCodeThree_data();
@@ -81,6 +82,19 @@ void TstProgram::nextStartKeepsThePreviousLog()
     QCOMPARE(run.runAndClose({QStringLiteral("--log=2")}).exitCode, 0);
     QCOMPARE(QString::fromUtf8(readFile(run.settingsFolder() + QStringLiteral("iwb-previous.log"))), first);
     QVERIFY(run.log().contains(QStringLiteral("\t--log=2\n")));
+}
+
+void TstProgram::terminationDuringStartUpClosesInOrder()
+{
+    ProgramCase run;
+    QProcess *process = run.start({});
+    run.waitForStart(process); // the log is open, the window most likely not built yet
+    process->terminate();
+    const Result result = ProgramCase::finish(process);
+    QCOMPARE(result.exitStatus, QProcess::NormalExit);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(run.log().contains(QStringLiteral("Startup: termination signal, closing.")));
+    QVERIFY(QFileInfo::exists(run.settingsFolder() + QStringLiteral("settings.data")));
 }
 
 void TstProgram::logLevelArguments_data()
@@ -304,7 +318,7 @@ void TstProgram::secondInstanceIsRefused()
     ProgramCase run;
     writeFile(run.settingsFolder() + QStringLiteral("settings.data"), "[General]\nsingleAppInstance=true\n");
     QProcess *first = run.start({});
-    run.waitForWindow(first);
+    run.waitForStart(first);
     // The running copy listens on a local socket of this user in its temporary folder.
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(run.path(QStringLiteral("tmp/Kestrovi-%1").arg(::getuid()))),
                              20000);

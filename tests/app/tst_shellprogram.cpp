@@ -85,7 +85,7 @@ void TstShellProgram::guardOffLetsCopiesRunSideBySide()
     QProcess *first = run.start({});
     run.waitForShownWindow(first);
     QProcess *second = run.start({});
-    QTest::qWait(1500);
+    run.waitForShownWindow(second);
     QCOMPARE(second->state(), QProcess::Running);
     QCOMPARE(first->state(), QProcess::Running);
     QVERIFY(!QFileInfo::exists(socketPath(run))); // nobody listens
@@ -258,6 +258,9 @@ void TstShellProgram::lowTemporarySpaceIsReportedAfterTheFirstShow()
         QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")}) != 0)
         QSKIP("needs a mount namespace of its own (root, and a system that allows it)");
     ProgramCase run;
+    // A restore file that is not there: its check, 400 ms after the space check, logs that.
+    writeFile(run.settingsFolder() + QStringLiteral("settings.data"),
+              "[General]\nautoSaveFilePath=" + run.path(QStringLiteral("none.sorvel")).toUtf8() + "\n");
     // The temporary folder is a 50 MiB drive of the program's own mount namespace.
     run.setLauncher(
         {QStringLiteral("unshare"), QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
@@ -266,8 +269,7 @@ void TstShellProgram::lowTemporarySpaceIsReportedAfterTheFirstShow()
              .arg(usedKiB * 1024)});
     QProcess *process = run.start({});
     run.waitForShownWindow(process);
-    // The check runs 100 ms after the first show.
-    QTest::qWait(1000);
+    QTRY_VERIFY_WITH_TIMEOUT(run.log().contains(QStringLiteral("Info: auto save file don't exists")), 20000);
     process->terminate();
     QCOMPARE(ProgramCase::finish(process).exitCode, 0);
     const QString log = run.log();

@@ -1,7 +1,6 @@
 // The real program under an X server: a mouse drag on the board draws a stroke in the pen's
 // colour; undo takes it away and redo brings back the same object.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -45,6 +44,7 @@ private slots:
 
 private:
     QImage screenShot(const QString &name);
+    QString log() const;
     QTemporaryDir folder;
 };
 
@@ -54,6 +54,12 @@ QImage TstBoardProgram::screenShot(const QString &name)
     if (!run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file}))
         return QImage();
     return QImage(file);
+}
+
+QString TstBoardProgram::log() const
+{
+    QFile file(folder.filePath(QStringLiteral("documents/LumoraTeacher/iwb-current.log")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 void TstBoardProgram::dragDrawsAndUndoRedoBringsTheSameStroke()
@@ -73,20 +79,10 @@ void TstBoardProgram::dragDrawsAndUndoRedoBringsTheSameStroke()
     program.start(QStringLiteral(LUMORA_PROGRAM), QStringList());
     QVERIFY(program.waitForStarted(10000));
 
-    QElapsedTimer clock;
-    clock.start();
-    bool shown = false;
-    while (!shown && clock.elapsed() < 30000) {
-        QProcess search;
-        search.start(QStringLiteral("xdotool"),
-                     {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("Lumora Teacher")});
-        search.waitForFinished(5000);
-        shown = !search.readAllStandardOutput().trimmed().isEmpty();
-        if (!shown)
-            QTest::qWait(200);
-    }
-    QVERIFY(shown);
-    QTest::qWait(1500);
+    // Ready for the drag once the window has been shown and the board is painted where the
+    // drag goes (the bare X screen there is black).
+    QTRY_VERIFY_WITH_TIMEOUT(log().contains(QStringLiteral("Application shown in ms:")), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(inkAlongTheDrag(screenShot(QStringLiteral("shown"))) == 0, 30000);
 
     QStringList drag = {QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("300"),
                         QStringLiteral("mousedown"), QStringLiteral("1")};
@@ -94,26 +90,20 @@ void TstBoardProgram::dragDrawsAndUndoRedoBringsTheSameStroke()
         drag << QStringLiteral("mousemove") << QString::number(300 + i * 8) << QString::number(300 + i * 4);
     drag << QStringLiteral("mouseup") << QStringLiteral("1");
     QVERIFY(run(QStringLiteral("xdotool"), drag));
-    QTest::qWait(700);
-    const QImage drawn = screenShot(QStringLiteral("drawn"));
-    QVERIFY(!drawn.isNull());
-    QVERIFY(inkAlongTheDrag(drawn) >= 24);
+    QTRY_VERIFY_WITH_TIMEOUT(log().contains(QStringLiteral("Undo point created for objects:")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(inkAlongTheDrag(screenShot(QStringLiteral("drawn"))) >= 24, 20000);
 
     QVERIFY(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+z")}));
-    QTest::qWait(700);
-    QCOMPARE(inkAlongTheDrag(screenShot(QStringLiteral("undone"))), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(inkAlongTheDrag(screenShot(QStringLiteral("undone"))), 0, 20000);
 
     QVERIFY(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+shift+z")}));
-    QTest::qWait(700);
-    QVERIFY(inkAlongTheDrag(screenShot(QStringLiteral("redone"))) >= 24);
+    QTRY_VERIFY_WITH_TIMEOUT(inkAlongTheDrag(screenShot(QStringLiteral("redone"))) >= 24, 20000);
 
     program.terminate();
     if (!program.waitForFinished(20000))
         program.kill();
 
-    QFile logFile(folder.filePath(QStringLiteral("documents/LumoraTeacher/iwb-current.log")));
-    QVERIFY(logFile.open(QIODevice::ReadOnly));
-    const QString log = QString::fromUtf8(logFile.readAll());
+    const QString log = this->log();
     const QRegularExpression recorded(QStringLiteral("Undo point created for objects:\\s+\"?([0-9a-f]{6})"));
     const QRegularExpressionMatch match = recorded.match(log);
     QVERIFY2(match.hasMatch(), "the stroke was not recorded");

@@ -107,16 +107,12 @@ void TstBPathAnimation::laserFromMapBlinksAndRemovesItself()
     QVERIFY(path->laserAnimation());
     QCOMPARE(path->laserAnimation()->loopCount(), 1);
 
+    // Every step of the animation, after the stroke has taken it.
     double lowest = 1.0;
-    QElapsedTimer clock;
-    clock.start();
-    while (path && clock.elapsed() < 700) {
-        QTest::qWait(20);
-        if (path)
-            lowest = qMin(lowest, path->opacity());
-    }
+    connect(path->laserAnimation(), &QVariantAnimation::valueChanged, path,
+            [&]() { lowest = qMin(lowest, path->opacity()); });
+    QTRY_VERIFY_WITH_TIMEOUT(path.isNull(), 10000);
     QVERIFY2(lowest < 0.2, qPrintable(QString::number(lowest))); // invisible at the half of the cycle
-    QTRY_VERIFY_WITH_TIMEOUT(path.isNull(), 3000);
     QCOMPARE(board.removed, 1);
     QVERIFY(page.objects().isEmpty());
 }
