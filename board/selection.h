@@ -12,10 +12,10 @@
 #include <QPointer>
 #include <QRectF>
 #include <QStringList>
+#include <QWidget>
 
 class BObject;
 class BPage;
-class QWidget;
 
 // The frame around the selected objects of the shown page: a dashed rectangle with eight grab
 // handles (the top-right one rotates) and a rotation-snap toggle, drawn above every object.

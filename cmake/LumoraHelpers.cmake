@@ -105,3 +105,30 @@ function(lumora_add_bench name)
   target_link_libraries(${name} PRIVATE lumora benchmark::benchmark)
   set_target_properties(${name} PROPERTIES BUILD_RPATH "$<TARGET_FILE_DIR:lumora>")
 endfunction()
+
+# lumora_header_check(): every header of the library compiled on its own, without the
+# precompiled header, so that none works only thanks to what another header or the PCH
+# brought in. One generated source per header; the test "headers_compile_alone" builds them
+# (not part of the normal build; ccache makes a rerun cheap).
+function(lumora_header_check)
+  get_target_property(sources lumora SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.h$")
+  set(generated)
+  foreach(header IN LISTS sources)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${header})
+    set(unit ${CMAKE_BINARY_DIR}/headercheck/${relative}.cpp)
+    file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${relative}\"\n" @ONLY)
+    list(APPEND generated ${unit})
+  endforeach()
+  add_library(lumora_headercheck OBJECT EXCLUDE_FROM_ALL ${generated})
+  set_target_properties(lumora_headercheck PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  target_include_directories(lumora_headercheck PRIVATE $<TARGET_PROPERTY:lumora,INCLUDE_DIRECTORIES>)
+  target_compile_definitions(lumora_headercheck PRIVATE
+    $<TARGET_PROPERTY:lumora,COMPILE_DEFINITIONS>
+    $<TARGET_PROPERTY:lumora,INTERFACE_COMPILE_DEFINITIONS>)
+  target_link_libraries(lumora_headercheck PRIVATE $<TARGET_PROPERTY:lumora,LINK_LIBRARIES>)
+  # Declarations only: no optimiser, no debug information.
+  target_compile_options(lumora_headercheck PRIVATE -O0 -g0)
+  add_test(NAME headers_compile_alone
+    COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target lumora_headercheck --parallel 2)
+endfunction()

@@ -33,6 +33,16 @@ BObjectListUndo::BObjectListUndo(const QString &text, QUndoCommand *parent) : QU
 
 BObjectListUndo::~BObjectListUndo() = default;
 
+void BObjectListUndo::setDocument(BDocument *document)
+{
+    _document = document;
+}
+
+BDocument *BObjectListUndo::document() const
+{
+    return _document;
+}
+
 void BObjectListUndo::setPropertyLists(const BPropertiesList &oldList, const BPropertiesList &newList)
 {
     const int undoBase = _undoProperties.size();

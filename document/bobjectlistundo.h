@@ -21,8 +21,8 @@ public:
     void undo() override;
     void redo() override;
 
-    void setDocument(BDocument *document) { _document = document; }
-    BDocument *document() const { return _document; }
+    void setDocument(BDocument *document);
+    BDocument *document() const;
     void setPropertyLists(const BPropertiesList &oldList, const BPropertiesList &newList);
     void setRemoval(const BPropertiesList &objects);
     void addDeleteOnUndo(const BPropertiesList &objects);

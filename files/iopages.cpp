@@ -5,6 +5,7 @@
 #include "document/bpage.h"
 #include "files/crypto.h"
 
+#include <QCursor>
 #include <QDebug>
 #include <QFile>
 #include <QGuiApplication>
