@@ -1,18 +1,17 @@
 #include "app/appinstancemonitor.h"
 
+#include "app/platform/localuser.h"
+
 #include <QDebug>
 #include <QLocalServer>
 #include <QLocalSocket>
-
-#include <sys/socket.h>
-#include <unistd.h>
 
 AppInstanceMonitor::AppInstanceMonitor(QObject *parent) : QObject(parent) {}
 
 QString AppInstanceMonitor::socketName()
 {
     // One name per user: another user's running copy never answers for this one.
-    return QStringLiteral("Kestrovi-%1").arg(::getuid());
+    return QStringLiteral("Kestrovi-%1").arg(Platform::userId());
 }
 
 bool AppInstanceMonitor::isAnotherInstanceRunning()
@@ -23,10 +22,7 @@ bool AppInstanceMonitor::isAnotherInstanceRunning()
     if (socket.state() != QLocalSocket::ConnectedState)
         return false;
     // Whoever listens under our name must be this user too; anyone else is not our copy.
-    struct ucred peer = {};
-    socklen_t size = sizeof peer;
-    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 ||
-        peer.uid != ::getuid()) {
+    if (!Platform::localPeerIsThisUser(socket.socketDescriptor())) {
         qDebug() << "AppInstanceMonitor: the instance socket is held by another user, ignored.";
         return false;
     }

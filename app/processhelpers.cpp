@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 // Time to end in order before the kill; wmic ended them at once, but an encoder given a
@@ -49,5 +48,5 @@ void exitWithCode(int code)
     Logger::instance()->close();
     fflush(nullptr);
     // Nothing else runs down: the callers leave before or instead of the event loop.
-    ::_exit(code);
+    Platform::exitNow(code);
 }

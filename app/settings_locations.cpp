@@ -3,14 +3,13 @@
 #include "app/settings.h"
 
 #include "app/platform/knownfolders.h"
+#include "app/platform/localuser.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-
-#include <unistd.h>
 
 namespace {
 
@@ -229,7 +228,7 @@ void Settings::checkSettingsFilePermissions()
     const QFileDevice::Permissions permissions = file.permissions();
     // For the file's owner the owner bits count, even where the system would let an
     // administrator through anyway.
-    const bool own = info.ownerId() == uint(geteuid());
+    const bool own = info.ownerId() == Platform::effectiveUserId();
     const bool canRead =
         own ? permissions.testFlag(QFileDevice::ReadOwner) : permissions.testFlag(QFileDevice::ReadUser);
     const bool canWrite =

@@ -1,7 +1,8 @@
 # Small helpers shared by every folder's CMakeLists.txt.
 
 # lumora_folder_sources([EXCLUDE f...]): every .cpp/.h/.qrc/.ui of this folder and its
-# subfolders goes into the library, so that adding a file needs no edit here.
+# subfolders goes into the library, so that adding a file needs no edit here; *_linux.cpp
+# only on Linux.
 function(lumora_folder_sources)
   cmake_parse_arguments(F "" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
@@ -9,6 +10,10 @@ function(lumora_folder_sources)
   foreach(ex IN LISTS F_EXCLUDE)
     list(REMOVE_ITEM files ${ex})
   endforeach()
+  # A platform layer's Linux side; another system brings files of its own.
+  if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    list(FILTER files EXCLUDE REGEX "_linux\\.cpp$")
+  endif()
   target_sources(lumora PRIVATE ${files})
 endfunction()
 

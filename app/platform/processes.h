@@ -12,4 +12,6 @@ QList<qint64> processesWithExecutable(const QString &absolutePath);
 // SIGTERM to each, then SIGKILL to those still running after graceMs; returns what happened,
 // one entry per process, for the log.
 QStringList endProcesses(const QList<qint64> &pids, int graceMs);
+// Ends this process with the code at once: no destructors, no exit handlers, no buffers flushed.
+[[noreturn]] void exitNow(int code);
 } // namespace Platform

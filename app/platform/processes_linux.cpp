@@ -76,4 +76,9 @@ QStringList endProcesses(const QList<qint64> &pids, int graceMs)
     return report;
 }
 
+void exitNow(int code)
+{
+    ::_exit(code);
+}
+
 } // namespace Platform
