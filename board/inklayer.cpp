@@ -52,6 +52,18 @@ void InkLayer::paint(QPainter *painter, const QRegion &exposed, const QSize &vie
     ++_frame;
     _renderedPixels = 0;
 
+    const double split = gatherEntries(scene, view, dpr, area, count, items);
+    compareWithLayer(split);
+    forgetVanished(area);
+    flushDirty();
+    renderStale(area, view, drawItems);
+    drawLayer(painter, exposed);
+    drawTheRest(painter, count, items, drawItems);
+}
+
+double InkLayer::gatherEntries(QGraphicsScene *scene, const QTransform &view, qreal dpr, const QRegion &area,
+                               int count, QGraphicsItem *items[])
+{
     // The exposed top-level items; children are painted with their top-level item.
     const QGraphicsItem *grabber = scene->mouseGrabberItem();
     double split = std::numeric_limits<double>::infinity();
@@ -84,8 +96,12 @@ void InkLayer::paint(QPainter *painter, const QRegion &exposed, const QSize &vie
             split = qMin(split, top->zValue());
         _entries.append(entry);
     }
+    return split;
+}
 
-    // Compare every layered object with what the layer holds.
+void InkLayer::compareWithLayer(double split)
+{
+    // Every layered object against what the layer holds.
     _layeredCount = 0;
     for (Entry &entry : _entries) {
         entry.layered = entry.settled && entry.item->zValue() < split;
@@ -107,6 +123,10 @@ void InkLayer::paint(QPainter *painter, const QRegion &exposed, const QSize &vie
             *known = look;
         }
     }
+}
+
+void InkLayer::forgetVanished(const QRegion &area)
+{
     // Objects the layer holds in the exposed area that are no longer layered there: removed,
     // hidden, moved away, or now above the split.
     const QRect whole = _image.rect();
@@ -121,25 +141,34 @@ void InkLayer::paint(QPainter *painter, const QRegion &exposed, const QSize &vie
             ++it;
         }
     }
-    flushDirty();
+}
 
+void InkLayer::renderStale(const QRegion &area, const QTransform &view, const DrawItems &drawItems)
+{
     const QRegion stale = _dirty & area;
     if (!stale.isEmpty()) {
         render(stale, view, drawItems);
         _dirty -= stale;
     }
+}
 
+void InkLayer::drawLayer(QPainter *painter, const QRegion &exposed) const
+{
     // Whatever the layer shows in the exposed area belongs to an object it still knows.
-    if (!_looks.isEmpty()) {
-        painter->save();
-        painter->resetTransform();
-        painter->setOpacity(1.0);
-        painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
-        painter->setClipRegion(exposed, Qt::IntersectClip);
-        painter->drawImage(QPointF(0, 0), _image);
-        painter->restore();
-    }
+    if (_looks.isEmpty())
+        return;
+    painter->save();
+    painter->resetTransform();
+    painter->setOpacity(1.0);
+    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter->setClipRegion(exposed, Qt::IntersectClip);
+    painter->drawImage(QPointF(0, 0), _image);
+    painter->restore();
+}
 
+void InkLayer::drawTheRest(QPainter *painter, int count, QGraphicsItem *items[],
+                           const DrawItems &drawItems) const
+{
     // Everything else in stacking order: the objects above the split and what is not an object.
     QVector<QGraphicsItem *> rest;
     rest.reserve(count - _layeredCount);

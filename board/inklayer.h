@@ -82,6 +82,15 @@ private:
     };
 
     void prepare(QGraphicsScene *scene, const QTransform &view, const QSize &size, qreal dpr);
+    // The phases of paint, in order. gatherEntries returns the lowest stacking value of an
+    // object still being drawn (infinity when none): from there up nothing is layered.
+    double gatherEntries(QGraphicsScene *scene, const QTransform &view, qreal dpr, const QRegion &area,
+                         int count, QGraphicsItem *items[]);
+    void compareWithLayer(double split);
+    void forgetVanished(const QRegion &area);
+    void renderStale(const QRegion &area, const QTransform &view, const DrawItems &drawItems);
+    void drawLayer(QPainter *painter, const QRegion &exposed) const;
+    void drawTheRest(QPainter *painter, int count, QGraphicsItem *items[], const DrawItems &drawItems) const;
     void reset(const QSize &size, qreal dpr);
     void shift(const QPoint &offset);
     Look lookOf(const Entry &entry) const;

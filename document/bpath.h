@@ -264,6 +264,14 @@ private:
     // antialiasing, smooth pixmap transformation, high-quality antialiasing and optionally text
     static QPainter::RenderHints inkHints(bool withText);
 
+    // the phases of paint, in order; the first two that return true end the painting
+    bool paintCachePixmap(QPainter *painter, const QRectF &exposed, bool clip) const;
+    void setUpPainter(QPainter *painter, const QRectF &exposed, bool clip);
+    bool paintDrawingBuffer(QPainter *painter) const;
+    void paintFancyInks(QPainter *painter) const;
+    void paintCircleExtras(QPainter *painter) const;
+    void paintInscribedCircle(QPainter *painter) const;
+
     // own cache renderers
     bool fitsCacheLimit(const QRect &rect) const;
     void renderPenCache();

@@ -97,18 +97,39 @@ void BPath::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWi
         timer.emplace(QStringLiteral("Painting done in "));
     const QRectF exposed = option ? option->exposedRect : QRectF();
     const bool clip = exposed.width() > 0 && exposed.height() > 0;
-    if (_usesCache && _cacheValid && !_cachePixmap.isNull()) {
-        // a finished stroke is one pixmap; the clip only matters when part of it is exposed
-        if (clip && !exposed.contains(QRectF(_cacheOffset, _cachePixmap.size())))
-            painter->setClipRect(exposed);
-        painter->setOpacity(painter->opacity() * _cacheOpacity);
-        // Moved by a translation only, the pixmap lands pixel for pixel with or without smoothing,
-        // and the smoothed path costs a tenth more per stroke.
-        painter->setRenderHint(QPainter::SmoothPixmapTransform,
-                               painter->deviceTransform().type() > QTransform::TxTranslate);
-        painter->drawPixmap(_cacheOffset, _cachePixmap);
+    if (paintCachePixmap(painter, exposed, clip))
+        return;
+    setUpPainter(painter, exposed, clip);
+    if (paintDrawingBuffer(painter))
+        return;
+    if (objectType() == ToolSelection::T_PEN_FANCY) {
+        paintFancyInks(painter);
         return;
     }
+    painter->drawPath(_path);
+    drawEndDecorations(painter);
+    paintCircleExtras(painter);
+    paintInscribedCircle(painter);
+}
+
+bool BPath::paintCachePixmap(QPainter *painter, const QRectF &exposed, bool clip) const
+{
+    if (!_usesCache || !_cacheValid || _cachePixmap.isNull())
+        return false;
+    // a finished stroke is one pixmap; the clip only matters when part of it is exposed
+    if (clip && !exposed.contains(QRectF(_cacheOffset, _cachePixmap.size())))
+        painter->setClipRect(exposed);
+    painter->setOpacity(painter->opacity() * _cacheOpacity);
+    // Moved by a translation only, the pixmap lands pixel for pixel with or without smoothing,
+    // and the smoothed path costs a tenth more per stroke.
+    painter->setRenderHint(QPainter::SmoothPixmapTransform,
+                           painter->deviceTransform().type() > QTransform::TxTranslate);
+    painter->drawPixmap(_cacheOffset, _cachePixmap);
+    return true;
+}
+
+void BPath::setUpPainter(QPainter *painter, const QRectF &exposed, bool clip)
+{
     if (clip)
         painter->setClipRect(exposed);
     if (_usesCache)
@@ -132,69 +153,76 @@ void BPath::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWi
          type == ToolSelection::T_LINE_SEGMENT) &&
         _lastWidth != _pen.widthF())
         setShapeFromRect(_shapeInitRect);
+}
 
-    if (_usesCache) {
-        if (!_cacheValid) {
-            if (_frontBuffer && DrawingBufferPool::instance().isPrepared(_cacheSlot))
-                painter->drawPixmap(-_bufferOrigin, *_frontBuffer);
-            return;
+bool BPath::paintDrawingBuffer(QPainter *painter) const
+{
+    // Still being drawn, the stroke shows through the drawing buffer; finished but too large for
+    // a cache pixmap, it is drawn from its path.
+    if (!_usesCache || _cacheValid)
+        return false;
+    if (_frontBuffer && DrawingBufferPool::instance().isPrepared(_cacheSlot))
+        painter->drawPixmap(-_bufferOrigin, *_frontBuffer);
+    return true;
+}
+
+void BPath::paintFancyInks(QPainter *painter) const
+{
+    for (const InkStyle &ink : _penInks) {
+        if (ink.isImageInk()) {
+            stampPixmapAlongPath(ink.pixmap(), _path, painter);
+        } else {
+            painter->setPen(ink.pen());
+            painter->drawPath(_path);
         }
-        // a stroke too large for a cache pixmap is drawn from its path below
     }
+}
 
-    if (type == ToolSelection::T_PEN_FANCY) {
-        for (const InkStyle &ink : _penInks) {
-            if (ink.isImageInk()) {
-                stampPixmapAlongPath(ink.pixmap(), _path, painter);
-            } else {
-                painter->setPen(ink.pen());
-                painter->drawPath(_path);
-            }
-        }
+void BPath::paintCircleExtras(QPainter *painter) const
+{
+    if (objectType() != ToolSelection::T_SHAPE_CIRCLE || (!_circleShowCenter && !_circleShowRadius))
         return;
+    const QRectF bounds = boundingRect();
+    const QPointF centre = bounds.center();
+    const int w = _pen.width();
+    if (_circleShowCenter) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QBrush(_pen.color()));
+        painter->drawEllipse(QRectF(centre.x() - w / 2.0, centre.y() - w / 2.0, w, w));
     }
+    if (_circleShowRadius) {
+        const QBrush brush(_pen.color());
+        painter->setBrush(brush);
+        painter->setPen(QPen(brush, w, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+        // the cosine of 270 radians (0.98438), as the radius has always been drawn
+        const double r = bounds.width() / 2;
+        painter->drawLine(centre, QPointF(centre.x() + r * qCos(270.0) - w / 2.0, centre.y()));
+    }
+}
 
-    painter->drawPath(_path);
-    drawEndDecorations(painter);
-
-    if (type == ToolSelection::T_SHAPE_CIRCLE && (_circleShowCenter || _circleShowRadius)) {
-        const QRectF bounds = boundingRect();
-        const QPointF centre = bounds.center();
-        const int w = _pen.width();
-        if (_circleShowCenter) {
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(QBrush(_pen.color()));
-            painter->drawEllipse(QRectF(centre.x() - w / 2.0, centre.y() - w / 2.0, w, w));
-        }
-        if (_circleShowRadius) {
-            const QBrush brush(_pen.color());
-            painter->setBrush(brush);
-            painter->setPen(QPen(brush, w, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
-            // the cosine of 270 radians (0.98438), as the radius has always been drawn
-            const double r = bounds.width() / 2;
-            painter->drawLine(centre, QPointF(centre.x() + r * qCos(270.0) - w / 2.0, centre.y()));
-        }
-    }
-    if ((type == ToolSelection::T_SHAPE_TRIANGLE || type == ToolSelection::T_SHAPE_RIGHT_TRIANGLE) &&
-        _triangleShowInscribedCircle) {
-        const QRectF &r = _shapeInitRect;
-        const QPointF a = type == ToolSelection::T_SHAPE_TRIANGLE ? QPointF(r.x() + r.width() / 2, r.y())
-                                                                  : QPointF(r.x(), r.y());
-        const QPointF b(r.x(), r.y() + r.height());
-        const QPointF c(r.x() + r.width(), r.y() + r.height());
-        const double la = QLineF(b, c).length(); // opposite a
-        const double lb = QLineF(a, c).length();
-        const double lc = QLineF(a, b).length();
-        const double perimeter = la + lb + lc;
-        if (perimeter > 0) {
-            const double s = perimeter / 2;
-            const double area = qSqrt(qMax(0.0, s * (s - la) * (s - lb) * (s - lc)));
-            const double radius = 2 * area / perimeter - _pen.widthF() / 2;
-            const QPointF centre = (la * a + lb * b + lc * c) / perimeter;
-            if (radius > 0)
-                painter->drawEllipse(centre, radius, radius);
-        }
-    }
+void BPath::paintInscribedCircle(QPainter *painter) const
+{
+    const int type = objectType();
+    if ((type != ToolSelection::T_SHAPE_TRIANGLE && type != ToolSelection::T_SHAPE_RIGHT_TRIANGLE) ||
+        !_triangleShowInscribedCircle)
+        return;
+    const QRectF &r = _shapeInitRect;
+    const QPointF a = type == ToolSelection::T_SHAPE_TRIANGLE ? QPointF(r.x() + r.width() / 2, r.y())
+                                                              : QPointF(r.x(), r.y());
+    const QPointF b(r.x(), r.y() + r.height());
+    const QPointF c(r.x() + r.width(), r.y() + r.height());
+    const double la = QLineF(b, c).length(); // opposite a
+    const double lb = QLineF(a, c).length();
+    const double lc = QLineF(a, b).length();
+    const double perimeter = la + lb + lc;
+    if (perimeter <= 0)
+        return;
+    const double s = perimeter / 2;
+    const double area = qSqrt(qMax(0.0, s * (s - la) * (s - lb) * (s - lc)));
+    const double radius = 2 * area / perimeter - _pen.widthF() / 2;
+    const QPointF centre = (la * a + lb * b + lc * c) / perimeter;
+    if (radius > 0)
+        painter->drawEllipse(centre, radius, radius);
 }
 
 void BPath::drawEndDecorations(QPainter *painter) const
