@@ -1,12 +1,15 @@
 // The real program under an X server: a mouse drag on the board draws a stroke in the pen's
 // colour; undo takes it away and redo brings back the same object.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -44,6 +47,7 @@ private slots:
 
 private:
     QImage screenShot(const QString &name);
+    int waitForInk(const QString &name, const std::function<bool(int)> &wanted);
     QString log() const;
     QTemporaryDir folder;
 };
@@ -54,6 +58,21 @@ QImage TstBoardProgram::screenShot(const QString &name)
     if (!run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file}))
         return QImage();
     return QImage(file);
+}
+
+// Screen shots until the ink along the drag is as wanted, for at most 30 s; the last count. (A
+// screen shot takes a second or two on a busy machine: taken once per look, not by QTRY's
+// repeated evaluations.)
+int TstBoardProgram::waitForInk(const QString &name, const std::function<bool(int)> &wanted)
+{
+    QElapsedTimer clock;
+    clock.start();
+    int ink = inkAlongTheDrag(screenShot(name));
+    while (!wanted(ink) && clock.elapsed() < 30000) {
+        QTest::qWait(100);
+        ink = inkAlongTheDrag(screenShot(name));
+    }
+    return ink;
 }
 
 QString TstBoardProgram::log() const
@@ -82,7 +101,7 @@ void TstBoardProgram::dragDrawsAndUndoRedoBringsTheSameStroke()
     // Ready for the drag once the window has been shown and the board is painted where the
     // drag goes (the bare X screen there is black).
     QTRY_VERIFY_WITH_TIMEOUT(log().contains(QStringLiteral("Application shown in ms:")), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(inkAlongTheDrag(screenShot(QStringLiteral("shown"))) == 0, 30000);
+    QCOMPARE(waitForInk(QStringLiteral("shown"), [](int ink) { return ink == 0; }), 0);
 
     QStringList drag = {QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("300"),
                         QStringLiteral("mousedown"), QStringLiteral("1")};
@@ -91,13 +110,13 @@ void TstBoardProgram::dragDrawsAndUndoRedoBringsTheSameStroke()
     drag << QStringLiteral("mouseup") << QStringLiteral("1");
     QVERIFY(run(QStringLiteral("xdotool"), drag));
     QTRY_VERIFY_WITH_TIMEOUT(log().contains(QStringLiteral("Undo point created for objects:")), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(inkAlongTheDrag(screenShot(QStringLiteral("drawn"))) >= 24, 20000);
+    QVERIFY(waitForInk(QStringLiteral("drawn"), [](int ink) { return ink >= 24; }) >= 24);
 
     QVERIFY(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+z")}));
-    QTRY_COMPARE_WITH_TIMEOUT(inkAlongTheDrag(screenShot(QStringLiteral("undone"))), 0, 20000);
+    QCOMPARE(waitForInk(QStringLiteral("undone"), [](int ink) { return ink == 0; }), 0);
 
     QVERIFY(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+shift+z")}));
-    QTRY_VERIFY_WITH_TIMEOUT(inkAlongTheDrag(screenShot(QStringLiteral("redone"))) >= 24, 20000);
+    QVERIFY(waitForInk(QStringLiteral("redone"), [](int ink) { return ink >= 24; }) >= 24);
 
     program.terminate();
     if (!program.waitForFinished(20000))
