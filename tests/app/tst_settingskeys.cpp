@@ -117,6 +117,8 @@ private slots:
     void customToolLists();
     void uiScaleScalesTheMetrics();
     void writeStoresEveryKeyAndReadsItBack();
+    void writtenFileKeepsItsBytes_data();
+    void writtenFileKeepsItsBytes();
     void classroomKeysLieInTheLumoraGroup();
     void administratorKeysAreNeverWritten();
     void passwordsAreNeverStoredInClearText();
@@ -406,6 +408,32 @@ void TstSettingsKeys::writeStoresEveryKeyAndReadsItBack()
     QCOMPARE(settings->customToolsName(), QStringList{"one"});
     QCOMPARE(settings->customToolsPixmap().size(), 1);
     QCOMPARE(MulticastSettings::instance()->ttl(), 3);
+}
+
+void TstSettingsKeys::writtenFileKeepsItsBytes_data()
+{
+    QTest::addColumn<QString>("read");    // the file read first; empty for a first run
+    QTest::addColumn<QString>("written"); // what writing gives, "$ROOT" for the test's folder
+    QTest::newRow("a first run writes the first-run values")
+        << QString() << QStringLiteral("settings-first-run.data");
+    QTest::newRow("a file without the keys writes their missing values")
+        << QStringLiteral("settings-unrelated-key.data") << QStringLiteral("settings-missing.data");
+    QTest::newRow("a file with every key is written back as it was")
+        << QStringLiteral("settings-every-key.data") << QStringLiteral("settings-every-key.data");
+}
+
+void TstSettingsKeys::writtenFileKeepsItsBytes()
+{
+    QFETCH(QString, read);
+    QFETCH(QString, written);
+    Settings *settings =
+        freshStore(read.isEmpty() ? QByteArray() : readFile(QStringLiteral(TEST_DATA_DIR "/") + read));
+    if (read.isEmpty())
+        settings->setLanguage(0); // a first run takes the system's language
+    settings->writeSettings();
+    QByteArray bytes = readFile(iniPath());
+    bytes.replace(m_folders->root().toUtf8(), "$ROOT");
+    QCOMPARE(bytes, readFile(QStringLiteral(TEST_DATA_DIR "/") + written));
 }
 
 void TstSettingsKeys::classroomKeysLieInTheLumoraGroup()
