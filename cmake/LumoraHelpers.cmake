@@ -113,8 +113,8 @@ endfunction()
 
 # lumora_header_check(): every header of the library compiled on its own, without the
 # precompiled header, so that none works only thanks to what another header or the PCH
-# brought in. One generated source per header; the test "headers_compile_alone" builds them
-# (not part of the normal build; ccache makes a rerun cheap).
+# brought in. One generated source per header, compiled with the build (a header that does not
+# compile alone stops it); the test "headers_compile_alone" compiles whatever changed since.
 function(lumora_header_check)
   get_target_property(sources lumora SOURCES)
   list(FILTER sources INCLUDE REGEX "\\.h$")
@@ -125,7 +125,7 @@ function(lumora_header_check)
     file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${relative}\"\n" @ONLY)
     list(APPEND generated ${unit})
   endforeach()
-  add_library(lumora_headercheck OBJECT EXCLUDE_FROM_ALL ${generated})
+  add_library(lumora_headercheck OBJECT ${generated})
   set_target_properties(lumora_headercheck PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   target_include_directories(lumora_headercheck PRIVATE $<TARGET_PROPERTY:lumora,INCLUDE_DIRECTORIES>)
   target_compile_definitions(lumora_headercheck PRIVATE

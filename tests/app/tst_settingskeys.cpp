@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QHostAddress>
 #include <QSettings>
 #include <QtTest>
 
@@ -426,6 +427,11 @@ void TstSettingsKeys::writtenFileKeepsItsBytes()
 {
     QFETCH(QString, read);
     QFETCH(QString, written);
+    // The multicast values have a store of their own, which earlier cases may have changed.
+    MulticastSettings *multicast = MulticastSettings::instance();
+    multicast->setMulticasting(true);
+    multicast->setGroupAddress(QHostAddress(QStringLiteral("239.0.0.1")));
+    multicast->setTtl(1);
     Settings *settings =
         freshStore(read.isEmpty() ? QByteArray() : readFile(QStringLiteral(TEST_DATA_DIR "/") + read));
     if (read.isEmpty())
