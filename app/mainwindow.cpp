@@ -14,12 +14,14 @@
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "files/bdocumentmanager.h"
+#include "menus/modern/modernmenu.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDebug>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -35,6 +37,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("mainWindow"));
     buildForm();
     buildBoard();
+    buildMenus();
     setFocusPolicy(Qt::StrongFocus);
 
     Settings *settings = Settings::instance();
@@ -130,6 +133,32 @@ void MainWindow::buildBoard()
     // Until the menus pick a tool, the board draws with the pen.
     if (tools->currentTool() == ToolSelection::T_NONE)
         tools->setCurrentTool(ToolSelection::T_PEN_PEN);
+}
+
+void MainWindow::buildMenus()
+{
+    Settings *settings = Settings::instance();
+    if (settings->classicMode())
+        return;
+    const auto position = ModernMenuPos(qBound(0, settings->modernMenuPos(), 3));
+    m_modernMenu = new ModernMenu(centralWidget(), 0, position, ToolSelection::instance());
+    m_modernMenu->setDocument(boardDocument());
+    connect(m_modernMenu, &ModernMenu::zoomInRequest, m_view, [this] { m_view->setZoom(0.1, true); });
+    connect(m_modernMenu, &ModernMenu::zoomOutRequest, m_view, [this] { m_view->setZoom(-0.1, true); });
+    connect(m_modernMenu, &ModernMenu::resetPageTransform, m_view, &GraphicsView::resetView);
+    m_modernMenu->show();
+    m_modernMenu->raise();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_modernMenu) {
+        // The central widget takes its new size with the window's layout, which may come later.
+        if (QLayout *layout = this->layout())
+            layout->activate();
+        m_modernMenu->updateMenu();
+    }
 }
 
 BDocument *MainWindow::boardDocument() const

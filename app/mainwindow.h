@@ -8,6 +8,7 @@ class AutoSaver;
 class BDocument;
 class BDocumentManager;
 class GraphicsView;
+class ModernMenu;
 
 // The one top-level window of the program. Its board area shows the board view with the board
 // document's current page; menus and classroom come with their own folders.
@@ -23,6 +24,7 @@ public:
     GraphicsView *boardView() const { return m_view; }
     BDocument *boardDocument() const;
     BDocumentManager *documentManager() const { return m_documentManager; }
+    ModernMenu *modernMenu() const { return m_modernMenu; }
 
 public slots:
     void showDesktopMode();
@@ -41,10 +43,13 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildForm();
     void buildBoard();
+    // The modern menu over the board, unless the classic style is chosen.
+    void buildMenus();
     void restoreWindowedGeometry();
     void onFirstShow();
 
@@ -52,6 +57,7 @@ private:
     QWidget *m_boardArea = nullptr;
     BDocumentManager *m_documentManager = nullptr;
     GraphicsView *m_view = nullptr;
+    ModernMenu *m_modernMenu = nullptr;
     AutoSaver *m_autoSaver = nullptr;
     // An autosave file from a run that did not end is kept until it can be offered back.
     bool m_restorePending = false;

@@ -1,23 +1,12 @@
-// The real program under an X server: a mouse drag on the board draws a stroke in the pen's
-// colour; undo takes it away and redo brings back the same object.
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QImage>
-#include <QProcess>
+// The real program under an X server: with the pens picked from the modern menu, a mouse drag on
+// the board draws a stroke in the pen's colour; undo takes it away and redo brings back the same
+// object.
+#include "programdriver.h"
+
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
-
-bool run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
 
 // Dark pixels along the drag line from (300, 300) to (540, 420), on the screen shot.
 int inkAlongTheDrag(const QImage &shot)
@@ -42,78 +31,35 @@ class TstBoardProgram : public QObject
     Q_OBJECT
 private slots:
     void dragDrawsAndUndoRedoBringsTheSameStroke();
-
-private:
-    QImage screenShot(const QString &name);
-    QTemporaryDir folder;
 };
-
-QImage TstBoardProgram::screenShot(const QString &name)
-{
-    const QString file = folder.filePath(name + QStringLiteral(".png"));
-    if (!run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file}))
-        return QImage();
-    return QImage(file);
-}
 
 void TstBoardProgram::dragDrawsAndUndoRedoBringsTheSameStroke()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         QSKIP("needs an X server");
-    for (const char *name : {"home", "config", "tmp", "documents"})
-        QDir().mkpath(folder.filePath(QString::fromLatin1(name)));
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), folder.filePath(QStringLiteral("home")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("TMPDIR"), folder.filePath(QStringLiteral("tmp")));
-    environment.insert(QStringLiteral("oxalDocumentLocation"), folder.filePath(QStringLiteral("documents")));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(LUMORA_PROGRAM), QStringList());
-    QVERIFY(program.waitForStarted(10000));
+    ProgramDriver driver;
+    QVERIFY(driver.start(QStringLiteral(LUMORA_PROGRAM)));
+    QVERIFY(driver.waitForWindow(QStringLiteral("Lumora Teacher")));
+    const QList<QRect> buttons = driver.waitForBottomMenu(12);
+    QVERIFY(buttons.size() >= 12);
+    const int select = ProgramDriver::checkedButton(driver.screenShot(), buttons);
+    QVERIFY(select >= 0);
+    // Select, Scroll, Zoom, Pens.
+    QVERIFY(driver.click(buttons.at(select + 3).center()));
+    QTRY_VERIFY_WITH_TIMEOUT(ProgramDriver::checkedButton(driver.screenShot(), buttons) == select + 3, 15000);
 
-    QElapsedTimer clock;
-    clock.start();
-    bool shown = false;
-    while (!shown && clock.elapsed() < 30000) {
-        QProcess search;
-        search.start(QStringLiteral("xdotool"),
-                     {QStringLiteral("search"), QStringLiteral("--name"), QStringLiteral("Lumora Teacher")});
-        search.waitForFinished(5000);
-        shown = !search.readAllStandardOutput().trimmed().isEmpty();
-        if (!shown)
-            QTest::qWait(200);
-    }
-    QVERIFY(shown);
-    QTest::qWait(1500);
+    QVERIFY(driver.drag(QPoint(300, 300), QPoint(540, 420)));
+    QTRY_VERIFY_WITH_TIMEOUT(inkAlongTheDrag(driver.screenShot(QStringLiteral("drawn"))) >= 24, 15000);
 
-    QStringList drag = {QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("300"),
-                        QStringLiteral("mousedown"), QStringLiteral("1")};
-    for (int i = 1; i <= 30; ++i)
-        drag << QStringLiteral("mousemove") << QString::number(300 + i * 8) << QString::number(300 + i * 4);
-    drag << QStringLiteral("mouseup") << QStringLiteral("1");
-    QVERIFY(run(QStringLiteral("xdotool"), drag));
-    QTest::qWait(700);
-    const QImage drawn = screenShot(QStringLiteral("drawn"));
-    QVERIFY(!drawn.isNull());
-    QVERIFY(inkAlongTheDrag(drawn) >= 24);
+    QVERIFY(driver.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+z")}));
+    QTRY_COMPARE_WITH_TIMEOUT(inkAlongTheDrag(driver.screenShot(QStringLiteral("undone"))), 0, 15000);
 
-    QVERIFY(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+z")}));
-    QTest::qWait(700);
-    QCOMPARE(inkAlongTheDrag(screenShot(QStringLiteral("undone"))), 0);
+    QVERIFY(driver.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+z")}));
+    QTRY_VERIFY_WITH_TIMEOUT(inkAlongTheDrag(driver.screenShot(QStringLiteral("redone"))) >= 24, 15000);
 
-    QVERIFY(run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+shift+z")}));
-    QTest::qWait(700);
-    QVERIFY(inkAlongTheDrag(screenShot(QStringLiteral("redone"))) >= 24);
-
-    program.terminate();
-    if (!program.waitForFinished(20000))
-        program.kill();
-
-    QFile logFile(folder.filePath(QStringLiteral("documents/LumoraTeacher/iwb-current.log")));
-    QVERIFY(logFile.open(QIODevice::ReadOnly));
-    const QString log = QString::fromUtf8(logFile.readAll());
+    driver.stop();
+    const QString log = driver.logText();
+    QVERIFY(!log.isEmpty());
     const QRegularExpression recorded(QStringLiteral("Undo point created for objects:\\s+\"?([0-9a-f]{6})"));
     const QRegularExpressionMatch match = recorded.match(log);
     QVERIFY2(match.hasMatch(), "the stroke was not recorded");

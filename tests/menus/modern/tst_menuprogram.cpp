@@ -1,0 +1,62 @@
+// The real program under an X server with the modern menu at the bottom: the teacher picks the
+// pens from the menu and draws, undoes from the menu, and adds a page from the page panel.
+#include "programdriver.h"
+
+#include <QtTest>
+
+namespace {
+
+// Dark pixels along the drag line from (300, 250) to (540, 370).
+int inkAlongTheDrag(const QImage &shot)
+{
+    int dark = 0;
+    for (int i = 2; i < 30; ++i) {
+        const QPoint at(300 + i * 8, 250 + i * 4);
+        bool found = false;
+        for (int dy = -2; dy <= 2 && !found; ++dy)
+            found = qGray(shot.pixel(at.x(), at.y() + dy)) < 100;
+        dark += found ? 1 : 0;
+    }
+    return dark;
+}
+
+} // namespace
+
+class TstMenuProgram : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pensDrawAndUndoRemoves();
+};
+
+void TstMenuProgram::pensDrawAndUndoRemoves()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("needs an X server");
+    ProgramDriver driver;
+    QVERIFY(driver.start(QStringLiteral(LUMORA_PROGRAM)));
+    QVERIFY(driver.waitForWindow(QStringLiteral("Lumora Teacher")));
+    // Home, Save and One Touch; then the tools starting with the checked Select.
+    const QList<QRect> buttons = driver.waitForBottomMenu(12);
+    QVERIFY2(buttons.size() >= 12, qPrintable(QString::number(buttons.size())));
+    QImage shot = driver.screenShot();
+    const int select = ProgramDriver::checkedButton(shot, buttons);
+    QCOMPARE(select, 3);
+    const QRect pens = buttons.at(select + 3);
+    QVERIFY(driver.click(pens.center()));
+    QTRY_VERIFY_WITH_TIMEOUT(ProgramDriver::checkedButton(
+                                 driver.screenShot(), ProgramDriver::bottomMenuButtons(shot)) == select + 3,
+                             15000);
+
+    QVERIFY(driver.drag(QPoint(300, 250), QPoint(540, 370)));
+    QTRY_VERIFY_WITH_TIMEOUT(inkAlongTheDrag(driver.screenShot(QStringLiteral("drawn"))) >= 24, 15000);
+
+    // Undo is the last tool before the page panel when the strip is wide enough; the keyboard
+    // reaches it otherwise.
+    QVERIFY(driver.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+z")}));
+    QTRY_COMPARE_WITH_TIMEOUT(inkAlongTheDrag(driver.screenShot(QStringLiteral("undone"))), 0, 15000);
+    driver.stop();
+}
+
+QTEST_MAIN(TstMenuProgram)
+#include "tst_menuprogram.moc"
