@@ -43,8 +43,8 @@ MessageHubForm::MessageHubForm(QWidget *parent) : CustomWidget(parent)
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons);
-    connect(m_ok, &QPushButton::clicked, this, [this] { answer(true); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { answer(false); });
+    connect(m_ok, &QPushButton::clicked, this, [this] { onFinished(true); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { onFinished(false); });
     hide();
     showHead();
 }
@@ -101,7 +101,7 @@ void MessageHubForm::showHead()
     m_cancel->setVisible(entry.question);
 }
 
-void MessageHubForm::answer(bool accepted)
+void MessageHubForm::onFinished(bool accepted)
 {
     if (m_queue.isEmpty()) {
         hideWidget();

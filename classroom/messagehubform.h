@@ -27,7 +27,7 @@ public:
     bool hasUnread() const { return m_unread; }
 
 public slots:
-    void answer(bool accepted);
+    void onFinished(bool accepted);
 
 signals:
     void newMessageAvailable(bool available);

@@ -321,7 +321,7 @@ def _arrow(): return '<polygon points="4,0 41,0 22.5,15" fill="#323232"/>'
 
 @icon(S + "Menu", 234, 54)
 def _menu(): return (line([(12, 18), (36, 18)], LIGHT, 3.5) + line([(12, 27), (36, 27)], LIGHT, 3.5)
-                     + line([(12, 36), (36, 36)], LIGHT, 3.5) + text(50, 34, 18, "Lumora Teacher", LIGHT, anchor="start"))
+                     + line([(12, 36), (36, 36)], LIGHT, 3.5) + text(50, 34, 18, "Lumora", LIGHT, anchor="start"))
 
 
 @icon(S + "Close", 28, 28)

@@ -147,12 +147,13 @@ void ModernDialogHome::buildForm()
 void ModernDialogHome::applyLooks()
 {
     m_form.value(QStringLiteral("widgetButtons"))->setThemeObject(QStringLiteral("DialogHome"));
-    for (const char *name : {"arrowTop", "arrowBottom"}) {
-        CustomWidget *arrow = m_form.value(QLatin1String(name));
-        arrow->setThemeObject(QStringLiteral("DialogHomeArrow"));
-        arrow->setIconPaths(startIcon("Arrow"));
-    }
-    m_form.value(QStringLiteral("arrowTop"))->setBackgroundFlipY(true);
+    for (const char *name : {"arrowTop", "arrowBottom"})
+        m_form.value(QLatin1String(name))->setThemeObject(QStringLiteral("DialogHomeArrow"));
+    m_form.value(QStringLiteral("arrowBottom"))->setIconPaths(startIcon("Arrow"));
+    // The kit flips only background pictures; the top tab's icon is turned here to point up.
+    CustomWidget *arrowTop = m_form.value(QStringLiteral("arrowTop"));
+    arrowTop->setBackgroundFlipY(true);
+    arrowTop->setIcon(QPixmap::fromImage(cachedPixmap(startIcon("Arrow")).toImage().mirrored(false, true)));
     m_form.value(QStringLiteral("buttonMenu"))->setBackgroundImagePaths(startIcon("Menu"), QString());
     m_form.value(QStringLiteral("buttonCloseMini"))
         ->setIconPaths(startIcon("Close"), startIcon("CloseActive"));

@@ -175,7 +175,6 @@ void PagesDialog::updateScale()
     const double s = m_scale;
     setFixedWidth(int(456 * s));
     m_footer->setFixedWidth(int(385 * s));
-    m_footer->setRoundedCorners(true, std::min(m_footer->width(), m_footer->height()) / 2);
     for (CustomWidget *button : {m_cancelRemove, m_acceptRemove, m_removeButton})
         button->setFixedSize(int(45 * s), int(45 * s));
     m_header->setFixedHeight(int(80 * s));
@@ -258,6 +257,8 @@ void PagesDialog::createTile(int index)
     if (!page)
         return;
     auto *tile = new CustomPageWidget(this);
+    // Its number label came after its theme entry; this gives it the entry's text colour.
+    tile->updateTheme();
     tile->pageId = page->pageId();
     tile->pageGroup = page->pageGroup();
     refreshThumbnail(tile);

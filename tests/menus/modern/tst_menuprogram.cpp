@@ -1,5 +1,5 @@
 // The real program under an X server with the modern menu at the bottom: the teacher picks the
-// pens from the menu and draws, undoes from the menu, and adds a page from the page panel.
+// pens from the menu and draws, undoes from the menu, adds a page and turns back to the first.
 #include "programdriver.h"
 
 #include <QtTest>
@@ -51,10 +51,20 @@ void TstMenuProgram::pensDrawAndUndoRemoves()
     QVERIFY(driver.drag(QPoint(300, 250), QPoint(540, 370)));
     QTRY_VERIFY_WITH_TIMEOUT(inkAlongTheDrag(driver.screenShot(QStringLiteral("drawn"))) >= 24, 15000);
 
-    // Undo is the last tool before the page panel when the strip is wide enough; the keyboard
-    // reaches it otherwise.
-    QVERIFY(driver.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+z")}));
+    // The tools end with Eraser and Undo before the page panel's six buttons (Redo lies beyond the
+    // strip's width and scrolls in).
+    const int pageBack = buttons.size() - 6;
+    const QRect undo = buttons.at(pageBack - 1);
+    QVERIFY(driver.click(undo.center()));
     QTRY_COMPARE_WITH_TIMEOUT(inkAlongTheDrag(driver.screenShot(QStringLiteral("undone"))), 0, 15000);
+
+    // Drawn again, then a new page shows an empty board and Back shows the ink again.
+    QVERIFY(driver.drag(QPoint(300, 250), QPoint(540, 370)));
+    QTRY_VERIFY_WITH_TIMEOUT(inkAlongTheDrag(driver.screenShot(QStringLiteral("again"))) >= 24, 15000);
+    QVERIFY(driver.click(buttons.at(buttons.size() - 2).center()));
+    QTRY_COMPARE_WITH_TIMEOUT(inkAlongTheDrag(driver.screenShot(QStringLiteral("added"))), 0, 15000);
+    QVERIFY(driver.click(buttons.at(pageBack).center()));
+    QTRY_VERIFY_WITH_TIMEOUT(inkAlongTheDrag(driver.screenShot(QStringLiteral("back"))) >= 24, 15000);
     driver.stop();
 }
 

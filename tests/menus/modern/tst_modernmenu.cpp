@@ -333,7 +333,7 @@ void TstModernMenu::messageDot()
     QVERIFY(navigation.messageDot()->isHidden());
     MessageHubForm::instance()->addMessage(QStringLiteral("A message for the teacher"));
     QVERIFY(!navigation.messageDot()->isHidden());
-    MessageHubForm::instance()->answer(true);
+    MessageHubForm::instance()->onFinished(true);
     QVERIFY(navigation.messageDot()->isHidden());
 }
 
