@@ -46,16 +46,18 @@ void TstBoardProgram::dragDrawsAndUndoRedoBringsTheSameStroke()
     QVERIFY(select >= 0);
     // Select, Scroll, Zoom, Pens.
     QVERIFY(driver.click(buttons.at(select + 3).center()));
-    QTRY_VERIFY_WITH_TIMEOUT(ProgramDriver::checkedButton(driver.screenShot(), buttons) == select + 3, 15000);
+    QVERIFY(driver.waitForShot(
+        [&](const QImage &now) { return ProgramDriver::checkedButton(now, buttons) == select + 3; }));
 
     QVERIFY(driver.drag(QPoint(300, 300), QPoint(540, 420)));
-    QTRY_VERIFY_WITH_TIMEOUT(inkAlongTheDrag(driver.screenShot(QStringLiteral("drawn"))) >= 24, 15000);
+    QVERIFY(driver.waitForShot([](const QImage &now) { return inkAlongTheDrag(now) >= 24; }, 20000, "drawn"));
 
     QVERIFY(driver.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+z")}));
-    QTRY_COMPARE_WITH_TIMEOUT(inkAlongTheDrag(driver.screenShot(QStringLiteral("undone"))), 0, 15000);
+    QVERIFY(driver.waitForShot([](const QImage &now) { return inkAlongTheDrag(now) == 0; }, 20000, "undone"));
 
     QVERIFY(driver.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+z")}));
-    QTRY_VERIFY_WITH_TIMEOUT(inkAlongTheDrag(driver.screenShot(QStringLiteral("redone"))) >= 24, 15000);
+    QVERIFY(
+        driver.waitForShot([](const QImage &now) { return inkAlongTheDrag(now) >= 24; }, 20000, "redone"));
 
     driver.stop();
     const QString log = driver.logText();

@@ -95,8 +95,12 @@ bool ProgramDriver::waitForWindow(const QString &namePattern, int timeoutMs)
 QImage ProgramDriver::screenShot(const QString &name)
 {
     const QString file = m_folder.filePath(QStringLiteral("%1-%2.png").arg(name).arg(++m_shots));
-    if (!runTool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file}))
+    QElapsedTimer clock;
+    clock.start();
+    if (!runTool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file})) {
+        qWarning() << "ProgramDriver: no screen shot after" << clock.elapsed() << "ms";
         return QImage();
+    }
     return QImage(file);
 }
 
@@ -140,16 +144,21 @@ QList<QRect> ProgramDriver::bottomMenuButtons(const QImage &shot)
         --top;
     if (bottom - top < 20)
         return buttons;
-    // Just inside the buttons' top edge, above every glyph.
+    // Just inside the buttons' top edge. A button starts with its icon background and ends where
+    // the strip shows again for a few pixels (the 5-pixel spacing), so neither a glyph that
+    // reaches this row nor its soft edge splits it.
     const int y = top + 4;
     int start = -1;
-    for (int x = 0; x <= shot.width(); ++x) {
-        const bool inside = x < shot.width() && isButton(shot.pixel(x, y));
-        if (inside && start < 0)
+    int stripRun = 0;
+    for (int x = 0; x <= shot.width() + 3; ++x) {
+        const QRgb pixel = x < shot.width() ? shot.pixel(x, y) : qRgb(30, 32, 37);
+        stripRun = isStrip(pixel) ? stripRun + 1 : 0;
+        if (start < 0 && isButton(pixel))
             start = x;
-        if (!inside && start >= 0) {
-            if (x - start >= 20)
-                buttons.append(QRect(start, top + 2, x - start, bottom - top - 3));
+        if (start >= 0 && stripRun == 3) {
+            const int end = x - 2;
+            if (end - start >= 20)
+                buttons.append(QRect(start, top + 2, end - start, bottom - top - 3));
             start = -1;
         }
     }
@@ -164,6 +173,20 @@ int ProgramDriver::checkedButton(const QImage &shot, const QList<QRect> &buttons
             return i;
     }
     return -1;
+}
+
+bool ProgramDriver::waitForShot(const std::function<bool(const QImage &)> &test, int timeoutMs,
+                                const QString &name)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        const QImage shot = screenShot(name);
+        if (!shot.isNull() && test(shot))
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
 }
 
 QList<QRect> ProgramDriver::waitForBottomMenu(int atLeast, int timeoutMs)

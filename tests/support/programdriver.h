@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 // Runs the real program under the test's X server with its own folders, and drives it the way a
 // user does: xdotool for the pointer and keys, screen shots to see what it shows. Every wait is
 // for a condition, bounded by a generous time.
@@ -34,6 +36,10 @@ public:
     static QList<QRect> bottomMenuButtons(const QImage &shot);
     // The first checked button of that strip, or -1.
     static int checkedButton(const QImage &shot, const QList<QRect> &buttons);
+    // Takes screen shots until the test on one holds, for at most the time given (a shot can take
+    // long on a loaded machine, so the bound is on the clock, not on a count of tries).
+    bool waitForShot(const std::function<bool(const QImage &)> &test, int timeoutMs = 20000,
+                     const QString &name = QStringLiteral("shot"));
     // Waits until the strip shows at least the given number of buttons.
     QList<QRect> waitForBottomMenu(int atLeast, int timeoutMs = 30000);
 

@@ -39,32 +39,30 @@ void TstMenuProgram::pensDrawAndUndoRemoves()
     // Home, Save and One Touch; then the tools starting with the checked Select.
     const QList<QRect> buttons = driver.waitForBottomMenu(12);
     QVERIFY2(buttons.size() >= 12, qPrintable(QString::number(buttons.size())));
-    QImage shot = driver.screenShot();
-    const int select = ProgramDriver::checkedButton(shot, buttons);
+    const int select = ProgramDriver::checkedButton(driver.screenShot(), buttons);
     QCOMPARE(select, 3);
     const QRect pens = buttons.at(select + 3);
     QVERIFY(driver.click(pens.center()));
-    QTRY_VERIFY_WITH_TIMEOUT(ProgramDriver::checkedButton(
-                                 driver.screenShot(), ProgramDriver::bottomMenuButtons(shot)) == select + 3,
-                             15000);
+    QVERIFY(driver.waitForShot(
+        [&](const QImage &now) { return ProgramDriver::checkedButton(now, buttons) == select + 3; }));
 
     QVERIFY(driver.drag(QPoint(300, 250), QPoint(540, 370)));
-    QTRY_VERIFY_WITH_TIMEOUT(inkAlongTheDrag(driver.screenShot(QStringLiteral("drawn"))) >= 24, 15000);
+    QVERIFY(driver.waitForShot([](const QImage &now) { return inkAlongTheDrag(now) >= 24; }, 20000, "drawn"));
 
     // The tools end with Eraser and Undo before the page panel's six buttons (Redo lies beyond the
     // strip's width and scrolls in).
     const int pageBack = buttons.size() - 6;
     const QRect undo = buttons.at(pageBack - 1);
     QVERIFY(driver.click(undo.center()));
-    QTRY_COMPARE_WITH_TIMEOUT(inkAlongTheDrag(driver.screenShot(QStringLiteral("undone"))), 0, 15000);
+    QVERIFY(driver.waitForShot([](const QImage &now) { return inkAlongTheDrag(now) == 0; }, 20000, "undone"));
 
     // Drawn again, then a new page shows an empty board and Back shows the ink again.
     QVERIFY(driver.drag(QPoint(300, 250), QPoint(540, 370)));
-    QTRY_VERIFY_WITH_TIMEOUT(inkAlongTheDrag(driver.screenShot(QStringLiteral("again"))) >= 24, 15000);
+    QVERIFY(driver.waitForShot([](const QImage &now) { return inkAlongTheDrag(now) >= 24; }, 20000, "again"));
     QVERIFY(driver.click(buttons.at(buttons.size() - 2).center()));
-    QTRY_COMPARE_WITH_TIMEOUT(inkAlongTheDrag(driver.screenShot(QStringLiteral("added"))), 0, 15000);
+    QVERIFY(driver.waitForShot([](const QImage &now) { return inkAlongTheDrag(now) == 0; }, 20000, "added"));
     QVERIFY(driver.click(buttons.at(pageBack).center()));
-    QTRY_VERIFY_WITH_TIMEOUT(inkAlongTheDrag(driver.screenShot(QStringLiteral("back"))) >= 24, 15000);
+    QVERIFY(driver.waitForShot([](const QImage &now) { return inkAlongTheDrag(now) >= 24; }, 20000, "back"));
     driver.stop();
 }
 
