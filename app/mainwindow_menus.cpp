@@ -3,37 +3,65 @@
 // of the window.
 #include "app/mainwindow.h"
 
+#include "app/settings.h"
+#include "board/toolselection.h"
+#include "menus/modern/modernmenu.h"
+
+#include <QLayout>
+#include <QVariant>
 #include <QWidget>
 
-// Creates the classic and the modern menu (construction, after the board view) and connects
-// them; the board runs without a menu until they exist.
-void MainWindow::buildMenus() {}
+namespace {
+const char *const kWasVisible = "wasVisbile";
+}
+
+// Creates the modern menu over the board (construction, after the board view) and connects it;
+// the classic style has no menu of its own yet.
+void MainWindow::buildMenus()
+{
+    Settings *settings = Settings::instance();
+    const auto position = ModernMenuPos(qBound(0, settings->modernMenuPos(), 3));
+    m_modernMenu = new ModernMenu(centralWidget(), 0, position, ToolSelection::instance());
+    connect(m_modernMenu, &ModernMenu::zoomInRequest, this, &MainWindow::zoomIn);
+    connect(m_modernMenu, &ModernMenu::zoomOutRequest, this, &MainWindow::zoomOut);
+    connect(m_modernMenu, &ModernMenu::resetPageTransform, this, &MainWindow::resetPageTransform);
+    connect(m_modernMenu, &ModernMenu::updatePullOutButtonsPosRequest, this,
+            &MainWindow::updatePullOutButtonsPos);
+    m_modernMenu->setVisible(!settings->classicMode());
+}
 
 void MainWindow::giveMenusDocument(BDocument *document)
 {
-    Q_UNUSED(document)
+    if (m_modernMenu)
+        m_modernMenu->setDocument(document);
 }
 
 // Shows one style and hides the other.
 void MainWindow::showMenuStyle(bool classic)
 {
-    Q_UNUSED(classic)
+    if (!m_modernMenu)
+        return;
+    m_modernMenu->setVisible(!classic);
+    if (!classic) {
+        m_modernMenu->updateMenu();
+        m_modernMenu->raise();
+    }
 }
 
 bool MainWindow::isModernMenuVisible() const
 {
-    return false;
+    return m_modernMenu && m_modernMenu->isVisible();
 }
 
 int MainWindow::modernMenuHeight() const
 {
-    return 0;
+    return m_modernMenu ? m_modernMenu->height() : 0;
 }
 
 // The height of the modern menu's panel that is open, 0 when none is.
 int MainWindow::modernMenuPanelHeight() const
 {
-    return 0;
+    return m_modernMenu ? m_modernMenu->openedPanelHeight() : 0;
 }
 
 int MainWindow::classicMenuHeight() const
@@ -52,18 +80,35 @@ QWidget *MainWindow::classicContextMenu() const
     return nullptr;
 }
 
-// The window changed its size: each menu lays itself out again.
-void MainWindow::relayoutMenus() {}
+// The window changed its size: each menu lays itself out again, over the central widget as the
+// window's layout has just sized it.
+void MainWindow::relayoutMenus()
+{
+    if (!m_modernMenu)
+        return;
+    if (QLayout *windowLayout = layout())
+        windowLayout->activate();
+    m_modernMenu->updateMenu();
+}
 
 // The modern menu's buttons are locked and the classic menu's items disconnected, or the reverse.
 void MainWindow::lockMenus(bool locked)
 {
-    Q_UNUSED(locked)
+    if (m_modernMenu)
+        m_modernMenu->setUiLocked(locked);
 }
 
 // Hiding keeps each menu's visibility in its "wasVisbile" property; showing brings back the ones
 // that were visible.
 void MainWindow::setMenusHidden(bool hidden)
 {
-    Q_UNUSED(hidden)
+    if (!m_modernMenu)
+        return;
+    if (hidden) {
+        m_modernMenu->setProperty(kWasVisible, m_modernMenu->isVisible());
+        m_modernMenu->hide();
+    } else if (m_modernMenu->property(kWasVisible).toBool()) {
+        m_modernMenu->show();
+        m_modernMenu->raise();
+    }
 }

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "document/bproperties.h"
+#include "widgets/customwidget.h"
+
+#include <QPointer>
+
+#include "document/bdocument.h"
+class BPage;
+class CustomCheckBox;
+class CustomPageWidget;
+class PageContainer;
+class QFrame;
+class QLabel;
+class QScrollArea;
+
+// The page sorter: one tile per page under the names of the page groups. The teacher goes to a
+// page, adds, duplicates, drags and removes pages; each change is an undo step on the document
+// and a documentUpdate for the classroom.
+class PagesDialog : public CustomWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PagesDialog(QWidget *parent = nullptr);
+
+    void setDocument(BDocument *document);
+    BDocument *document() const { return m_document; }
+    void watchPagesListUpdates(QObject *controller);
+
+    QList<CustomPageWidget *> tiles() const { return m_tiles; }
+    PageContainer *container() const { return m_container; }
+    QScrollArea *scrollArea() const { return m_scrollArea; }
+    bool isRemoveMode() const { return m_removeMode; }
+    QString currentPageId() const { return m_currentPageId; }
+
+public slots:
+    void showPages();
+    void nextPage();
+    void prevPage();
+    void addGroup(QString name);
+    void changeGroupName(QString oldName, QString newName);
+    void updatePageWidgets(int fromIndex = 0, int toIndex = 0);
+    void clearDialog();
+    void onLumoraPageUpdated();
+    void initPages();
+    BPage *addEmptyPage(bool suppressUndoCreation = false);
+
+signals:
+    void currentIndexChanged(int pageNumber);
+    void pagesCountChanged(int count);
+    void documentUpdate(BPropertiesList properties, bool isFull);
+
+private slots:
+    void updateAfterAdded(int pos);
+    void updateAfterRemoved(int pos);
+    void updateAfterRemoved(QString id);
+    void updateAfterMoved(int from, int to);
+    void duplicatePage();
+    void selectedChanged();
+    void selectPage(QString id);
+    void remove();
+    void removeAccepted();
+    void removeCanceled();
+    void selectAllPages();
+    void itemsPosChanged(int from, int to);
+    void draggedItem();
+    void mouseLeftItem();
+    void movedItem();
+    void groupChanged(CustomPageWidget *w, QString group);
+    void moveWidgetUp();
+    void moveWidgetDown();
+    void updateScale();
+    void scrollToCurrentPage();
+    void commitGroupChange();
+
+private:
+    void buildForm();
+    void buildFooter();
+    void connectDocument(bool on);
+    void buildTiles();
+    void createTile(int index);
+    void refreshThumbnail(CustomPageWidget *tile);
+    void showRemoveControls(bool on);
+    void pushPageMove(const BPropertiesList &oldList);
+
+    QList<CustomPageWidget *> m_tiles;
+    QPointer<BDocument> m_document;
+    QPointer<QObject> m_controller;
+    bool m_removeMode = false;
+    bool m_moveClick = false;
+    QString m_currentPageId;
+    double m_scale = 1.0;
+    // A drag that changed a page's group is recorded with the move it may still make.
+    BPropertiesList m_pendingGroupChange;
+    bool m_groupChangePending = false;
+
+    CustomWidget *m_header = nullptr;
+    QLabel *m_headerLabel = nullptr;
+    QScrollArea *m_scrollArea = nullptr;
+    CustomWidget *m_scrollContent = nullptr;
+    PageContainer *m_container = nullptr;
+    CustomWidget *m_footer = nullptr;
+    QFrame *m_selectFrame = nullptr;
+    CustomWidget *m_cancelRemove = nullptr;
+    CustomCheckBox *m_selectAll = nullptr;
+    CustomWidget *m_acceptRemove = nullptr;
+    CustomWidget *m_removeButton = nullptr;
+};

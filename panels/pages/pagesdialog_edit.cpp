@@ -1,0 +1,202 @@
+// PagesDialog: the page changes it makes on the document, each one undo step and one update for
+// the classroom.
+#include "panels/pages/pagesdialog.h"
+
+#include "board/viewcontroller.h"
+#include "document/bdocument.h"
+#include "document/bpage.h"
+#include "document/bpageundo.h"
+#include "document/propertykeys.h"
+#include "panels/pages/pagecontainer.h"
+#include "widgets/customcheckbox.h"
+#include "widgets/custompagewidget.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QTimer>
+
+namespace {
+
+BoardController *controller()
+{
+    return BoardController::mainController();
+}
+
+} // namespace
+
+BPage *PagesDialog::addEmptyPage(bool suppressUndoCreation)
+{
+    if (m_removeMode || !m_document)
+        return nullptr;
+    if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+    QString group = QStringLiteral("Default");
+    if (auto *tile = qobject_cast<CustomPageWidget *>(sender()))
+        group = tile->pageGroup;
+
+    m_document->setUndoEnabled(false);
+    if (BoardController *board = controller())
+        board->setUndoSuppressed(true);
+    BPage *page = m_document->addPage(QString(), group);
+    m_document->setUndoEnabled(true);
+    if (!page) {
+        if (BoardController *board = controller())
+            board->setUndoSuppressed(false);
+        return nullptr;
+    }
+    if (!suppressUndoCreation) {
+        auto *command = new BPageUndo(QStringLiteral("Adding a new page"));
+        m_document->pushUndo(command);
+        command->setDocument(m_document);
+        command->setPageCreation(page);
+    }
+    BProperties map = page->properties();
+    map.insert(Keys::PageIndex, QString::number(m_document->pageIndex(page->pageId())));
+    map.insert(Keys::CurrentPage, QStringLiteral("1"));
+    map.insert(Keys::SuppresUndoCreation, suppressUndoCreation ? QStringLiteral("1") : QStringLiteral("0"));
+    if (auto *board = ViewController::instance())
+        board->applyDefaultBackground();
+    if (BoardController *board = controller())
+        board->setUndoSuppressed(false);
+    emit documentUpdate(BPropertiesList{map}, false);
+    return page;
+}
+
+void PagesDialog::duplicatePage()
+{
+    auto *tile = qobject_cast<CustomPageWidget *>(sender());
+    if (m_removeMode || !m_document || !tile)
+        return;
+    m_document->duplicatePage(tile->pageId);
+}
+
+void PagesDialog::pushPageMove(const BPropertiesList &oldList)
+{
+    const BPropertiesList newList = m_document->allPageProperties();
+    auto *command = new BPageUndo(QStringLiteral("Moving a page"));
+    m_document->pushUndo(command);
+    command->setDocument(m_document);
+    command->setPageProperties(oldList, newList);
+    emit documentUpdate(newList, false);
+}
+
+void PagesDialog::itemsPosChanged(int from, int to)
+{
+    if (!m_document)
+        return;
+    // A group change of the same drag goes into this one step.
+    const BPropertiesList oldList =
+        m_groupChangePending ? m_pendingGroupChange : m_document->allPageProperties();
+    m_groupChangePending = false;
+    m_pendingGroupChange.clear();
+    m_document->movePage(from, to);
+    pushPageMove(oldList);
+}
+
+// A page moved into another group is an undo step and a classroom update of its own, unless the
+// same drag also moves it (then the move's step holds both).
+void PagesDialog::groupChanged(CustomPageWidget *w, QString group)
+{
+    if (!w)
+        return;
+    BPage *page = m_document ? m_document->pageById(w->pageId) : nullptr;
+    if (page && !m_groupChangePending) {
+        m_pendingGroupChange = m_document->allPageProperties();
+        m_groupChangePending = true;
+        QTimer::singleShot(0, this, &PagesDialog::commitGroupChange);
+    }
+    w->pageGroup = group;
+    if (page)
+        page->setPageGroup(group);
+}
+
+void PagesDialog::commitGroupChange()
+{
+    if (!m_groupChangePending || !m_document)
+        return;
+    const BPropertiesList oldList = m_pendingGroupChange;
+    m_groupChangePending = false;
+    m_pendingGroupChange.clear();
+    pushPageMove(oldList);
+}
+
+void PagesDialog::showRemoveControls(bool on)
+{
+    m_removeButton->setVisible(!on);
+    m_acceptRemove->setVisible(on);
+    m_cancelRemove->setVisible(on);
+    m_selectFrame->setVisible(on);
+}
+
+void PagesDialog::remove()
+{
+    m_removeMode = true;
+    m_container->setDragLocked(true);
+    showRemoveControls(true);
+    m_selectAll->setChecked(false);
+    for (CustomPageWidget *tile : qAsConst(m_tiles)) {
+        tile->setRemoveSelected(false);
+        tile->setSelected(false);
+        tile->showSelectButton(true);
+        tile->update();
+    }
+}
+
+void PagesDialog::selectAllPages()
+{
+    for (CustomPageWidget *tile : qAsConst(m_tiles))
+        tile->setRemoveSelected(m_selectAll->isChecked());
+}
+
+void PagesDialog::removeCanceled()
+{
+    m_removeMode = false;
+    m_container->setDragLocked(false);
+    showRemoveControls(false);
+    for (CustomPageWidget *tile : qAsConst(m_tiles))
+        tile->showSelectButton(false);
+    if (m_document)
+        m_document->setCurrentPageById(m_currentPageId);
+    selectPage(m_currentPageId);
+}
+
+void PagesDialog::removeAccepted()
+{
+    m_removeMode = false;
+    m_container->setDragLocked(false);
+    if (!m_document) {
+        removeCanceled();
+        return;
+    }
+    QStringList ids;
+    BPropertiesList oldList;
+    for (CustomPageWidget *tile : qAsConst(m_tiles)) {
+        tile->showSelectButton(false);
+        if (!tile->isRemoveSelected())
+            continue;
+        ids.append(tile->pageId);
+        if (BPage *page = m_document->pageById(tile->pageId))
+            oldList.append(m_document->pageProperties(page));
+    }
+    // Nothing marked: nothing to undo, nothing to tell the class.
+    if (ids.isEmpty() || oldList.isEmpty()) {
+        removeCanceled();
+        return;
+    }
+    BProperties newPage;
+    if (ids.size() >= m_tiles.size()) {
+        if (BPage *page = addEmptyPage(true)) {
+            newPage = page->properties();
+            newPage.insert(Keys::PageIndex, QStringLiteral("0"));
+            newPage.insert(Keys::CurrentPage, QStringLiteral("1"));
+        }
+    }
+    auto *command = new BPageUndo(QStringLiteral("Removing pages"));
+    m_document->pushUndo(command);
+    command->setDocument(m_document);
+    command->setPagesDeletion(oldList, newPage);
+    emit documentUpdate(command->redoProperties(), false);
+    for (const QString &id : qAsConst(ids))
+        m_document->removePage(id);
+    removeCanceled();
+}

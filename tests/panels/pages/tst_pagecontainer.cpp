@@ -1,0 +1,282 @@
+#include "isolatedfolders.h"
+#include "panels/pages/pagecontainer.h"
+#include "widgets/custompagewidget.h"
+
+#include <QtTest>
+
+namespace {
+
+// A container in a panel as wide as the sorter's, with the tiles of the given groups.
+struct ContainerFixture
+{
+    explicit ContainerFixture(const QStringList &groups)
+    {
+        panel.resize(452, 900);
+        container = new PageContainer(&panel);
+        container->resize(452, 10);
+        for (int i = 0; i < groups.size(); ++i) {
+            auto *tile = new CustomPageWidget;
+            tile->pageId = QStringLiteral("page.%1").arg(i);
+            tile->pageGroup = groups.at(i);
+            container->addWidget(tile, i);
+        }
+        container->setScale(1.0);
+        settle();
+    }
+
+    // Every item at the place the last layout pass gave it.
+    void settle() { QTRY_VERIFY_WITH_TIMEOUT(allSettled(), 5000); }
+
+    bool allSettled() const
+    {
+        for (QWidget *item : container->displayOrder()) {
+            if (item->geometry() != container->targetGeometry(item))
+                return false;
+        }
+        return !container->isBusy();
+    }
+
+    CustomPageWidget *tile(int i) const { return container->tiles().at(i); }
+    QWidget *header(const QString &name) const { return container->groupHeader(name); }
+    QStringList idsInOrder() const
+    {
+        QStringList ids;
+        for (CustomPageWidget *t : container->tiles())
+            ids << t->pageId;
+        return ids;
+    }
+
+    QWidget panel;
+    PageContainer *container;
+};
+
+} // namespace
+
+// The page sorter's tile column: headers in group order, tiles under their groups, drags that
+// move tiles or change their group.
+class TstPageContainer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void emptyContainerIsTheSpacing();
+    void headersFollowTheTiles();
+    void groupWithoutTilesKeepsItsHeader();
+    void dragMovesTile_data();
+    void dragMovesTile();
+    void dragChangesGroup_data();
+    void dragChangesGroup();
+    void dropsThatChangeNothing_data();
+    void dropsThatChangeNothing();
+    void dropWhileSlidingIsIgnored();
+    void removeIgnoresUnknown();
+    void renameKeepsPlace();
+    void scaleSizesHeaders();
+};
+
+void TstPageContainer::initTestCase()
+{
+    initProgramSettings();
+}
+
+void TstPageContainer::emptyContainerIsTheSpacing()
+{
+    QWidget panel;
+    PageContainer container(&panel);
+    container.updateItems();
+    QCOMPARE(container.height(), 10);
+    QVERIFY(container.displayOrder().isEmpty());
+}
+
+void TstPageContainer::headersFollowTheTiles()
+{
+    ContainerFixture fixture({"Default", "Default", "Maths"});
+    QCOMPARE(fixture.container->groupOrder(), (QStringList{"Default", "Maths"}));
+    const QList<QWidget *> order = fixture.container->displayOrder();
+    QCOMPARE(order.size(), 5);
+    QCOMPARE(order.at(0), fixture.header("Default"));
+    QCOMPARE(order.at(1), fixture.tile(0));
+    QCOMPARE(order.at(3), fixture.header("Maths"));
+    QCOMPARE(order.at(4), fixture.tile(2));
+    // Headers 20 high, tiles 175, 10 apart and 10 above the first.
+    QCOMPARE(fixture.header("Default")->geometry(), QRect(75, 10, 300, 20));
+    QCOMPARE(fixture.tile(0)->y(), 40);
+    QCOMPARE(fixture.tile(1)->y(), 225);
+    QCOMPARE(fixture.header("Maths")->y(), 410);
+    QCOMPARE(fixture.container->height(), 10 + 2 * 30 + 3 * 185);
+}
+
+void TstPageContainer::groupWithoutTilesKeepsItsHeader()
+{
+    ContainerFixture fixture({"Default"});
+    fixture.container->addGroup(QStringLiteral("Empty"));
+    fixture.settle();
+    QCOMPARE(fixture.container->displayOrder().last(), fixture.header("Empty"));
+    // A header made after the last scale change keeps its first height of 22.
+    QCOMPARE(fixture.container->height(), 10 + 30 + 185 + 32);
+}
+
+void TstPageContainer::dragMovesTile_data()
+{
+    QTest::addColumn<int>("dragged");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<bool>("lowerHalf");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QStringList>("order");
+
+    QTest::newRow("onto the lower half of a later tile: just after it")
+        << 0 << 2 << true << 0 << 2 << QStringList{"page.1", "page.2", "page.0"};
+    QTest::newRow("onto the upper half of a later tile: just before it")
+        << 0 << 2 << false << 0 << 1 << QStringList{"page.1", "page.0", "page.2"};
+    QTest::newRow("onto the upper half of an earlier tile: just before it")
+        << 2 << 0 << false << 2 << 0 << QStringList{"page.2", "page.0", "page.1"};
+}
+
+void TstPageContainer::dragMovesTile()
+{
+    QFETCH(int, dragged);
+    QFETCH(int, target);
+    QFETCH(bool, lowerHalf);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QStringList, order);
+    ContainerFixture fixture({"Default", "Default", "Default"});
+    QSignalSpy moves(fixture.container, &PageContainer::itemPosChanged);
+    QSignalSpy groups(fixture.container, &PageContainer::groupChanged);
+    const QRect g = fixture.tile(target)->geometry();
+    const QPoint p(g.center().x(), lowerHalf ? g.bottom() - 5 : g.top() + 5);
+    fixture.container->itemMoved(fixture.tile(dragged), p);
+    QCOMPARE(moves.count(), 1);
+    QCOMPARE(moves.first().at(0).toInt(), from);
+    QCOMPARE(moves.first().at(1).toInt(), to);
+    QCOMPARE(groups.count(), 0);
+    QCOMPARE(fixture.idsInOrder(), order);
+    fixture.settle();
+}
+
+void TstPageContainer::dragChangesGroup_data()
+{
+    QTest::addColumn<int>("dragged");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<bool>("lowerHalf");
+    QTest::addColumn<QString>("group");
+
+    QTest::newRow("last tile of a group onto the lower half of the next header joins it first")
+        << 1 << "B" << true << "B";
+    QTest::newRow("first tile of a group onto the upper half of its own header joins the group above")
+        << 2 << "B" << false << "A";
+}
+
+void TstPageContainer::dragChangesGroup()
+{
+    QFETCH(int, dragged);
+    QFETCH(QString, header);
+    QFETCH(bool, lowerHalf);
+    QFETCH(QString, group);
+    ContainerFixture fixture({"A", "A", "B", "B"});
+    QSignalSpy moves(fixture.container, &PageContainer::itemPosChanged);
+    QSignalSpy groups(fixture.container, &PageContainer::groupChanged);
+    const QRect g = fixture.header(header)->geometry();
+    const QPoint p(g.center().x(), lowerHalf ? g.bottom() : g.top());
+    CustomPageWidget *tile = fixture.tile(dragged);
+    fixture.container->itemMoved(tile, p);
+    QCOMPARE(groups.count(), 1);
+    QCOMPARE(groups.first().at(1).toString(), group);
+    QCOMPARE(tile->pageGroup, group);
+    QCOMPARE(moves.count(), 0);
+    QCOMPARE(fixture.idsInOrder(), (QStringList{"page.0", "page.1", "page.2", "page.3"}));
+    // The header of B now stands before or after the tile.
+    const QList<QWidget *> order = fixture.container->displayOrder();
+    QCOMPARE(order.indexOf(fixture.header("B")), group == "B" ? 2 : 4);
+}
+
+void TstPageContainer::dropsThatChangeNothing_data()
+{
+    QTest::addColumn<int>("dragged");
+    QTest::addColumn<QString>("where");
+
+    QTest::newRow("within 10 pixels of a tile's centre line") << 0 << "centre of tile 2";
+    QTest::newRow("on the first header") << 1 << "first header";
+    QTest::newRow("last tile of a group onto the upper half of the next header") << 1 << "upper B";
+    QTest::newRow("first tile of a group onto the lower half of its own header") << 2 << "lower B";
+    QTest::newRow("beside nothing") << 0 << "outside";
+}
+
+void TstPageContainer::dropsThatChangeNothing()
+{
+    QFETCH(int, dragged);
+    QFETCH(QString, where);
+    ContainerFixture fixture({"A", "A", "B", "B"});
+    QSignalSpy moves(fixture.container, &PageContainer::itemPosChanged);
+    QSignalSpy groups(fixture.container, &PageContainer::groupChanged);
+    QPoint p;
+    if (where == "centre of tile 2")
+        p = fixture.tile(2)->geometry().center() + QPoint(0, 8);
+    else if (where == "first header")
+        p = fixture.header("A")->geometry().center();
+    else if (where == "upper B")
+        p = QPoint(fixture.header("B")->geometry().center().x(), fixture.header("B")->geometry().top());
+    else if (where == "lower B")
+        p = QPoint(fixture.header("B")->geometry().center().x(), fixture.header("B")->geometry().bottom());
+    else
+        p = QPoint(2, 5000);
+    fixture.container->itemMoved(fixture.tile(dragged), p);
+    QCOMPARE(moves.count(), 0);
+    QCOMPARE(groups.count(), 0);
+    QCOMPARE(fixture.idsInOrder(), (QStringList{"page.0", "page.1", "page.2", "page.3"}));
+}
+
+void TstPageContainer::dropWhileSlidingIsIgnored()
+{
+    ContainerFixture fixture({"Default", "Default", "Default"});
+    QSignalSpy moves(fixture.container, &PageContainer::itemPosChanged);
+    const QRect g = fixture.tile(2)->geometry();
+    fixture.container->itemMoved(fixture.tile(0), QPoint(g.center().x(), g.bottom() - 5));
+    QCOMPARE(moves.count(), 1);
+    QVERIFY(fixture.container->isBusy());
+    fixture.container->itemMoved(fixture.tile(0), fixture.tile(0)->geometry().topLeft() + QPoint(5, 5));
+    QCOMPARE(moves.count(), 1);
+    fixture.settle();
+    QVERIFY(!fixture.container->isBusy());
+    fixture.container->setDragLocked(true);
+    fixture.container->itemMoved(fixture.tile(0), fixture.tile(2)->geometry().bottomLeft() + QPoint(5, -5));
+    QCOMPARE(moves.count(), 1);
+}
+
+void TstPageContainer::removeIgnoresUnknown()
+{
+    ContainerFixture fixture({"Default", "Default"});
+    fixture.container->removeWidget(5);
+    fixture.container->removeWidget(QStringLiteral("page.none"));
+    QCOMPARE(fixture.container->tiles().size(), 2);
+    fixture.container->removeWidget(QStringLiteral("page.0"));
+    QCOMPARE(fixture.idsInOrder(), QStringList{"page.1"});
+    fixture.container->clear();
+    QVERIFY(fixture.container->tiles().isEmpty());
+    QVERIFY(fixture.container->groupOrder().isEmpty());
+}
+
+void TstPageContainer::renameKeepsPlace()
+{
+    ContainerFixture fixture({"A", "B"});
+    QWidget *header = fixture.header("A");
+    fixture.container->changeGroupName(QStringLiteral("A"), QStringLiteral("Z"));
+    QCOMPARE(fixture.container->groupOrder(), (QStringList{"Z", "B"}));
+    QCOMPARE(fixture.header("Z"), header);
+    QCOMPARE(static_cast<CustomWidget *>(header)->text(), QStringLiteral("Z"));
+    QCOMPARE(fixture.tile(0)->pageGroup, QStringLiteral("A"));
+}
+
+void TstPageContainer::scaleSizesHeaders()
+{
+    ContainerFixture fixture({"A"});
+    fixture.container->setScale(1.5);
+    QCOMPARE(fixture.header("A")->size(), QSize(450, 30));
+    QCOMPARE(static_cast<CustomWidget *>(fixture.header("A"))->textPixelSize(), 27);
+    fixture.container->setScale(1.0);
+}
+
+QTEST_MAIN(TstPageContainer)
+#include "tst_pagecontainer.moc"

@@ -1,0 +1,204 @@
+#include "programdriver.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QtTest>
+
+namespace {
+
+bool near(QRgb pixel, int r, int g, int b, int tolerance = 6)
+{
+    return qAbs(qRed(pixel) - r) <= tolerance && qAbs(qGreen(pixel) - g) <= tolerance &&
+           qAbs(qBlue(pixel) - b) <= tolerance;
+}
+
+bool isStrip(QRgb pixel)
+{
+    return near(pixel, 30, 32, 37);
+}
+
+bool isButton(QRgb pixel)
+{
+    return near(pixel, 13, 18, 19) || near(pixel, 2, 180, 254, 12);
+}
+
+bool runTool(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+} // namespace
+
+ProgramDriver::ProgramDriver()
+{
+    for (const char *name : {"home", "config", "tmp", "documents"})
+        QDir().mkpath(m_folder.filePath(QString::fromLatin1(name)));
+}
+
+ProgramDriver::~ProgramDriver()
+{
+    stop();
+}
+
+bool ProgramDriver::start(const QString &program, const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), folder(QStringLiteral("home")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder(QStringLiteral("config")));
+    environment.insert(QStringLiteral("TMPDIR"), folder(QStringLiteral("tmp")));
+    environment.insert(QStringLiteral("oxalDocumentLocation"), folder(QStringLiteral("documents")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    m_program.setProcessEnvironment(environment);
+    m_program.start(program, arguments);
+    return m_program.waitForStarted(10000);
+}
+
+void ProgramDriver::stop()
+{
+    if (m_program.state() == QProcess::NotRunning)
+        return;
+    m_program.terminate();
+    if (!m_program.waitForFinished(20000))
+        m_program.kill();
+    m_program.waitForFinished(5000);
+}
+
+QString ProgramDriver::logText() const
+{
+    QFile file(m_folder.filePath(QStringLiteral("documents/LumoraTeacher/iwb-current.log")));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+bool ProgramDriver::waitForWindow(const QString &namePattern, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                 QStringLiteral("--name"), namePattern});
+        search.waitForFinished(5000);
+        if (!search.readAllStandardOutput().trimmed().isEmpty())
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+QImage ProgramDriver::screenShot(const QString &name)
+{
+    const QString file = m_folder.filePath(QStringLiteral("%1-%2.png").arg(name).arg(++m_shots));
+    QElapsedTimer clock;
+    clock.start();
+    if (!runTool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file})) {
+        qWarning() << "ProgramDriver: no screen shot after" << clock.elapsed() << "ms";
+        return QImage();
+    }
+    return QImage(file);
+}
+
+bool ProgramDriver::xdotool(const QStringList &arguments)
+{
+    return runTool(QStringLiteral("xdotool"), arguments);
+}
+
+bool ProgramDriver::click(const QPoint &at)
+{
+    return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                    QStringLiteral("click"), QStringLiteral("1")});
+}
+
+bool ProgramDriver::drag(const QPoint &from, const QPoint &to, int steps)
+{
+    QStringList arguments{QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                          QStringLiteral("mousedown"), QStringLiteral("1")};
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint at = from + (to - from) * i / steps;
+        arguments << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y());
+    }
+    arguments << QStringLiteral("mouseup") << QStringLiteral("1");
+    return xdotool(arguments);
+}
+
+QList<QRect> ProgramDriver::bottomMenuButtons(const QImage &shot)
+{
+    QList<QRect> buttons;
+    if (shot.isNull())
+        return buttons;
+    // The strip: the lowest run of its colour at the left margin (the window need not reach the
+    // bottom of the screen).
+    int bottom = shot.height() - 1;
+    while (bottom > 0 && !isStrip(shot.pixel(1, bottom)))
+        --bottom;
+    if (bottom <= 0)
+        return buttons;
+    int top = bottom;
+    while (top > 0 && isStrip(shot.pixel(1, top - 1)))
+        --top;
+    if (bottom - top < 20)
+        return buttons;
+    // Just inside the buttons' top edge. A button starts with its icon background and ends where
+    // the strip shows again for a few pixels (the 5-pixel spacing), so neither a glyph that
+    // reaches this row nor its soft edge splits it.
+    const int y = top + 4;
+    int start = -1;
+    int stripRun = 0;
+    for (int x = 0; x <= shot.width() + 3; ++x) {
+        const QRgb pixel = x < shot.width() ? shot.pixel(x, y) : qRgb(30, 32, 37);
+        stripRun = isStrip(pixel) ? stripRun + 1 : 0;
+        if (start < 0 && isButton(pixel))
+            start = x;
+        if (start >= 0 && stripRun == 3) {
+            const int end = x - 2;
+            if (end - start >= 20)
+                buttons.append(QRect(start, top + 2, end - start, bottom - top - 3));
+            start = -1;
+        }
+    }
+    return buttons;
+}
+
+int ProgramDriver::checkedButton(const QImage &shot, const QList<QRect> &buttons)
+{
+    for (int i = 0; i < buttons.size(); ++i) {
+        const QRect &b = buttons.at(i);
+        if (near(shot.pixel(b.left() + 2, b.top() + 2), 2, 180, 254, 12))
+            return i;
+    }
+    return -1;
+}
+
+bool ProgramDriver::waitForShot(const std::function<bool(const QImage &)> &test, int timeoutMs,
+                                const QString &name)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        const QImage shot = screenShot(name);
+        if (!shot.isNull() && test(shot))
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+QList<QRect> ProgramDriver::waitForBottomMenu(int atLeast, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QList<QRect> buttons;
+    while (clock.elapsed() < timeoutMs) {
+        buttons = bottomMenuButtons(screenShot(QStringLiteral("menu")));
+        if (buttons.size() >= atLeast)
+            return buttons;
+        QTest::qWait(100);
+    }
+    return buttons;
+}

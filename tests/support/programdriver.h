@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+
+// Runs the real program under the test's X server with its own folders, and drives it the way a
+// user does: xdotool for the pointer and keys, screen shots to see what it shows. Every wait is
+// for a condition, bounded by a generous time.
+class ProgramDriver
+{
+public:
+    ProgramDriver();
+    ~ProgramDriver();
+
+    bool start(const QString &program, const QStringList &arguments = QStringList());
+    void stop();
+    QString folder(const QString &name) const { return m_folder.filePath(name); }
+    QString logText() const;
+
+    // The window named like the pattern is mapped (xdotool search).
+    bool waitForWindow(const QString &namePattern, int timeoutMs = 30000);
+    QImage screenShot(const QString &name = QStringLiteral("shot"));
+    bool xdotool(const QStringList &arguments);
+    bool click(const QPoint &at);
+    bool drag(const QPoint &from, const QPoint &to, int steps = 30);
+
+    // The modern menu's buttons along a bottom strip, left to right, as the screen shows them
+    // (their icon backgrounds, unchecked or checked); empty while no strip is painted.
+    static QList<QRect> bottomMenuButtons(const QImage &shot);
+    // The first checked button of that strip, or -1.
+    static int checkedButton(const QImage &shot, const QList<QRect> &buttons);
+    // Takes screen shots until the test on one holds, for at most the time given (a shot can take
+    // long on a loaded machine, so the bound is on the clock, not on a count of tries).
+    bool waitForShot(const std::function<bool(const QImage &)> &test, int timeoutMs = 20000,
+                     const QString &name = QStringLiteral("shot"));
+    // Waits until the strip shows at least the given number of buttons.
+    QList<QRect> waitForBottomMenu(int atLeast, int timeoutMs = 30000);
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_program;
+    int m_shots = 0;
+};
