@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QDebug>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -67,6 +68,24 @@ void MessageHubEntry::setButtons(QDialogButtonBox::StandardButtons buttons)
 void MessageHubEntry::setText(const QString &text)
 {
     m_textLabel->setText(text);
+}
+
+bool MessageHubEntry::event(QEvent *event)
+{
+    const bool handled = QFrame::event(event);
+    if (event->type() == QEvent::Polish || event->type() == QEvent::LayoutRequest ||
+        event->type() == QEvent::Show)
+        keepWholeText();
+    return handled;
+}
+
+void MessageHubEntry::keepWholeText()
+{
+    // The list measures an entry's wrapped text at the list's width, wider than the entry: the
+    // entry holds out for the height its text needs at its own width.
+    const int height = heightForWidth(sizeHint().width());
+    if (height > 0 && height != minimumHeight())
+        setMinimumHeight(height);
 }
 
 QString MessageHubEntry::text() const

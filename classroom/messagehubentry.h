@@ -34,7 +34,12 @@ signals:
     void finished(bool accepted);
     void finished(QDialogButtonBox::ButtonRole role);
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    void keepWholeText();
+
     QLabel *m_textLabel;
     QLabel *m_timeLabel;
     QDialogButtonBox *m_buttonBox;

@@ -54,6 +54,8 @@ MessageHubForm::MessageHubForm(QWidget *parent)
     contentsLayout->setObjectName(QStringLiteral("verticalLayout_3"));
     contentsLayout->setSpacing(2);
     contentsLayout->setContentsMargins(2, 2, 2, 2);
+    // The list grows past the view (it flicks) rather than squeeze its entries' text.
+    contentsLayout->setSizeConstraint(QLayout::SetMinimumSize);
     m_listLayout->setObjectName(QStringLiteral("verticalListLayout"));
     contentsLayout->addLayout(m_listLayout);
     contentsLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
@@ -120,7 +122,8 @@ void MessageHubForm::addMessage(QString message, bool isModal, QDialogButtonBox:
         if (color.isValid())
             entry->setTextColor(color);
     }
-    m_listLayout->insertWidget(0, entry);
+    // Aligned, so that the list measures the wrapped text at the entry's own width.
+    m_listLayout->insertWidget(0, entry, 0, Qt::AlignLeft);
     connect(entry, qOverload<bool>(&MessageHubEntry::finished), this, &MessageHubForm::onFinished);
     if (caller) {
         // The answer's form follows the slot's signature, as the callers write it.

@@ -5,6 +5,7 @@
 #include "isolatedfolders.h"
 #include "widgets/customdialogheader.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -42,6 +43,7 @@ private slots:
     void lastAnswerHidesTheHub();
     void modalModeFollowsTheWaitingEntries();
     void hidingByTheHeaderKeepsTheEntries();
+    void wrappedTextIsNeverCut();
     void laterParentsGetTheSameHub();
 };
 
@@ -173,6 +175,24 @@ void TstMessageHub::hidingByTheHeaderKeepsTheEntries()
     hub->addMessage(QStringLiteral("shown again"));
     QVERIFY(hub->isVisible());
     QCOMPARE(hub->entries().size(), 2);
+}
+
+void TstMessageHub::wrappedTextIsNeverCut()
+{
+    MessageHubForm *hub = MessageHubForm::instance();
+    hub->addMessage(QStringLiteral("Student Ann joined the class."));
+    hub->addQuestion(
+        QStringLiteral("Do you want to save your work before joining a class? The board has changes "
+                       "that are not saved yet."),
+        false);
+    hub->addMessage(QStringLiteral("Vote finished."), false,
+                    QDialogButtonBox::Save | QDialogButtonBox::Discard | QDialogButtonBox::Cancel);
+    QVERIFY(QTest::qWaitForWindowExposed(hub));
+    for (MessageHubEntry *entry : hub->entries()) {
+        auto *label = entry->findChild<QLabel *>(QStringLiteral("textLabel"));
+        QVERIFY(label);
+        QTRY_VERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(entry->text()));
+    }
 }
 
 void TstMessageHub::laterParentsGetTheSameHub()
