@@ -12,7 +12,7 @@ class BDocument;
 class BDocumentManager;
 class ClassicMenu;
 class GraphicsView;
-class MessageBoxes;
+class MessageHubForm;
 class ModernMenu;
 class QHBoxLayout;
 
@@ -148,7 +148,7 @@ private:
     QElapsedTimer m_startTimer;
     bool m_constructing = false;
     AutoSaver *m_autoSaver = nullptr;
-    MessageBoxes *m_messageBoxes = nullptr;
+    QPointer<MessageHubForm> m_messageHub;
     // An autosaved document from a run that did not end is being offered back or restored.
     bool m_restorePending = false;
     ToolSelection::Tools m_savedTool = ToolSelection::T_NONE;

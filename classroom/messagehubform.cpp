@@ -3,10 +3,12 @@
 #include "app/processhelpers.h"
 #include "app/settings.h"
 #include "app/theme.h"
+#include "app/usermessage.h"
 #include "app/widgetscaling.h"
 #include "classroom/messagehubentry.h"
 #include "widgets/customdialogheader.h"
 
+#include <QDebug>
 #include <QPointer>
 #include <QScrollArea>
 #include <QSpacerItem>
@@ -75,6 +77,30 @@ MessageHubForm::MessageHubForm(QWidget *parent)
     connect(m_header, &CustomDialogHeader::hideWidgetRequest, this, &CustomWidget::hideWidget);
     connect(Settings::instance(), &Settings::scaleUpdateRequest, this, &MessageHubForm::updateScale);
     updateScale();
+    installAsUserMessageChannel();
+}
+
+MessageHubForm::~MessageHubForm()
+{
+    UserMessage::setHandler({});
+    UserMessage::setQuestionHandler({});
+}
+
+void MessageHubForm::installAsUserMessageChannel()
+{
+    UserMessage::setHandler([this](const QString &text, bool modal) { addMessage(text, modal); });
+    UserMessage::setQuestionHandler([this](const UserMessage::Question &question) {
+        if (question.answersWithRole()) {
+            MessageHubEntry *entry = post(question.text, question.modal, question.buttons);
+            connect(entry, qOverload<QDialogButtonBox::ButtonRole>(&MessageHubEntry::finished), this,
+                    [question](QDialogButtonBox::ButtonRole role) { UserMessage::answer(question, role); });
+        } else {
+            MessageHubEntry *entry =
+                post(question.text, question.modal, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+            connect(entry, qOverload<bool>(&MessageHubEntry::finished), this,
+                    [question](bool accepted) { UserMessage::answer(question, accepted); });
+        }
+    });
 }
 
 QList<MessageHubEntry *> MessageHubForm::entries() const
@@ -111,6 +137,20 @@ void MessageHubForm::addQuestion(QString message, QWidget *caller, const char *s
 void MessageHubForm::addMessage(QString message, bool isModal, QDialogButtonBox::StandardButtons buttons,
                                 QWidget *caller, const char *slot)
 {
+    MessageHubEntry *entry = post(message, isModal, buttons);
+    if (caller) {
+        // The answer's form follows the slot's signature, as the callers write it.
+        if (slot && QByteArray(slot).contains("bool"))
+            connect(entry, SIGNAL(finished(bool)), caller, slot);
+        else
+            connect(entry, SIGNAL(finished(QDialogButtonBox::ButtonRole)), caller, slot);
+    }
+}
+
+MessageHubEntry *MessageHubForm::post(const QString &message, bool isModal,
+                                      QDialogButtonBox::StandardButtons buttons)
+{
+    qDebug().noquote() << "MessageHub: message:" << message;
     setModalMode(isModal);
     auto *entry = new MessageHubEntry(m_scrollArea->widget());
     entry->setButtons(buttons);
@@ -125,16 +165,10 @@ void MessageHubForm::addMessage(QString message, bool isModal, QDialogButtonBox:
     // Aligned, so that the list measures the wrapped text at the entry's own width.
     m_listLayout->insertWidget(0, entry, 0, Qt::AlignLeft);
     connect(entry, qOverload<bool>(&MessageHubEntry::finished), this, &MessageHubForm::onFinished);
-    if (caller) {
-        // The answer's form follows the slot's signature, as the callers write it.
-        if (slot && QByteArray(slot).contains("bool"))
-            connect(entry, SIGNAL(finished(bool)), caller, slot);
-        else
-            connect(entry, SIGNAL(finished(QDialogButtonBox::ButtonRole)), caller, slot);
-    }
     emit newMessageAvailable(true);
     showOnScreen();
     raise();
+    return entry;
 }
 
 void MessageHubForm::onFinished(bool result)

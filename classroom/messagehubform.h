@@ -13,6 +13,7 @@ class QVBoxLayout;
 // The one window where any part of the program posts a message or a question for the user,
 // newest on top. An asking object names one of its slots ("1continueX(bool)" answers with the
 // accepted flag, any other signature with the pressed button's role); the answer goes there.
+// While it exists it is the program's UserMessage channel.
 class MessageHubForm : public CustomWidget
 {
     Q_OBJECT
@@ -20,6 +21,8 @@ class MessageHubForm : public CustomWidget
 public:
     static MessageHubForm *instance();
     static MessageHubForm *instanceWithParent(QWidget *parent);
+    // Gives the UserMessage channel back to the log.
+    ~MessageHubForm() override;
 
     // The entries waiting for an answer, newest first.
     QList<MessageHubEntry *> entries() const;
@@ -42,6 +45,8 @@ signals:
 
 private:
     explicit MessageHubForm(QWidget *parent);
+    MessageHubEntry *post(const QString &message, bool isModal, QDialogButtonBox::StandardButtons buttons);
+    void installAsUserMessageChannel();
     void setModalMode(bool modal);
 
     CustomDialogHeader *m_header;

@@ -1,5 +1,6 @@
 // The message hub: entries newest on top, answers to the asking object's slot in the form its
 // signature names, and the hub's modal mode following the entries that wait.
+#include "app/usermessage.h"
 #include "classroom/messagehubentry.h"
 #include "classroom/messagehubform.h"
 #include "isolatedfolders.h"
@@ -44,6 +45,7 @@ private slots:
     void modalModeFollowsTheWaitingEntries();
     void hidingByTheHeaderKeepsTheEntries();
     void wrappedTextIsNeverCut();
+    void hubIsTheUserMessageChannel();
     void laterParentsGetTheSameHub();
 };
 
@@ -193,6 +195,23 @@ void TstMessageHub::wrappedTextIsNeverCut()
         QVERIFY(label);
         QTRY_VERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(entry->text()));
     }
+}
+
+void TstMessageHub::hubIsTheUserMessageChannel()
+{
+    MessageHubForm *hub = MessageHubForm::instance();
+    Asker asker;
+    UserMessage::post(QStringLiteral("The lesson was saved."));
+    QCOMPARE(hub->entries().first()->text(), QStringLiteral("The lesson was saved."));
+    UserMessage::ask(QStringLiteral("Close the class?"), &asker, SLOT(continueCloseEvent(bool)));
+    QVERIFY(hub->isModalMode());
+    press(hub->entries().first(), QDialogButtonBox::Ok);
+    QCOMPARE(asker.accepted, QList<bool>{true});
+    UserMessage::ask(QStringLiteral("Save changes?"),
+                     QDialogButtonBox::Save | QDialogButtonBox::Discard | QDialogButtonBox::Cancel, &asker,
+                     SLOT(finishCloseEvent(QDialogButtonBox::ButtonRole)));
+    press(hub->entries().first(), QDialogButtonBox::Discard);
+    QCOMPARE(asker.roles, QList<int>{int(QDialogButtonBox::DestructiveRole)});
 }
 
 void TstMessageHub::laterParentsGetTheSameHub()
