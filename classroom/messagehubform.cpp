@@ -150,7 +150,9 @@ void MessageHubForm::addMessage(QString message, bool isModal, QDialogButtonBox:
 MessageHubEntry *MessageHubForm::post(const QString &message, bool isModal,
                                       QDialogButtonBox::StandardButtons buttons)
 {
-    qDebug().noquote() << "MessageHub: message:" << message;
+    qDebug().noquote() << (buttons == QDialogButtonBox::Close ? "MessageHub: message:"
+                                                              : "MessageHub: question:")
+                       << message;
     setModalMode(isModal);
     auto *entry = new MessageHubEntry(m_scrollArea->widget());
     entry->setButtons(buttons);
