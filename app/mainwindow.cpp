@@ -13,6 +13,7 @@
 #include "classroom/messagehubform.h"
 #include "document/bdocument.h"
 #include "files/bdocumentmanager.h"
+#include "panels/savefiledialog.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -73,6 +74,8 @@ MainWindow::~MainWindow()
         m_messageHub->close();
     delete m_messageHub;
     Settings *settings = Settings::instance();
+    if (m_saveDialog)
+        settings->setSaveDialogState(m_saveDialog->saveState());
     // An autosaved document still offered back is kept for the next start.
     if (!m_restorePending)
         m_autoSaver->removeAutosaveFile();

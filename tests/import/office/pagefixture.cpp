@@ -1,5 +1,8 @@
 #include "pagefixture.h"
 
+#include "files/opc/opcpackage.h"
+#include "files/opc/opcxmlwriter.h"
+
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -80,6 +83,67 @@ QString pagesShown(const QList<QImage> &images)
     for (const QImage &image : images)
         shown.append(QString::number(pageShown(image)));
     return shown.join(QLatin1Char(' '));
+}
+
+} // namespace PageFixture
+
+namespace PageFixture {
+
+QByteArray html(int count)
+{
+    QByteArray text = "<html><body>\n";
+    for (int page = 1; page <= count; ++page) {
+        text += "<p style=\"" + QByteArray(page > 1 ? "page-break-before:always;" : "") +
+                "font-size:300pt;font-weight:bold;color:" + pageColor(page).name().toLatin1() + "\">" +
+                QByteArray::number(page) + "</p>\n";
+    }
+    return text + "</body></html>\n";
+}
+
+bool writeDocx(const QString &path, int count)
+{
+    OpcXmlWriter xml(true);
+    xml.start("w:document", {{"xmlns:w", "http://schemas.openxmlformats.org/wordprocessingml/2006/main"}});
+    xml.start("w:body");
+    for (int page = 1; page <= count; ++page) {
+        if (page > 1) {
+            xml.start("w:p");
+            xml.start("w:r");
+            xml.empty("w:br", {{"w:type", "page"}});
+            xml.end();
+            xml.end();
+        }
+        xml.start("w:p");
+        xml.start("w:r");
+        xml.start("w:rPr");
+        xml.empty("w:b");
+        xml.empty("w:color", {{"w:val", pageColor(page).name().mid(1).toUpper()}});
+        xml.empty("w:sz", {{"w:val", 600}});
+        xml.end();
+        xml.textElement("w:t", QString::number(page));
+        xml.end();
+        xml.end();
+    }
+    xml.start("w:sectPr");
+    xml.empty("w:pgSz", {{"w:w", 11906}, {"w:h", 16838}});
+    xml.end();
+    xml.end();
+    xml.end();
+
+    OpcPackage package;
+    if (!package.open(path))
+        return false;
+    package.registerDefault(QStringLiteral("xml"), QStringLiteral("application/xml"));
+    package.registerDefault(QStringLiteral("rels"),
+                            QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
+    const OpcPackage::Part document = package.createPart(
+        QStringLiteral("word/document.xml"),
+        QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"));
+    package.write(document, xml.finish());
+    package.addRelationship(
+        OpcPackage::ThePackage, QStringLiteral("rId1"), document,
+        QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument"));
+    return package.close();
 }
 
 } // namespace PageFixture

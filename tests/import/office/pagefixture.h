@@ -15,4 +15,9 @@ bool writePdf(const QString &path, int count);
 int pageShown(const QImage &image);
 // A text for the test's failure message: the pages the pictures show.
 QString pagesShown(const QList<QImage> &images);
+// An HTML text of count pages, page n holding a large number n in pageColor(n).
+QByteArray html(int count);
+// A word-processing package (.docx) of count such pages, written with the program's own
+// package writer; false when it cannot be written.
+bool writeDocx(const QString &path, int count);
 } // namespace PageFixture

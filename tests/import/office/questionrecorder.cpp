@@ -1,0 +1,18 @@
+#include "questionrecorder.h"
+
+#include "app/usermessage.h"
+
+QuestionRecorder::QuestionRecorder(bool answer) : m_answer(answer)
+{
+    UserMessage::setHandler([this](const QString &text, bool) { messages.append(text); });
+    UserMessage::setQuestionHandler([this](const UserMessage::Question &question) {
+        questions.append(question.text);
+        UserMessage::answer(question, m_answer);
+    });
+}
+
+QuestionRecorder::~QuestionRecorder()
+{
+    UserMessage::setHandler({});
+    UserMessage::setQuestionHandler({});
+}

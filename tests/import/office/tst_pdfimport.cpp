@@ -1,0 +1,303 @@
+#include "import/office/iofficedocuments.h"
+
+#include "app/settings.h"
+#include "fakeconverters.h"
+#include "importdriver.h"
+#include "isolatedfolders.h"
+#include "pagefixture.h"
+#include "questionrecorder.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const QString checking = QStringLiteral("Checking Office Document pages... please wait");
+const QString idle = QStringLiteral("Idle");
+const QString pdfInfoError = QStringLiteral("Pdf info error. ");
+const QString cannotOpen =
+    QStringLiteral("Pdf info error. Error opening a PDF file. Unicode characters are not "
+                   "supported by pdfinfo tool. If that's case rename file.");
+const QString renderError = QStringLiteral(
+    "Error during document import. Unable to import Office documen...  close this window and try again");
+
+QStringList retryCopies(const QString &tempBase)
+{
+    return QDir(tempBase).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+}
+} // namespace
+
+// PDFs become page pictures through the real pdfinfo and pdftoppm: every page in order, the
+// window's range and resolution, file names that need care; and what happens on bad input:
+// missing or hanging tools, a corrupt PDF, failing exit codes, cancelling.
+class TstPdfImport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void importsPagesInOrder_data();
+    void importsPagesInOrder();
+    void resolutionSetsPictureSize();
+    void missingPrograms_data();
+    void missingPrograms();
+    void corruptPdfMakesOneRetryCopy();
+    void pdfInfoExitCodes_data();
+    void pdfInfoExitCodes();
+    void countWithoutPagesLineStillImportsAll();
+    void hangingConverterIsStopped_data();
+    void hangingConverterIsStopped();
+    void cancelWhileRendering();
+
+private:
+    QString writePdf(const QString &name, int pages);
+    QTemporaryDir m_files;
+    QTemporaryDir m_libreOffice;
+};
+
+void TstPdfImport::initTestCase()
+{
+    initProgramSettings();
+    QVERIFY(m_files.isValid());
+    // A PDF import still needs LibreOffice found, but never runs it.
+    QVERIFY(FakeConverters::writeScript(m_libreOffice.filePath(QStringLiteral("soffice")), "exit 1"));
+}
+
+void TstPdfImport::init()
+{
+    Settings::instance()->setLibreOfficePath(m_libreOffice.path());
+}
+
+QString TstPdfImport::writePdf(const QString &name, int pages)
+{
+    const QString path = m_files.filePath(name);
+    return PageFixture::writePdf(path, pages) ? path : QString();
+}
+
+void TstPdfImport::importsPagesInOrder_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<int>("pageCount");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("three pages") << "three.pdf" << 3 << 1 << 3 << "1 2 3";
+    QTest::newRow("ten pages, tenth after ninth") << "ten.pdf" << 10 << 1 << 10 << "1 2 3 4 5 6 7 8 9 10";
+    QTest::newRow("pages 8 to 10 of ten") << "part.pdf" << 10 << 8 << 10 << "8 9 10";
+    QTest::newRow("one page of three") << "single.pdf" << 3 << 2 << 2 << "2";
+    QTest::newRow("upper-case suffix") << "LOUD.PDF" << 3 << 1 << 3 << "1 2 3";
+    QTest::newRow("mixed-case suffix") << "Mixed.Pdf" << 3 << 1 << 3 << "1 2 3";
+    QTest::newRow("spaces, quotes, umlauts, leading dash")
+        << "-Übung 7 \"Brüche\" it's Łódź.pdf" << 3 << 1 << 3 << "1 2 3";
+}
+
+void TstPdfImport::importsPagesInOrder()
+{
+    QFETCH(QString, fileName);
+    QFETCH(int, pageCount);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, shown);
+
+    const QString pdf = writePdf(fileName, pageCount);
+    QVERIFY(!pdf.isEmpty());
+    QuestionRecorder hub;
+    ImportDriver run;
+    run.importer.getDocument(pdf);
+    QVERIFY(run.windowVisible());
+    QVERIFY(run.waitForPageCount(pageCount));
+    QCOMPARE(run.status(), idle);
+    run.chooseRange(from, to);
+    run.pressImport();
+    QVERIFY(run.waitForPages());
+
+    QCOMPARE(run.pagesSpy.count(), 1);
+    QCOMPARE(PageFixture::pagesShown(run.pages()), shown);
+    QVERIFY(!run.windowVisible());
+    QVERIFY(run.messages().isEmpty());
+    QVERIFY(hub.questions.isEmpty());
+    QVERIFY(QFileInfo::exists(pdf));
+    QVERIFY(!QFileInfo::exists(run.importer.sessionDir()));
+}
+
+void TstPdfImport::resolutionSetsPictureSize()
+{
+    const QString pdf = writePdf(QStringLiteral("size.pdf"), 3);
+    QuestionRecorder hub;
+    ImportDriver run;
+    run.importer.getDocument(pdf);
+    QVERIFY(run.waitForPageCount(3));
+    // A4 is 8.27 x 11.69 inches.
+    run.chooseResolution(QStringLiteral("50"));
+    run.pressImport();
+    QVERIFY(run.waitForPages());
+    QCOMPARE(run.pages().size(), 3);
+    for (const QImage &page : run.pages()) {
+        QVERIFY(qAbs(page.width() - 413) <= 1);
+        QVERIFY(qAbs(page.height() - 585) <= 1);
+    }
+
+    run.importer.getDocument(pdf);
+    QVERIFY(run.waitForPageCount(3));
+    run.chooseResolution(QStringLiteral("100"));
+    run.chooseRange(3, 3);
+    run.pressImport();
+    QTRY_COMPARE_WITH_TIMEOUT(run.pagesSpy.count(), 2, 60000);
+    QCOMPARE(run.pages().size(), 1);
+    QVERIFY(qAbs(run.pages().at(0).width() - 827) <= 1);
+    QCOMPARE(PageFixture::pageShown(run.pages().at(0)), 3);
+}
+
+void TstPdfImport::missingPrograms_data()
+{
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<bool>("libreOffice");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+
+    const QStringList both{"pdfinfo", "pdftoppm"};
+    QTest::newRow("empty path") << both << true << QString()
+                                << "path to the document is empty internall error.";
+    QTest::newRow("no LibreOffice anywhere")
+        << both << false << "three.pdf"
+        << "Unable to find LibreOffice Location. Please specify location in settings and try again.";
+    QTest::newRow("no pdfinfo") << QStringList{"pdftoppm"} << true << "three.pdf"
+                                << " Unable to find pdfinfo tool. Check installation.";
+    QTest::newRow("no pdftoppm") << QStringList{"pdfinfo"} << true << "three.pdf"
+                                 << " Unable to find pdftoppm tool. Check installation.";
+}
+
+void TstPdfImport::missingPrograms()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(bool, libreOffice);
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+
+    if (!libreOffice)
+        Settings::instance()->setLibreOfficePath(QString());
+    const QString pdf = path.isEmpty() ? QString() : writePdf(path, 3);
+    ImportDriver run;
+    run.useOnlyInstalled(installed);
+    run.importer.getDocument(pdf);
+    QCOMPARE(run.messages(), QStringList{message});
+    QVERIFY(!run.importer.window());
+    QCOMPARE(run.pagesSpy.count(), 0);
+}
+
+void TstPdfImport::corruptPdfMakesOneRetryCopy()
+{
+    const QString pdf = m_files.filePath(QStringLiteral("corrupt.pdf"));
+    QVERIFY(writeFile(pdf, "%PDF-1.4\nthis is no PDF at all\n"));
+    ImportDriver run;
+    const QStringList before = retryCopies(run.tempBase());
+    run.importer.getDocument(pdf);
+    QVERIFY(run.waitForStatus(cannotOpen));
+    QCOMPARE(retryCopies(run.tempBase()).size(), before.size() + 1);
+    QCOMPARE(run.pagesSpy.count(), 0);
+    QVERIFY(QFileInfo::exists(pdf));
+    QVERIFY(run.windowVisible());
+    QVERIFY(!QFileInfo::exists(run.importer.sessionDir()));
+}
+
+void TstPdfImport::pdfInfoExitCodes_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("output file") << 2 << "Pdf info error. Error opening an output file.";
+    QTest::newRow("permissions") << 3 << "Pdf info error. Error related to PDF permissions.";
+    QTest::newRow("another code") << 99 << pdfInfoError;
+}
+
+void TstPdfImport::pdfInfoExitCodes()
+{
+    QFETCH(int, code);
+    QFETCH(QString, status);
+    const QString pdf = writePdf(QStringLiteral("codes.pdf"), 3);
+    ImportDriver run;
+    run.useOnlyInstalled({QStringLiteral("pdftoppm")});
+    QVERIFY(FakeConverters::writeScript(QDir(run.toolFolder()).filePath(QStringLiteral("pdfinfo")),
+                                        "exit " + QByteArray::number(code)));
+    const QStringList before = retryCopies(run.tempBase());
+    run.importer.getDocument(pdf);
+    QVERIFY(run.waitForStatus(status));
+    QCOMPARE(retryCopies(run.tempBase()), before);
+    QVERIFY(!QFileInfo::exists(run.importer.sessionDir()));
+    QCOMPARE(run.pagesSpy.count(), 0);
+}
+
+void TstPdfImport::countWithoutPagesLineStillImportsAll()
+{
+    const QString pdf = writePdf(QStringLiteral("nocount.pdf"), 3);
+    ImportDriver run;
+    run.useOnlyInstalled({QStringLiteral("pdftoppm")});
+    QVERIFY(FakeConverters::writeScript(QDir(run.toolFolder()).filePath(QStringLiteral("pdfinfo")),
+                                        "echo 'Title: no count here'"));
+    MessageCapture log;
+    run.importer.getDocument(pdf);
+    QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("Unable to find pages init string in output!")),
+                             30000);
+    QCOMPARE(run.status(), checking);
+    run.pressImport();
+    QVERIFY(run.waitForPages());
+    QCOMPARE(PageFixture::pagesShown(run.pages()), QStringLiteral("1 2 3"));
+}
+
+void TstPdfImport::hangingConverterIsStopped_data()
+{
+    QTest::addColumn<QString>("hanging");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("pdfinfo") << "pdfinfo" << pdfInfoError;
+    QTest::newRow("pdftoppm") << "pdftoppm" << renderError;
+}
+
+void TstPdfImport::hangingConverterIsStopped()
+{
+    QFETCH(QString, hanging);
+    QFETCH(QString, status);
+    const QString pdf = writePdf(QStringLiteral("hang.pdf"), 3);
+    ImportDriver run;
+    const QString other =
+        hanging == QLatin1String("pdfinfo") ? QStringLiteral("pdftoppm") : QStringLiteral("pdfinfo");
+    run.useOnlyInstalled({other});
+    const int marker = FakeConverters::uniqueMarker();
+    QVERIFY(FakeConverters::writeHanging(QDir(run.toolFolder()).filePath(hanging), marker));
+    run.importer.setTimeLimit(1500);
+    run.importer.getDocument(pdf);
+    if (hanging == QLatin1String("pdftoppm")) {
+        QVERIFY(run.waitForPageCount(3));
+        run.pressImport();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(FakeConverters::childRuns(marker) || run.status() == status, 30000);
+    QVERIFY(run.waitForStatus(status));
+    QTRY_VERIFY_WITH_TIMEOUT(!FakeConverters::childRuns(marker), 10000);
+    QCOMPARE(run.pagesSpy.count(), 0);
+    QVERIFY(!QFileInfo::exists(run.importer.sessionDir()));
+    QVERIFY(QFileInfo::exists(pdf));
+}
+
+void TstPdfImport::cancelWhileRendering()
+{
+    const QString pdf = writePdf(QStringLiteral("cancel.pdf"), 3);
+    ImportDriver run;
+    run.useOnlyInstalled({QStringLiteral("pdfinfo")});
+    const int marker = FakeConverters::uniqueMarker();
+    QVERIFY(
+        FakeConverters::writeHanging(QDir(run.toolFolder()).filePath(QStringLiteral("pdftoppm")), marker));
+    run.importer.getDocument(pdf);
+    QVERIFY(run.waitForPageCount(3));
+    run.pressImport();
+    QTRY_VERIFY_WITH_TIMEOUT(FakeConverters::childRuns(marker), 30000);
+    const QString folder = run.importer.sessionDir();
+    QVERIFY(writeFile(folder + QStringLiteral("/-1.png"), "half a page"));
+    run.pressCancel();
+    QVERIFY(!run.windowVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!FakeConverters::childRuns(marker), 10000);
+    QVERIFY(!QFileInfo::exists(folder));
+    QVERIFY(QFileInfo::exists(pdf));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(run.pagesSpy.count(), 0);
+}
+
+QTEST_MAIN(TstPdfImport)
+#include "tst_pdfimport.moc"
