@@ -4,13 +4,13 @@
 #include "app/crashhandler.h"
 #include "app/devicenotificator.h"
 #include "app/logger.h"
-#include "app/messageboxes.h"
 #include "app/notification.h"
 #include "app/screendetection.h"
 #include "app/settings.h"
 #include "board/graphicsview.h"
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"
+#include "classroom/messagehubform.h"
 #include "document/bdocument.h"
 #include "files/bdocumentmanager.h"
 #include "panels/savefiledialog.h"
@@ -55,8 +55,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
     createCoreObjects();
     wireCommands();
-    // Stands for the message hub until the classroom brings it.
-    m_messageBoxes = new MessageBoxes(this);
+    // Everybody else reaches the hub through its instance; it shows itself when a message comes.
+    m_messageHub = MessageHubForm::instanceWithParent(this);
+    m_messageHub->hide();
 
     settings->setMainWindowHandle(winId());
     restoreWindowedGeometry();
@@ -69,8 +70,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 MainWindow::~MainWindow()
 {
     // Questions still open stay unanswered: their answers would reach a window being destroyed.
-    delete m_messageBoxes;
-    m_messageBoxes = nullptr;
+    if (m_messageHub)
+        m_messageHub->close();
+    delete m_messageHub;
     Settings *settings = Settings::instance();
     if (m_saveDialog)
         settings->setSaveDialogState(m_saveDialog->saveState());

@@ -16,7 +16,7 @@ class BPage;
 class ClassicMenu;
 class FileLoadProgress;
 class GraphicsView;
-class MessageBoxes;
+class MessageHubForm;
 class ModernMenu;
 class QHBoxLayout;
 class QPaintDevice;
@@ -230,7 +230,7 @@ private:
     SaveFileDialog *m_saveDialog = nullptr;
     bool m_constructing = false;
     AutoSaver *m_autoSaver = nullptr;
-    MessageBoxes *m_messageBoxes = nullptr;
+    QPointer<MessageHubForm> m_messageHub;
     // An autosaved document from a run that did not end is being offered back or restored.
     bool m_restorePending = false;
     FileLoadProgress *m_loadProgress = nullptr;

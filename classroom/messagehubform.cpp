@@ -1,13 +1,21 @@
 #include "classroom/messagehubform.h"
 
+#include "app/processhelpers.h"
+#include "app/settings.h"
+#include "app/theme.h"
+#include "app/usermessage.h"
+#include "app/widgetscaling.h"
+#include "classroom/messagehubentry.h"
+#include "widgets/customdialogheader.h"
+
 #include <QDebug>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
+#include <QPointer>
+#include <QScrollArea>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace {
-QPointer<MessageHubForm> s_hub;
+QPointer<MessageHubForm> hub;
 }
 
 MessageHubForm *MessageHubForm::instance()
@@ -17,117 +25,189 @@ MessageHubForm *MessageHubForm::instance()
 
 MessageHubForm *MessageHubForm::instanceWithParent(QWidget *parent)
 {
-    if (!s_hub)
-        s_hub = new MessageHubForm(parent);
-    return s_hub;
+    if (!hub)
+        hub = new MessageHubForm(parent);
+    return hub;
 }
 
-MessageHubForm::MessageHubForm(QWidget *parent) : CustomWidget(parent)
+MessageHubForm::MessageHubForm(QWidget *parent)
+    : CustomWidget(parent), m_header(new CustomDialogHeader(this)), m_scrollArea(new QScrollArea(this)),
+      m_listLayout(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("MessageHubForm"));
-    if (!parent)
-        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setBackgroundColor(QColor(236, 240, 241));
-    setBorder(true, QColor(66, 71, 82), 2);
-    setMinimumSize(360, 140);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    resize(450, 300);
+    setMinimumSize(450, 300);
+    setWindowTitle(tr("Messages"));
+
+    m_header->setObjectName(QStringLiteral("header"));
+    m_header->setMinimumHeight(40);
+    m_header->setTitle(tr("Messages"));
+
+    m_scrollArea->setObjectName(QStringLiteral("scrollArea"));
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->setAlignment(Qt::AlignCenter);
+    auto *contents = new QWidget;
+    contents->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
+    auto *contentsLayout = new QVBoxLayout(contents);
+    contentsLayout->setObjectName(QStringLiteral("verticalLayout_3"));
+    contentsLayout->setSpacing(2);
+    contentsLayout->setContentsMargins(2, 2, 2, 2);
+    // The list grows past the view (it flicks) rather than squeeze its entries' text.
+    contentsLayout->setSizeConstraint(QLayout::SetMinimumSize);
+    m_listLayout->setObjectName(QStringLiteral("verticalListLayout"));
+    contentsLayout->addLayout(m_listLayout);
+    contentsLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    m_scrollArea->setWidget(contents);
+    m_scrollArea->setStyleSheet(
+        QStringLiteral("QScrollArea, QWidget#scrollAreaWidgetContents { background-color: rgba(0,0,0,0) }"));
+    enableKineticScrolling(m_scrollArea);
+
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 16);
-    m_text = new QLabel(this);
-    m_text->setWordWrap(true);
-    m_text->setStyleSheet(QStringLiteral("QLabel { color : black; }"));
-    layout->addWidget(m_text, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    m_ok = new QPushButton(tr("OK"), this);
-    m_cancel = new QPushButton(tr("Cancel"), this);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    layout->addLayout(buttons);
-    connect(m_ok, &QPushButton::clicked, this, [this] { onFinished(true); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { onFinished(false); });
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(m_header);
+    layout->addWidget(m_scrollArea);
+
+    setThemeObject(QStringLiteral("MessageHub"));
+    setCloseOnCtrlW(true);
+    m_header->setMoveTarget(true, this);
+    connect(m_header, &CustomDialogHeader::hideWidgetRequest, this, &CustomWidget::hideWidget);
+    connect(Settings::instance(), &Settings::scaleUpdateRequest, this, &MessageHubForm::updateScale);
+    updateScale();
+    installAsUserMessageChannel();
+}
+
+MessageHubForm::~MessageHubForm()
+{
+    UserMessage::setHandler({});
+    UserMessage::setQuestionHandler({});
+}
+
+void MessageHubForm::installAsUserMessageChannel()
+{
+    UserMessage::setHandler([this](const QString &text, bool modal) { addMessage(text, modal); });
+    UserMessage::setQuestionHandler([this](const UserMessage::Question &question) {
+        if (question.answersWithRole()) {
+            MessageHubEntry *entry = post(question.text, question.modal, question.buttons);
+            connect(entry, qOverload<QDialogButtonBox::ButtonRole>(&MessageHubEntry::finished), this,
+                    [question](QDialogButtonBox::ButtonRole role) { UserMessage::answer(question, role); });
+        } else {
+            MessageHubEntry *entry =
+                post(question.text, question.modal, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+            connect(entry, qOverload<bool>(&MessageHubEntry::finished), this,
+                    [question](bool accepted) { UserMessage::answer(question, accepted); });
+        }
+    });
+}
+
+QList<MessageHubEntry *> MessageHubForm::entries() const
+{
+    QList<MessageHubEntry *> list;
+    for (int i = 0; i < m_listLayout->count(); ++i) {
+        auto *entry = qobject_cast<MessageHubEntry *>(m_listLayout->itemAt(i)->widget());
+        if (entry && !entry->isAnswered())
+            list.append(entry);
+    }
+    return list;
+}
+
+void MessageHubForm::addMessage(QString message, bool isModal)
+{
+    addMessage(message, isModal, QDialogButtonBox::Close);
+}
+
+void MessageHubForm::addQuestion(QString message)
+{
+    addMessage(message, true, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+}
+
+void MessageHubForm::addQuestion(QString message, bool isModal)
+{
+    addMessage(message, isModal, QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+}
+
+void MessageHubForm::addQuestion(QString message, QWidget *caller, const char *slot, bool isModal)
+{
+    addMessage(message, isModal, QDialogButtonBox::Ok | QDialogButtonBox::Cancel, caller, slot);
+}
+
+void MessageHubForm::addMessage(QString message, bool isModal, QDialogButtonBox::StandardButtons buttons,
+                                QWidget *caller, const char *slot)
+{
+    MessageHubEntry *entry = post(message, isModal, buttons);
+    if (caller) {
+        // The answer's form follows the slot's signature, as the callers write it.
+        if (slot && QByteArray(slot).contains("bool"))
+            connect(entry, SIGNAL(finished(bool)), caller, slot);
+        else
+            connect(entry, SIGNAL(finished(QDialogButtonBox::ButtonRole)), caller, slot);
+    }
+}
+
+MessageHubEntry *MessageHubForm::post(const QString &message, bool isModal,
+                                      QDialogButtonBox::StandardButtons buttons)
+{
+    qDebug().noquote() << (buttons == QDialogButtonBox::Close ? "MessageHub: message:"
+                                                              : "MessageHub: question:")
+                       << message;
+    setModalMode(isModal);
+    auto *entry = new MessageHubEntry(m_scrollArea->widget());
+    entry->setButtons(buttons);
+    entry->setText(message);
+    entry->setModal(isModal);
+    if (!themeObject().isEmpty()) {
+        const QColor color =
+            parseThemeColor(Theme::instance()->colorsFor(themeObject()).value(Theme::FONT_COLOR));
+        if (color.isValid())
+            entry->setTextColor(color);
+    }
+    // Aligned, so that the list measures the wrapped text at the entry's own width.
+    m_listLayout->insertWidget(0, entry, 0, Qt::AlignLeft);
+    connect(entry, qOverload<bool>(&MessageHubEntry::finished), this, &MessageHubForm::onFinished);
+    emit newMessageAvailable(true);
+    showOnScreen();
+    raise();
+    return entry;
+}
+
+void MessageHubForm::onFinished(bool result)
+{
+    emit newMessageAvailable(false);
+    const bool wasVisible = isVisible();
+    bool othersRemain = false;
+    bool modal = false;
+    for (MessageHubEntry *entry : entries()) {
+        if (entry == sender())
+            continue;
+        othersRemain = true;
+        if (entry->isModal()) {
+            modal = true;
+            break;
+        }
+    }
+    if (!othersRemain)
+        hide();
+    setModalMode(modal);
+    if (wasVisible && othersRemain)
+        show();
+    emit messageFinished(result);
+}
+
+void MessageHubForm::setModalMode(bool modal)
+{
+    if (modal == isModalMode())
+        return;
+    m_header->setCloseButtonVisible(!modal);
     hide();
-    showHead();
+    setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    setWindowFlags(modal ? windowFlags() | Qt::WindowStaysOnTopHint
+                         : windowFlags() & ~Qt::WindowStaysOnTopHint);
 }
 
-void MessageHubForm::addMessage(const QString &text, bool modal)
+void MessageHubForm::updateScale()
 {
-    Q_UNUSED(modal)
-    Entry entry;
-    entry.text = text;
-    enqueue(entry);
-}
-
-void MessageHubForm::addQuestion(const QString &text, QObject *receiver, const char *slot, bool modal)
-{
-    Q_UNUSED(modal)
-    Entry entry;
-    entry.text = text;
-    entry.question = true;
-    entry.receiver = receiver;
-    // SLOT() puts a code digit before the signature; invokeMethod wants the bare name.
-    QByteArray name(slot ? slot : "");
-    if (!name.isEmpty() && name.at(0) >= '0' && name.at(0) <= '9')
-        name.remove(0, 1);
-    entry.slot = name.left(name.indexOf('('));
-    enqueue(entry);
-}
-
-void MessageHubForm::enqueue(const Entry &entry)
-{
-    qDebug().noquote() << "MessageHubForm: message queued:" << entry.text;
-    m_queue.enqueue(entry);
-    if (m_queue.size() == 1)
-        showHead();
-    if (!isVisible())
-        setUnread(true);
-}
-
-QString MessageHubForm::currentText() const
-{
-    return m_queue.isEmpty() ? QString() : m_queue.head().text;
-}
-
-void MessageHubForm::showHead()
-{
-    if (m_queue.isEmpty()) {
-        m_text->setText(tr("No messages."));
-        m_ok->setText(tr("Close"));
-        m_cancel->hide();
-        return;
-    }
-    const Entry &entry = m_queue.head();
-    m_text->setText(entry.text);
-    m_ok->setText(entry.question ? tr("OK") : tr("Close"));
-    m_cancel->setVisible(entry.question);
-}
-
-void MessageHubForm::onFinished(bool accepted)
-{
-    if (m_queue.isEmpty()) {
-        hideWidget();
-        return;
-    }
-    const Entry entry = m_queue.dequeue();
-    if (entry.question && entry.receiver && !entry.slot.isEmpty())
-        QMetaObject::invokeMethod(entry.receiver, entry.slot.constData(), Qt::QueuedConnection,
-                                  Q_ARG(bool, accepted));
-    showHead();
-    if (m_queue.isEmpty()) {
-        hideWidget();
-        setUnread(false);
-    }
-}
-
-void MessageHubForm::setUnread(bool unread)
-{
-    if (m_unread == unread)
-        return;
-    m_unread = unread;
-    emit newMessageAvailable(unread);
-}
-
-void MessageHubForm::showEvent(QShowEvent *event)
-{
-    CustomWidget::showEvent(event);
-    setUnread(false);
+    scaleWidgetTree(this, Settings::instance()->scaleRatio());
 }

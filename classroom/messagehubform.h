@@ -3,14 +3,17 @@
 #include "widgets/customwidget.h"
 
 #include <QDialogButtonBox>
-#include <QPointer>
-#include <QQueue>
+#include <QList>
 
-class QLabel;
-class QPushButton;
+class CustomDialogHeader;
+class MessageHubEntry;
+class QScrollArea;
+class QVBoxLayout;
 
-// The message hub: messages and questions queue here and are shown one at a time until the
-// user answers them; the answer to a question reaches the asking object's slot.
+// The one window where any part of the program posts a message or a question for the user,
+// newest on top. An asking object names one of its slots ("1continueX(bool)" answers with the
+// accepted flag, any other signature with the pressed button's role); the answer goes there.
+// While it exists it is the program's UserMessage channel.
 class MessageHubForm : public CustomWidget
 {
     Q_OBJECT
@@ -18,41 +21,35 @@ class MessageHubForm : public CustomWidget
 public:
     static MessageHubForm *instance();
     static MessageHubForm *instanceWithParent(QWidget *parent);
+    // Gives the UserMessage channel back to the log.
+    ~MessageHubForm() override;
 
-    void addMessage(const QString &text, bool modal = false);
-    // The slot is given as SLOT(name(bool)); it receives true for OK.
-    void addQuestion(const QString &text, QObject *receiver, const char *slot, bool modal = false);
-    int pendingCount() const { return m_queue.size(); }
-    QString currentText() const;
-    bool hasUnread() const { return m_unread; }
+    // The entries waiting for an answer, newest first.
+    QList<MessageHubEntry *> entries() const;
+    bool isModalMode() const { return windowModality() == Qt::ApplicationModal; }
+    CustomDialogHeader *header() const { return m_header; }
 
 public slots:
-    void onFinished(bool accepted);
+    void addMessage(QString message, bool isModal = false);
+    void addMessage(QString message, bool isModal, QDialogButtonBox::StandardButtons buttons,
+                    QWidget *caller = nullptr, const char *slot = nullptr);
+    void addQuestion(QString message);
+    void addQuestion(QString message, bool isModal);
+    void addQuestion(QString message, QWidget *caller, const char *slot, bool isModal = true);
+    void onFinished(bool result);
+    void updateScale();
 
 signals:
     void newMessageAvailable(bool available);
-
-protected:
-    void showEvent(QShowEvent *event) override;
+    void messageFinished(bool result);
 
 private:
     explicit MessageHubForm(QWidget *parent);
+    MessageHubEntry *post(const QString &message, bool isModal, QDialogButtonBox::StandardButtons buttons);
+    void installAsUserMessageChannel();
+    void setModalMode(bool modal);
 
-    struct Entry
-    {
-        QString text;
-        bool question = false;
-        QPointer<QObject> receiver;
-        QByteArray slot;
-    };
-
-    void enqueue(const Entry &entry);
-    void showHead();
-    void setUnread(bool unread);
-
-    QQueue<Entry> m_queue;
-    QLabel *m_text;
-    QPushButton *m_ok;
-    QPushButton *m_cancel;
-    bool m_unread = false;
+    CustomDialogHeader *m_header;
+    QScrollArea *m_scrollArea;
+    QVBoxLayout *m_listLayout;
 };

@@ -1,8 +1,11 @@
 #include "document/boardcontroller.h"
 
+#include <atomic>
+
 namespace {
-BoardController *mainBoard = nullptr;
-}
+// Read by the classroom threads.
+std::atomic<BoardController *> mainBoard{nullptr};
+} // namespace
 
 BoardController::~BoardController()
 {

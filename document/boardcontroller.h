@@ -2,6 +2,8 @@
 
 #include "document/bproperties.h"
 
+#include <atomic>
+
 class BPage;
 class PageBackground;
 class QGraphicsView;
@@ -19,6 +21,7 @@ public:
     virtual BPage *page() const { return nullptr; }
     // Show this page (null: show none).
     virtual void setPage(BPage *) {}
+    // The classroom's gate keepers read this from their own threads.
     virtual bool isUndoSuppressed() const { return _undoSuppressed; }
     virtual void setUndoSuppressed(bool suppressed) { _undoSuppressed = suppressed; }
     // Rebuild the page list of the page panels.
@@ -47,5 +50,5 @@ public:
     static void setMainController(BoardController *controller);
 
 private:
-    bool _undoSuppressed = false;
+    std::atomic_bool _undoSuppressed{false};
 };

@@ -117,7 +117,7 @@ void TstCommandLineProgram::launchFileThatIsNotThereIsReported_data()
     QTest::newRow("not a document") << QStringLiteral("picture.txt") << QByteArray("text")
                                     << QStringLiteral("is not a document");
     QTest::newRow("damaged document") << QStringLiteral("damaged.sorvel") << QByteArray(3000, 'x')
-                                      << QStringLiteral("MessageBoxes: message:");
+                                      << QStringLiteral("MessageHub: message:");
 }
 
 void TstCommandLineProgram::launchFileThatIsNotThereIsReported()
@@ -150,7 +150,7 @@ void TstCommandLineProgram::pendingAutosaveFileIsOfferedBack()
     QProcess *process = run.start({});
     QTRY_VERIFY_WITH_TIMEOUT(
         run.log().contains(QStringLiteral(
-            "MessageBoxes: question: A document to restore was found.\nDo you want to restore it?")),
+            "MessageHub: question: A document to restore was found.\nDo you want to restore it?")),
         30000);
     process->terminate();
     ProgramCase::finish(process);

@@ -270,7 +270,7 @@ void TstProgram::administratorOverridesApplyAndAreReported()
           "systemSaveDialog", "surpassSaveNotification", "usePenCache", "optimizeDrawingCache", "debugUndo"})
         expected << QStringLiteral("Global settings don't contains option: %1").arg(QLatin1String(key));
     QStringList shown;
-    const QString mark = QStringLiteral("MessageBoxes: message: ");
+    const QString mark = QStringLiteral("MessageHub: message: ");
     for (const QString &line : linesAfterHeader(log)) {
         if (line.contains(mark))
             shown << line.mid(line.indexOf(mark) + mark.size());
@@ -292,7 +292,7 @@ void TstProgram::unreadableOverrideFileChangesNothing()
               "globalSettings=" + global.toUtf8() + "\n");
     QCOMPARE(run.runAndClose().exitCode, 0);
     const QString log = run.log();
-    QCOMPARE(log.count(QStringLiteral("MessageBoxes: message: Global settings don't contains option: ")), 15);
+    QCOMPARE(log.count(QStringLiteral("MessageHub: message: Global settings don't contains option: ")), 15);
     QSettings stored(run.settingsFolder() + QStringLiteral("settings.data"), QSettings::IniFormat);
     QCOMPARE(stored.value(QStringLiteral("autoSaveFile")).toBool(), true);
 }

@@ -1,0 +1,109 @@
+#include "classroom/peer.h"
+
+#include "app/codecs.h"
+#include "app/notification.h"
+#include "classroom/classroomxml.h"
+#include "classroom/xmlproperties.h"
+#include "document/propertykeys.h"
+
+#include <QDebug>
+
+Peer::Peer(const QString &version, QObject *parent) : QObject(parent), m_version(version)
+{
+    m_gateKeeper.setParent(this);
+    PeerData::setId(generateUniqueId(6));
+    setType(Tamsel::NoType);
+    PeerData::setRole(Tamsel::None);
+    connect(&m_gateKeeper, &GateKeeper::peerDisconnected, this, &Peer::peerRemoved);
+    connect(&m_gateKeeper, &GateKeeper::parseXmlMessage, this, &Peer::parseXmlMessage);
+    connect(this, &Peer::errorNotification, Notification::instance(), &Notification::errorNotification);
+}
+
+void Peer::setName(QString name)
+{
+    PeerData::setName(name);
+}
+
+void Peer::setRole(Tamsel::Role role)
+{
+    PeerData::setRole(role);
+}
+
+void Peer::sendDocumentUpdate(BPropertiesList properties, bool isFull)
+{
+    const QString update = isFull ? QString(Keys::Full) : QString(Keys::Partial);
+    m_gateKeeper.sendMessage(MessageKind::DocumentUpdate,
+                             ClassroomXml::buildUpdateXml(id(), update, properties), Tamsel::None);
+}
+
+void Peer::sendAnimationAction(QString action, QString value, BPropertiesList animation)
+{
+    m_gateKeeper.sendMessage(MessageKind::Action,
+                             ClassroomXml::buildAnimationXml(id(), action, value, animation));
+}
+
+void Peer::sendAction(QString action)
+{
+    m_gateKeeper.sendMessage(MessageKind::Action, ClassroomXml::buildActionXml(*this, action, QString()));
+}
+
+void Peer::sendInformation(QString action)
+{
+    m_gateKeeper.sendToTeacher(ClassroomXml::buildActionXml(*this, action, QString()));
+}
+
+void Peer::doneProcessingIncomingMessage()
+{
+    m_gateKeeper.decrementBlockValue();
+}
+
+void Peer::parseXmlAction(const XmlProperties &properties)
+{
+    const QString &action = properties.action;
+    const bool animation = action.startsWith(Keys::Animation);
+    if (!animation && action != Keys::UndoAction && action != Keys::RedoAction)
+        return;
+    qDebug().noquote() << "\n\nIncoming" << action << "\n" + QString::fromUtf8(properties.rawMessage);
+    holdForIncomingChange(properties.rawMessage, properties.peerId);
+    if (animation)
+        emit animationAction(action, properties.value, BPropertiesList());
+    else if (action == Keys::UndoAction)
+        emit undoRequest();
+    else
+        emit redoRequest();
+}
+
+void Peer::parseXmlVote(QXmlStreamReader &, const QXmlStreamAttributes &, const XmlProperties &) {}
+
+void Peer::parseXmlTeam(QXmlStreamReader &, const QXmlStreamAttributes &, const XmlProperties &) {}
+
+bool Peer::holdForIncomingChange(const QByteArray &message, const QString &senderId)
+{
+    if (type() == Tamsel::Teacher) {
+        resendDatagramToPeers(message, senderId);
+        m_gateKeeper.incrementBlockValue();
+        return true;
+    }
+    if (type() == Tamsel::Student &&
+        (role() == Tamsel::Present || role() == Tamsel::TeamMember || role() == Tamsel::PresentTeamMember)) {
+        m_gateKeeper.incrementBlockValue();
+        return true;
+    }
+    return false;
+}
+
+void Peer::resendDatagramToPeers(const QByteArray &message, const QString &senderId)
+{
+    qDebug() << Q_FUNC_INFO << "Trying to resend";
+    if (type() != Tamsel::Teacher)
+        return;
+    const PeerData sender = m_gateKeeper.students().value(senderId);
+    if (sender.id().isEmpty())
+        return;
+    // Only a presenting student's board reaches the class, full updates included.
+    if (sender.role() != Tamsel::Present && sender.role() != Tamsel::PresentTeamMember)
+        return;
+    const QString relayed = ClassroomXml::withRootSender(QString::fromUtf8(message), id(), name());
+    if (!relayed.isEmpty())
+        m_gateKeeper.sendMessage(MessageKind::Relay, relayed, Tamsel::None);
+}

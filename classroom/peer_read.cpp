@@ -1,0 +1,173 @@
+// Reading one incoming classroom message.
+#include "classroom/peer.h"
+
+#include "app/logger.h"
+#include "classroom/classroomxml.h"
+#include "classroom/peernetworkclient.h"
+#include "classroom/xmlproperties.h"
+#include "document/propertykeys.h"
+
+#include <QBuffer>
+#include <QDebug>
+#include <QImageReader>
+#include <QXmlStreamReader>
+
+namespace {
+bool isPresenting(Tamsel::Role role)
+{
+    return role == Tamsel::Present || role == Tamsel::PresentTeamMember;
+}
+
+QString senderText(const XmlProperties &properties)
+{
+    return QStringLiteral("%1 (%2)").arg(properties.peerId, properties.senderAddress.toString());
+}
+} // namespace
+
+void Peer::parseXmlMessage(QByteArray message, QHostAddress address, QTcpSocket *_socket)
+{
+    XmlProperties properties;
+    properties.rawMessage = message;
+    properties.socket = _socket;
+    properties.senderAddress = address;
+
+    QXmlStreamReader reader(message);
+    bool headerRead = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.tokenType() == QXmlStreamReader::DTD) {
+            qDebug() << "XML parsing error: a document type declaration is not accepted from"
+                     << address.toString();
+            return;
+        }
+        if (!reader.isStartElement())
+            continue;
+        if (!headerRead) {
+            if (reader.name() != Keys::Lumora) {
+                qDebug() << "Peer: message from" << address.toString() << "without a Lumora root refused";
+                return;
+            }
+            headerRead = true;
+            const QXmlStreamAttributes attributes = reader.attributes();
+            ClassroomXml::readHeader(attributes, properties);
+            if (!properties.peerId.isEmpty() && properties.peerId == id())
+                return;
+            if (!acceptsSender(properties))
+                return;
+            if (attributes.hasAttribute(Keys::Screenshare)) {
+                showScreenFrame(attributes.value(Keys::Screenshare).toString());
+                return;
+            }
+            parseXmlAction(properties);
+            continue;
+        }
+        if (!properties.update.isEmpty()) {
+            const bool isFull = properties.update != Keys::Partial;
+            qDebug().noquote() << "\n\nIncoming" << properties.update
+                               << "board update from:" << properties.peerName << "(" << properties.peerId
+                               << ")\n"
+                               << Logger::instance()->shortenForLog(QString::fromUtf8(message));
+            const bool held = holdForIncomingChange(message, properties.peerId);
+            parseDocumentUpdate(reader, isFull);
+            // A damaged update is not applied, so nobody will report it done.
+            if (reader.hasError() && held)
+                m_gateKeeper.decrementBlockValue();
+        } else if (!properties.voteId.isEmpty()) {
+            parseXmlVote(reader, reader.attributes(), properties);
+        } else if (properties.action == Keys::CreateTeam) {
+            parseXmlTeam(reader, reader.attributes(), properties);
+        } else if (reader.name() == Keys::Animation) {
+            qDebug().noquote() << "\n\nIncoming animation:\n" + QString::fromUtf8(message);
+            if (properties.action == Keys::AnimationCreate)
+                parseAnimation(reader);
+        }
+    }
+    if (reader.hasError()) {
+        qDebug().noquote() << "XML parsing error:" << reader.errorString()
+                           << "\n Data:" << QString::fromUtf8(ClassroomXml::redactedForLog(message));
+    }
+}
+
+bool Peer::acceptsSender(const XmlProperties &properties) const
+{
+    if (!properties.socket) {
+        if (properties.heartbeat)
+            return true;
+        qDebug() << "Peer: datagram from" << senderText(properties)
+                 << "refused: only heartbeats come by datagram";
+        return false;
+    }
+    const PeerNetworkClient *client = m_gateKeeper.clientOfSocket(properties.socket);
+    if (!client) {
+        qDebug() << "Peer: message from" << senderText(properties) << "on an unknown connection refused";
+        return false;
+    }
+    if (client->id().isEmpty()) {
+        // A connection that has not introduced itself may only do so.
+        const bool introduction = !properties.peerId.isEmpty() &&
+                                  ((type() == Tamsel::Teacher && properties.action == Keys::Join) ||
+                                   (type() == Tamsel::Student && properties.action == Keys::TeamHello &&
+                                    m_gateKeeper.teamMembers().contains(properties.peerId)));
+        if (!introduction)
+            qDebug() << "Peer: message" << properties.action << "from" << senderText(properties)
+                     << "refused before the connection is identified";
+        return introduction;
+    }
+    if (properties.peerId != client->id()) {
+        qDebug() << "Peer: message from" << senderText(properties) << "refused on the connection of"
+                 << client->id();
+        return false;
+    }
+    if (type() == Tamsel::Student) {
+        if (client->id() == teacherId())
+            return true;
+        if (m_gateKeeper.teamMembers().contains(client->id()) &&
+            (isBoardTraffic(properties) || properties.action == Keys::TeamHello))
+            return true;
+        qDebug() << "Peer: message" << properties.action << "from" << senderText(properties)
+                 << "refused: neither the own teacher nor board traffic of a team mate";
+        return false;
+    }
+    if (type() == Tamsel::Teacher && isBoardTraffic(properties) &&
+        !isPresenting(m_gateKeeper.students().value(client->id()).role())) {
+        qDebug() << "Peer: board traffic from" << senderText(properties)
+                 << "refused: the student does not present";
+        return false;
+    }
+    return true;
+}
+
+bool Peer::isBoardTraffic(const XmlProperties &properties) const
+{
+    return !properties.update.isEmpty() || properties.action.startsWith(Keys::Animation) ||
+           properties.action == Keys::UndoAction || properties.action == Keys::RedoAction;
+}
+
+void Peer::showScreenFrame(const QString &base64)
+{
+    QByteArray bytes = QByteArray::fromBase64(base64.toLatin1());
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "JPG");
+    QImage frame;
+    const QSize size = reader.size();
+    if (size.isValid() && size.width() <= MaximumFrameSide && size.height() <= MaximumFrameSide)
+        frame = reader.read();
+    else
+        qDebug() << "Peer: screen frame of" << size << "not shown";
+    emit remoteScreenFrameReceived(frame);
+}
+
+void Peer::parseDocumentUpdate(QXmlStreamReader &reader, bool isFull)
+{
+    qDebug() << Q_FUNC_INFO;
+    const BPropertiesList maps = ClassroomXml::readDocumentUpdate(reader);
+    if (!reader.hasError())
+        emit documentUpdate(maps, isFull);
+}
+
+void Peer::parseAnimation(QXmlStreamReader &reader)
+{
+    qDebug() << Q_FUNC_INFO;
+    const BPropertiesList steps = ClassroomXml::readAnimationSteps(reader);
+    emit animationAction(QString(Keys::AnimationCreate), QString(), steps);
+}

@@ -1,0 +1,189 @@
+#include "classroom/peernetworkclient.h"
+
+#include "app/networkutils.h"
+#include "classroom/classroomblock.h"
+
+#include <QDebug>
+#include <QTcpSocket>
+#include <QTimerEvent>
+#include <QtEndian>
+
+PeerNetworkClient::PeerNetworkClient(QObject *parent) : QObject(parent)
+{
+    // Frames reach the gate keeper through a queued connection that carries the sender.
+    qRegisterMetaType<QHostAddress>("QHostAddress");
+}
+
+QByteArray PeerNetworkClient::frame(const QByteArray &block)
+{
+    QByteArray bytes(FrameHeaderSize, Qt::Uninitialized);
+    qToBigEndian<qint32>(qint32(block.size()), bytes.data());
+    qToBigEndian<quint32>(FrameMagic, bytes.data() + 4);
+    return bytes + block;
+}
+
+QHostAddress PeerNetworkClient::plainAddress(const QHostAddress &address)
+{
+    bool isIpv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIpv4);
+    return isIpv4 ? QHostAddress(ipv4) : address;
+}
+
+QTcpSocket *PeerNetworkClient::connectToHost(const QHostAddress &address, quint16 port)
+{
+    auto *socket = new QTcpSocket(this);
+    setSocket(socket);
+    m_address = address;
+    m_socketKey = QStringLiteral("%1:%2").arg(address.toString()).arg(port);
+    qDebug() << "Connecting to" << address.toString();
+    socket->connectToHost(address, port, QIODevice::ReadWrite);
+    return socket;
+}
+
+void PeerNetworkClient::setSocket(QTcpSocket *socket)
+{
+    m_socket = socket;
+    if (!socket)
+        return;
+    connect(socket, &QTcpSocket::readyRead, this, &PeerNetworkClient::readTcp, Qt::QueuedConnection);
+    connect(socket, &QTcpSocket::errorOccurred, this, &PeerNetworkClient::onSocketError);
+    connect(socket, &QTcpSocket::stateChanged, this, &PeerNetworkClient::onSocketStateChanged);
+    if (socket->state() == QAbstractSocket::ConnectedState) {
+        m_address = plainAddress(socket->peerAddress());
+        m_socketKey = QStringLiteral("%1:%2").arg(m_address.toString()).arg(socket->peerPort());
+        NetworkUtils::setKeepAlive(socket);
+    }
+}
+
+void PeerNetworkClient::closeSocket()
+{
+    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    m_socket->waitForBytesWritten(100);
+    m_socket->disconnectFromHost();
+    m_socket->deleteLater();
+}
+
+void PeerNetworkClient::startFirstDataTimer()
+{
+    stopFirstDataTimer();
+    m_firstDataTimer = startTimer(FirstDataTimeoutMs, Qt::CoarseTimer);
+}
+
+void PeerNetworkClient::stopFirstDataTimer()
+{
+    if (m_firstDataTimer == -1)
+        return;
+    killTimer(m_firstDataTimer);
+    m_firstDataTimer = -1;
+}
+
+QString PeerNetworkClient::debugText() const
+{
+    QString text = QStringLiteral("id: %1").arg(m_id);
+    if (!m_socket)
+        return text + QStringLiteral(", socket null");
+    if (m_socket->state() == QAbstractSocket::ConnectedState)
+        return text + QStringLiteral(", socket connected to : %1")
+                          .arg(plainAddress(m_socket->peerAddress()).toString());
+    return text + QStringLiteral(", socket not connected, state: : %1").arg(int(m_socket->state()));
+}
+
+void PeerNetworkClient::readTcp()
+{
+    qDebug() << Q_FUNC_INFO;
+    stopFirstDataTimer();
+    if (!m_socket) {
+        qDebug() << "Received TCP data, but could not read the socket";
+        return;
+    }
+    const QByteArray input = m_socket->readAll();
+    if (m_dropped)
+        return;
+    if (input.isEmpty()) {
+        qDebug() << "GateKeeper: socket data is empty";
+        return;
+    }
+    QList<QByteArray> blocks;
+    const FrameReader::Status status = m_reader.take(input, maximumPayload(), blocks);
+    for (const QByteArray &block : qAsConst(blocks)) {
+        if (!deliver(block))
+            return;
+    }
+    if (status == FrameReader::Status::BadLength)
+        qDebug() << "Error: packet size" << m_reader.refusedLength() << "not within reasonable bounds.";
+    if (status != FrameReader::Status::Ok)
+        dropConnection();
+}
+
+bool PeerNetworkClient::deliver(const QByteArray &block)
+{
+    // Checked before anything inflates it: the length the block claims for its text.
+    const qint64 declared = ClassroomBlock::declaredSize(block);
+    if (declared > maximumPayload()) {
+        qDebug() << "PeerNetworkClient: block declares" << declared << "bytes, more than" << maximumPayload();
+        dropConnection();
+        return false;
+    }
+    emit datagramReady(block, m_socket ? plainAddress(m_socket->peerAddress()) : m_address, m_socket.data());
+    return true;
+}
+
+void PeerNetworkClient::writeTcp(const QByteArray &data)
+{
+    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState) {
+        qDebug() << "Write TCP called but socket is not connected!";
+        return;
+    }
+    const QByteArray bytes = frame(ClassroomBlock::compress(data));
+    const qint64 written = m_socket->write(bytes);
+    if (written != bytes.size()) {
+        qDebug() << "PeerNetworkClient: error writing data to socket:" << m_socket->errorString()
+                 << "written:" << written << "of:" << bytes.size();
+    }
+}
+
+void PeerNetworkClient::dropConnection()
+{
+    m_reader.reset();
+    m_dropped = true;
+    stopFirstDataTimer();
+    qDebug() << "PNC error: packet magic mismatch, peer not Tamsel";
+    emit peerSocketError(key());
+    if (m_socket)
+        m_socket->disconnectFromHost();
+}
+
+void PeerNetworkClient::onSocketError(QAbstractSocket::SocketError error)
+{
+    if (!m_id.isEmpty()) {
+        qDebug() << "PNC error, id:" << m_id
+                 << ". Error string:" << (m_socket ? m_socket->errorString() : QString())
+                 << " Socket error: " << error;
+    } else if (m_socket) {
+        qDebug() << "PNC error, id is empty non Lumora peer."
+                 << "Peer IP:" << m_socket->peerAddress().toString() << ":" << m_socket->peerPort() << "name"
+                 << m_socket->peerName() << ". Error:" << error;
+    }
+    emit peerSocketError(m_id);
+}
+
+void PeerNetworkClient::onSocketStateChanged(QAbstractSocket::SocketState state)
+{
+    qDebug() << "--- socket state changed:" << state;
+    if (state == QAbstractSocket::ConnectedState) {
+        NetworkUtils::setKeepAlive(m_socket.data());
+    } else if (state == QAbstractSocket::UnconnectedState) {
+        emit socketDisconnected(key());
+    }
+}
+
+void PeerNetworkClient::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_firstDataTimer) {
+        QObject::timerEvent(event);
+        return;
+    }
+    dropConnection();
+    stopFirstDataTimer();
+}

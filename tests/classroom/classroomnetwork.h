@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QMetaType>
+#include <QObject>
+#include <QString>
+
+class QTcpSocket;
+
+// The signals carry addresses; the program registers the type by name at start-up.
+Q_DECLARE_METATYPE(QHostAddress)
+
+namespace ClassroomNetwork {
+// Moves the test program into a network namespace of its own that has only a loopback device,
+// carrying multicast and broadcast, so nothing can reach the machine's real network and the
+// classroom's fixed ports are free. Call first in main(); false when the system refuses.
+bool isolate();
+bool isIsolated();
+
+// A block and a frame as the wire carries them, made with zlib directly (not with the code
+// under test).
+QByteArray blockOf(const QByteArray &text);
+QByteArray frameOf(const QByteArray &text);
+QByteArray textOf(const QByteArray &block);
+} // namespace ClassroomNetwork
+
+// The far end of a classroom connection, written for the tests: writes raw bytes and frames and
+// reassembles the frames it receives.
+class FakePeer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FakePeer(QObject *parent = nullptr);
+    ~FakePeer() override;
+
+    bool connectTo(const QHostAddress &address, quint16 port);
+    // Takes an accepted socket.
+    void adopt(QTcpSocket *socket);
+    void sendRaw(const QByteArray &bytes);
+    void sendText(const QByteArray &text) { sendRaw(ClassroomNetwork::frameOf(text)); }
+    // Waits for the next received message text; empty when none came in time.
+    QByteArray nextText(int timeoutMs = 10000);
+    QList<QByteArray> texts() const { return m_texts; }
+    QByteArray rawBytes() const { return m_raw; }
+    bool waitForDisconnect(int timeoutMs = 10000);
+    bool isConnected() const;
+    QTcpSocket *socket() const { return m_socket; }
+
+private:
+    void readAvailable();
+
+    QTcpSocket *m_socket = nullptr;
+    QByteArray m_raw;
+    QByteArray m_pending;
+    QList<QByteArray> m_texts;
+    int m_taken = 0;
+};
+
+// main() of a test program whose sockets live in a network namespace of their own.
+#define CLASSROOM_NETWORK_TEST_MAIN(TestObject)                                                              \
+    int main(int argc, char **argv)                                                                          \
+    {                                                                                                        \
+        QApplication app(argc, argv);                                                                        \
+        ClassroomNetwork::isolate();                                                                         \
+        TestObject test;                                                                                     \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return QTest::qExec(&test, argc, argv);                                                              \
+    }
