@@ -70,8 +70,11 @@ public:
     // Waits until the log shows the running program, then asks it to close as a user would.
     Result runAndClose(const QStringList &arguments = {}, const QString &logFolder = QString())
     {
+        // The log of a copy that ran before stays until this one moves it aside: its header must
+        // not pass for this copy's.
+        const QByteArray before = readFile(logFile(logFolder));
         QProcess *process = start(arguments);
-        waitForWindow(process, logFolder);
+        waitForWindow(process, logFolder, before);
         process->terminate();
         return finish(process);
     }
@@ -93,15 +96,23 @@ public:
             QTest::qWait(50);
     }
 
-    void waitForWindow(QProcess *process, const QString &logFolder = QString())
+    QString logFile(const QString &logFolder) const
     {
-        const QString file =
-            (logFolder.isEmpty() ? settingsFolder() : logFolder) + QStringLiteral("iwb-current.log");
+        return (logFolder.isEmpty() ? settingsFolder() : logFolder) + QStringLiteral("iwb-current.log");
+    }
+
+    void waitForWindow(QProcess *process, const QString &logFolder = QString(),
+                       const QByteArray &previousLog = QByteArray())
+    {
+        const QString file = logFile(logFolder);
         QElapsedTimer clock;
         clock.start();
         // The header is flushed at once; the window follows within moments.
-        while (clock.elapsed() < 30000 && process->state() == QProcess::Running &&
-               !readFile(file).contains("Using paths:"))
+        const auto headerWritten = [&] {
+            const QByteArray content = readFile(file);
+            return content != previousLog && content.contains("Using paths:");
+        };
+        while (clock.elapsed() < 30000 && process->state() == QProcess::Running && !headerWritten())
             QTest::qWait(50);
         QTest::qWait(700);
     }
