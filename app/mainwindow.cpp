@@ -4,11 +4,10 @@
 #include "app/crashhandler.h"
 #include "app/devicenotificator.h"
 #include "app/logger.h"
+#include "app/messageboxes.h"
 #include "app/notification.h"
 #include "app/screendetection.h"
 #include "app/settings.h"
-#include "app/theme.h"
-#include "app/usermessage.h"
 #include "board/graphicsview.h"
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"
@@ -16,30 +15,35 @@
 #include "files/bdocumentmanager.h"
 
 #include <QAction>
-#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDebug>
-#include <QFileInfo>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTextCodec>
-#include <QTimer>
+#include <climits>
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     CrashHandler::instance(this);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     m_startTimer.start();
+    m_constructing = true;
+    m_firstShow = true;
+
     setObjectName(QStringLiteral("mainWindow"));
     buildForm();
-    buildBoard();
     setFocusPolicy(Qt::StrongFocus);
 
     Settings *settings = Settings::instance();
     m_titleBase = QStringLiteral("Lumora Teacher (") + settings->appVersion() + QLatin1Char(')');
     setWindowTitle(m_titleBase + QStringLiteral(" - Untitled.sorvel"));
+    m_fileMenu->menuAction()->setVisible(false);
     menuBar()->hide();
     statusBar()->hide();
     Notification::instance(this);
@@ -48,34 +52,51 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     if (QScreen *screen = settings->currentScreen())
         settings->setCurrentScreenDpi(screen->logicalDotsPerInch());
 
-    connect(settings, &Settings::switchToAppMode, this, &MainWindow::showAppMode);
-    connect(settings, &Settings::switchToDesktopMode, this, &MainWindow::showDesktopMode);
-    connect(settings, &Settings::switchToFullscreenMode, this, &MainWindow::showFullscreenMode);
-
-    m_autoSaver = new AutoSaver(this);
-    DeviceNotificator::instance();
-    connect(m_autoSaver, &AutoSaver::autoSaveRequest, this, &MainWindow::saveFile);
-    connect(settings, &Settings::autoSaveChanged, this, &MainWindow::onAutoSaveChanged);
+    createCoreObjects();
+    wireCommands();
+    // Stands for the message hub until the classroom brings it.
+    m_messageBoxes = new MessageBoxes(this);
 
     settings->setMainWindowHandle(winId());
     restoreWindowedGeometry();
+    m_constructing = false;
 }
 
+// The settings are written after the autosave file is forgotten, so a clean end leaves no pending
+// restore behind; the documents tell the controller when their pages go, so they go while the
+// controller exists.
 MainWindow::~MainWindow()
 {
-    // The documents tell the controller when their pages go, so they go while the controller exists.
-    delete m_documentManager;
-    m_documentManager = nullptr;
+    // Questions still open stay unanswered: their answers would reach a window being destroyed.
+    delete m_messageBoxes;
+    m_messageBoxes = nullptr;
+    Settings *settings = Settings::instance();
+    // An autosaved document still offered back is kept for the next start.
     if (!m_restorePending)
         m_autoSaver->removeAutosaveFile();
-    Settings *settings = Settings::instance();
     settings->writeSettings();
+
+    QPointer<ViewController> controller = ViewController::instance();
+    if (controller)
+        controller->setPage(nullptr);
+    delete m_documentManager;
+    m_documentManager = nullptr;
+    delete m_view;
+    m_view = nullptr;
+    // In desktop mode the controller is the desktop view's child and goes with it.
+    delete m_desktopView;
+    m_desktopView = nullptr;
+    if (controller)
+        delete controller.data();
+
     settings->removeTempFolder();
     Logger::instance()->close();
 }
 
 void MainWindow::buildForm()
 {
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("MainWindow"));
     resize(1300, 638);
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("centralWidget"));
@@ -83,58 +104,104 @@ void MainWindow::buildForm()
     horizontal->setObjectName(QStringLiteral("horizontalLayout"));
     horizontal->setSpacing(0);
     horizontal->setContentsMargins(0, 0, 0, 0);
-    auto *viewLayout = new QHBoxLayout;
-    viewLayout->setObjectName(QStringLiteral("viewLayout"));
-    viewLayout->setSpacing(5);
-    viewLayout->setContentsMargins(0, 0, 0, 0);
-    horizontal->addLayout(viewLayout);
-
-    // The board area, empty until the board view takes its place.
-    m_boardArea = new QWidget(central);
-    m_boardArea->setObjectName(QStringLiteral("boardArea"));
-    m_boardArea->setAutoFillBackground(true);
-    QPalette palette = m_boardArea->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    m_boardArea->setPalette(palette);
-    viewLayout->addWidget(m_boardArea);
+    m_viewLayout = new QHBoxLayout;
+    m_viewLayout->setObjectName(QStringLiteral("viewLayout"));
+    m_viewLayout->setSpacing(5);
+    m_viewLayout->setContentsMargins(0, 0, 0, 0);
+    horizontal->addLayout(m_viewLayout);
     setCentralWidget(central);
 
     menuBar()->setObjectName(QStringLiteral("menuBar"));
     menuBar()->setGeometry(0, 0, 1300, 26);
-    QMenu *file = menuBar()->addMenu(tr("&File"));
-    file->setObjectName(QStringLiteral("menu_File"));
-    QAction *quit = file->addAction(tr("&Quit"));
-    quit->setObjectName(QStringLiteral("action_Quit"));
-    connect(quit, &QAction::triggered, this, &MainWindow::quitApp);
+    m_fileMenu = menuBar()->addMenu(QString());
+    m_fileMenu->setObjectName(QStringLiteral("menu_File"));
+    m_quitAction = m_fileMenu->addAction(QString());
+    m_quitAction->setObjectName(QStringLiteral("action_Quit"));
+    connect(m_quitAction, &QAction::triggered, this, &MainWindow::quitApp);
+    // Two language actions that no menu shows.
+    m_englishAction = new QAction(this);
+    m_englishAction->setObjectName(QStringLiteral("actionEnglish"));
+    m_englishAction->setCheckable(true);
+    m_polishAction = new QAction(this);
+    m_polishAction->setObjectName(QStringLiteral("actionPolish"));
+    m_polishAction->setCheckable(true);
     statusBar()->setObjectName(QStringLiteral("statusBar"));
+    retranslateForm();
 }
 
-// The controller first, then the document manager with its documents, and the view that shows
-// the board document's current page.
-void MainWindow::buildBoard()
+void MainWindow::retranslateForm()
+{
+    m_fileMenu->setTitle(QCoreApplication::translate("MainWindow", "&File"));
+    m_quitAction->setText(QCoreApplication::translate("MainWindow", "&Quit"));
+    m_englishAction->setText(QCoreApplication::translate("MainWindow", "English"));
+    m_polishAction->setText(QCoreApplication::translate("MainWindow", "Polish"));
+}
+
+void MainWindow::createCoreObjects()
 {
     ViewController *controller = ViewController::instanceWithParent(this);
     m_documentManager = new BDocumentManager(controller, this);
+    onClearDocumentCache();
+
     ToolSelection *tools = ToolSelection::instance();
-    m_view = new GraphicsView(m_boardArea, tools);
-    m_view->setObjectName(QStringLiteral("view"));
-    auto *layout = new QHBoxLayout(m_boardArea);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
-    BDocument *board = m_documentManager->boardDocument();
-    controller->setBoardDocument(board);
-    controller->updateViewScale(m_view);
-    controller->setPage(board->currentPage());
-    controller->applyDefaultBackground();
+    m_view = new GraphicsView(this, tools);
     connect(tools, &ToolSelection::menuToTop, m_view, &GraphicsView::menuOnTop);
+    m_view->setObjectName(QStringLiteral("view"));
+
+    buildMenus();
+
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setSceneRect(INT_MIN, INT_MIN, double(UINT_MAX), double(UINT_MAX));
+    controller->updateViewScale(m_view);
+
+    changeMode(1);
+    controller->applyDefaultBackground();
+    m_viewLayout->addWidget(m_view);
+    setClassicMode(Settings::instance()->classicMode());
+
+    m_autoSaver = new AutoSaver(this);
+    DeviceNotificator::instance();
     // Until the menus pick a tool, the board draws with the pen.
     if (tools->currentTool() == ToolSelection::T_NONE)
         tools->setCurrentTool(ToolSelection::T_PEN_PEN);
 }
 
+void MainWindow::wireCommands()
+{
+    Settings *settings = Settings::instance();
+    ViewController *controller = ViewController::instance();
+    ToolSelection *tools = ToolSelection::instance();
+    connect(settings, &Settings::modernMenuButtonsDescriptionChanged, this,
+            &MainWindow::updatePullOutButtonsPos);
+    connect(settings, &Settings::switchToAppMode, this, &MainWindow::showAppMode);
+    connect(settings, &Settings::switchToDesktopMode, this, &MainWindow::showDesktopMode);
+    connect(settings, &Settings::switchToFullscreenMode, this, &MainWindow::showFullscreenMode);
+    connect(m_view, &GraphicsView::sceneTransformChanged, this, &MainWindow::onSceneTransformChanged);
+    connect(m_autoSaver, &AutoSaver::autoSaveRequest, this, &MainWindow::saveFile);
+    connect(settings, &Settings::autoSaveChanged, this, &MainWindow::onAutoSaveChanged);
+    connect(m_documentManager, &BDocumentManager::documentModifiedChanged, this,
+            &MainWindow::onDocumentModifiedChanged);
+    connect(controller, &ViewController::pressEventTriggered, this, &MainWindow::onFocusIn);
+    connect(tools, &ToolSelection::requestNextPage, this, &MainWindow::nextPage);
+    connect(tools, &ToolSelection::requestPreviousPage, this, &MainWindow::previousPage);
+    connect(settings, &Settings::scaleUpdateRequest, this, &MainWindow::updatePullOutButtonsScale);
+    connect(settings, &Settings::sceneZoomFactoryChanged, this, &MainWindow::onSceneZoomFactorChanged);
+}
+
 BDocument *MainWindow::boardDocument() const
 {
     return m_documentManager ? m_documentManager->boardDocument() : nullptr;
+}
+
+BDocument *MainWindow::currentDocument() const
+{
+    return m_documentManager ? m_documentManager->currentDocument() : nullptr;
+}
+
+QWidget *MainWindow::boardArea() const
+{
+    return m_view;
 }
 
 void MainWindow::restoreWindowedGeometry()
@@ -151,132 +218,52 @@ void MainWindow::restoreWindowedGeometry()
         move(available.left(), y());
 }
 
-void MainWindow::showEvent(QShowEvent *event)
+void MainWindow::doneProcessing(int slotNumber)
 {
-    QMainWindow::showEvent(event);
-    if (m_firstShow) {
-        m_firstShow = false;
-        onFirstShow();
-    }
+    qDebug() << "Done processing incoming message!" << slotNumber;
+    emit doneProcessingIncomingMessage();
 }
 
-void MainWindow::onFirstShow()
-{
-    if (m_startTimer.isValid()) {
-        const qint64 ms = m_startTimer.elapsed();
-        qDebug() << "Application shown in ms:" << ms << "sec:" << ms / 1000;
-        m_startTimer.invalidate();
-    }
-    QTimer::singleShot(100, this, &MainWindow::checkTempFreeSpace);
-    QTimer::singleShot(100, Theme::instance(), SLOT(checkThemeValidation()));
-    QTimer::singleShot(500, this, &MainWindow::checkRestoreFile);
-    // The message hub shows these once it exists; until then they stay in the log.
-    QStringList &messages = Settings::instance()->startupMessages();
-    while (!messages.isEmpty())
-        qDebug().noquote() << "MainWindow: start-up message:" << messages.takeFirst();
-}
+// changeMode and setClassicMode run during construction; they are specified with it.
 
-void MainWindow::closeEvent(QCloseEvent *event)
+void MainWindow::changeMode(int mode)
 {
-    Settings *settings = Settings::instance();
-    if (!isFullScreen() && !settings->classicMode())
-        settings->setMainWindowGeometry(saveGeometry());
-    Notification::instance()->disable();
-    Notification::instance()->removeAll();
-    event->accept();
-}
-
-void MainWindow::showDesktopMode()
-{
-    Settings::instance()->setDesktopMode(true);
-    showFullScreen();
-}
-
-void MainWindow::showAppMode()
-{
-    Settings::instance()->setDesktopMode(false);
-    show();
-}
-
-void MainWindow::showFullscreenMode()
-{
-    showFullScreen();
-}
-
-void MainWindow::quitApp()
-{
-    close();
-}
-
-void MainWindow::saveFile(QString fileName, QString password, bool autosave)
-{
-    const QFileInfo target(fileName);
-    const QString folder = target.absolutePath();
-    if (!QFileInfo(folder).isWritable()) {
-        qDebug() << "Directory is not writable" << folder;
-        UserMessage::post(tr("Warning! No write access to path:\n%1").arg(folder));
-        if (autosave)
-            m_autoSaver->hidePopup();
+    if (mode == m_mode || !m_documentManager)
         return;
+    ViewController *controller = ViewController::instance();
+    if (BDocument *old = currentDocument()) {
+        if (m_mode != -1) {
+            disconnect(old, &BDocument::previewUpdateRequest, controller, &ViewController::updatePagePreview);
+            disconnect(old, &BDocument::previewsUpdateRequest, controller,
+                       &ViewController::updatePagePreviews);
+            disconnect(old, &BDocument::pageChanged, this, &MainWindow::updatePage);
+        }
     }
-    Settings *settings = Settings::instance();
-    if (!autosave) {
-        setWindowTitle(m_titleBase + QStringLiteral(" - ") + target.completeBaseName() + QLatin1Char('.') +
-                       target.completeSuffix());
-        settings->setLastSavePath(fileName);
-        m_autoSaver->removeAutosaveFile();
-        settings->setAutoSaveLastFilePath(fileName);
-    }
-    // A protected document stays protected in its autosave file.
-    const QString usedPassword =
-        autosave && password.isEmpty() ? m_documentManager->documentPassword() : password;
-    const bool saved =
-        m_documentManager->save(fileName, m_documentManager->formatForFileName(fileName), usedPassword);
-    emit documentSaved();
-    if (!autosave && saved)
-        m_documentManager->setModified(false);
-    if (autosave)
-        m_autoSaver->hidePopup();
+    m_documentManager->setCurrentDocument(mode);
+    m_mode = mode;
+    BDocument *document = currentDocument();
+    controller->setBoardDocument(document);
+    connect(document, &BDocument::previewUpdateRequest, controller, &ViewController::updatePagePreview);
+    connect(document, &BDocument::previewsUpdateRequest, controller, &ViewController::updatePagePreviews);
+    connect(document, &BDocument::pageChanged, this, &MainWindow::updatePage);
+    giveMenusDocument(document);
+    updatePage();
+    doneProcessing(7);
 }
 
-void MainWindow::onAutoSaveChanged(bool autoSave)
+void MainWindow::setClassicMode(bool isClassic)
 {
-    if (!autoSave) {
-        m_autoSaver->stopTimer();
-        m_autoSaver->removeAutosaveFile();
-    } else if (m_autoSaver->isActive()) {
-        m_autoSaver->restartTimer();
-    } else {
-        m_autoSaver->startTimer();
+    m_classic = isClassic;
+    showMenuStyle(isClassic);
+    if (isClassic) {
+        emit ToolSelection::instance()->menuToTop(classicMenuHeight());
+        showMaximized();
+    } else if (!m_constructing) {
+        if (Settings::instance()->startWindowed())
+            show();
+        else
+            showFullScreen();
     }
-}
-
-void MainWindow::checkTempFreeSpace()
-{
-    Settings *settings = Settings::instance();
-    const quint64 free = settings->freeSpaceMB(settings->tempPath());
-    if (free > 49)
-        return;
-    UserMessage::post(tr("Current temp location is low on space.Some feature may not work.\nConsider freeing "
-                         "additional space.\nCurrent available free space %1 MB")
-                          .arg(free));
-}
-
-void MainWindow::checkRestoreFile()
-{
-    Settings *settings = Settings::instance();
-    const QString path = settings->autoSaveFilePath();
-    if (!path.isEmpty() && QFileInfo::exists(path)) {
-        // Offering it back needs the message hub's question; until then it stays untouched, and no
-        // autosave of this run may overwrite it.
-        m_restorePending = true;
-        qDebug().noquote() << "MainWindow: a document to restore was found:" << path;
-        return;
-    }
-    if (!path.isEmpty()) {
-        m_autoSaver->removeAutosaveFile();
-        qDebug() << "Info: auto save file don't exists";
-    }
-    if (settings->autoSaveFile())
-        m_autoSaver->startTimer();
+    doneProcessing(8);
+    updatePullOutButtonsPos();
 }

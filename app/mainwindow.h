@@ -1,5 +1,8 @@
 #pragma once
 
+#include "board/toolselection.h"
+#include "document/bproperties.h"
+
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
@@ -7,10 +10,16 @@
 class AutoSaver;
 class BDocument;
 class BDocumentManager;
+class ClassicMenu;
 class GraphicsView;
+class MessageBoxes;
+class ModernMenu;
+class QHBoxLayout;
 
-// The one top-level window of the program. Its board area shows the board view with the board
-// document's current page; menus and classroom come with their own folders.
+// The one top-level window of the program and the owner of its core: the board view and its
+// controller, the document manager with the desktop-mode and board documents, the menus and the
+// autosave timer. It carries out the commands the menus relay through the settings store.
+// Its parts live in mainwindow_<aspect>.cpp: menus, modes, first show.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -19,42 +28,133 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    QWidget *boardArea() const { return m_boardArea; }
+    QWidget *boardArea() const;
     GraphicsView *boardView() const { return m_view; }
+    GraphicsView *desktopView() const { return m_desktopView; }
     BDocument *boardDocument() const;
+    BDocument *currentDocument() const;
     BDocumentManager *documentManager() const { return m_documentManager; }
+    AutoSaver *autoSaver() const { return m_autoSaver; }
+    QString titleBase() const { return m_titleBase; }
+    bool isClassic() const { return m_classic; }
+    bool isDesktop() const { return m_desktop; }
+    bool isRestorePending() const { return m_restorePending; }
 
 public slots:
+    // Application modes (mainwindow_modes.cpp)
+    void changeMode(int mode);
+    void setClassicMode(bool isClassic);
+    void changeAppMode(bool isDesktopMode);
     void showDesktopMode();
     void showAppMode();
     void showFullscreenMode();
+    void disableConnections();
+    void enableConnections();
+
+    // View and pages (mainwindow_modes.cpp)
+    void setViewScale(double viewScale);
+    void zoomIn();
+    void zoomOut();
+    void resetPageTransform();
+    void onSceneTransformChanged();
+    void onSceneZoomFactorChanged(double newZoom);
+    void previousPage();
+    void nextPage();
+    void addPage();
+    void updatePage();
+    void updatePullOutButtonsPos();
+    void updatePullOutButtonsScale();
+    void toggleMenuVisibility(bool visible);
+    void onDocumentModifiedChanged(bool modified);
+    void onAutoSaveChanged(bool autoSave);
+
+    // First show and checks (mainwindow_firstshow.cpp)
+    void checkTempFreeSpace();
+    void checkRestoreFile();
+    void onClearDocumentCache();
+    void onCacheDocument(bool push);
+    void onFocusIn();
+    void onHideApplicationRequest();
+    void macLoadFileHelper();
+
     void quitApp();
     // Writes the board document; an autosave leaves the title and the remembered paths alone.
     void saveFile(QString fileName, QString password = QString(), bool autosave = false);
-    void onAutoSaveChanged(bool autoSave);
-    void checkTempFreeSpace();
-    void checkRestoreFile();
 
 signals:
+    void fullDocumentUpdate();
+    void documentUpdate(BPropertiesList properties, bool isFull);
     void documentSaved();
+    void requestOpenFile(QString fileName);
+    void doneProcessingIncomingMessage();
+    void closeRequest();
+    void saveToSorvelForPromotedStudent(QString fileName);
 
 protected:
+    void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // construction (mainwindow.cpp)
     void buildForm();
-    void buildBoard();
+    void retranslateForm();
+    void createCoreObjects();
+    void wireCommands();
     void restoreWindowedGeometry();
-    void onFirstShow();
+    void doneProcessing(int slotNumber);
 
-    QString m_titleBase;
-    QWidget *m_boardArea = nullptr;
-    BDocumentManager *m_documentManager = nullptr;
+    // the menus (mainwindow_menus.cpp): building them and what the window asks of them
+    void buildMenus();
+    void giveMenusDocument(BDocument *document);
+    void showMenuStyle(bool classic);
+    bool isModernMenuVisible() const;
+    int modernMenuHeight() const;
+    int modernMenuPanelHeight() const;
+    int classicMenuHeight() const;
+    bool isClassicMenuVisible() const;
+    QWidget *classicContextMenu() const;
+    void relayoutMenus();
+    void lockMenus(bool locked);
+    void setMenusHidden(bool hidden);
+
+    // modes (mainwindow_modes.cpp)
+    void createDesktopView();
+    void fitIntoScreen();
+
+    // first show (mainwindow_firstshow.cpp)
+    void runFirstShowWork();
+    void logScreens() const;
+    void showStartupMessages();
+
+    BPropertiesList m_keptProperties;
+    QHBoxLayout *m_viewLayout = nullptr;
+    QAction *m_quitAction = nullptr;
+    QAction *m_englishAction = nullptr;
+    QAction *m_polishAction = nullptr;
+    QMenu *m_fileMenu = nullptr;
+    ClassicMenu *m_classicMenu = nullptr;
+    ModernMenu *m_modernMenu = nullptr;
     GraphicsView *m_view = nullptr;
-    AutoSaver *m_autoSaver = nullptr;
-    // An autosave file from a run that did not end is kept until it can be offered back.
-    bool m_restorePending = false;
+    GraphicsView *m_desktopView = nullptr;
+    BDocumentManager *m_documentManager = nullptr;
+    QString m_titleBase;
+    bool m_classic = false;
+    bool m_fullScreen = false;
+    bool m_desktop = false;
+    bool m_quitAfterSave = false;
     QElapsedTimer m_startTimer;
-    bool m_firstShow = true;
+    bool m_constructing = false;
+    AutoSaver *m_autoSaver = nullptr;
+    MessageBoxes *m_messageBoxes = nullptr;
+    // An autosaved document from a run that did not end is being offered back or restored.
+    bool m_restorePending = false;
+    ToolSelection::Tools m_savedTool = ToolSelection::T_NONE;
+    ToolSelection::ToolParams m_savedToolParams;
+    bool m_hasSavedTool = false;
+    bool m_firstShow = false;
+    // The document index shown (0 desktop mode, 1 board); -1 until the first changeMode.
+    int m_mode = -1;
 };

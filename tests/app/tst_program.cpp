@@ -245,7 +245,7 @@ void TstProgram::administratorOverridesApplyAndAreReported()
     QVERIFY(log.contains(QStringLiteral("Reading global settings from:")));
     QCOMPARE(log.count(QStringLiteral("Changing settings option: classicMode from: false to: true")), 2);
     QCOMPARE(log.count(QStringLiteral("Global settings don't contains option: ")), 2 * 14);
-    // The start-up messages, in the key order, reach the main window at its first show.
+    // The start-up messages, in the key order, reach the user at the window's first show.
     QStringList expected;
     for (const char *key : {"autoUpdate", "autoSaveFile"})
         expected << QStringLiteral("Global settings don't contains option: %1").arg(QLatin1String(key));
@@ -256,7 +256,7 @@ void TstProgram::administratorOverridesApplyAndAreReported()
           "systemSaveDialog", "surpassSaveNotification", "usePenCache", "optimizeDrawingCache", "debugUndo"})
         expected << QStringLiteral("Global settings don't contains option: %1").arg(QLatin1String(key));
     QStringList shown;
-    const QString mark = QStringLiteral("MainWindow: start-up message: ");
+    const QString mark = QStringLiteral("MessageBoxes: message: ");
     for (const QString &line : linesAfterHeader(log)) {
         if (line.contains(mark))
             shown << line.mid(line.indexOf(mark) + mark.size());
@@ -278,7 +278,7 @@ void TstProgram::unreadableOverrideFileChangesNothing()
               "globalSettings=" + global.toUtf8() + "\n");
     QCOMPARE(run.runAndClose().exitCode, 0);
     const QString log = run.log();
-    QCOMPARE(log.count(QStringLiteral("start-up message: Global settings don't contains option: ")), 15);
+    QCOMPARE(log.count(QStringLiteral("MessageBoxes: message: Global settings don't contains option: ")), 15);
     QSettings stored(run.settingsFolder() + QStringLiteral("settings.data"), QSettings::IniFormat);
     QCOMPARE(stored.value(QStringLiteral("autoSaveFile")).toBool(), true);
 }

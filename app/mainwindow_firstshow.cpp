@@ -1,0 +1,154 @@
+// MainWindow: the first show with its start-up checks, the screen report, the board cache file and
+// the small slots the board and the peers call.
+#include "app/mainwindow.h"
+
+#include "app/autosaver.h"
+#include "app/settings.h"
+#include "app/theme.h"
+#include "app/usermessage.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_startTimer.isValid()) {
+        const qint64 ms = m_startTimer.elapsed();
+        qDebug() << "Application shown in ms:" << ms << "sec:" << ms / 1000;
+        m_startTimer.invalidate();
+    }
+    updatePullOutButtonsPos();
+    if (!m_firstShow)
+        return;
+    m_firstShow = false;
+    // A window shown while it is still being built (a classic start shows itself maximized) does
+    // its first-show work once the constructor has returned.
+    if (m_constructing)
+        QTimer::singleShot(0, this, &MainWindow::runFirstShowWork);
+    else
+        runFirstShowWork();
+}
+
+void MainWindow::runFirstShowWork()
+{
+    QTimer::singleShot(100, this, &MainWindow::checkTempFreeSpace);
+    QTimer::singleShot(100, Theme::instance(), SLOT(checkThemeValidation()));
+    QTimer::singleShot(500, this, &MainWindow::checkRestoreFile);
+    logScreens();
+    showStartupMessages();
+}
+
+void MainWindow::logScreens() const
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    qDebug() << "===== Screen log info     =====";
+    qDebug() << "\tDetected screens:" << screens.size();
+    for (QScreen *screen : screens) {
+        qDebug() << "\tScreen:" << screen->name();
+        qDebug() << "\t\t availableGeometry:" << screen->availableGeometry();
+        qDebug() << "\t\t availableSize:" << screen->availableSize();
+        qDebug() << "\t\t availableVirtualGeometry:" << screen->availableVirtualGeometry();
+        qDebug() << "\t\t availableVirtualSize:" << screen->availableVirtualSize();
+        qDebug() << "\t\t depth:" << screen->depth();
+        qDebug() << "\t\t devicePixelRatio:" << screen->devicePixelRatio();
+        qDebug() << "\t\t geometry:" << screen->geometry();
+        qDebug() << "\t\t logicalDotsPerInch:" << screen->logicalDotsPerInch();
+        qDebug() << "\t\t logicalDotsPerInchX:" << screen->logicalDotsPerInchX();
+        qDebug() << "\t\t logicalDotsPerInchY:" << screen->logicalDotsPerInchY();
+        qDebug() << "\t\t nativeOrientation:" << screen->nativeOrientation();
+        qDebug() << "\t\t orientation:" << screen->orientation();
+        qDebug() << "\t\t physicalDotsPerInch:" << screen->physicalDotsPerInch();
+        qDebug() << "\t\t physicalDotsPerInchX:" << screen->physicalDotsPerInchX();
+        qDebug() << "\t\t physicalDotsPerInchY:" << screen->physicalDotsPerInchY();
+        qDebug() << "\t\t physicalSize:" << screen->physicalSize();
+        qDebug() << "\t\t primaryOrientation:" << screen->primaryOrientation();
+        qDebug() << "\t\t refreshRate:" << screen->refreshRate();
+        qDebug() << "\t\t virtualGeometry:" << screen->virtualGeometry();
+        qDebug() << "\t\t virtualSize:" << screen->virtualSize();
+    }
+    qDebug() << "\tMainWindow:";
+    qDebug() << "\t\t size:" << size();
+    qDebug() << "\t\t geometry:" << geometry();
+    qDebug() << "\t\t depth:" << depth();
+    qDebug() << "\t\t devicePixelRatio:" << devicePixelRatio();
+    qDebug() << "\t\t devicePixelRatioF:" << devicePixelRatioF();
+    qDebug() << "\t\t devicePixelRatioFScale:" << devicePixelRatioFScale();
+    qDebug() << "\t\t logicalDpiX:" << logicalDpiX();
+    qDebug() << "\t\t logicalDpiY:" << logicalDpiY();
+    qDebug() << "\t\t colorCount:" << colorCount();
+    qDebug() << "===== End screen log info =====";
+}
+
+void MainWindow::showStartupMessages()
+{
+    QStringList &messages = Settings::instance()->startupMessages();
+    while (!messages.isEmpty())
+        UserMessage::post(messages.takeFirst());
+}
+
+void MainWindow::checkTempFreeSpace()
+{
+    Settings *settings = Settings::instance();
+    const quint64 free = settings->freeSpaceMB(settings->tempPath());
+    if (free > 49)
+        return;
+    UserMessage::post(tr("Current temp location is low on space.Some feature may not work.\nConsider freeing "
+                         "additional space.\nCurrent available free space %1 MB")
+                          .arg(free));
+}
+
+void MainWindow::checkRestoreFile()
+{
+    Settings *settings = Settings::instance();
+    const QString path = settings->autoSaveFilePath();
+    if (!path.isEmpty() && QFileInfo::exists(path)) {
+        // Offering it back needs the restore question; until then it stays untouched, and no
+        // autosave of this run may overwrite it.
+        m_restorePending = true;
+        qDebug().noquote() << "MainWindow: a document to restore was found:" << path;
+        return;
+    }
+    if (!path.isEmpty()) {
+        m_autoSaver->removeAutosaveFile();
+        qDebug() << "Info: auto save file don't exists";
+    }
+    if (settings->autoSaveFile())
+        m_autoSaver->startTimer();
+}
+
+// ---- the board cache
+
+void MainWindow::onClearDocumentCache()
+{
+    qDebug() << "Clear board cache";
+    const QString cache = Settings::instance()->tempPath() + QStringLiteral("/iwbDocumentCache.sorvel");
+    if (QFile::exists(cache))
+        QFile::remove(cache);
+    doneProcessing(11);
+}
+
+void MainWindow::onCacheDocument(bool push)
+{
+    Q_UNUSED(push)
+}
+
+// ---- small slots
+
+void MainWindow::onFocusIn()
+{
+    qDebug() << "Focus in";
+}
+
+void MainWindow::onHideApplicationRequest()
+{
+    if (isVisible())
+        hide();
+}
+
+void MainWindow::macLoadFileHelper() {}
