@@ -55,7 +55,8 @@ bool BZipReader::extractTo(const QString &folder)
     const QVector<BZipEntryInfo> entries = entryList();
 
     for (const BZipEntryInfo &info : entries) {
-        if (!info.isDirectory)
+        // "./" names the destination itself, which exists by now
+        if (!info.isDirectory || info.filePath.isEmpty())
             continue;
         const QString target = safeTargetPath(folder, info.filePath);
         if (target.isEmpty()) {
@@ -83,7 +84,7 @@ bool BZipReader::extractTo(const QString &folder)
 
     for (int i = 0; i < entries.size(); ++i) {
         const BZipEntryInfo &info = entries.at(i);
-        if (!info.isFile)
+        if (!info.isFile || info.filePath.isEmpty())
             continue;
         const QString target = safeTargetPath(folder, info.filePath);
         if (target.isEmpty()) {
@@ -107,7 +108,7 @@ bool BZipReader::extractTo(const QString &folder)
 
     // Folders get their permissions last, so that a read-only folder does not stop its own files.
     for (const BZipEntryInfo &info : entries) {
-        if (info.isDirectory &&
+        if (info.isDirectory && !info.filePath.isEmpty() &&
             !QFile::setPermissions(folder + QDir::separator() + info.filePath, info.permissions))
             return false;
     }

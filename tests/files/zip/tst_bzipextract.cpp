@@ -45,6 +45,8 @@ private slots:
     void doesNotFollowLinkAlreadyInTheFolder();
     void extractsFoldersFilesAndLinks();
     void extractsFilesWhoseFoldersAreNotListed();
+    void extractsArchivesThatListTheirFolders_data();
+    void extractsArchivesThatListTheirFolders();
     void corruptEntryLeavesNoFile();
 };
 
@@ -154,6 +156,35 @@ void TstBZipExtract::extractsFilesWhoseFoldersAreNotListed()
     QVERIFY(reader.extractTo(destination));
     QCOMPARE(filesBelow(destination),
              (QStringList{"library/index.xml", "library/shapes/star.svg", "top.txt"}));
+}
+
+void TstBZipExtract::extractsArchivesThatListTheirFolders_data()
+{
+    QTest::addColumn<QStringList>("folders");
+    QTest::newRow("the archive's own folder as ./") << QStringList{"./"};
+    QTest::newRow("a folder entry before its files") << QStringList{"images/"};
+    QTest::newRow("both, as other programs write them") << QStringList{"./", "./images/"};
+}
+
+void TstBZipExtract::extractsArchivesThatListTheirFolders()
+{
+    QFETCH(QStringList, folders);
+    QTemporaryDir root;
+    const QString path = root.filePath(QStringLiteral("folders.zip"));
+    QString script = QStringLiteral("import sys, zipfile\n"
+                                    "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n");
+    for (const QString &folder : folders)
+        script += QStringLiteral("    i = zipfile.ZipInfo('%1'); i.external_attr = (0o40755 << 16) | 0x10\n"
+                                 "    z.writestr(i, b'')\n")
+                      .arg(folder);
+    script += QStringLiteral("    z.writestr('content.xml', b'<iwb/>')\n"
+                             "    z.writestr('images/a.png', b'png')\n");
+    const ToolResult python = runPython(script, {path});
+    QVERIFY2(python.exitCode == 0, python.err.constData());
+    const QString destination = root.filePath(QStringLiteral("out"));
+    BZipReader reader(path);
+    QVERIFY(reader.extractTo(destination));
+    QCOMPARE(filesBelow(destination), (QStringList{"content.xml", "images/a.png"}));
 }
 
 void TstBZipExtract::corruptEntryLeavesNoFile()

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "document/bobjectaction.h"
+
+#include <QMap>
+#include <QString>
+
+// Run over every object once a whole SVG file was read: puts the collected text styles into each
+// text's markup and gives the text its HTML.
+class ApplyTextStyles : public BObjectAction
+{
+public:
+    explicit ApplyTextStyles(const QMap<QString, QString> *styles) : m_styles(styles) {}
+    void visit(BObject *object) override;
+
+    // The markup with every known "#name>" reference turned into a quoted style attribute.
+    static QString applyStyles(QString markup, const QMap<QString, QString> &styles, const QString &objectId);
+
+private:
+    const QMap<QString, QString> *m_styles;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QColor>
+#include <QGradient>
+#include <QHash>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QTransform>
+#include <QVector>
+
+class QImage;
+class QXmlStreamAttributes;
+class QXmlStreamReader;
+class QXmlStreamWriter;
+
+// Attribute tables and the text forms of numbers, colours, point lists, path data and transforms
+// shared by the SVG object codec and the formats built on it.
+namespace Svg {
+
+// Process-wide, built on first use and never changed afterwards.
+const QHash<QString, QString> &svgCssNames();
+const QHash<QString, QString> &svgTagReplacements();
+const QHash<QString, Qt::PenCapStyle> &svgLineCaps();
+const QHash<QString, Qt::PenJoinStyle> &svgLineJoins();
+const QHash<QString, QGradient::Spread> &svgSpreadMethods();
+const QHash<int, QString> &svgAlignments();
+const QStringList &svgShapeElements();
+const QStringList &svgTextElements();
+
+// A number as stored files write it: plain user units read as float. Unreadable text, a unit
+// suffix and values that are not finite read as 0.
+float number(const QString &text);
+float numberAttribute(const QXmlStreamAttributes &attributes, const QString &name);
+// Truncation toward zero that stays defined for any value (clamped to the int range).
+int truncated(double value);
+
+QString svgToCssName(const QString &name);
+void putPointsFromString(QVector<QPointF> &points, const QString &text, const QString &pairSeparator,
+                         const QString &coordinateSeparator);
+bool parsePathData(QPainterPath &path, const QString &text);
+QTransform parseTransformList(const QString &text);
+float readNumberAttribute(QXmlStreamReader &reader, const QString &name, float defaultValue, float base);
+QColor parseSvgColor(const QString &text);
+
+void pathToPointsText(const QPainterPath &path, QString &text);
+void pathToPathData(const QPainterPath &path, QString &text, bool sampleCurves);
+void writeNumberList(const QVector<qreal> &numbers, QString &text, const QString &separator, qreal factor);
+QTransform transformWithItemRotation(const QTransform &transform, const QRectF &rect);
+// One "image" element that embeds the picture as PNG data.
+void writeImageData(const QImage &image, QXmlStreamWriter *writer);
+
+} // namespace Svg

@@ -1,0 +1,267 @@
+#include "files/svg/svgcodec.h"
+
+#include "document/bdocument.h"
+#include "document/bgroup.h"
+#include "document/bpage.h"
+#include "files/svg/applytextstyles.h"
+#include "files/svg/iriresolver.h"
+#include "files/svg/svgattributes.h"
+
+#include <QDebug>
+#include <QGradient>
+#include <QXmlStreamReader>
+
+SvgCodec::SvgCodec(IriResolver *resolver, BObjectAction *groupMemberWriter)
+    : m_textStyleVisitor(new ApplyTextStyles(&m_textStyles)),
+      m_resolver(resolver ? resolver : new IriResolver), m_groupMemberWriter(groupMemberWriter)
+{
+    // The tables are built by the first codec and only read afterwards.
+    Svg::svgCssNames();
+    Svg::svgTagReplacements();
+    Svg::svgLineCaps();
+    Svg::svgLineJoins();
+    Svg::svgSpreadMethods();
+    Svg::svgAlignments();
+    Svg::svgShapeElements();
+    Svg::svgTextElements();
+}
+
+SvgCodec::~SvgCodec()
+{
+    delete m_textStyleVisitor;
+    delete m_resolver;
+    qDeleteAll(m_gradients);
+    qDeleteAll(m_gStyleStack);
+}
+
+void SvgCodec::setNextElementName(const QString &name)
+{
+    m_nextElementNamePending = true;
+    m_nextElementName = name;
+}
+
+void SvgCodec::readToken(QXmlStreamReader &reader, BDocument *document, BPage *&page, BObject *&object,
+                         QString &textBuffer)
+{
+    if (reader.hasError())
+        qCritical("SVG parsing error: %s", reader.errorString().toLocal8Bit().constData());
+
+    const QStringRef prefix = reader.prefix();
+    if (!prefix.isEmpty() && prefix != QLatin1String("svg"))
+        return;
+
+    QString name = reader.name().toString();
+    const QString id = reader.attributes().value(QStringLiteral("id")).toString();
+
+    if (m_inForeignObject || name == QLatin1String("foreignObject")) {
+        readForeignObjectToken(reader, id, document, page, object, textBuffer);
+        return;
+    }
+    if (m_nextElementNamePending) {
+        name = m_nextElementName;
+        m_nextElementNamePending = false;
+    }
+
+    if (reader.isStartElement()) {
+        readStartElement(reader, name, id, document, page, object, textBuffer);
+    } else if (reader.isCharacters()) {
+        if (m_inText)
+            readTextToken(reader, name, id, document, page, object, textBuffer);
+    } else if (reader.isEndElement()) {
+        if (name == QLatin1String("tspan") || Svg::svgTextElements().contains(name))
+            readTextToken(reader, name, id, document, page, object, textBuffer);
+        else
+            readEndElement(name, page, object, textBuffer);
+    }
+}
+
+void SvgCodec::readStartElement(QXmlStreamReader &reader, const QString &name, const QString &id,
+                                BDocument *document, BPage *&page, BObject *&object, QString &textBuffer)
+{
+    if (name == QLatin1String("svg") || name == QLatin1String("pageset") || name == QLatin1String("a"))
+        return;
+    if (name == QLatin1String("page")) {
+        startPage(id, document, page);
+    } else if (name == QLatin1String("g")) {
+        auto *style = new BEmptyObject;
+        readLinkedResource(style, reader);
+        inheritGroupStyle(style);
+        readPresentationAttributes(style, reader);
+        m_gStyleStack.append(style);
+    } else if (name == QLatin1String("switch")) {
+        m_switchState = 0;
+    } else if (name == QLatin1String("group")) {
+        startGroup();
+    } else if (name == QLatin1String("linearGradient") || name == QLatin1String("radialGradient")) {
+        readGradient(reader, name == QLatin1String("radialGradient"));
+    } else if (Svg::svgShapeElements().contains(name)) {
+        if (m_switchState == 1)
+            return;
+        object = createElementObject(freshObjectId(id, document), name, page, reader);
+        if (!object)
+            return;
+        readLinkedResource(object, reader);
+        if (m_switchState == 0)
+            m_switchState = 1;
+        inheritGroupStyle(object);
+        readPresentationAttributes(object, reader);
+        readStyleGradient(object, reader);
+        addToOpenGroup(object);
+    } else if (Svg::svgTextElements().contains(name) || name == QLatin1String("tspan") ||
+               name == QLatin1String("tbreak")) {
+        readTextToken(reader, name, id, document, page, object, textBuffer);
+    } else {
+        qDebug("Unsupported SVG tag: %s", qPrintable(name));
+    }
+}
+
+void SvgCodec::readEndElement(const QString &name, BPage *page, BObject *&object, QString &textBuffer)
+{
+    Q_UNUSED(textBuffer)
+    if (name == QLatin1String("g")) {
+        if (!m_gStyleStack.isEmpty())
+            delete m_gStyleStack.takeLast();
+    } else if (name == QLatin1String("switch")) {
+        m_switchState = 2;
+    } else if (name == QLatin1String("group")) {
+        endGroup(page, object);
+    }
+}
+
+void SvgCodec::startPage(const QString &id, BDocument *document, BPage *&page)
+{
+    qDebug() << "adding page" << id;
+    // A page id that is taken already would make two pages answer to it.
+    const QString pageId = document->containsPageId(id) ? QString() : id;
+    page = document->addPage(pageId, QStringLiteral("Default"));
+}
+
+void SvgCodec::startGroup()
+{
+    m_collectingGroupMembers = true;
+    if (m_openGroups.size() >= maxGroupDepth) {
+        ++m_overflowGroups;
+        return;
+    }
+    m_openGroups.append(QList<BObject *>());
+}
+
+void SvgCodec::endGroup(BPage *page, BObject *&object)
+{
+    if (m_overflowGroups > 0) {
+        --m_overflowGroups;
+        return;
+    }
+    if (m_openGroups.isEmpty())
+        return;
+    const QList<BObject *> members = m_openGroups.takeLast();
+    BObject *group = nullptr;
+    if (page) {
+        // members read on another page stay there
+        group = page->groupObjects(members);
+        object = group;
+    }
+    if (!m_openGroups.isEmpty()) {
+        if (group)
+            m_openGroups.last().append(group);
+    } else {
+        m_collectingGroupMembers = false;
+    }
+}
+
+QString SvgCodec::freshObjectId(const QString &id, BDocument *document)
+{
+    if (id.isEmpty())
+        return id;
+    if (m_readIds.contains(id) || (document && document->findObject(id))) {
+        qDebug() << "SvgCodec: object id" << id << "is taken, the object gets a new one";
+        return QString();
+    }
+    return id;
+}
+
+BObject *SvgCodec::createElementObject(const QString &id, const QString &element, BPage *page,
+                                       QXmlStreamReader &reader)
+{
+    if (!page)
+        return nullptr;
+    const QXmlStreamAttributes attributes = reader.attributes();
+    const auto number = [&](const char *name) {
+        return Svg::numberAttribute(attributes, QLatin1String(name));
+    };
+
+    BObject *object = nullptr;
+    if (element == QLatin1String("circle")) {
+        object = page->addCircle(QPointF(number("cx"), number("cy")), number("r"), id);
+    } else if (element == QLatin1String("ellipse")) {
+        object = page->addEllipse(QPointF(number("cx"), number("cy")), number("rx"), number("ry"), id);
+    } else if (element == QLatin1String("rect")) {
+        object = page->addRectangle(QRectF(number("x"), number("y"), number("width"), number("height")), id);
+    } else if (element == QLatin1String("line")) {
+        const float x1 = number("x1"), y1 = number("y1");
+        object = page->addLine(QRectF(x1, y1, number("x2") - x1, number("y2") - y1), id);
+    } else if (element == QLatin1String("polygon") || element == QLatin1String("polyline")) {
+        QVector<QPointF> points;
+        Svg::putPointsFromString(points, attributes.value(QStringLiteral("points")).toString(),
+                                 QStringLiteral(" "), QStringLiteral(","));
+        const QList<QPointF> list = points.toList();
+        object =
+            element == QLatin1String("polygon") ? page->addPolygon(list, id) : page->addPolyline(list, id);
+    } else if (element == QLatin1String("path")) {
+        QPainterPath path;
+        Svg::parsePathData(path, attributes.value(QStringLiteral("d")).toString());
+        object = page->addPath(path, id);
+    } else if (element == QLatin1String("text")) {
+        object = page->addText(QRectF(number("x"), number("y"), -1, -1), QString(), id);
+    } else if (element == QLatin1String("textarea")) {
+        object =
+            page->addText(QRectF(number("x"), number("y"), number("width"), number("height")), QString(), id);
+    } else if (element == QLatin1String("image") || element == QLatin1String("video")) {
+        // Pictures and media need the image object kind, which the page does not build yet.
+        qWarning("Object of type %s is not supported.", qPrintable(element));
+    } else {
+        qWarning("Object of type %s is not supported.", qPrintable(element));
+    }
+    if (object && !object->objectId().isEmpty())
+        m_readIds.insert(object->objectId());
+    return object;
+}
+
+void SvgCodec::inheritGroupStyle(BObject *object)
+{
+    if (!m_gStyleStack.isEmpty())
+        object->copyStyle(m_gStyleStack.last());
+}
+
+void SvgCodec::readLinkedResource(BObject *object, QXmlStreamReader &reader)
+{
+    const QXmlStreamAttributes attributes = reader.attributes();
+    if (attributes.hasAttribute(QStringLiteral("linked-resource")))
+        object->setHyperlink(attributes.value(QStringLiteral("linked-resource")).toString());
+}
+
+void SvgCodec::addToOpenGroup(BObject *object)
+{
+    if (m_collectingGroupMembers && !m_openGroups.isEmpty())
+        m_openGroups.last().append(object);
+}
+
+BDocument *SvgCodec::readSubDocument(QXmlStreamReader &reader)
+{
+    auto *document = new BDocument(BDocument::Board);
+    BPage *page = document->page(0);
+    BObject *object = nullptr;
+    QString textBuffer;
+    int depth = 1;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement())
+            ++depth;
+        else if (reader.isEndElement())
+            --depth;
+        if (depth == 0)
+            break;
+        readToken(reader, document, page, object, textBuffer);
+    }
+    return document;
+}

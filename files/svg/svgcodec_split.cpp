@@ -1,0 +1,115 @@
+// Imported texts split into one text object per paragraph.
+#include "files/svg/svgcodec.h"
+
+#include "board/toolselection.h"
+#include "document/bgroup.h"
+#include "document/bpage.h"
+#include "document/btext.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+int wholeNumber(const QString &text)
+{
+    const double value = text.toDouble();
+    return std::isfinite(value) ? int(qBound(-1e9, value, 1e9)) : 0;
+}
+
+// "<br />" before every span that starts a new visual line.
+QString paragraphWithLineBreaks(QString paragraph, bool splitByTop, double textLeft, int &verticalOffset)
+{
+    static const QRegularExpression byTop(
+        QStringLiteral("<span style=\"[^\"]*?left:(.+?)px;\\s??top:(.+?)px;.*?\">"));
+    static const QRegularExpression byLeft(QStringLiteral("<span style=\"[^\"]*?left:(.+?)px;\\s??.*?\">"));
+    QList<int> breaks;
+    bool first = true;
+    int previousTop = 0;
+    QRegularExpressionMatchIterator it = (splitByTop ? byTop : byLeft).globalMatch(paragraph);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        if (splitByTop) {
+            const int top = wholeNumber(match.captured(2));
+            if (first)
+                verticalOffset = top;
+            else if (top > previousTop)
+                breaks.prepend(match.capturedStart());
+            previousTop = top;
+        } else if (!first && wholeNumber(match.captured(1)) <= textLeft) {
+            breaks.prepend(match.capturedStart());
+        }
+        first = false;
+    }
+    for (const int at : breaks) // back to front, so the positions stay valid
+        paragraph.insert(at, QStringLiteral("<br />"));
+    return paragraph;
+}
+
+} // namespace
+
+QVector<BObject *> SvgCodec::splitTextIntoParagraphs(BObject *object, BPage *page, BGroup *group,
+                                                     BObject *cell)
+{
+    QVector<BObject *> made;
+    if (!object)
+        return made;
+    if (object->objectType() == ToolSelection::T_GROUP) {
+        if (auto *members = dynamic_cast<BGroup *>(object)) {
+            for (BObject *member : members->memberList())
+                splitTextIntoParagraphs(member, page, members, nullptr);
+        }
+        return made;
+    }
+    // Table cells hold their texts in the table object, which is not built yet.
+    auto *source = dynamic_cast<BText *>(object);
+    if (!source || !page)
+        return made;
+
+    static const QRegularExpression paragraphs(QStringLiteral("<p\\s.+?>(.+?)</p>"));
+    static const QRegularExpression fontSize(QStringLiteral("style=\".*?font-size:(.+?)px;.*?\">"));
+    const QString markup = source->property("styled-html-src").toString().remove(QLatin1Char('\n'));
+    const QTransform sourceTransform = source->transform();
+
+    QRegularExpressionMatchIterator it = paragraphs.globalMatch(markup);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        QString paragraph = match.captured(0);
+        paragraph.replace(QStringLiteral("\u00b7"), QStringLiteral("\u00b7 "));
+        int verticalOffset = -1;
+        paragraph = paragraphWithLineBreaks(paragraph, m_splitByTop, sourceTransform.dx(), verticalOffset);
+
+        auto *copy = new BText(*source);
+        copy->setHtml(paragraph);
+        if (copy->toPlainText().trimmed().isEmpty()) {
+            delete copy;
+            continue;
+        }
+        double horizontalOffset = 0;
+        double size = 0;
+        const QRegularExpressionMatch sized = fontSize.match(match.captured(1));
+        if (sized.hasMatch()) {
+            size = wholeNumber(sized.captured(1));
+            horizontalOffset = -0.1 * size;
+            verticalOffset -= int(0.1 * size);
+            copy->setWidth(float(copy->width() + 0.8 * size));
+            copy->setTextWidth(copy->width());
+        }
+        copy->setTransform(QTransform(sourceTransform).translate(horizontalOffset, verticalOffset - size));
+        if (!cell) {
+            if (group)
+                group->addObject(copy);
+            else
+                page->addObject(copy);
+        }
+        copy->setZValue(source->zValue());
+        copy->setLocked(source->isLocked());
+        made.append(copy);
+    }
+    if (group)
+        group->deleteMember(source);
+    else
+        page->removeObject(source, true);
+    return made;
+}

@@ -1,0 +1,207 @@
+// The SVG writer: one page object as one element, with its members for groups.
+#include "files/svg/svgcodec.h"
+
+#include "board/toolselection.h"
+#include "document/bgroup.h"
+#include "document/bobjectaction.h"
+#include "document/bpath.h"
+#include "document/btext.h"
+#include "files/svg/svgattributes.h"
+
+#include <QDebug>
+#include <QGraphicsItem>
+#include <QMetaEnum>
+#include <QTextDocument>
+#include <QXmlStreamWriter>
+
+namespace {
+
+QString elementForType(int type)
+{
+    static const QHash<int, QString> exact{
+        {ToolSelection::T_LINE_LINE, QStringLiteral("polyline")},
+        {ToolSelection::T_GROUP, QStringLiteral("group")},
+        {ToolSelection::T_TEXT, QStringLiteral("text")},
+        {ToolSelection::T_SHAPE_CIRCLE, QStringLiteral("ellipse")},
+        {ToolSelection::T_SHAPE_ELLIPSE, QStringLiteral("ellipse")},
+        {ToolSelection::T_SHAPE_POLYGON, QStringLiteral("polygon")},
+        {ToolSelection::T_SHAPE_RECTANGLE, QStringLiteral("rect")},
+    };
+    static const QHash<int, QString> byGroup{
+        {ToolSelection::T_PEN, QStringLiteral("polyline")},
+        {ToolSelection::T_LINE, QStringLiteral("polyline")},
+        {ToolSelection::T_COMPLEX_SHAPE, QStringLiteral("group")},
+        {ToolSelection::T_SHAPE, QStringLiteral("path")},
+    };
+    const QString name = exact.value(type);
+    return name.isEmpty() ? byGroup.value(ToolSelection::toolGroup(type)) : name;
+}
+
+QString typeKeyName(int type)
+{
+    const QMetaEnum tools = QMetaEnum::fromType<ToolSelection::Tools>();
+    const char *key = tools.valueToKey(type);
+    return key ? QString::fromLatin1(key) : QString::number(type);
+}
+
+bool hasFill(const BObject *object)
+{
+    return object->brush().style() != Qt::NoBrush && object->brush().color().alpha() > 0;
+}
+
+} // namespace
+
+bool SvgCodec::writeObject(BObject *object, QXmlStreamWriter *writer, const QString &forbiddenTags,
+                           BObjectAction *beforeAttributes, const QStringList &skippedAttributes,
+                           int geometryMode)
+{
+    if (!object || !writer)
+        return false;
+    QString element = elementForType(object->objectType());
+    if (element.isEmpty()) {
+        qWarning("svg saving: unsuported object type: %s", qPrintable(typeKeyName(object->objectType())));
+        return false;
+    }
+    const QStringList forbidden = forbiddenTags.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (forbidden.contains(element)) {
+        QString replacement = Svg::svgTagReplacements().value(element);
+        QStringList seen{element};
+        while (!replacement.isEmpty() && forbidden.contains(replacement) && !seen.contains(replacement)) {
+            seen.append(replacement);
+            replacement = Svg::svgTagReplacements().value(replacement);
+        }
+        if (replacement.isEmpty() || forbidden.contains(replacement)) {
+            qWarning("svg saving: tag %s is not allowed and no replacement was found.", qPrintable(element));
+            return false;
+        }
+        element = replacement;
+    }
+    const int group = ToolSelection::toolGroup(object->objectType());
+    if ((element == QLatin1String("polygon") || element == QLatin1String("polyline")) &&
+        group != ToolSelection::T_PEN && group != ToolSelection::T_LINE && hasFill(object))
+        element = QStringLiteral("path");
+
+    // Whitespace between the spans of a text would become text of its own when read back.
+    const bool formatting = writer->autoFormatting();
+    writer->writeStartElement(element);
+    if (element == QLatin1String("text"))
+        writer->setAutoFormatting(false);
+    if (beforeAttributes)
+        beforeAttributes->visit(object);
+    writeElementAttributes(element, object, writer, skippedAttributes, geometryMode);
+    if (element == QLatin1String("group"))
+        writeGroupMembers(object, writer, forbiddenTags, skippedAttributes, geometryMode);
+    writer->writeEndElement();
+    writer->setAutoFormatting(formatting);
+    return true;
+}
+
+void SvgCodec::writeGroupMembers(BObject *object, QXmlStreamWriter *writer, const QString &forbiddenTags,
+                                 const QStringList &skipped, int geometryMode)
+{
+    auto *group = dynamic_cast<BGroup *>(object);
+    if (!group)
+        return;
+    for (BObject *member : group->memberList(true)) {
+        if (!member->graphicsItem())
+            continue;
+        BObject *clone = member->clone();
+        if (!clone)
+            continue;
+        // the copy only carries the member's scene transform; it is written as the member
+        clone->setObjectId(member->objectId());
+        if (clone->graphicsItem())
+            clone->graphicsItem()->setTransform(member->graphicsItem()->sceneTransform());
+        if (m_groupMemberWriter)
+            m_groupMemberWriter->visit(clone);
+        else
+            writeObject(clone, writer, forbiddenTags, nullptr, skipped, geometryMode);
+        delete clone;
+    }
+}
+
+namespace {
+
+// Geometry stands in item coordinates when the full matrix goes with the element; otherwise the
+// transform without its rotation is applied to it.
+bool writesMatrix(const QGraphicsItem *item, const QStringList &skipped)
+{
+    return item && !item->transform().isIdentity() && !skipped.contains(QLatin1String("transform")) &&
+           !skipped.contains(QLatin1String("matrix"));
+}
+
+QRectF placedRect(const QRectF &rect, const QGraphicsItem *item, const QStringList &skipped)
+{
+    if (!item || writesMatrix(item, skipped))
+        return rect;
+    return Svg::transformWithItemRotation(item->transform(), rect).mapRect(rect);
+}
+
+QString number(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+} // namespace
+
+void SvgCodec::writeElementAttributes(const QString &element, BObject *object, QXmlStreamWriter *writer,
+                                      const QStringList &skipped, int geometryMode)
+{
+    const auto write = [&](const QString &name, const QString &value) {
+        if (!skipped.contains(name))
+            writer->writeAttribute(name, value);
+    };
+    m_opacityWritten = false;
+    writeCommonAttributes(element, object, writer, skipped);
+
+    const QGraphicsItem *item = object->graphicsItem();
+    const auto *path = dynamic_cast<const BPath *>(object);
+    // mode 2 carries the transform in the coordinates, unless the matrix says it already
+    const bool mapped = geometryMode == 2 && !writesMatrix(item, skipped);
+
+    if (element == QLatin1String("path")) {
+        writeFillAttributes(object, writer, skipped);
+        writeStrokeAttributes(object, writer, skipped);
+        if (object->pen().isCosmetic())
+            write(QStringLiteral("vector-effect"), QStringLiteral("non-scaling-stroke"));
+        const QPainterPath shape = path ? path->path() : QPainterPath();
+        write(QStringLiteral("fill-rule"),
+              shape.fillRule() == Qt::WindingFill ? QStringLiteral("nonzero") : QStringLiteral("evenodd"));
+        QString data;
+        Svg::pathToPathData(mapped && item ? item->transform().map(shape) : shape, data, true);
+        write(QStringLiteral("d"), data);
+    } else if (element == QLatin1String("ellipse")) {
+        writeFillAttributes(object, writer, skipped);
+        writeStrokeAttributes(object, writer, skipped);
+        // the figure's own rectangle: the item's bounds also hold half the pen
+        const QRectF bounds = path ? path->path().boundingRect() : (item ? item->boundingRect() : QRectF());
+        const QRectF rect = placedRect(bounds, item, skipped);
+        write(QStringLiteral("cx"), QString::number(Svg::truncated(rect.center().x())));
+        write(QStringLiteral("cy"), QString::number(Svg::truncated(rect.center().y())));
+        write(QStringLiteral("rx"), QString::number(Svg::truncated(rect.width() / 2)));
+        write(QStringLiteral("ry"), QString::number(Svg::truncated(rect.height() / 2)));
+    } else if (element == QLatin1String("rect")) {
+        writeFillAttributes(object, writer, skipped);
+        writeStrokeAttributes(object, writer, skipped);
+        const QRectF drawn = path ? path->shapeInitRect().normalized() : QRectF();
+        const QRectF rect = placedRect(drawn, item, skipped);
+        write(QStringLiteral("x"), number(rect.x()));
+        write(QStringLiteral("y"), number(rect.y()));
+        write(QStringLiteral("width"), number(rect.width()));
+        write(QStringLiteral("height"), number(rect.height()));
+    } else if (element == QLatin1String("polygon") || element == QLatin1String("polyline")) {
+        if (element == QLatin1String("polygon"))
+            writeFillAttributes(object, writer, skipped);
+        writeStrokeAttributes(object, writer, skipped);
+        const QPainterPath shape = path ? path->path() : QPainterPath();
+        QString points;
+        Svg::pathToPointsText(mapped && item ? item->sceneTransform().map(shape) : shape, points);
+        write(QStringLiteral("points"), points);
+    } else if (element == QLatin1String("text")) {
+        const QRectF bounds = item ? item->boundingRect() : QRectF();
+        write(QStringLiteral("x"), QString::number(Svg::truncated(bounds.left())));
+        write(QStringLiteral("y"), QString::number(Svg::truncated(bounds.top())));
+        if (auto *text = dynamic_cast<BText *>(object))
+            writeTextBlocks(text, writer, true);
+    }
+}

@@ -1,0 +1,83 @@
+// A text object's blocks written as SVG spans, line by line, and pictures embedded as PNG data.
+#include "files/svg/svgcodec.h"
+
+#include "board/toolselection.h"
+#include "document/btext.h"
+#include "files/svg/svgattributes.h"
+#include "files/svg/svgtext.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
+#include <QXmlStreamWriter>
+
+void SvgCodec::writeTextBlocks(BText *text, QXmlStreamWriter *writer, bool breakInsideFragments)
+{
+    QTextDocument *document = text->document();
+    const QSizeF size = document->size();
+    writer->writeAttribute(QStringLiteral("editwidth"), QString::number(size.width(), 'f', 2));
+    writer->writeAttribute(QStringLiteral("editheight"), QString::number(size.height(), 'f', 2));
+    writer->writeAttribute(QStringLiteral("forcewidth"), QStringLiteral("0"));
+    writer->writeAttribute(QStringLiteral("textdirection"), QStringLiteral("0"));
+
+    // A text without a fixed width is as wide as its document.
+    const int widthLimit = Svg::truncated(text->textWidth() > 0 ? text->textWidth() : size.width());
+    const bool inTableCell =
+        text->parentObject() && text->parentObject()->objectType() == ToolSelection::T_TABLECELL;
+    double y = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        // Paragraphs are separated by breaks, so that a reader sees them again.
+        if (block != document->begin())
+            writer->writeEmptyElement(QStringLiteral("tbreak"));
+        writer->writeStartElement(QStringLiteral("tspan"));
+        // AlignAbsolute and justified blocks have no name
+        const Qt::Alignment alignment =
+            block.blockFormat().alignment() &
+            (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify);
+        writer->writeAttribute(QStringLiteral("justification"), Svg::svgAlignments().value(int(alignment)));
+        QTextList *list = block.textList();
+        const bool disc = list && list->format().style() == QTextListFormat::ListDisc;
+        writer->writeAttribute(QStringLiteral("bullet"), disc ? QStringLiteral("1") : QStringLiteral("0"));
+        bool listMarker = list && !(disc && inTableCell);
+
+        int offset = 0;
+        while (true) {
+            const SvgText::LineMeasure line =
+                SvgText::measureLine(block, widthLimit, offset, breakInsideFragments);
+            double x = 1;
+            if (alignment & Qt::AlignRight)
+                x = widthLimit - line.width;
+            else if (alignment & Qt::AlignHCenter)
+                x = (widthLimit - line.width) / 2.0;
+            y += line.tallestPixelSize;
+            SvgText::writeTextLine(block, offset, line.breakOffset, line.width, x, y, listMarker, writer);
+            listMarker = false;
+            if (line.breakOffset <= offset)
+                break; // the block ends here
+            offset = line.breakOffset;
+        }
+        writer->writeEndElement();
+    }
+}
+
+namespace Svg {
+
+void writeImageData(const QImage &image, QXmlStreamWriter *writer)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    writer->writeStartElement(QStringLiteral("image"));
+    writer->writeAttribute(QStringLiteral("xlink:href"),
+                           QStringLiteral("data:;base64,") + QString::fromLatin1(png.toBase64()));
+    writer->writeAttribute(QStringLiteral("x"), QStringLiteral("0"));
+    writer->writeAttribute(QStringLiteral("y"), QStringLiteral("0"));
+    writer->writeAttribute(QStringLiteral("width"), QString::number(image.width()));
+    writer->writeAttribute(QStringLiteral("height"), QString::number(image.height()));
+    writer->writeEndElement();
+}
+
+} // namespace Svg

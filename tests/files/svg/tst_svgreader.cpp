@@ -1,0 +1,391 @@
+#include "board/toolselection.h"
+#include "document/bdocument.h"
+#include "document/bgroup.h"
+#include "document/bpage.h"
+#include "document/bpath.h"
+#include "files/svg/svgcodec.h"
+#include "isolatedfolders.h"
+#include "svgtesttools.h"
+
+#include <QGraphicsItem>
+#include <QtTest>
+
+using SvgTest::readPageContent;
+
+namespace {
+
+BPath *pathAt(BPage *page, int index)
+{
+    return dynamic_cast<BPath *>(page->objects(true).value(index));
+}
+
+} // namespace
+
+class TstSvgReader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { initProgramSettings(); }
+    void elementsMakeObjects_data();
+    void elementsMakeObjects();
+    void namespacePrefixes_data();
+    void namespacePrefixes();
+    void switchKeepsTheFirstChildThatMadeAnObject();
+    void nestedGroupsMakeNestedGroups();
+    void groupsDeeperThanTheLimitJoinTheInnermostKept();
+    void gStylesAreInherited();
+    void presentationAttributes_data();
+    void presentationAttributes();
+    void gradientsFromStyles_data();
+    void gradientsFromStyles();
+    void radialGradientDefaults();
+    void objectsBeforeTheFirstPageAreSkipped();
+    void takenIdsAreRenewed();
+    void subDocuments();
+    void nextElementNameReadsTheNextElementUnderIt();
+    void hyperlinks();
+};
+
+void TstSvgReader::elementsMakeObjects_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QRectF>("bounds"); // of the shape path in scene coordinates
+    QTest::newRow("circle") << "<circle cx=\"50\" cy=\"60\" r=\"10\"/>" << int(ToolSelection::T_SHAPE_CIRCLE)
+                            << QRectF(40, 50, 20, 20);
+    QTest::newRow("ellipse") << "<ellipse cx=\"50\" cy=\"60\" rx=\"20\" ry=\"10\"/>"
+                             << int(ToolSelection::T_SHAPE_ELLIPSE) << QRectF(30, 50, 40, 20);
+    QTest::newRow("rect, its corner radii not read")
+        << "<rect x=\"5\" y=\"6\" width=\"30\" height=\"40\" rx=\"3\"/>"
+        << int(ToolSelection::T_SHAPE_RECTANGLE) << QRectF(5, 6, 30, 40);
+    QTest::newRow("line") << "<line x1=\"10\" y1=\"10\" x2=\"50\" y2=\"30\"/>"
+                          << int(ToolSelection::T_LINE_LINE) << QRectF(10, 10, 40, 20);
+    QTest::newRow("polygon") << "<polygon points=\"0,0 40,0 20,30\"/>" << int(ToolSelection::T_SHAPE_POLYGON)
+                             << QRectF(0, 0, 40, 30);
+    QTest::newRow("polyline") << "<polyline points=\"0,0 40,10 20,30\"/>" << int(ToolSelection::T_LINE_LINE)
+                              << QRectF(0, 0, 40, 30);
+    QTest::newRow("path") << "<path d=\"M10 10 h30 v20 z\"/>" << int(ToolSelection::T_SHAPE)
+                          << QRectF(10, 10, 30, 20);
+    QTest::newRow("a width with a unit reads as 0")
+        << "<rect x=\"5\" y=\"6\" width=\"100px\" height=\"40\"/>" << int(ToolSelection::T_SHAPE_RECTANGLE)
+        << QRectF(5, 6, 0, 40);
+    QTest::newRow("numbers that are not finite read as 0")
+        << "<rect x=\"inf\" y=\"nan\" width=\"1e999\" height=\"40\"/>"
+        << int(ToolSelection::T_SHAPE_RECTANGLE) << QRectF(0, 0, 0, 40);
+}
+
+void TstSvgReader::elementsMakeObjects()
+{
+    QFETCH(QString, element);
+    QFETCH(int, type);
+    QFETCH(QRectF, bounds);
+    const auto document = readPageContent(element);
+    QCOMPARE(document->pageCount(), 1);
+    BPage *page = document->page(0);
+    QCOMPARE(page->pageId(), QStringLiteral("p1"));
+    QCOMPARE(page->objects().size(), 1);
+    BObject *object = page->objects().first();
+    QCOMPARE(object->objectType(), type);
+    const QRectF read = SvgTest::scenePath(object).boundingRect();
+    QVERIFY2(qAbs(read.left() - bounds.left()) < 0.5 && qAbs(read.top() - bounds.top()) < 0.5 &&
+                 qAbs(read.width() - bounds.width()) < 0.5 && qAbs(read.height() - bounds.height()) < 0.5,
+             qPrintable(QStringLiteral("%1 %2 %3 %4")
+                            .arg(read.left())
+                            .arg(read.top())
+                            .arg(read.width())
+                            .arg(read.height())));
+}
+
+void TstSvgReader::namespacePrefixes_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<int>("objects");
+    QTest::newRow("without a prefix") << "<rect width=\"5\" height=\"5\"/>" << 1;
+    QTest::newRow("with the svg prefix") << "<svg:rect width=\"5\" height=\"5\"/>" << 1;
+    QTest::newRow("with another prefix") << "<x:rect xmlns:x=\"urn:x\" width=\"5\" height=\"5\"/>" << 0;
+    QTest::newRow("children of an element of another prefix are read")
+        << "<x:wrap xmlns:x=\"urn:x\"><rect width=\"5\" height=\"5\"/></x:wrap>" << 1;
+    QTest::newRow("unsupported elements read their children")
+        << "<defs><title>t</title><rect width=\"5\" height=\"5\"/></defs>" << 1;
+}
+
+void TstSvgReader::namespacePrefixes()
+{
+    QFETCH(QString, element);
+    QFETCH(int, objects);
+    const auto document = readPageContent(element);
+    QCOMPARE(document->page(0)->objects().size(), objects);
+}
+
+void TstSvgReader::switchKeepsTheFirstChildThatMadeAnObject()
+{
+    const auto document =
+        readPageContent(QStringLiteral("<switch><foo/><rect id=\"a\" width=\"5\" height=\"5\"/><rect "
+                                       "id=\"b\" width=\"9\" height=\"9\"/></switch>"
+                                       "<rect id=\"c\" width=\"1\" height=\"1\"/>"));
+    BPage *page = document->page(0);
+    QCOMPARE(page->objects().size(), 2);
+    QVERIFY(page->findObject(QStringLiteral("a")));
+    QVERIFY(!page->findObject(QStringLiteral("b")));
+    QVERIFY(page->findObject(QStringLiteral("c")));
+}
+
+void TstSvgReader::nestedGroupsMakeNestedGroups()
+{
+    const auto document = readPageContent(QStringLiteral(
+        "<group><rect id=\"a\" width=\"5\" height=\"5\"/><group><rect id=\"b\" width=\"5\" height=\"5\"/>"
+        "<ellipse id=\"c\" rx=\"5\" ry=\"5\"/></group></group><rect id=\"d\" width=\"1\" height=\"1\"/>"));
+    BPage *page = document->page(0);
+    QCOMPARE(page->objects().size(), 2);
+    auto *outer = dynamic_cast<BGroup *>(page->objects(true).at(0));
+    QVERIFY(outer);
+    QCOMPARE(outer->memberList().size(), 2);
+    QCOMPARE(outer->memberList().at(0)->objectId(), QStringLiteral("a"));
+    auto *inner = dynamic_cast<BGroup *>(outer->memberList().at(1));
+    QVERIFY(inner);
+    QCOMPARE(inner->memberList().size(), 2);
+    QCOMPARE(page->objects(true).at(1)->objectId(), QStringLiteral("d"));
+}
+
+void TstSvgReader::groupsDeeperThanTheLimitJoinTheInnermostKept()
+{
+    const int depth = 40;
+    QString markup;
+    for (int i = 0; i < depth; ++i)
+        markup += QStringLiteral("<group><rect id=\"r%1\" width=\"5\" height=\"5\"/>").arg(i);
+    for (int i = 0; i < depth; ++i)
+        markup += QStringLiteral("</group>");
+    markup += QStringLiteral("<rect id=\"after\" width=\"5\" height=\"5\"/>");
+    const auto document = readPageContent(markup);
+    BPage *page = document->page(0);
+    QCOMPARE(page->objects().size(), 2);
+
+    int levels = 0;
+    BGroup *group = dynamic_cast<BGroup *>(page->objects(true).at(0));
+    BGroup *innermost = nullptr;
+    while (group) {
+        ++levels;
+        innermost = group;
+        BGroup *next = nullptr;
+        for (BObject *member : group->memberList())
+            next = next ? next : dynamic_cast<BGroup *>(member);
+        group = next;
+    }
+    QCOMPARE(levels, SvgCodec::maxGroupDepth);
+    // every rectangle is kept: the deeper ones in the innermost group
+    QCOMPARE(page->allObjects(false, true).size(), SvgCodec::maxGroupDepth + depth + 1);
+    QCOMPARE(innermost->memberList().size(), depth - SvgCodec::maxGroupDepth + 1);
+    QCOMPARE(page->objects(true).at(1)->objectId(), QStringLiteral("after"));
+}
+
+void TstSvgReader::gStylesAreInherited()
+{
+    const auto document = readPageContent(QStringLiteral(
+        "<g stroke=\"red\" transform=\"translate(5,5)\"><g stroke-width=\"3\">"
+        "<rect width=\"10\" height=\"10\"/></g></g><rect id=\"plain\" width=\"10\" height=\"10\"/>"));
+    BPage *page = document->page(0);
+    QCOMPARE(page->objects().size(), 2);
+    BObject *styled = page->objects(true).at(0);
+    QCOMPARE(styled->pen().color(), QColor(Qt::red));
+    QCOMPARE(styled->pen().widthF(), 3.0);
+    QCOMPARE(SvgTest::scenePath(styled).boundingRect(), QRectF(5, 5, 10, 10));
+    BObject *plain = page->objects(true).at(1);
+    QVERIFY(plain->pen().color() != QColor(Qt::red));
+    QCOMPARE(SvgTest::scenePath(plain).boundingRect(), QRectF(0, 0, 10, 10));
+}
+
+void TstSvgReader::presentationAttributes_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<QVector<qreal>>("dashes"); // empty: a solid pen
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<QColor>("pen");
+    QTest::addColumn<QColor>("fill"); // invalid: no brush
+    const QColor black(Qt::black);
+    QTest::newRow("a dash array over the pen width, gaps one longer")
+        << "stroke=\"#000000\" stroke-width=\"2\" stroke-dasharray=\"6,4\"" << QVector<qreal>{3, 3} << 2.0
+        << black << QColor();
+    QTest::newRow("dotted") << "stroke=\"#000000\" stroke-width=\"1\" stroke-dasharray=\"dotted\""
+                            << QVector<qreal>{1, 6} << 1.0 << black << QColor();
+    QTest::newRow("solid leaves the pen")
+        << "stroke=\"#000000\" stroke-width=\"1\" stroke-dasharray=\"solid\"" << QVector<qreal>() << 1.0
+        << black << QColor();
+    QTest::newRow("a negative width is ignored")
+        << "stroke-width=\"-3\"" << QVector<qreal>() << 4.0 << black << QColor();
+    QTest::newRow("stroke none leaves the pen colour")
+        << "stroke=\"none\" stroke-width=\"1\"" << QVector<qreal>() << 1.0 << black << QColor();
+    QTest::newRow("a fill and its opacity")
+        << "stroke=\"#000000\" stroke-width=\"1\" fill=\"#f00\" fill-opacity=\"0.5\"" << QVector<qreal>()
+        << 1.0 << black << QColor(255, 0, 0, 128);
+    QTest::newRow("a fill by reference changes nothing")
+        << "stroke=\"#000000\" stroke-width=\"1\" fill=\"url(#g)\"" << QVector<qreal>() << 1.0 << black
+        << QColor();
+    QTest::newRow("rgb() is no fill") << "stroke=\"#000000\" stroke-width=\"1\" fill=\"rgb(255,0,0)\""
+                                      << QVector<qreal>() << 1.0 << black << QColor();
+    QTest::newRow("opacity for both")
+        << "stroke=\"#0000ff\" stroke-width=\"1\" fill=\"#00ff00\" opacity=\"0.5\"" << QVector<qreal>() << 1.0
+        << QColor(0, 0, 255, 128) << QColor(0, 255, 0, 128);
+}
+
+void TstSvgReader::presentationAttributes()
+{
+    QFETCH(QString, attributes);
+    QFETCH(QVector<qreal>, dashes);
+    QFETCH(qreal, width);
+    QFETCH(QColor, pen);
+    QFETCH(QColor, fill);
+    // the group gives every row a known pen first
+    const auto document = readPageContent(
+        QStringLiteral("<g stroke=\"#000000\" stroke-width=\"4\"><polygon points=\"0,0 9,0 9,9\" %1/></g>")
+            .arg(attributes));
+    BObject *object = document->page(0)->objects().first();
+    if (dashes.isEmpty())
+        QCOMPARE(object->pen().style(), Qt::SolidLine);
+    else
+        QCOMPARE(object->pen().dashPattern(), dashes);
+    QCOMPARE(object->pen().widthF(), width);
+    QCOMPARE(object->pen().color().rgba(), pen.rgba());
+    if (fill.isValid()) {
+        QCOMPARE(object->brush().style(), Qt::SolidPattern);
+        QCOMPARE(object->brush().color().rgba(), fill.rgba());
+    } else {
+        QCOMPARE(object->brush().style(), Qt::NoBrush);
+    }
+}
+
+void TstSvgReader::gradientsFromStyles_data()
+{
+    QTest::addColumn<QString>("elements");
+    QTest::addColumn<bool>("gradient");
+    const QString gradient =
+        QStringLiteral("<linearGradient id=\"g1\" x1=\"0\" x2=\"50\" spreadMethod=\"reflect\">"
+                       "<stop offset=\"0\" stop-color=\"#ff0000\"/><stop offset=\"1\" "
+                       "style=\"stop-color:rgb(0,0,255);stop-opacity:0.5\"/>"
+                       "</linearGradient>");
+    QTest::newRow("a style names a gradient read before")
+        << gradient + "<rect width=\"9\" height=\"9\" style=\"fill:url(#g1)\"/>" << true;
+    QTest::newRow("a fill attribute names none")
+        << gradient + "<rect width=\"9\" height=\"9\" fill=\"url(#g1)\"/>" << false;
+    QTest::newRow("a gradient read after the shape")
+        << "<rect width=\"9\" height=\"9\" style=\"fill:url(#g1)\"/>" + gradient << false;
+}
+
+void TstSvgReader::gradientsFromStyles()
+{
+    QFETCH(QString, elements);
+    QFETCH(bool, gradient);
+    SvgCodec codec;
+    const auto document = readPageContent(elements, &codec);
+    BPage *page = document->page(0);
+    QCOMPARE(page->objects().size(), 1);
+    const QBrush brush = page->objects().first()->brush();
+    QCOMPARE(brush.gradient() != nullptr, gradient);
+    QVERIFY(codec.gradient(QStringLiteral("g1")));
+    if (!gradient)
+        return;
+    QCOMPARE(brush.gradient()->type(), QGradient::LinearGradient);
+    QCOMPARE(brush.gradient()->spread(), QGradient::ReflectSpread);
+    const QGradientStops stops = brush.gradient()->stops();
+    QCOMPARE(stops.size(), 2);
+    QCOMPARE(stops.at(0).second, QColor(255, 0, 0));
+    QCOMPARE(stops.at(1).second.rgba(), QColor(0, 0, 255, 128).rgba());
+}
+
+void TstSvgReader::radialGradientDefaults()
+{
+    SvgCodec codec;
+    readPageContent(
+        QStringLiteral("<radialGradient id=\"r\"><stop stop-color=\"#00ff00\"/></radialGradient>"
+                       "<radialGradient id=\"p\" cx=\"50%\"/>"
+                       "<radialGradient id=\"r\"><stop stop-color=\"#0000ff\"/></radialGradient>"),
+        &codec);
+    const auto *radial = static_cast<const QRadialGradient *>(codec.gradient(QStringLiteral("r")));
+    QVERIFY(radial);
+    QCOMPARE(radial->center(), QPointF(0.5, 0.5));
+    QCOMPARE(radial->radius(), 0.5);
+    QCOMPARE(radial->focalPoint(), QPointF(0.5, 0.5));
+    // a stop without an offset sits at 1; the later gradient of the same id replaced the first
+    QCOMPARE(radial->stops().size(), 1);
+    QCOMPARE(radial->stops().first().first, 1.0);
+    QCOMPARE(radial->stops().first().second, QColor(0, 0, 255));
+    QCOMPARE(static_cast<const QRadialGradient *>(codec.gradient(QStringLiteral("p")))->center().x(), 1.0);
+}
+
+void TstSvgReader::objectsBeforeTheFirstPageAreSkipped()
+{
+    const auto document = SvgTest::readSvg(QStringLiteral(
+        "<svg><rect id=\"background-color\" width=\"800\" height=\"600\"/><pageset><page id=\"a\">"
+        "<rect width=\"5\" height=\"5\"/></page><page id=\"b\"/></pageset></svg>"));
+    QCOMPARE(document->pageCount(), 2);
+    QCOMPARE(document->page(0)->objects().size(), 1);
+    QVERIFY(!document->findObject(QStringLiteral("background-color")));
+    QCOMPARE(document->page(1)->pageId(), QStringLiteral("b"));
+}
+
+void TstSvgReader::takenIdsAreRenewed()
+{
+    const auto document = SvgTest::readSvg(
+        QStringLiteral("<svg><page id=\"a\"><rect id=\"same\" width=\"5\" height=\"5\"/>"
+                       "<group><ellipse id=\"same\" rx=\"5\" ry=\"5\"/></group></page>"
+                       "<page id=\"a\"><rect id=\"same\" width=\"7\" height=\"7\"/></page></svg>"));
+    QCOMPARE(document->pageCount(), 2);
+    QVERIFY(document->page(1)->pageId() != QStringLiteral("a"));
+    QVERIFY(!document->page(1)->pageId().isEmpty());
+    QStringList ids;
+    for (BPage *page : document->pages()) {
+        for (BObject *object : page->allObjects(false, true))
+            ids << object->objectId();
+    }
+    QCOMPARE(ids.count(QStringLiteral("same")), 1);
+    QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
+    QCOMPARE(document->findObject(QStringLiteral("same"))->objectType(),
+             int(ToolSelection::T_SHAPE_RECTANGLE));
+}
+
+void TstSvgReader::subDocuments()
+{
+    SvgCodec codec;
+    QXmlStreamReader reader(
+        QStringLiteral("<svg><g id=\"empty\"/><g id=\"full\"><rect width=\"3\" height=\"3\"/>"
+                       "<rect width=\"4\" height=\"4\"/></g><rect width=\"9\" height=\"9\"/></svg>"));
+    reader.readNextStartElement();
+    reader.readNextStartElement();
+    std::unique_ptr<BDocument> empty(codec.readSubDocument(reader));
+    QCOMPARE(empty->pageCount(), 1);
+    QCOMPARE(empty->page(0)->objects().size(), 0);
+    reader.readNextStartElement();
+    QCOMPARE(reader.attributes().value(QStringLiteral("id")), QLatin1String("full"));
+    std::unique_ptr<BDocument> full(codec.readSubDocument(reader));
+    QCOMPARE(full->page(0)->objects().size(), 2);
+    QVERIFY(reader.isEndElement());
+    QCOMPARE(reader.name(), QLatin1String("g"));
+}
+
+void TstSvgReader::nextElementNameReadsTheNextElementUnderIt()
+{
+    SvgCodec codec;
+    std::unique_ptr<BDocument> document(new BDocument(BDocument::Board));
+    QXmlStreamReader reader(
+        QStringLiteral("<svg><textarea x=\"5\" y=\"6\" width=\"200\" height=\"80\">Hi</textarea></svg>"));
+    BPage *page = document->page(0);
+    BObject *object = nullptr;
+    QString buffer;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QLatin1String("textarea"))
+            codec.setNextElementName(QStringLiteral("ellipse"));
+        codec.readToken(reader, document.get(), page, object, buffer);
+    }
+    QCOMPARE(page->objects().size(), 1);
+    QCOMPARE(page->objects().first()->objectType(), int(ToolSelection::T_SHAPE_ELLIPSE));
+}
+
+void TstSvgReader::hyperlinks()
+{
+    const auto document = readPageContent(
+        QStringLiteral("<a><rect linked-resource=\"https://example.org/\" width=\"5\" height=\"5\"/></a>"));
+    QCOMPARE(document->page(0)->objects().first()->hyperlink(), QStringLiteral("https://example.org/"));
+}
+
+QTEST_MAIN(TstSvgReader)
+#include "tst_svgreader.moc"
