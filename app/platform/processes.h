@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // What stands in for wmic's "process where ExecutablePath=... delete": the running processes
 // are found by their executable (/proc/<pid>/exe), never through a command line.
@@ -12,4 +13,16 @@ QList<qint64> processesWithExecutable(const QString &absolutePath);
 // SIGTERM to each, then SIGKILL to those still running after graceMs; returns what happened,
 // one entry per process, for the log.
 QStringList endProcesses(const QList<qint64> &pids, int graceMs);
+} // namespace Platform
+
+// What stands in for a job object around a converter: a child started through QProcess leads a
+// process group of its own, so that whatever it starts in turn ends with it.
+namespace Platform {
+// Call in the child between fork and exec (QProcess::setupChildProcess).
+void leadOwnProcessGroup();
+// SIGKILL to every process of the group the process leads.
+void killProcessGroup(qint64 leaderPid);
+// Whether a process of the machine runs under one of the names (the kernel's short name of its
+// program, compared exactly).
+bool isProcessNameRunning(const QStringList &names);
 } // namespace Platform

@@ -1,0 +1,68 @@
+#include "fakeconverters.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+namespace FakeConverters {
+
+bool writeScript(const QString &path, const QByteArray &body)
+{
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    script.write("#!/bin/sh\n" + body + '\n');
+    script.close();
+    return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+bool writeHanging(const QString &path, int marker)
+{
+    return writeScript(path, "/bin/sleep " + QByteArray::number(marker));
+}
+
+int uniqueMarker()
+{
+    static int next = 0;
+    return 100000 + int(QCoreApplication::applicationPid() % 10000) * 100 + (next++ % 100);
+}
+
+bool childRuns(int marker)
+{
+    const QByteArray wanted = QByteArray("/bin/sleep") + '\0' + QByteArray::number(marker) + '\0';
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!cmdline.open(QIODevice::ReadOnly) || cmdline.readAll() != wanted)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const int close = line.lastIndexOf(')');
+        if (close < 0 || line.mid(close + 2, 1) != "Z")
+            return true;
+    }
+    return false;
+}
+
+bool processWithArgumentRuns(const QString &text)
+{
+    const QByteArray wanted = text.toUtf8();
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(wanted))
+            return true;
+    }
+    return false;
+}
+
+bool linkInstalled(const QString &folder, const QString &name)
+{
+    const QString installed = QStandardPaths::findExecutable(name);
+    return !installed.isEmpty() && QFile::link(installed, QDir(folder).filePath(name));
+}
+
+} // namespace FakeConverters

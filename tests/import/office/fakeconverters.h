@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Stand-ins for the outside converters, put on the search path of the test: a script that does
+// one thing (prints, exits with a code, or never finishes), or a link to the real tool.
+namespace FakeConverters {
+// Writes an executable shell script with the body at the path.
+bool writeScript(const QString &path, const QByteArray &body);
+// A script that starts a child and waits for it forever; the child is "/bin/sleep <marker>", so
+// childRuns tells whether anything of the run is left.
+bool writeHanging(const QString &path, int marker);
+// A marker no other run of the program uses at the same time.
+int uniqueMarker();
+// Whether a child of such a script still runs (zombies do not count).
+bool childRuns(int marker);
+// Whether a process runs whose command line holds the text in one of its arguments.
+bool processWithArgumentRuns(const QString &text);
+// A link at folder/name to the installed program of that name.
+bool linkInstalled(const QString &folder, const QString &name);
+} // namespace FakeConverters
