@@ -1,0 +1,147 @@
+#include "files/iwb/iwbfile.h"
+
+#include "document/bdocument.h"
+#include "document/bobject.h"
+#include "document/bpage.h"
+#include "document/btext.h"
+#include "files/bdocumentmanager.h"
+#include "files/formatregistry.h"
+#include "files/svg/applytextstyles.h"
+#include "files/svg/svgcodec.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QVariant>
+#include <QXmlStreamReader>
+
+namespace {
+const FormatRegistry::Registration registration(BDocumentManager::IwbFormat, [] { return new IwbFile; });
+
+bool truthValue(const QStringRef &value)
+{
+    return QVariant(value.toString()).toBool();
+}
+
+} // namespace
+
+IwbFile::IwbFile(QObject *parent) : IOPages(parent) {}
+
+IwbFile::~IwbFile() = default;
+
+QByteArray IwbFile::readContent(const QString &password, QIODevice *device)
+{
+    Q_UNUSED(password)
+    m_zip.stopReading();
+    if (device->peek(5) == "<?xml")
+        return device->readAll();
+    if (!m_zip.startReading(device)) {
+        qWarning() << "IwbFile: the file is not readable";
+        return QByteArray();
+    }
+    const QByteArray content = m_zip.entryData(QStringLiteral("content.xml"));
+    if (content.isEmpty()) {
+        qWarning() << "IwbFile: no content.xml in" << fileName();
+        m_zip.stopReading();
+    }
+    return content;
+}
+
+void IwbFile::parseContent(const QByteArray &content, bool clearDocument)
+{
+    Q_UNUSED(clearDocument)
+    const QList<BPage *> earlier = document()->pages();
+    QXmlStreamReader reader(content);
+    SvgCodec codec(new IwbIriResolver(&content, this));
+    codec.clearTextStyles();
+    BPage *page = nullptr;
+    BObject *object = nullptr;
+    QString textBuffer;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        codec.readToken(reader, document(), page, object, textBuffer);
+        if (reader.isStartElement() && reader.prefix() == QLatin1String("iwb"))
+            readIwbElement(reader);
+        if (reader.hasError()) {
+            qWarning("IwbFile: %s", qPrintable(reader.errorString()));
+            break;
+        }
+    }
+    // The styles belong to the texts of this file only; texts inside groups need them as much as
+    // those on the page.
+    for (BPage *each : document()->pages()) {
+        if (!earlier.contains(each))
+            forEachPageObject(each, *codec.textStyleVisitor());
+    }
+    m_zip.stopReading();
+}
+
+void IwbFile::readIwbElement(QXmlStreamReader &reader)
+{
+    const QXmlStreamAttributes attributes = reader.attributes();
+    if (reader.name() == QLatin1String("meta")) {
+        setMetadata(attributes.value(QStringLiteral("name")).toString(),
+                    attributes.value(QStringLiteral("content")).toString());
+        return;
+    }
+    if (reader.name() != QLatin1String("element"))
+        return;
+    BObject *object = document()->findObject(attributes.value(QStringLiteral("ref")).toString());
+    if (!object)
+        return;
+    if (attributes.hasAttribute(QStringLiteral("locked")))
+        object->setLocked(truthValue(attributes.value(QStringLiteral("locked"))));
+    if (attributes.hasAttribute(QStringLiteral("replicate")))
+        object->setReplicate(truthValue(attributes.value(QStringLiteral("replicate"))));
+    if (attributes.hasAttribute(QStringLiteral("revealer")))
+        object->setRevealer(truthValue(attributes.value(QStringLiteral("revealer"))));
+    if (attributes.hasAttribute(QStringLiteral("editable"))) {
+        if (auto *text = dynamic_cast<BText *>(object))
+            text->setEditable(truthValue(attributes.value(QStringLiteral("editable"))));
+    }
+}
+
+QString IwbFile::extractEntry(const QString &name)
+{
+    if (name.isEmpty() || m_zip.hasNoReader())
+        return QString();
+    const QString path = m_zip.extractToTemp(name);
+    const QString folder = QDir::cleanPath(m_zip.tempFolder()) + QLatin1Char('/');
+    const QFileInfo copy(path);
+    // extractToTemp hands the name back when nothing was copied; that name is no file of ours
+    if (path.isEmpty() || !QDir::cleanPath(copy.absoluteFilePath()).startsWith(folder) || copy.size() == 0)
+        return QString();
+    return copy.absoluteFilePath();
+}
+
+QString IwbIriResolver::resolve(const QString &reference, const QString &objectId)
+{
+    qDebug() << "Iwb resolver";
+    if (!isInternal(objectId))
+        return reference; // the file itself declares the medium as outside the package
+    return m_file ? m_file->extractEntry(reference) : QString();
+}
+
+bool IwbIriResolver::isInternal(const QString &objectId) const
+{
+    if (!m_content)
+        return true;
+    QXmlStreamReader reader(*m_content);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.prefix() == QLatin1String("iwb") &&
+            reader.name() == QLatin1String("link") &&
+            reader.attributes().value(QStringLiteral("id")) == objectId)
+            return reader.attributes().value(QStringLiteral("file")) == QLatin1String("internal");
+    }
+    return true;
+}
+
+QString IwbIriResolver::targetPath(const QString &sourcePath, int objectType)
+{
+    Q_UNUSED(objectType)
+    if (m_file && m_file->storeInternally())
+        return QFileInfo(sourcePath).fileName();
+    return sourcePath;
+}

@@ -1,0 +1,146 @@
+// Writing an IWB package: content.xml with the pages as SVG, the background picture and the media.
+#include "files/iwb/iwbfile.h"
+
+#include "document/bdocument.h"
+#include "document/bobject.h"
+#include "document/bpage.h"
+#include "files/svg/svgcodec.h"
+
+#include <QBuffer>
+#include <QDebug>
+#include <QImageWriter>
+#include <QXmlStreamWriter>
+
+namespace {
+
+QString backgroundPosture(qint16 placement)
+{
+    switch (BgType(placement)) {
+    case BgType::STRETCHED:
+        return QStringLiteral("stretched-to-fill");
+    case BgType::TILED:
+        return QStringLiteral("repeated");
+    case BgType::UNTRANSFORMED:
+    case BgType::CENTER:
+        return QStringLiteral("by-position");
+    default:
+        qDebug() << "Error, unhandled background fit type.";
+        return QStringLiteral("by-position");
+    }
+}
+
+QByteArray pngOf(const QPixmap &pixmap)
+{
+    QByteArray png;
+    if (pixmap.isNull())
+        return png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "PNG");
+    if (!writer.write(pixmap.toImage()))
+        png.clear();
+    return png;
+}
+
+} // namespace
+
+void IwbFile_SavePage::visit(BPage *page)
+{
+    m_writer->writeStartElement(IwbFile::svgNamespace(), QStringLiteral("page"));
+    m_writer->writeAttribute(QStringLiteral("id"), page->pageId());
+    SaveObjectAsIwbTag saveObject(this);
+    forEachObject(page, saveObject);
+    m_writer->writeEndElement();
+}
+
+void IwbFile_SavePage::SaveObjectAsIwbTag::visit(BObject *object)
+{
+    SvgCodec codec;
+    if (!codec.writeObject(object, m_owner->m_writer, QStringLiteral("path"), nullptr, QStringList(), 1))
+        qWarning("Object id %s cant be saved in IWB format.", qPrintable(object->objectId()));
+}
+
+bool IwbFile::generateContent(const QString &password, QIODevice *device)
+{
+    Q_UNUSED(password)
+    BDocument *doc = document();
+    BPage *first = doc->pageCount() > 0 ? doc->page(0) : nullptr;
+    const PageBackground background = first ? first->background() : PageBackground();
+    const QByteArray backgroundPng = first ? pngOf(background.pixmap) : QByteArray();
+
+    QByteArray xml;
+    QBuffer buffer(&xml);
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter writer(&buffer);
+    writer.setAutoFormatting(true);
+    writer.writeStartDocument(QStringLiteral("1.0"));
+    writer.writeStartElement(QStringLiteral("iwb"));
+    writer.writeNamespace(iwbNamespace(), QStringLiteral("iwb"));
+    writer.writeNamespace(svgNamespace(), QStringLiteral("svg"));
+    writer.writeNamespace(xlinkNamespace(), QStringLiteral("xlink"));
+    writer.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
+
+    BPage *current = doc->currentPage();
+    const QString width = QString::number(current ? int(current->sceneWidth()) : 0);
+    const QString height = QString::number(current ? int(current->sceneHeight()) : 0);
+    writer.writeStartElement(svgNamespace(), QStringLiteral("svg"));
+    writer.writeAttribute(QStringLiteral("width"), width);
+    writer.writeAttribute(QStringLiteral("height"), height);
+    // lower case, as stored files have it
+    writer.writeAttribute(QStringLiteral("viewbox"), QStringLiteral("0 0 %1 %2").arg(width, height));
+    const auto writeArea = [&](const QString &element, const QString &id) {
+        writer.writeEmptyElement(svgNamespace(), element);
+        writer.writeAttribute(QStringLiteral("id"), id);
+        if (element == QLatin1String("rect"))
+            writer.writeAttribute(QStringLiteral("fill"), background.color.name());
+        else
+            writer.writeAttribute(xlinkNamespace(), QStringLiteral("href"),
+                                  QStringLiteral("background-image.png"));
+        writer.writeAttribute(QStringLiteral("x"), QStringLiteral("0"));
+        writer.writeAttribute(QStringLiteral("y"), QStringLiteral("0"));
+        writer.writeAttribute(QStringLiteral("width"), width);
+        writer.writeAttribute(QStringLiteral("height"), height);
+    };
+    if (first)
+        writeArea(QStringLiteral("rect"), QStringLiteral("background-color"));
+    if (!backgroundPng.isEmpty())
+        writeArea(QStringLiteral("image"), QStringLiteral("background-image"));
+
+    writer.writeStartElement(svgNamespace(), QStringLiteral("pageset"));
+    IwbFile_SavePage savePage(&writer);
+    forEachPage(savePage);
+    writer.writeEndElement(); // pageset
+    writer.writeEndElement(); // svg
+
+    const auto writeIwb = [&](const QString &element, const QString &ref) {
+        writer.writeEmptyElement(iwbNamespace(), element);
+        writer.writeAttribute(QStringLiteral("ref"), ref);
+    };
+    if (first) {
+        writeIwb(QStringLiteral("element"), QStringLiteral("background-color"));
+        writer.writeAttribute(QStringLiteral("background"), QStringLiteral("true"));
+    }
+    if (!backgroundPng.isEmpty()) {
+        writeIwb(QStringLiteral("element"), QStringLiteral("background-image"));
+        writer.writeAttribute(QStringLiteral("background"), QStringLiteral("true"));
+        writer.writeAttribute(QStringLiteral("background-posture"), backgroundPosture(background.placement));
+        writeIwb(QStringLiteral("link"), QStringLiteral("background-image"));
+        writer.writeAttribute(QStringLiteral("file"), QStringLiteral("internal"));
+    }
+    for (const QString &id : savePage.resourceIds) {
+        writeIwb(QStringLiteral("link"), id);
+        writer.writeAttribute(QStringLiteral("file"), QStringLiteral("internal"));
+    }
+    writer.writeEndElement(); // iwb
+    writer.writeEndDocument();
+    buffer.close();
+
+    m_zip.startWriting(device);
+    bool written = m_zip.addDataEntry(QStringLiteral("content.xml"), xml);
+    if (!backgroundPng.isEmpty())
+        written = m_zip.addDataEntry(QStringLiteral("background-image.png"), backgroundPng) && written;
+    m_zip.stopWriting();
+    if (!written)
+        setSaveError(tr("The IWB package could not be written."));
+    return written;
+}

@@ -1,0 +1,27 @@
+# What Python's zipfile and ElementTree find in a package, as JSON.
+import sys, zipfile, json
+import xml.etree.ElementTree as ET
+ns = {'iwb': 'http://www.becta.org.uk/iwb', 'svg': 'http://www.w3.org/2000/svg',
+      'xlink': 'http://www.w3.org/1999/xlink'}
+def local(tag):
+    return tag.split('}')[-1]
+z = zipfile.ZipFile(sys.argv[1])
+assert z.testzip() is None
+data = z.read('content.xml')
+assert data.startswith(b'<?xml version="1.0" encoding="UTF-8"?>')
+root = ET.fromstring(data)
+svg = root.find('svg:svg', ns)
+out = {
+    'entries': z.namelist(),
+    'methods': sorted(set(i.compress_type for i in z.infolist())),
+    'root': root.tag, 'version': root.get('version'),
+    'declares': sorted(p for p in ('iwb', 'svg', 'xlink') if ('xmlns:' + p).encode() in data),
+    'svg': [svg.get('width'), svg.get('height'), svg.get('viewbox')],
+    'svgChildren': [local(c.tag) + ':' + (c.get('id') or '') for c in svg],
+    'pages': [[p.get('id')] + [local(o.tag) for o in p] for p in svg.find('svg:pageset', ns)],
+    'after': [local(c.tag) + ':' + ':'.join(c.get(k) for k in sorted(c.keys())) for c in root if c is not svg],
+}
+image = svg.find('svg:image', ns)
+if image is not None:
+    out['imageHref'] = image.get('{http://www.w3.org/1999/xlink}href')
+print(json.dumps(out))
