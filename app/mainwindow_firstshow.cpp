@@ -185,7 +185,9 @@ void MainWindow::processCommandLine()
                  << "is not opened";
     CommandLineActions *actions = CommandLineActions::instance();
     actions->connectTargets(ViewController::instanceWithParent(this), this);
-    actions->executeActions();
+    // The first action runs as soon as the event loop does: run inside the first show, before the
+    // loop has started, "quit" and "quitsilent" would end nothing and the program would stay.
+    QTimer::singleShot(0, actions, &CommandLineActions::executeActions);
 }
 
 void MainWindow::showSettings()

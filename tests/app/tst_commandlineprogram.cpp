@@ -42,6 +42,8 @@ class TstCommandLineProgram : public QObject
 
 private slots:
     void loadDrawSaveAndQuitSilently();
+    void quitRunsTheCloseHandlingQuitSilentDoesNot_data();
+    void quitRunsTheCloseHandlingQuitSilentDoesNot();
     void launchFileThatIsNotThereIsReported_data();
     void launchFileThatIsNotThereIsReported();
     void pendingAutosaveFileIsOfferedBack();
@@ -81,6 +83,28 @@ void TstCommandLineProgram::loadDrawSaveAndQuitSilently()
     QCOMPARE(countOfType(document, 1026), 1);
     // The shapes went onto the page that setpage made current.
     QCOMPARE(document->page(1)->objects().size(), 2);
+}
+
+void TstCommandLineProgram::quitRunsTheCloseHandlingQuitSilentDoesNot_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("closeHandled");
+    QTest::newRow("quit") << QStringLiteral("quit") << true;
+    QTest::newRow("quitsilent") << QStringLiteral("quitsilent") << false;
+}
+
+void TstCommandLineProgram::quitRunsTheCloseHandlingQuitSilentDoesNot()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, closeHandled);
+    ProgramCase run;
+    run.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    const Result result = ProgramCase::finish(run.start({QStringLiteral("--action"), action}));
+    QCOMPARE(result.exitStatus, QProcess::NormalExit);
+    QCOMPARE(result.exitCode, 0);
+    const QString log = run.log();
+    QVERIFY2(log.contains(QStringLiteral("Executing action: ") + action), qPrintable(log));
+    QCOMPARE(log.contains(QStringLiteral("MainWindow::closeEvent")), closeHandled);
 }
 
 void TstCommandLineProgram::launchFileThatIsNotThereIsReported_data()
