@@ -13,6 +13,7 @@
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "files/bdocumentmanager.h"
+#include "panels/savefiledialog.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -71,6 +72,8 @@ MainWindow::~MainWindow()
     delete m_messageBoxes;
     m_messageBoxes = nullptr;
     Settings *settings = Settings::instance();
+    if (m_saveDialog)
+        settings->setSaveDialogState(m_saveDialog->saveState());
     // An autosaved document still offered back is kept for the next start.
     if (!m_restorePending)
         m_autoSaver->removeAutosaveFile();

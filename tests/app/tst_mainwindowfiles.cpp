@@ -10,6 +10,7 @@
 #include "document/bpage.h"
 #include "files/bdocumentmanager.h"
 #include "isolatedfolders.h"
+#include "panels/savefiledialog.h"
 #include "windowfixture.h"
 
 #include <QDir>
@@ -38,6 +39,7 @@ private slots:
     void failedSaveReachesTheUser_data();
     void failedSaveReachesTheUser();
     void openingMakesOneBackupPerVersion();
+    void ownSaveDialogIsKeptAndItsStateStored();
     void restoreQuestionComesBackWithTheDocumentsOwnPath();
     void restoreRefusedStartsAutosaveAndForgetsTheFile();
     void pendingAutosaveFileIsNeverOverwritten();
@@ -319,6 +321,30 @@ void TstMainWindowFiles::openingMakesOneBackupPerVersion()
                  .match(dated)
                  .hasMatch(),
              qPrintable(dated));
+}
+
+void TstMainWindowFiles::ownSaveDialogIsKeptAndItsStateStored()
+{
+    Settings *settings = Settings::instance();
+    settings->setSystemSaveDialog(false);
+    settings->setSaveDialogState(QByteArray());
+    const QString proposed = path(QStringLiteral("proposed.sorvel"));
+    settings->setLastSavePath(proposed);
+    {
+        MainWindow window;
+        window.saveFileDialog();
+        auto *dialog = window.findChild<SaveFileDialog *>();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(dialog->defaultSuffix(), QStringLiteral("sorvel"));
+        QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(), QStringLiteral("proposed.sorvel"));
+        dialog->reject();
+        window.saveFileDialog();
+        QCOMPARE(window.findChildren<SaveFileDialog *>().size(), 1);
+    }
+    settings->setSystemSaveDialog(true);
+    QVERIFY(!settings->saveDialogState().isEmpty());
 }
 
 void TstMainWindowFiles::restoreQuestionComesBackWithTheDocumentsOwnPath()
