@@ -14,6 +14,7 @@
 #include <functional>
 
 class BGroup;
+class BImage;
 class BObject;
 class BPath;
 class PageShade;
@@ -97,6 +98,9 @@ public:
     BObject *addAndApply(BObject *object, const BProperties &map);
 
     // Factories for importers: each adds one finished object with the given id and returns it.
+    // A picture file scaled to the rectangle's size; null, with the reason logged, when it is
+    // missing or not a picture.
+    BImage *addImage(const QRectF &rect, const QString &path, const QString &id);
     BObject *addCircle(const QPointF &centre, float radius, const QString &id);
     BObject *addEllipse(const QPointF &centre, double radiusX, double radiusY, const QString &id);
     BObject *addLine(const QRectF &rect, const QString &id);

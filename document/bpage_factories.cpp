@@ -1,14 +1,17 @@
-// Factories with which importers put ready-made objects on a page. The image and media factories
-// belong with those kinds and are added there.
+// Factories with which importers and the board put ready-made objects on a page. The media
+// factories belong with that kind and are added there.
 #include "document/bpage.h"
 
 #include "board/toolselection.h"
+#include "document/bimage.h"
 #include "document/boardcontroller.h"
 #include "document/bpath.h"
 #include "document/btext.h"
 
+#include <QDebug>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QUrl>
 
 BObject *BPage::addShapedPath(int type, const QString &id, const std::function<void(BPath &)> &shape)
 {
@@ -78,4 +81,22 @@ BObject *BPage::addTextObject(const QString &content, const QString &id)
     text->setPlainText(content);
     addObject(text);
     return text;
+}
+
+BImage *BPage::addImage(const QRectF &rect, const QString &path, const QString &id)
+{
+    qDebug("adding %s", qUtf8Printable(path));
+    auto *image = new BImage(id);
+    image->setThreaded(false);
+    image->setPendingSize(rect.size());
+    QString local = path;
+    // On this system the path after "file://" starts with its own "/".
+    if (local.startsWith(QLatin1String("file:///")))
+        local = QUrl(local).toLocalFile();
+    if (!image->loadImage(rect.topLeft(), local, false)) {
+        delete image;
+        return nullptr;
+    }
+    addObject(image);
+    return image;
 }

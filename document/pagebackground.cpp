@@ -1,6 +1,7 @@
 #include "document/pagebackground.h"
 
 #include "app/codecs.h"
+#include "document/mappaths.h"
 #include "document/propertykeys.h"
 #include "document/streamvalue.h"
 
@@ -45,15 +46,6 @@ void readGradient(const QString &text, QGradient &gradient)
             break;
         gradient.setColorAt(qBound(0.0, position, 1.0), color);
     }
-}
-
-bool insideFolder(const QString &path, const QString &folder)
-{
-    if (folder.isEmpty())
-        return false;
-    const QString file = QFileInfo(path).canonicalFilePath();
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    return !file.isEmpty() && !root.isEmpty() && file.startsWith(root + QLatin1Char('/'));
 }
 
 } // namespace
@@ -183,7 +175,7 @@ bool PageBackground::loadPixmapPath(const QString &path, PathPolicy policy, cons
 {
     if (policy == PathPolicy::NoPaths)
         return false; // a received map names files of the sender's machine, never ours
-    if (policy == PathPolicy::MediaFolder && !insideFolder(path, mediaFolder)) {
+    if (policy == PathPolicy::MediaFolder && !MapPaths::insideFolder(path, mediaFolder)) {
         qWarning() << "PageBackground: background image path outside the document folder ignored:" << path;
         return false;
     }

@@ -1,0 +1,311 @@
+#include "document/bimage.h"
+
+#include "board/toolselection.h"
+#include "document/imagereader.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QMovie>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <QSvgRenderer>
+#include <QThreadPool>
+
+BImage::BImage(const QString &id) : BObject(id)
+{
+    initialize();
+}
+
+BImage::BImage(const BImage &other)
+    : QObject(other.QObject::parent()), BObject(other), QGraphicsItem(), _contentRect(other._contentRect),
+      _pixmap(other._pixmap), _fileSource(other._fileSource), _hasMedia(other._hasMedia),
+      _externalFrame(other._externalFrame), _shapePath(other._shapePath), _isMovie(other._isMovie),
+      _loadState(other._loadState)
+{
+    initialize();
+    _threaded = other._threaded;
+    setTransform(other.transform());
+    if (_isMovie)
+        startMovie(_fileSource);
+    if (_loadState == 1)
+        loadImageNow(_fileSource); // the source's threaded load has not arrived yet
+}
+
+BImage::~BImage() = default;
+
+BObject *BImage::clone() const
+{
+    return new BImage(*this);
+}
+
+void BImage::initialize()
+{
+    setGraphicsItem(this);
+    setObjectType(ToolSelection::T_IMAGE);
+    _threaded = false;
+}
+
+bool BImage::fail(const QString &message)
+{
+    _loadError = message;
+    qWarning().noquote() << "BImage:" << message;
+    return false;
+}
+
+bool BImage::loadImage(const QPointF &position, const QString &path, bool notify)
+{
+    _notify = notify;
+    _contentRect = QRectF(position, QSizeF(-1, -1));
+    moveTo(position);
+    return loadImageThreaded(path);
+}
+
+bool BImage::loadImageThreaded(const QString &path)
+{
+    if (!QFileInfo(path).isFile()) {
+        qWarning("BImage: file doesn't exists: %s", path.toLocal8Bit().constData());
+        _loadError = QObject::tr("The picture file %1 does not exist.").arg(path);
+        return false;
+    }
+    _fileSource = path;
+    if (!_threaded)
+        return loadImageNow(_fileSource);
+
+    qDebug() << "Threaded image loading";
+    auto *reader = new ImageReader(_fileSource, QSize(-1, -1));
+    connect(reader, &ImageReader::image, this, &BImage::setImageData);
+    _loadState = 1;
+    QThreadPool::globalInstance()->start(reader);
+    return true;
+}
+
+bool BImage::loadImageNow(const QString &path)
+{
+    if (!QFileInfo(path).isFile()) {
+        qWarning("BImage: file doesn't exists: %s", path.toLocal8Bit().constData());
+        _loadError = QObject::tr("The picture file %1 does not exist.").arg(path);
+        return false;
+    }
+    qDebug() << "Non-threaded image loading";
+    _loadState = 0;
+    _loadError.clear();
+
+    QPixmap loaded;
+    if (path.endsWith(QLatin1String("svg"), Qt::CaseInsensitive)) {
+        QSvgRenderer renderer(path);
+        if (!renderer.isValid()) {
+            qDebug() << "BImage: error loaded SVG is invalid" << path;
+            // An image without content would be an invisible object on the page.
+            return fail(QObject::tr("The drawing %1 is damaged or is not an SVG file.").arg(path));
+        }
+        const QSize own = renderer.defaultSize();
+        const QSize size = own.width() >= 0 && own.height() >= 0 ? own : renderer.viewBoxF().size().toSize();
+        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+        if (picture.isNull())
+            return fail(QObject::tr("The drawing %1 has no size.").arg(path));
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        renderer.render(&painter);
+        painter.end();
+        loaded = QPixmap::fromImage(picture);
+    } else {
+        loaded = QPixmap(path);
+    }
+    if (loaded.isNull())
+        return fail(QObject::tr("The file %1 is empty, damaged or not a picture.").arg(path));
+    _pixmap = loaded;
+    completeContent();
+    return true;
+}
+
+void BImage::completeContent()
+{
+    if (_contentRect.width() < 0 || _contentRect.height() < 0)
+        _contentRect.setSize(_pixmap.size());
+    if (_shapePath.isEmpty())
+        _shapePath.addRect(0, 0, _contentRect.width(), _contentRect.height());
+    if (_pendingSize.width() > 0 && _pendingSize.height() > 0) {
+        scaleToRect(_pendingSize);
+        _pendingSize = QSizeF(-1, -1);
+    }
+}
+
+void BImage::ensureMovie()
+{
+    if (_movie)
+        return;
+    _movie = new QMovie(this);
+    _movie->setCacheMode(QMovie::CacheAll);
+    connect(_movie, &QMovie::updated, this, &BImage::updateMovie);
+}
+
+void BImage::startMovie(const QString &path)
+{
+    ensureMovie();
+    if (_movie->state() != QMovie::NotRunning)
+        _movie->stop();
+    _movie->setFileName(path);
+    _movie->setSpeed(100);
+    _movie->start();
+}
+
+bool BImage::loadMovie(const QPointF &position, const QString &path)
+{
+    _fileSource = path;
+    if (!QFileInfo(path).isFile()) {
+        qDebug() << "File dont exists";
+        _loadError = QObject::tr("The picture file %1 does not exist.").arg(path);
+        return false;
+    }
+    setObjectType(ToolSelection::T_VIDEO_GIF);
+    _isMovie = true;
+    startMovie(path);
+    if (!_movie->isValid() || _movie->currentPixmap().isNull())
+        return fail(QObject::tr("The animation %1 is empty, damaged or not a picture.").arg(path));
+    _pixmap = _movie->currentPixmap();
+    _contentRect = QRectF(position, QSizeF(_movie->frameRect().size()));
+    if (_shapePath.isEmpty())
+        _shapePath.addRect(0, 0, _contentRect.width(), _contentRect.height());
+    moveTo(position);
+    _loadError.clear();
+    return true;
+}
+
+bool BImage::loadMovieKeepRect(const QString &path)
+{
+    return loadMovie(_contentRect.topLeft(), path);
+}
+
+void BImage::setImageData(const QImage &image)
+{
+    prepareGeometryChange();
+    _pixmap = QPixmap::fromImage(image);
+    completeContent();
+    update();
+    _loadState = 2;
+
+    if (auto *reader = qobject_cast<ImageReader *>(sender())) {
+        if (reader->path() != _fileSource) {
+            qDebug() << "Error: different file paths for image reader and objects"
+                     << "\n\timage reader:" << reader->path() << "\n\tobject:" << _fileSource << objectId();
+            _fileSource = reader->path();
+        }
+        reader->deleteLater();
+    } else {
+        qDebug() << "Image reader ptr is null, sender not an ImageReader:" << sender();
+    }
+
+    if (_notify) {
+        emit requestRectUpdate();
+        emit imageThreadedLoaded();
+        // Each listener hears of the load once.
+        disconnect(this, &BImage::requestRectUpdate, nullptr, nullptr);
+        disconnect(this, &BImage::imageThreadedLoaded, nullptr, nullptr);
+    }
+}
+
+void BImage::updateMovie()
+{
+    if (!_movie)
+        return;
+    _pixmap = _movie->currentPixmap();
+    update();
+}
+
+void BImage::setPixmap(const QPointF &position, const QPixmap &pixmap)
+{
+    prepareGeometryChange();
+    _pixmap = pixmap;
+    const qreal ratio = pixmap.devicePixelRatio();
+    _contentRect = QRectF(position, QSizeF(pixmap.width() * ratio, pixmap.height() * ratio));
+    _shapePath = QPainterPath();
+    _shapePath.addRect(0, 0, _contentRect.width(), _contentRect.height());
+    moveTo(position);
+}
+
+void BImage::scaleToRect(const QSizeF &size)
+{
+    if (_contentRect.width() < 0 || _contentRect.height() < 0) {
+        _contentRect.setSize(size);
+        return;
+    }
+    qreal sx = 1.0;
+    qreal sy = 1.0;
+    if (_contentRect.width() > 0 && _contentRect.height() > 0) {
+        sx = size.width() / _contentRect.width();
+        sy = size.height() / _contentRect.height();
+    } else {
+        qDebug() << "BImage warning: content size is not valid! Scale set to 1.0";
+    }
+    qDebug() << "Debug: resizing to: " << size << _contentRect << "scale:" << sx << sy
+             << "rect size:" << _contentRect.size();
+    const QTransform current = transform();
+    const qreal dx = current.dx();
+    const qreal dy = current.dy();
+    const QTransform about = QTransform::fromTranslate(-dx, -dy) * QTransform::fromScale(sx, sy) *
+                             QTransform::fromTranslate(dx, dy);
+    setTransform(current * about);
+}
+
+void BImage::moveTo(const QPointF &position)
+{
+    const QTransform current = transform();
+    QTransform moved = current;
+    moved.translate(position.x(), position.y());
+    moved.translate(-current.dx(), -current.dy());
+    setTransform(moved);
+}
+
+void BImage::setSourcePath(const QString &path)
+{
+    _fileSource = path;
+    qDebug() << "+++ BImage setSourcePath _fileSource for:" << objectId() << _fileSource;
+}
+
+QRectF BImage::imageBounds() const
+{
+    return QRectF(QPointF(0, 0), _contentRect.size());
+}
+
+QImage BImage::toImage() const
+{
+    if (_hasMedia && !_isMovie)
+        return _image.format() == QImage::Format_RGB16 ? _image.rgbSwapped() : _image;
+    return _pixmap.toImage();
+}
+
+QRectF BImage::boundingRect() const
+{
+    const qreal w = _pen.width();
+    return QRectF(-w, -w, _contentRect.width() + 2 * w, _contentRect.height() + 2 * w);
+}
+
+QPainterPath BImage::shape() const
+{
+    if (!_shapePath.isEmpty())
+        return _shapePath;
+    QPainterPath path;
+    path.addRect(boundingRect());
+    return path;
+}
+
+void BImage::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *)
+{
+    if (option && option->exposedRect.width() > 0 && option->exposedRect.height() > 0)
+        painter->setClipRect(option->exposedRect);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(Qt::NoBrush);
+    painter->setRenderHints(QPainter::SmoothPixmapTransform | QPainter::HighQualityAntialiasing);
+    const QRect target = QRectF(QPointF(0, 0), _contentRect.size()).toRect();
+    if (_isMovie) {
+        painter->drawPixmap(target, _pixmap);
+    } else if (_hasMedia) {
+        const QImage &frame = _externalFrame && _externalFrameImage ? *_externalFrameImage : _image;
+        if (frame.format() == QImage::Format_RGB16)
+            painter->drawImage(target, frame.rgbSwapped());
+        else
+            painter->drawImage(target, frame);
+    } else {
+        painter->drawPixmap(target, _pixmap);
+    }
+}

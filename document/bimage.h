@@ -1,0 +1,121 @@
+#pragma once
+
+#include "document/bobject.h"
+
+#include <QGraphicsItem>
+#include <QImage>
+#include <QObject>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QRectF>
+#include <QSizeF>
+
+class QMovie;
+
+// A picture on a page: a raster file, an SVG rendered once, an animated image played by a movie,
+// or a pixmap the program hands over. Also the base of the media objects, which paint their
+// frames through the image field.
+class BImage : public QObject, public BObject, public QGraphicsItem
+{
+    Q_OBJECT
+    Q_INTERFACES(QGraphicsItem)
+public:
+    // QObject and QGraphicsItem have parents of their own; the page object's parent is meant.
+    using BObject::parentObject;
+
+    explicit BImage(const QString &id = QString());
+    BImage(const BImage &other);
+    ~BImage() override;
+
+    BObject *clone() const override;
+    BProperties properties(int mode = 0) override;
+    QRectF boundingRect() const override;
+    void initialize() override;
+    void setProperties(const BProperties &map) override;
+
+    QPainterPath shape() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+    // Loading. Each returns false, with a log line, when the file is missing or is not a picture.
+    bool loadImage(const QPointF &position, const QString &path, bool notify);
+    bool loadImageThreaded(const QString &path);
+    bool loadImageNow(const QString &path);
+    bool loadMovie(const QPointF &position, const QString &path);
+    bool loadMovieKeepRect(const QString &path);
+    void setThreaded(bool threaded) { _threaded = threaded; }
+    void setPendingSize(const QSizeF &size) { _pendingSize = size; }
+    int loadState() const { return _loadState; }
+    // Why the last load failed, in words for the user; empty after a load that worked.
+    QString loadError() const { return _loadError; }
+
+    // Geometry and content
+    void setPixmap(const QPointF &position, const QPixmap &pixmap);
+    void scaleToRect(const QSizeF &size);
+    void moveTo(const QPointF &position);
+    void setShapePath(const QPainterPath &path) { _shapePath = path; }
+    void setSourcePath(const QString &path);
+    QString fileSource() const { return _fileSource; }
+    bool isMovie() const { return _isMovie; }
+    QMovie *movie() const { return _movie; }
+    QRectF contentRect() const { return _contentRect; }
+    QRectF imageBounds() const;
+    QPixmap pixmap() const { return _pixmap; }
+    QImage toImage() const;
+    bool hasMedia() const { return _hasMedia; }
+
+    static QByteArray encodeImage(const QImage &image, int mode);
+    static QByteArray encodePixmap(const QPixmap &pixmap, int mode);
+
+signals:
+    void requestRectUpdate();
+    void imageThreadedLoaded();
+
+public slots:
+    void updateMovie();
+    void setImageData(const QImage &image);
+
+protected:
+    // The media objects set these; the image itself never does.
+    void setHasMedia(bool value) { _hasMedia = value; }
+    void setLiveFrame(bool value) { _liveFrame = value; }
+    void setExternalFrame(bool value) { _externalFrame = value; }
+    void setFramePointers(QImage *external, QImage *decodeTarget)
+    {
+        _externalFrameImage = external;
+        _decodeTarget = decodeTarget;
+    }
+    void setFrame(const QImage &image) { _image = image; }
+    const QImage &frame() const { return _image; }
+
+private:
+    void ensureMovie();
+    void startMovie(const QString &path);
+    // Content size, hit area and a waiting size once a picture has arrived.
+    void completeContent();
+    void applyMovieState();
+    bool fail(const QString &message);
+    // The map text of the pixmap, encoded again only when the pixmap or the mode changed.
+    QString pixmapText(int mode);
+
+    QMovie *_movie = nullptr;
+    QRectF _contentRect{0, 0, 0, 0};
+    QPixmap _pixmap;
+    QImage _image;
+    QString _fileSource;
+    bool _hasMedia = false;
+    bool _liveFrame = false;
+    bool _externalFrame = false;
+    QImage *_externalFrameImage = nullptr;
+    QImage *_decodeTarget = nullptr;
+    QPainterPath _shapePath;
+    bool _isMovie = false;
+    bool _notify = false;
+    QSizeF _pendingSize{-1, -1};
+    int _loadState = 0; // 0 loaded here, 1 a threaded load runs, 2 threaded data has arrived
+    bool _threaded = false;
+    QString _loadError;
+    // Every recorded change reports the map; encoding a picture takes milliseconds.
+    QString _pixmapText;
+    qint64 _pixmapTextKey = 0;
+    int _pixmapTextMode = -1;
+};

@@ -1,0 +1,132 @@
+// The image's property map, the encoding of its pictures and its rebuilding from maps.
+#include "document/bimage.h"
+
+#include "board/toolselection.h"
+#include "document/bpage.h"
+#include "document/mappaths.h"
+#include "document/objectregistry.h"
+#include "document/propertykeys.h"
+#include "document/streamvalue.h"
+
+#include <QBuffer>
+#include <QDebug>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QMovie>
+
+namespace {
+
+const ObjectRegistry::Registration imageKinds({ToolSelection::T_IMAGE, ToolSelection::T_VIDEO_GIF},
+                                              [](BPage *page, const BProperties &map) {
+                                                  auto *image = new BImage(map.value(Keys::ObjectId));
+                                                  page->addObject(image);
+                                                  image->setProperties(map);
+                                                  return static_cast<BObject *>(image);
+                                              });
+
+QImage pictureFromText(const QString &text)
+{
+    return QImage::fromData(QByteArray::fromBase64(text.toLatin1()));
+}
+
+} // namespace
+
+QByteArray BImage::encodeImage(const QImage &image, int mode)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const bool alpha = image.hasAlphaChannel();
+    QImageWriter writer(&buffer, alpha ? "PNG" : "JPEG");
+    writer.setCompression(alpha ? 1 : 9);
+    if (mode == 0)
+        writer.setQuality(40);
+    else if (mode == 1)
+        writer.setQuality(80);
+    // A media frame in RGB16 holds its channels in the other order.
+    const QImage written = image.format() == QImage::Format_RGB16 ? image.rgbSwapped() : image;
+    if (!writer.write(written)) {
+        qDebug() << "Failed to write image" << writer.errorString();
+        return QByteArray();
+    }
+    return bytes;
+}
+
+QByteArray BImage::encodePixmap(const QPixmap &pixmap, int mode)
+{
+    return encodeImage(pixmap.toImage(), mode);
+}
+
+QString BImage::pixmapText(int mode)
+{
+    if (_pixmapTextMode != mode || _pixmapTextKey != _pixmap.cacheKey()) {
+        _pixmapText = QString::fromLatin1(encodePixmap(_pixmap, mode).toBase64());
+        _pixmapTextKey = _pixmap.cacheKey();
+        _pixmapTextMode = mode;
+    }
+    return _pixmapText;
+}
+
+BProperties BImage::properties(int mode)
+{
+    BProperties map = BObject::properties(mode);
+    putProperty(Keys::FileSource, _fileSource, map);
+    putProperty(Keys::HasVlcMedia, flagValue(_hasMedia), map);
+    putProperty(Keys::IsMovie, flagValue(_isMovie), map);
+    putProperty(Keys::ContentRect, writeStreamValue(_contentRect), map);
+    putProperty(Keys::ShapePath, writeStreamValue(_shapePath), map);
+    if (mode != 1 && !_pixmap.isNull())
+        putProperty(Keys::Pixmap, pixmapText(mode), map);
+    if (mode != 1 && !_image.isNull())
+        putProperty(Keys::Image, QString::fromLatin1(encodeImage(_image, mode).toBase64()), map);
+    return map;
+}
+
+void BImage::setProperties(const BProperties &map)
+{
+    BObject::setProperties(map);
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        const QString &key = it.key();
+        const QString &value = it.value();
+        if (key == Keys::FileSource) {
+            _fileSource = value;
+        } else if (key == Keys::HasVlcMedia) {
+            _hasMedia = value.toInt() != 0;
+        } else if (key == Keys::IsMovie) {
+            _isMovie = value.toInt() != 0;
+        } else if (key == Keys::ContentRect) {
+            QRectF rect;
+            if (readStreamValue(value, rect)) {
+                prepareGeometryChange();
+                _contentRect = rect;
+            }
+        } else if (key == Keys::ShapePath) {
+            QPainterPath path;
+            _shapePath = QPainterPath();
+            if (readStreamValue(value, path))
+                _shapePath = path;
+        } else if (key == Keys::Pixmap) {
+            _pixmap = QPixmap::fromImage(pictureFromText(value));
+        } else if (key == Keys::Image) {
+            if (!_liveFrame)
+                _image = pictureFromText(value);
+        }
+    }
+    if (_isMovie)
+        applyMovieState();
+    update();
+}
+
+void BImage::applyMovieState()
+{
+    ensureMovie();
+    // Only files this map may name: a peer's path would open a file of ours.
+    if (!QFileInfo(_fileSource).isFile() || !MapPaths::mayOpen(_fileSource)) {
+        if (!_fileSource.isEmpty() && MapPaths::currentPolicy() != PathPolicy::AnyPath)
+            qDebug() << "BImage: animation" << _fileSource
+                     << "not opened for this map; its still picture is shown";
+        return;
+    }
+    if (_movie->fileName() != _fileSource)
+        startMovie(_fileSource);
+}

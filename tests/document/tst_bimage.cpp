@@ -1,0 +1,329 @@
+#include "documentfixture.h"
+
+#include "board/toolselection.h"
+#include "document/bimage.h"
+#include "document/mappaths.h"
+
+#include <QBuffer>
+#include <QMovie>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray encoded(const QImage &picture, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes;
+}
+
+QImage filled(const QSize &size, const QColor &color, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage picture(size, format);
+    picture.fill(color);
+    return picture;
+}
+
+// The item painted alone into a picture of its own size.
+QImage rendered(BImage &image)
+{
+    QImage target(image.contentRect().size().toSize(), QImage::Format_ARGB32);
+    target.fill(Qt::transparent);
+    QPainter painter(&target);
+    image.paint(&painter, nullptr, nullptr);
+    return target;
+}
+
+QRectF sceneRect(BImage *image)
+{
+    return image->sceneTransform().mapRect(image->imageBounds());
+}
+
+} // namespace
+
+class TstBImage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void picturesLoadAtTheirSize_data();
+    void picturesLoadAtTheirSize();
+    void badFilesAddNoObject_data();
+    void badFilesAddNoObject();
+    void addImageScalesToTheRectangle();
+    void scalingBeforeContentOnlyStoresTheSize();
+    void pixmapOfHigherDensityKeepsItsPixels();
+    void picturesAreStoredByKind_data();
+    void picturesAreStoredByKind();
+    void mapRoundTripRebuildsThePicture();
+    void animationPlaysAndCopiesPlayTheirOwn();
+    void sameAnimationTwiceStartsOnce();
+    void peerMapOpensNoLocalAnimation_data();
+    void peerMapOpensNoLocalAnimation();
+    void paintFillsTheContentRectangle();
+
+private:
+    QString write(const QString &name, const QByteArray &content);
+    QTemporaryDir m_dir;
+};
+
+void TstBImage::initTestCase()
+{
+    initProgramSettings(96);
+    QVERIFY(m_dir.isValid());
+}
+
+QString TstBImage::write(const QString &name, const QByteArray &content)
+{
+    const QString path = m_dir.filePath(name);
+    writeFile(path, content);
+    return path;
+}
+
+void TstBImage::picturesLoadAtTheirSize_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QSizeF>("size");
+    QTest::newRow("png") << "p.png" << encoded(filled(QSize(30, 20), Qt::red), "PNG") << QSizeF(30, 20);
+    QTest::newRow("jpeg") << "j.jpg" << encoded(filled(QSize(16, 8), Qt::green), "JPEG") << QSizeF(16, 8);
+    QTest::newRow("svg at its default size")
+        << "d.svg" << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"25\"/>")
+        << QSizeF(40, 25);
+    QTest::newRow("upper-case SVG suffix")
+        << "U.SVG" << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"12\" height=\"7\"/>")
+        << QSizeF(12, 7);
+    QTest::newRow("svg with a view box only")
+        << "v.svg" << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 50\"/>")
+        << QSizeF(100, 50);
+}
+
+void TstBImage::picturesLoadAtTheirSize()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QSizeF, size);
+    BImage image;
+    QVERIFY(image.loadImage(QPointF(5, 6), write(name, content), false));
+    QCOMPARE(image.contentRect(), QRectF(QPointF(5, 6), size));
+    QCOMPARE(image.sceneTransform().map(QPointF(0, 0)), QPointF(5, 6));
+    QCOMPARE(image.shape().boundingRect(), QRectF(QPointF(0, 0), size));
+    QCOMPARE(image.objectType(), int(ToolSelection::T_IMAGE));
+    QCOMPARE(image.loadState(), 0);
+    QVERIFY(image.loadError().isEmpty());
+}
+
+void TstBImage::badFilesAddNoObject_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    const QByteArray png = encoded(filled(QSize(40, 40), Qt::red), "PNG");
+    QTest::newRow("empty file") << "empty.png" << QByteArray();
+    QTest::newRow("truncated png") << "cut.png" << png.left(png.size() / 3);
+    QTest::newRow("text named as a picture") << "words.jpg" << QByteArray("not a picture at all");
+    QTest::newRow("damaged svg") << "broken.svg"
+                                 << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\"><rect");
+    QTest::newRow("missing file") << QString() << QByteArray();
+}
+
+void TstBImage::badFilesAddNoObject()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    const QString path =
+        name.isEmpty() ? m_dir.filePath(QStringLiteral("nowhere.png")) : write(name, content);
+    BPage page;
+    BImage *image = page.addImage(QRectF(0, 0, 50, 50), path, QString());
+    QVERIFY(!image);
+    QVERIFY(page.objects().isEmpty());
+
+    BImage alone;
+    QVERIFY(!alone.loadImage(QPointF(), path, false));
+    QVERIFY2(alone.loadError().contains(path), qPrintable(alone.loadError()));
+}
+
+void TstBImage::addImageScalesToTheRectangle()
+{
+    const QString path =
+        write(QStringLiteral("scaled.png"), encoded(filled(QSize(100, 50), Qt::blue), "PNG"));
+    BPage page;
+    BImage *image =
+        page.addImage(QRectF(10, 20, 200, 100), QStringLiteral("file://") + path, QStringLiteral("pic1"));
+    QVERIFY(image);
+    QCOMPARE(image->objectId(), QStringLiteral("pic1"));
+    QCOMPARE(page.objects(), BObjectList{image});
+    QCOMPARE(image->fileSource(), path);
+    QCOMPARE(sceneRect(image), QRectF(10, 20, 200, 100));
+    QCOMPARE(image->contentRect().size(), QSizeF(100, 50)); // the scale is in the transform
+}
+
+void TstBImage::scalingBeforeContentOnlyStoresTheSize()
+{
+    BImage image;
+    image.loadImage(QPointF(3, 4), m_dir.filePath(QStringLiteral("absent.png")), false);
+    image.scaleToRect(QSizeF(70, 30));
+    QCOMPARE(image.contentRect(), QRectF(3, 4, 70, 30));
+    QCOMPARE(image.transform(), QTransform::fromTranslate(3, 4));
+}
+
+void TstBImage::pixmapOfHigherDensityKeepsItsPixels()
+{
+    QPixmap pixmap = QPixmap::fromImage(filled(QSize(40, 30), Qt::red));
+    pixmap.setDevicePixelRatio(2);
+    BImage image;
+    image.setPixmap(QPointF(7, 8), pixmap);
+    QCOMPARE(image.contentRect(), QRectF(7, 8, 80, 60));
+    QCOMPARE(image.shape().boundingRect(), QRectF(0, 0, 80, 60));
+    QCOMPARE(image.sceneTransform().map(QPointF(0, 0)), QPointF(7, 8));
+}
+
+void TstBImage::picturesAreStoredByKind_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("magic"); // empty: no pixmap key at all
+    QTest::newRow("opaque picture as JPEG") << filled(QSize(8, 8), Qt::red) << 0 << QByteArray("\xff\xd8", 2);
+    QTest::newRow("picture with alpha as PNG")
+        << filled(QSize(8, 8), QColor(0, 0, 255, 100), QImage::Format_ARGB32) << 0 << QByteArray("\x89PNG");
+    QTest::newRow("mode 1 writes no picture") << filled(QSize(8, 8), Qt::red) << 1 << QByteArray();
+}
+
+void TstBImage::picturesAreStoredByKind()
+{
+    QFETCH(QImage, picture);
+    QFETCH(int, mode);
+    QFETCH(QByteArray, magic);
+    BImage image;
+    image.setPixmap(QPointF(), QPixmap::fromImage(picture));
+    const BProperties map = image.properties(mode);
+    QCOMPARE(map.contains(QStringLiteral("image")), false);
+    if (magic.isEmpty()) {
+        QVERIFY(!map.contains(QStringLiteral("pixmap")));
+        return;
+    }
+    const QByteArray bytes = QByteArray::fromBase64(map.value(QStringLiteral("pixmap")).toLatin1());
+    QVERIFY(bytes.startsWith(magic));
+}
+
+void TstBImage::mapRoundTripRebuildsThePicture()
+{
+    BPage source;
+    const QString path = write(QStringLiteral("trip.png"), encoded(filled(QSize(20, 10), Qt::red), "PNG"));
+    BImage *image = source.addImage(QRectF(30, 40, 40, 20), path, QStringLiteral("trip"));
+    QVERIFY(image);
+    image->setHyperlink(QStringLiteral("txt://seen"));
+    const BProperties map = image->properties();
+    QCOMPARE(map.value(QStringLiteral("objectType")), QStringLiteral("T_IMAGE"));
+    QCOMPARE(map.value(QStringLiteral("fileSource")), path);
+    QCOMPARE(map.value(QStringLiteral("isMovie")), QStringLiteral("0"));
+    QCOMPARE(map.value(QStringLiteral("hasVlcMedia")), QStringLiteral("0"));
+
+    BPage target(source.pageId());
+    auto *rebuilt = dynamic_cast<BImage *>(target.applyObjectProperties(map));
+    QVERIFY(rebuilt);
+    QCOMPARE(rebuilt->objectId(), QStringLiteral("trip"));
+    QCOMPARE(sceneRect(rebuilt), QRectF(30, 40, 40, 20));
+    QCOMPARE(rebuilt->hyperlink(), QStringLiteral("txt://seen"));
+    QCOMPARE(rebuilt->pixmap().size(), QSize(20, 10));
+    // Stored as JPEG at quality 40: red within a few steps.
+    const QColor pixel(rebuilt->pixmap().toImage().pixel(10, 5));
+    QVERIFY(pixel.red() > 240 && pixel.green() < 16 && pixel.blue() < 16);
+    // The picture is encoded again from decoded JPEG data: its text differs, the rest may not.
+    const auto withoutPicture = [](const QString &key) { return key == QLatin1String("pixmap"); };
+    const BProperties again = withoutKeys(withoutTimestamps(rebuilt->properties()), withoutPicture);
+    const BProperties first = withoutKeys(withoutTimestamps(map), withoutPicture);
+    for (auto it = first.constBegin(); it != first.constEnd(); ++it)
+        QVERIFY2(again.value(it.key()) == it.value(), qPrintable(it.key()));
+    QCOMPARE(again.keys().size(), first.keys().size());
+}
+
+void TstBImage::animationPlaysAndCopiesPlayTheirOwn()
+{
+    const QString path = QStringLiteral(TEST_DATA_DIR "/three-frames-6x4.gif");
+    BImage image;
+    QVERIFY(image.loadMovie(QPointF(2, 3), path));
+    QCOMPARE(image.objectType(), int(ToolSelection::T_VIDEO_GIF));
+    QVERIFY(image.isMovie());
+    QCOMPARE(image.contentRect(), QRectF(2, 3, 6, 4));
+    QVERIFY(image.movie());
+    QCOMPARE(image.movie()->state(), QMovie::Running);
+    const int first = image.movie()->currentFrameNumber();
+    QTRY_VERIFY_WITH_TIMEOUT(image.movie()->currentFrameNumber() != first, 20000);
+
+    std::unique_ptr<BObject> copy(image.clone());
+    auto *copied = dynamic_cast<BImage *>(copy.get());
+    QVERIFY(copied);
+    QCOMPARE(copied->objectType(), int(ToolSelection::T_IMAGE));
+    QVERIFY(copied->movie() && copied->movie() != image.movie());
+    QCOMPARE(copied->movie()->state(), QMovie::Running);
+    QCOMPARE(copied->contentRect(), image.contentRect());
+
+    BImage broken;
+    QVERIFY(!broken.loadMovie(QPointF(), write(QStringLiteral("broken.gif"), "GIF89a")));
+}
+
+void TstBImage::sameAnimationTwiceStartsOnce()
+{
+    BImage source;
+    QVERIFY(source.loadMovie(QPointF(), QStringLiteral(TEST_DATA_DIR "/three-frames-6x4.gif")));
+    const BProperties map = source.properties();
+
+    BImage image(QStringLiteral("anim"));
+    image.setProperties(map);
+    QVERIFY(image.movie());
+    QSignalSpy started(image.movie(), &QMovie::started);
+    image.setProperties(map);
+    QCOMPARE(started.count(), 0);
+    QCOMPARE(image.movie()->state(), QMovie::Running);
+}
+
+void TstBImage::peerMapOpensNoLocalAnimation_data()
+{
+    QTest::addColumn<int>("policy");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("own map opens the file") << int(PathPolicy::AnyPath) << true;
+    QTest::newRow("peer map keeps the still picture") << int(PathPolicy::NoPaths) << false;
+    QTest::newRow("document map outside its folder") << int(PathPolicy::MediaFolder) << false;
+}
+
+void TstBImage::peerMapOpensNoLocalAnimation()
+{
+    QFETCH(int, policy);
+    QFETCH(bool, opened);
+    BImage source;
+    QVERIFY(source.loadMovie(QPointF(), QStringLiteral(TEST_DATA_DIR "/three-frames-6x4.gif")));
+    const BProperties map = source.properties();
+
+    BImage image(QStringLiteral("anim"));
+    {
+        MapPaths::Scope scope(PathPolicy(policy), m_dir.path());
+        // an inner scope cannot loosen what an outer one allows
+        MapPaths::Scope inner(PathPolicy::AnyPath);
+        image.setProperties(map);
+    }
+    const bool running = image.movie() && image.movie()->state() == QMovie::Running;
+    QCOMPARE(running, opened);
+    QCOMPARE(image.pixmap().size(), QSize(6, 4)); // the embedded first frame
+    QCOMPARE(MapPaths::currentPolicy(), PathPolicy::AnyPath);
+}
+
+void TstBImage::paintFillsTheContentRectangle()
+{
+    BImage image;
+    image.setPixmap(QPointF(100, 100), QPixmap::fromImage(filled(QSize(10, 10), Qt::green)));
+    image.scaleToRect(QSizeF(40, 20)); // the transform scales; the content stays 10 x 10
+    const QImage picture = rendered(image);
+    QCOMPARE(picture.size(), QSize(10, 10));
+    QCOMPARE(QColor(picture.pixel(0, 0)), QColor(Qt::green));
+    QCOMPARE(QColor(picture.pixel(9, 9)), QColor(Qt::green));
+    QCOMPARE(sceneRect(&image), QRectF(100, 100, 40, 20));
+}
+
+QTEST_MAIN(TstBImage)
+#include "tst_bimage.moc"
