@@ -13,6 +13,7 @@
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "files/bdocumentmanager.h"
+#include "panels/savefiledialog.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -71,6 +72,8 @@ MainWindow::~MainWindow()
     delete m_messageBoxes;
     m_messageBoxes = nullptr;
     Settings *settings = Settings::instance();
+    if (m_saveDialog)
+        settings->setSaveDialogState(m_saveDialog->saveState());
     // An autosaved document still offered back is kept for the next start.
     if (!m_restorePending)
         m_autoSaver->removeAutosaveFile();
@@ -187,6 +190,22 @@ void MainWindow::wireCommands()
     connect(tools, &ToolSelection::requestPreviousPage, this, &MainWindow::previousPage);
     connect(settings, &Settings::scaleUpdateRequest, this, &MainWindow::updatePullOutButtonsScale);
     connect(settings, &Settings::sceneZoomFactoryChanged, this, &MainWindow::onSceneZoomFactorChanged);
+    connect(settings, &Settings::settings, this, &MainWindow::showSettings);
+    connect(settings, &Settings::newDocument, this, &MainWindow::newDocument);
+    connect(settings, &Settings::open, this, &MainWindow::openFileDialog);
+    connect(this, &MainWindow::requestOpenFile, this, [this](const QString &file) { openFile(file); });
+    connect(settings, &Settings::insertFile, this, &MainWindow::openFile);
+    connect(settings, &Settings::save, this, &MainWindow::saveFileDialog);
+    connect(settings, &Settings::quickSave, this, &MainWindow::quickSave);
+    connect(settings, &Settings::pageExportAsImage, this, &MainWindow::exportPageFileDialog);
+    connect(settings, &Settings::saveAsPdf, this, [this] { savePdfFileDialog(); });
+    connect(settings, &Settings::printCurrent, this, &MainWindow::printFileDialog);
+    connect(settings, &Settings::print, this, [this] { printFileDialog(); });
+    connect(settings, &Settings::saveAsPptx, this, [this] { savePptxPresentation(); });
+    connect(settings, &Settings::saveAsPicture, this, &MainWindow::savePictureFileDialog);
+    connect(m_documentManager, &BDocumentManager::fileLoaded, this, &MainWindow::fileLoaded);
+    connect(m_documentManager, &BDocumentManager::loadError, this, &MainWindow::fileLoadError);
+    connect(controller, &ViewController::loadDocument, this, [this](const QString &file) { openFile(file); });
 }
 
 BDocument *MainWindow::boardDocument() const

@@ -3,23 +3,31 @@
 #include "board/toolselection.h"
 #include "document/bproperties.h"
 
+#include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QMap>
 #include <QString>
 
 class AutoSaver;
 class BDocument;
 class BDocumentManager;
+class BPage;
 class ClassicMenu;
+class FileLoadProgress;
 class GraphicsView;
 class MessageBoxes;
 class ModernMenu;
 class QHBoxLayout;
+class QPaintDevice;
+class QProgressBar;
+class SaveFileDialog;
+class SaveImageDialog;
 
 // The one top-level window of the program and the owner of its core: the board view and its
 // controller, the document manager with the desktop-mode and board documents, the menus and the
 // autosave timer. It carries out the commands the menus relay through the settings store.
-// Its parts live in mainwindow_<aspect>.cpp: menus, modes, first show.
+// Its parts live in mainwindow_<aspect>.cpp: menus, modes, first show, files, export, closing.
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -71,15 +79,48 @@ public slots:
     // First show and checks (mainwindow_firstshow.cpp)
     void checkTempFreeSpace();
     void checkRestoreFile();
+    void continueCheckRestoreFile(bool result);
+    void checkIfFileToOpen();
+    bool openFileOnLaunch(QString file);
+    void processCommandLine();
+    void showSettings();
     void onClearDocumentCache();
     void onCacheDocument(bool push);
     void onFocusIn();
     void onHideApplicationRequest();
     void macLoadFileHelper();
 
-    void quitApp();
-    // Writes the board document; an autosave leaves the title and the remembered paths alone.
+    // The document commands (mainwindow_files.cpp), also reached through the settings store
+    void newDocument();
+    void continueNewDocument(QDialogButtonBox::ButtonRole result);
+    void openFileDialog();
+    void openFile(QString path, bool clearDocument = true, bool appendFile = false);
+    void fileLoaded(bool clearDocument);
+    void fileLoadError(QString error, QString title);
+    void saveFileDialog();
+    void saveFileDialogAccepted(QString fileName = QString());
+    void saveFileDialogRejected();
+    // Writes the current document; an autosave leaves the title and the remembered paths alone.
     void saveFile(QString fileName, QString password = QString(), bool autosave = false);
+    void quickSave();
+
+    // Export and print (mainwindow_export.cpp)
+    void savePdfFileDialog(QString filePath = QString());
+    void printFileDialog(bool onlyCurrent = false);
+    void exportPageFileDialog();
+    void savePictureFileDialog();
+    void savePictures(QString directoryPath, QString suffix, QString prefix);
+    void exportPageAsImage(QString path);
+    void savePptxPresentation(QString fileName = QString());
+
+    // Closing (mainwindow_closing.cpp)
+    void continueLumoraCloseEvent(bool result);
+    void finishCloseEvent(QDialogButtonBox::ButtonRole result);
+    void quitApp();
+
+public:
+    // A copy of a file being opened goes to the "backup/" folder of the settings folder.
+    void backupFile(const QString &file);
 
 signals:
     void fullDocumentUpdate();
@@ -129,6 +170,45 @@ private:
     void logScreens() const;
     void showStartupMessages();
 
+    // files (mainwindow_files.cpp)
+    void clearDocument();
+    void removeAllPages(BDocument *document);
+    void addFirstPage(BDocument *document);
+    void setTitleFor(const QString &path);
+    void showLoadProgress(const QString &path);
+    void releaseLoadProgress();
+    static BPropertiesList objectMaps(BPage *page);
+    static BPropertiesList documentMaps(BDocument *document);
+    void keepStateBeforeLoad();
+    void restoreStateBeforeLoad();
+    void finishRestore();
+    void showOwnSaveDialog();
+    bool ownSaveDialogChoice(QString &fileName, QString &password);
+
+    // export (mainwindow_export.cpp)
+    QProgressBar *showProgressBar(int maximum);
+    void printPages(QPaintDevice *device, QProgressBar *bar, bool onlyCurrent, int first, int last);
+    SaveImageDialog *imageDialog();
+    bool writePageImage(BPage *page, const QString &fileName);
+
+    // closing (mainwindow_closing.cpp)
+    bool lumoraAboutToClose();
+    void continueCloseEvent();
+    void saveForClosing();
+    void storeGeometry();
+
+    // What a failed load puts back.
+    struct StateBeforeLoad
+    {
+        QString title;
+        QString lastLoadPath;
+        QString lastSavePath;
+        QString autoSaveLastFilePath;
+        QMap<QString, QString> target;
+        bool modified = false;
+        bool restorePending = false;
+    };
+
     BPropertiesList m_keptProperties;
     QHBoxLayout *m_viewLayout = nullptr;
     QAction *m_quitAction = nullptr;
@@ -140,17 +220,24 @@ private:
     GraphicsView *m_view = nullptr;
     GraphicsView *m_desktopView = nullptr;
     BDocumentManager *m_documentManager = nullptr;
+    SaveImageDialog *m_imageDialog = nullptr;
     QString m_titleBase;
     bool m_classic = false;
     bool m_fullScreen = false;
     bool m_desktop = false;
     bool m_quitAfterSave = false;
     QElapsedTimer m_startTimer;
+    SaveFileDialog *m_saveDialog = nullptr;
     bool m_constructing = false;
     AutoSaver *m_autoSaver = nullptr;
     MessageBoxes *m_messageBoxes = nullptr;
     // An autosaved document from a run that did not end is being offered back or restored.
     bool m_restorePending = false;
+    FileLoadProgress *m_loadProgress = nullptr;
+    // A load under way, whether it replaces the document, and what a failure puts back.
+    bool m_loading = false;
+    bool m_loadClears = true;
+    StateBeforeLoad m_beforeLoad;
     ToolSelection::Tools m_savedTool = ToolSelection::T_NONE;
     ToolSelection::ToolParams m_savedToolParams;
     bool m_hasSavedTool = false;

@@ -1,21 +1,30 @@
-// MainWindow: closing the window and quitting the program.
+// MainWindow: closing the window and quitting the program. Closing is a chain of questions whose
+// answers arrive later as slot calls; once nothing stops it the window accepts the close.
 #include "app/mainwindow.h"
 
 #include "app/notification.h"
 #include "app/settings.h"
+#include "app/usermessage.h"
 #include "board/graphicsview.h"
+#include "files/bdocumentmanager.h"
 
 #include <QCloseEvent>
 #include <QDebug>
+#include <QTimer>
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     qDebug() << "MainWindow::closeEvent";
-    Settings *settings = Settings::instance();
-    if (!isFullScreen() && !settings->classicMode()) {
-        qDebug() << "Closing app, saving geometry";
-        settings->setMainWindowGeometry(saveGeometry());
+    if (lumoraAboutToClose()) {
+        event->ignore();
+        return;
     }
+    if (m_documentManager->isModified()) {
+        event->ignore();
+        continueCloseEvent();
+        return;
+    }
+    storeGeometry();
     if (m_desktop && m_desktopView)
         m_desktopView->close();
     Notification::instance()->disable();
@@ -23,8 +32,83 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+void MainWindow::storeGeometry()
+{
+    Settings *settings = Settings::instance();
+    if (isFullScreen() || settings->classicMode())
+        return;
+    qDebug() << "Closing app, saving geometry";
+    settings->setMainWindowGeometry(saveGeometry());
+}
+
+// A class that is open or joined is asked about first; the classroom brings its peers.
+bool MainWindow::lumoraAboutToClose()
+{
+    qDebug() << "MainWindow::lumoraAboutToClose";
+    const QString question;
+    if (question.isEmpty())
+        return false;
+    UserMessage::ask(question, this, SLOT(continueLumoraCloseEvent(bool)), true);
+    return true;
+}
+
+void MainWindow::continueLumoraCloseEvent(bool result)
+{
+    qDebug() << "MainWindow::continueLumoraCloseEvent";
+    if (!result)
+        return;
+    continueCloseEvent();
+}
+
+void MainWindow::continueCloseEvent()
+{
+    qDebug() << "MainWindow::continueCloseEvent";
+    if (m_documentManager->isModified()) {
+        UserMessage::ask(tr("The document has been modified. Do you want to save your changes?"),
+                         QDialogButtonBox::Save | QDialogButtonBox::Discard | QDialogButtonBox::Cancel, this,
+                         SLOT(finishCloseEvent(QDialogButtonBox::ButtonRole)), true);
+        return;
+    }
+    m_quitAfterSave = true;
+    m_documentManager->setModified(false);
+    quitApp();
+}
+
+void MainWindow::finishCloseEvent(QDialogButtonBox::ButtonRole result)
+{
+    qDebug() << "MainWindow::finishCloseEvent";
+    if (result == QDialogButtonBox::AcceptRole) {
+        m_quitAfterSave = true;
+        QTimer::singleShot(100, this, &MainWindow::saveForClosing);
+    } else if (result == QDialogButtonBox::DestructiveRole) {
+        m_quitAfterSave = true;
+        m_documentManager->setModified(false);
+        quitApp();
+    }
+}
+
+// "Save" at closing saves the document itself: after an export the last target is a PDF, the
+// pictures or a presentation, which would leave the document unsaved; it then goes to the file
+// it belongs to, or to the save dialog when it has none.
+void MainWindow::saveForClosing()
+{
+    Settings *settings = Settings::instance();
+    const QMap<QString, QString> target = settings->currentDocumentValues();
+    if (target.value(QStringLiteral("fileExtension")).isEmpty()) {
+        quickSave();
+        return;
+    }
+    const QString own = settings->autoSaveLastFilePath();
+    if (!own.isEmpty() && m_documentManager->formatForFileName(own) != BDocumentManager::NotSupported) {
+        saveFile(own, m_documentManager->documentPassword(), false);
+        return;
+    }
+    saveFileDialog();
+}
+
 void MainWindow::quitApp()
 {
     qDebug() << "MainWindow::quitApp";
+    storeGeometry();
     close();
 }

@@ -1,12 +1,17 @@
-// MainWindow: the first show with its start-up checks, the screen report, the board cache file and
-// the small slots the board and the peers call.
+// MainWindow: the first show with its start-up checks, the command line, the restore of an
+// autosaved document, the launch file, the board cache file and the small slots the board and the
+// peers call.
 #include "app/mainwindow.h"
 
 #include "app/autosaver.h"
+#include "app/commandline.h"
+#include "app/commandlineactions.h"
 #include "app/settings.h"
 #include "app/theme.h"
 #include "app/usermessage.h"
+#include "board/viewcontroller.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -39,6 +44,7 @@ void MainWindow::runFirstShowWork()
 {
     QTimer::singleShot(100, this, &MainWindow::checkTempFreeSpace);
     QTimer::singleShot(100, Theme::instance(), SLOT(checkThemeValidation()));
+    processCommandLine();
     QTimer::singleShot(500, this, &MainWindow::checkRestoreFile);
     logScreens();
     showStartupMessages();
@@ -107,19 +113,87 @@ void MainWindow::checkRestoreFile()
 {
     Settings *settings = Settings::instance();
     const QString path = settings->autoSaveFilePath();
-    if (!path.isEmpty() && QFileInfo::exists(path)) {
-        // Offering it back needs the restore question; until then it stays untouched, and no
-        // autosave of this run may overwrite it.
-        m_restorePending = true;
-        qDebug().noquote() << "MainWindow: a document to restore was found:" << path;
+    if (path.isEmpty()) {
+        if (settings->autoSaveFile())
+            m_autoSaver->startTimer();
+        checkIfFileToOpen();
         return;
     }
-    if (!path.isEmpty()) {
-        m_autoSaver->removeAutosaveFile();
-        qDebug() << "Info: auto save file don't exists";
+    if (QFileInfo::exists(path)) {
+        // Until the answer no autosave of this run may write over the file (see saveFile).
+        m_restorePending = true;
+        UserMessage::ask(tr("A document to restore was found.\nDo you want to restore it?"), this,
+                         SLOT(continueCheckRestoreFile(bool)), true);
+        return;
     }
+    m_autoSaver->removeAutosaveFile();
     if (settings->autoSaveFile())
         m_autoSaver->startTimer();
+    qDebug() << "Info: auto save file don't exists";
+    checkIfFileToOpen();
+}
+
+void MainWindow::continueCheckRestoreFile(bool result)
+{
+    Settings *settings = Settings::instance();
+    const QString ownPath = settings->autoSaveLastFilePath();
+    if (result)
+        openFile(settings->autoSaveFilePath(), true, false);
+    else
+        m_restorePending = false;
+    m_autoSaver->removeAutosaveFile();
+    // The restored document keeps its name for the autosaves that follow.
+    if (result && !m_restorePending)
+        settings->setAutoSaveLastFilePath(ownPath);
+    if (settings->autoSaveFile())
+        m_autoSaver->startTimer();
+    if (!result)
+        checkIfFileToOpen();
+}
+
+void MainWindow::checkIfFileToOpen()
+{
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 2)
+        openFileOnLaunch(arguments.at(1));
+}
+
+// A file the program was started with that it cannot take is said so, not only logged.
+bool MainWindow::openFileOnLaunch(QString file)
+{
+    const QFileInfo info(file);
+    if (!info.isFile()) {
+        qDebug() << "MainWindow: launch file does not exist:" << file;
+        UserMessage::post(tr("The file %1 does not exist.").arg(file));
+        return false;
+    }
+    if (Settings::instance()->documentFormats().contains(info.suffix(), Qt::CaseInsensitive)) {
+        openFile(file, true, false);
+        return true;
+    }
+    // Board-in-board notes files open once the notes view exists.
+    qDebug() << "MainWindow: launch file is not a document:" << file;
+    UserMessage::post(tr("The file %1 is not a document this program can open.").arg(file));
+    return false;
+}
+
+void MainWindow::processCommandLine()
+{
+    CommandLine *commandLine = CommandLine::instance();
+    if (commandLine->hasClassCredentials())
+        qDebug() << "MainWindow: the classroom is not available yet; class" << commandLine->className()
+                 << "is not opened";
+    CommandLineActions *actions = CommandLineActions::instance();
+    actions->connectTargets(ViewController::instanceWithParent(this), this);
+    // The first action runs as soon as the event loop does: run inside the first show, before the
+    // loop has started, "quit" and "quitsilent" would end nothing and the program would stay.
+    QTimer::singleShot(0, actions, &CommandLineActions::executeActions);
+}
+
+void MainWindow::showSettings()
+{
+    // The settings panel comes with the settings and session panels.
+    qDebug() << "MainWindow: the settings panel is not available yet";
 }
 
 // ---- the board cache

@@ -117,9 +117,14 @@ void TstCommandLine::splitActions()
     QFETCH(QStringList, arguments);
     QFETCH(QList<QStringList>, groups);
     CommandLineActions *actions = CommandLineActions::instance();
-    const int before = actions->queuedGroups().size();
+    const int before = actions->queue().size();
     CommandLine::instance()->splitActions(arguments);
-    QCOMPARE(actions->queuedGroups().mid(before), groups);
+    // Each queued record read back as its action word and its one argument.
+    QList<QStringList> queued;
+    for (const CommandLineActions::Action &action : actions->queue().mid(before))
+        queued.append({actions->actionName(action.type),
+                       action.path.isEmpty() ? QString::number(action.index + 1) : action.path});
+    QCOMPARE(queued, groups);
 }
 
 QTEST_MAIN(TstCommandLine)

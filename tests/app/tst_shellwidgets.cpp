@@ -6,8 +6,8 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QMouseEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QtTest>
 
 #include <memory>
