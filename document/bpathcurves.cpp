@@ -5,10 +5,17 @@
 
 namespace {
 
+// At most this many steps per curve: a curve of a file that spans millions of units would
+// otherwise ask for millions of points (and one beyond the int range has no count at all).
+constexpr int maxSampleCount = 1024;
+
 // k = half the larger extent between start and end; the step is 1 / k.
 int sampleCount(const QPointF &start, const QPointF &end)
 {
-    return int(qMax(qAbs(end.x() - start.x()), qAbs(end.y() - start.y())) / 2.0);
+    const double half = qMax(qAbs(end.x() - start.x()), qAbs(end.y() - start.y())) / 2.0;
+    if (!(half >= 1.0)) // a short curve, and one whose extent is no number
+        return 0;
+    return half >= maxSampleCount ? maxSampleCount : int(half);
 }
 
 // The curve at t = 0, 1/k, ..., 1; pointAt(t, 1 - t) gives a point of it.
