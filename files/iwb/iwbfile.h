@@ -2,11 +2,15 @@
 
 #include "document/bobjectaction.h"
 #include "files/iopages.h"
+#include "files/sorvel/sorvelmedialist.h"
 #include "files/svg/iriresolver.h"
 #include "files/zip/zipfile.h"
 
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
+class BImage;
 class QXmlStreamReader;
 class QXmlStreamWriter;
 
@@ -70,9 +74,12 @@ public:
         IwbFile_SavePage *m_owner;
     };
 
-    QStringList resourceFiles;
+    // The media files to package under their entry names, and the ids of the objects showing them.
+    SorvelMediaList media;
     QStringList resourceIds;
 
 private:
+    void collectMedia(BObject *object, QList<QPair<BImage *, QString>> &fullPaths);
+
     QXmlStreamWriter *m_writer;
 };

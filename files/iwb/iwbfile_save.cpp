@@ -1,13 +1,17 @@
 // Writing an IWB package: content.xml with the pages as SVG, the background picture and the media.
 #include "files/iwb/iwbfile.h"
 
+#include "board/toolselection.h"
 #include "document/bdocument.h"
+#include "document/bgroup.h"
+#include "document/bimage.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "files/svg/svgcodec.h"
 
 #include <QBuffer>
 #include <QDebug>
+#include <QFile>
 #include <QImageWriter>
 #include <QXmlStreamWriter>
 
@@ -55,9 +59,32 @@ void IwbFile_SavePage::visit(BPage *page)
 
 void IwbFile_SavePage::SaveObjectAsIwbTag::visit(BObject *object)
 {
+    QList<QPair<BImage *, QString>> fullPaths;
+    m_owner->collectMedia(object, fullPaths);
     SvgCodec codec;
     if (!codec.writeObject(object, m_owner->m_writer, QStringLiteral("path"), nullptr, QStringList(), 1))
         qWarning("Object id %s cant be saved in IWB format.", qPrintable(object->objectId()));
+    for (const auto &each : qAsConst(fullPaths))
+        each.first->setSourcePath(each.second);
+}
+
+void IwbFile_SavePage::collectMedia(BObject *object, QList<QPair<BImage *, QString>> &fullPaths)
+{
+    // pictures inside groups belong in the package as much as those on the page
+    if (auto *group = dynamic_cast<BGroup *>(object)) {
+        for (BObject *member : group->memberList(true))
+            collectMedia(member, fullPaths);
+        return;
+    }
+    const int category = object->objectCategory();
+    auto *image = dynamic_cast<BImage *>(object);
+    if (!image || (category != ToolSelection::T_IMAGE && category != ToolSelection::T_MULTIMEDIA))
+        return;
+    const QString path = image->fileSource();
+    resourceIds.append(object->objectId());
+    // while written, the object names its package entry; two files of one name get two names
+    fullPaths.append({image, path});
+    image->setSourcePath(path.isEmpty() ? path : media.collect(path));
 }
 
 bool IwbFile::generateContent(const QString &password, QIODevice *device)
@@ -139,6 +166,14 @@ bool IwbFile::generateContent(const QString &password, QIODevice *device)
     bool written = m_zip.addDataEntry(QStringLiteral("content.xml"), xml);
     if (!backgroundPng.isEmpty())
         written = m_zip.addDataEntry(QStringLiteral("background-image.png"), backgroundPng) && written;
+    for (const SorvelMediaList::Entry &entry : savePage.media.entries()) {
+        QFile source(entry.path);
+        if (!source.open(QIODevice::ReadOnly)) {
+            qWarning("IwbFile: Error trying to open %s", qPrintable(entry.path));
+            continue;
+        }
+        written = m_zip.addDataEntry(entry.name, source.readAll()) && written;
+    }
     m_zip.stopWriting();
     if (!written)
         setSaveError(tr("The IWB package could not be written."));

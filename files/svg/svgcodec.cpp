@@ -2,6 +2,7 @@
 
 #include "document/bdocument.h"
 #include "document/bgroup.h"
+#include "document/bimage.h"
 #include "document/bpage.h"
 #include "files/svg/applytextstyles.h"
 #include "files/svg/iriresolver.h"
@@ -217,8 +218,19 @@ BObject *SvgCodec::createElementObject(const QString &id, const QString &element
         object =
             page->addText(QRectF(number("x"), number("y"), number("width"), number("height")), QString(), id);
     } else if (element == QLatin1String("image") || element == QLatin1String("video")) {
-        // Pictures and media need the image object kind, which the page does not build yet.
-        qWarning("Object of type %s is not supported.", qPrintable(element));
+        const QRectF rect(number("x"), number("y"), number("width"), number("height"));
+        QString reference =
+            attributes.value(QStringLiteral("http://www.w3.org/1999/xlink"), QStringLiteral("href"))
+                .toString();
+        if (reference.isEmpty())
+            reference = attributes.value(QStringLiteral("xlink:href")).toString();
+        const QString path = m_resolver->resolve(reference, id);
+        if (element == QLatin1String("image")) {
+            object = page->addImage(rect, path, id);
+        } else {
+            // Video and audio play through the media kind, which registers nothing yet.
+            qWarning("Video and audio objects cannot be shown yet; %s is left out.", qPrintable(reference));
+        }
     } else {
         qWarning("Object of type %s is not supported.", qPrintable(element));
     }

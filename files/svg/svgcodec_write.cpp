@@ -3,9 +3,11 @@
 
 #include "board/toolselection.h"
 #include "document/bgroup.h"
+#include "document/bimage.h"
 #include "document/bobjectaction.h"
 #include "document/bpath.h"
 #include "document/btext.h"
+#include "files/svg/iriresolver.h"
 #include "files/svg/svgattributes.h"
 
 #include <QDebug>
@@ -26,12 +28,14 @@ QString elementForType(int type)
         {ToolSelection::T_SHAPE_ELLIPSE, QStringLiteral("ellipse")},
         {ToolSelection::T_SHAPE_POLYGON, QStringLiteral("polygon")},
         {ToolSelection::T_SHAPE_RECTANGLE, QStringLiteral("rect")},
+        {ToolSelection::T_IMAGE, QStringLiteral("image")},
     };
     static const QHash<int, QString> byGroup{
         {ToolSelection::T_PEN, QStringLiteral("polyline")},
         {ToolSelection::T_LINE, QStringLiteral("polyline")},
         {ToolSelection::T_COMPLEX_SHAPE, QStringLiteral("group")},
         {ToolSelection::T_SHAPE, QStringLiteral("path")},
+        {ToolSelection::T_MULTIMEDIA, QStringLiteral("video")},
     };
     const QString name = exact.value(type);
     return name.isEmpty() ? byGroup.value(ToolSelection::toolGroup(type)) : name;
@@ -203,5 +207,19 @@ void SvgCodec::writeElementAttributes(const QString &element, BObject *object, Q
         write(QStringLiteral("y"), QString::number(Svg::truncated(bounds.top())));
         if (auto *text = dynamic_cast<BText *>(object))
             writeTextBlocks(text, writer, true);
+    } else if (element == QLatin1String("image") || element == QLatin1String("video")) {
+        auto *image = dynamic_cast<BImage *>(object);
+        const QRectF rect = placedRect(image ? image->imageBounds() : QRectF(), item, skipped);
+        write(QStringLiteral("x"), number(rect.x()));
+        write(QStringLiteral("y"), number(rect.y()));
+        write(QStringLiteral("width"), number(rect.width()));
+        write(QStringLiteral("height"), number(rect.height()));
+        if (!skipped.contains(QLatin1String("xlink:href"))) {
+            const QString xlink = QStringLiteral("http://www.w3.org/1999/xlink");
+            writer->writeNamespace(xlink, QStringLiteral("xlink"));
+            writer->writeAttribute(
+                xlink, QStringLiteral("href"),
+                m_resolver->targetPath(image ? image->fileSource() : QString(), object->objectType()));
+        }
     }
 }

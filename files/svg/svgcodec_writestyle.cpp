@@ -2,6 +2,7 @@
 #include "files/svg/svgcodec.h"
 
 #include "board/toolselection.h"
+#include "document/bimage.h"
 #include "document/bobject.h"
 #include "document/bpath.h"
 #include "document/btext.h"
@@ -43,6 +44,9 @@ QRectF referenceRect(const QString &element, BObject *object)
     } else if (element == QLatin1String("text")) {
         if (const auto *text = dynamic_cast<const BText *>(object))
             return QRectF(QPointF(0, 0), text->document()->size());
+    } else if (element == QLatin1String("image") || element == QLatin1String("video")) {
+        if (const auto *image = dynamic_cast<const BImage *>(object))
+            return image->imageBounds();
     }
     return item ? item->boundingRect() : QRectF();
 }

@@ -6,5 +6,5 @@ build_fuzz_target() {
   . ./scripts/ccache-launcher.sh
   CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DLUMORA_FUZZ=ON -DLUMORA_BUILD_BENCH=OFF $LAUNCHER >/dev/null
-  cmake --build "$BUILD_DIR" --target "$1" -j4
+  cmake --build "$BUILD_DIR" --target "$1" -j3
 }

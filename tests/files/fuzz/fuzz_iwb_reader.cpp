@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the IWB reader as a whole file: package, content.xml, the SVG objects
 // and text it describes and the media it names; a document that loads is then written again, so
 // the writer sees every object the reader let through. An input that starts with "<" is taken as
-// content.xml and packed first (with a picture entry and one that tries to leave the folder),
+// content.xml and packed first (with a picture "pic.png" and an entry that tries to leave the folder),
 // since mutations of a packed content.xml rarely survive the package's checksums.
 #include "app/settings.h"
 #include "document/bdocument.h"
@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGraphicsItem>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <cstdint>
@@ -25,6 +26,7 @@ void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 QTemporaryDir *scratch;
 IwbFile *format;
+QByteArray picturePng;
 
 // Seeds of every kind the writer makes: shapes, a text with paragraphs, a group, a background.
 void writeSeeds(const QString &folder)
@@ -45,8 +47,18 @@ void writeSeeds(const QString &folder)
     picture.fill(Qt::green);
     background.pixmap = picture;
     page->setBackground(background);
-    document.addPage(QStringLiteral("page.2"), QStringLiteral("Default"))
-        ->addPolyline({{0, 0}, {10, 10}}, QStringLiteral("pl"));
+    BPage *second = document.addPage(QStringLiteral("page.2"), QStringLiteral("Default"));
+    second->addPolyline({{0, 0}, {10, 10}}, QStringLiteral("pl"));
+    // pictures, one inside a group, so that the package carries media entries
+    const QString picture = scratch->filePath(QStringLiteral("seed-picture.png"));
+    QFile pictureFile(picture);
+    pictureFile.open(QIODevice::WriteOnly);
+    pictureFile.write(picturePng);
+    pictureFile.close();
+    second->addImage(QRectF(5, 5, 20, 10), picture, QStringLiteral("i1"))
+        ->setTransform(QTransform(1, 0.3, 0, 2, 50, 60));
+    BObject *member = second->addImage(QRectF(0, 0, 4, 4), picture, QStringLiteral("i2"));
+    second->groupObjects({member, second->addRectangle(QRectF(0, 0, 8, 8), QStringLiteral("r2"))});
     IwbFile writer;
     writer.setDocument(&document);
     writer.save(folder + QStringLiteral("/seed-written.iwb"));
@@ -67,7 +79,7 @@ QByteArray packed(const QByteArray &content)
     ZipFile zip;
     zip.startWriting(&device);
     zip.addDataEntry(QStringLiteral("content.xml"), content);
-    zip.addDataEntry(QStringLiteral("pic.png"), QByteArray("\x89PNG\r\n\x1a\n", 8));
+    zip.addDataEntry(QStringLiteral("pic.png"), picturePng);
     zip.addDataEntry(QStringLiteral("../evil"), QByteArray("escape"));
     zip.stopWriting();
     return file;
@@ -87,6 +99,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     qputenv("oxalDocumentLocation", scratch->path().toLocal8Bit());
     qputenv("TMPDIR", scratch->path().toLocal8Bit());
     Settings::instance()->setCurrentScreenDpi(96);
+    QImage tiny(3, 2, QImage::Format_ARGB32);
+    tiny.fill(Qt::blue);
+    QBuffer png(&picturePng);
+    png.open(QIODevice::WriteOnly);
+    tiny.save(&png, "PNG");
     format = new IwbFile;
     const QByteArray seeds = qgetenv("IWB_FUZZ_WRITE_SEEDS");
     if (!seeds.isEmpty())

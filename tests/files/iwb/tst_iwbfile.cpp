@@ -3,6 +3,7 @@
 #include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bgroup.h"
+#include "document/bimage.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/btext.h"
@@ -12,6 +13,9 @@
 #include "ziptesttools.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -86,7 +90,10 @@ QStringList outline(BPage *page)
             out << QStringLiteral("group");
             continue;
         }
-        const QRectF r = SvgTest::scenePath(object).boundingRect();
+        // a picture's outline is its content; its item bounds also hold the pen
+        auto *image = dynamic_cast<BImage *>(object);
+        const QRectF r = image ? image->sceneTransform().mapRect(image->imageBounds())
+                               : SvgTest::scenePath(object).boundingRect();
         const QString kind = dynamic_cast<BText *>(object)
                                  ? QStringLiteral("text ") + dynamic_cast<BText *>(object)->toPlainText()
                                  : QString::number(object->objectType());
@@ -122,6 +129,7 @@ private slots:
     void badInput();
     void mediaReferencesStayInsideThePackage();
     void mediaTargets();
+    void mediaTravelInThePackage();
 };
 
 void TstIwbFile::initTestCase()
@@ -299,7 +307,12 @@ void TstIwbFile::packageFromTheStandardOpens()
     QCOMPARE(outline(document.page(0)),
              (QStringList{"772 10,10 190x90", "1033 50,60 120x80", "1026 250,170 100x60", "772 0,0 100x50",
                           "text Hello IWB at 20,300"}));
-    QCOMPARE(outline(document.page(1)), QStringList{"1033 1,2 3x4"});
+    QCOMPARE(outline(document.page(1)), (QStringList{"1033 1,2 3x4", "1285 5,6 20x10"}));
+    // the picture comes from the package's folder; one the package lacks is left out
+    auto *picture = dynamic_cast<BImage *>(document.findObject(QStringLiteral("i1")));
+    QVERIFY(picture);
+    QCOMPARE(picture->pixmap().toImage().pixelColor(0, 0), QColor(0, 0, 255));
+    QVERIFY(!document.findObject(QStringLiteral("i2")));
 
     BObject *line = document.findObject(QStringLiteral("l1"));
     QCOMPARE(line->pen().color(), QColor(255, 0, 0));
@@ -463,6 +476,98 @@ void TstIwbFile::mediaTargets()
     format.setStoreInternally(false);
     QCOMPARE(resolver.targetPath(QStringLiteral("/home/t/pictures/a.png"), ToolSelection::T_IMAGE),
              QStringLiteral("/home/t/pictures/a.png"));
+}
+
+namespace {
+
+QString pictureFile(const QString &path, const QSize &size, const QColor &color)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    image.save(path);
+    return path;
+}
+
+QRectF sceneRect(BImage *image)
+{
+    return image->sceneTransform().mapRect(image->imageBounds());
+}
+
+} // namespace
+
+void TstIwbFile::mediaTravelInThePackage()
+{
+    QTemporaryDir folder;
+    BDocument document(BDocument::Board);
+    BPage *page = document.page(0);
+    // two files of one bare name, the second inside a group; a file gone before the save; a video
+    BImage *moved =
+        page->addImage(QRectF(0, 0, 40, 20), pictureFile(folder.filePath("a/x.png"), QSize(40, 20), Qt::red),
+                       QStringLiteral("moved"));
+    moved->setTransform(QTransform(2, 0, 0, 1.5, 300, 120));
+    BImage *member = page->addImage(QRectF(10, 10, 30, 30),
+                                    pictureFile(folder.filePath("b/x.png"), QSize(30, 30), Qt::blue),
+                                    QStringLiteral("member"));
+    BObject *rect = page->addRectangle(QRectF(0, 0, 20, 20), QStringLiteral("rect"));
+    BGroup *group = page->groupObjects({member, rect});
+    group->setTransform(QTransform::fromTranslate(50, 400));
+    const QString gonePath = pictureFile(folder.filePath("gone.png"), QSize(5, 5), Qt::green);
+    page->addImage(QRectF(0, 0, 5, 5), gonePath, QStringLiteral("gone"));
+    QVERIFY(QFile::remove(gonePath));
+    BImage *video = page->addImage(QRectF(0, 0, 40, 20), folder.filePath("a/x.png"), QStringLiteral("video"));
+    video->setObjectType(ToolSelection::T_VIDEO_VLC);
+    const QString clip = folder.filePath(QStringLiteral("c/clip.ogv"));
+    QDir().mkpath(folder.filePath(QStringLiteral("c")));
+    QFile clipFile(clip);
+    QVERIFY(clipFile.open(QIODevice::WriteOnly));
+    clipFile.write("not really a film");
+    clipFile.close();
+    video->setSourcePath(clip);
+    const QRectF movedRect = sceneRect(moved);
+    const QRectF memberRect = sceneRect(member);
+
+    IwbFile format;
+    format.setDocument(&document);
+    const QString path = folder.filePath(QStringLiteral("media.iwb"));
+    QTest::ignoreMessage(QtWarningMsg,
+                         qPrintable(QStringLiteral("IwbFile: Error trying to open ") + gonePath));
+    QVERIFY(format.save(path));
+    // after the save the objects name their own files again
+    QCOMPARE(moved->fileSource(), folder.filePath("a/x.png"));
+    QCOMPARE(member->fileSource(), folder.filePath("b/x.png"));
+    QCOMPARE(video->fileSource(), clip);
+
+    const QJsonObject package = describe(path);
+    QCOMPARE(strings(package.value(QStringLiteral("entries"))),
+             (QStringList{"content.xml", "x.png", "x0.png", "clip.ogv"}));
+    QCOMPARE(strings(package.value(QStringLiteral("media"))),
+             (QStringList{"image moved x.png", "image member x0.png", "image gone gone.png",
+                          "video video clip.ogv"}));
+    QCOMPARE(strings(package.value(QStringLiteral("after"))),
+             (QStringList{"element:true:background-color", "link:internal:moved", "link:internal:member",
+                          "link:internal:gone", "link:internal:video"}));
+    QCOMPARE(package.value(QStringLiteral("sizes")).toObject().value(QStringLiteral("clip.ogv")).toInt(), 17);
+
+    BDocument reopened(BDocument::Board);
+    IwbFile reader;
+    reader.setDocument(&reopened);
+    QSignalSpy loaded(&reader, &IOPages::loaded);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^BImage: file doesn't exists"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Video and audio objects cannot be shown yet"));
+    reader.load(path);
+    QCOMPARE(loaded.count(), 1);
+    auto *movedAgain = dynamic_cast<BImage *>(reopened.findObject(QStringLiteral("moved")));
+    auto *memberAgain = dynamic_cast<BImage *>(reopened.page(0)->findObject(QStringLiteral("member"), true));
+    QVERIFY(movedAgain && memberAgain);
+    QVERIFY(!reopened.findObject(QStringLiteral("gone")));
+    // each picture keeps its own content, and reads back where it was
+    QCOMPARE(movedAgain->pixmap().toImage().pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(memberAgain->pixmap().toImage().pixelColor(0, 0), QColor(Qt::blue));
+    QCOMPARE(sceneRect(movedAgain), movedRect);
+    QCOMPARE(sceneRect(memberAgain), memberRect);
+    // still a member of its group, not a page object of its own
+    QVERIFY(!reopened.page(0)->findObject(QStringLiteral("member")));
 }
 
 QTEST_MAIN(TstIwbFile)

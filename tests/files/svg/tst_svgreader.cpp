@@ -1,6 +1,7 @@
 #include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bgroup.h"
+#include "document/bimage.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "files/svg/svgcodec.h"
@@ -8,6 +9,8 @@
 #include "svgtesttools.h"
 
 #include <QGraphicsItem>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using SvgTest::readPageContent;
@@ -44,6 +47,8 @@ private slots:
     void subDocuments();
     void nextElementNameReadsTheNextElementUnderIt();
     void hyperlinks();
+    void pictures_data();
+    void pictures();
 };
 
 void TstSvgReader::elementsMakeObjects_data()
@@ -385,6 +390,60 @@ void TstSvgReader::hyperlinks()
     const auto document = readPageContent(
         QStringLiteral("<a><rect linked-resource=\"https://example.org/\" width=\"5\" height=\"5\"/></a>"));
     QCOMPARE(document->page(0)->objects().first()->hyperlink(), QStringLiteral("https://example.org/"));
+}
+
+void TstSvgReader::pictures_data()
+{
+    QTest::addColumn<QString>("element"); // %1 stands for a 40 x 20 picture file
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QRectF>("bounds");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a picture fills its rectangle")
+        << "<image id=\"i\" x=\"10\" y=\"20\" width=\"80\" height=\"40\" xlink:href=\"%1\"/>" << 1
+        << QRectF(10, 20, 80, 40) << "";
+    QTest::newRow("a picture with a matrix is placed by it")
+        << "<image id=\"i\" x=\"0\" y=\"0\" width=\"40\" height=\"20\" xlink:href=\"%1\" "
+           "transform=\"matrix(2,0,0,3,15,25)\"/>"
+        << 1 << QRectF(15, 25, 80, 60) << "";
+    QTest::newRow("a picture file that is missing makes no object")
+        << "<image id=\"i\" x=\"0\" y=\"0\" width=\"4\" height=\"2\" xlink:href=\"%1.gone\"/>" << 0
+        << QRectF() << "BImage: file doesn't exists";
+    QTest::newRow("a video is left out with a reason")
+        << "<video id=\"v\" x=\"0\" y=\"0\" width=\"4\" height=\"2\" xlink:href=\"%1\"/>" << 0 << QRectF()
+        << "Video and audio objects cannot be shown yet";
+}
+
+void TstSvgReader::pictures()
+{
+    QFETCH(QString, element);
+    QFETCH(int, count);
+    QFETCH(QRectF, bounds);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("p.png"));
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(path));
+    if (!message.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(message)));
+    const auto document = readPageContent(element.arg(path));
+    BPage *page = document->page(0);
+    QCOMPARE(page->objects().size(), count);
+    if (!count)
+        return;
+    auto *image = dynamic_cast<BImage *>(page->objects().first());
+    QVERIFY(image);
+    QCOMPARE(image->objectType(), int(ToolSelection::T_IMAGE));
+    QCOMPARE(image->objectId(), QStringLiteral("i"));
+    QCOMPARE(image->fileSource(), path);
+    const QRectF read = image->sceneTransform().mapRect(image->imageBounds());
+    QVERIFY2(qAbs(read.left() - bounds.left()) < 0.01 && qAbs(read.top() - bounds.top()) < 0.01 &&
+                 qAbs(read.width() - bounds.width()) < 0.01 && qAbs(read.height() - bounds.height()) < 0.01,
+             qPrintable(QStringLiteral("%1 %2 %3 %4")
+                            .arg(read.left())
+                            .arg(read.top())
+                            .arg(read.width())
+                            .arg(read.height())));
 }
 
 QTEST_MAIN(TstSvgReader)

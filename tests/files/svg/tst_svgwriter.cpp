@@ -1,6 +1,7 @@
 #include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bgroup.h"
+#include "document/bimage.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/bpathshapes.h"
@@ -11,13 +12,29 @@
 #include "svgtesttools.h"
 
 #include <QDomDocument>
+#include <QFile>
 #include <QGraphicsItem>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QXmlStreamWriter>
 #include <QtTest>
 
 using SvgTest::writeSvg;
 
 namespace {
+
+// A 40 x 20 picture file the picture rows load; made once per run.
+QString picturePath()
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("picture.png"));
+    if (!QFile::exists(path)) {
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(QColor(10, 200, 30));
+        image.save(path);
+    }
+    return path;
+}
 
 QDomElement parsed(const QString &markup)
 {
@@ -60,6 +77,14 @@ BObject *makeObject(BPage *page, const QString &kind)
         object = page->addPath(PathShapes::hexagon(QRectF(0, 0, 90, 60)), QString());
     } else if (kind == QLatin1String("text")) {
         object = page->addText(QRectF(0, 0, 200, 50), QStringLiteral("<p>Hello <b>board</b></p>"), QString());
+    } else if (kind == QLatin1String("picture")) {
+        object = page->addImage(QRectF(10, 20, 80, 40), picturePath(), QString());
+    } else if (kind == QLatin1String("video") || kind == QLatin1String("audio")) {
+        // the media kinds are pictures that play; their element only needs the picture part
+        BImage *media = page->addImage(QRectF(0, 0, 40, 20), picturePath(), QString());
+        media->setObjectType(kind == QLatin1String("video") ? ToolSelection::T_VIDEO_VLC
+                                                            : ToolSelection::T_AUDIO_VLC);
+        object = media;
     } else if (kind == QLatin1String("group")) {
         BObject *rect = page->addRectangle(QRectF(0, 0, 30, 20), QString());
         BObject *line = page->addLine(QRectF(40, 10, 30, 30), QString());
@@ -95,6 +120,8 @@ Placement placementOf(BPage *page)
         } else if (auto *path = dynamic_cast<BPath *>(object)) {
             p.bounds |= SvgTest::scenePath(path).boundingRect();
             p.pens << path->pen().color().rgba();
+        } else if (dynamic_cast<BImage *>(object)) {
+            p.bounds |= SvgTest::scenePath(object).boundingRect();
         }
     }
     return p;
@@ -130,6 +157,8 @@ private slots:
     void decomposedTransformOfARotatedRectangle();
     void matrixTermsInStoredOrder();
     void unwritableObjects();
+    void mediaReferences_data();
+    void mediaReferences();
     void skippedAttributesAreNotWritten();
     void gradients();
     void embeddedImages();
@@ -154,8 +183,8 @@ void TstSvgWriter::roundTrips_data()
         {QStringLiteral("mirrored"), QTransform(-1, 0, 0, 1, 200, 0)},
         {QStringLiteral("scaled"), QTransform(2, 0, 0, 0.5, 20, 30)},
     };
-    const QStringList kinds{"pen stroke", "line",           "rectangle",     "ellipse", "circle",
-                            "polygon",    "filled polygon", "hexagon shape", "text",    "group"};
+    const QStringList kinds{"pen stroke",     "line",          "rectangle", "ellipse", "circle", "polygon",
+                            "filled polygon", "hexagon shape", "text",      "group",   "picture"};
     for (const QString &kind : kinds) {
         for (const auto &transform : transforms)
             QTest::newRow(qPrintable(kind + QLatin1Char(' ') + transform.first)) << kind << transform.second;
@@ -224,6 +253,15 @@ void TstSvgWriter::elementNames_data()
     QTest::newRow("a group") << "group"
                              << "path"
                              << "group";
+    QTest::newRow("a picture") << "picture"
+                               << "path"
+                               << "image";
+    QTest::newRow("a video") << "video"
+                             << "path"
+                             << "video";
+    QTest::newRow("an audio object is written as a video") << "audio"
+                                                           << "path"
+                                                           << "video";
 }
 
 void TstSvgWriter::elementNames()
@@ -361,6 +399,37 @@ void TstSvgWriter::unwritableObjects()
     QTest::ignoreMessage(QtWarningMsg, "svg saving: tag path is not allowed and no replacement was found.");
     QCOMPARE(writeSvg(shape, QStringLiteral("path,polygon"), {}, 1, &written), QString());
     QVERIFY(!written);
+}
+
+void TstSvgWriter::mediaReferences_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("skipped");
+    QTest::addColumn<QString>("href");
+    QTest::newRow("a picture names its file") << "picture" << QStringList() << picturePath();
+    QTest::newRow("a video names its file") << "video" << QStringList() << picturePath();
+    QTest::newRow("a skipped reference is not written") << "picture" << QStringList{"xlink:href"} << "";
+}
+
+void TstSvgWriter::mediaReferences()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, skipped);
+    QFETCH(QString, href);
+    BDocument document(BDocument::Board);
+    BObject *object = makeObject(document.page(0), kind);
+    QVERIFY(object);
+    object->graphicsItem()->setTransform(QTransform(2, 0, 0, 3, 15, 25));
+    const QString markup = writeSvg(object, QStringLiteral("path"), skipped);
+    const QDomElement element = parsed(markup);
+    QCOMPARE(element.attribute(QStringLiteral("xlink:href")), href);
+    QCOMPARE(element.hasAttribute(QStringLiteral("xmlns:xlink")), !href.isEmpty());
+    // with the matrix written, the rectangle is the picture's own: placed once, not twice
+    QCOMPARE(element.attribute(QStringLiteral("x")), QStringLiteral("0"));
+    QCOMPARE(element.attribute(QStringLiteral("y")), QStringLiteral("0"));
+    QCOMPARE(element.attribute(QStringLiteral("width")), QStringLiteral("40"));
+    QCOMPARE(element.attribute(QStringLiteral("height")), QStringLiteral("20"));
+    QCOMPARE(element.attribute(QStringLiteral("transform")), QStringLiteral("matrix(2,0,0,3,15,25)"));
 }
 
 void TstSvgWriter::skippedAttributesAreNotWritten()

@@ -24,4 +24,8 @@ out = {
 image = svg.find('svg:image', ns)
 if image is not None:
     out['imageHref'] = image.get('{http://www.w3.org/1999/xlink}href')
+out['media'] = [[local(e.tag), e.get('id'), e.get('{http://www.w3.org/1999/xlink}href')]
+                for e in svg.find('svg:pageset', ns).iter()
+                if local(e.tag) in ('image', 'video')]
+out['sizes'] = {i.filename: i.file_size for i in z.infolist()}
 print(json.dumps(out))

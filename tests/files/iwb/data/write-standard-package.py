@@ -1,5 +1,13 @@
 # Writes a package as the IWB standard lays it out, as another program would.
-import sys, zipfile
+import sys, zipfile, zlib, struct
+
+def png(width, height, rgb):
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+    rows = b''.join(b'\0' + bytes(rgb) * width for _ in range(height))
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0))
+            + chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b''))
+
 content = '''<?xml version="1.0" encoding="UTF-8"?>
 <iwb xmlns:iwb="http://www.becta.org.uk/iwb" xmlns:svg="http://www.w3.org/2000/svg"
      xmlns:xlink="http://www.w3.org/1999/xlink" version="1.0">
@@ -15,6 +23,8 @@ content = '''<?xml version="1.0" encoding="UTF-8"?>
       </svg:page>
       <svg:page id="second">
         <svg:rect id="r2" x="1" y="2" width="3" height="4"/>
+        <svg:image id="i1" x="5" y="6" width="20" height="10" xlink:href="images/pic.png"/>
+        <svg:image id="i2" x="5" y="6" width="20" height="10" xlink:href="not-in-the-package.png"/>
       </svg:page>
     </svg:pageset>
   </svg:svg>
@@ -30,3 +40,4 @@ with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:
         info.external_attr = (0o40755 << 16) | 0x10
         z.writestr(info, b'')
     z.writestr('content.xml', content)
+    z.writestr('images/pic.png', png(4, 2, (0, 0, 255)))
