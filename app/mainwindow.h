@@ -2,6 +2,7 @@
 
 #include "board/toolselection.h"
 #include "document/bproperties.h"
+#include "import/presentation/libopcwrapper.h"
 
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
@@ -231,6 +232,7 @@ private:
     bool m_constructing = false;
     AutoSaver *m_autoSaver = nullptr;
     MessageBoxes *m_messageBoxes = nullptr;
+    LibopcWrapper m_presentationWriter;
     // An autosaved document from a run that did not end is being offered back or restored.
     bool m_restorePending = false;
     FileLoadProgress *m_loadProgress = nullptr;
