@@ -2,11 +2,13 @@
 
 #include "board/toolselection.h"
 #include "document/bproperties.h"
+#include "import/presentation/libopcwrapper.h"
 
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 
 class AutoSaver;
@@ -231,6 +233,7 @@ private:
     bool m_constructing = false;
     AutoSaver *m_autoSaver = nullptr;
     QPointer<MessageHubForm> m_messageHub;
+    LibopcWrapper m_presentationWriter;
     // An autosaved document from a run that did not end is being offered back or restored.
     bool m_restorePending = false;
     FileLoadProgress *m_loadProgress = nullptr;

@@ -2,6 +2,7 @@
 #include "app/mainwindow.h"
 
 #include "app/settings.h"
+#include "app/usermessage.h"
 #include "board/graphicsview.h"
 #include "document/bdocument.h"
 #include "document/bobject.h"
@@ -12,12 +13,15 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImageWriter>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSet>
+#include <QWindow>
 
 namespace {
 
@@ -256,6 +260,55 @@ void MainWindow::exportPageAsImage(QString path)
 
 void MainWindow::savePptxPresentation(QString fileName)
 {
-    // The presentation writer comes with the Office import.
-    qDebug() << "MainWindow: presentation export is not available yet" << fileName;
+    Settings *settings = Settings::instance();
+    QString name = fileName;
+    if (name.isEmpty()) {
+        const QFileInfo last(settings->lastSavePath());
+        const QString proposed =
+            last.absolutePath() + QLatin1Char('/') + last.completeBaseName() + QStringLiteral(".pptx");
+        name = QFileDialog::getSaveFileName(this, tr("Save File"), proposed,
+                                            tr("Presentation File Format (*.pptx)"));
+        if (name.isEmpty())
+            return;
+        if (!name.endsWith(QLatin1String(".pptx")))
+            name += QStringLiteral(".pptx");
+        settings->setLastSavePath(name);
+        QMap<QString, QString> &target = settings->currentDocumentValues();
+        target.clear();
+        target.insert(QStringLiteral("filePath"), name);
+        target.insert(QStringLiteral("fileExtension"), QStringLiteral("PPTX"));
+    }
+
+    BDocument *document = currentDocument();
+    const QScreen *screen = windowHandle() && windowHandle()->screen() ? windowHandle()->screen()
+                                                                       : QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? screen->size() : QSize(1920, 1080);
+    const int dpi = screen ? int(screen->logicalDotsPerInch()) : 96;
+    QProgressBar *bar = showProgressBar(document->pageCount());
+    QVector<QImage> images;
+    for (int index = 0; index < document->pageCount(); ++index) {
+        bar->setValue(index);
+        BPage *page = document->page(index);
+        m_presentationWriter.setMaximumSlideSize(screenSize);
+        const QSize maximum = m_presentationWriter.getMaximumSlideSize();
+        qDebug() << "Maximum slide size: " << maximum;
+        const QSize size(qMin(maximum.width(), int(page->sceneRect().width())),
+                         qMin(maximum.height(), int(page->sceneRect().height())));
+        QImage image(size, QImage::Format_ARGB32);
+        // JPEG keeps no transparency; where a page has no background the board shows white.
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        renderPage(painter, page, QRectF(QPointF(0, 0), QSizeF(size)));
+        painter.end();
+        images.append(image);
+        qDebug() << "Image size: " << image.size();
+    }
+    qDebug() << "Image list size: " << images.size();
+    qDebug() << "Dots per inch is " << dpi << ".Screen size is" << screenSize << ".";
+    QSize slideSize = screenSize;
+    const bool written = m_presentationWriter.createPresentation(name, images, slideSize, dpi);
+    delete bar;
+    if (!written)
+        UserMessage::post(
+            tr("The presentation %1 could not be written.").arg(QDir::toNativeSeparators(name)));
 }

@@ -312,3 +312,8 @@ void GraphicsView::drawBackground(QPainter *painter, const QRectF &rect)
     if (cacheMode() != QGraphicsView::CacheBackground)
         setCacheMode(QGraphicsView::CacheBackground);
 }
+
+void GraphicsView::setSelection(Selection *selection)
+{
+    _selection = selection;
+}

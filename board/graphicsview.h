@@ -7,6 +7,7 @@
 #include <QGraphicsView>
 #include <QHash>
 #include <QLineF>
+#include <QPointer>
 #include <QTouchEvent>
 #include <QVariant>
 
@@ -30,7 +31,7 @@ public:
 
     void setController(ViewControllerBase *controller) { _controller = controller; }
     ViewControllerBase *controller() const { return _controller; }
-    void setSelection(Selection *selection) { _selection = selection; }
+    void setSelection(Selection *selection);
     void setPage(BPage *page);
     void setBackground(const PageBackground &background);
     const PageBackground &background() const { return _background; }
@@ -110,7 +111,8 @@ private:
     QPointF _backgroundOrigin;
     QPointF _backgroundScale{0, 0};
     PageBackground _background;
-    Selection *_selection = nullptr;
+    // The frame lives in a page's scene and goes with it.
+    QPointer<Selection> _selection;
     GestureHandler *_gestureHandler = nullptr;
     bool _panMode = false;
     bool _panning = false;

@@ -3,6 +3,9 @@
 #include "board/toolselection.h"
 #include "board/viewcontrollerbase.h"
 
+#include <QImage>
+#include <QList>
+#include <QPoint>
 #include <QPointer>
 #include <QRectF>
 
@@ -47,6 +50,12 @@ public:
     void relockPageObjects();
     QPointF visibleTopLeft() const;
 
+    // Files dropped or inserted: a text of one or more "file:///" URLs, or one file.
+    void addDroppedFiles(const QPointF &pos, const QString &text);
+    BObject *addDropItem(const QPointF &pos, const QString &text);
+    // Gives the Office import window the controller's parent widget again.
+    void reparentToolWidgets();
+
     // Selecting
     bool selectAt(const QPointF &scenePoint);
     BObjectList objectsAt(const QPoint &viewPosition) const;
@@ -86,6 +95,10 @@ public slots:
     void hideEraserSquare() {}
     void updateDefaultBackground(bool save);
     void textEditHide();
+    // A file at a view position; (0, 0) means the centre of the view.
+    void addFileItem(QString file, QPoint pos);
+    // One new page per picture, each holding its picture.
+    void importedOfficePages(const QList<QImage> &pages);
 
 signals:
     void loadDocument(QString fileName);
@@ -106,8 +119,12 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+private slots:
+    void postImporterMessage(const QString &text);
+
 private:
     explicit ViewController(QObject *parent);
+    void importOfficeDocument(const QString &path);
     bool scenePress(QGraphicsSceneMouseEvent *event);
     bool sceneMove(QGraphicsSceneMouseEvent *event);
     bool sceneRelease(QGraphicsSceneMouseEvent *event);
@@ -126,4 +143,5 @@ private:
     bool _cloneStarted = false;
     bool _moved = false;
     bool _itemDragActive = false;
+    QPointer<QObject> _officeImporter;
 };

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QFileInfo>
 #include <QGraphicsSceneDragDropEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QKeyEvent>
@@ -220,6 +221,14 @@ bool ViewController::sceneDrop(QGraphicsSceneDragDropEvent *event)
     const QPointF at = event->scenePos();
     if (isResourceDrop(text)) {
         qDebug() << "Processing dropped item: " << text << "(the resource bank is not available)";
+        return true;
+    }
+    if (text.startsWith(QLatin1String("file:"))) {
+        addDroppedFiles(at, text);
+        return true;
+    }
+    if (QFileInfo(text).isAbsolute() && QFileInfo(text).isFile()) {
+        addDropItem(at, text);
         return true;
     }
     if (!text.isEmpty()) {

@@ -5,7 +5,9 @@
 #include "app/usermessage.h"
 
 #include <QDebug>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 
 namespace {
 // A rough guess of the room one rendered page needs; the question that follows says so.
@@ -70,6 +72,17 @@ void ImportOfficeWindow::resetAndShow()
 {
     setStatus(1, tr("Idle"));
     isAbleToStartImport(false);
+    // A frameless window opens where Qt puts a new top level, the screen's corner: put it over
+    // the window it belongs to instead, or the middle of the screen.
+    if (!isVisible()) {
+        const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+        const QScreen *shown = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        const QRect area = owner ? owner->frameGeometry() : (shown ? shown->availableGeometry() : QRect());
+        // The layout may widen the form's own size once it is shown.
+        const QSize size = this->size().expandedTo(minimumSizeHint());
+        if (area.isValid())
+            move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
     show();
 }
 

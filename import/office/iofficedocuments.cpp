@@ -5,6 +5,7 @@
 #include "app/platform/privatefolder.h"
 #include "app/platform/processes.h"
 #include "app/settings.h"
+#include "board/officeimporthook.h"
 #include "import/office/converterprocess.h"
 #include "import/office/importofficewindow.h"
 #include "import/office/pdftools.h"
@@ -16,6 +17,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QWidget>
+
+namespace {
+// The board hands dropped Office documents and PDFs to the one importer it makes through this.
+const OfficeImportHook::Registration registration([](QObject *parent) {
+    return new IOfficeDocuments(parent);
+});
+} // namespace
 
 IOfficeDocuments::IOfficeDocuments(QObject *parent)
     : QObject(parent), m_tempBase(Settings::instance()->tempPath()),

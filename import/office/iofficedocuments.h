@@ -25,11 +25,11 @@ public:
     explicit IOfficeDocuments(QObject *parent = nullptr);
     ~IOfficeDocuments() override;
 
-    void getDocument(const QString &path);
+    Q_INVOKABLE void getDocument(const QString &path);
     // The LibreOffice folder, or a path that fails checkLibrePath when none is found.
     static QString findLibreOffice();
     bool checkLibrePath(const QString &folder) const;
-    void setWindowParent(QWidget *parent);
+    Q_INVOKABLE void setWindowParent(QWidget *parent);
 
     // A bound for every converter run, so a hung converter is stopped and reported; 0 restores
     // the bounds per converter.

@@ -58,6 +58,7 @@ private slots:
     void everyFingerDrawsItsOwnStroke();
     void mouseIsIgnoredRightAfterTheLastFingerLifts();
     void pinchInPanModeStopsAtTheTopZoom();
+    void zoomAfterTheSelectionFrameWentWithItsScene();
 
 private:
     Board *board = nullptr;
@@ -292,6 +293,21 @@ void TstGraphicsView::pinchInPanModeStopsAtTheTopZoom()
     QVERIFY(board->view->zoom() <= board->view->maxZoom());
     QVERIFY(board->view->zoom() > 9.0);
     QVERIFY(board->page()->objects().isEmpty());
+}
+
+// The frame is an item of a page's scene: deleting the page takes it along, and the view must not
+// reach for it afterwards.
+void TstGraphicsView::zoomAfterTheSelectionFrameWentWithItsScene()
+{
+    GraphicsView *view = board->view;
+    auto *scene = new QGraphicsScene;
+    auto *frame = new Selection;
+    scene->addItem(frame);
+    view->setSelection(frame);
+    delete scene;
+    view->setZoom(2.0, false);
+    view->resetView();
+    QCOMPARE(view->zoom(), 1.0);
 }
 
 QTEST_MAIN(TstGraphicsView)

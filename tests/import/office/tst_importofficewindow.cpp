@@ -37,6 +37,7 @@ private slots:
     void startingImport();
     void unreadableResolutionUses150();
     void resetAndShow();
+    void opensOverItsOwner();
     void closingEmitsCleanUp();
     void draggingKeepsPressedPointUnderCursor();
     void languageChangeKeepsChoices();
@@ -212,6 +213,23 @@ void TstImportOfficeWindow::resetAndShow()
              formChild<QProgressBar>(window, "prBar_Import")->minimum() - 1);
     QCOMPARE(formChild<QLabel>(window, "label_Status")->text(), QStringLiteral("Idle"));
     QVERIFY(!formChild<QPushButton>(window, "pB_Import")->isEnabled());
+}
+
+void TstImportOfficeWindow::opensOverItsOwner()
+{
+    QWidget owner;
+    owner.setGeometry(300, 200, 900, 700);
+    owner.show();
+    ImportOfficeWindow window(&owner);
+    window.resetAndShow();
+    QVERIFY(window.isWindow());
+    QVERIFY2((window.geometry().center() - owner.frameGeometry().center()).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("window at %1,%2 size %3x%4").arg(window.x()).arg(window.y()).arg(window.width()).arg(window.height())));
+
+    // Moved by the user while open, it stays where it was put.
+    window.move(10, 20);
+    window.resetAndShow();
+    QCOMPARE(window.pos(), QPoint(10, 20));
 }
 
 void TstImportOfficeWindow::closingEmitsCleanUp()

@@ -56,7 +56,7 @@ void TstLibreOfficeProfile::preparedProfileNamesVersion()
 {
     const QString program = Platform::installedLibreOfficeFolder();
     if (program.isEmpty())
-        QFAIL("LibreOffice (soffice) is needed");
+        QSKIP("LibreOffice (soffice) is not installed; scripts/install-deps.sh installs it");
     const QString version = LibreOfficeProfile::installedVersion(program);
     QVERIFY2(QRegularExpression(QStringLiteral("^\\d+\\.\\d+$")).match(version).hasMatch(),
              qPrintable(version));

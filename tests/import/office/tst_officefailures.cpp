@@ -42,7 +42,7 @@ void TstOfficeFailures::initTestCase()
     initProgramSettings();
     QVERIFY(m_files.isValid());
     if (Platform::installedLibreOfficeFolder().isEmpty())
-        QFAIL("LibreOffice (soffice) is needed");
+        QSKIP("LibreOffice (soffice) is not installed; scripts/install-deps.sh installs it");
 }
 
 void TstOfficeFailures::init()

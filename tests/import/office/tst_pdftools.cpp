@@ -53,7 +53,7 @@ void TstPdfTools::initTestCase()
     qRegisterMetaType<QProcess::ProcessError>();
     QVERIFY(m_folder.isValid());
     if (installed(PdfTools::pageCountTool()).isEmpty() || installed(PdfTools::renderTool()).isEmpty())
-        QFAIL("poppler-utils (pdfinfo, pdftoppm) are needed");
+        QSKIP("poppler-utils (pdfinfo, pdftoppm) is not installed; scripts/install-deps.sh installs it");
 }
 
 void TstPdfTools::parsePageCount_data()

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+#include <functional>
+
+// The Office and PDF importer lives in a higher folder than the board; it registers how it is made
+// here, so the board can hand it dropped documents without including it. The importer offers the
+// signals message(QString) and pages(QList<QImage>) and the invokable getDocument(QString) and
+// setWindowParent(QWidget*).
+namespace OfficeImportHook {
+
+using Factory = std::function<QObject *(QObject *parent)>;
+
+void setFactory(const Factory &factory);
+// A new importer with that parent, or null when none is registered.
+QObject *create(QObject *parent);
+
+struct Registration
+{
+    explicit Registration(const Factory &factory) { setFactory(factory); }
+};
+
+} // namespace OfficeImportHook
