@@ -5,6 +5,7 @@
 // since mutations of a packed content.xml rarely survive the package's checksums.
 #include "app/settings.h"
 #include "document/bdocument.h"
+#include "document/bimage.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "files/iwb/iwbfile.h"
@@ -50,14 +51,14 @@ void writeSeeds(const QString &folder)
     BPage *second = document.addPage(QStringLiteral("page.2"), QStringLiteral("Default"));
     second->addPolyline({{0, 0}, {10, 10}}, QStringLiteral("pl"));
     // pictures, one inside a group, so that the package carries media entries
-    const QString picture = scratch->filePath(QStringLiteral("seed-picture.png"));
-    QFile pictureFile(picture);
+    const QString pictureName = scratch->filePath(QStringLiteral("seed-picture.png"));
+    QFile pictureFile(pictureName);
     pictureFile.open(QIODevice::WriteOnly);
     pictureFile.write(picturePng);
     pictureFile.close();
-    second->addImage(QRectF(5, 5, 20, 10), picture, QStringLiteral("i1"))
+    second->addImage(QRectF(5, 5, 20, 10), pictureName, QStringLiteral("i1"))
         ->setTransform(QTransform(1, 0.3, 0, 2, 50, 60));
-    BObject *member = second->addImage(QRectF(0, 0, 4, 4), picture, QStringLiteral("i2"));
+    BObject *member = second->addImage(QRectF(0, 0, 4, 4), pictureName, QStringLiteral("i2"));
     second->groupObjects({member, second->addRectangle(QRectF(0, 0, 8, 8), QStringLiteral("r2"))});
     IwbFile writer;
     writer.setDocument(&document);
