@@ -104,15 +104,7 @@ void IwbFile::readIwbElement(QXmlStreamReader &reader)
 
 QString IwbFile::extractEntry(const QString &name)
 {
-    if (name.isEmpty() || m_zip.hasNoReader())
-        return QString();
-    const QString path = m_zip.extractToTemp(name);
-    const QString folder = QDir::cleanPath(m_zip.tempFolder()) + QLatin1Char('/');
-    const QFileInfo copy(path);
-    // extractToTemp hands the name back when nothing was copied; that name is no file of ours
-    if (path.isEmpty() || !QDir::cleanPath(copy.absoluteFilePath()).startsWith(folder) || copy.size() == 0)
-        return QString();
-    return copy.absoluteFilePath();
+    return m_zip.extractEntry(name);
 }
 
 QString IwbIriResolver::resolve(const QString &reference, const QString &objectId)

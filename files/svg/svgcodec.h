@@ -72,6 +72,7 @@ public:
     void writeElementAttributes(const QString &element, BObject *object, QXmlStreamWriter *writer,
                                 const QStringList &skippedAttributes, int geometryMode);
     void writeGradient(const QGradient *gradient, const QString &id, QXmlStreamWriter *writer);
+    void writeStrokeAttributes(BObject *object, QXmlStreamWriter *writer, const QStringList &skipped);
 
 private:
     void readStartElement(QXmlStreamReader &reader, const QString &name, const QString &id,
@@ -99,7 +100,6 @@ private:
     void writeCommonAttributes(const QString &element, BObject *object, QXmlStreamWriter *writer,
                                const QStringList &skipped);
     void writeFillAttributes(BObject *object, QXmlStreamWriter *writer, const QStringList &skipped);
-    void writeStrokeAttributes(BObject *object, QXmlStreamWriter *writer, const QStringList &skipped);
     void writeGroupMembers(BObject *object, QXmlStreamWriter *writer, const QString &forbiddenTags,
                            const QStringList &skipped, int geometryMode);
 

@@ -135,3 +135,16 @@ QString ZipFile::extractToTemp(const QString &entryName)
     qDebug("ZipFile error: unable to read data for: %s, or file write error", qUtf8Printable(entryName));
     return entryName;
 }
+
+QString ZipFile::extractEntry(const QString &entryName)
+{
+    if (entryName.isEmpty() || hasNoReader())
+        return QString();
+    const QString path = extractToTemp(entryName);
+    const QString folder = QDir::cleanPath(tempFolder()) + QLatin1Char('/');
+    const QFileInfo copy(path);
+    // extractToTemp hands the name back when nothing was copied; that name is no file of ours
+    if (path.isEmpty() || !QDir::cleanPath(copy.absoluteFilePath()).startsWith(folder) || copy.size() == 0)
+        return QString();
+    return copy.absoluteFilePath();
+}

@@ -31,6 +31,9 @@ public:
     // path; returns the name unchanged when the entry yields no data, an empty string when the
     // file cannot be written.
     QString extractToTemp(const QString &entryName);
+    // The temporary copy of an entry that was really extracted, or an empty string: a reference a
+    // package does not hold never names another file.
+    QString extractEntry(const QString &entryName);
 
     bool hasNoReader() const;
     bool hasNoWriter() const;

@@ -1,0 +1,330 @@
+#include "files/smart/smartpagewriter.h"
+
+#include "app/settings.h"
+#include "board/toolselection.h"
+#include "document/bgroup.h"
+#include "document/bimage.h"
+#include "document/bpage.h"
+#include "document/bpath.h"
+#include "document/inkstyle.h"
+#include "files/smart/smartiriresolver.h"
+#include "files/svg/svgattributes.h"
+#include "files/svg/svgcodec.h"
+#include "files/zip/zipfile.h"
+
+#include <QBuffer>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QGraphicsItem>
+#include <QRegularExpression>
+#include <QXmlStreamWriter>
+
+#include <cmath>
+
+using T = ToolSelection;
+
+namespace {
+
+const QString svgNs = QStringLiteral("http://www.w3.org/2000/svg");
+const QString xlinkNs = QStringLiteral("http://www.w3.org/1999/xlink");
+
+// What the SVG writer leaves out for each kind: pens and lines carry page coordinates, shapes
+// their baked geometry, texts and plain figures the terms they keep.
+QStringList skippedFor(int type)
+{
+    static const QStringList noTransform{"mirror", "rotate", "scale", "translate", "matrix"};
+    static const QStringList noTransformNoWidth = noTransform + QStringList{"stroke-width"};
+    const int group = T::toolGroup(type);
+    switch (type) {
+    case T::T_PEN_PEN:
+    case 259:
+    case 260:
+    case 261:
+    case 262:
+    case T::T_PEN_POINT2POINT:
+        return noTransformNoWidth;
+    case T::T_LINE_ANGLE:
+    case T::T_LINE_RUBBER_BAND:
+        return noTransform;
+    case T::T_TEXT:
+        return {"y", "x", "matrix"};
+    case T::T_SHAPE_ELLIPSE:
+    case T::T_SHAPE_RECTANGLE:
+        return {"scale", "mirror", "translate", "matrix", "stroke-width"};
+    case T::T_GROUP:
+        return noTransformNoWidth;
+    case T::T_IMAGE:
+    case T::T_CHART:
+    case T::T_SCRATCHCARD:
+        return {"scale", "translate", "matrix"};
+    default:
+        break;
+    }
+    if (group == T::T_LINE)
+        return noTransform;
+    if (group == T::T_SHAPE || (type >= 1537 && type <= 1545))
+        return noTransformNoWidth;
+    return {};
+}
+
+} // namespace
+
+SmartFile_SavePage::SmartFile_SavePage(ZipFile *zip, SmartIriResolver *resolver, SvgCodec *codec)
+    : m_zip(zip), m_resolver(resolver), m_codec(codec), m_saveObject(this)
+{
+}
+
+SmartFile_SavePage::~SmartFile_SavePage()
+{
+    qDeleteAll(m_temporaryGroups);
+}
+
+QString SmartFile_SavePage::rewritten(QString text)
+{
+    text.replace(QLatin1String("<group"), QLatin1String("<g class=\"group\""));
+    text.replace(QLatin1String("</group>"), QLatin1String("</g>"));
+    text.replace(QLatin1String("<tbreak/>"), QLatin1String("</tspan><tspan>"));
+    text.replace(QLatin1String("</textarea>"), QLatin1String("</tspan></text>"));
+    // only size values lose their unit: a font family or a text ending in "pt" keeps it
+    static const QRegularExpression sizes(QStringLiteral("(=\"-?[0-9.]+)pt\""));
+    text.replace(sizes, QStringLiteral("\\1\""));
+    return text;
+}
+
+void SmartFile_SavePage::visit(BPage *page)
+{
+    QString text;
+    QXmlStreamWriter writer(&text);
+    m_writer = &writer;
+    m_custom.writer = &writer;
+    writer.writeStartDocument();
+    writer.writeStartElement(QStringLiteral("svg"));
+    writer.writeNamespace(svgNs, QStringLiteral("svg"));
+    // pages with pictures and ink images name them through xlink
+    writer.writeNamespace(xlinkNs, QStringLiteral("xlink"));
+    const int sceneWidth = int(page->sceneWidth());
+    const bool wide = Settings::instance()->scaleContentForSmart() && sceneWidth > 800;
+    writer.writeAttribute(QStringLiteral("width"), QString::number(wide ? sceneWidth : 800));
+    writer.writeAttribute(QStringLiteral("height"), QString::number(int(page->sceneHeight())));
+    writer.writeAttribute(QStringLiteral("xml:id"), page->pageId());
+    if (page->hasShade()) {
+        const QRect shade = page->shadeRect();
+        writer.writeAttribute(QStringLiteral("shadetype"), QStringLiteral("14"));
+        writer.writeAttribute(QStringLiteral("shadeleft"), QString::number(shade.left()));
+        writer.writeAttribute(QStringLiteral("shadetop"), QString::number(shade.top()));
+        writer.writeAttribute(QStringLiteral("shaderight"), QString::number(shade.right()));
+        writer.writeAttribute(QStringLiteral("shadebottom"), QString::number(shade.bottom()));
+    }
+    writer.writeTextElement(QStringLiteral("title"), page->pageTitle());
+    writeBackground(page);
+    if (!page->objects().isEmpty()) {
+        writer.writeStartElement(QStringLiteral("g"));
+        writer.writeAttribute(QStringLiteral("class"), QStringLiteral("foreground"));
+        writeTools(page);
+        m_codec->setGroupMemberWriter(&m_saveObject);
+        forEachObject(page, m_saveObject);
+        m_codec->setGroupMemberWriter(nullptr);
+        writer.writeEndElement();
+        qDeleteAll(m_temporaryGroups);
+        m_temporaryGroups.clear();
+    }
+    writer.writeEndElement(); // svg
+    writer.writeEndDocument();
+    m_writer = nullptr;
+    const QString name = QStringLiteral("page%1.svg").arg(m_counter++);
+    m_zip->addDataEntry(name, rewritten(text).toUtf8());
+    pages.append(name);
+}
+
+void SmartFile_SavePage::writeTools(BPage *page)
+{
+    // The classroom tools register no page action kinds yet, so a page holds none to write.
+    Q_UNUSED(page)
+}
+
+void SmartFile_SavePage::writeBackground(BPage *page)
+{
+    const PageBackground background = page->background();
+    const auto writeRect = [&](const QString &attribute, const QString &value) {
+        m_writer->writeEmptyElement(QStringLiteral("rect"));
+        m_writer->writeAttribute(QStringLiteral("x"), QStringLiteral("0"));
+        m_writer->writeAttribute(QStringLiteral("y"), QStringLiteral("0"));
+        m_writer->writeAttribute(QStringLiteral("width"), QStringLiteral("100%"));
+        m_writer->writeAttribute(QStringLiteral("height"), QStringLiteral("100%"));
+        m_writer->writeAttribute(attribute, value);
+    };
+    if (background.color.isValid()) {
+        writeRect(QStringLiteral("fill"), background.color.name());
+    } else if (!background.pixmap.isNull()) {
+        // each page's picture is a file of its own; one shared name would give every page the last
+        const QString folder = m_backgrounds.path() + QLatin1Char('/') + QString::number(m_counter);
+        QDir().mkpath(folder);
+        const QString path = folder + QStringLiteral("/background.png");
+        background.pixmap.save(path, "PNG");
+        m_writer->writeStartElement(QStringLiteral("defs"));
+        m_writer->writeAttribute(QStringLiteral("class"), QStringLiteral("st_brush"));
+        m_writer->writeStartElement(QStringLiteral("pattern"));
+        m_writer->writeAttribute(QStringLiteral("class"), QStringLiteral("st_texture"));
+        m_writer->writeAttribute(QStringLiteral("id"), QStringLiteral("1"));
+        m_writer->writeAttribute(QStringLiteral("x"), QStringLiteral("0"));
+        m_writer->writeAttribute(QStringLiteral("y"), QStringLiteral("0"));
+        m_writer->writeAttribute(QStringLiteral("width"), QString::number(background.pixmap.width()));
+        m_writer->writeAttribute(QStringLiteral("height"), QString::number(background.pixmap.height()));
+        BImage picture;
+        picture.setPixmap(QPointF(0, 0), background.pixmap);
+        picture.setSourcePath(path);
+        m_codec->writeObject(&picture, m_writer, QString(), nullptr, QStringList(), 1);
+        m_writer->writeEndElement(); // pattern
+        m_writer->writeEndElement(); // defs
+        writeRect(QStringLiteral("style"), QStringLiteral("fill:url(#1)"));
+    } else if (background.gradient.type() != QGradient::NoGradient) {
+        m_writer->writeStartElement(QStringLiteral("defs"));
+        m_writer->writeAttribute(QStringLiteral("class"), QStringLiteral("st_brush"));
+        m_codec->writeGradient(&background.gradient, QStringLiteral("1"), m_writer);
+        m_writer->writeEndElement();
+        writeRect(QStringLiteral("style"), QStringLiteral("fill:url(#1)"));
+    }
+}
+
+void SmartFile_SavePage::SmartFile_CustomSaving::visit(BObject *object)
+{
+    if (object->isLocked())
+        writer->writeAttribute(QStringLiteral("locked"), QStringLiteral("30"));
+    if (object->hasHyperlink())
+        writer->writeAttribute(QStringLiteral("shortcut"),
+                               object->hyperlink().replace(QLatin1String("///"), QLatin1String("//")));
+    const int group = T::toolGroup(object->objectType());
+    const QGraphicsItem *item = object->graphicsItem();
+    if ((group == T::T_PEN || group == T::T_SHAPE) && item) {
+        const double w = object->pen().widthF();
+        const QRectF unit = item->transform().mapRect(QRectF(0, 0, 1, 1));
+        const double e = std::hypot(w / 1.41421 * unit.width(), w / 1.41421 * unit.height());
+        if (e > 0)
+            writer->writeAttribute(QStringLiteral("thicknessMultiplier"), QString::number(w / e, 'g', 6));
+        writer->writeAttribute(QStringLiteral("stroke-width"), QString::number(e < 1 ? 1 : int(e)));
+    }
+}
+
+BGroup *SmartFile_SavePage::SmartFile_SaveObject::splitLine(BPath *line)
+{
+    auto *group = new BGroup;
+    const QTransform transform = line->sceneTransform();
+    for (BPath *piece : line->splitIntoStrokes()) {
+        piece->setTransform(transform);
+        group->addObject(piece);
+    }
+    m_owner->m_temporaryGroups.append(group);
+    return group;
+}
+
+void SmartFile_SavePage::SmartFile_SaveObject::visit(BObject *object)
+{
+    auto *path = dynamic_cast<BPath *>(object);
+    if (path && T::toolGroup(object->objectType()) == T::T_LINE && path->hasSeveralSubpaths())
+        object = splitLine(path);
+    const int type = object->objectType();
+    switch (type) {
+    case T::T_PEN_TEXTURE:
+    case T::T_PEN_FANCY:
+    case T::T_PEN_MAGIC:
+        if (auto *stroke = dynamic_cast<BPath *>(object))
+            writeFancyPen(stroke);
+        return;
+    case T::T_IMAGE:
+        if (auto *image = dynamic_cast<BImage *>(object))
+            writePicture(image);
+        break;
+    default:
+        break;
+    }
+    m_owner->m_codec->writeObject(object, m_owner->m_writer, QString(), &m_owner->m_custom, skippedFor(type),
+                                  2);
+}
+
+void SmartFile_SavePage::SmartFile_SaveObject::writePicture(BImage *image)
+{
+    const QString source = image->fileSource();
+    if (!source.isEmpty() && QFileInfo(source).isFile())
+        return;
+    // a picture without its file is stored from memory
+    // the id may come from a file read earlier: only its plain characters name a file
+    QString name = image->objectId();
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+    const QString path = Settings::instance()->tempPath() + QLatin1Char('/') + name + QStringLiteral(".png");
+    image->toImage().save(path, "PNG");
+    image->setSourcePath(path);
+}
+
+void SmartFile_SavePage::SmartFile_SaveObject::writeFancyPen(BPath *stroke)
+{
+    QXmlStreamWriter *writer = m_owner->m_writer;
+    const bool magic = stroke->objectType() == T::T_PEN_MAGIC;
+    const QString penType = magic ? QStringLiteral("3") : QStringLiteral("2");
+    writer->writeStartElement(QStringLiteral("g"));
+    writer->writeAttribute(QStringLiteral("class"), QStringLiteral("fancypen"));
+    writer->writeAttribute(QStringLiteral("pentype"), penType);
+    writer->writeAttribute(QStringLiteral("stroke"), QStringLiteral("none"));
+    const double w = stroke->pen().widthF();
+    double width = w;
+    QPainterPath path = stroke->graphicsItem()->transform().map(stroke->path());
+    if (magic) {
+        width = qMax(1.0, stroke->pattern().width() * w / 100);
+        const double length = path.length();
+        const double step = length > 0 ? stroke->texturePixmap().width() / length : 0;
+        if (step > 0) {
+            QPainterPath sampled;
+            sampled.moveTo(path.pointAtPercent(0));
+            // at most a few thousand samples, however short the stamp
+            for (double at = step; at < 1 && sampled.elementCount() < 4096; at += step)
+                sampled.lineTo(path.pointAtPercent(at));
+            path = sampled;
+        }
+    }
+    writer->writeAttribute(QStringLiteral("stroke-width"), QString::number(width, 'g', 6));
+    m_owner->m_codec->writeElementAttributes(QString(), stroke, writer,
+                                             {"stroke-width", "matrix", "translate", "scale", "rotate"}, 2);
+    QString points;
+    Svg::pathToPointsText(path, points);
+    writer->writeAttribute(QStringLiteral("points"), points);
+
+    const QPixmap pattern = stroke->pattern();
+    if (pattern.isNull()) {
+        const QList<InkStyle> inks = stroke->penInks();
+        for (int i = 0; i < inks.size(); ++i) {
+            const InkStyle &ink = inks.at(i);
+            writer->writeStartElement(QStringLiteral("g"));
+            writer->writeAttribute(QStringLiteral("class"), QStringLiteral("penink"));
+            writer->writeAttribute(QStringLiteral("order"), QString::number(i));
+            if (ink.isImageInk()) {
+                writer->writeAttribute(QStringLiteral("inkstyle"), penType);
+                writer->writeAttribute(QStringLiteral("tiled_size"), QString::number(ink.pixmap().width()));
+                Svg::writeImageData(ink.pixmap().toImage().convertToFormat(QImage::Format_ARGB32), writer);
+            } else {
+                writer->writeAttribute(QStringLiteral("inkstyle"), QStringLiteral("1"));
+                writer->writeStartElement(QStringLiteral("polyline"));
+                BEmptyObject penOnly;
+                penOnly.setPen(ink.pen());
+                m_owner->m_codec->writeStrokeAttributes(&penOnly, writer, QStringList());
+                writer->writeEndElement();
+            }
+            writer->writeEndElement();
+        }
+    } else {
+        QImage picture = pattern.toImage().convertToFormat(QImage::Format_ARGB32);
+        if (magic)
+            picture = picture.scaled(int(width), int(width), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        writer->writeStartElement(QStringLiteral("g"));
+        writer->writeAttribute(QStringLiteral("class"), QStringLiteral("penink"));
+        writer->writeAttribute(QStringLiteral("order"), QStringLiteral("0"));
+        writer->writeAttribute(QStringLiteral("inkstyle"), penType);
+        writer->writeAttribute(QStringLiteral("tiled_size"), QString::number(pattern.width()));
+        writer->writeStartElement(QStringLiteral("g"));
+        writer->writeAttribute(QStringLiteral("class"), QStringLiteral("imageink"));
+        writer->writeAttribute(QStringLiteral("anno_num"), QStringLiteral("0"));
+        Svg::writeImageData(picture, writer);
+        writer->writeEndElement();
+        writer->writeEndElement();
+    }
+    writer->writeEndElement(); // fancypen
+}

@@ -1,0 +1,438 @@
+#include "files/smart/smartfile.h"
+
+#include "board/toolselection.h"
+#include "document/bdocument.h"
+#include "document/bgroup.h"
+#include "document/bimage.h"
+#include "document/bpage.h"
+#include "document/bpath.h"
+#include "document/btext.h"
+#include "files/zip/zipfile.h"
+#include "isolatedfolders.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+namespace {
+
+using Entries = QList<QPair<QString, QByteArray>>;
+
+QByteArray packageOf(const Entries &entries)
+{
+    QByteArray bytes;
+    QBuffer device(&bytes);
+    device.open(QIODevice::WriteOnly);
+    ZipFile zip;
+    zip.startWriting(&device);
+    for (const auto &entry : entries)
+        zip.addDataEntry(entry.first, entry.second);
+    zip.stopWriting();
+    return bytes;
+}
+
+QByteArray png(const QColor &color)
+{
+    QImage image(4, 2, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray manifest(const QByteArray &organization, const QByteArray &resources)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><manifest identifier=\"id1\" "
+           "xmlns=\"http://www.imsglobal.org/xsd/imscp_v1p1\"><metadata/><organizations>" +
+           organization + "</organizations><resources>" + resources + "</resources></manifest>";
+}
+
+// A page document with the given content after its background.
+QByteArray page(const QByteArray &id, const QByteArray &content, const QByteArray &background = QByteArray())
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><svg xmlns:svg=\"http://www.w3.org/2000/svg\" "
+           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"800\" height=\"600\" xml:id=\"" +
+           id + "\"><title>" + id + "</title>" + background + "<g class=\"foreground\">" + content +
+           "</g></svg>";
+}
+
+struct Loaded
+{
+    int loaded = 0;
+    QStringList log;
+};
+
+QStringList *captured = nullptr;
+void capture(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    if (captured)
+        captured->append(message);
+}
+
+Loaded load(BDocument &document, const QString &path, bool clear = true)
+{
+    SmartFile format;
+    format.setDocument(&document);
+    QSignalSpy loaded(&format, &IOPages::loaded);
+    QStringList log;
+    captured = &log;
+    const QtMessageHandler previous = qInstallMessageHandler(capture);
+    format.load(path, QString(), clear);
+    qInstallMessageHandler(previous);
+    captured = nullptr;
+    return {int(loaded.count()), log};
+}
+
+QString writeFile(const QTemporaryDir &folder, const QString &name, const QByteArray &bytes)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
+QByteArray readFileBytes(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+QStringList pageSummary(BDocument &document)
+{
+    QStringList out;
+    for (BPage *each : document.pages())
+        out << each->pageTitle() + QLatin1Char('@') + each->pageGroup();
+    return out;
+}
+
+} // namespace
+
+class TstSmartReader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { initProgramSettings(); }
+    void pageGroups_data();
+    void pageGroups();
+    void pageLinks();
+    void pageHeader();
+    void backgrounds_data();
+    void backgrounds();
+    void smartObjects();
+    void galleriesAppendTheirItems();
+    void aPackageNamingItselfEnds();
+    void badInput_data();
+    void badInput();
+};
+
+void TstSmartReader::pageGroups_data()
+{
+    QTest::addColumn<QByteArray>("organization");
+    QTest::addColumn<QByteArray>("resources");
+    QTest::addColumn<QStringList>("pages");
+    const QByteArray groups = "<resource identifier=\"g0_pages\" href=\"p0.svg\"><file href=\"p0.svg\"/>"
+                              "<file href=\"p1.svg\"/></resource><resource identifier=\"g1_pages\" "
+                              "href=\"p2.svg\"><file href=\"p2.svg\"/><file href=\"p3.svg\"/></resource>";
+    const QByteArray items =
+        "<organization id=\"pagegroups\"><item identifier=\"g1\" identifierref=\"g1_pages\">"
+        "<title>Later</title></item><item identifier=\"g0\" identifierref=\"g0_pages\">"
+        "<title>First</title></item></organization>";
+    const QByteArray flat = "<resource identifier=\"pages\" href=\"p0.svg\"><file href=\"p0.svg\"/>"
+                            "<file href=\"p2.svg\"/></resource>";
+    QTest::newRow("two groups of two pages, in resource order")
+        << items << groups << QStringList{"p0@First", "p1@First", "p2@Later", "p3@Later"};
+    QTest::newRow("with groups the flat list is passed over")
+        << items << QByteArray(groups + flat) << QStringList{"p0@First", "p1@First", "p2@Later", "p3@Later"};
+    QTest::newRow("without an organization the flat list gives the pages")
+        << QByteArray() << flat << QStringList{"p0@", "p2@"};
+}
+
+void TstSmartReader::pageGroups()
+{
+    QFETCH(QByteArray, organization);
+    QFETCH(QByteArray, resources);
+    QFETCH(QStringList, pages);
+    QTemporaryDir folder;
+    Entries entries{{QStringLiteral("imsmanifest.xml"), manifest(organization, resources)}};
+    for (const char *id : {"p0", "p1", "p2", "p3"})
+        entries.append(
+            {QStringLiteral("%1.svg").arg(id), page(id, "<rect x=\"1\" y=\"2\" width=\"3\" height=\"4\"/>")});
+    const QString path = writeFile(folder, QStringLiteral("g.notebook"), packageOf(entries));
+    BDocument document(BDocument::Board);
+    QCOMPARE(load(document, path).loaded, 1);
+    QCOMPARE(pageSummary(document), pages);
+    for (BPage *each : document.pages())
+        QCOMPARE(each->objects().size(), 1);
+}
+
+void TstSmartReader::pageLinks()
+{
+    QTemporaryDir folder;
+    const QByteArray resources = "<resource identifier=\"a_pages\"><file href=\"p0.svg\"/></resource>"
+                                 "<resource identifier=\"b_pages\"><file href=\"p1.svg\"/></resource>";
+    const QByteArray items =
+        "<organization><item identifier=\"a\" identifierref=\"a_pages\"><title>A</title></item>"
+        "<item identifier=\"b\" identifierref=\"b_pages\"><title>B</title></item></organization>";
+    const QString path = writeFile(
+        folder, QStringLiteral("l.notebook"),
+        packageOf({{QStringLiteral("imsmanifest.xml"), manifest(items, resources)},
+                   {QStringLiteral("p0.svg"), page("p0", "")},
+                   {QStringLiteral("p1.svg"),
+                    page("p1", "<rect id=\"back\" shortcut=\"page://p0.svg\" width=\"5\" height=\"5\"/>"
+                               "<rect id=\"lost\" shortcut=\"page://nowhere.svg\" width=\"5\" height=\"5\"/>"
+                               "<rect id=\"start\" shortcut=\"firstPage();\" width=\"5\" height=\"5\"/>")}}));
+    BDocument document(BDocument::Board);
+    const Loaded result = load(document, path);
+    QCOMPARE(result.loaded, 1);
+    BPage *second = document.page(1);
+    QCOMPARE(second->findObject(QStringLiteral("back"))->hyperlink(), QStringLiteral("pidx://0"));
+    QCOMPARE(second->findObject(QStringLiteral("lost"))->hyperlink(), QStringLiteral("page://nowhere.svg"));
+    QVERIFY(result.log.contains(QStringLiteral("Object contains link nowhere.svg to non-existent page!")));
+    QCOMPARE(second->findObject(QStringLiteral("start"))->hyperlink(), QStringLiteral("pidx://1"));
+}
+
+void TstSmartReader::pageHeader()
+{
+    QTemporaryDir folder;
+    const QByteArray shaded =
+        "<?xml version=\"1.0\"?><svg width=\"640\" height=\"480\" xml:id=\"taken\" shadetype=\"14\" "
+        "shadeleft=\"10\" "
+        "shadetop=\"20\" shaderight=\"110\" shadebottom=\"220\"><title>Shaded</title></svg>";
+    const QString path = writeFile(
+        folder, QStringLiteral("h.notebook"),
+        packageOf(
+            {{QStringLiteral("imsmanifest.xml"),
+              manifest(QByteArray(), "<resource identifier=\"pages\"><file href=\"a.svg\"/></resource>")},
+             {QStringLiteral("a.svg"), shaded}}));
+    BDocument document(BDocument::Board);
+    document.page(0)->setPageId(QStringLiteral("taken"));
+    QCOMPARE(load(document, path, false).loaded, 1);
+    QCOMPARE(document.pageCount(), 2);
+    BPage *read = document.page(1);
+    // the id the document has already goes to no second page
+    QVERIFY(read->pageId().startsWith(QLatin1String("page.")));
+    QCOMPARE(read->pageTitle(), QStringLiteral("Shaded"));
+    QCOMPARE(read->pageSize(), QSize(640, 480));
+    QVERIFY(read->hasShade());
+    QCOMPARE(read->shadeRect(), QRect(10, 20, 100, 200));
+}
+
+void TstSmartReader::backgrounds_data()
+{
+    QTest::addColumn<QByteArray>("background");
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<QSize>("tile");
+    QTest::addColumn<QColor>("firstPixel");
+    QTest::addColumn<QColor>("lowerPixel");
+    QTest::newRow("a fill colour")
+        << QByteArray("<rect x=\"0\" y=\"0\" width=\"100%\" height=\"100%\" fill=\"#ff0000\"/>")
+        << QColor(255, 0, 0) << QSize() << QColor() << QColor();
+    QTest::newRow("a horizontal hatch")
+        << QByteArray(
+               "<defs><pattern id=\"h\" st_hbstyle=\"1\" st_hbfgcolor=\"#000000\" st_hbbkcolor=\"#ffffff\"/>"
+               "</defs><rect width=\"100%\" height=\"100%\" style=\"fill:url(#h)\"/>")
+        << QColor() << QSize(8, 8) << QColor(0, 0, 0) << QColor(255, 255, 255);
+    QTest::newRow("a picture tile")
+        << QByteArray("<defs class=\"st_brush\"><pattern id=\"1\" x=\"0\" y=\"0\" width=\"4\" height=\"2\">"
+                      "<image x=\"0\" y=\"0\" width=\"4\" height=\"2\" xlink:href=\"images/tile.png\"/>"
+                      "</pattern></defs><rect width=\"100%\" height=\"100%\" style=\"fill:url(#1)\"/>")
+        << QColor() << QSize(4, 2) << QColor(0, 0, 255) << QColor(0, 0, 255);
+}
+
+void TstSmartReader::backgrounds()
+{
+    QFETCH(QByteArray, background);
+    QFETCH(QColor, color);
+    QFETCH(QSize, tile);
+    QFETCH(QColor, firstPixel);
+    QFETCH(QColor, lowerPixel);
+    QTemporaryDir folder;
+    const QString path = writeFile(
+        folder, QStringLiteral("b.notebook"),
+        packageOf(
+            {{QStringLiteral("imsmanifest.xml"),
+              manifest(QByteArray(), "<resource identifier=\"pages\"><file href=\"a.svg\"/></resource>")},
+             {QStringLiteral("a.svg"), page("a", "", background)},
+             {QStringLiteral("images/tile.png"), png(Qt::blue)}}));
+    BDocument document(BDocument::Board);
+    QCOMPARE(load(document, path).loaded, 1);
+    const PageBackground read = document.page(0)->background();
+    QCOMPARE(read.color, color);
+    QCOMPARE(read.pixmap.isNull(), !tile.isValid());
+    if (tile.isValid()) {
+        QCOMPARE(read.pixmap.size(), tile);
+        QCOMPARE(read.placement, qint16(BgType::TILED));
+        QCOMPARE(read.pixmap.toImage().pixelColor(0, 0), firstPixel);
+        QCOMPARE(read.pixmap.toImage().pixelColor(0, 1), lowerPixel);
+    }
+}
+
+void TstSmartReader::smartObjects()
+{
+    QTemporaryDir folder;
+    const QByteArray content =
+        "<rect id=\"locked\" locked=\"30\" x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>"
+        "<rect id=\"free\" locked=\"29\" x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>"
+        "<g class=\"group\" shortcut=\"http://example.org/\" locked=\"30\">"
+        "<rect id=\"m1\" x=\"0\" y=\"0\" width=\"5\" height=\"5\"/><rect id=\"m2\" x=\"9\" y=\"0\" "
+        "width=\"5\" "
+        "height=\"5\"/></g>"
+        "<g class=\"fancypen\" pentype=\"2\" stroke=\"none\" stroke-width=\"6\" points=\"0,0 10,10 20,0\">"
+        "<g class=\"penink\" order=\"0\" inkstyle=\"1\"><polyline stroke=\"#ff0000\" "
+        "stroke-width=\"2\"/></g></g>"
+        "<rect id=\"sound\" soundtoken=\"sounds/bell.wav\" x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>"
+        "<rect id=\"sound2\" soundtoken=\"file://sounds/bell.wav\" x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>"
+        "<polyline id=\"arrow\" points=\"0,0 50,0\" stroke=\"#000000\" marker-end=\"url(#ArrowEnd12)\"/>";
+    const QString path = writeFile(
+        folder, QStringLiteral("o.notebook"),
+        packageOf(
+            {{QStringLiteral("imsmanifest.xml"),
+              manifest(QByteArray(), "<resource identifier=\"pages\"><file href=\"a.svg\"/></resource>")},
+             {QStringLiteral("a.svg"), page("a", content)},
+             {QStringLiteral("sounds/bell.wav"), QByteArray("RIFF bell")}}));
+    BDocument document(BDocument::Board);
+    QCOMPARE(load(document, path).loaded, 1);
+    BPage *read = document.page(0);
+    QVERIFY(read->findObject(QStringLiteral("locked"))->isLocked());
+    QVERIFY(!read->findObject(QStringLiteral("free"))->isLocked());
+
+    BGroup *group = nullptr;
+    BPath *stroke = nullptr;
+    for (BObject *object : read->objects(true)) {
+        if (!group)
+            group = dynamic_cast<BGroup *>(object);
+        if (object->objectType() == ToolSelection::T_PEN_FANCY)
+            stroke = dynamic_cast<BPath *>(object);
+    }
+    QVERIFY(group);
+    QCOMPARE(group->memberList().size(), 2);
+    QCOMPARE(group->hyperlink(), QStringLiteral("http://example.org/"));
+    QVERIFY(group->isLocked());
+
+    QVERIFY(stroke);
+    QCOMPARE(stroke->path().elementCount(), 3);
+    QCOMPARE(stroke->penInks().size(), 1);
+    QCOMPARE(stroke->penInks().first().pen().color(), QColor(255, 0, 0));
+
+    // a sound token names an entry of the package, resolved once whichever way it is written
+    const QString sound = read->findObject(QStringLiteral("sound"))->hyperlink();
+    QVERIFY2(sound.startsWith(QLatin1String("file:///")) && sound.endsWith(QLatin1String("/bell.wav")),
+             qPrintable(sound));
+    QCOMPARE(readFileBytes(QUrl(sound).toLocalFile()), QByteArray("RIFF bell"));
+    QCOMPARE(read->findObject(QStringLiteral("sound2"))->hyperlink(), sound);
+
+    auto *arrow = dynamic_cast<BPath *>(read->findObject(QStringLiteral("arrow")));
+    QVERIFY(arrow);
+    QCOMPARE(arrow->endMarker(2), SmartFile::smartMarkerShapes().value(QStringLiteral("ArrowEnd")));
+    QVERIFY(arrow->endMarker(0).isEmpty());
+}
+
+void TstSmartReader::galleriesAppendTheirItems()
+{
+    QTemporaryDir folder;
+    const auto item = [](const QByteArray &id) {
+        return packageOf(
+            {{QStringLiteral("imsmanifest.xml"),
+              manifest(QByteArray(), "<resource identifier=\"pages\"><file href=\"x.svg\"/></resource>")},
+             {QStringLiteral("x.svg"), page(id, "<rect x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>")}});
+    };
+    const QString path = writeFile(
+        folder, QStringLiteral("shapes.gallery"),
+        packageOf({{QStringLiteral("imsmanifest.xml"),
+                    manifest(QByteArray(), "<resource identifier=\"i1\" href=\"one.galleryitem\"/>"
+                                           "<resource identifier=\"i2\" href=\"two.galleryitem\"/>")},
+                   {QStringLiteral("one.galleryitem"), item("one")},
+                   {QStringLiteral("two.galleryitem"), item("two")}}));
+    BDocument document(BDocument::Board);
+    document.page(0)->setPageId(QStringLiteral("mine"));
+    QCOMPARE(load(document, path, false).loaded, 1);
+    QCOMPARE(document.pageCount(), 3);
+    QCOMPARE(document.page(0)->pageId(), QStringLiteral("mine"));
+    // gallery items are read without page header: their pages keep fresh ids and no title
+    for (int i = 1; i < 3; ++i) {
+        QVERIFY(document.page(i)->pageTitle().isEmpty());
+        QCOMPARE(document.page(i)->objects().size(), 1);
+    }
+}
+
+void TstSmartReader::aPackageNamingItselfEnds()
+{
+    QTemporaryDir folder;
+    // each level holds a page of its own and the next level; deeper than the limit nothing is read
+    const int levels = SmartFile::maxNestingDepth + 3;
+    QByteArray inner;
+    for (int level = levels - 1; level >= 0; --level) {
+        const QString title = QStringLiteral("level%1").arg(level);
+        QByteArray resources = "<resource identifier=\"pages\"><file href=\"p.svg\"/></resource>";
+        Entries entries{{QStringLiteral("p.svg"), page(title.toUtf8(), "")}};
+        if (!inner.isEmpty()) {
+            const QString next = QStringLiteral("level%1.notebook").arg(level + 1);
+            resources += "<resource identifier=\"n\" href=\"" + next.toUtf8() + "\"/>";
+            entries.append({next, inner});
+        }
+        entries.prepend({QStringLiteral("imsmanifest.xml"), manifest(QByteArray(), resources)});
+        inner = packageOf(entries);
+    }
+    BDocument document(BDocument::Board);
+    const Loaded result = load(document, writeFile(folder, QStringLiteral("level0.notebook"), inner));
+    QCOMPARE(result.loaded, 1);
+    QStringList titles;
+    for (BPage *each : document.pages())
+        titles << each->pageTitle();
+    QStringList expected;
+    for (int level = 0; level <= SmartFile::maxNestingDepth; ++level)
+        expected << QStringLiteral("level%1").arg(level);
+    QCOMPARE(titles, expected);
+    QVERIFY(!result.log.filter(QStringLiteral("is nested too deep")).isEmpty());
+}
+
+void TstSmartReader::badInput_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("loaded");
+    QTest::addColumn<QString>("logLine");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("a file that is not a zip")
+        << QByteArray("plain words") << 0 << "Could not read from file" << 1;
+    QTest::newRow("a package without a manifest")
+        << packageOf({{QStringLiteral("page0.svg"), page("a", "")}}) << 0 << "has no imsmanifest.xml" << 1;
+    QTest::newRow("a broken page keeps the pages that read")
+        << packageOf(
+               {{QStringLiteral("imsmanifest.xml"),
+                 manifest(QByteArray(), "<resource identifier=\"pages\"><file href=\"a.svg\"/>"
+                                        "<file href=\"b.svg\"/></resource>")},
+                {QStringLiteral("a.svg"), QByteArray("<svg><g class=\"foreground\"><rect width=\"5\"")},
+                {QStringLiteral("b.svg"), page("b", "<rect x=\"zz\" y=\"1\" width=\"5\" height=\"5\"/>")}})
+        << 1 << "SMARTFile: " << 2;
+    QTest::newRow("a broken manifest keeps the pages before the fault")
+        << packageOf({{QStringLiteral("imsmanifest.xml"),
+                       "<manifest><resources><resource identifier=\"pages\"><file "
+                       "href=\"b.svg\"/></resource><oops"},
+                      {QStringLiteral("b.svg"), page("b", "")}})
+        << 1 << "SMARTFile: " << 1;
+}
+
+void TstSmartReader::badInput()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, loaded);
+    QFETCH(QString, logLine);
+    QFETCH(int, pages);
+    QTemporaryDir folder;
+    BDocument document(BDocument::Board);
+    const Loaded result = load(document, writeFile(folder, QStringLiteral("bad.notebook"), bytes));
+    QCOMPARE(result.loaded, loaded);
+    QVERIFY2(!result.log.filter(logLine).isEmpty(), qPrintable(result.log.join(QLatin1Char('\n'))));
+    QCOMPARE(document.pageCount(), pages);
+}
+
+QTEST_MAIN(TstSmartReader)
+#include "tst_smartreader.moc"
