@@ -149,11 +149,12 @@ void TstBDocumentManager::formatsNotBuiltAreRefused()
 {
     BDocumentManager manager(nullptr);
     QVERIFY(manager.format(M::SorvelFormat));
-    QVERIFY(!manager.format(M::SmartFormat));
+    QVERIFY(manager.format(M::SmartFormat));
+    QVERIFY(!manager.format(M::NotSupported));
     QSignalSpy errors(&manager, &M::loadError);
     QSignalSpy loaded(&manager, &M::fileLoaded);
-    QTest::ignoreMessage(QtCriticalMsg, "Failed to load format: SmartFormat");
-    manager.load(m_folder->filePath(QStringLiteral("a.notebook")), M::SmartFormat, true);
+    QTest::ignoreMessage(QtCriticalMsg, "Failed to load format: NotSupported");
+    manager.load(m_folder->filePath(QStringLiteral("a.txt")), M::NotSupported, true);
     QTest::ignoreMessage(QtCriticalMsg, "Failed to save format: NotSupported");
     QVERIFY(!manager.save(m_folder->filePath(QStringLiteral("a.txt")), M::NotSupported, QString()));
     QCOMPARE(errors.count(), 0);
