@@ -4,7 +4,9 @@
 #include "widgets/customsliderwidget.h"
 #include "widgets/textwidget.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QResizeEvent>
 
 CustomToolSizeWidget::CustomToolSizeWidget(QWidget *parent, int kind) : CustomWidget(parent), m_kind(kind)
@@ -32,6 +34,32 @@ CustomToolSizeWidget::CustomToolSizeWidget(QWidget *parent, int kind) : CustomWi
     m_label->setText(kind == 0 ? tr("Line Thickness") : tr("Transparency"));
     connect(m_slider, &CustomSliderWidget::valueChanged, this, &CustomToolSizeWidget::sizeValueChanged);
     connect(m_iconButton, &CustomWidget::clicked, this, &CustomToolSizeWidget::showSizeDialogRequest);
+    m_slider->installEventFilter(this);
+}
+
+// The slider's own resize sets its value font after this filter has run: fit it afterwards.
+bool CustomToolSizeWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_slider && event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(
+            this, [this] { fitValueText(); }, Qt::QueuedConnection);
+    return CustomWidget::eventFilter(watched, event);
+}
+
+// On the pop-up's narrow slider the value label is a fifth of it: the widest value ("100%",
+// "50") is fitted into it rather than cut at both ends.
+void CustomToolSizeWidget::fitValueText()
+{
+    QLabel *label = m_slider->valueLabel();
+    if (!label)
+        return;
+    const QString widest = m_kind == 0 ? QString::number(m_slider->maximum()) : QStringLiteral("100%");
+    QFont font = label->font();
+    int size = font.pixelSize();
+    while (size > 6 && QFontMetrics(font).horizontalAdvance(widest) > label->width()) {
+        font.setPixelSize(--size);
+    }
+    label->setFont(font);
 }
 
 QString CustomToolSizeWidget::picture(bool horizontal) const

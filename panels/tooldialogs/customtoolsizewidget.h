@@ -33,8 +33,10 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void fitValueText();
     void placeWidgets(bool horizontal);
     QString picture(bool horizontal) const;
 

@@ -103,6 +103,9 @@ void TstToolWidgets::sizeWidgetGeometry()
     QCOMPARE(marginsOf(&widget), margins);
     QCOMPARE(widget.label()->textFont().pixelSize(), caption);
     QCOMPARE(widget.label()->geometry(), widget.iconButton()->rect());
+    // The widest value fits its label on the narrow slider instead of being cut off.
+    QLabel *value = widget.slider()->valueLabel();
+    QTRY_VERIFY(QFontMetrics(value->font()).horizontalAdvance(QStringLiteral("100%")) <= value->width());
     QCOMPARE(widget.label()->rotationAngle(), horizontal ? 0 : 90);
     QCOMPARE(widget.slider()->style(), horizontal ? CustomSliderWidget::SS_NORMAL_WITH_TEXT
                                                   : CustomSliderWidget::SS_NORMAL_WITH_TEXT_VERTICAL);
