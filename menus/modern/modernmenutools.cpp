@@ -137,7 +137,7 @@ void ModernMenuTools::buildDialogs(int kind)
     m_multiToolDialog = new ModernDialogMultiTool(parent, true);
     m_magnifierDialog = new ModernDialogMagnifier(parent, true);
     m_scratchDialog = new ModernDialogScratch(parent, true);
-    m_textDialog = new ModernDialogText(parent, true, kind);
+    m_textDialog = new ModernDialogText(parent, kind != 0, true);
     m_colorBox = new ModernDialogColorBox(m_position, parent);
     for (CustomToolDialog *dialog : toolDialogs())
         dialog->setMenuPosition(m_position);

@@ -5,43 +5,82 @@
 
 #include <QMap>
 
+class CustomTextureDialog;
+class CustomToolCheckerButton;
+class CustomToolSizeWidget;
+class ModernDialogColorBox;
+class ModernDialogColorLine;
+class ModernDialogSize;
+class ModernDialogTransparency;
 class QGridLayout;
 
-// The base of the modern menu's tool pop-ups: a row (or column) of tool-variant buttons. A click
-// makes that variant current in the tool selection with the parameters stored for it.
+// The base of the modern menu's tool pop-ups. A subclass declares its tool variants (addTool)
+// and parameters (addParam); the base keeps the parameters per pen and per tool group, hands
+// the chosen tool and parameters to the tool selection, and runs the colour, size,
+// transparency and pixmap sub-dialogs, laid out for the menu's edge.
 class CustomToolDialog : public CustomWidget
 {
     Q_OBJECT
 
 public:
+    enum ToolParam {
+        TP_LINE_THICKNESS = 0,
+        TP_LINE_COLOR = 1,
+        TP_FILL_COLOR = 2,
+        TP_TRANSPARENCY = 3,
+        TP_ZOOM_IN = 4,
+        TP_ZOOM_OUT = 5
+    };
+    Q_ENUM(ToolParam)
+
     CustomToolDialog(QWidget *parent, bool docked);
 
     CustomWidget *addTool(const QString &iconKey, const QString &caption, ToolSelection::Tools tool);
-    // A button that acts without becoming a tool (zoom, clear page); its clicks go to the slot.
-    CustomWidget *addAction(const QString &iconKey, const QString &caption);
+    void addParam(const QString &iconKey, const QString &caption, int kind);
     void setToolParamsMap(const QMap<ToolSelection::Tools, ToolSelection::ToolParams> &map);
     void selectTool(ToolSelection::Tools tool);
+    void setWatchFocus(bool watch);
 
     bool docked() const { return m_docked; }
     int currentTool() const { return m_currentTool; }
     int menuPosition() const { return m_menuPosition; }
     ToolSelection *toolSelection() const { return m_toolSelection; }
-    CustomWidget *buttonOf(ToolSelection::Tools tool) const;
-    QList<CustomWidget *> buttons() const { return m_buttons; }
-    // The height of an open colour, size or transparency pop-up of this one; none are built yet.
-    virtual int subDialogHeight() const { return 0; }
-
     void setToolSelection(ToolSelection *selection);
     void setMenuTools(QObject *menuTools) { m_menuTools = menuTools; }
     void setMenuPosition(int position);
     void setDialogGeometry(const QRect &rect);
-    virtual void arrangeForMenuPosition();
+    void arrangeForMenuPosition();
     void watchWidgetVisibility(QWidget *widget);
+    // The height that an open colour row or pixmap chooser adds beside the pop-up.
+    int subDialogHeight() const;
+
+    // Tool and parameter buttons in the order they were added.
+    QList<CustomWidget *> buttons() const { return m_buttons; }
+    CustomWidget *buttonOf(ToolSelection::Tools tool) const;
+    CustomWidget *paramButtonOf(int kind) const;
+    CustomToolCheckerButton *checkerButton() const { return m_checkerButton; }
+    CustomToolSizeWidget *sizeWidget() const { return m_sizeWidget; }
+    CustomToolSizeWidget *transparencyWidget() const { return m_transparencyWidget; }
+    ModernDialogSize *sizeDialog() const { return m_sizeDialog; }
+    ModernDialogTransparency *transparencyDialog() const { return m_transparencyDialog; }
+    ModernDialogColorBox *colorBox() const { return m_colorBox; }
+    ModernDialogColorBox *fillColorBox() const { return m_fillColorBox; }
+    ModernDialogColorLine *colorLine() const { return m_colorLine; }
+    CustomTextureDialog *magicDialog() const { return m_magicDialog; }
+    CustomTextureDialog *textureDialog() const { return m_textureDialog; }
+    QWidget *lineColorButton() const { return m_lineColorButton; }
+    QWidget *fillColorButton() const { return m_fillColorButton; }
+    QRect subDialogGeometry(QWidget *button, QWidget *dialog) const;
+    QRect chooserGeometry() const;
+    QRect colorLineGeometry() const;
+    QPoint presetDialogPosition(QWidget *slider, QWidget *dialog) const;
 
 public slots:
     void setTool();
     void hideWidget();
     ToolSelection::ToolParams getToolParams(ToolSelection::Tools tool) const;
+    void moveDialogColorLine();
+    void updateScale();
 
 signals:
     void toolClicked(ToolSelection::Tools tool);
@@ -50,27 +89,67 @@ signals:
     bool hiddenByFocusOut();
     void updatePullOutButtonsPos();
 
-protected:
-    void focusOutEvent(QFocusEvent *event) override;
-    // Lays the visible buttons out in one row (top, bottom) or one column (left, right).
-    void relayButtons();
-    void setButtonVisible(CustomWidget *button, bool visible);
-
 private slots:
     void toolWidgetClicked();
+    void paramWidgetClicked();
+    void subdialogVisibleChanged(bool visible);
+    void showAnimationEnded();
+    void onSizeChanged(int size);
+    void onColorChanged(QColor color);
+    void onFillColorChanged(QColor color);
+    void onTransparencyChanged(int alpha);
+    void onMagicPixmapChecked(QString name);
+    void onTexturePixmapChecked(QString name);
+    void thisVisibleChanged(bool visible);
     void onWidgetHiddenVisibleChanged(bool visible);
+    void onMenuColorToolTypeChanged();
+    void showSizeDialog();
+    void showTransparencyDialog();
+    void onDialogSizeValueChanged(int value);
+    void onFocusChanged(QWidget *old, QWidget *now);
 
 private:
     CustomWidget *makeButton(const QString &iconKey, const QString &caption);
+    void insertBeforeTrailingSpacer(QWidget *widget);
+    CustomToolSizeWidget *addSlider(int kind);
+    void createColorLine();
+    void createColorBox();
+    void createFillColorBox();
+    ModernDialogColorBox *makeColorBox();
+    void storeParams(const ToolSelection::ToolParams &params, bool notify);
+    void hideChoosers(bool report);
+    void pixmapPenClicked(ToolSelection::Tools tool);
+    void showPresetDialog(CustomToolSizeWidget *slider, CustomWidget *dialog);
+    void openColorBox(ModernDialogColorBox *box, const QColor &color, CustomWidget *button);
+    QList<CustomWidget *> subDialogs() const;
     static ToolSelection::Tools storeKey(ToolSelection::Tools tool);
 
     QGridLayout *m_layout;
-    QList<CustomWidget *> m_buttons;
+    CustomWidget *m_leadingSpacer;
+    CustomWidget *m_trailingSpacer;
     QMap<QWidget *, ToolSelection::Tools> m_toolButtons;
-    QMap<ToolSelection::Tools, ToolSelection::ToolParams> m_toolParams;
+    QMap<QWidget *, int> m_paramButtons;
     int m_currentTool = 0;
+    QMap<ToolSelection::Tools, ToolSelection::ToolParams> m_toolParams;
+    ModernDialogSize *m_sizeDialog = nullptr;
+    ModernDialogColorBox *m_colorBox = nullptr;
+    ModernDialogColorBox *m_fillColorBox = nullptr;
+    ModernDialogColorLine *m_colorLine = nullptr;
+    ModernDialogTransparency *m_transparencyDialog = nullptr;
+    CustomTextureDialog *m_textureDialog = nullptr;
+    CustomTextureDialog *m_magicDialog = nullptr;
+    CustomToolSizeWidget *m_sizeWidget = nullptr;
+    CustomToolSizeWidget *m_transparencyWidget = nullptr;
+    CustomWidget *m_pendingParamButton = nullptr;
+    CustomWidget *m_checkedParamButton = nullptr;
+    QWidget *m_lineColorButton = nullptr;
+    QWidget *m_fillColorButton = nullptr;
+    bool m_subDialogShowing = false;
     bool m_docked;
-    int m_menuPosition = 0;
     QObject *m_menuTools = nullptr;
+    CustomToolCheckerButton *m_checkerButton;
     ToolSelection *m_toolSelection;
+    QList<QWidget *> m_focusKeepers;
+    int m_menuPosition;
+    QList<CustomWidget *> m_buttons;
 };

@@ -2,31 +2,37 @@
 
 #include "widgets/customwidget.h"
 
-class ColorPaleteWidget;
+class ModernDialogColor;
+class QHBoxLayout;
 
-// The floating colour box beside a menu button: a palette whose pick is reported at once.
+// A speech-bubble box around a colour swatch grid; its point turns toward the menu edge.
 class ModernDialogColorBox : public CustomWidget
 {
     Q_OBJECT
 
 public:
-    ModernDialogColorBox(int position, QWidget *parent);
+    ModernDialogColorBox(int menuPosition, QWidget *parent);
 
-    void setCurrentColor(const QColor &color);
+    void setScale(double factor);
+    void setMenuPosition(int position) { m_menuPosition = position; }
+    int menuPosition() const { return m_menuPosition; }
+    ModernDialogColor *picker() const { return m_picker; }
     QColor currentColor() const;
-    void setMenuPosition(int position) { m_position = position; }
-    int menuPosition() const { return m_position; }
-    void setScale(double scale);
-    ColorPaleteWidget *palette() const { return m_palette; }
 
 public slots:
+    void setCurrentColor(QColor color);
     void onModernMenuPositionChanged();
 
 signals:
     void colorChanged(QColor color);
 
+private slots:
+    void onFocusOut(QPoint point);
+
 private:
-    ColorPaleteWidget *m_palette;
-    int m_position;
-    double m_scale = 1.0;
+    void layOutBubble(int a, int b, bool extraSide);
+
+    int m_menuPosition;
+    ModernDialogColor *m_picker;
+    QHBoxLayout *m_layout;
 };

@@ -2,8 +2,6 @@
 
 ModernDialogMagnifier::ModernDialogMagnifier(QWidget *parent, bool docked) : CustomToolDialog(parent, docked)
 {
-    CustomWidget *zoomOut = addAction(QStringLiteral("zoom_out"), tr("Zoom Out"));
-    CustomWidget *zoomIn = addAction(QStringLiteral("zoom_in"), tr("Zoom In"));
-    connect(zoomOut, &CustomWidget::clicked, this, &CustomToolDialog::zoomOutRequest);
-    connect(zoomIn, &CustomWidget::clicked, this, &CustomToolDialog::zoomInRequest);
+    addParam(QStringLiteral("zoom_out"), tr("Zoom Out"), TP_ZOOM_OUT);
+    addParam(QStringLiteral("zoom_in"), tr("Zoom In"), TP_ZOOM_IN);
 }

@@ -1,6 +1,8 @@
 #include "panels/tooldialogs/moderndialogmultitool.h"
 
 #include "app/settings.h"
+#include "panels/tooldialogs/customtoolcheckerbutton.h"
+#include "panels/tooldialogs/moderndialogcolorline.h"
 
 namespace {
 
@@ -71,77 +73,93 @@ const Row kRows[] = {
      ToolSelection::T_LINE_RUBBER_BAND},
 };
 
-struct Family
-{
-    int family;
-    const char *icon;
-    const char *caption;
-};
-
-const Family kFamilies[] = {
-    {ToolSelection::T_SHAPE, "draw_shape", QT_TRANSLATE_NOOP("ModernDialogMultiTool", "Shapes")},
-    {ToolSelection::T_COMPLEX_SHAPE, "draw_3d", QT_TRANSLATE_NOOP("ModernDialogMultiTool", "3D Shapes")},
-    {ToolSelection::T_LINE, "draw_line", QT_TRANSLATE_NOOP("ModernDialogMultiTool", "Lines")},
-};
-
 } // namespace
 
 ModernDialogMultiTool::ModernDialogMultiTool(QWidget *parent, bool docked) : CustomToolDialog(parent, docked)
 {
-    for (const Family &family : kFamilies) {
-        CustomWidget *button = addAction(QLatin1String(family.icon), tr(family.caption));
-        button->setBorder(true, QColor(2, 180, 254), 2);
-        const int id = family.family;
-        connect(button, &CustomWidget::clicked, this, [this, id] { changeType(id); });
-        m_familyButtons.insert(id, button);
-    }
-    for (const Row &row : kRows)
-        m_familyTools[row.family].append(addTool(QLatin1String(row.icon), tr(row.caption), row.tool));
-
-    ToolSelection::ToolParams lines;
-    lines.width = Settings::instance()->minPenWidth();
-    ToolSelection::ToolParams shapes = lines;
+    // One entry per family group; shapes start with the settings' fill colour.
+    ToolSelection::ToolParams params;
+    params.width = Settings::instance()->minPenWidth();
+    params.color = Qt::black;
+    ToolSelection::ToolParams shapes = params;
     shapes.fillColor = Settings::instance()->fillColor();
-    setToolParamsMap({{ToolSelection::T_LINE, lines},
-                      {ToolSelection::T_COMPLEX_SHAPE, lines},
-                      {ToolSelection::T_SHAPE, shapes},
-                      {ToolSelection::T_LINE_RUBBER_BAND, lines}});
-    m_lastTool = {{ToolSelection::T_LINE, ToolSelection::T_LINE_LINE},
-                  {ToolSelection::T_SHAPE, ToolSelection::T_SHAPE_RECTANGLE},
-                  {ToolSelection::T_COMPLEX_SHAPE, ToolSelection::T_3DSHAPE_CUBE}};
-    connect(this, &CustomToolDialog::toolClicked, this, &ModernDialogMultiTool::onToolClicked);
+    setToolParamsMap({{ToolSelection::T_LINE, params},
+                      {ToolSelection::T_COMPLEX_SHAPE, params},
+                      {ToolSelection::T_SHAPE, shapes}});
+
+    for (const Row &row : kRows) {
+        QWidget *button = addTool(QLatin1String(row.icon), tr(row.caption), row.tool);
+        if (row.family == ToolSelection::T_SHAPE)
+            m_shapeButtons.append(button);
+        else if (row.family == ToolSelection::T_COMPLEX_SHAPE)
+            m_solidButtons.append(button);
+        else
+            m_lineButtons.append(button);
+    }
+    addParam(QStringLiteral(":/icons/icons/modernMenu/Tools/FillColour.png"), tr("Fill Colour"),
+             TP_FILL_COLOR);
+    addParam(QStringLiteral(":/icons/icons/modernMenu/Tools/LineColor.png"), tr("Line Colour"),
+             TP_LINE_COLOR);
+    addParam(QStringLiteral(":/icons/icons/modernMenu/Tools/LineThickness.png"), tr("Line Thickness"),
+             TP_LINE_THICKNESS);
+    addParam(QStringLiteral(":/icons/icons/modernMenu/Tools/Transparency.png"), tr("Transparency"),
+             TP_TRANSPARENCY);
+
+    checkerButton()->show();
+    checkerButton()->addButton(ToolSelection::T_SHAPE, QStringLiteral("draw_shape"));
+    checkerButton()->addButton(ToolSelection::T_COMPLEX_SHAPE, QStringLiteral("draw_3d"));
+    checkerButton()->addButton(ToolSelection::T_LINE, QStringLiteral("draw_line"));
+    // The bar has its size from the first arrangement on.
+    if (menuPosition() == 2 || menuPosition() == 3)
+        checkerButton()->arrangeVertically(Settings::instance()->uiScale());
+    else
+        checkerButton()->arrangeHorizontally(Settings::instance()->uiScale());
+
     selectTool(ToolSelection::T_SHAPE_RECTANGLE);
+    checkerButton()->setCheckedType(ToolSelection::T_SHAPE);
     changeType(ToolSelection::T_SHAPE);
+    connect(this, &CustomToolDialog::toolClicked, this, &ModernDialogMultiTool::onToolClicked);
+    connect(checkerButton(), &CustomToolCheckerButton::changeTypeRequest, this,
+            &ModernDialogMultiTool::changeType);
+    setWatchFocus(true);
 }
 
-void ModernDialogMultiTool::changeType(int family)
+void ModernDialogMultiTool::changeType(ToolSelection::Tools tool)
 {
-    if (!m_familyTools.contains(family))
-        return;
-    m_family = family;
-    for (auto it = m_familyButtons.cbegin(); it != m_familyButtons.cend(); ++it)
-        it.value()->enableBorder(it.key() == family);
-    for (auto it = m_familyTools.cbegin(); it != m_familyTools.cend(); ++it) {
-        for (CustomWidget *button : it.value())
-            button->setVisible(it.key() == family);
+    if (Settings::instance()->linedToolColors()) {
+        if (colorLine())
+            colorLine()->setFillEnabled(tool == ToolSelection::T_SHAPE);
+    } else if (fillColorButton()) {
+        fillColorButton()->setVisible(tool == ToolSelection::T_SHAPE);
     }
-    relayButtons();
-    selectTool(m_lastTool.value(family));
-    if (isVisible())
-        setTool();
+    for (QWidget *button : qAsConst(m_lineButtons))
+        button->setVisible(tool == ToolSelection::T_LINE);
+    for (QWidget *button : qAsConst(m_shapeButtons))
+        button->setVisible(tool == ToolSelection::T_SHAPE);
+    for (QWidget *button : qAsConst(m_solidButtons))
+        button->setVisible(tool == ToolSelection::T_COMPLEX_SHAPE);
+    if (tool == ToolSelection::T_LINE)
+        selectTool(m_lastLineTool);
+    else if (tool == ToolSelection::T_SHAPE)
+        selectTool(m_lastShapeTool);
+    else if (tool == ToolSelection::T_COMPLEX_SHAPE)
+        selectTool(m_lastSolidTool);
+    setTool();
 }
 
 void ModernDialogMultiTool::onToolClicked(ToolSelection::Tools tool)
 {
-    for (auto it = m_familyTools.cbegin(); it != m_familyTools.cend(); ++it) {
-        for (CustomWidget *button : it.value()) {
-            if (buttonOf(tool) == button)
-                m_lastTool[it.key()] = tool;
-        }
+    switch (checkerButton()->checkedType()) {
+    case ToolSelection::T_LINE:
+        m_lastLineTool = tool;
+        break;
+    case ToolSelection::T_SHAPE:
+        m_lastShapeTool = tool;
+        break;
+    case ToolSelection::T_COMPLEX_SHAPE:
+        m_lastSolidTool = tool;
+        break;
+    default:
+        break;
     }
-}
-
-void ModernDialogMultiTool::arrangeForMenuPosition()
-{
-    relayButtons();
 }

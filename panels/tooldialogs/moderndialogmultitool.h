@@ -2,8 +2,8 @@
 
 #include "panels/tooldialogs/customtooldialog.h"
 
-// The Draw pop-up: three family buttons (shapes, solids, lines) and the tools of the chosen
-// family; each family remembers its last tool.
+// The Draw pop-up: the shapes, the solids and the lines in one panel, one family shown at a
+// time and switched by the family bar; each family remembers its last tool.
 class ModernDialogMultiTool : public CustomToolDialog
 {
     Q_OBJECT
@@ -11,15 +11,19 @@ class ModernDialogMultiTool : public CustomToolDialog
 public:
     ModernDialogMultiTool(QWidget *parent, bool docked);
 
-    int family() const { return m_family; }
-    void changeType(int family);
-    void arrangeForMenuPosition() override;
+    QList<QWidget *> lineButtons() const { return m_lineButtons; }
+    QList<QWidget *> shapeButtons() const { return m_shapeButtons; }
+    QList<QWidget *> solidButtons() const { return m_solidButtons; }
 
-private:
+public slots:
+    void changeType(ToolSelection::Tools tool);
     void onToolClicked(ToolSelection::Tools tool);
 
-    QMap<int, QList<CustomWidget *>> m_familyTools;
-    QMap<int, CustomWidget *> m_familyButtons;
-    QMap<int, ToolSelection::Tools> m_lastTool;
-    int m_family = ToolSelection::T_SHAPE;
+private:
+    QList<QWidget *> m_lineButtons;
+    QList<QWidget *> m_shapeButtons;
+    QList<QWidget *> m_solidButtons;
+    ToolSelection::Tools m_lastLineTool = ToolSelection::T_LINE_LINE;
+    ToolSelection::Tools m_lastShapeTool = ToolSelection::T_SHAPE_RECTANGLE;
+    ToolSelection::Tools m_lastSolidTool = ToolSelection::T_3DSHAPE_CUBE;
 };

@@ -2,7 +2,7 @@
 
 #include "panels/tooldialogs/customtooldialog.h"
 
-// The pen pop-up: hard pen, dotted pen, highlighter, brushes, laser, magic and texture pens.
+// The pen pop-up: the eight pens with line colour, thickness and transparency.
 class ModernDialogPen : public CustomToolDialog
 {
     Q_OBJECT

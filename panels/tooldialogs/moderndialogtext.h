@@ -2,13 +2,12 @@
 
 #include "panels/tooldialogs/customtooldialog.h"
 
-// The text pop-up: text, and in the main window's menu also handwriting, speech to text and
-// text search.
+// The text pop-up: typing, and unless reduced (a split-screen half's menu) also handwriting to
+// text, speech to text and text search.
 class ModernDialogText : public CustomToolDialog
 {
     Q_OBJECT
 
 public:
-    // kind: 0 the main window's menu, 1 a split-screen half's (text only).
-    ModernDialogText(QWidget *parent, bool docked, int kind = 0);
+    ModernDialogText(QWidget *parent, bool reduced, bool docked);
 };

@@ -189,7 +189,8 @@ void TstModernMenu::openedPanelHeight()
     QCOMPARE(fixture.menu->openedPanelHeight(), 0);
     fixture.click(tools->pensButton());
     QVERIFY(tools->penDialog()->isVisible());
-    QCOMPARE(fixture.menu->openedPanelHeight(), 60);
+    // The pen pop-up and the colour row it brings along.
+    QCOMPARE(fixture.menu->openedPanelHeight(), 60 + 35);
     QCOMPARE(tools->penDialog()->geometry(), QRect(0, 947 - 60, 1280, 60));
 }
 

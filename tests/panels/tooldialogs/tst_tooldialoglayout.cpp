@@ -1,0 +1,193 @@
+// The tool pop-ups laid out for each menu edge and UI scale: a row along a bottom or top menu,
+// a column beside a left or right one, and the colour row, the pixmap choosers and the preset
+// dialogs placed against the pop-up.
+#include "app/settings.h"
+#include "isolatedfolders.h"
+#include "panels/tooldialogs/customtexturedialog.h"
+#include "panels/tooldialogs/customtoolcheckerbutton.h"
+#include "panels/tooldialogs/customtoolsizewidget.h"
+#include "panels/tooldialogs/moderndialogcolorbox.h"
+#include "panels/tooldialogs/moderndialogcolorline.h"
+#include "panels/tooldialogs/moderndialogmultitool.h"
+#include "panels/tooldialogs/moderndialogpen.h"
+#include "panels/tooldialogs/moderndialogsize.h"
+
+#include <QtTest>
+
+class TstToolDialogLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void edgesAndScales_data();
+    void edgesAndScales();
+    void columnTurnsBackIntoRow();
+    void colourBoxStaysInsideOnTheLeft();
+};
+
+void TstToolDialogLayout::initTestCase()
+{
+    initProgramSettings();
+}
+
+void TstToolDialogLayout::cleanup()
+{
+    Settings::instance()->setUiScale(1.0);
+    Settings::instance()->setLinedToolColors(true);
+}
+
+void TstToolDialogLayout::edgesAndScales_data()
+{
+    QTest::addColumn<int>("edge");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QRect>("popup");
+    QTest::addColumn<QRect>("colorRow");
+    QTest::addColumn<QRect>("chooser");
+    QTest::addColumn<QSize>("slider");
+    QTest::addColumn<QSize>("familyBar");
+    QTest::addColumn<QPoint>("sizeDialog"); // -1 where the coordinate follows the slider
+    // The pop-up is the strip the menu hands it in a 1600 x 1200 window; the menu is 77 thick.
+    QTest::newRow("bottom at scale 1")
+        << 0 << 1.0 << QRect(0, 1063, 1600, 60) << QRect(0, 1028, 1600, 35) << QRect(0, 1013, 1600, 50)
+        << QSize(150, 50) << QSize(141, 48) << QPoint(-1, 1063 - 240);
+    QTest::newRow("top at scale 1") << 1 << 1.0 << QRect(0, 77, 1600, 60) << QRect(0, 137, 1600, 35)
+                                    << QRect(0, 137, 1600, 50) << QSize(150, 50) << QSize(141, 48)
+                                    << QPoint(-1, 137);
+    QTest::newRow("left at scale 1") << 2 << 1.0 << QRect(77, 0, 83, 1200) << QRect(160, 0, 35, 1200)
+                                     << QRect(160, 0, 50, 1200) << QSize(73, 150) << QSize(40, 120)
+                                     << QPoint(160, -1);
+    QTest::newRow("right at scale 1")
+        << 3 << 1.0 << QRect(1440, 0, 83, 1200) << QRect(1405, 0, 35, 1200) << QRect(1390, 0, 50, 1200)
+        << QSize(73, 150) << QSize(40, 120) << QPoint(1440 - 120, -1);
+    QTest::newRow("bottom at scale 1.5")
+        << 0 << 1.5 << QRect(0, 995, 1600, 90) << QRect(0, 942, 1600, 52) << QRect(0, 920, 1600, 75)
+        << QSize(225, 75) << QSize(213, 72) << QPoint(-1, 995 - 360);
+    QTest::newRow("top at scale 1.5")
+        << 1 << 1.5 << QRect(0, 115, 1600, 90) << QRect(0, 205, 1600, 52) << QRect(0, 205, 1600, 75)
+        << QSize(225, 75) << QSize(213, 72) << QPoint(-1, 205);
+    // T = 60, B = 48, S = 6: 3 * 48 + 2 * 6 + 24.
+    QTest::newRow("left at scale 1.5")
+        << 2 << 1.5 << QRect(115, 0, 124, 1200) << QRect(239, 0, 52, 1200) << QRect(239, 0, 75, 1200)
+        << QSize(109, 225) << QSize(60, 180) << QPoint(239, -1);
+    QTest::newRow("right at scale 1.5")
+        << 3 << 1.5 << QRect(1361, 0, 124, 1200) << QRect(1308, 0, 52, 1200) << QRect(1286, 0, 75, 1200)
+        << QSize(109, 225) << QSize(60, 180) << QPoint(1361 - 180, -1);
+}
+
+void TstToolDialogLayout::edgesAndScales()
+{
+    QFETCH(int, edge);
+    QFETCH(double, scale);
+    QFETCH(QRect, popup);
+    QFETCH(QRect, colorRow);
+    QFETCH(QRect, chooser);
+    QFETCH(QSize, slider);
+    QFETCH(QSize, familyBar);
+    QFETCH(QPoint, sizeDialog);
+    Settings::instance()->setUiScale(scale);
+    QWidget window;
+    window.resize(1600, 1200);
+    ModernDialogPen pen(&window, true);
+    ModernDialogMultiTool multi(&window, true);
+    for (CustomToolDialog *dialog :
+         {static_cast<CustomToolDialog *>(&pen), static_cast<CustomToolDialog *>(&multi)}) {
+        dialog->setMenuPosition(edge);
+        dialog->arrangeForMenuPosition();
+        dialog->setDialogGeometry(popup);
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    pen.show();
+    QTRY_VERIFY(pen.colorLine()->isVisible());
+
+    QCOMPARE(pen.geometry(), popup);
+    QCOMPARE(pen.colorLine()->geometry(), colorRow);
+    QCOMPARE(pen.magicDialog()->geometry(), chooser);
+    QCOMPARE(pen.sizeWidget()->size(), slider);
+    QCOMPARE(pen.transparencyWidget()->size(), slider);
+    QCOMPARE(multi.checkerButton()->size(), familyBar);
+    QCOMPARE(pen.sizeWidget()->isHorizontal(), edge < 2);
+
+    // The tool buttons follow each other along the strip and stand inside it.
+    const bool column = edge >= 2;
+    QList<CustomWidget *> buttons;
+    for (CustomWidget *button : pen.buttons()) {
+        if (!button->isHidden())
+            buttons.append(button);
+    }
+    QCOMPARE(buttons.size(), 8);
+    for (int i = 1; i < buttons.size(); ++i) {
+        const QRect before = buttons.at(i - 1)->geometry();
+        const QRect now = buttons.at(i)->geometry();
+        if (column) {
+            QCOMPARE(now.x(), before.x());
+            QCOMPARE(now.top(), before.bottom() + 1);
+        } else {
+            QCOMPARE(now.y(), before.y());
+            QCOMPARE(now.left(), before.right() + 1);
+        }
+        QVERIFY(pen.rect().contains(now));
+    }
+    const QRect sliderRect = pen.sizeWidget()->geometry();
+    QVERIFY(pen.rect().contains(sliderRect));
+
+    emit pen.sizeWidget()->iconButton()->clicked();
+    QTRY_VERIFY(pen.sizeDialog()->isVisible());
+    const QRect dialog = pen.sizeDialog()->geometry();
+    if (sizeDialog.x() >= 0)
+        QCOMPARE(dialog.x(), sizeDialog.x());
+    else
+        QCOMPARE(dialog.x(), int(sliderRect.center().x() - dialog.width() * 0.5));
+    if (sizeDialog.y() >= 0)
+        QCOMPARE(dialog.y(), sizeDialog.y());
+    else
+        QCOMPARE(dialog.y(), std::min(sliderRect.bottom(), popup.height()) - dialog.height());
+    QCOMPARE(pen.sizeDialog()->backgroundFlipY(), edge == 1);
+}
+
+void TstToolDialogLayout::columnTurnsBackIntoRow()
+{
+    QWidget window;
+    window.resize(1280, 1024);
+    ModernDialogPen pen(&window, true);
+    pen.setMenuPosition(3);
+    pen.arrangeForMenuPosition();
+    pen.setMenuPosition(0);
+    pen.arrangeForMenuPosition();
+    pen.setDialogGeometry(QRect(0, 887, 1280, 60));
+    window.show();
+    pen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(pen.sizeWidget()->size(), QSize(150, 50));
+    QVERIFY(pen.sizeWidget()->isHorizontal());
+    const QList<CustomWidget *> buttons = pen.buttons();
+    QTRY_COMPARE(buttons.at(1)->y(), buttons.at(0)->y());
+    QVERIFY(buttons.at(1)->x() > buttons.at(0)->x());
+    // The colour row turned with it: its swatches stand in one row again.
+    const QList<QWidget *> swatches = pen.colorLine()->swatches();
+    QCOMPARE(swatches.at(0)->y(), swatches.at(1)->y());
+}
+
+void TstToolDialogLayout::colourBoxStaysInsideOnTheLeft()
+{
+    Settings::instance()->setLinedToolColors(false);
+    QWidget window;
+    window.resize(1280, 1024);
+    ModernDialogPen pen(&window, true);
+    pen.setDialogGeometry(QRect(-200, 887, 1480, 60));
+    window.show();
+    pen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Pushed against the left window edge, the line colour button's box would start left of 0.
+    CustomWidget *button = pen.paramButtonOf(CustomToolDialog::TP_LINE_COLOR);
+    QVERIFY(button && !button->isHidden());
+    button->move(-150, button->y());
+    const QRect box = pen.subDialogGeometry(button, pen.colorBox());
+    QCOMPARE(box.left(), 0);
+    QCOMPARE(box.size(), pen.colorBox()->size());
+}
+
+QTEST_MAIN(TstToolDialogLayout)
+#include "tst_tooldialoglayout.moc"
