@@ -63,6 +63,12 @@ void Peer::parseXmlMessage(QByteArray message, QHostAddress address, QTcpSocket 
         }
         if (!properties.update.isEmpty()) {
             const bool isFull = properties.update != Keys::Partial;
+            // A whole board replaces the own one: a student takes it only from its teacher.
+            if (isFull && type() == Tamsel::Student && properties.peerId != teacherId()) {
+                qDebug() << "Peer: whole board from" << senderText(properties)
+                         << "refused: not the own teacher";
+                return;
+            }
             qDebug().noquote() << "\n\nIncoming" << properties.update
                                << "board update from:" << properties.peerName << "(" << properties.peerId
                                << ")\n"
