@@ -157,8 +157,12 @@ void GateKeeper::send(int teamIndex, const QString &message)
 
 void GateKeeper::sendTcp(const QString &id, const QString &message)
 {
-    // The hold on board traffic is checked where board traffic is routed; orders, votes,
-    // acknowledgements and the relay go out while a presenting student's change is applied.
+    // The teacher's hold on board traffic is checked where board traffic is routed: its orders,
+    // votes, acknowledgements and the relay go out while a presenting student's change is applied.
+    if (myType() == Tamsel::Student && myRole() == Tamsel::PresentTeamMember && m_blockValue > 0) {
+        qDebug() << Q_FUNC_INFO << "Blocking value:" << m_blockValue;
+        return;
+    }
     if (PeerNetworkClient *client = m_clients.value(id))
         client->writeTcp(message.toUtf8());
 }
