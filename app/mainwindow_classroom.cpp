@@ -194,12 +194,8 @@ void MainWindow::onBlockPaintingUiChanged(bool block)
 {
     qDebug() << "Block painting UI changed to:" << block;
     ToolSelection *tools = ToolSelection::instance();
-    if (block && m_blockSavedTool == -1) {
-        m_blockSavedTool = tools->currentTool();
-        const bool wasBlocked = tools->blockSignals(true);
-        tools->setCurrentTool(ToolSelection::T_NONE);
-        tools->blockSignals(wasBlocked);
-    }
+    if (block && m_blockSavedTool == -1)
+        m_blockSavedTool = tools->takeCurrentTool();
     lockMenus(block);
     if (!block && m_blockSavedTool != -1) {
         tools->setCurrentTool(ToolSelection::Tools(m_blockSavedTool));
