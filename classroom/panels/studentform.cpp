@@ -23,6 +23,8 @@ StudentForm::StudentForm(QWidget *parent) : CustomWidget(parent)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     buildForm();
     m_leaveClassPushButton->setEnabled(false);
+    // Whoever gives the panel the focus gives it to the password: type it and press Enter to join.
+    setFocusProxy(m_classPasswordLineEdit);
 }
 
 void StudentForm::buildForm()

@@ -89,6 +89,8 @@ public:
             display = QStringLiteral(":%1").arg(number);
             m_server.start(QStringLiteral("Xvfb"),
                            {display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+            if (!m_server.waitForStarted(10000))
+                return false;
             QElapsedTimer clock;
             clock.start();
             while (clock.elapsed() < 20000 && m_server.state() == QProcess::Running) {
@@ -133,6 +135,10 @@ bool waitForLog(const ProgramDriver &driver, const QRegularExpression &pattern, 
             return true;
         QTest::qWait(200);
     }
+    // What the program did last says why it never got there.
+    const QStringList lines = driver.logText().split(QLatin1Char('\n'));
+    qWarning().noquote() << "Waited in vain for" << pattern.pattern() << "; the log ends:\n"
+                         << lines.mid(qMax(0, lines.size() - 60)).join(QLatin1Char('\n'));
     return false;
 }
 
@@ -173,11 +179,13 @@ void TstClassroomProgram::studentFollowsTheTeachersStrokeAndUndo()
                                                  "--action", "widgetTool", "studentPanel"}));
     QVERIFY(student.waitForWindow(QStringLiteral("Student panel")));
     QVERIFY2(waitForLog(student, QStringLiteral("New teacher:")), "the student never heard the class");
-    QVERIFY(student.xdotool({"search", "--name", "Student panel", "windowfocus", "--sync"}));
+    QVERIFY(student.xdotool({"search", "--onlyvisible", "--name", "Student panel", "windowfocus", "--sync"}));
     QVERIFY(student.xdotool({"type", "--delay", "50", "1234"}));
     QVERIFY(student.xdotool({"key", "Return"}));
-    QVERIFY2(waitForLog(teacher, QStringLiteral("Sending class join acknowledgement to:")),
-             "no acknowledgement");
+    if (!waitForLog(teacher, QStringLiteral("Sending class join acknowledgement to:"))) {
+        qWarning().noquote() << "The student's log ends:" << student.logText().right(8000);
+        QFAIL("the teacher never acknowledged the student's join");
+    }
     QVERIFY2(waitForLog(student, QStringLiteral("joined the class")), "the student did not join");
     QCOMPARE(teacher.logText().count(QStringLiteral("Sending class join acknowledgement to:")), 1);
 
