@@ -7,6 +7,8 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 
+#include <algorithm>
+
 CommandLine *CommandLine::instance(QObject *parent)
 {
     static CommandLine *commandLine = new CommandLine(parent);
@@ -101,6 +103,28 @@ bool CommandLine::parse(const QStringList &arguments)
         settings->applyProxySettings();
     }
     return true;
+}
+
+QStringList CommandLine::withSwallowedName(const QStringList &original, const QStringList &arguments)
+{
+    const auto isName = [](const QString &argument) {
+        return argument == QLatin1String("--name") || argument == QLatin1String("-n") ||
+               argument.startsWith(QLatin1String("--name="));
+    };
+    if (std::any_of(arguments.cbegin(), arguments.cend(), isName))
+        return arguments;
+    QStringList result = arguments;
+    for (int i = 1; i < original.size(); ++i) {
+        const QString &argument = original.at(i);
+        if (argument.startsWith(QLatin1String("--name="))) {
+            result << QStringLiteral("--name") << argument.mid(7);
+        } else if ((argument == QLatin1String("--name") || argument == QLatin1String("-name")) &&
+                   i + 1 < original.size()) {
+            result << QStringLiteral("--name") << original.at(i + 1);
+            ++i;
+        }
+    }
+    return result;
 }
 
 void CommandLine::splitActions(QStringList arguments)

@@ -16,6 +16,9 @@ public:
     // False: the arguments were rejected, or help or version was shown; start-up ends (code 3).
     bool parse(const QStringList &arguments);
     void splitActions(QStringList arguments);
+    // The X11 platform takes "--name" and its value for itself before the program sees its
+    // arguments; this puts them back from the arguments as they were given.
+    static QStringList withSwallowedName(const QStringList &original, const QStringList &arguments);
 
     QString teacherName() const { return m_teacherName; }
     QString className() const { return m_className; }

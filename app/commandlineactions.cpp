@@ -109,7 +109,10 @@ CommandLineActions::CommandLineActions(QObject *parent) : QObject(parent)
                    {QStringLiteral("shade"), ToolSelection::MT_SHADE},
                    {QStringLiteral("annoScript"), ToolSelection::MT_ANNOSCRIPT}};
 
-    m_widgetTools = {{QStringLiteral("fileExchange"), 0}, {QStringLiteral("imageOcr"), 1}};
+    // "studentPanel" opens the student's side of the classroom, which no menu reaches yet.
+    m_widgetTools = {{QStringLiteral("fileExchange"), 0},
+                     {QStringLiteral("imageOcr"), 1},
+                     {QStringLiteral("studentPanel"), 2}};
 }
 
 int CommandLineActions::actionType(const QString &word) const
@@ -289,6 +292,7 @@ void CommandLineActions::connectTargets(QObject *controller, QObject *mainWindow
         qDebug() << "CommandLineActions: the board cannot insert files yet";
     connect(this, SIGNAL(requestOpenFile(QString)), mainWindow, SIGNAL(requestOpenFile(QString)));
     connect(this, SIGNAL(saveFile(QString)), mainWindow, SLOT(saveFile(QString)));
+    connect(this, SIGNAL(showStudentPanel()), mainWindow, SLOT(showStudentForm()), Qt::UniqueConnection);
 }
 
 void CommandLineActions::executeActions()
@@ -377,6 +381,8 @@ void CommandLineActions::executeAction(const Action &action)
             emit tools->showFileExchange();
         else if (action.index == 1)
             emit tools->showImageOcr();
+        else if (action.index == 2)
+            emit showStudentPanel();
         else
             qDebug() << "Warning: tool widget action type unknown.";
         break;

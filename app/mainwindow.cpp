@@ -58,6 +58,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     // Everybody else reaches the hub through its instance; it shows itself when a message comes.
     m_messageHub = MessageHubForm::instanceWithParent(this);
     m_messageHub->hide();
+    initTeacherForm();
 
     settings->setMainWindowHandle(winId());
     restoreWindowedGeometry();
@@ -69,6 +70,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 // controller exists.
 MainWindow::~MainWindow()
 {
+    stopPeerThreads();
     // Questions still open stay unanswered: their answers would reach a window being destroyed.
     if (m_messageHub)
         m_messageHub->close();
@@ -146,6 +148,7 @@ void MainWindow::createCoreObjects()
 {
     ViewController *controller = ViewController::instanceWithParent(this);
     m_documentManager = new BDocumentManager(controller, this);
+    controller->setDocumentPages(m_documentManager);
     onClearDocumentCache();
 
     ToolSelection *tools = ToolSelection::instance();

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QString>
+#include <QThread>
 
 class AutoSaver;
 class BDocument;
@@ -19,6 +20,11 @@ class ClassicMenu;
 class FileLoadProgress;
 class GraphicsView;
 class MessageHubForm;
+class Peer;
+class Student;
+class Teacher;
+class StudentForm;
+class TeacherForm;
 class ModernMenu;
 class QHBoxLayout;
 class QPaintDevice;
@@ -106,6 +112,31 @@ public slots:
     void saveFile(QString fileName, QString password = QString(), bool autosave = false);
     void quickSave();
 
+    // The classroom (mainwindow_classroom.cpp)
+    Student *student();
+    Teacher *teacher();
+    void showTeacherForm();
+    void showStudentForm();
+    void studentWantsToJoin();
+    void continueStudentWantsToJoin(bool result);
+    void initTeacherForm();
+    void connectPeer(Peer *peer);
+    void connectStudent(Student *student);
+    void connectTeacher(Teacher *teacher);
+    void onBlockPaintingUiChanged(bool block = false);
+    void onStudentBlockingChanged(bool block);
+    void continueOnStudentBlockingChanged(bool result);
+    void onStudentInClassChanged(bool inClass, QString className);
+    void onClassLeave();
+    void onUndoRequest();
+    void onRedoRequest();
+    void saveToSorvelBeforePromoteStudent();
+    // False when the document could not be saved: the promotion then stops.
+    bool saveToSorvel(QString fileName);
+    void saveUndoStateBeforeStudentPromoted();
+    void restoreUndoStateAfterStudentPromoted();
+    void clearSavedDocumentProperties();
+
     // Export and print (mainwindow_export.cpp)
     void savePdfFileDialog(QString filePath = QString());
     void printFileDialog(bool onlyCurrent = false);
@@ -187,6 +218,11 @@ private:
     void showOwnSaveDialog();
     bool ownSaveDialogChoice(QString &fileName, QString &password);
 
+    // classroom (mainwindow_classroom.cpp)
+    QString askNativeFileName();
+    void stopPeerThreads();
+    void openClassFromCommandLine();
+
     // export (mainwindow_export.cpp)
     QProgressBar *showProgressBar(int maximum);
     void printPages(QPaintDevice *device, QProgressBar *bar, bool onlyCurrent, int first, int last);
@@ -245,6 +281,16 @@ private:
     ToolSelection::ToolParams m_savedToolParams;
     bool m_hasSavedTool = false;
     bool m_firstShow = false;
+    QPointer<Student> m_student;
+    QPointer<Teacher> m_teacher;
+    QPointer<TeacherForm> m_teacherForm;
+    QPointer<StudentForm> m_studentForm;
+    QThread m_studentThread;
+    QThread m_teacherThread;
+    // The teacher's document kept while a student presents.
+    BPropertiesList m_savedDocument;
+    // The tool put aside while painting is blocked; -1 when none.
+    int m_blockSavedTool = -1;
     // The document index shown (0 desktop mode, 1 board); -1 until the first changeMode.
     int m_mode = -1;
 };

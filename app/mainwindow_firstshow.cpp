@@ -179,10 +179,7 @@ bool MainWindow::openFileOnLaunch(QString file)
 
 void MainWindow::processCommandLine()
 {
-    CommandLine *commandLine = CommandLine::instance();
-    if (commandLine->hasClassCredentials())
-        qDebug() << "MainWindow: the classroom is not available yet; class" << commandLine->className()
-                 << "is not opened";
+    openClassFromCommandLine();
     CommandLineActions *actions = CommandLineActions::instance();
     actions->connectTargets(ViewController::instanceWithParent(this), this);
     // The first action runs as soon as the event loop does: run inside the first show, before the

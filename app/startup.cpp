@@ -64,9 +64,12 @@ int run(int argc, char **argv)
     Platform::catchTerminationSignals();
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     Logger::instance();
+    QStringList original;
+    for (int i = 0; i < argc; ++i)
+        original.append(QString::fromLocal8Bit(argv[i]));
     QApplication app(argc, argv);
 
-    const QStringList arguments = QCoreApplication::arguments();
+    const QStringList arguments = CommandLine::withSwallowedName(original, QCoreApplication::arguments());
     Logger::instance()->open(arguments);
     Settings *settings = Settings::instance();
 

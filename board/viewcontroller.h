@@ -10,6 +10,7 @@
 #include <QRectF>
 
 class BDocument;
+class DocumentPages;
 class QGraphicsPathItem;
 class QGraphicsSceneDragDropEvent;
 class QGraphicsSceneMouseEvent;
@@ -73,6 +74,9 @@ public:
     void onPeerMessage(const QString &text);
     void infiniteClone();
 
+    // The owner of the board document, which rebuilds its pages for a received whole document.
+    void setDocumentPages(DocumentPages *pages) { _documentPages = pages; }
+
     bool isPressed() const { return _pressed; }
     bool isMoved() const { return _moved; }
     void setItemDragActive(bool active) { _itemDragActive = active; }
@@ -99,6 +103,14 @@ public slots:
     void addFileItem(QString file, QPoint pos);
     // One new page per picture, each holding its picture.
     void importedOfficePages(const QList<QImage> &pages);
+
+    // Classroom sync (viewcontroller_sync.cpp)
+    void onDocumentUpdate(BPropertiesList propertiesList, bool isFull);
+    BPropertiesList getDocumentProperties();
+    // False, and the document untouched, when the list holds no page.
+    bool setDocumentProperties(BPropertiesList propertiesList);
+    void onFullDocumentUpdateRequest();
+    void onNewDocument(BPropertiesList oldProperties);
 
 signals:
     void loadDocument(QString fileName);
@@ -144,4 +156,5 @@ private:
     bool _moved = false;
     bool _itemDragActive = false;
     QPointer<QObject> _officeImporter;
+    DocumentPages *_documentPages = nullptr;
 };

@@ -155,17 +155,26 @@ void GateKeeper::onSocketDisconnected(QString id)
     }
     if (m_me && peer.id() == m_me->id())
         return;
+    qDebug() << "GateKeeper: the connection of" << id << "is lost; the peer is removed";
     removePeer(id);
     emit peerDisconnected(id);
 }
 
 void GateKeeper::connectClient(PeerNetworkClient *client)
 {
+    client->disconnect(this);
     connect(client, &PeerNetworkClient::datagramReady, this, &GateKeeper::readDatagram, Qt::QueuedConnection);
-    connect(client, &PeerNetworkClient::socketDisconnected, this, &GateKeeper::onSocketDisconnected,
-            Qt::UniqueConnection);
-    connect(client, &PeerNetworkClient::peerSocketError, this, &GateKeeper::peerSocketError,
-            Qt::UniqueConnection);
+    // Queued behind the frames that came before the close, so the last message is read
+    // first; a client replaced meanwhile (a rejoin) no longer speaks for its id.
+    QPointer<PeerNetworkClient> guarded(client);
+    connect(
+        client, &PeerNetworkClient::socketDisconnected, this,
+        [this, guarded](QString id) {
+            if (guarded && m_clients.value(id) == guarded)
+                onSocketDisconnected(id);
+        },
+        Qt::QueuedConnection);
+    connect(client, &PeerNetworkClient::peerSocketError, this, &GateKeeper::peerSocketError);
 }
 
 void GateKeeper::registerClient(const QString &key, PeerNetworkClient *client)

@@ -57,8 +57,10 @@ void GateKeeper::sendMessage(MessageKind kind, const QString &message, Tamsel::R
     switch (kind) {
     case MessageKind::DocumentUpdate:
     case MessageKind::Action:
-        if (m_blockValue > 0)
+        if (m_blockValue > 0) {
+            qDebug() << Q_FUNC_INFO << "Blocking value:" << m_blockValue;
             return;
+        }
         if (type == Tamsel::Teacher) {
             QHash<QString, PeerData> receivers;
             for (const PeerData &student : qAsConst(m_students)) {
@@ -155,7 +157,9 @@ void GateKeeper::send(int teamIndex, const QString &message)
 
 void GateKeeper::sendTcp(const QString &id, const QString &message)
 {
-    if ((myType() == Tamsel::Teacher || myRole() == Tamsel::PresentTeamMember) && m_blockValue > 0) {
+    // The teacher's hold on board traffic is checked where board traffic is routed: its orders,
+    // votes, acknowledgements and the relay go out while a presenting student's change is applied.
+    if (myType() == Tamsel::Student && myRole() == Tamsel::PresentTeamMember && m_blockValue > 0) {
         qDebug() << Q_FUNC_INFO << "Blocking value:" << m_blockValue;
         return;
     }

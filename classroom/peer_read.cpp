@@ -63,6 +63,12 @@ void Peer::parseXmlMessage(QByteArray message, QHostAddress address, QTcpSocket 
         }
         if (!properties.update.isEmpty()) {
             const bool isFull = properties.update != Keys::Partial;
+            // A whole board replaces the own one: a student takes it only from its teacher.
+            if (isFull && type() == Tamsel::Student && properties.peerId != teacherId()) {
+                qDebug() << "Peer: whole board from" << senderText(properties)
+                         << "refused: not the own teacher";
+                return;
+            }
             qDebug().noquote() << "\n\nIncoming" << properties.update
                                << "board update from:" << properties.peerName << "(" << properties.peerId
                                << ")\n"
@@ -113,6 +119,10 @@ bool Peer::acceptsSender(const XmlProperties &properties) const
                      << "refused before the connection is identified";
         return introduction;
     }
+    // A refusal on the connection to the teacher being joined is taken whoever signs it: a student
+    // that gave a wrong teacher id hears the class's real id, and all it can do is end the join.
+    if (type() == Tamsel::Student && properties.action == Keys::Rejected && client->id() == teacherId())
+        return true;
     if (properties.peerId != client->id()) {
         qDebug() << "Peer: message from" << senderText(properties) << "refused on the connection of"
                  << client->id();

@@ -174,6 +174,9 @@ void PeerNetworkClient::onSocketStateChanged(QAbstractSocket::SocketState state)
     if (state == QAbstractSocket::ConnectedState) {
         NetworkUtils::setKeepAlive(m_socket.data());
     } else if (state == QAbstractSocket::UnconnectedState) {
+        // What the peer wrote just before it closed is still buffered: deliver it first.
+        if (m_socket && m_socket->bytesAvailable() > 0)
+            readTcp();
         emit socketDisconnected(key());
     }
 }

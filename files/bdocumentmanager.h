@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/bproperties.h"
+#include "document/documentpages.h"
 
 #include <QHash>
 #include <QObject>
@@ -20,7 +21,7 @@ class PasswordDialog;
 // Owns the two documents of a board window (desktop mode and board), opens and saves them through
 // one format object per file format, asks for the password of encrypted files, holds the undo
 // group and the modified flag, and applies page updates received from the classroom.
-class BDocumentManager : public QObject
+class BDocumentManager : public QObject, public DocumentPages
 {
     Q_OBJECT
 public:
@@ -57,10 +58,10 @@ public:
     BDocument *boardDocument() const { return m_board; }
     QUndoGroup *undoGroup() { return &m_undoGroup; }
 
-    BPage *pageById(const QString &id) const;
+    BPage *pageById(const QString &id) const override;
     int pageIndexById(const QString &id) const;
-    void removeAllPages();
-    void removePagesNotIn(const QStringList &pageIds);
+    void removeAllPages() override;
+    void removePagesNotIn(const QStringList &pageIds) override;
     void removeObjectsNotIn(const QStringList &objectIds);
     // Connects both documents' sendAction to the peer's sendAction(QString) slot, queued: the peer
     // lives in its network thread.
@@ -77,7 +78,7 @@ public:
     // is never written anywhere in the clear.
     QString documentPassword() const { return m_documentPassword; }
 
-    bool applyPageUpdate(const BProperties &page, bool noUndo);
+    bool applyPageUpdate(const BProperties &page, bool noUndo) override;
 
     // Replaces the password dialog (tests and embedders); an empty prompt restores the dialog.
     void setPasswordPrompt(const PasswordPrompt &prompt) { m_prompt = prompt; }

@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "isolatedfolders.h"
 
+#include <QCommandLineParser>
 #include <QtTest>
 
 class TstCommandLine : public QObject
@@ -21,6 +22,8 @@ private slots:
     void proxyAddressAppliesTheProxyAtOnce();
     void splitActions_data();
     void splitActions();
+    void nameTakenByTheWindowSystemComesBack_data();
+    void nameTakenByTheWindowSystemComesBack();
 
 private:
     IsolatedFolders m_folders;
@@ -125,6 +128,40 @@ void TstCommandLine::splitActions()
         queued.append({actions->actionName(action.type),
                        action.path.isEmpty() ? QString::number(action.index + 1) : action.path});
     QCOMPARE(queued, groups);
+}
+
+void TstCommandLine::nameTakenByTheWindowSystemComesBack_data()
+{
+    QTest::addColumn<QStringList>("original");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QString>("name");
+    const QStringList rest{"prog", "--class", "5A", "--pwd", "1234"};
+    QTest::newRow("--name and its value taken by X11")
+        << QStringList{"prog", "--name", "Tess", "--class", "5A", "--pwd", "1234"} << rest << "Tess";
+    QTest::newRow("--name=value taken by X11")
+        << QStringList{"prog", "--name=Tess Two", "--class", "5A", "--pwd", "1234"} << rest << "Tess Two";
+    QTest::newRow("the short form is left alone")
+        << QStringList{"prog", "-n", "Tess", "--class", "5A"}
+        << QStringList{"prog", "-n", "Tess", "--class", "5A"} << "Tess";
+    QTest::newRow("no name at all") << rest << rest << QString();
+}
+
+void TstCommandLine::nameTakenByTheWindowSystemComesBack()
+{
+    QFETCH(QStringList, original);
+    QFETCH(QStringList, left);
+    QFETCH(QString, name);
+    const QStringList arguments = CommandLine::withSwallowedName(original, left);
+    QCommandLineParser parser;
+    const QCommandLineOption nameOption({QStringLiteral("n"), QStringLiteral("name")}, QString(),
+                                        QStringLiteral("n"));
+    parser.addOption(nameOption);
+    parser.addOption(
+        QCommandLineOption({QStringLiteral("c"), QStringLiteral("class")}, QString(), QStringLiteral("c")));
+    parser.addOption(
+        QCommandLineOption({QStringLiteral("p"), QStringLiteral("pwd")}, QString(), QStringLiteral("p")));
+    QVERIFY(parser.parse(arguments));
+    QCOMPARE(parser.value(nameOption), name);
 }
 
 QTEST_MAIN(TstCommandLine)

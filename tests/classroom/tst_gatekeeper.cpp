@@ -172,8 +172,6 @@ void TstGateKeeper::blockValueHoldsBoardTrafficBack()
     MessageCapture capture;
     const QByteArray held = update(QStringLiteral("held"));
     keeper.sendMessage(MessageKind::DocumentUpdate, QString::fromUtf8(held));
-    QVERIFY(!capture.contains(QStringLiteral("Blocking value:")));
-    keeper.sendMessage(MessageKind::Vote, QString::fromUtf8(held));
     QVERIFY(capture.contains(QStringLiteral("Blocking value:")));
     keeper.decrementBlockValue();
     keeper.decrementBlockValue();

@@ -24,9 +24,14 @@ bool isButton(QRgb pixel)
     return near(pixel, 13, 18, 19) || near(pixel, 2, 180, 254, 12);
 }
 
-bool runTool(const QString &program, const QStringList &arguments)
+bool runTool(const QString &program, const QStringList &arguments, const QString &display = QString())
 {
     QProcess process;
+    if (!display.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        process.setProcessEnvironment(environment);
+    }
     process.start(program, arguments);
     return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
@@ -53,6 +58,8 @@ bool ProgramDriver::start(const QString &program, const QStringList &arguments)
     environment.insert(QStringLiteral("TMPDIR"), folder(QStringLiteral("tmp")));
     environment.insert(QStringLiteral("oxalDocumentLocation"), folder(QStringLiteral("documents")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    if (!m_display.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), m_display);
     m_program.setProcessEnvironment(environment);
     m_program.start(program, arguments);
     return m_program.waitForStarted(10000);
@@ -65,6 +72,12 @@ void ProgramDriver::stop()
     m_program.terminate();
     if (!m_program.waitForFinished(20000))
         m_program.kill();
+    m_program.waitForFinished(5000);
+}
+
+void ProgramDriver::kill()
+{
+    m_program.kill();
     m_program.waitForFinished(5000);
 }
 
@@ -82,6 +95,11 @@ bool ProgramDriver::waitForWindow(const QString &namePattern, int timeoutMs)
     clock.start();
     while (clock.elapsed() < timeoutMs) {
         QProcess search;
+        if (!m_display.isEmpty()) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("DISPLAY"), m_display);
+            search.setProcessEnvironment(environment);
+        }
         search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                                  QStringLiteral("--name"), namePattern});
         search.waitForFinished(5000);
@@ -97,7 +115,8 @@ QImage ProgramDriver::screenShot(const QString &name)
     const QString file = m_folder.filePath(QStringLiteral("%1-%2.png").arg(name).arg(++m_shots));
     QElapsedTimer clock;
     clock.start();
-    if (!runTool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file})) {
+    if (!runTool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file},
+                 m_display)) {
         qWarning() << "ProgramDriver: no screen shot after" << clock.elapsed() << "ms";
         return QImage();
     }
@@ -106,7 +125,7 @@ QImage ProgramDriver::screenShot(const QString &name)
 
 bool ProgramDriver::xdotool(const QStringList &arguments)
 {
-    return runTool(QStringLiteral("xdotool"), arguments);
+    return runTool(QStringLiteral("xdotool"), arguments, m_display);
 }
 
 bool ProgramDriver::click(const QPoint &at)

@@ -21,6 +21,11 @@ public:
 
     bool start(const QString &program, const QStringList &arguments = QStringList());
     void stop();
+    // Ends the program at once, as a crash or a pulled plug would.
+    void kill();
+    bool isRunning() const { return m_program.state() != QProcess::NotRunning; }
+    // The X server the program, its screen shots and xdotool use; empty: the test's own.
+    void setDisplay(const QString &display) { m_display = display; }
     QString folder(const QString &name) const { return m_folder.filePath(name); }
     QString logText() const;
 
@@ -47,4 +52,5 @@ private:
     QTemporaryDir m_folder;
     QProcess m_program;
     int m_shots = 0;
+    QString m_display;
 };

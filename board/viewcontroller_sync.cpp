@@ -1,0 +1,251 @@
+// Keeping the boards of the class alike: incoming changes as undo steps, and the whole document
+// written as, and rebuilt from, its pages and undo history.
+#include "board/viewcontroller.h"
+
+#include "board/graphicsview.h"
+#include "document/bdocument.h"
+#include "document/bobject.h"
+#include "document/bobjectlistundo.h"
+#include "document/bpage.h"
+#include "document/bpageundo.h"
+#include "document/bsmartanimation.h"
+#include "document/documentpages.h"
+#include "document/propertykeys.h"
+
+#include <QDebug>
+#include <QMap>
+#include <QUndoStack>
+
+#include <algorithm>
+
+namespace {
+
+bool isPageMap(const BProperties &map)
+{
+    return map.value(Keys::Page, Keys::Zero) == Keys::One;
+}
+
+bool isHistoryMap(const BProperties &map)
+{
+    return map.contains(Keys::Undo) || map.contains(Keys::Redo);
+}
+
+bool isPlainPageMap(const BProperties &map)
+{
+    return isPageMap(map) && !isHistoryMap(map);
+}
+
+BPropertiesList marked(const BPropertiesList &maps, const QString &key, int index, bool current)
+{
+    BPropertiesList list;
+    for (BProperties map : maps) {
+        map.insert(key, Keys::One);
+        map.insert(Keys::UndoIdx, QString::number(index));
+        map.insert(Keys::IsCurrentUndo, flagValue(current));
+        list.append(map);
+    }
+    return list;
+}
+
+} // namespace
+
+void ViewController::onDocumentUpdate(BPropertiesList propertiesList, bool isFull)
+{
+    if (isFull) {
+        setDocumentProperties(propertiesList);
+        processPeerMessages(propertiesList);
+        qDebug() << "Done processing incoming message!" << 1;
+        emit doneProcessingIncomingMessage();
+        return;
+    }
+    BDocument *document = currentDocument();
+    BPropertiesList oldPages, newPages, oldObjects, newObjects;
+    for (const BProperties &map : qAsConst(propertiesList)) {
+        if (!document)
+            break;
+        if (isPageMap(map)) {
+            const QString pageId = map.value(Keys::PageId);
+            if (BPage *page = document->pageById(pageId))
+                oldPages += document->pageProperties(page);
+            else
+                oldPages.append(BPage::deletePageProperties(pageId));
+            newPages.append(map);
+        } else if (map.contains(Keys::ObjectId)) {
+            const QString objectId = map.value(Keys::ObjectId);
+            if (BObject *object = document->findObject(objectId)) {
+                object->clearKnownProperties();
+                oldObjects.append(object->properties(0));
+            } else {
+                oldObjects.append(BObject::deleteObjectProperties(objectId, map.value(Keys::PageId)));
+            }
+            newObjects.append(map);
+        }
+    }
+    // A list of messages only is no change of the board, so it is no undo step either.
+    if (!newPages.isEmpty() || !newObjects.isEmpty()) {
+        BObjectListUndo *command = nullptr;
+        if (oldPages.isEmpty()) {
+            command = new BObjectListUndo(tr("Lumora Object change"));
+            command->setDocument(document);
+            command->setPropertyLists(oldObjects, newObjects);
+        } else {
+            auto *pageCommand = new BPageUndo(QStringLiteral("Lumora page change"));
+            pageCommand->setDocument(document);
+            pageCommand->setPageProperties(oldPages, newPages);
+            for (const BProperties &map : qAsConst(oldObjects))
+                pageCommand->addUndoProperties(map);
+            for (const BProperties &map : qAsConst(newObjects))
+                pageCommand->addRedoProperties(map);
+            command = pageCommand;
+        }
+        // Bound and filled before the push: the push applies the received maps.
+        if (!document->pushUndo(command)) {
+            qDebug() << "ViewController: the document takes no undo steps now; the update is not applied";
+            delete command;
+        }
+    }
+    processPeerMessages(propertiesList);
+    qDebug() << "Done processing incoming message!" << 4;
+    emit doneProcessingIncomingMessage();
+}
+
+BPropertiesList ViewController::getDocumentProperties()
+{
+    BDocument *document = currentDocument();
+    if (!document)
+        return {};
+    QUndoStack *stack = document->undoStack();
+    qDebug() << Q_FUNC_INFO << "Current undo index is:" << stack->index();
+    BPropertiesList list = document->allPageProperties();
+    for (int i = 0; i < stack->count(); ++i) {
+        const auto *command = dynamic_cast<const BObjectListUndo *>(stack->command(i));
+        if (!command)
+            continue;
+        const bool current = i == stack->index();
+        list += marked(command->undoProperties(), Keys::Undo, i, current);
+        list += marked(command->redoProperties(), Keys::Redo, i, current);
+    }
+    return list;
+}
+
+bool ViewController::setDocumentProperties(BPropertiesList propertiesList)
+{
+    qDebug() << Q_FUNC_INFO;
+    BDocument *document = currentDocument();
+    if (!document || !_documentPages)
+        return false;
+    // Without pages the list cannot rebuild anything: refused before the document is touched.
+    if (std::none_of(propertiesList.cbegin(), propertiesList.cend(), isPlainPageMap)) {
+        qDebug() << "ViewController: a whole document without pages is refused";
+        return false;
+    }
+    document->setUndoEnabled(false);
+    setUndoSuppressed(true);
+    QString currentPageId;
+    int currentCommand = -1;
+
+    _documentPages->removeAllPages();
+    document->undoStack()->clear();
+    document->undoStack()->setIndex(0);
+    if (_view)
+        _view->resetView();
+    qDebug() << "Setting up pages and preparing undo objects";
+    QStringList pageIds;
+    QMap<int, BObjectListUndo *> commands;
+    for (const BProperties &map : qAsConst(propertiesList)) {
+        if (isPlainPageMap(map)) {
+            const QString pageId = map.value(Keys::PageId);
+            if (_documentPages->applyPageUpdate(map, false) &&
+                map.value(Keys::CurrentPage, Keys::Zero) == Keys::One)
+                currentPageId = pageId;
+            pageIds.append(pageId);
+        } else if (isHistoryMap(map)) {
+            const int index = map.value(Keys::UndoIdx, QStringLiteral("-1")).toInt();
+            if (index < 0)
+                continue;
+            BObjectListUndo *&command = commands[index];
+            if (!command) {
+                command = new BObjectListUndo(QString::number(index));
+                command->setDocument(document);
+            }
+            if (map.value(Keys::Undo, Keys::Zero) == Keys::One)
+                command->addUndoProperties(map);
+            if (map.value(Keys::Redo, Keys::Zero) == Keys::One)
+                command->addRedoProperties(map);
+            if (map.value(Keys::IsCurrentUndo, Keys::Zero) == Keys::One)
+                currentCommand = index;
+        }
+    }
+    qDebug() << "Adding received undo commands to current document";
+    for (BObjectListUndo *command : qAsConst(commands)) {
+        if (!document->pushUndo(command))
+            delete command;
+    }
+    const int count = document->undoStack()->count();
+    qDebug() << "Setting undo stack to" << currentCommand << "while we have" << count << "undo actions";
+    document->undoStack()->setIndex(currentCommand == -1 ? count : currentCommand);
+
+    // Turning to the page is part of the rebuild, not a step of its own.
+    document->setUndoEnabled(false);
+    _documentPages->removePagesNotIn(pageIds);
+    if (!currentPageId.isEmpty())
+        document->setCurrentPageById(currentPageId);
+    updateCurrentPageBackground();
+    emit document->lumoraPageUpdated();
+    updatePagesList();
+
+    qDebug() << "Running smart animations if they are active";
+    for (const BProperties &map : qAsConst(propertiesList)) {
+        if (map.value(Keys::StartSmartAnimation, Keys::Zero) == Keys::Zero)
+            continue;
+        BPage *page = _documentPages->pageById(map.value(Keys::PageId));
+        if (!page)
+            continue;
+        const QStringList ids = map.value(Keys::ObjectId).split(Keys::Separator, Qt::SkipEmptyParts);
+        for (const QString &id : ids) {
+            BObject *object = page->findObject(id);
+            if (object && object->smartAnimation())
+                object->smartAnimation()->start(object->smartAnimation()->trigger());
+        }
+    }
+    document->setUndoEnabled(true);
+    setUndoSuppressed(false);
+    return true;
+}
+
+void ViewController::onFullDocumentUpdateRequest()
+{
+    BPropertiesList list = getDocumentProperties();
+    QStringList running;
+    BPage *page = currentDocument() ? currentDocument()->currentPage() : nullptr;
+    if (page) {
+        for (BObject *object : page->objects()) {
+            if (object->smartAnimation() && object->smartAnimation()->isRunning())
+                running.append(object->objectId());
+        }
+    }
+    BProperties effects;
+    effects.insert(Keys::StartSmartAnimation, Keys::One);
+    effects.insert(Keys::PageId, page ? page->pageId() : QString());
+    effects.insert(Keys::ObjectId, running.join(Keys::Separator));
+    list.append(effects);
+    // The screen share adds its stream address here once it is built.
+    emit documentUpdate(list, true);
+}
+
+void ViewController::onNewDocument(BPropertiesList oldProperties)
+{
+    Q_UNUSED(oldProperties)
+    BDocument *document = currentDocument();
+    if (!document)
+        return;
+    if (document->undoStack()->count() == 0) {
+        const bool wasBlocked = blockSignals(true);
+        for (BPage *page : document->pages()) {
+            if (!page->objects().isEmpty())
+                recordObjectChanges(page->objects());
+        }
+        blockSignals(wasBlocked);
+    }
+    onFullDocumentUpdateRequest();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "classroom/joinguard.h"
+#include "classroom/peer.h"
+#include "classroom/vote.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QTimer>
+
+// The teacher's side of the classroom: announces the open class, admits or refuses joining
+// students, sets their roles and teams, and runs votes. Lives in a thread of its own.
+class Teacher : public Peer
+{
+    Q_OBJECT
+
+public:
+    // Delays after an accepted join: its acknowledgement, then the whole board for the class.
+    static constexpr int AcknowledgementDelayMs = 200;
+    static constexpr int FullUpdateDelayMs = 200;
+
+    explicit Teacher(const QString &version, QObject *parent = nullptr);
+
+    void parseXmlAction(const XmlProperties &properties) override;
+    void parseXmlVote(QXmlStreamReader &reader, const QXmlStreamAttributes &attributes,
+                      const XmlProperties &properties) override;
+
+    bool isClassOpen() const { return !className().isEmpty(); }
+    Vote vote() const { return m_vote; }
+    bool isVoteRunning() const { return m_voteRunning; }
+    int heartbeatInterval() const { return m_heartbeatTimer.interval(); }
+    QStringList pendingJoinIds() const { return m_pendingJoinIds; }
+
+    QString buildHeartbeatXml() const;
+    QString buildTeamXml(const QHash<QString, PeerData> &members) const;
+    QString buildVoteXml() const;
+    QString buildVoteEndXml() const;
+
+signals:
+    void readyToPresent(QString peerId, bool ready);
+    void needHelp(QString peerId, bool needHelp);
+    void classCreated();
+    void classClosed();
+    void presentingStudentLeaveClass();
+    void studentRoleChanged(Tamsel::Role role, QString id);
+    void voteStateChanged(bool isRunning);
+    void votingFinished(Vote results);
+    void voteParsed(Vote vote);
+    void voteReceived(QString _id, QString _name, QString quizId, QStringList answers);
+
+public slots:
+    void startVote(Vote vote = Vote());
+    void endVote(bool silent = false);
+    bool setVoteXml(QString voteXml);
+    void clearVoteAnswers();
+    QString createClassRoom(QString className, QString classPassword);
+    QString openClassRoom(QString className, QString classPassword);
+    void closeClassRoom();
+    void setStudentRole(Tamsel::Role role, QString id);
+    void createStudentTeam(int teamIndex, QStringList members);
+    void disbandStudentTeam(int teamIndex);
+
+protected slots:
+    void sendClassJoinAcknowledgement();
+    void studentSocketError(QString id);
+    void sendHeartbeat();
+    void onClassLeave(QString userId);
+
+private:
+    void onClassJoinRequest(const PeerData &request, QTcpSocket *socket, const QHostAddress &address);
+    QString joinRefusal(const PeerData &request) const;
+    void rejectJoin(const PeerData &request, const QString &reason);
+    void onVoteAnswers(const QStringList &answers, const QString &voteId, const QString &senderId);
+    // Students now in the class whose answers belong to the current run, each counted once.
+    int currentAnswerCount() const;
+    bool isAnyStudentPresenting() const;
+
+    QStringList m_pendingJoinIds;
+    QTimer m_heartbeatTimer;
+    QTimer m_voteTimer;
+    QTimer m_fullUpdateTimer;
+    Vote m_vote;
+    bool m_voteRunning = false;
+    JoinGuard m_joinGuard;
+};

@@ -1,0 +1,240 @@
+// The board's side of the classroom sync: a received change is one undo step the receiver can
+// undo, a whole document travels as its pages and undo history and comes back with the same
+// steps and index, and a whole document without pages is refused before anything is cleared.
+#include "board/graphicsview.h"
+#include "board/toolselection.h"
+#include "board/viewcontroller.h"
+#include "document/bdocument.h"
+#include "document/bobject.h"
+#include "document/bpage.h"
+#include "document/bpath.h"
+#include "document/propertykeys.h"
+#include "files/bdocumentmanager.h"
+#include "isolatedfolders.h"
+
+#include <QGraphicsItem>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUndoStack>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(BPropertiesList)
+
+namespace {
+
+// The board as the main window wires it: the controller, the document manager that owns the
+// board document, and a view.
+struct SyncBoard
+{
+    ViewController *controller = ViewController::instanceWithParent(nullptr);
+    std::unique_ptr<BDocumentManager> manager = std::make_unique<BDocumentManager>(controller);
+    std::unique_ptr<GraphicsView> view = std::make_unique<GraphicsView>(nullptr, ToolSelection::instance());
+    BDocument *document = manager->boardDocument();
+
+    SyncBoard()
+    {
+        view->resize(800, 600);
+        controller->setBoardDocument(document);
+        controller->setDocumentPages(manager.get());
+        controller->updateViewScale(view.get());
+        controller->setPage(document->currentPage());
+    }
+    ~SyncBoard()
+    {
+        controller->setPage(nullptr);
+        controller->updateViewScale(nullptr);
+        controller->setBoardDocument(nullptr);
+        controller->setDocumentPages(nullptr);
+    }
+
+    // A stroke drawn and recorded as one step, as the pen leaves it.
+    BPath *draw(int x)
+    {
+        auto *stroke = new BPath(ToolSelection::T_PEN_PEN);
+        QPainterPath path(QPointF(x, 100));
+        path.lineTo(x + 40, 160);
+        stroke->setPath(path, false);
+        stroke->finishDrawing();
+        document->currentPage()->addObject(stroke);
+        controller->recordObjectChanges({stroke});
+        return stroke;
+    }
+
+    QStringList ids() const
+    {
+        QStringList list;
+        for (BPage *page : document->pages()) {
+            for (const BObject *object : page->objects())
+                list.append(object->objectId());
+        }
+        list.sort();
+        return list;
+    }
+
+    int steps() const { return document->undoStack()->count(); }
+    int index() const { return document->undoStack()->index(); }
+};
+
+} // namespace
+
+class TstDocumentSync : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void movedObjectIsOneStepUndoneToWhereItWas();
+    void unknownObjectIsCreatedAndUndoneAway();
+    void pageMapMakesOnePageStepWithItsObjects();
+    void wholeDocumentKeepsStepsAndIndex_data();
+    void wholeDocumentKeepsStepsAndIndex();
+    void wholeDocumentWithoutPagesIsRefusedUntouched();
+    void fullUpdateRequestCarriesEffectMap();
+};
+
+void TstDocumentSync::initTestCase()
+{
+    qRegisterMetaType<BPropertiesList>("BPropertiesList");
+    initProgramSettings();
+}
+
+void TstDocumentSync::movedObjectIsOneStepUndoneToWhereItWas()
+{
+    SyncBoard board;
+    BPath *stroke = board.draw(100);
+    const QTransform before = stroke->graphicsItem()->transform();
+    stroke->graphicsItem()->setTransform(QTransform::fromTranslate(50, 30));
+    stroke->clearKnownProperties();
+    const BProperties moved = stroke->properties(0);
+    stroke->graphicsItem()->setTransform(before);
+    stroke->clearKnownProperties();
+
+    QSignalSpy done(board.controller, &ViewController::doneProcessingIncomingMessage);
+    const int steps = board.steps();
+    board.controller->onDocumentUpdate({moved}, false);
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(board.steps(), steps + 1);
+    QCOMPARE(board.document->undoStack()->text(steps), ViewController::tr("Lumora Object change"));
+    QCOMPARE(stroke->graphicsItem()->transform(), QTransform::fromTranslate(50, 30));
+    QVERIFY(board.document->undo());
+    QCOMPARE(stroke->graphicsItem()->transform(), before);
+}
+
+void TstDocumentSync::unknownObjectIsCreatedAndUndoneAway()
+{
+    SyncBoard board;
+    BPath *stroke = board.draw(100);
+    stroke->clearKnownProperties();
+    const BProperties map = stroke->properties(0);
+    const QString id = stroke->objectId();
+    // The object another board made: this one has never seen it.
+    board.document->currentPage()->removeObject(stroke, true);
+    board.document->undoStack()->clear();
+    QVERIFY(board.ids().isEmpty());
+
+    board.controller->onDocumentUpdate({map}, false);
+    QCOMPARE(board.ids(), QStringList{id});
+    QCOMPARE(board.steps(), 1);
+    QVERIFY(board.document->undo());
+    QVERIFY(board.ids().isEmpty());
+}
+
+void TstDocumentSync::pageMapMakesOnePageStepWithItsObjects()
+{
+    SyncBoard board;
+    BPath *stroke = board.draw(100);
+    stroke->clearKnownProperties();
+    BProperties object = stroke->properties(0);
+    object.insert(QString(Keys::ObjectId), QStringLiteral("abc123"));
+    object.insert(QString(Keys::PageId), QStringLiteral("page.9f9f"));
+    BProperties page = board.document->pageProperties(board.document->currentPage()).first();
+    page.insert(QString(Keys::PageId), QStringLiteral("page.9f9f"));
+    page.insert(QString(Keys::PageIndex), QStringLiteral("1"));
+    page.insert(QString(Keys::CurrentPage), QStringLiteral("0"));
+    const int pages = board.document->pageCount();
+    const int steps = board.steps();
+    board.controller->onDocumentUpdate({page, object}, false);
+    QCOMPARE(board.steps(), steps + 1);
+    QCOMPARE(board.document->undoStack()->text(steps), QStringLiteral("Lumora page change"));
+    QCOMPARE(board.document->pageCount(), pages + 1);
+    QVERIFY(board.document->findObject(QStringLiteral("abc123")));
+    QVERIFY(board.document->undo());
+    QCOMPARE(board.document->pageCount(), pages);
+    QVERIFY(!board.document->findObject(QStringLiteral("abc123")));
+}
+
+void TstDocumentSync::wholeDocumentKeepsStepsAndIndex_data()
+{
+    QTest::addColumn<int>("drawn");
+    QTest::addColumn<int>("undone");
+    QTest::newRow("three applied and one undone") << 4 << 1;
+    QTest::newRow("everything undone") << 2 << 2;
+    QTest::newRow("everything applied") << 3 << 0;
+}
+
+void TstDocumentSync::wholeDocumentKeepsStepsAndIndex()
+{
+    QFETCH(int, drawn);
+    QFETCH(int, undone);
+    SyncBoard board;
+    QStringList all;
+    for (int i = 0; i < drawn; ++i)
+        all.append(board.draw(60 * i)->objectId());
+    for (int i = 0; i < undone; ++i)
+        QVERIFY(board.document->undo());
+    const QStringList shown = board.ids();
+    const BPropertiesList whole = board.controller->getDocumentProperties();
+    int current = 0;
+    for (const BProperties &map : whole)
+        current += map.value(QString(Keys::IsCurrentUndo)) == QLatin1String("1") ? 1 : 0;
+    QCOMPARE(current > 0, undone > 0);
+
+    board.draw(900); // replaced by the rebuild
+    QVERIFY(board.controller->setDocumentProperties(whole));
+    QCOMPARE(board.steps(), drawn);
+    QCOMPARE(board.index(), drawn - undone);
+    QCOMPARE(board.ids(), shown);
+    QVERIFY(board.document->isUndoEnabled());
+    QVERIFY(!board.controller->isUndoSuppressed());
+    for (int i = 0; i < undone; ++i)
+        QVERIFY(board.document->redo());
+    all.sort();
+    QCOMPARE(board.ids(), all);
+}
+
+void TstDocumentSync::wholeDocumentWithoutPagesIsRefusedUntouched()
+{
+    SyncBoard board;
+    const QString id = board.draw(100)->objectId();
+    const BPropertiesList whole = board.controller->getDocumentProperties();
+    BPropertiesList historyOnly;
+    for (const BProperties &map : whole) {
+        if (map.value(QString(Keys::Page)) != QLatin1String("1") || map.contains(QString(Keys::Undo)) ||
+            map.contains(QString(Keys::Redo)))
+            historyOnly.append(map);
+    }
+    QSignalSpy done(board.controller, &ViewController::doneProcessingIncomingMessage);
+    QVERIFY(!board.controller->setDocumentProperties(historyOnly));
+    board.controller->onDocumentUpdate(historyOnly, true);
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(board.ids(), QStringList{id});
+    QCOMPARE(board.steps(), 1);
+    QVERIFY(board.document->isUndoEnabled());
+}
+
+void TstDocumentSync::fullUpdateRequestCarriesEffectMap()
+{
+    SyncBoard board;
+    board.draw(100);
+    QSignalSpy updates(board.controller, &ViewController::documentUpdate);
+    board.controller->onFullDocumentUpdateRequest();
+    QCOMPARE(updates.count(), 1);
+    QVERIFY(updates.at(0).at(1).toBool());
+    const BPropertiesList list = updates.at(0).at(0).value<BPropertiesList>();
+    QCOMPARE(list.last().value(QString(Keys::StartSmartAnimation)), QStringLiteral("1"));
+    QCOMPARE(list.last().value(QString(Keys::PageId)), board.document->currentPage()->pageId());
+    QCOMPARE(list.first().value(QString(Keys::Page)), QStringLiteral("1"));
+}
+
+QTEST_MAIN(TstDocumentSync)
+#include "tst_documentsync.moc"

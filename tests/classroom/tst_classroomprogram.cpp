@@ -1,0 +1,234 @@
+// Two copies of the real program, each in a network namespace of its own that the test joins with
+// a virtual cable: the teacher opens a class from its command line, the student joins it from its
+// panel, a stroke drawn on the teacher's board appears on the student's with the same id and goes
+// again with the teacher's undo; a student that vanishes is dropped and the class goes on.
+#include "programdriver.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+bool run(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("ip"), arguments);
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+// Two namespaces joined by a veth pair; every route of each goes over the pair, so heartbeats,
+// multicast included, reach only the other namespace.
+class Namespaces
+{
+public:
+    Namespaces()
+    {
+        const QString tag = QString::number(::getpid());
+        teacher = QStringLiteral("lumora-t") + tag;
+        student = QStringLiteral("lumora-s") + tag;
+        m_teacherLink = QStringLiteral("lt") + tag;
+        m_studentLink = QStringLiteral("ls") + tag;
+    }
+    ~Namespaces()
+    {
+        run({"netns", "del", teacher});
+        run({"netns", "del", student});
+    }
+
+    bool create()
+    {
+        return run({"netns", "add", teacher}) && run({"netns", "add", student}) &&
+               run({"link", "add", m_teacherLink, "type", "veth", "peer", "name", m_studentLink}) &&
+               run({"link", "set", m_teacherLink, "netns", teacher}) &&
+               run({"link", "set", m_studentLink, "netns", student}) &&
+               side(teacher, m_teacherLink, "10.219.0.1") && side(student, m_studentLink, "10.219.0.2");
+    }
+
+    // The student's end of the cable goes down: nothing it sent last reaches the teacher.
+    bool cutStudent() { return run({"-n", student, "link", "set", m_studentLink, "down"}); }
+
+    QString teacher;
+    QString student;
+
+private:
+    static bool side(const QString &name, const QString &link, const QString &address)
+    {
+        return run({"-n", name, "link", "set", "lo", "up"}) &&
+               run({"-n", name, "addr", "add", address + QStringLiteral("/24"), "dev", link}) &&
+               run({"-n", name, "link", "set", link, "up"}) &&
+               run({"-n", name, "route", "add", "default", "dev", link}) &&
+               run({"-n", name, "route", "add", "224.0.0.0/4", "dev", link});
+    }
+
+    QString m_teacherLink;
+    QString m_studentLink;
+};
+
+// A second X server for the student's copy, so each window has a screen to itself.
+class SecondScreen
+{
+public:
+    ~SecondScreen()
+    {
+        m_server.terminate();
+        m_server.waitForFinished(5000);
+    }
+    bool start()
+    {
+        for (int number = 70 + ::getpid() % 40; number < 120; ++number) {
+            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
+                QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+                continue;
+            display = QStringLiteral(":%1").arg(number);
+            m_server.start(QStringLiteral("Xvfb"),
+                           {display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+            if (!m_server.waitForStarted(10000))
+                return false;
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 20000 && m_server.state() == QProcess::Running) {
+                if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+                    return true;
+                QTest::qWait(100);
+            }
+            return false;
+        }
+        return false;
+    }
+    QString display;
+
+private:
+    QProcess m_server;
+};
+
+// The drag runs right of the teacher panel, above the menu at the bottom and clear of the
+// student panel in the middle of the student's screen.
+const QPoint DragFrom(950, 150);
+const QPoint DragTo(1190, 270);
+
+int inkAlongTheDrag(const QImage &shot)
+{
+    int dark = 0;
+    for (int i = 2; i < 30; ++i) {
+        const QPoint at = DragFrom + (DragTo - DragFrom) * i / 30;
+        bool found = false;
+        for (int dy = -3; dy <= 3 && !found; ++dy)
+            found = qGray(shot.pixel(at.x(), at.y() + dy)) < 100;
+        dark += found ? 1 : 0;
+    }
+    return dark;
+}
+
+bool waitForLog(const ProgramDriver &driver, const QRegularExpression &pattern, int timeoutMs = 30000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (pattern.match(driver.logText()).hasMatch())
+            return true;
+        QTest::qWait(200);
+    }
+    // What the program did last says why it never got there.
+    const QStringList lines = driver.logText().split(QLatin1Char('\n'));
+    qWarning().noquote() << "Waited in vain for" << pattern.pattern() << "; the log ends:\n"
+                         << lines.mid(qMax(0, lines.size() - 60)).join(QLatin1Char('\n'));
+    return false;
+}
+
+bool waitForLog(const ProgramDriver &driver, const QString &text, int timeoutMs = 30000)
+{
+    return waitForLog(driver, QRegularExpression(QRegularExpression::escape(text)), timeoutMs);
+}
+
+} // namespace
+
+class TstClassroomProgram : public QObject
+{
+    Q_OBJECT
+private slots:
+    void studentFollowsTheTeachersStrokeAndUndo();
+};
+
+void TstClassroomProgram::studentFollowsTheTeachersStrokeAndUndo()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("needs an X server");
+    Namespaces net;
+    if (!net.create())
+        QSKIP("network namespaces could not be made here (needs root and ip netns); the two copies of the "
+              "program must not talk over the machine's own network");
+    SecondScreen screen;
+    QVERIFY2(screen.start(), "the student's X server did not start");
+
+    ProgramDriver teacher;
+    QVERIFY(teacher.start(QStringLiteral("ip"), {"netns", "exec", net.teacher, QStringLiteral(LUMORA_PROGRAM),
+                                                 "--name", "Tess", "--class", "5A", "--pwd", "1234"}));
+    QVERIFY(teacher.waitForWindow(QStringLiteral("Lumora Teacher")));
+    QVERIFY2(waitForLog(teacher, QStringLiteral("Opening class: \"5A\"")), "the class did not open");
+
+    ProgramDriver student;
+    student.setDisplay(screen.display);
+    QVERIFY(student.start(QStringLiteral("ip"), {"netns", "exec", net.student, QStringLiteral(LUMORA_PROGRAM),
+                                                 "--action", "widgetTool", "studentPanel"}));
+    QVERIFY(student.waitForWindow(QStringLiteral("Student panel")));
+    QVERIFY2(waitForLog(student, QStringLiteral("New teacher:")), "the student never heard the class");
+    QVERIFY(student.xdotool({"search", "--onlyvisible", "--name", "Student panel", "windowfocus", "--sync"}));
+    QVERIFY(student.xdotool({"type", "--delay", "50", "1234"}));
+    QVERIFY(student.xdotool({"key", "Return"}));
+    if (!waitForLog(teacher, QStringLiteral("Sending class join acknowledgement to:"))) {
+        qWarning().noquote() << "The student's log ends:" << student.logText().right(8000);
+        QFAIL("the teacher never acknowledged the student's join");
+    }
+    QVERIFY2(waitForLog(student, QStringLiteral("joined the class")), "the student did not join");
+    QCOMPARE(teacher.logText().count(QStringLiteral("Sending class join acknowledgement to:")), 1);
+
+    // Select, Scroll, Zoom, Pens.
+    const QList<QRect> buttons = teacher.waitForBottomMenu(12);
+    QVERIFY(buttons.size() >= 12);
+    const int select = ProgramDriver::checkedButton(teacher.screenShot(), buttons);
+    QVERIFY(select >= 0);
+    QVERIFY(teacher.click(buttons.at(select + 3).center()));
+    QVERIFY(teacher.waitForShot(
+        [&](const QImage &now) { return ProgramDriver::checkedButton(now, buttons) == select + 3; }));
+    QVERIFY(teacher.drag(DragFrom, DragTo));
+    const QRegularExpression recorded(QStringLiteral("Undo point created for objects:\\s+\"?([0-9a-f]{6})"));
+    QVERIFY2(waitForLog(teacher, recorded), "the teacher's stroke was not recorded");
+    const QString id = recorded.match(teacher.logText()).captured(1);
+
+    // The student records the received stroke as an undo step of its own, under the same id.
+    QVERIFY2(waitForLog(student, QRegularExpression(QStringLiteral("Undo point created for objects:\\s+\"?") +
+                                                    id + QStringLiteral("\"? \"Lumora Object change\""))),
+             "the stroke never reached the student's board");
+    QVERIFY2(student.waitForShot([](const QImage &now) { return inkAlongTheDrag(now) >= 24; }, 30000,
+                                 "student-drawn"),
+             "the student's board does not show the stroke");
+
+    QVERIFY(teacher.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+z")}));
+    QVERIFY2(waitForLog(student, QStringLiteral("Incoming undoAction")),
+             "the undo never reached the student");
+    QVERIFY2(student.waitForShot([](const QImage &now) { return inkAlongTheDrag(now) == 0; }, 30000,
+                                 "student-undone"),
+             "the stroke stays on the student's board after the teacher's undo");
+
+    // The student vanishes without a word: its cable is cut and the program killed. The teacher
+    // finds out through keep-alive, drops the student and keeps the class open.
+    QVERIFY(net.cutStudent());
+    student.kill();
+    QVERIFY2(waitForLog(teacher, QStringLiteral("is lost; the peer is removed"), 90000),
+             "the vanished student was never dropped");
+    QVERIFY(teacher.isRunning());
+    const int heartbeats = teacher.logText().count(QStringLiteral("Opening class:"));
+    QCOMPARE(heartbeats, 1);
+    QVERIFY(!teacher.logText().contains(QStringLiteral("Closing class.")));
+    teacher.stop();
+}
+
+QTEST_MAIN(TstClassroomProgram)
+#include "tst_classroomprogram.moc"
