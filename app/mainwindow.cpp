@@ -146,6 +146,7 @@ void MainWindow::createCoreObjects()
 {
     ViewController *controller = ViewController::instanceWithParent(this);
     m_documentManager = new BDocumentManager(controller, this);
+    controller->setDocumentManager(m_documentManager);
     onClearDocumentCache();
 
     ToolSelection *tools = ToolSelection::instance();

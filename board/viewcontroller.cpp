@@ -6,7 +6,11 @@
 #include "document/bdocument.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
+#include "document/bpageundo.h"
 #include "document/bsmartanimation.h"
+#include "document/propertykeys.h"
+#include "files/bdocumentmanager.h"
+#include "objects/objectclipboard.h"
 
 #include <QDebug>
 #include <QGraphicsPathItem>
@@ -38,15 +42,22 @@ ViewController *ViewController::instance()
 ViewController::ViewController(QObject *parent) : ViewControllerBase(parent)
 {
     registerPropertyTypes();
+    // The tool windows behind the other ToolSelection signals connect here as they are built.
     ToolSelection *tools = ToolSelection::instance();
-    connect(tools, &ToolSelection::changeCursor, this, &ViewController::setViewCursor);
+    connect(tools, &ToolSelection::sceneBgChanged, this, &ViewController::setBackground);
     connect(tools, &ToolSelection::clearPage, this, &ViewController::clearPage);
+    connect(tools, &ToolSelection::changeCursor, this, &ViewController::setViewCursor);
     Settings *settings = Settings::instance();
     connect(settings, &Settings::updateCurrentPageBackground, this,
             &ViewController::updateCurrentPageBackground);
     connect(settings, &Settings::updateDefaultBackground, this, &ViewController::updateDefaultBackground);
     singleton = this;
     BoardController::setMainController(this);
+    _clipboard = new ObjectClipboard(this);
+    connect(_clipboard, &ObjectClipboard::pasteAvailable, this, &ViewController::pasteAvailable,
+            Qt::UniqueConnection);
+    connect(_clipboard, &ObjectClipboard::pasteNotAvailable, this, &ViewController::pasteNotAvailable,
+            Qt::UniqueConnection);
 }
 
 ViewController::~ViewController()
@@ -307,6 +318,41 @@ void ViewController::updateDefaultBackground(bool save)
     Settings *settings = Settings::instance();
     settings->setHasDefaultBg(save);
     settings->setDefaultBackground(save ? _page->background().toBase64() : PageBackground().toBase64());
+}
+
+void ViewController::setBackground()
+{
+    if (!_page)
+        return;
+    BDocument *document = currentDocument();
+    const int index = documentManager() ? documentManager()->pageIndexById(_page->pageId())
+                                        : (document ? document->pageIndex(_page->pageId()) : -1);
+    const auto pageMap = [this, index] {
+        BProperties map = _page->properties();
+        map.insert(Keys::PageIndex, QString::number(index));
+        map.insert(Keys::CurrentPage, QStringLiteral("1"));
+        return map;
+    };
+    const BProperties oldMap = pageMap();
+    _page->setBackground(ToolSelection::instance()->pageBackground());
+    updateCurrentPageBackground();
+    const BProperties newMap = pageMap();
+    if (sendsUpdates())
+        sendUpdate({newMap});
+    if (!document)
+        return;
+    auto *command = new BPageUndo(tr("Changing page background"));
+    if (!document->pushUndo(command)) {
+        delete command;
+        return;
+    }
+    command->setDocument(document);
+    command->setPageProperties({oldMap}, {newMap});
+}
+
+void ViewController::showThemeWidget()
+{
+    qDebug() << "ViewController: the theme window is not available";
 }
 
 void ViewController::textEditHide()

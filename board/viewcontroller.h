@@ -10,6 +10,7 @@
 #include <QRectF>
 
 class BDocument;
+class ObjectClipboard;
 class QGraphicsPathItem;
 class QGraphicsSceneDragDropEvent;
 class QGraphicsSceneMouseEvent;
@@ -73,6 +74,8 @@ public:
     void onPeerMessage(const QString &text);
     void infiniteClone();
 
+    ObjectClipboard *clipboard() const { return _clipboard; }
+
     bool isPressed() const { return _pressed; }
     bool isMoved() const { return _moved; }
     void setItemDragActive(bool active) { _itemDragActive = active; }
@@ -91,6 +94,13 @@ public slots:
     void setSelection(QPainterPath area);
     void clearPage();
     void itemDelete();
+    void itemCut();
+    void itemCopy();
+    void itemPaste();
+    // Puts ToolSelection's current background on the page as one undo step.
+    void setBackground();
+    // The theme window is not built yet; the shortcut reaches this slot.
+    void showThemeWidget();
     // The square appears with the multi-finger line eraser, which is not built yet.
     void hideEraserSquare() {}
     void updateDefaultBackground(bool save);
@@ -132,7 +142,9 @@ private:
     bool sceneDrop(QGraphicsSceneDragDropEvent *event);
     bool fillShapeAt(const QPointF &scenePoint);
     void forgetObject(BObject *object);
+    BObjectList clipboardSubjects(bool releaseSelection);
     bool sendsUpdates() const;
+    void sendUpdate(const BPropertiesList &maps);
 
     QGraphicsPathItem *_originCross = nullptr;
     GuardedObject _sizedItem;
@@ -144,4 +156,5 @@ private:
     bool _moved = false;
     bool _itemDragActive = false;
     QPointer<QObject> _officeImporter;
+    ObjectClipboard *_clipboard = nullptr;
 };

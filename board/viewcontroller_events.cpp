@@ -191,10 +191,17 @@ bool ViewController::handleKeyPress(QKeyEvent *event)
     Selection *frame = selection();
     if (frame->isTextEditMode())
         return false;
-    if (event->matches(QKeySequence::Delete)) {
+    // The handled shortcuts still go on to the scene; only undo and redo end here.
+    if (event->matches(QKeySequence::Paste))
+        itemPaste();
+    else if (event->matches(QKeySequence::Copy) && frame->isVisible())
+        itemCopy();
+    else if (event->matches(QKeySequence::Cut) && frame->isVisible())
+        itemCut();
+    else if (event->key() == Qt::Key_Delete)
         itemDelete();
-        return false;
-    }
+    if (event->key() == Qt::Key_T && (event->modifiers() & Qt::ControlModifier))
+        showThemeWidget();
     if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
         frame->removeSelectedItems();
         if (BDocument *document = currentDocument()) {
