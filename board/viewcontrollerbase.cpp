@@ -24,6 +24,11 @@ BDocument *ViewControllerBase::currentDocument() const
     return _document.data();
 }
 
+BDocumentManager *ViewControllerBase::documentManager() const
+{
+    return _documentManager.data();
+}
+
 void ViewControllerBase::setDocumentManager(BDocumentManager *manager)
 {
     _documentManager = manager;

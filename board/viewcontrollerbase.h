@@ -43,7 +43,7 @@ public:
     // document (the desktop one in desktop mode), or the bound document while there is no manager.
     BDocument *currentDocument() const;
     void setDocument(BDocument *document);
-    BDocumentManager *documentManager() const { return _documentManager; }
+    BDocumentManager *documentManager() const;
     void setDocumentManager(BDocumentManager *manager);
     BObject *currentItem() const { return _currentItem.get(); }
     void setCurrentItem(BObject *object) { _currentItem = object; }
