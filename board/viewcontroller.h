@@ -2,6 +2,7 @@
 
 #include "board/toolselection.h"
 #include "board/viewcontrollerbase.h"
+#include "document/bsmartanimation.h"
 
 #include <QImage>
 #include <QList>
@@ -11,6 +12,7 @@
 
 class BDocument;
 class ObjectClipboard;
+class QGraphicsItem;
 class QGraphicsPathItem;
 class QGraphicsSceneDragDropEvent;
 class QGraphicsSceneMouseEvent;
@@ -60,6 +62,15 @@ public:
     // Selecting
     bool selectAt(const QPointF &scenePoint);
     BObjectList objectsAt(const QPoint &viewPosition) const;
+    // The view's items at a viewport point, topmost first.
+    QList<QGraphicsItem *> itemsAtViewPoint(const QPointF &point) const;
+    bool findObjectRect(const BObjectList &objects, const QString &target, bool byHyperlink,
+                        QRectF &rect) const;
+
+    // Object effects
+    bool startAnimation(BObject *object, BSmartAnimation::Trigger trigger, BProperties &properties);
+    bool startAnimations(const BObjectList &objects, BSmartAnimation::Trigger trigger);
+    void stopAnimations(const BObjectList &objects);
 
     // Recording
     void requestObjectPropertiesChanged(const BObjectList &objects);
@@ -143,6 +154,7 @@ private:
     bool fillShapeAt(const QPointF &scenePoint);
     void forgetObject(BObject *object);
     BObjectList clipboardSubjects(bool releaseSelection);
+    void openHyperlink(const QString &link, int kind);
     bool sendsUpdates() const;
     void sendUpdate(const BPropertiesList &maps);
 

@@ -5,7 +5,6 @@
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "document/bsmartanimation.h"
-#include "document/propertykeys.h"
 #include "objects/objectclipboard.h"
 
 #include <QDebug>
@@ -50,8 +49,8 @@ void ViewController::itemPaste()
         return;
     for (BObject *object : pasted) {
         object->stopCreationTimer();
-        // The copy stands somewhere new: its position is reported as changed.
-        object->forgetKnownProperty(Keys::Position);
+        // A copy is a new object: its whole map is reported, its place included.
+        object->clearKnownProperties();
     }
     requestObjectPropertiesChanged(pasted);
 }

@@ -238,9 +238,13 @@ void ViewController::onLockPropertyChange(BObject *object, bool toLock)
         return;
     }
     const BObjectList held = frame->selectedObjects();
-    if (!held.contains(object))
-        return;
-    frame->removeSelectedItems();
+    if (!held.isEmpty())
+        frame->removeSelectedItems();
+    // The frame takes only unlocked objects; locking puts the object back into its lock.
+    object->setLocked(false);
+    frame->addObject(object);
+    frame->lockSelectedObjects();
+    frame->clearLockFrameSelection();
     for (BObject *other : held) {
         if (other != object)
             frame->addObject(other);

@@ -120,7 +120,6 @@ public:
 
     // Change tracking
     void clearKnownProperties() { _knownProperties.clear(); }
-    void forgetKnownProperty(const QString &key) { _knownProperties.remove(key); }
     void putProperty(const QString &key, const QString &value, BProperties &output);
     void putProperties(const BProperties &input, BProperties &output);
 

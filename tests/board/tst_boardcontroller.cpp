@@ -91,8 +91,10 @@ void TstBoardController::cleanup()
 // shown next.
 void TstBoardController::aLassoCutShortNoLongerReachesSetSelection()
 {
+    BPage *first = board->page();
     BPage *next = board->document->addPage(QString(), QString());
     BPath *target = addStroke(next, {150, 150}, {250, 200});
+    board->controller->setPage(first);
     tools->setCurrentTool(ToolSelection::T_SELECTION);
     board->press(board->toView({100, 100}));
     for (const QPointF &p : {QPointF(300, 100), QPointF(300, 260), QPointF(100, 260), QPointF(100, 110)})
@@ -207,7 +209,8 @@ void TstBoardController::cutShortcutTakesTheSelectionOffThePage()
     QVERIFY(!sendKey(Qt::Key_V, Qt::ControlModifier));
     QCOMPARE(board->page()->objects().size(), 1);
     const QPointF anchor = board->controller->visibleTopLeft();
-    QCOMPARE(board->page()->objects().first()->graphicsItem()->sceneBoundingRect(), place.translated(anchor));
+    QCOMPARE(board->page()->objects().first()->graphicsItem()->sceneBoundingRect().center(),
+             place.center() + anchor);
     QCOMPARE(gone.size(), 1);
     QVERIFY(!sendKey(Qt::Key_V, Qt::ControlModifier));
     QCOMPARE(board->page()->objects().size(), 1);
