@@ -149,6 +149,7 @@ void MainWindow::createCoreObjects()
     ViewController *controller = ViewController::instanceWithParent(this);
     m_documentManager = new BDocumentManager(controller, this);
     controller->setDocumentPages(m_documentManager);
+    controller->setDocumentManager(m_documentManager);
     onClearDocumentCache();
 
     ToolSelection *tools = ToolSelection::instance();

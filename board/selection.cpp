@@ -2,7 +2,7 @@
 
 #include "app/settings.h"
 #include "board/toolselection.h"
-#include "board/viewcontroller.h"
+#include "board/viewcontrollerbase.h"
 #include "document/bobject.h"
 #include "document/bobjectaction.h"
 #include "document/bpage.h"
@@ -21,8 +21,11 @@
 namespace {
 
 const QString iconFolder = QStringLiteral(":/icons/icons/modernMenu/EditMenu/Selection/");
+// Room below the frame for the hyperlink badge.
+const int badgeGap = 10;
 
-// Takes the page's selected objects into the frame and collects the unfinished ones to delete.
+// Takes the page's selected objects into the frame and collects the unfinished ones to delete;
+// the frame deletes those.
 class SelectObjects : public BPageAction
 {
 public:
@@ -54,12 +57,7 @@ public:
         BObjectList toDelete;
     };
 
-    void visit(BPage *page) override
-    {
-        forEachObject(page, select);
-        for (BObject *object : qAsConst(select.toDelete))
-            page->removeObject(object, true);
-    }
+    void visit(BPage *page) override { forEachObject(page, select); }
     SelectObject select;
 };
 
@@ -94,6 +92,21 @@ Selection::Selection(QObject *parent) : QObject(parent), QGraphicsItem(nullptr)
     _snapOnIcon = loadIcon(QStringLiteral("RotationSnapEnabled.png"), toggle);
     _snapOffIcon = loadIcon(QStringLiteral("RotationSnapDisabled.png"), toggle);
     _cloneIcon = loadIcon(QStringLiteral("InfiniteClone.png"), toggle);
+    const QList<QPair<int, QString>> modeIcons = {{ReversalVertical, QStringLiteral("Reversal.png")},
+                                                  {ReversalHorizontal, QStringLiteral("Reversal2.png")},
+                                                  {MirrorUp, QStringLiteral("MirrorUp.png")},
+                                                  {MirrorRight, QStringLiteral("MirrorRight.png")},
+                                                  {MirrorDown, QStringLiteral("MirrorDown.png")},
+                                                  {MirrorLeft, QStringLiteral("MirrorLeft.png")}};
+    for (const auto &icon : modeIcons)
+        _badgeIcons.insert(icon.first, loadIcon(icon.second, badge));
+    const QSize link(settings->uiMetric(4), settings->uiMetric(5));
+    const QStringList linkIcons = {QStringLiteral("SelectFile.png"),  QStringLiteral("SelectMessage.png"),
+                                   QStringLiteral("SelectPage.png"),  QStringLiteral("SelectUrl.png"),
+                                   QStringLiteral("SelectAudio.png"), QStringLiteral("SelectFile.png")};
+    for (int kind = 0; kind < linkIcons.size(); ++kind)
+        _hyperlinkIcons.insert(kind, loadIcon(linkIcons.at(kind), link));
+    _hyperlinkIcons.insert(6, loadIcon(QStringLiteral(":/icons/icons/Hyperlink/Anchors.png"), link));
     _minPenWidth = settings->maxPenWidth();
     hide();
 }
@@ -102,7 +115,7 @@ Selection::~Selection() = default;
 
 QPixmap Selection::loadIcon(const QString &name, const QSize &size, int turn) const
 {
-    QPixmap pixmap(iconFolder + name);
+    QPixmap pixmap(name.startsWith(QLatin1Char(':')) ? name : iconFolder + name);
     if (pixmap.isNull()) {
         qDebug() << "Selection: missing icon" << name;
         pixmap = QPixmap(size);
@@ -244,10 +257,43 @@ void Selection::layoutHandles()
     const double sw = _snapOnIcon.width() * _handleScale;
     const double sh = _snapOnIcon.height() * _handleScale;
     _snapToggleRect = QRectF(rotate.x() - 1.5 * sw, rotate.y(), sw, sh);
+
+    // The badges outside the frame exist only while their mode is on.
+    const auto badge = [this](int id, const QPixmap &icon, double left, double top) {
+        _handleRects.insert(id, QRectF(left, top, icon.width() * _handleScale, icon.height() * _handleScale));
+    };
+    const QPixmap &modeIcon = _badgeIcons.value(MirrorUp);
+    const double bw = modeIcon.width() * _handleScale;
+    const double bh = modeIcon.height() * _handleScale;
+    if (_reversalMode) {
+        badge(ReversalVertical, modeIcon, x + w / 2 - bw / 2, y - bh);
+        badge(ReversalHorizontal, modeIcon, x + w, y + h / 2 - bh / 2);
+    }
+    if (_mirrorMode) {
+        badge(MirrorUp, modeIcon, x + w / 2 - bw / 2, y - bh);
+        badge(MirrorRight, modeIcon, x + w, y + h / 2 - bh / 2);
+        badge(MirrorDown, modeIcon, x + w / 2 - bw / 2, y + h);
+        badge(MirrorLeft, modeIcon, x - bw, y + h / 2 - bh / 2);
+    }
+    if (_hyperlinkBadge) {
+        const QPixmap link = _hyperlinkIcons.value(_hyperlinkKind);
+        const double lw = link.width() * _handleScale;
+        badge(HyperlinkBadge, link, x + w / 2 - lw / 2, y + h);
+    }
 }
 
 QRectF Selection::boundingRect() const
 {
+    if (_reversalMode)
+        return _contentRect | _handleRects.value(ReversalVertical) | _handleRects.value(ReversalHorizontal);
+    if (_mirrorMode) {
+        QRectF united = _contentRect;
+        for (int id = MirrorUp; id <= MirrorLeft; ++id)
+            united |= _handleRects.value(id);
+        return united;
+    }
+    if (_hyperlinkBadge)
+        return _contentRect.adjusted(0, 0, 0, badgeGap + Settings::instance()->uiMetric(3));
     return _contentRect;
 }
 
@@ -257,17 +303,23 @@ void Selection::paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
     Q_UNUSED(widget)
     painter->setPen(_framePen);
     painter->setBrush(_frameBrush);
-    const double inset = _sideIcon.width() * _handleScale / 2;
-    const QRectF frame = _contentRect.adjusted(inset, inset, -inset, -inset);
     if (_infiniteClone) {
-        painter->drawRect(frame);
-        const QRectF badge(_handleRects.value(Rotate).topLeft(), QSizeF(_cloneIcon.size()) * _handleScale);
-        painter->drawPixmap(badge, _cloneIcon, QRectF(_cloneIcon.rect()));
+        paintCloneFrame(painter);
+        paintBadges(painter);
         return;
     }
-    if (_lockFrame || _textEditMode)
+    if (_lockFrame) {
+        paintLockFrame(painter);
+        paintBadges(painter);
         return;
-    painter->drawRect(frame);
+    }
+    if (_textEditMode)
+        return;
+    paintBadges(painter);
+    const double inset = _sideIcon.width() * _handleScale / 2;
+    painter->drawRect(_contentRect.adjusted(inset, inset, -inset, -inset));
+    if (isImageSliceActive())
+        return;
     const QList<QPair<int, const QPixmap *>> icons = {
         {TopLeft, &_topLeftIcon},   {TopMiddle, &_sideIcon},         {Rotate, &_rotateIcon},
         {LeftMiddle, &_sideIcon},   {RightMiddle, &_sideIcon},       {BottomLeft, &_bottomLeftIcon},
@@ -276,6 +328,28 @@ void Selection::paint(QPainter *painter, const QStyleOptionGraphicsItem *option,
         painter->drawPixmap(_handleRects.value(icon.first), *icon.second, QRectF(icon.second->rect()));
     const QPixmap &snap = Settings::instance()->rotationSnap() ? _snapOnIcon : _snapOffIcon;
     painter->drawPixmap(_snapToggleRect, snap, QRectF(snap.rect()));
+}
+
+// The reversal and mirror handles and the hyperlink badge, those whose mode is on.
+void Selection::paintBadges(QPainter *painter)
+{
+    if (!_infiniteClone && !_lockFrame) {
+        if (_reversalMode) {
+            for (int id : {ReversalVertical, ReversalHorizontal})
+                painter->drawPixmap(_handleRects.value(id), _badgeIcons.value(id),
+                                    QRectF(_badgeIcons.value(id).rect()));
+        }
+        if (_mirrorMode) {
+            for (int id = MirrorUp; id <= MirrorLeft; ++id)
+                painter->drawPixmap(_handleRects.value(id), _badgeIcons.value(id),
+                                    QRectF(_badgeIcons.value(id).rect()));
+        }
+    }
+    if (_hyperlinkBadge) {
+        const QPixmap link = _hyperlinkIcons.value(_hyperlinkKind);
+        if (!link.isNull())
+            painter->drawPixmap(_handleRects.value(HyperlinkBadge), link, QRectF(link.rect()));
+    }
 }
 
 // ---- selecting
@@ -303,6 +377,7 @@ void Selection::selectFromPage(BPage *page, bool checkClone)
         return;
     SelectObjects visitor;
     visitor.visit(page);
+    removeDeletedObjects(page, visitor.select.toDelete);
     QSet<QString> known;
     for (const Entry &entry : qAsConst(_selectedObjects))
         known.insert(entry.id);
@@ -311,6 +386,28 @@ void Selection::selectFromPage(BPage *page, bool checkClone)
             _selectedObjects.append({object->objectId(), object});
     }
     prepareSelection(checkClone);
+}
+
+// A text emptied by editing was on the board and in the class: its removal is recorded, so that
+// undo brings it back and peers drop it. Unfinished drawings were never recorded.
+void Selection::removeDeletedObjects(BPage *page, const BObjectList &objects)
+{
+    BObjectList texts;
+    for (BObject *object : objects) {
+        if (object->objectType() == ToolSelection::T_TEXT)
+            texts.append(object);
+        else
+            page->removeObject(object, true);
+    }
+    if (texts.isEmpty())
+        return;
+    auto *controller = qobject_cast<ViewControllerBase *>(parent());
+    if (controller && controller->page() == page) {
+        controller->removeObjects(texts);
+        return;
+    }
+    for (BObject *text : qAsConst(texts))
+        page->removeObject(text, true);
 }
 
 void Selection::prepareSelection(bool checkClone)
@@ -341,12 +438,17 @@ void Selection::prepareSelection(bool checkClone)
     _mirrorMode = false;
     _hyperlinkBadge = false;
     _tableSelected = false;
+    _dragFromFilter = false;
 
     if (objects.isEmpty()) {
         hide();
         return;
     }
     updateContentRect();
+    // Rotation snaps relative to the orientation the selection had when it was made.
+    const QLineF toRight(_contentRect.center(), _handleRects.value(RightMiddle).center());
+    _appliedAngle = toRight.angle();
+    _rawAngle = _appliedAngle;
     show();
     if (objects.size() == 1 && objects.first()->objectType() == ToolSelection::T_TABLE) {
         _tableSelected = true;
@@ -361,6 +463,7 @@ void Selection::removeSelectedItems()
 {
     qDebug() << "Selection::removeSelectedItems";
     if (!_selectedObjects.isEmpty()) {
+        clearLockFrameSelection();
         for (BObject *object : selectedObjects()) {
             if (object->graphicsItem())
                 object->graphicsItem()->setSelected(false);
@@ -395,27 +498,6 @@ void Selection::deleteSelectedObjects(BPage *page)
         qDebug() << "Rect after object deletion is not empty! Error.";
     _penColor = QColor();
     hide();
-}
-
-void Selection::stopInfiniteClone()
-{
-    if (!_infiniteClone && _cloneSources.isEmpty())
-        return;
-    _infiniteClone = false;
-    _cloneSources.clear();
-    update();
-}
-
-void Selection::removeLockFrames()
-{
-    qDeleteAll(_lockFrames);
-    _lockFrames.clear();
-}
-
-void Selection::unlockObject(BObject *object)
-{
-    if (object)
-        object->setLocked(false);
 }
 
 // ---- view helpers
@@ -510,12 +592,6 @@ void Selection::toggleShapeExtra(int kind)
 
 // ---- events
 
-void Selection::deferredHyperlinkClick()
-{
-    if (!_hyperLink.isEmpty())
-        emit hyperLinkClicked(_hyperLink, _hyperlinkKind);
-}
-
 void Selection::focusOutEvent(QFocusEvent *event)
 {
     Q_UNUSED(event)
@@ -556,11 +632,9 @@ void Selection::mousePressEvent(QGraphicsSceneMouseEvent *event)
     _resizing = false;
     if (_lockFrame)
         return;
-    if (_infiniteClone) {
-        const QRectF badge(_handleRects.value(Rotate).topLeft(), QSizeF(_cloneIcon.size()) * _handleScale);
-        if (badge.contains(event->pos()))
-            stopInfiniteClone();
-    }
+    if (_infiniteClone &&
+        cloneBadgeRect().contains(QPointF(qRound(event->pos().x()), qRound(event->pos().y()))))
+        toggleInfiniteClone();
     if (_textEditMode)
         return;
     const QPointF p(qRound(event->pos().x()), qRound(event->pos().y()));
@@ -569,6 +643,7 @@ void Selection::mousePressEvent(QGraphicsSceneMouseEvent *event)
         if (!_hyperLink.isEmpty())
             QTimer::singleShot(50, this, &Selection::deferredHyperlinkClick);
     }
+    pressBadges(p);
     if (_handleRects.value(Rotate).contains(p))
         _rotating = true;
     for (int handle : {TopLeft, BottomRight, BottomLeft, TopMiddle, BottomMiddle, LeftMiddle, RightMiddle}) {
@@ -584,110 +659,40 @@ void Selection::mousePressEvent(QGraphicsSceneMouseEvent *event)
     }
     if (!_textEditMode && !_lockFrame && !_reversalMode && !_mirrorMode)
         dimForDrag();
+    _hoverTargets.clear();
+    _moved = false;
     _lastScenePos = event->scenePos();
     QGraphicsItem::mousePressEvent(event);
 }
 
-void Selection::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+// A press on a reversal or mirror handle asks for that flip; a press elsewhere leaves both modes.
+bool Selection::pressBadges(const QPointF &p)
 {
-    if (_textEditMode || _lockFrame)
-        return;
-    const QPointF now = event->scenePos();
-    if (_resizing) {
-        // Resizing by the handles belongs to the selection transforms, not built yet.
-    } else if (_rotating) {
-        const QPointF centre = _contentRect.center();
-        rotateBy(QLineF(centre, now).angleTo(QLineF(centre, _lastScenePos)));
+    if (!_reversalMode && !_mirrorMode)
+        return false;
+    if (_reversalMode) {
+        if (_handleRects.value(ReversalVertical).contains(p)) {
+            emit reversalVertical();
+            return true;
+        }
+        if (_handleRects.value(ReversalHorizontal).contains(p)) {
+            emit reversalHorizontal();
+            return true;
+        }
     } else {
-        translateObjects(now - _lastScenePos);
+        const QList<QPair<int, void (Selection::*)()>> mirrors = {{MirrorUp, &Selection::mirroredUp},
+                                                                  {MirrorRight, &Selection::mirroredRight},
+                                                                  {MirrorDown, &Selection::mirroredBottom},
+                                                                  {MirrorLeft, &Selection::mirroredLeft}};
+        for (const auto &mirror : mirrors) {
+            if (_handleRects.value(mirror.first).contains(p)) {
+                emit(this->*mirror.second)();
+                return true;
+            }
+        }
     }
-    _lastScenePos = now;
+    _reversalMode = false;
+    _mirrorMode = false;
     updateContentRect();
-}
-
-void Selection::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
-{
-    QGraphicsItem::mouseReleaseEvent(event);
-}
-
-// ---- moving the objects
-
-void Selection::transformObjects(const QTransform &sceneTransform)
-{
-    for (BObject *object : selectedObjects()) {
-        QGraphicsItem *item = object->graphicsItem();
-        if (!item)
-            continue;
-        const QPointF at = item->pos();
-        item->setTransform(item->transform() * QTransform::fromTranslate(at.x(), at.y()) * sceneTransform *
-                           QTransform::fromTranslate(-at.x(), -at.y()));
-    }
-}
-
-void Selection::translateObjects(const QPointF &delta)
-{
-    if (delta.isNull())
-        return;
-    transformObjects(QTransform::fromTranslate(delta.x(), delta.y()));
-}
-
-void Selection::forwardDragMove(const QPointF &scenePos)
-{
-    translateObjects(scenePos - _lastScenePos);
-    _lastScenePos = scenePos;
-    updateContentRect();
-}
-
-void Selection::rotateBy(double degrees)
-{
-    if (qFuzzyIsNull(degrees))
-        return;
-    const QPointF c = _contentRect.center();
-    QTransform turn;
-    turn.translate(c.x(), c.y());
-    turn.rotate(degrees);
-    turn.translate(-c.x(), -c.y());
-    transformObjects(turn);
-    updateContentRect();
-}
-
-void Selection::scaleBy(double factor)
-{
-    if (factor <= 0 || qFuzzyCompare(factor, 1.0))
-        return;
-    const QPointF c = _contentRect.center();
-    QTransform scale;
-    scale.translate(c.x(), c.y());
-    scale.scale(factor, factor);
-    scale.translate(-c.x(), -c.y());
-    transformObjects(scale);
-    updateContentRect();
-}
-
-void Selection::dimForDrag()
-{
-    const double opacity = Settings::instance()->dragOpacity();
-    for (BObject *object : selectedObjects()) {
-        QGraphicsItem *item = object->graphicsItem();
-        if (!item || item->data(ToolSelection::ID_ITEM_OPACITY).isValid())
-            continue;
-        item->setData(ToolSelection::ID_ITEM_OPACITY, item->opacity());
-        item->setOpacity(item->opacity() * opacity);
-    }
-}
-
-void Selection::restoreOpacityAfterDrag()
-{
-    for (BObject *object : selectedObjects()) {
-        QGraphicsItem *item = object->graphicsItem();
-        if (!item || !item->data(ToolSelection::ID_ITEM_OPACITY).isValid())
-            continue;
-        item->setOpacity(item->data(ToolSelection::ID_ITEM_OPACITY).toDouble());
-        item->setData(ToolSelection::ID_ITEM_OPACITY, QVariant());
-    }
-}
-
-void Selection::restoreSelectedFullOpacity()
-{
-    restoreOpacityAfterDrag();
+    return false;
 }

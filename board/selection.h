@@ -16,6 +16,8 @@
 
 class BObject;
 class BPage;
+class QGraphicsSceneMouseEvent;
+class QPainterPath;
 
 // The frame around the selected objects of the shown page: a dashed rectangle with eight grab
 // handles (the top-right one rotates) and a rotation-snap toggle, drawn above every object.
@@ -37,7 +39,13 @@ public:
         BottomLeft = 5,
         BottomMiddle = 6,
         BottomRight = 7,
-        HyperlinkBadge = 8
+        HyperlinkBadge = 8,
+        ReversalVertical = 9,
+        ReversalHorizontal = 10,
+        MirrorUp = 11,
+        MirrorRight = 12,
+        MirrorDown = 13,
+        MirrorLeft = 14
     };
 
     explicit Selection(QObject *parent = nullptr);
@@ -71,16 +79,18 @@ public:
     bool isTableCellEditing() const { return _tableCellEditing; }
     void setTableCellEditing(bool on) { _tableCellEditing = on; }
     bool hasHyperlink() const { return !_hyperLink.isEmpty(); }
+    QString hyperlink() const { return _hyperLink; }
+    int hyperlinkKind() const { return _hyperlinkKind; }
+    bool hasHyperlinkBadge() const { return _hyperlinkBadge; }
     bool isImageSliceActive() const { return false; }
     bool isInfiniteCloneMode() const { return _infiniteClone; }
-    void stopInfiniteClone();
-    bool hasLockedObjects() const { return !_lockFrames.isEmpty(); }
-    void removeLockFrames();
-    void unlockObject(BObject *object);
-    void clearLockFrameSelection() {}
+    bool isMirrorMode() const { return _mirrorMode; }
+    bool isReversalMode() const { return _reversalMode; }
     bool isRotating() const { return _rotating; }
     bool isResizing() const { return _resizing; }
     int activeHandle() const { return _activeHandle; }
+    double appliedAngle() const { return _appliedAngle; }
+    double rawAngle() const { return _rawAngle; }
     QColor penColor() const { return _penColor; }
     QColor fillColor() const { return _fillColor; }
     int minPenWidth() const { return _minPenWidth; }
@@ -104,13 +114,50 @@ public:
     // Floating widgets that accompany a selection; none is built into the frame yet.
     void repositionFloatingWidgets();
 
-    // Dragging: the frame moves its objects with the pointer; two fingers turn and scale them.
+    // Transforms of the selected objects; the controller records them when the drag ends.
+    void moveSelectedObjects(const QPointF &delta);
+    void rotateBy(double degrees);
+    // False when refused: no object may become smaller than one unit.
+    bool scaleBy(double factor);
+    bool resizeByHandle(const QPointF &previous, const QPointF &current);
+    // Composes the step kept in the item's data slots (factors, rotation) about the anchor.
+    static void applyTransformStep(QGraphicsItem *item, const QPointF &anchor);
+    void setMirrorMode(bool on);
+    void setReversalMode(bool on);
     void dimForDrag();
     void restoreOpacityAfterDrag();
+    void restoreFullOpacity(BObject *object);
+    void restoreFullOpacity(const BObjectList &objects);
     void restoreSelectedFullOpacity();
-    void forwardDragMove(const QPointF &scenePos);
-    void rotateBy(double degrees);
-    void scaleBy(double factor);
+    // A drag that the controller's event filter drives (the infinite clone's copy).
+    void forwardDragMove(QGraphicsSceneMouseEvent *event);
+
+    // Lock frames: each locked object in a frame of its own, with the badge that unlocks it.
+    void lockSelectedObjects();
+    bool unlockObject(BObject *object);
+    void dissolveLockFrame(bool keepLocked);
+    void removeLockFrames();
+    void toggleSelecFromLockObjects(const QPointF &point);
+    void toggleSelecFromLockObjects(const QPainterPath &area);
+    void clearLockFrameSelection();
+    bool unlockAtBadge(const QPointF &scenePoint);
+    BObjectList selectedLockedObjects() const;
+    bool hasLockedObjects() const;
+    QList<Selection *> lockFrames() const;
+    bool isLockHighlighted() const;
+
+    // Infinite clone: every drag of the frame leaves a copy of the clone sources behind.
+    void toggleInfiniteClone();
+    void stopInfiniteClone();
+    BObjectList cloneSources() const;
+
+    // The hyperlink of the selected object under a point, and the kind of a link text.
+    void updateHyperlink(const QPointF &scenePoint);
+    static int hyperlinkType(const QString &text);
+
+    void setEditTextMode(bool on);
+    void startTextEditing();
+    void startImageSlice();
 
 signals:
     void textSelectionDisabled();
@@ -146,8 +193,17 @@ private:
     BObjectList resolve(const QList<Entry> &entries) const;
     void layoutHandles();
     QPixmap loadIcon(const QString &path, const QSize &size, int turn = 0) const;
-    void translateObjects(const QPointF &delta);
-    void transformObjects(const QTransform &transform);
+    static void applySceneTransform(QGraphicsItem *item, const QTransform &sceneStep);
+    void rotationStep(const QPointF &current, const QPointF &previous);
+    QList<QGraphicsItem *> itemsUnderOutsideSelection(const QPointF &scenePos) const;
+    void updateDropTargets(QGraphicsSceneMouseEvent *event);
+    bool pressBadges(const QPointF &p);
+    QRectF cornerBadgeRect(const QSizeF &icon) const;
+    QRectF cloneBadgeRect() const;
+    void paintLockFrame(QPainter *painter);
+    void paintCloneFrame(QPainter *painter);
+    void paintBadges(QPainter *painter);
+    void removeDeletedObjects(BPage *page, const BObjectList &objects);
 
     QPen _framePen;
     QBrush _frameBrush;
@@ -158,7 +214,12 @@ private:
     QList<Entry> _selectedObjects;
     QList<Entry> _lastSelectedObjects;
     QList<Entry> _cloneSources;
-    QList<Selection *> _lockFrames;
+    // Guarded: a lock frame goes with the scene it is in.
+    QList<QPointer<Selection>> _lockFrames;
+    QList<QPointer<Selection>> *_ownerLockFrames = nullptr;
+    QList<QGraphicsItem *> _hoverTargets;
+    QHash<int, QPixmap> _hyperlinkIcons;
+    QHash<int, QPixmap> _badgeIcons;
     QString _hyperLink;
     int _hyperlinkKind = 0;
     double _handleScale = 1.0;
@@ -188,6 +249,10 @@ private:
     QColor _penColor;
     QColor _fillColor;
     QPointF _lastScenePos;
+    double _appliedAngle = 0;
+    double _rawAngle = 0;
+    bool _moved = false;
+    bool _dragFromFilter = false;
 };
 
 QList<int> objectTypes(const BObjectList &objects);

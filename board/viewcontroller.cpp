@@ -6,7 +6,11 @@
 #include "document/bdocument.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
+#include "document/bpageundo.h"
 #include "document/bsmartanimation.h"
+#include "document/propertykeys.h"
+#include "files/bdocumentmanager.h"
+#include "objects/objectclipboard.h"
 
 #include <QDebug>
 #include <QGraphicsPathItem>
@@ -38,15 +42,22 @@ ViewController *ViewController::instance()
 ViewController::ViewController(QObject *parent) : ViewControllerBase(parent)
 {
     registerPropertyTypes();
+    // The tool windows behind the other ToolSelection signals connect here as they are built.
     ToolSelection *tools = ToolSelection::instance();
-    connect(tools, &ToolSelection::changeCursor, this, &ViewController::setViewCursor);
+    connect(tools, &ToolSelection::sceneBgChanged, this, &ViewController::setBackground);
     connect(tools, &ToolSelection::clearPage, this, &ViewController::clearPage);
+    connect(tools, &ToolSelection::changeCursor, this, &ViewController::setViewCursor);
     Settings *settings = Settings::instance();
     connect(settings, &Settings::updateCurrentPageBackground, this,
             &ViewController::updateCurrentPageBackground);
     connect(settings, &Settings::updateDefaultBackground, this, &ViewController::updateDefaultBackground);
     singleton = this;
     BoardController::setMainController(this);
+    _clipboard = new ObjectClipboard(this);
+    connect(_clipboard, &ObjectClipboard::pasteAvailable, this, &ViewController::pasteAvailable,
+            Qt::UniqueConnection);
+    connect(_clipboard, &ObjectClipboard::pasteNotAvailable, this, &ViewController::pasteNotAvailable,
+            Qt::UniqueConnection);
 }
 
 ViewController::~ViewController()
@@ -197,13 +208,20 @@ void ViewController::addObjectUnselected(QObject *owner)
 
 void ViewController::relockObjects(const BObjectList &objects)
 {
-    // Locked objects get their own lock frames with the selection badges; until those exist a
-    // locked object is simply kept out of the selection.
-    int locked = 0;
-    for (const BObject *object : objects)
-        locked += object->isLocked() ? 1 : 0;
-    if (locked > 0)
-        qDebug() << "to lock" << locked;
+    Selection *frame = selection();
+    for (BObject *object : objects) {
+        if (!object->isLocked())
+            continue;
+        object->setLocked(false);
+        frame->addObject(object, true);
+    }
+    qDebug() << "to lock" << frame->selectedObjects().size();
+    if (frame->selectedObjects().isEmpty()) {
+        frame->removeSelectedItems();
+        return;
+    }
+    frame->lockSelectedObjects();
+    frame->clearLockFrameSelection();
 }
 
 void ViewController::relockPageObjects()
@@ -239,9 +257,47 @@ BObjectList ViewController::objectsAt(const QPoint &viewPosition) const
     return found;
 }
 
+QList<QGraphicsItem *> ViewController::itemsAtViewPoint(const QPointF &point) const
+{
+    if (!_view)
+        return {};
+    return _view->items(point.toPoint());
+}
+
+bool ViewController::findObjectRect(const BObjectList &objects, const QString &target, bool byHyperlink,
+                                    QRectF &rect) const
+{
+    for (const BObject *object : objects) {
+        if (object->objectId() != target || !object->graphicsItem())
+            continue;
+        if (byHyperlink &&
+            (!object->hasHyperlink() || !object->hyperlink().startsWith(QLatin1String("pos://"))))
+            continue;
+        rect = object->graphicsItem()->sceneBoundingRect();
+        return true;
+    }
+    return false;
+}
+
 bool ViewController::selectAt(const QPointF &scenePoint)
 {
     Selection *frame = selection();
+    // A press on a clone source while cloning goes on with the same sources.
+    if (_pressed && frame->isInfiniteCloneMode() && !_moved) {
+        const BObjectList sources = frame->cloneSources();
+        for (BObject *source : sources) {
+            QGraphicsItem *item = source->graphicsItem();
+            if (!item || !item->boundingRect().contains(item->mapFromScene(scenePoint)))
+                continue;
+            frame->removeSelectedItems();
+            for (BObject *other : sources) {
+                if (other->graphicsItem())
+                    other->graphicsItem()->setSelected(true);
+            }
+            frame->selectFromPage(_page);
+            return true;
+        }
+    }
     frame->stopInfiniteClone();
     if (!_view)
         return false;
@@ -250,7 +306,7 @@ bool ViewController::selectAt(const QPointF &scenePoint)
         return false;
     BObject *top = hits.last();
     if (BSmartAnimation *animation = top->smartAnimation()) {
-        if (animation->isRunning() || animation->trigger() == 0)
+        if (animation->isRunning() || animation->trigger() == BSmartAnimation::Click)
             return false;
     }
     if (frame->selectedObjects().contains(top))
@@ -274,6 +330,41 @@ void ViewController::setSelection(QPainterPath area)
     const QTransform transform = _view ? _view->viewportTransform() : QTransform();
     _page->selectArea(area, Qt::IntersectsItemShape, transform);
     frame->selectFromPage(_page);
+
+    QPointF at(0, 0);
+    if (area.elementCount() > 2) {
+        const QTransform inverse = _view ? _view->transform().inverted() : QTransform();
+        frame->toggleSelecFromLockObjects(inverse.map(area));
+    } else if (area.elementCount() > 0) {
+        at = QPointF(area.elementAt(0).x, area.elementAt(0).y);
+        if (!frame->isVisible()) {
+            frame->toggleSelecFromLockObjects(at);
+            if (frame->hasLockedObjects()) {
+                if (startAnimations(frame->selectedLockedObjects(), BSmartAnimation::Click))
+                    frame->clearLockFrameSelection();
+                else
+                    qDebug() << "Unable to start animation on Click for locked object";
+            }
+        }
+        const BObjectList held = frame->selectedObjects();
+        if (held.size() == 1 && startAnimations(held, BSmartAnimation::Click))
+            frame->removeSelectedItems();
+        if (frame->selectedLockedObjects().size() == 1) {
+            frame->updateHyperlink(at);
+            if (frame->hasHyperlink()) {
+                openHyperlink(frame->hyperlink(), frame->hyperlinkKind());
+                return;
+            }
+        }
+    }
+    if (frame->selectedObjects().size() == 1)
+        frame->updateHyperlink(at);
+}
+
+// Links are opened by the frame's hyperLinkClicked, as a click on its badge opens them.
+void ViewController::openHyperlink(const QString &link, int kind)
+{
+    emit selection()->hyperLinkClicked(link, kind);
 }
 
 // ---- board commands
@@ -307,6 +398,41 @@ void ViewController::updateDefaultBackground(bool save)
     Settings *settings = Settings::instance();
     settings->setHasDefaultBg(save);
     settings->setDefaultBackground(save ? _page->background().toBase64() : PageBackground().toBase64());
+}
+
+void ViewController::setBackground()
+{
+    if (!_page)
+        return;
+    BDocument *document = currentDocument();
+    const int index = documentManager() ? documentManager()->pageIndexById(_page->pageId())
+                                        : (document ? document->pageIndex(_page->pageId()) : -1);
+    const auto pageMap = [this, index] {
+        BProperties map = _page->properties();
+        map.insert(Keys::PageIndex, QString::number(index));
+        map.insert(Keys::CurrentPage, QStringLiteral("1"));
+        return map;
+    };
+    const BProperties oldMap = pageMap();
+    _page->setBackground(ToolSelection::instance()->pageBackground());
+    updateCurrentPageBackground();
+    const BProperties newMap = pageMap();
+    if (sendsUpdates())
+        sendUpdate({newMap});
+    if (!document)
+        return;
+    auto *command = new BPageUndo(tr("Changing page background"));
+    if (!document->pushUndo(command)) {
+        delete command;
+        return;
+    }
+    command->setDocument(document);
+    command->setPageProperties({oldMap}, {newMap});
+}
+
+void ViewController::showThemeWidget()
+{
+    qDebug() << "ViewController: the theme window is not available";
 }
 
 void ViewController::textEditHide()

@@ -2,6 +2,7 @@
 
 #include "board/toolselection.h"
 #include "board/viewcontrollerbase.h"
+#include "document/bsmartanimation.h"
 
 #include <QImage>
 #include <QList>
@@ -11,6 +12,8 @@
 
 class BDocument;
 class DocumentPages;
+class ObjectClipboard;
+class QGraphicsItem;
 class QGraphicsPathItem;
 class QGraphicsSceneDragDropEvent;
 class QGraphicsSceneMouseEvent;
@@ -60,6 +63,15 @@ public:
     // Selecting
     bool selectAt(const QPointF &scenePoint);
     BObjectList objectsAt(const QPoint &viewPosition) const;
+    // The view's items at a viewport point, topmost first.
+    QList<QGraphicsItem *> itemsAtViewPoint(const QPointF &point) const;
+    bool findObjectRect(const BObjectList &objects, const QString &target, bool byHyperlink,
+                        QRectF &rect) const;
+
+    // Object effects
+    bool startAnimation(BObject *object, BSmartAnimation::Trigger trigger, BProperties &properties);
+    bool startAnimations(const BObjectList &objects, BSmartAnimation::Trigger trigger);
+    void stopAnimations(const BObjectList &objects);
 
     // Recording
     void requestObjectPropertiesChanged(const BObjectList &objects);
@@ -76,6 +88,7 @@ public:
 
     // The owner of the board document, which rebuilds its pages for a received whole document.
     void setDocumentPages(DocumentPages *pages) { _documentPages = pages; }
+    ObjectClipboard *clipboard() const { return _clipboard; }
 
     bool isPressed() const { return _pressed; }
     bool isMoved() const { return _moved; }
@@ -95,6 +108,13 @@ public slots:
     void setSelection(QPainterPath area);
     void clearPage();
     void itemDelete();
+    void itemCut();
+    void itemCopy();
+    void itemPaste();
+    // Puts ToolSelection's current background on the page as one undo step.
+    void setBackground();
+    // The theme window is not built yet; the shortcut reaches this slot.
+    void showThemeWidget();
     // The square appears with the multi-finger line eraser, which is not built yet.
     void hideEraserSquare() {}
     void updateDefaultBackground(bool save);
@@ -144,7 +164,10 @@ private:
     bool sceneDrop(QGraphicsSceneDragDropEvent *event);
     bool fillShapeAt(const QPointF &scenePoint);
     void forgetObject(BObject *object);
+    BObjectList clipboardSubjects(bool releaseSelection);
+    void openHyperlink(const QString &link, int kind);
     bool sendsUpdates() const;
+    void sendUpdate(const BPropertiesList &maps);
 
     QGraphicsPathItem *_originCross = nullptr;
     GuardedObject _sizedItem;
@@ -157,4 +180,5 @@ private:
     bool _itemDragActive = false;
     QPointer<QObject> _officeImporter;
     DocumentPages *_documentPages = nullptr;
+    ObjectClipboard *_clipboard = nullptr;
 };

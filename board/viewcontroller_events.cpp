@@ -82,6 +82,13 @@ bool ViewController::scenePress(QGraphicsSceneMouseEvent *event)
             _currentItem = selected.first();
         return false;
     }
+    if (frame->unlockAtBadge(event->scenePos())) {
+        frame->removeSelectedItems();
+        frame->selectFromPage(_page);
+        qDebug() << "--- Lock icon clicked";
+        emit isItemSelected(true);
+        return false;
+    }
     frame->clearLockFrameSelection();
     if (frame->isVisible()) {
         frame->removeSelectedItems();
@@ -104,7 +111,7 @@ bool ViewController::sceneMove(QGraphicsSceneMouseEvent *event)
         infiniteClone();
     }
     if (_pressed && _cloneStarted)
-        frame->forwardDragMove(event->scenePos());
+        frame->forwardDragMove(event);
     // Every move goes on: the object that took the press (a stroke, a shape being opened, the
     // frame) follows the pointer by itself.
     return false;
@@ -180,8 +187,13 @@ bool ViewController::sceneDoubleClick(QGraphicsSceneMouseEvent *event)
     if (ToolSelection::toolGroup(ToolSelection::instance()->currentTool()) == ToolSelection::T_ERASER)
         return true;
     Selection *frame = selection();
-    if (frame->isTextEditMode() || frame->selectedObjects().isEmpty())
+    const BObjectList objects = frame->selectedObjects();
+    if (frame->isTextEditMode() || objects.isEmpty())
         return false;
+    // A vote opens its settings here once the vote object is built.
+    if (objects.first()->objectType() == ToolSelection::T_VOTE)
+        return true;
+    startAnimations(objects, BSmartAnimation::Click);
     frame->removeSelectedItems();
     return true;
 }
@@ -191,10 +203,17 @@ bool ViewController::handleKeyPress(QKeyEvent *event)
     Selection *frame = selection();
     if (frame->isTextEditMode())
         return false;
-    if (event->matches(QKeySequence::Delete)) {
+    // The handled shortcuts still go on to the scene; only undo and redo end here.
+    if (event->matches(QKeySequence::Paste))
+        itemPaste();
+    else if (event->matches(QKeySequence::Copy) && frame->isVisible())
+        itemCopy();
+    else if (event->matches(QKeySequence::Cut) && frame->isVisible())
+        itemCut();
+    else if (event->key() == Qt::Key_Delete)
         itemDelete();
-        return false;
-    }
+    if (event->key() == Qt::Key_T && (event->modifiers() & Qt::ControlModifier))
+        showThemeWidget();
     if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
         frame->removeSelectedItems();
         if (BDocument *document = currentDocument()) {

@@ -9,6 +9,7 @@
 #include "document/bpage.h"
 #include "document/bsmartanimation.h"
 #include "document/propertykeys.h"
+#include "files/bdocumentmanager.h"
 
 #include <QDebug>
 #include <QGraphicsItem>
@@ -56,7 +57,16 @@ void logCommand(const BObjectListUndo *command)
 // undo but not sent to the class.
 bool ViewController::sendsUpdates() const
 {
-    return _page && _document && _document->isBoardDocument();
+    BDocument *document = currentDocument();
+    return _page && document && document->isBoardDocument();
+}
+
+// A change sent to the class is a change of the board's file.
+void ViewController::sendUpdate(const BPropertiesList &maps)
+{
+    emit documentUpdate(maps, false);
+    if (BDocumentManager *manager = documentManager())
+        manager->setModified(true);
 }
 
 void ViewController::requestObjectPropertiesChanged(BObject *object)
@@ -111,7 +121,7 @@ void ViewController::recordObjectChanges(const BObjectList &objects)
     }
     qDebug() << "OLD PROP:" << oldList.size() << "NEW PROP:" << newList.size();
     if (sendsUpdates())
-        emit documentUpdate(newList, false);
+        sendUpdate(newList);
 }
 
 void ViewController::recordObjectRemoval(const BObjectList &objects)
@@ -145,7 +155,7 @@ void ViewController::recordObjectRemoval(const BObjectList &objects)
         }
     }
     if (sendsUpdates())
-        emit documentUpdate(sent, false);
+        sendUpdate(sent);
 }
 
 void ViewController::removeObjects(const BObjectList &objects)
@@ -190,7 +200,7 @@ void ViewController::removeSceneObject(BObject *object)
 void ViewController::arbitraryPropertiesChanged(const BPropertiesList &props)
 {
     if (sendsUpdates())
-        emit documentUpdate(props, false);
+        sendUpdate(props);
 }
 
 void ViewController::setEraserUpdate(BPropertiesList propertiesList)
@@ -228,9 +238,13 @@ void ViewController::onLockPropertyChange(BObject *object, bool toLock)
         return;
     }
     const BObjectList held = frame->selectedObjects();
-    if (!held.contains(object))
-        return;
-    frame->removeSelectedItems();
+    if (!held.isEmpty())
+        frame->removeSelectedItems();
+    // The frame takes only unlocked objects; locking puts the object back into its lock.
+    object->setLocked(false);
+    frame->addObject(object);
+    frame->lockSelectedObjects();
+    frame->clearLockFrameSelection();
     for (BObject *other : held) {
         if (other != object)
             frame->addObject(other);

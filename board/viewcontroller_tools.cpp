@@ -125,6 +125,12 @@ bool ViewController::checkTools(const QPointF &scenePoint)
     case ToolSelection::T_CONTEXTMENU:
         qDebug() << "T_CONTEXTMENU No tool selected";
         return true;
+    // These tools finish the press themselves; until they are built the press does nothing, but
+    // it still must not reach the object under the point.
+    case ToolSelection::T_FILL_BORDER:
+    case ToolSelection::T_MULTICLICK:
+        qDebug() << "Tool not available yet:" << key(tool);
+        return true;
     default:
         qDebug() << "Error: not supported tool:" << key(tool);
         return false;
@@ -161,7 +167,8 @@ BObject *ViewController::addSceneItem(QRectF rect, ToolSelection::Tools tool, bo
         }
         path = new BPath(tool, QString(), this, tools);
         if (tool == ToolSelection::T_SELECTION)
-            connect(path, &BPath::selectionArea, this, &ViewController::setSelection, Qt::QueuedConnection);
+            _lassoConnection = connect(path, &BPath::selectionArea, this, &ViewController::setSelection,
+                                       Qt::QueuedConnection);
         else
             connect(path, &BPath::selectionArea, this, &ViewController::delSelection, Qt::DirectConnection);
         path->startStroke(rect.topLeft());

@@ -8,6 +8,7 @@
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "document/pagebackground.h"
+#include "files/bdocumentmanager.h"
 
 #include <QDebug>
 #include <QGraphicsSceneMouseEvent>
@@ -18,7 +19,19 @@ ViewControllerBase::~ViewControllerBase() = default;
 
 BDocument *ViewControllerBase::currentDocument() const
 {
+    if (_documentManager)
+        return _documentManager->currentDocument();
     return _document.data();
+}
+
+BDocumentManager *ViewControllerBase::documentManager() const
+{
+    return _documentManager.data();
+}
+
+void ViewControllerBase::setDocumentManager(BDocumentManager *manager)
+{
+    _documentManager = manager;
 }
 
 void ViewControllerBase::setDocument(BDocument *document)
@@ -59,8 +72,7 @@ void ViewControllerBase::finalizeCurrentItem()
     if (!current)
         return;
     if (current->objectType() == ToolSelection::T_SELECTION) {
-        if (auto *lasso = dynamic_cast<QObject *>(current))
-            disconnect(lasso, SIGNAL(selectionArea(QPainterPath)), this, SLOT(setSelection(QPainterPath)));
+        disconnect(_lassoConnection);
         if (QGraphicsItem *item = current->graphicsItem(); item && _page) {
             QGraphicsSceneMouseEvent release(QEvent::GraphicsSceneMouseRelease);
             release.setButton(Qt::LeftButton);

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 class BDocument;
+class BDocumentManager;
 class BObject;
 class BPage;
 class GraphicsView;
@@ -38,10 +39,12 @@ public:
 
     GraphicsView *view() const { return _view; }
     BPage *page() const override { return _page; }
-    // The document whose pages this board shows; it stands for the document manager's current
-    // document until the manager exists.
+    // The document whose undo stack takes the board's changes: the document manager's current
+    // document (the desktop one in desktop mode), or the bound document while there is no manager.
     BDocument *currentDocument() const;
     void setDocument(BDocument *document);
+    BDocumentManager *documentManager() const;
+    void setDocumentManager(BDocumentManager *manager);
     BObject *currentItem() const { return _currentItem.get(); }
     void setCurrentItem(BObject *object) { _currentItem = object; }
     Selection *existingSelection() const;
@@ -73,4 +76,7 @@ protected:
     BPage *_page = nullptr;
     QPointer<Selection> _selection;
     QPointer<BDocument> _document;
+    QPointer<BDocumentManager> _documentManager;
+    // The lasso's way to setSelection; a lasso cut short is disconnected through it.
+    QMetaObject::Connection _lassoConnection;
 };

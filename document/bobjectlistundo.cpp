@@ -244,7 +244,9 @@ BObject *BObjectListUndo::applyObjectMap(BDocument *document, const BProperties 
     if (object) {
         if (object->graphicsItem())
             object->graphicsItem()->update();
+        // The state just applied is the baseline of the object's next recorded change.
         object->properties(0);
+        object->takeChangedProperties();
     }
     return object;
 }

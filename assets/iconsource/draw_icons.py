@@ -586,6 +586,108 @@ def _magnifier_in(): return magnifier_glyph(DARK, "+")
 def _magnifier_out(): return magnifier_glyph(DARK, "-")
 
 
+# Selection badges (dark glyphs on a light disc, drawn over the board) ------------------------
+
+S = M + "EditMenu/Selection/"
+
+
+def badge_disc():
+    return circle(32, 32, 29, BLUE, 3, fill=LIGHT)
+
+
+def flip_glyph(vertical):
+    # A solid arrow on one side of a dashed axis and its outlined reflection on the other.
+    if vertical:
+        axis = line([(10, 32), (54, 32)], GREY, 3, dash="4 4")
+        return (axis + line([(32, 27), (32, 12)], DARK, 4) + arrow_head((32, 12), (0, -1), DARK, 8)
+                + line([(32, 37), (32, 52)], BLUE, 4) + arrow_head((32, 52), (0, 1), BLUE, 8))
+    axis = line([(32, 10), (32, 54)], GREY, 3, dash="4 4")
+    return (axis + line([(27, 32), (12, 32)], DARK, 4) + arrow_head((12, 32), (-1, 0), DARK, 8)
+            + line([(37, 32), (52, 32)], BLUE, 4) + arrow_head((52, 32), (1, 0), BLUE, 8))
+
+
+@icon(S + "Reversal")
+def _reversal(): return badge_disc() + flip_glyph(True)
+
+
+@icon(S + "Reversal2")
+def _reversal2(): return badge_disc() + flip_glyph(False)
+
+
+def mirror_glyph(direction):
+    # The object (solid) stays; its copy (outlined) appears across the axis in the direction.
+    dx, dy = direction
+    def turn(points):
+        # Points drawn for "up" turned to the direction.
+        out = []
+        for x, y in points:
+            x, y = x - 32, y - 32
+            if (dx, dy) == (1, 0):
+                x, y = -y, x
+            elif (dx, dy) == (0, 1):
+                x, y = -x, -y
+            elif (dx, dy) == (-1, 0):
+                x, y = y, -x
+            out.append((x + 32, y + 32))
+        return out
+    solid = turn([(20, 48), (44, 48), (32, 36)])
+    copy = turn([(20, 16), (44, 16), (32, 28)])
+    axis = turn([(12, 32), (52, 32)])
+    return (line(axis, GREY, 3, dash="4 4") + line(solid, DARK, 3, closed=True, fill=DARK)
+            + line(copy, BLUE, 3, closed=True))
+
+
+@icon(S + "MirrorUp")
+def _mirror_up(): return badge_disc() + mirror_glyph((0, -1))
+
+
+@icon(S + "MirrorRight")
+def _mirror_right(): return badge_disc() + mirror_glyph((1, 0))
+
+
+@icon(S + "MirrorDown")
+def _mirror_down(): return badge_disc() + mirror_glyph((0, 1))
+
+
+@icon(S + "MirrorLeft")
+def _mirror_left(): return badge_disc() + mirror_glyph((-1, 0))
+
+
+# Hyperlink badges: 58 x 32, a blue tag with a chain link and the kind's glyph.
+
+def link_tag(glyph):
+    chain = (rect(8, 12, 16, 10, LIGHT, 3, radius=5) + rect(18, 12, 16, 10, LIGHT, 3, radius=5))
+    return filled_rect(1, 1, 56, 30, BLUE, 8) + chain + glyph
+
+
+@icon(S + "SelectFile", 58, 32)
+def _link_file(): return link_tag(path("M38 6 H47 L52 11 V26 H38 Z", LIGHT, 2.5))
+
+
+@icon(S + "SelectMessage", 58, 32)
+def _link_message(): return link_tag(path("M37 7 H53 V21 H44 L39 26 V21 H37 Z", LIGHT, 2.5))
+
+
+@icon(S + "SelectPage", 58, 32)
+def _link_page(): return link_tag(rect(38, 6, 14, 20, LIGHT, 2.5, radius=1) + text(45, 21, 11, "1", LIGHT))
+
+
+@icon(S + "SelectUrl", 58, 32)
+def _link_url(): return link_tag(circle(45, 16, 10, LIGHT, 2.5) + line([(35, 16), (55, 16)], LIGHT, 2)
+                                 + path("M45 6 C39 11 39 21 45 26 C51 21 51 11 45 6", LIGHT, 2))
+
+
+@icon(S + "SelectAudio", 58, 32)
+def _link_audio(): return link_tag(path("M37 12 H41 L47 7 V25 L41 20 H37 Z", LIGHT, 2.5, fill=LIGHT)
+                                   + path("M50 11 C53 14 53 18 50 21", LIGHT, 2.5))
+
+
+@icon("icons/Hyperlink/Anchors", 58, 32)
+def _link_anchor(): return link_tag(circle(45, 8, 3, LIGHT, 2.5) + line([(45, 11), (45, 27)], LIGHT, 2.5)
+                                    + path("M37 19 C38 26 52 26 53 19", LIGHT, 2.5)
+                                    + line([(40, 15), (50, 15)], LIGHT, 2.5))
+
+
 def write_all(folder):
     listing = []
     for resource, (draw, width, height) in sorted(ICONS.items()):

@@ -63,6 +63,7 @@ private slots:
     void objectDeletedByUndoLeavesTheSelection();
     void desktopDocumentIsRecordedButNotSent();
     void eraserListIsAppliedAndUndoneAsOneStep();
+    void undoneStateIsTheBaselineOfTheNextChange();
 
 private:
     Board *board = nullptr;
@@ -300,6 +301,33 @@ void TstChangeRecording::eraserListIsAppliedAndUndoneAsOneStep()
     QCOMPARE(objectIds(board->page()), QStringList{id});
     QVERIFY(board->document->redo());
     QVERIFY(board->page()->objects().isEmpty());
+}
+
+// Move, undo, recolour, undo: the stroke keeps the place the first undo gave it.
+void TstChangeRecording::undoneStateIsTheBaselineOfTheNextChange()
+{
+    BPath *stroke = addFinishedStroke(board->page(), ToolSelection::T_PEN_PEN, {{10, 10}, {90, 40}});
+    board->controller->recordObjectChanges({stroke});
+    const QColor colour = stroke->pen().color();
+    stroke->graphicsItem()->setTransform(QTransform::fromTranslate(60, 30));
+    board->controller->recordObjectChanges({stroke});
+    QVERIFY(board->document->undo());
+    QCOMPARE(stroke->graphicsItem()->transform(), QTransform());
+
+    stroke->setPenColor(QColor(20, 200, 90));
+    board->controller->recordObjectChanges({stroke});
+    QVERIFY(board->document->undo());
+    QCOMPARE(stroke->graphicsItem()->transform(), QTransform());
+    QCOMPARE(stroke->pen().color(), colour);
+
+    // Redo is a baseline too: redoing the colour and undoing it again changes only the colour.
+    QVERIFY(board->document->redo());
+    QCOMPARE(stroke->pen().color(), QColor(20, 200, 90));
+    stroke->setPenWidth(9);
+    board->controller->recordObjectChanges({stroke});
+    QVERIFY(board->document->undo());
+    QCOMPARE(stroke->pen().color(), QColor(20, 200, 90));
+    QCOMPARE(stroke->graphicsItem()->transform(), QTransform());
 }
 
 QTEST_MAIN(TstChangeRecording)

@@ -1,0 +1,56 @@
+// Clipboard commands of the board controller: cut, copy and paste of the selected objects.
+#include "board/viewcontroller.h"
+
+#include "board/selection.h"
+#include "document/bobject.h"
+#include "document/bpage.h"
+#include "document/bsmartanimation.h"
+#include "objects/objectclipboard.h"
+
+#include <QDebug>
+
+// The selection, or what was selected last when nothing is selected now.
+BObjectList ViewController::clipboardSubjects(bool releaseSelection)
+{
+    Selection *frame = selection();
+    BObjectList objects = frame->selectedObjects();
+    if (objects.isEmpty())
+        return frame->lastSelectedObjects();
+    if (releaseSelection)
+        frame->removeSelectedItems();
+    return objects;
+}
+
+void ViewController::itemCut()
+{
+    const BObjectList objects = clipboardSubjects(true);
+    if (objects.isEmpty() || !_page)
+        return;
+    recordObjectRemoval(objects);
+    for (BObject *object : objects) {
+        if (BSmartAnimation *animation = object->smartAnimation())
+            animation->stop();
+        _page->takeObject(object);
+    }
+    _clipboard->cut(objects);
+}
+
+void ViewController::itemCopy()
+{
+    const BObjectList objects = clipboardSubjects(false);
+    if (!objects.isEmpty())
+        _clipboard->copy(objects, true);
+}
+
+void ViewController::itemPaste()
+{
+    const BObjectList pasted = _clipboard->paste(_page, visibleTopLeft());
+    if (pasted.isEmpty())
+        return;
+    for (BObject *object : pasted) {
+        object->stopCreationTimer();
+        // A copy is a new object: its whole map is reported, its place included.
+        object->clearKnownProperties();
+    }
+    requestObjectPropertiesChanged(pasted);
+}
