@@ -2,10 +2,12 @@
 
 #include "app/settings.h"
 #include "board/graphicsview.h"
+#include "board/lineeraser.h"
 #include "board/selection.h"
 #include "document/bdocument.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
+#include "document/bpath.h"
 #include "document/bsmartanimation.h"
 
 #include <QDebug>

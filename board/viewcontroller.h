@@ -9,7 +9,12 @@
 #include <QPointer>
 #include <QRectF>
 
+#include <memory>
+
 class BDocument;
+class BImage;
+class BPath;
+class LineEraser;
 class QGraphicsPathItem;
 class QGraphicsSceneDragDropEvent;
 class QGraphicsSceneMouseEvent;
@@ -56,6 +61,11 @@ public:
     // Gives the Office import window the controller's parent widget again.
     void reparentToolWidgets();
 
+    // Line eraser: one step at a point (or at the fingers' centre), and the end of a drag, which
+    // records everything the drag cut as one undo step.
+    void eraseAt(const QPointF &scenePoint);
+    void commitLineEraser();
+
     // Selecting
     bool selectAt(const QPointF &scenePoint);
     BObjectList objectsAt(const QPoint &viewPosition) const;
@@ -91,14 +101,17 @@ public slots:
     void setSelection(QPainterPath area);
     void clearPage();
     void itemDelete();
-    // The square appears with the multi-finger line eraser, which is not built yet.
-    void hideEraserSquare() {}
+    // The grey square shown while several fingers erase.
+    void hideEraserSquare();
     void updateDefaultBackground(bool save);
     void textEditHide();
     // A file at a view position; (0, 0) means the centre of the view.
     void addFileItem(QString file, QPoint pos);
     // One new page per picture, each holding its picture.
     void importedOfficePages(const QList<QImage> &pages);
+    // Records a dropped picture once its background load has ended, or takes it away again
+    // when the file gave no picture.
+    void onImageThreadedLoaded();
 
 signals:
     void loadDocument(QString fileName);
@@ -125,6 +138,7 @@ private slots:
 private:
     explicit ViewController(QObject *parent);
     void importOfficeDocument(const QString &path);
+    BImage *dropImage(const QPointF &pos, const QString &path);
     bool scenePress(QGraphicsSceneMouseEvent *event);
     bool sceneMove(QGraphicsSceneMouseEvent *event);
     bool sceneRelease(QGraphicsSceneMouseEvent *event);
@@ -133,6 +147,9 @@ private:
     bool fillShapeAt(const QPointF &scenePoint);
     void forgetObject(BObject *object);
     bool sendsUpdates() const;
+    QRectF eraserSquareAt(const QPointF &point);
+    void showEraserSquare(const QRectF &square);
+    void cutStroke(BPath *stroke);
 
     QGraphicsPathItem *_originCross = nullptr;
     GuardedObject _sizedItem;
@@ -144,4 +161,7 @@ private:
     bool _moved = false;
     bool _itemDragActive = false;
     QPointer<QObject> _officeImporter;
+    std::unique_ptr<LineEraser> _lineEraser;
+    // Lives on the page's scene, which deletes it with the page.
+    QPointer<BPath> _eraserSquare;
 };
