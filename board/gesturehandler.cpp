@@ -31,6 +31,8 @@ void GestureHandler::handleTouchEvent(QTouchEvent *event)
 
 void GestureHandler::endEraser()
 {
+    // What the fingers cut is one undo step, recorded before the tool goes back.
+    ViewController::instance()->commitLineEraser();
     _eraser->restore();
     _activeGesture = None;
     ViewController::instance()->hideEraserSquare();

@@ -292,11 +292,14 @@ void GraphicsView::resetTouchEraser()
 void GraphicsView::touchErase(QTouchEvent *event)
 {
     const QList<QTouchEvent::TouchPoint> points = event->touchPoints();
+    auto *main = qobject_cast<ViewController *>(_controller);
     if (points.size() < 2) {
         resetTouchEraser();
         // Only the main board shows an eraser square; a split-screen half has none.
-        if (auto *main = qobject_cast<ViewController *>(_controller))
+        if (main) {
             main->hideEraserSquare();
+            main->commitLineEraser();
+        }
         return;
     }
     QRectF area;
@@ -306,4 +309,11 @@ void GraphicsView::touchErase(QTouchEvent *event)
     params.width = int(qMax(area.width(), area.height()));
     _tools->setCurrentParams(params, false);
     _eraserCentre = mapToScene(area.center().toPoint());
+    // Fingers make no mouse events: the eraser step runs here, at the fingers' centre.
+    if (_controller)
+        _controller->checkTools(_eraserCentre);
+    if (main && event->type() == QEvent::TouchEnd) {
+        main->hideEraserSquare();
+        main->commitLineEraser();
+    }
 }

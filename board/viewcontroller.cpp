@@ -2,11 +2,13 @@
 
 #include "app/settings.h"
 #include "board/graphicsview.h"
+#include "board/lineeraser.h"
 #include "board/selection.h"
 #include "document/bdocument.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "document/bpageundo.h"
+#include "document/bpath.h"
 #include "document/bsmartanimation.h"
 #include "document/propertykeys.h"
 #include "files/bdocumentmanager.h"

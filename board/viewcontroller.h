@@ -10,10 +10,15 @@
 #include <QPointer>
 #include <QRectF>
 
+#include <memory>
+
 class BDocument;
 class DocumentPages;
 class ObjectClipboard;
 class QGraphicsItem;
+class BImage;
+class BPath;
+class LineEraser;
 class QGraphicsPathItem;
 class QGraphicsSceneDragDropEvent;
 class QGraphicsSceneMouseEvent;
@@ -59,6 +64,11 @@ public:
     BObject *addDropItem(const QPointF &pos, const QString &text);
     // Gives the Office import window the controller's parent widget again.
     void reparentToolWidgets();
+
+    // Line eraser: one step at a point (or at the fingers' centre), and the end of a drag, which
+    // records everything the drag cut as one undo step.
+    void eraseAt(const QPointF &scenePoint);
+    void commitLineEraser();
 
     // Selecting
     bool selectAt(const QPointF &scenePoint);
@@ -115,14 +125,17 @@ public slots:
     void setBackground();
     // The theme window is not built yet; the shortcut reaches this slot.
     void showThemeWidget();
-    // The square appears with the multi-finger line eraser, which is not built yet.
-    void hideEraserSquare() {}
+    // The grey square shown while several fingers erase.
+    void hideEraserSquare();
     void updateDefaultBackground(bool save);
     void textEditHide();
     // A file at a view position; (0, 0) means the centre of the view.
     void addFileItem(QString file, QPoint pos);
     // One new page per picture, each holding its picture.
     void importedOfficePages(const QList<QImage> &pages);
+    // Records a dropped picture once its background load has ended, or takes it away again
+    // when the file gave no picture.
+    void onImageThreadedLoaded();
 
     // Classroom sync (viewcontroller_sync.cpp)
     void onDocumentUpdate(BPropertiesList propertiesList, bool isFull);
@@ -157,6 +170,7 @@ private slots:
 private:
     explicit ViewController(QObject *parent);
     void importOfficeDocument(const QString &path);
+    BImage *dropImage(const QPointF &pos, const QString &path);
     bool scenePress(QGraphicsSceneMouseEvent *event);
     bool sceneMove(QGraphicsSceneMouseEvent *event);
     bool sceneRelease(QGraphicsSceneMouseEvent *event);
@@ -168,6 +182,9 @@ private:
     void openHyperlink(const QString &link, int kind);
     bool sendsUpdates() const;
     void sendUpdate(const BPropertiesList &maps);
+    QRectF eraserSquareAt(const QPointF &point);
+    void showEraserSquare(const QRectF &square);
+    void cutStroke(BPath *stroke);
 
     QGraphicsPathItem *_originCross = nullptr;
     GuardedObject _sizedItem;
@@ -181,4 +198,7 @@ private:
     QPointer<QObject> _officeImporter;
     DocumentPages *_documentPages = nullptr;
     ObjectClipboard *_clipboard = nullptr;
+    std::unique_ptr<LineEraser> _lineEraser;
+    // Lives on the page's scene, which deletes it with the page.
+    QPointer<BPath> _eraserSquare;
 };

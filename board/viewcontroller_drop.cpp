@@ -6,7 +6,9 @@
 #include "app/usermessage.h"
 #include "board/graphicsview.h"
 #include "board/officeimporthook.h"
+#include "board/selection.h"
 #include "document/bdocument.h"
+#include "document/bimage.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "document/propertykeys.h"
@@ -78,8 +80,63 @@ BObject *ViewController::addDropItem(const QPointF &pos, const QString &text)
         importOfficeDocument(path);
         return nullptr;
     }
-    qDebug() << "Error durring creation or Item not implemented:" << ToolSelection::instance()->currentTool();
-    return nullptr;
+    BObject *object = nullptr;
+    if (settings->isSupportedImageSuffix(QFileInfo(path).suffix()))
+        object = dropImage(pos, path);
+    if (!object) {
+        qDebug() << "Error durring creation or Item not implemented:"
+                 << ToolSelection::instance()->currentTool();
+        return nullptr;
+    }
+    // A picture still loading is recorded once it has arrived, by onImageThreadedLoaded.
+    auto *image = dynamic_cast<BImage *>(object);
+    addObjectToPage(object, image && image->loadState() == 1);
+    Selection *frame = selection();
+    frame->removeSelectedItems();
+    frame->addObject(object);
+    return object;
+}
+
+BImage *ViewController::dropImage(const QPointF &pos, const QString &path)
+{
+    auto *image = new BImage(generateUniqueId(6));
+    bool loaded = false;
+    if (QFileInfo(path).suffix().contains(QLatin1String("GIF"), Qt::CaseInsensitive)) {
+        loaded = image->loadMovie(pos, path);
+    } else {
+        image->setThreaded(true);
+        connect(image, &BImage::requestRectUpdate, selection(), &Selection::updateContentRect);
+        connect(image, &BImage::imageThreadedLoaded, this, &ViewController::onImageThreadedLoaded);
+        loaded = image->loadImage(pos, path, true);
+    }
+    if (!loaded) {
+        UserMessage::post(image->loadError());
+        delete image;
+        return nullptr;
+    }
+    return image;
+}
+
+void ViewController::onImageThreadedLoaded()
+{
+    auto *image = qobject_cast<BImage *>(sender());
+    if (!image)
+        return;
+    if (image->pixmap().isNull()) {
+        // Never recorded: the page drops it quietly and the user learns why.
+        UserMessage::post(image->loadError());
+        forgetObject(image);
+        if (_selection)
+            _selection->removeSelectedItems();
+        if (auto *page = qobject_cast<BPage *>(image->scene())) {
+            page->removeObject(image, false);
+            page->removeItem(image);
+        }
+        // The image is still delivering its signals.
+        image->deleteLater();
+        return;
+    }
+    requestObjectPropertiesChanged(image);
 }
 
 void ViewController::addFileItem(QString file, QPoint pos)

@@ -112,6 +112,8 @@ bool ViewController::sceneMove(QGraphicsSceneMouseEvent *event)
     }
     if (_pressed && _cloneStarted)
         frame->forwardDragMove(event);
+    if (_pressed && ToolSelection::instance()->currentTool() == ToolSelection::T_ERASER_LINE)
+        eraseAt(event->scenePos());
     // Every move goes on: the object that took the press (a stroke, a shape being opened, the
     // frame) follows the pointer by itself.
     return false;
@@ -125,8 +127,10 @@ bool ViewController::sceneRelease(QGraphicsSceneMouseEvent *event)
     if (_view && _view->isPanMode())
         return true;
     const int tool = ToolSelection::instance()->currentTool();
-    if (ToolSelection::toolGroup(tool) == ToolSelection::T_ERASER)
+    if (ToolSelection::toolGroup(tool) == ToolSelection::T_ERASER) {
+        commitLineEraser();
         return false;
+    }
 
     if (frame->isVisible())
         frame->restoreOpacityAfterDrag();

@@ -2,11 +2,13 @@
 #include "board/viewcontroller.h"
 
 #include "app/settings.h"
+#include "board/lineeraser.h"
 #include "board/selection.h"
 #include "document/bdocument.h"
 #include "document/bobject.h"
 #include "document/bobjectlistundo.h"
 #include "document/bpage.h"
+#include "document/bpath.h"
 #include "document/bsmartanimation.h"
 #include "document/propertykeys.h"
 #include "files/bdocumentmanager.h"
@@ -222,6 +224,29 @@ void ViewController::setEraserUpdate(BPropertiesList propertiesList)
         if (!map.contains(Keys::Page) && !map.contains(Keys::AnimationObjectCreate))
             BObjectListUndo::applyObjectMap(document, map);
     }
+}
+
+void ViewController::commitLineEraser()
+{
+    if (!_lineEraser)
+        return;
+    const BPropertiesList oldStates = _lineEraser->oldStates();
+    const BPropertiesList newStates = _lineEraser->newStates();
+    _lineEraser->clear();
+    if (_page) {
+        for (BObject *object : _page->objects()) {
+            if (auto *stroke = dynamic_cast<BPath *>(object))
+                stroke->setErasedFromId(QString());
+        }
+    }
+    BDocument *document = currentDocument();
+    if (oldStates.isEmpty() || !document)
+        return;
+    if (BObjectListUndo *command = pushCommand(document, tr("Eraser tool has been used"))) {
+        command->setPropertyLists(oldStates, newStates);
+        logCommand(command);
+    }
+    arbitraryPropertiesChanged(newStates);
 }
 
 // Called by the page for every lock change it applies and before it deletes an object.

@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "board/graphicsview.h"
 #include "board/selection.h"
+#include "document/bfillimage.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
@@ -95,6 +96,8 @@ bool ViewController::checkTools(const QPointF &scenePoint)
     case ToolSelection::T_ERASER:
         if (tool == ToolSelection::T_ERASER_SELECTDELETE)
             addSceneItemAt(scenePoint);
+        else if (tool == ToolSelection::T_ERASER_LINE)
+            eraseAt(scenePoint);
         else
             qDebug() << "Eraser not available yet:" << key(tool);
         return false;
@@ -182,6 +185,16 @@ BObject *ViewController::addSceneItem(QRectF rect, ToolSelection::Tools tool, bo
         if (tool == ToolSelection::T_PEN_LASER)
             connect(path, &BPath::deleteLaser, this, &ViewController::removeSceneObject,
                     Qt::UniqueConnection);
+    } else if (tool == ToolSelection::T_FILL) {
+        auto *fill = new BFillImage(QString(), tools);
+        fill->fillAt(rect.topLeft(), _view, _page->objects().isEmpty());
+        if (fill->graphicsItem()->data(ToolSelection::ID_TODELETE).toBool()) {
+            // Nothing was filled: an empty picture would be an invisible object on the page.
+            qDebug() << "Fill found nothing to fill at" << rect.topLeft();
+            delete fill;
+            return nullptr;
+        }
+        object = fill;
     } else if (tool == ToolSelection::T_TEXT) {
         const double width = (_view ? _view->width() : 0) - rect.x() - 10;
         object = new BText(rect.x(), rect.y(), width, 40, QString(), QString());
@@ -189,8 +202,8 @@ BObject *ViewController::addSceneItem(QRectF rect, ToolSelection::Tools tool, bo
     if (path)
         object = path;
     if (!object) {
-        // Free-hand shapes and the chart strokes wait for recognition; the solids, the fill,
-        // scratch cards and votes for their object kinds.
+        // Free-hand shapes and the chart strokes wait for recognition; the solids, scratch cards
+        // and votes for their object kinds.
         qDebug() << "item not implemented:" << key(tool);
         return nullptr;
     }

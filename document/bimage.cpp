@@ -2,11 +2,13 @@
 
 #include "board/toolselection.h"
 #include "document/imagereader.h"
+#include "resources/resourcecontroller.h"
 
 #include <QDebug>
 #include <QFileInfo>
 #include <QMovie>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleOptionGraphicsItem>
 #include <QSvgRenderer>
 #include <QThreadPool>
@@ -75,6 +77,7 @@ bool BImage::loadImageThreaded(const QString &path)
     auto *reader = new ImageReader(_fileSource, QSize(-1, -1));
     connect(reader, &ImageReader::image, this, &BImage::setImageData);
     _loadState = 1;
+    ResourceController::instance()->addPendingResource(_fileSource);
     QThreadPool::globalInstance()->start(reader);
     return true;
 }
@@ -183,6 +186,10 @@ void BImage::setImageData(const QImage &image)
     completeContent();
     update();
     _loadState = 2;
+    if (image.isNull())
+        _loadError = QObject::tr("The file %1 is empty, damaged or not a picture.").arg(_fileSource);
+    else
+        _loadError.clear();
 
     if (auto *reader = qobject_cast<ImageReader *>(sender())) {
         if (reader->path() != _fileSource) {
@@ -194,10 +201,17 @@ void BImage::setImageData(const QImage &image)
     } else {
         qDebug() << "Image reader ptr is null, sender not an ImageReader:" << sender();
     }
+    ResourceController::instance()->resourceLoaded(_fileSource);
 
     if (_notify) {
+        // A listener may take the image off its page and delete it.
+        const QPointer<BImage> self(this);
         emit requestRectUpdate();
+        if (!self)
+            return;
         emit imageThreadedLoaded();
+        if (!self)
+            return;
         // Each listener hears of the load once.
         disconnect(this, &BImage::requestRectUpdate, nullptr, nullptr);
         disconnect(this, &BImage::imageThreadedLoaded, nullptr, nullptr);
@@ -221,6 +235,14 @@ void BImage::setPixmap(const QPointF &position, const QPixmap &pixmap)
     _shapePath = QPainterPath();
     _shapePath.addRect(0, 0, _contentRect.width(), _contentRect.height());
     moveTo(position);
+}
+
+void BImage::replaceContent(const QPixmap &pixmap, const QRectF &contentRect)
+{
+    prepareGeometryChange();
+    _pixmap = pixmap;
+    _contentRect = contentRect;
+    update();
 }
 
 void BImage::scaleToRect(const QSizeF &size)

@@ -85,6 +85,8 @@ protected:
         _decodeTarget = decodeTarget;
     }
     void setFrame(const QImage &image) { _image = image; }
+    // A picture made by the object itself (the bucket fill), shown in the given rectangle.
+    void replaceContent(const QPixmap &pixmap, const QRectF &contentRect);
     const QImage &frame() const { return _image; }
 
 private:
