@@ -10,6 +10,7 @@
 #include <QRectF>
 
 class BDocument;
+class HyperlinkOpener;
 class QGraphicsPathItem;
 class QGraphicsSceneDragDropEvent;
 class QGraphicsSceneMouseEvent;
@@ -64,6 +65,15 @@ public:
     void requestObjectPropertiesChanged(const BObjectList &objects);
     void recordObjectChanges(const BObjectList &objects);
     void recordObjectRemoval(const BObjectList &objects);
+    void recordPropertyLists(const QString &text, const BPropertiesList &undoList,
+                             const BPropertiesList &redoList);
+
+    // Item commands
+    void moveItemsInZOrder(const BObjectList &objects, bool forward, bool toEnd);
+    void flipItems(const BObjectList &objects, bool vertical, const QPointF &axis);
+    void addMirroredCopies(const BObjectList &objects, const QPointF &axis, bool vertical);
+    // Anchor 0 top-left, 1 top-right, 2 centre, 3 bottom-left, 4 bottom-right of the object.
+    void moveViewToItem(const QString &id, bool animated, int anchor, bool positionLinksOnly);
 
     // Input routing helpers
     bool handleKeyPress(QKeyEvent *event);
@@ -91,6 +101,22 @@ public slots:
     void setSelection(QPainterPath area);
     void clearPage();
     void itemDelete();
+    void itemGroup();
+    void itemUnGroup();
+    void itemClone();
+    void itemSelectAll();
+    void itemToFront();
+    void itemToTop();
+    void itemToBack();
+    void itemToBottom();
+    void itemMirroredUp();
+    void itemMirroredRight();
+    void itemMirroredBottom();
+    void itemMirroredLeft();
+    void itemReversalHorizontal();
+    void itemReversalVertical();
+    void itemHyperLinkClicked(QString link, int kind);
+    void moveViewToPos(QPointF position, bool isAnimated = false);
     // The square appears with the multi-finger line eraser, which is not built yet.
     void hideEraserSquare() {}
     void updateDefaultBackground(bool save);
@@ -132,6 +158,9 @@ private:
     bool sceneDrop(QGraphicsSceneDragDropEvent *event);
     bool fillShapeAt(const QPointF &scenePoint);
     void forgetObject(BObject *object);
+    void reverseSelection(bool vertical);
+    void openLink(const QString &link, bool isWebLink);
+    void turnToPageIndex(int index);
     bool sendsUpdates() const;
 
     QGraphicsPathItem *_originCross = nullptr;
@@ -144,4 +173,5 @@ private:
     bool _moved = false;
     bool _itemDragActive = false;
     QPointer<QObject> _officeImporter;
+    HyperlinkOpener *_linkOpener = nullptr;
 };
