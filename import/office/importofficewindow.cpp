@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QScreen>
 
@@ -47,6 +48,14 @@ void ImportOfficeWindow::setStatus(int progressMaximum, const QString &text)
 {
     m_form->prBar_Import->setMaximum(progressMaximum);
     m_form->label_Status->setText(text);
+    // A top-level window does not grow by itself for a wrapped label: an error text would be cut.
+    if (QLayout *form = layout()) {
+        form->activate();
+        const int needed = form->hasHeightForWidth() ? form->totalHeightForWidth(width())
+                                                     : form->totalMinimumSize().height();
+        if (needed > height())
+            resize(width(), needed);
+    }
 }
 
 void ImportOfficeWindow::setPageRange(int from, int to, int count)

@@ -38,6 +38,7 @@ private slots:
     void unreadableResolutionUses150();
     void resetAndShow();
     void opensOverItsOwner();
+    void longStatusIsShownWhole();
     void closingEmitsCleanUp();
     void draggingKeepsPressedPointUnderCursor();
     void languageChangeKeepsChoices();
@@ -224,12 +225,32 @@ void TstImportOfficeWindow::opensOverItsOwner()
     window.resetAndShow();
     QVERIFY(window.isWindow());
     QVERIFY2((window.geometry().center() - owner.frameGeometry().center()).manhattanLength() <= 2,
-             qPrintable(QStringLiteral("window at %1,%2 size %3x%4").arg(window.x()).arg(window.y()).arg(window.width()).arg(window.height())));
+             qPrintable(QStringLiteral("window at %1,%2 size %3x%4")
+                            .arg(window.x())
+                            .arg(window.y())
+                            .arg(window.width())
+                            .arg(window.height())));
 
     // Moved by the user while open, it stays where it was put.
     window.move(10, 20);
     window.resetAndShow();
     QCOMPARE(window.pos(), QPoint(10, 20));
+}
+
+void TstImportOfficeWindow::longStatusIsShownWhole()
+{
+    ImportOfficeWindow window;
+    window.resetAndShow();
+    QLabel *status = formChild<QLabel>(window, "label_Status");
+    // A converter's failure text runs over several lines at the window's width.
+    const QString failure =
+        QStringLiteral("The document could not be converted: LibreOffice ended without writing "
+                       "a PDF of /tmp/some folder/a rather long file name.odt; please close "
+                       "LibreOffice and try again.");
+    window.setStatus(1, failure);
+    QTRY_VERIFY_WITH_TIMEOUT(status->height() >= status->heightForWidth(status->width()), 5000);
+    QVERIFY(status->geometry().bottom() < status->parentWidget()->height());
+    QVERIFY(window.height() >= window.minimumSizeHint().height());
 }
 
 void TstImportOfficeWindow::closingEmitsCleanUp()
