@@ -78,6 +78,13 @@ Selection *ViewController::selection()
     frame->setZValue(std::numeric_limits<double>::max() - 10);
     connect(frame, &Selection::textSelectionDisabled, this, &ViewController::textEditHide);
     connect(frame, &Selection::isItemSelected, this, &ViewController::isItemSelected);
+    connect(frame, &Selection::hyperLinkClicked, this, &ViewController::itemHyperLinkClicked);
+    connect(frame, &Selection::mirroredUp, this, &ViewController::itemMirroredUp);
+    connect(frame, &Selection::mirroredRight, this, &ViewController::itemMirroredRight);
+    connect(frame, &Selection::mirroredBottom, this, &ViewController::itemMirroredBottom);
+    connect(frame, &Selection::mirroredLeft, this, &ViewController::itemMirroredLeft);
+    connect(frame, &Selection::reversalHorizontal, this, &ViewController::itemReversalHorizontal);
+    connect(frame, &Selection::reversalVertical, this, &ViewController::itemReversalVertical);
     return frame;
 }
 

@@ -19,6 +19,7 @@ class QGraphicsItem;
 class BImage;
 class BPath;
 class LineEraser;
+class HyperlinkOpener;
 class QGraphicsPathItem;
 class QGraphicsSceneDragDropEvent;
 class QGraphicsSceneMouseEvent;
@@ -87,6 +88,15 @@ public:
     void requestObjectPropertiesChanged(const BObjectList &objects);
     void recordObjectChanges(const BObjectList &objects);
     void recordObjectRemoval(const BObjectList &objects);
+    void recordPropertyLists(const QString &text, const BPropertiesList &undoList,
+                             const BPropertiesList &redoList);
+
+    // Item commands
+    void moveItemsInZOrder(const BObjectList &objects, bool forward, bool toEnd);
+    void flipItems(const BObjectList &objects, bool vertical, const QPointF &axis);
+    void addMirroredCopies(const BObjectList &objects, const QPointF &axis, bool vertical);
+    // Anchor 0 top-left, 1 top-right, 2 centre, 3 bottom-left, 4 bottom-right of the object.
+    void moveViewToItem(const QString &id, bool animated, int anchor, bool positionLinksOnly);
 
     // Input routing helpers
     bool handleKeyPress(QKeyEvent *event);
@@ -127,6 +137,22 @@ public slots:
     void showThemeWidget();
     // The grey square shown while several fingers erase.
     void hideEraserSquare();
+    void itemGroup();
+    void itemUnGroup();
+    void itemClone();
+    void itemSelectAll();
+    void itemToFront();
+    void itemToTop();
+    void itemToBack();
+    void itemToBottom();
+    void itemMirroredUp();
+    void itemMirroredRight();
+    void itemMirroredBottom();
+    void itemMirroredLeft();
+    void itemReversalHorizontal();
+    void itemReversalVertical();
+    void itemHyperLinkClicked(QString link, int kind);
+    void moveViewToPos(QPointF position, bool isAnimated = false);
     void updateDefaultBackground(bool save);
     void textEditHide();
     // A file at a view position; (0, 0) means the centre of the view.
@@ -180,6 +206,9 @@ private:
     void forgetObject(BObject *object);
     BObjectList clipboardSubjects(bool releaseSelection);
     void openHyperlink(const QString &link, int kind);
+    void reverseSelection(bool vertical);
+    void openLink(const QString &link, bool isWebLink);
+    void turnToPageIndex(int index);
     bool sendsUpdates() const;
     void sendUpdate(const BPropertiesList &maps);
     QRectF eraserSquareAt(const QPointF &point);
@@ -201,4 +230,5 @@ private:
     std::unique_ptr<LineEraser> _lineEraser;
     // Lives on the page's scene, which deletes it with the page.
     QPointer<BPath> _eraserSquare;
+    HyperlinkOpener *_linkOpener = nullptr;
 };

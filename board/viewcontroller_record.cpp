@@ -160,6 +160,22 @@ void ViewController::recordObjectRemoval(const BObjectList &objects)
         sendUpdate(sent);
 }
 
+// A step a command built itself: the board shows the result already, so the push applies nothing.
+void ViewController::recordPropertyLists(const QString &text, const BPropertiesList &undoList,
+                                         const BPropertiesList &redoList)
+{
+    BDocument *document = currentDocument();
+    if (!document)
+        return;
+    BObjectListUndo *command = pushCommand(document, text);
+    if (!command)
+        return;
+    command->setPropertyLists(undoList, redoList);
+    logCommand(command);
+    if (sendsUpdates())
+        emit documentUpdate(command->redoProperties(), false);
+}
+
 void ViewController::removeObjects(const BObjectList &objects)
 {
     // The list may be the page's own, which shrinks below.

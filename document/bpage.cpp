@@ -298,6 +298,8 @@ BObject *BPage::topmostObject(const BObjectList &objects)
 
 BGroup *BPage::groupObjects(const BObjectList &objects)
 {
+    // Above every object of the page as it was: the members leaving it may have been the topmost.
+    const double z = maxZValue() + 1;
     auto *group = new BGroup();
     for (BObject *object : objects) {
         if (!_objects.contains(object))
@@ -306,6 +308,7 @@ BGroup *BPage::groupObjects(const BObjectList &objects)
         group->addObject(object);
     }
     addObject(group);
+    group->setZValue(z);
     return group;
 }
 

@@ -31,6 +31,8 @@ private slots:
     void refusedKindsCreateNothing_data();
     void refusedKindsCreateNothing();
     void unbuiltKindKeepsItsMap();
+    void compositeShapesKeepTheirMembers_data();
+    void compositeShapesKeepTheirMembers();
     void newTextWithoutCreationTime();
     void groupMembersInIndexOrder();
     void damagedPageStillLoads();
@@ -189,6 +191,48 @@ void TstPageProperties::unbuiltKindKeepsItsMap()
     auto *copied = dynamic_cast<BStoredObject *>(copy.objects().value(0));
     QVERIFY(copied);
     QCOMPARE(copied->storedProperties().value("content"), chart.value("content"));
+}
+
+void TstPageProperties::compositeShapesKeepTheirMembers_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::newRow("angle of two lines") << "T_LINE_ANGLE";
+    QTest::newRow("solid cube") << "T_3DSHAPE_CUBE";
+}
+
+// A composite shape is kept whole with its members' maps until its own kind is built: it must
+// come back from the page, and from a page loaded from it, with every member key unchanged.
+void TstPageProperties::compositeShapesKeepTheirMembers()
+{
+    QFETCH(QString, type);
+    BPage page;
+    const BProperties map{{"objectId", "angle1"},
+                          {"objectType", type},
+                          {"pageId", page.pageId()},
+                          {"zValue", "2"},
+                          {"Sub0_objectId", "leg1"},
+                          {"Sub0_objectType", "T_LINE_LINE"},
+                          {"Sub0_path", "AAAAAgAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAEBZAAAAAAAAQFkAAAAAAAA="},
+                          {"Sub1_objectId", "leg2"},
+                          {"Sub1_objectType", "T_LINE_LINE"},
+                          {"Sub1_path", "AAAAAgAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAEBZAAAAAAAAAAAAAAAAAAA="},
+                          {"angleValue", "45"}};
+    BObject *kept = page.applyObjectProperties(map);
+    QVERIFY(kept);
+    QCOMPARE(kept->objectType(), ToolSelection::toolFromName(type));
+    QVERIFY(!dynamic_cast<BPath *>(kept));
+    kept->clearKnownProperties();
+    const BProperties saved = withoutTimestamps(kept->properties());
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+        QCOMPARE(saved.value(it.key()), it.value());
+
+    BPage loaded;
+    BObject *again = loaded.applyObjectProperties(saved);
+    QVERIFY(again);
+    again->clearKnownProperties();
+    BProperties expected = saved;
+    expected.insert("pageId", loaded.pageId());
+    QCOMPARE(withoutTimestamps(again->properties()), expected);
 }
 
 void TstPageProperties::newTextWithoutCreationTime()

@@ -104,6 +104,11 @@ void buildSample(BDocument *document, const SampleFiles &files)
     BObject *label =
         third->addText(QRectF(0, 0, 80, 20), QStringLiteral("<p>Clip</p>"), QStringLiteral("text04"));
     third->groupObjects({video, label});
+    storedObject(third, QStringLiteral("T_LINE_ANGLE"), QStringLiteral("angle1"),
+                 {{QStringLiteral("Sub0_objectId"), QStringLiteral("leg1")},
+                  {QStringLiteral("Sub0_objectType"), QStringLiteral("T_LINE_LINE")},
+                  {QStringLiteral("Sub1_objectId"), QStringLiteral("leg2")},
+                  {QStringLiteral("Sub1_objectType"), QStringLiteral("T_LINE_LINE")}});
     document->setCurrentPage(0);
 }
 

@@ -29,7 +29,8 @@ struct SampleFiles
 SampleFiles writeSampleFiles(const QString &folder);
 
 // Three pages in two groups: text, ink strokes and a shape, a group of a text and a stroke, a text
-// linking a file, two pictures, a group holding a local video, page actions on entry and exit.
+// linking a file, two pictures, a group holding a local video, an angle of two lines, page actions on
+// entry and exit.
 void buildSample(BDocument *document, const SampleFiles &files);
 // A document of many pages full of strokes.
 void buildStrokePages(BDocument *document, int pages, int strokesPerPage);
