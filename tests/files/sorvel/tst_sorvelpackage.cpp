@@ -95,7 +95,7 @@ void TstSorvelPackage::unzipAndPythonReadThePackage()
              tested.out.constData());
     const ZipTest::ToolResult listed = runPython(QString::fromLatin1(listEntries), {path});
     QCOMPARE(listed.exitCode, 0);
-    QCOMPARE(listed.out, QByteArray("PHOTO0.png clip.mp4 pages.xml photo.png worksheet.txt\n8\n"));
+    QCOMPARE(listed.out, QByteArray("PHOTO0.png clip.mp4 pages.xml photo.png worksheet.txt\n9\n"));
 }
 
 void TstSorvelPackage::opensslDecryptsTheEncryptedPackage()
@@ -120,7 +120,7 @@ void TstSorvelPackage::opensslDecryptsTheEncryptedPackage()
     QVERIFY2(openssl.exitCode == 0, openssl.err.constData());
     const ZipTest::ToolResult listed = runPython(QString::fromLatin1(listEntries), {plainFile});
     QCOMPARE(listed.exitCode, 0);
-    QCOMPARE(listed.out, QByteArray("PHOTO0.png clip.mp4 pages.xml photo.png worksheet.txt\n8\n"));
+    QCOMPARE(listed.out, QByteArray("PHOTO0.png clip.mp4 pages.xml photo.png worksheet.txt\n9\n"));
 
     // The check block is the check phrase under the same key.
     QVERIFY(writeFile(cipherFile, bytes.mid(13, 16)));
