@@ -10,6 +10,7 @@
 #include "document/bpageundo.h"
 #include "document/bsmartanimation.h"
 #include "document/documentpages.h"
+#include "document/mappaths.h"
 #include "document/propertykeys.h"
 
 #include <QDebug>
@@ -51,6 +52,8 @@ BPropertiesList marked(const BPropertiesList &maps, const QString &key, int inde
 
 void ViewController::onDocumentUpdate(BPropertiesList propertiesList, bool isFull)
 {
+    // Paths in a peer's maps name files of the peer's machine: only embedded data is used.
+    MapPaths::Scope peerPaths(PathPolicy::NoPaths);
     if (isFull) {
         setDocumentProperties(propertiesList);
         processPeerMessages(propertiesList);
