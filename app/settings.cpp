@@ -51,17 +51,12 @@ QString Settings::withSeparator(const QString &folder)
 
 Settings::Settings() : QObject(nullptr)
 {
-    m_defaultFont = QFont(QStringLiteral("Arial"));
-    computeUiMetrics();
-    m_customMaterialSettings = QVariantList{true, true, true, true, true, true, true};
-    m_appVersionUrl = updateServerUrl() + QStringLiteral("/updates/lumora_updates2.xml");
-    m_defaultStudentName = tr("Example Student");
-
     computeFolders();
+    setFirstRunValues();
+    computeUiMetrics();
 
     m_settingsFilePath = m_settingsPath + QStringLiteral("settings.data");
     m_file = new QSettings(m_settingsFilePath, QSettings::IniFormat, this);
-    setFolderDefaults();
     initToolPens();
 
     applyProxySettings();
@@ -134,16 +129,19 @@ void Settings::computeFolders()
                   QStringLiteral("UserBank"));
 }
 
-void Settings::setFolderDefaults()
+QString Settings::userBankFolder() const
 {
-    const QString userBank = m_resourcePath + QStringLiteral("ResourceBank") + QDir::separator() +
-                             QStringLiteral("UserBank") + QDir::separator();
-    m_defaultSavePath = m_savePath;
-    m_lastSavePath = m_savePath;
-    m_lastLoadPath = m_savePath;
-    m_defaultFileSavePath = userBank;
-    m_lastVoteFilePath = m_savePath;
-    m_dropboxSavePath = userBank;
+    return m_resourcePath + QStringLiteral("ResourceBank") + QDir::separator() + QStringLiteral("UserBank") +
+           QDir::separator();
+}
+
+// The first-run values may name the folders, so they follow computeFolders().
+void Settings::setFirstRunValues()
+{
+#define LUMORA_SETTING(group, kind, type, name, key, firstRun, missing, storage, override)                   \
+    m_##name = firstRun;
+#include "app/settingskeys.inc"
+#undef LUMORA_SETTING
 }
 
 void Settings::readRunModeMarkers()

@@ -446,7 +446,8 @@ private:
     void computeFolders();
     void readLocationsFile();
     bool applyLocationDirective(const QString &line);
-    void setFolderDefaults();
+    void setFirstRunValues();
+    QString userBankFolder() const;
     void initToolPens();
     void initFileFormatIcons();
     void loadTranslators();
@@ -476,130 +477,17 @@ private:
     QString m_resourcePath;
     QString m_globalSettingsPath;
 
-    int m_language = 0;
-    int m_speechRate = 3;
-    QString m_speechVoice;
-    QString m_hrLanguage;
-    int m_imageOcrFitType = -1;
-    QList<QPixmap> m_customToolsPixmap;
-    QStringList m_customToolsName;
-    QStringList m_customToolsDescription;
-    QVariantList m_customMaterialSettings;
-    int m_settingPenTransparency = 10;
-    int m_settingPenStyle = 0;
-    int m_settingRulerUnit = 2;
-    int m_settingTriangleUnit = 2;
-    int m_settingProtectorUnit = 0;
-    bool m_linedToolColors = true;
-    bool m_usePenCache = true;
-    bool m_optimizeDrawingCache = true;
-    int m_oneTouchToolItemSize = -1;
-    bool m_fillToolFillItems = false;
-    QColor m_fillColor = Qt::black;
-    QColor m_textColor = Qt::black;
-    QFont m_defaultFont;
-    bool m_hasDefaultBg = false;
-    QString m_defaultBackground;
-    double m_sceneZoomFactor = 1.0;
+    // The values of settings.data, declared from the key table; setFirstRunValues() gives
+    // them their first-run values.
+#define LUMORA_SETTING(group, kind, type, name, key, firstRun, missing, storage, override) type m_##name{};
+#include "app/settingskeys.inc"
+#undef LUMORA_SETTING
+
     ToolPenSettings m_defaultToolPens;
     ToolPenSettings m_currentToolPens;
-
-    bool m_classicMode = false;
-    bool m_modernButtonsDescription = true;
-    int m_modernMenuPos = 0;
-    bool m_modernModeSideDocks = true;
-    bool m_autoHideModernToolDialogs = true;
-    KeyboardMode m_keyboardMode = DEFAULT;
-    bool m_useGestures = false;
-    bool m_startWindowed = false;
-    bool m_startInDesktopMode = false;
-    int m_defaultScreen = 0;
-    QByteArray m_mainWindowGeometry;
-    QByteArray m_resourceDialogSplitter;
-    QByteArray m_saveDialogState;
-    uint m_splitScreenViewMode = 0;
-    QString m_themeXml = QStringLiteral(":/theme/theme/theme.xml");
     QString m_themeName = QStringLiteral("theme");
-    bool m_scaleContentForSmart = false;
-    double m_scalePrometheanThm = 2.0;
-
-    QString m_defaultSavePath;
-    QString m_lastSavePath;
-    QString m_lastLoadPath;
-    QString m_defaultFileSavePath;
-    QStringList m_favoritePaths;
-    QString m_libreOfficePath;
-    bool m_ignoreLastSavePathOnRestart = false;
-    bool m_autoSaveFile = true;
-    int m_autoSaveInterval = 15;
-    QString m_autoSaveFilePath;
-    QString m_autoSaveLastFilePath;
-    quint8 m_undoLimit = 64;
-    bool m_debugUndo = false;
-    bool m_systemSaveDialog = true;
-    bool m_surpassSaveNotification = false;
-    bool m_disableFileWatcher = true;
-
-    quint16 m_classRoomHeartbeatInterval = 2000;
-    quint16 m_studentHeartbeatInterval = 2400;
-    quint8 m_maxNumberOfPeers = 40;
-    quint16 m_udpPort = 63000;
-    quint16 m_tcpPort = 63001;
-    quint16 m_teamPort = 63003;
-    quint16 m_fileServerPort = 63002;
-    QString m_defaultStudentName;
-    QString m_defaultTeacherName;
-    QString m_lastVoteFilePath;
-    quint16 m_maxVoteTimeout = 7200;
-    QString m_networkWidgetPwd;
-    QString m_className;
-    QString m_classIP;
-    bool m_disableTamselWarnings = false;
-
-    bool m_notifyAboutHistoryTask = false;
-    bool m_requireConfirmation = true;
-    bool m_fileExchangeUseUDP = false;
-    bool m_fileExchangeUseMulticast = false;
-    int m_maxFileSize = 5242880;
-    int m_speedLimit = 0;
-
-    quint16 m_zavoViewerTcpPort = 63009;
-    quint16 m_zavoViewerWSPort = 63010;
-
-    bool m_autoUpdate = false;
-    QString m_appVersionUrl;
-    QString m_appBinaryUrl;
-    bool m_readyToUpdate = false;
-    QString m_oxalLibraryDate;
-    QString m_oxalLibraryVersion;
-    QString m_oxalLibraryDetails;
-    bool m_isVisibleCollectionRemoteRBEntry = true;
-
-    bool m_autoAddRecordings = true;
-    double m_screenCameraFPS = 24.0;
-    int m_screenShareCaptureType = 0;
-    int m_screenShareFPS = 25;
-    int m_screenShareBufSize = 1024;
-    int m_screenShareQuality = 18;
-    int m_screenShareVlcCache = 3000;
-    QString m_screenShareResolution;
-    QString m_ffmpegOptions;
-    int m_ffmpegPID = 0;
-
-    bool m_dropboxAutoLogin = false;
-    QString m_dropboxSavePath;
-    bool m_dbOverwriteFile = false;
-
-    QString m_proxyAddress;
-    QString m_proxyPort;
-    QString m_proxyUserName;
-    QString m_proxyPassword;
     bool m_proxyFromCommandLine = false;
 
-    bool m_singleAppInstance = false;
-    bool m_verboseLogging = false;
-
-    double m_uiScale = 1.0;
     double m_scaleRatio = 1.0;
     int m_uiMetrics[UiMetricCount] = {};
     double m_currentDpi = 0.0;

@@ -11,11 +11,35 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <type_traits>
+
 namespace {
 
 QString boolText(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// The switches an administrator may override, in their override order (the key table's
+// last column).
+struct Override
+{
+    const char *key = nullptr;
+    bool *value = nullptr;
+};
+
+constexpr int OverrideCount = 0
+#define LUMORA_SETTING(group, kind, type, name, key, firstRun, missing, storage, override) +((override) > 0)
+#include "app/settingskeys.inc"
+#undef LUMORA_SETTING
+    ;
+
+template <int Place, typename T> void gatherOverride(Override *overrides, const char *key, T *value)
+{
+    if constexpr (Place > 0) {
+        static_assert(std::is_same_v<T, bool> && Place <= OverrideCount, "only switches are overridden");
+        overrides[Place - 1] = {key, value};
+    }
 }
 
 } // namespace
@@ -183,36 +207,20 @@ void Settings::readGlobalSettings(const QString &filePath)
         qDebug() << "Error, global settings file path is empty.";
     QSettings global(filePath, QSettings::IniFormat);
 
-    struct Override
-    {
-        const char *key;
-        bool Settings::*value;
-    };
-    static const Override overrides[] = {
-        {"autoUpdate", &Settings::m_autoUpdate},
-        {"autoSaveFile", &Settings::m_autoSaveFile},
-        {"classicMode", &Settings::m_classicMode},
-        {"startWindowed", &Settings::m_startWindowed},
-        {"modernButtonsDescription", &Settings::m_modernButtonsDescription},
-        {"useGestures", &Settings::m_useGestures},
-        {"autoHideModernToolDialogs", &Settings::m_autoHideModernToolDialogs},
-        {"disableTamselWarnings", &Settings::m_disableTamselWarnings},
-        {"disableFileWatcher", &Settings::m_disableFileWatcher},
-        {"isVisibleCollectionRemoteRBEntry", &Settings::m_isVisibleCollectionRemoteRBEntry},
-        {"systemSaveDialog", &Settings::m_systemSaveDialog},
-        {"surpassSaveNotification", &Settings::m_surpassSaveNotification},
-        {"usePenCache", &Settings::m_usePenCache},
-        {"optimizeDrawingCache", &Settings::m_optimizeDrawingCache},
-        {"debugUndo", &Settings::m_debugUndo},
-    };
+    Override overrides[OverrideCount];
+#define LUMORA_SETTING(group, kind, type, name, key, firstRun, missing, storage, override)                   \
+    gatherOverride<override>(overrides, key, &m_##name);
+#include "app/settingskeys.inc"
+#undef LUMORA_SETTING
+
     for (const Override &entry : overrides) {
         const QString key = QString::fromLatin1(entry.key);
         QString message;
         if (!filePath.isEmpty() && global.contains(key)) {
             const bool newValue = global.value(key, false).toBool();
             message = QStringLiteral("Changing settings option: %1 from: %2 to: %3")
-                          .arg(key, boolText(this->*entry.value), boolText(newValue));
-            this->*entry.value = newValue;
+                          .arg(key, boolText(*entry.value), boolText(newValue));
+            *entry.value = newValue;
         } else {
             message = QStringLiteral("Global settings don't contains option: %1").arg(key);
         }

@@ -4,6 +4,13 @@
 #include <QMutexLocker>
 #include <QSettings>
 
+namespace {
+// The multicast keys of settings.data, top level.
+const char *const MulticastingKey = "isMulticasting";
+const char *const GroupAddressKey = "groupAddr";
+const char *const TtlKey = "ttl";
+} // namespace
+
 MulticastSettings *MulticastSettings::instance()
 {
     static MulticastSettings *settings = new MulticastSettings;
@@ -14,10 +21,10 @@ void MulticastSettings::load(QSettings *file)
 {
     if (!file)
         return;
-    const bool multicasting = file->value(QStringLiteral("isMulticasting"), true).toBool();
-    const QString group = file->value(QStringLiteral("groupAddr"), QStringLiteral("239.0.0.1")).toString();
+    const bool multicasting = file->value(QLatin1String(MulticastingKey), true).toBool();
+    const QString group = file->value(QLatin1String(GroupAddressKey), QStringLiteral("239.0.0.1")).toString();
     bool ok = false;
-    int ttl = file->value(QStringLiteral("ttl"), 1).toInt(&ok);
+    int ttl = file->value(QLatin1String(TtlKey), 1).toInt(&ok);
     if (!ok)
         ttl = 1;
     QMutexLocker lock(&m_mutex);
@@ -31,9 +38,9 @@ void MulticastSettings::save(QSettings *file) const
     if (!file)
         return;
     QMutexLocker lock(&m_mutex);
-    file->setValue(QStringLiteral("isMulticasting"), m_multicasting);
-    file->setValue(QStringLiteral("groupAddr"), m_groupAddress.toString());
-    file->setValue(QStringLiteral("ttl"), m_ttl);
+    file->setValue(QLatin1String(MulticastingKey), m_multicasting);
+    file->setValue(QLatin1String(GroupAddressKey), m_groupAddress.toString());
+    file->setValue(QLatin1String(TtlKey), m_ttl);
 }
 
 bool MulticastSettings::isMulticasting() const

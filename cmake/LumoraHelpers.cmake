@@ -137,3 +137,23 @@ function(lumora_header_check)
   add_test(NAME headers_compile_alone
     COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target lumora_headercheck --parallel 2)
 endfunction()
+
+# lumora_sanitize(folder...): the library's sources of these folders compiled with
+# AddressSanitizer and UBSan (float-to-int overflow included: GCC leaves it out of
+# "undefined"), a finding stopping the program. The other sources keep the flags of a plain
+# build, so that ccache serves them from it; the library and what links it get the runtime.
+function(lumora_sanitize)
+  set(flags -fsanitize=address,undefined,float-cast-overflow -fno-sanitize=vptr
+    -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  get_target_property(sources lumora SOURCES)
+  set(instrumented)
+  foreach(folder IN LISTS ARGN)
+    set(inside ${sources})
+    list(FILTER inside INCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${folder}/.*\\.cpp$")
+    list(APPEND instrumented ${inside})
+  endforeach()
+  # Without the precompiled header: it was built without these flags.
+  set_source_files_properties(${instrumented} PROPERTIES COMPILE_OPTIONS "${flags}"
+    SKIP_PRECOMPILE_HEADERS ON)
+  target_link_options(lumora PUBLIC -fsanitize=address,undefined,float-cast-overflow)
+endfunction()

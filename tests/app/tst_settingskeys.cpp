@@ -1,7 +1,9 @@
 // The keys of settings.data: defaults of a first run and of a file that lacks the key,
 // derived values, bad values, and what a write stores.
 #include "app/networkproxyhandler.h"
+#include "app/platform/protectedstorage.h"
 #include "app/settings.h"
+#include "app/settingskeys.h"
 #include "classroom/multicastsettings.h"
 #include "isolatedfolders.h"
 
@@ -15,76 +17,91 @@
 #include <memory>
 
 namespace {
-using Getter = std::function<QVariant(Settings *)>;
+using SettingKeys::Storage;
 
-const QHash<QString, Getter> &getters()
+// Each kind's values in one comparable form, from a getter and from what QSettings reads
+// back from a file.
+namespace Form {
+struct Bool
 {
-    static const QHash<QString, Getter> table = {
-        {"SpeechRate", [](Settings *s) { return QVariant(s->speechRate()); }},
-        {"SpeechVoice", [](Settings *s) { return QVariant(s->speechVoice()); }},
-        {"imageOcrFitType", [](Settings *s) { return QVariant(s->imageOcrFitType()); }},
-        {"customMaterialSettings", [](Settings *s) { return QVariant(s->customMaterialSettings()); }},
-        {"settingPenTransparency", [](Settings *s) { return QVariant(s->settingPenTransparency()); }},
-        {"settingRulerUnit", [](Settings *s) { return QVariant(s->settingRulerUnit()); }},
-        {"settingTriangleUnit", [](Settings *s) { return QVariant(s->settingTriangleUnit()); }},
-        {"settingProtectorUnit", [](Settings *s) { return QVariant(s->settingProtectorUnit()); }},
-        {"linedToolColors", [](Settings *s) { return QVariant(s->linedToolColors()); }},
-        {"usePenCache", [](Settings *s) { return QVariant(s->usePenCache()); }},
-        {"oneTouchToolItemSize", [](Settings *s) { return QVariant(s->oneTouchToolItemSize()); }},
-        {"fillColor", [](Settings *s) { return QVariant(s->fillColor()); }},
-        {"textColor", [](Settings *s) { return QVariant(s->textColor()); }},
-        {"defaultFont", [](Settings *s) { return QVariant(s->defaultFont().family()); }},
-        {"sceneZoomFactor", [](Settings *s) { return QVariant(s->sceneZoomFactor()); }},
-        {"modernButtonsDescription", [](Settings *s) { return QVariant(s->modernButtonsDescription()); }},
-        {"keyboardMode", [](Settings *s) { return QVariant(int(s->keyboardMode())); }},
-        {"themeXml", [](Settings *s) { return QVariant(s->themeXml()); }},
-        {"scalePrometheanThm", [](Settings *s) { return QVariant(s->scalePrometheanThm()); }},
-        {"uiScale", [](Settings *s) { return QVariant(s->uiScale()); }},
-        {"defaultSavePath", [](Settings *s) { return QVariant(s->defaultSavePath()); }},
-        {"_lastSavePath", [](Settings *s) { return QVariant(s->lastSavePath()); }},
-        {"_lastLoadPath", [](Settings *s) { return QVariant(s->lastLoadPath()); }},
-        {"defaultFileSavePath", [](Settings *s) { return QVariant(s->defaultFileSavePath()); }},
-        {"autoSaveFile", [](Settings *s) { return QVariant(s->autoSaveFile()); }},
-        {"autoSaveInterval", [](Settings *s) { return QVariant(s->autoSaveInterval()); }},
-        {"undoLimit", [](Settings *s) { return QVariant(int(s->undoLimit())); }},
-        {"systemSaveDialog", [](Settings *s) { return QVariant(s->systemSaveDialog()); }},
-        {"disableFileWatcher", [](Settings *s) { return QVariant(s->disableFileWatcher()); }},
-        {"classRoomHeartbeatInterval",
-         [](Settings *s) { return QVariant(int(s->classRoomHeartbeatInterval())); }},
-        {"studentHeartbeatInterval",
-         [](Settings *s) { return QVariant(int(s->studentHeartbeatInterval())); }},
-        {"maxNumberOfPeers", [](Settings *s) { return QVariant(int(s->maxNumberOfPeers())); }},
-        {"udpPort", [](Settings *s) { return QVariant(int(s->udpPort())); }},
-        {"tcpPort", [](Settings *s) { return QVariant(int(s->tcpPort())); }},
-        {"teamPort", [](Settings *s) { return QVariant(int(s->teamPort())); }},
-        {"fileServerPort", [](Settings *s) { return QVariant(int(s->fileServerPort())); }},
-        {"defaultStudentName", [](Settings *s) { return QVariant(s->defaultStudentName()); }},
-        {"lastVoteFilePath", [](Settings *s) { return QVariant(s->lastVoteFilePath()); }},
-        {"maxVoteTimeout", [](Settings *s) { return QVariant(int(s->maxVoteTimeout())); }},
-        {"requireConfirmation", [](Settings *s) { return QVariant(s->requireConfirmation()); }},
-        {"maxFileSize", [](Settings *s) { return QVariant(s->maxFileSize()); }},
-        {"zavoViewerTcpPort", [](Settings *s) { return QVariant(int(s->zavoViewerTcpPort())); }},
-        {"zavoViewerWSPort", [](Settings *s) { return QVariant(int(s->zavoViewerWSPort())); }},
-        {"appVersionUrl", [](Settings *s) { return QVariant(s->appVersionUrl()); }},
-        {"screenCameraFPS", [](Settings *s) { return QVariant(s->screenCameraFPS()); }},
-        {"screenShareVlcCache", [](Settings *s) { return QVariant(s->screenShareVlcCache()); }},
-        {"dropboxSavePath", [](Settings *s) { return QVariant(s->dropboxSavePath()); }},
-        {"singleAppInstance", [](Settings *s) { return QVariant(s->singleAppInstance()); }},
-        {"isMulticasting",
-         [](Settings *) { return QVariant(MulticastSettings::instance()->isMulticasting()); }},
-        {"groupAddr",
-         [](Settings *) { return QVariant(MulticastSettings::instance()->groupAddress().toString()); }},
-        {"ttl", [](Settings *) { return QVariant(MulticastSettings::instance()->ttl()); }},
+    static QVariant value(bool v) { return QVariant(v).toString(); }
+    static QVariant stored(const QVariant &s) { return s.toString(); }
+};
+struct Int
+{
+    template <typename T> static QVariant value(T v) { return QString::number(qlonglong(v)); }
+    static QVariant stored(const QVariant &s) { return s.toString(); }
+};
+using Unsigned = Int;
+using Enum = Int;
+struct Double
+{
+    static QVariant value(double v) { return QVariant(v).toString(); }
+    static QVariant stored(const QVariant &s) { return s.toString(); }
+};
+struct String
+{
+    static QVariant value(const QString &v) { return v; }
+    static QVariant stored(const QVariant &s) { return s.toString(); }
+};
+struct Secret
+{
+    static QVariant value(const QString &v) { return v; }
+    static QVariant stored(const QVariant &s) { return Platform::unprotectSecret(s.toString()); }
+};
+struct Strings
+{
+    static QVariant value(const QStringList &v) { return v; }
+    static QVariant stored(const QVariant &s) { return s.toStringList(); }
+};
+struct List
+{
+    static QVariant value(const QVariantList &v) { return QVariant(v).toStringList(); }
+    static QVariant stored(const QVariant &s) { return s.toStringList(); }
+};
+struct Bytes
+{
+    static QVariant value(const QByteArray &v) { return v; }
+    static QVariant stored(const QVariant &s) { return s.toByteArray(); }
+};
+struct Color
+{
+    static QVariant value(const QColor &v) { return v; }
+    static QVariant stored(const QVariant &s) { return s.value<QColor>(); }
+};
+struct Font
+{
+    static QVariant value(const QFont &v) { return v.toString(); }
+    static QVariant stored(const QVariant &s) { return s.value<QFont>().toString(); }
+};
+struct Pixmaps
+{
+    static QVariant value(const QList<QPixmap> &v) { return v.size(); }
+    static QVariant stored(const QVariant &s) { return s.toList().size(); }
+};
+} // namespace Form
+
+// One row of the key table: where the key lies in the file, when it is stored, and its
+// getter's value and the file's value in one form.
+struct KeyRow
+{
+    QString key;
+    QString path;
+    Storage storage;
+    std::function<QVariant(Settings *)> value;
+    std::function<QVariant(const QVariant &)> stored;
+};
+
+const QList<KeyRow> &keyRows()
+{
+    static const QList<KeyRow> rows = {
+#define LUMORA_SETTING(group, kind, type, name, key, firstRun, missing, storage, override)                   \
+    {QStringLiteral(key), SettingKeys::path(#group, key), Storage::storage,                                  \
+     [](Settings *s) { return Form::kind::value(s->name()); }, &Form::kind::stored},
+#include "app/settingskeys.inc"
+#undef LUMORA_SETTING
     };
-    return table;
-}
-
-QVariantMap snapshot(Settings *settings)
-{
-    QVariantMap values;
-    for (auto it = getters().cbegin(); it != getters().cend(); ++it)
-        values.insert(it.key(), it.value()(settings));
-    return values;
+    return rows;
 }
 
 QByteArray pngBytes(const QColor &color)
@@ -106,8 +123,8 @@ class TstSettingsKeys : public QObject
 private slots:
     void initTestCase();
     void cleanup();
-    void defaults_data();
-    void defaults();
+    void everyKeyReadsWhatTheFileHolds_data();
+    void everyKeyReadsWhatTheFileHolds();
     void portsDeriveFromTheUdpPort_data();
     void portsDeriveFromTheUdpPort();
     void outOfRangeValuesKeepTheirLowBits();
@@ -120,7 +137,6 @@ private slots:
     void writeStoresEveryKeyAndReadsItBack();
     void writtenFileKeepsItsBytes_data();
     void writtenFileKeepsItsBytes();
-    void classroomKeysLieInTheLumoraGroup();
     void administratorKeysAreNeverWritten();
     void passwordsAreNeverStoredInClearText();
     void clearTextPasswordsOfOldFilesAreReplaced();
@@ -134,10 +150,6 @@ private:
     QString iniPath() const { return m_folders->settingsFolder() + QStringLiteral("settings.data"); }
 
     std::unique_ptr<IsolatedFolders> m_folders;
-    QVariantMap m_firstRun;
-    QVariantMap m_missing;
-    QString m_firstRunSave;
-    QString m_missingSave;
 };
 
 Settings *TstSettingsKeys::freshStore(const QByteArray &settingsData)
@@ -152,10 +164,7 @@ Settings *TstSettingsKeys::freshStore(const QByteArray &settingsData)
 
 void TstSettingsKeys::initTestCase()
 {
-    m_firstRun = snapshot(freshStore(QByteArray()));
-    m_firstRunSave = Settings::instance()->savePath();
-    m_missing = snapshot(freshStore("[General]\nunrelatedKey=1\n"));
-    m_missingSave = Settings::instance()->savePath();
+    QVERIFY(!keyRows().isEmpty());
 }
 
 void TstSettingsKeys::cleanup()
@@ -163,87 +172,47 @@ void TstSettingsKeys::cleanup()
     Settings::destroyInstance();
 }
 
-void TstSettingsKeys::defaults_data()
+void TstSettingsKeys::everyKeyReadsWhatTheFileHolds_data()
 {
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QVariant>("firstRun");
-    QTest::addColumn<QVariant>("missing");
-    // "$SAVE" is the save folder, "$USERBANK" the resource bank's user folder.
-    const auto row = [](const char *key, const QVariant &firstRun, const QVariant &missing) {
-        QTest::newRow(key) << QString::fromLatin1(key) << firstRun << missing;
-    };
-    const QVariantList sevenTrue{true, true, true, true, true, true, true};
-    row("SpeechRate", 3, 0);
-    row("SpeechVoice", QString(), QString());
-    row("imageOcrFitType", -1, -1);
-    row("customMaterialSettings", sevenTrue, QVariantList());
-    row("settingPenTransparency", 10, 0);
-    row("settingRulerUnit", 2, 0);
-    row("settingTriangleUnit", 2, 0);
-    row("settingProtectorUnit", 0, 0);
-    row("linedToolColors", true, true);
-    row("usePenCache", true, true);
-    row("oneTouchToolItemSize", -1, -1);
-    row("fillColor", QColor(Qt::black), QColor());
-    row("textColor", QColor(Qt::black), QColor(Qt::black));
-    row("defaultFont", QStringLiteral("Arial"), QStringLiteral("Arial"));
-    row("sceneZoomFactor", 1.0, 1.0);
-    row("modernButtonsDescription", true, true);
-    row("keyboardMode", 0, 0);
-    row("themeXml", QStringLiteral(":/theme/theme/theme.xml"), QStringLiteral(":/theme/theme/theme.xml"));
-    row("scalePrometheanThm", 2.0, 2.0);
-    row("uiScale", 1.0, 1.0);
-    row("defaultSavePath", QStringLiteral("$SAVE"), QStringLiteral("$SAVE"));
-    row("_lastSavePath", QStringLiteral("$SAVE"), QString());
-    row("_lastLoadPath", QStringLiteral("$SAVE"), QString());
-    row("defaultFileSavePath", QStringLiteral("$USERBANK"), QStringLiteral("$USERBANK"));
-    row("autoSaveFile", true, true);
-    row("autoSaveInterval", 15, 15);
-    row("undoLimit", 64, 64);
-    row("systemSaveDialog", true, true);
-    row("disableFileWatcher", true, true);
-    row("classRoomHeartbeatInterval", 2000, 2000);
-    row("studentHeartbeatInterval", 2400, 2400);
-    row("maxNumberOfPeers", 40, 40);
-    row("udpPort", 63000, 63000);
-    row("tcpPort", 63001, 63001);
-    row("teamPort", 63003, 63003);
-    row("fileServerPort", 63002, 63002);
-    row("defaultStudentName", QStringLiteral("Example Student"), QStringLiteral("Example Student"));
-    row("lastVoteFilePath", QStringLiteral("$SAVE"), QStringLiteral("$SAVE"));
-    row("maxVoteTimeout", 7200, 7200);
-    row("requireConfirmation", true, true);
-    row("maxFileSize", 5242880, 5242880);
-    row("zavoViewerTcpPort", 63009, 63009);
-    row("zavoViewerWSPort", 63010, 63010);
-    row("appVersionUrl", Settings::updateServerUrl() + QStringLiteral("/updates/lumora_updates2.xml"),
-        QString());
-    row("screenCameraFPS", 24.0, 24.0);
-    row("screenShareVlcCache", 3000, 3000);
-    row("dropboxSavePath", QStringLiteral("$USERBANK"), QStringLiteral("$SAVE"));
-    row("singleAppInstance", false, true);
-    row("isMulticasting", true, true);
-    row("groupAddr", QStringLiteral("239.0.0.1"), QStringLiteral("239.0.0.1"));
-    row("ttl", 1, 1);
+    QTest::addColumn<QString>("read");     // the file read first; empty for a first run
+    QTest::addColumn<QString>("expected"); // what the keys must hold, "$ROOT" for the test's folder
+    QTest::newRow("a first run") << QString() << QStringLiteral("settings-first-run.data");
+    QTest::newRow("a file without the keys")
+        << QStringLiteral("settings-unrelated-key.data") << QStringLiteral("settings-missing.data");
+    QTest::newRow("a file with every key")
+        << QStringLiteral("settings-every-key.data") << QStringLiteral("settings-every-key.data");
 }
 
-void TstSettingsKeys::defaults()
+void TstSettingsKeys::everyKeyReadsWhatTheFileHolds()
 {
-    QFETCH(QString, key);
-    QFETCH(QVariant, firstRun);
-    QFETCH(QVariant, missing);
-    const auto expand = [](QVariant value, const QString &save) {
-        if (value.userType() == QMetaType::QString) {
-            QString text = value.toString();
-            text.replace(QStringLiteral("$USERBANK"), save + QStringLiteral("ResourceBank/UserBank/"));
-            text.replace(QStringLiteral("$SAVE"), save);
-            return QVariant(text);
+    QFETCH(QString, read);
+    QFETCH(QString, expected);
+    Settings *settings =
+        freshStore(read.isEmpty() ? QByteArray() : readFile(QStringLiteral(TEST_DATA_DIR "/") + read));
+    if (read.isEmpty())
+        settings->setLanguage(0); // a first run takes the system's language
+    QByteArray text = readFile(QStringLiteral(TEST_DATA_DIR "/") + expected);
+    text.replace("$ROOT", m_folders->root().toUtf8());
+    const QString expectedPath = m_folders->path(QStringLiteral("expected.data"));
+    writeFile(expectedPath, text);
+    const QSettings file(expectedPath, QSettings::IniFormat);
+
+    QStringList wrong;
+    for (const KeyRow &row : keyRows()) {
+        if (row.storage == Storage::Administered) {
+            if (file.contains(row.path))
+                wrong << row.key + QStringLiteral(": an administrator's key is in the file");
+        } else if (!file.contains(row.path)) {
+            wrong << row.key + QStringLiteral(": not in the file at ") + row.path;
+        } else {
+            const QVariant actual = row.value(settings);
+            const QVariant stored = row.stored(file.value(row.path));
+            if (actual != stored)
+                wrong << QStringLiteral("%1: reads %2, the file holds %3")
+                             .arg(row.key, actual.toString(), stored.toString());
         }
-        return value;
-    };
-    QVERIFY2(m_firstRun.contains(key), qPrintable(key));
-    QCOMPARE(m_firstRun.value(key), expand(firstRun, m_firstRunSave));
-    QCOMPARE(m_missing.value(key), expand(missing, m_missingSave));
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
 }
 
 void TstSettingsKeys::portsDeriveFromTheUdpPort_data()
@@ -442,25 +411,6 @@ void TstSettingsKeys::writtenFileKeepsItsBytes()
     QCOMPARE(bytes, readFile(QStringLiteral(TEST_DATA_DIR "/") + written));
 }
 
-void TstSettingsKeys::classroomKeysLieInTheLumoraGroup()
-{
-    Settings *settings = freshStore(QByteArray());
-    settings->setUdpPort(64500);
-    settings->writeSettings();
-    const QString text = QString::fromUtf8(readFile(iniPath()));
-    const int group = text.indexOf(QStringLiteral("[Lumora]"));
-    QVERIFY(group >= 0);
-    const QString inGroup = text.mid(group);
-    for (const char *key : {"udpPort=64500", "tcpPort=", "teamPort=", "classRoomHeartbeatInterval=",
-                            "studentHeartbeatInterval=", "maxNumberOfPeers=", "defaultStudentName=",
-                            "defaultTeacherName=", "lastVoteFilePath=", "maxVoteTimeout="})
-        QVERIFY2(inGroup.contains(QLatin1String(key)), key);
-    QSettings stored(iniPath(), QSettings::IniFormat);
-    QVERIFY(stored.contains(QStringLiteral("fileServerPort")));
-    QVERIFY(!stored.contains(QStringLiteral("Lumora/fileServerPort")));
-    QVERIFY(stored.contains(QStringLiteral("isMulticasting")));
-}
-
 void TstSettingsKeys::administratorKeysAreNeverWritten()
 {
     Settings *settings = freshStore(QByteArray());
@@ -468,9 +418,14 @@ void TstSettingsKeys::administratorKeysAreNeverWritten()
     settings->setSystemSaveDialog(false);
     settings->writeSettings();
     QSettings stored(iniPath(), QSettings::IniFormat);
-    for (const char *key :
-         {"ignoreLastSavePathOnRestart", "debugUndo", "systemSaveDialog", "surpassSaveNotification"})
-        QVERIFY2(!stored.contains(QLatin1String(key)), key);
+    int administered = 0;
+    for (const KeyRow &row : keyRows()) {
+        if (row.storage != Storage::Administered)
+            continue;
+        ++administered;
+        QVERIFY2(!stored.contains(row.path), qPrintable(row.key));
+    }
+    QCOMPARE(administered, 4);
 }
 
 void TstSettingsKeys::passwordsAreNeverStoredInClearText()

@@ -1,6 +1,7 @@
 // Frames on real loopback sockets: exact bytes, reassembly from any split, and frames that
 // must drop the connection.
 #include "classroom/classroomblock.h"
+#include "classroom/framereader.h"
 #include "classroom/peernetworkclient.h"
 #include "classroomnetwork.h"
 #include "isolatedfolders.h"
@@ -9,6 +10,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 QByteArray fixture(const char *name)
@@ -43,6 +46,22 @@ struct Connection
         return client.socket() != nullptr;
     }
 };
+
+// The fuzz findings kept in the data folder as fuzz-<what>.bin, each with what reading it as the
+// fuzz target does must give: the reader's last status, the blocks it completed and how many of
+// them inflate.
+struct Finding
+{
+    const char *file;
+    FrameReader::Status status;
+    int blocks;
+    int inflated;
+};
+const QVector<Finding> &findings()
+{
+    static const QVector<Finding> kept = {};
+    return kept;
+}
 } // namespace
 
 class TstClassroomFrames : public QObject
@@ -58,6 +77,9 @@ private slots:
     void framesReassemble();
     void badFramesDropTheConnection_data();
     void badFramesDropTheConnection();
+    void replaysFuzzFindings_data();
+    void replaysFuzzFindings();
+    void everyKeptFindingHasARow();
     void silentConnectionIsDropped();
     void firstBytesStopTheSilenceTimer();
     void writeWhileConnectingWritesNothing();
@@ -249,6 +271,59 @@ void TstClassroomFrames::refusedConnectionReportsEmptyId()
     client.connectToHost(QHostAddress::LocalHost, port);
     QVERIFY(errors.wait(10000));
     QCOMPARE(errors.first().first().toString(), QString());
+}
+
+void TstClassroomFrames::replaysFuzzFindings_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("blocks");
+    QTest::addColumn<int>("inflated");
+    for (const Finding &finding : findings())
+        QTest::newRow(finding.file) << QString::fromLatin1(finding.file) << int(finding.status)
+                                    << finding.blocks << finding.inflated;
+    if (findings().isEmpty())
+        QTest::newRow("no findings kept") << QString() << 0 << 0 << 0;
+}
+
+void TstClassroomFrames::replaysFuzzFindings()
+{
+    QFETCH(QString, file);
+    QFETCH(int, status);
+    QFETCH(int, blocks);
+    QFETCH(int, inflated);
+    if (file.isEmpty())
+        QSKIP("no fuzz findings kept in the data folder");
+    // The first byte gives the size of the pieces the rest arrives in.
+    const QByteArray input = readFile(QStringLiteral(TEST_DATA_DIR "/") + file);
+    QVERIFY(!input.isEmpty());
+    const int piece = 1 + quint8(input.at(0)) % 64;
+    const QByteArray bytes = input.mid(1);
+    FrameReader frames;
+    QList<QByteArray> completed;
+    FrameReader::Status last = FrameReader::Status::Ok;
+    for (int at = 0; at < bytes.size() && last == FrameReader::Status::Ok; at += piece)
+        last = frames.take(bytes.mid(at, piece), PeerNetworkClient::MaximumPayload, completed);
+    QCOMPARE(int(last), status);
+    QCOMPARE(completed.size(), blocks);
+    int ok = 0;
+    for (const QByteArray &block : qAsConst(completed)) {
+        ClassroomBlock::Result result = ClassroomBlock::Result::Ok;
+        ClassroomBlock::uncompress(block, PeerNetworkClient::MaximumPayload, &result);
+        ok += result == ClassroomBlock::Result::Ok;
+    }
+    QCOMPARE(ok, inflated);
+}
+
+void TstClassroomFrames::everyKeptFindingHasARow()
+{
+    const QStringList kept =
+        QDir(QStringLiteral(TEST_DATA_DIR)).entryList({QStringLiteral("fuzz-*")}, QDir::Files);
+    for (const QString &name : kept) {
+        const bool replayed = std::any_of(findings().cbegin(), findings().cend(),
+                                          [&](const Finding &f) { return name == QLatin1String(f.file); });
+        QVERIFY2(replayed, qPrintable(name + QStringLiteral(" is kept without the outcome it must give")));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstClassroomFrames)

@@ -11,8 +11,11 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace SorvelTest;
 
@@ -42,6 +45,25 @@ FileState stateOf(const QString &path)
     return {QFileInfo::exists(path), readFile(path)};
 }
 
+// The fuzz findings kept in the data folder, each with what loading it must give: a group whose
+// pen announces more dashes than it holds keeps its place with the pen refused; a grouped stroke
+// beyond the int range loads and paints.
+struct Finding
+{
+    const char *file;
+    int loaded;
+    int errors;
+    int objects;
+};
+const QVector<Finding> &findings()
+{
+    static const QVector<Finding> kept = {
+        {"fuzz-sorvel-pen-count-beyond-data.sorvel", 1, 0, 1},
+        {"fuzz-sorvel-stroke-beyond-int-range.sorvel", 1, 0, 2},
+    };
+    return kept;
+}
+
 } // namespace
 
 // Files from elsewhere: entries that try to leave the media folder, references to the reader's
@@ -55,6 +77,9 @@ private slots:
     void fileProtectedElsewhereOpens();
     void damagedFiles_data();
     void damagedFiles();
+    void replaysFuzzFindings_data();
+    void replaysFuzzFindings();
+    void everyKeptFindingHasARow();
 
 private:
     QScopedPointer<QTemporaryDir> m_folder;
@@ -167,11 +192,57 @@ void TstSorvelSafety::damagedFiles_data()
         << 1 << 0;
     QTest::newRow("garbage behind the header stops quietly")
         << good.left(12) + QByteArray(500, 'x') << 0 << 0 << 0;
+}
 
-    const QDir data(QStringLiteral(TEST_DATA_DIR));
-    for (const QString &name : data.entryList({QStringLiteral("fuzz-sorvel-*")}, QDir::Files, QDir::Name))
-        QTest::newRow(qPrintable(QStringLiteral("replays ") + name))
-            << readFile(data.filePath(name)) << -1 << -1 << -1;
+void TstSorvelSafety::replaysFuzzFindings_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("loaded");
+    QTest::addColumn<int>("errors");
+    QTest::addColumn<int>("objects"); // on every page, with the members of groups
+    for (const Finding &finding : findings())
+        QTest::newRow(finding.file) << QString::fromLatin1(finding.file) << finding.loaded << finding.errors
+                                    << finding.objects;
+}
+
+void TstSorvelSafety::replaysFuzzFindings()
+{
+    QFETCH(QString, file);
+    QFETCH(int, loaded);
+    QFETCH(int, errors);
+    QFETCH(int, objects);
+    QByteArray bytes = readFile(QStringLiteral(TEST_DATA_DIR "/") + file);
+    BDocument document(BDocument::Board);
+    SorvelFile reader;
+    reader.setDocument(&document);
+    QSignalSpy loadedSpy(&reader, &IOPages::loaded);
+    QSignalSpy errorSpy(&reader, &IOPages::loadError);
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    reader.loadFrom(&device, QString());
+    QCOMPARE(loadedSpy.count(), loaded);
+    QCOMPARE(errorSpy.count(), errors);
+    int count = 0;
+    for (BPage *page : document.pages()) {
+        count += page->allObjects(false, true).size();
+        // Painting is where a finding once overflowed: every page is drawn.
+        QImage image(160, 120, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        page->render(&painter, QRectF(image.rect()), page->itemsBoundingRect());
+    }
+    QCOMPARE(count, objects);
+}
+
+void TstSorvelSafety::everyKeptFindingHasARow()
+{
+    const QStringList kept =
+        QDir(QStringLiteral(TEST_DATA_DIR)).entryList({QStringLiteral("fuzz-*")}, QDir::Files);
+    for (const QString &name : kept) {
+        const bool replayed = std::any_of(findings().cbegin(), findings().cend(),
+                                          [&](const Finding &f) { return name == QLatin1String(f.file); });
+        QVERIFY2(replayed, qPrintable(name + QStringLiteral(" is kept without the outcome it must give")));
+    }
 }
 
 void TstSorvelSafety::damagedFiles()
@@ -192,8 +263,6 @@ void TstSorvelSafety::damagedFiles()
     device.open(QIODevice::ReadOnly);
     reader.loadFrom(&device, QStringLiteral("pw"));
     QVERIFY(!QGuiApplication::overrideCursor());
-    if (loaded < 0)
-        return;
     QCOMPARE(loadedSpy.count(), loaded);
     QCOMPARE(errorSpy.count(), errors);
     QCOMPARE(askedSpy.count(), asked);

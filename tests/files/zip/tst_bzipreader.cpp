@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+
 #include <zlib.h>
 
 using namespace ZipTest;
@@ -116,6 +118,7 @@ private slots:
     void reportsWhatIsNotAnArchive();
     void replaysFuzzFindings_data();
     void replaysFuzzFindings();
+    void everyKeptFindingHasARow();
 };
 
 void TstBZipReader::readsArchivesWrittenByPython_data()
@@ -406,20 +409,40 @@ void TstBZipReader::reportsWhatIsNotAnArchive()
     QVERIFY(!missing.archiveExists());
 }
 
+namespace {
+
+// The fuzz findings kept in the data folder, each with what reading it must give.
+struct Finding
+{
+    const char *file;
+    BZipReader::Status status;
+    int entries;
+};
+const QVector<Finding> &findings()
+{
+    static const QVector<Finding> kept = {};
+    return kept;
+}
+
+} // namespace
+
 void TstBZipReader::replaysFuzzFindings_data()
 {
     QTest::addColumn<QString>("path");
-    const QDir data(QStringLiteral(TEST_DATA_DIR));
-    const QStringList found = data.entryList({QStringLiteral("fuzz-*.zip")}, QDir::Files);
-    for (const QString &name : found)
-        QTest::newRow(qPrintable(name)) << data.filePath(name);
-    if (found.isEmpty())
-        QTest::newRow("no findings kept") << QString();
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("entries");
+    for (const Finding &finding : findings())
+        QTest::newRow(finding.file) << QStringLiteral(TEST_DATA_DIR "/") + QLatin1String(finding.file)
+                                    << int(finding.status) << finding.entries;
+    if (findings().isEmpty())
+        QTest::newRow("no findings kept") << QString() << 0 << 0;
 }
 
 void TstBZipReader::replaysFuzzFindings()
 {
     QFETCH(QString, path);
+    QFETCH(int, status);
+    QFETCH(int, entries);
     if (path.isEmpty())
         QSKIP("no fuzz findings kept in the data folder");
     // A finding is an input of the fuzz target, read as it reads it: the first byte says how many
@@ -433,6 +456,8 @@ void TstBZipReader::replaysFuzzFindings()
     buffer.seek(qMin(header, bytes.size()));
     BZipReader reader(&buffer);
     const QVector<BZipEntryInfo> list = reader.entryList();
+    QCOMPARE(int(reader.status()), status);
+    QCOMPARE(reader.entryCount(), entries);
     for (int i = 0; i < reader.entryCount(); ++i) {
         CountingDevice counter;
         counter.open(QIODevice::WriteOnly);
@@ -441,6 +466,17 @@ void TstBZipReader::replaysFuzzFindings()
     }
     QTemporaryDir dir;
     reader.extractTo(dir.filePath(QStringLiteral("out")));
+}
+
+void TstBZipReader::everyKeptFindingHasARow()
+{
+    const QStringList kept =
+        QDir(QStringLiteral(TEST_DATA_DIR)).entryList({QStringLiteral("fuzz-*")}, QDir::Files);
+    for (const QString &name : kept) {
+        const bool replayed = std::any_of(findings().cbegin(), findings().cend(),
+                                          [&](const Finding &f) { return name == QLatin1String(f.file); });
+        QVERIFY2(replayed, qPrintable(name + QStringLiteral(" is kept without the outcome it must give")));
+    }
 }
 
 QTEST_MAIN(TstBZipReader)

@@ -6,6 +6,7 @@
 #include "import/flipchart/flipchartdata.h"
 #include "import/flipchart/flipchartgraph.h"
 #include "lessonfixture.h"
+#include "objectstreamnames.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -14,9 +15,6 @@
 #include <cstdint>
 
 namespace {
-
-const char *const names[] = {"57.ir", "12.io", "57.io", "photo.ir", "7.fpg.io", ".ir"};
-constexpr int nameCount = int(sizeof(names) / sizeof(names[0]));
 
 // Every object stream of the lesson, behind the byte that names its entry.
 void writeSeeds(const QString &folder)
@@ -55,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }();
     Q_UNUSED(files)
 
-    const QString name = QLatin1String(names[data[0] % nameCount]);
+    const QString name = QLatin1String(ObjectStreamNames::names[data[0] % ObjectStreamNames::count]);
     const QByteArray bytes(reinterpret_cast<const char *>(data) + 1, int(size - 1));
     FlipchartGraph graph;
     FlipchartConverter converter(scratch.path(), graph);
