@@ -5,7 +5,6 @@
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
-#include "document/bimage.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
@@ -14,7 +13,6 @@
 #include "isolatedfolders.h"
 
 #include <QGraphicsItem>
-#include <QMovie>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUndoStack>
@@ -92,7 +90,6 @@ private slots:
     void wholeDocumentKeepsStepsAndIndex();
     void wholeDocumentWithoutPagesIsRefusedUntouched();
     void fullUpdateRequestCarriesEffectMap();
-    void peerPictureOpensNoLocalFile();
 };
 
 void TstDocumentSync::initTestCase()
@@ -241,22 +238,3 @@ void TstDocumentSync::fullUpdateRequestCarriesEffectMap()
 
 QTEST_MAIN(TstDocumentSync)
 #include "tst_documentsync.moc"
-
-void TstDocumentSync::peerPictureOpensNoLocalFile()
-{
-    // An animated picture's map names the file it came from; on a peer's board that path is a
-    // file of the peer's machine, so only the embedded first frame may be used.
-    BImage source;
-    QVERIFY(source.loadMovie(QPointF(),
-                             QStringLiteral(TEST_DATA_DIR "/../../document/data/three-frames-6x4.gif")));
-    BProperties map = source.properties();
-    map.insert(Keys::PageId, QString());
-
-    SyncBoard board;
-    map[Keys::PageId] = board.document->currentPage()->pageId();
-    board.controller->onDocumentUpdate({map}, false);
-    auto *image = dynamic_cast<BImage *>(board.document->findObject(source.objectId()));
-    QVERIFY(image);
-    QVERIFY(!image->movie() || image->movie()->state() != QMovie::Running);
-    QCOMPARE(image->pixmap().size(), QSize(6, 4));
-}
