@@ -5,6 +5,7 @@
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
+#include "document/bimage.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
@@ -12,7 +13,9 @@
 #include "files/bdocumentmanager.h"
 #include "isolatedfolders.h"
 
+#include <QDir>
 #include <QGraphicsItem>
+#include <QMovie>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUndoStack>
@@ -90,6 +93,7 @@ private slots:
     void wholeDocumentKeepsStepsAndIndex();
     void wholeDocumentWithoutPagesIsRefusedUntouched();
     void fullUpdateRequestCarriesEffectMap();
+    void peerPictureOpensNoLocalFile();
 };
 
 void TstDocumentSync::initTestCase()
@@ -238,3 +242,24 @@ void TstDocumentSync::fullUpdateRequestCarriesEffectMap()
 
 QTEST_MAIN(TstDocumentSync)
 #include "tst_documentsync.moc"
+
+void TstDocumentSync::peerPictureOpensNoLocalFile()
+{
+    // An animated picture's map names the file it came from; on a peer's board that path is a
+    // file of the peer's machine, so only the embedded first frame may be used.
+    BImage source;
+    const QString gif =
+        QDir::cleanPath(QStringLiteral(TEST_DATA_DIR "/../../document/data/three-frames-6x4.gif"));
+    QVERIFY(source.loadMovie(QPointF(), gif));
+    BProperties map = source.properties();
+    map.insert(Keys::PageId, QString());
+
+    SyncBoard board;
+    map[Keys::PageId] = board.document->currentPage()->pageId();
+    map[Keys::ObjectId] = QStringLiteral("peerpicture");
+    board.controller->onDocumentUpdate({map}, false);
+    auto *image = dynamic_cast<BImage *>(board.document->findObject(QStringLiteral("peerpicture")));
+    QVERIFY(image);
+    QVERIFY(!image->movie() || image->movie()->state() != QMovie::Running);
+    QCOMPARE(image->pixmap().size(), QSize(6, 4));
+}
