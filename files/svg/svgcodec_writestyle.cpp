@@ -122,7 +122,7 @@ void SvgCodec::writeCommonAttributes(const QString &element, BObject *object, QX
         return;
     const QTransform transform = item->transform();
     if (transform.type() > QTransform::TxShear)
-        qWarning() << "svg specification support only affine transformations!";
+        qWarning() << "SVG supports only affine transformations!";
     if (transform.isIdentity() || skipped.contains(QLatin1String("transform")))
         return;
     if (!skipped.contains(QLatin1String("matrix"))) {

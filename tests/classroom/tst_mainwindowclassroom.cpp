@@ -66,7 +66,10 @@ void TstMainWindowClassroom::tooLongPasswordOpensNoClass()
     QCOMPARE(channel.messages,
              QStringList{QStringLiteral(
                  "The class password may have at most 4 characters. The class 6B was not opened.")});
-    QTest::qWait(200);
+    // Whatever the command line queued has run once the window's and the teacher's queues are empty.
+    QCoreApplication::processEvents();
+    QVERIFY(QMetaObject::invokeMethod(
+        window.teacher(), [] {}, Qt::BlockingQueuedConnection));
     QVERIFY(!window.teacher()->isClassOpen());
 }
 

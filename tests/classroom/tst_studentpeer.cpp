@@ -139,7 +139,12 @@ void TstStudentPeer::leavesAndJoinsAgain()
     QVERIFY(room.teacher.gateKeeper().students().isEmpty());
     QVERIFY(room.join());
     QCOMPARE(room.teacher.gateKeeper().students().keys(), QStringList{room.student.id()});
-    QTest::qWait(500);
+    // A vote over the new connection arrives after anything the first connection still had to say.
+    QSignalSpy voted(&room.student, &Student::voteStarted);
+    Vote marker;
+    marker.setQuestion(QStringLiteral("Marker?"), {QStringLiteral("yes"), QStringLiteral("no")});
+    room.teacher.startVote(marker);
+    QVERIFY(voted.wait(10000));
     // The first connection's end does not end the class joined since.
     QVERIFY(room.student.isInClass());
     QCOMPARE(left.count(), 1);

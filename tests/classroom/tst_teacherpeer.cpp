@@ -9,7 +9,9 @@
 #include "app/settings.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -186,7 +188,14 @@ void TstTeacherPeer::joinsCloseTogetherAreEachAcknowledgedOnce()
         QTRY_COMPARE_WITH_TIMEOUT(countOf(student->texts(), "action=\"acknowledged\""), 1, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(room.teacher.pendingJoinIds().isEmpty(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(fullUpdates.count() >= 1, 10000);
-    QTest::qWait(2 * Teacher::AcknowledgementDelayMs);
+    // A marker sent after every acknowledgement delay that the joins started has run out: a
+    // second acknowledgement would reach each student before it on the same connection.
+    Vote marker;
+    marker.setQuestion(QStringLiteral("Marker?"), {QStringLiteral("yes"), QStringLiteral("no")});
+    QTimer::singleShot(Teacher::AcknowledgementDelayMs, &room.teacher,
+                       [&] { room.teacher.startVote(marker); });
+    for (const auto &student : room.students)
+        QTRY_COMPARE_WITH_TIMEOUT(countOf(student->texts(), "action=\"vote\""), 1, 10000);
     for (const auto &student : room.students)
         QCOMPARE(countOf(student->texts(), "action=\"acknowledged\""), 1);
     QCOMPARE(room.teacher.gateKeeper().students().size(), count);
@@ -292,16 +301,19 @@ void TstTeacherPeer::voteTimeLimitEndsOnlyItsOwnVote()
     QCOMPARE(finished.count(), 1);
     QVERIFY(room.students.front()->nextText().contains("action=\"vote\""));
     QVERIFY(room.students.front()->nextText().contains("action=\"voteEnd\""));
+    // The next vote ends by its own limit, never by the first vote's earlier one: timers fire
+    // late under load, never early.
     Vote slow = quick;
-    slow.setTimeout(60000);
+    slow.setTimeout(4000);
+    QElapsedTimer clock;
+    clock.start();
     room.teacher.startVote(slow);
-    QTest::qWait(2500);
-    QVERIFY(room.teacher.isVoteRunning());
-    QCOMPARE(finished.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 30000);
+    QVERIFY2(clock.elapsed() >= 3900, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!room.teacher.isVoteRunning());
 
     Vote instant = quick;
     instant.setTimeout(0);
-    room.teacher.endVote();
     room.teacher.startVote(instant);
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, 10000);
 }
