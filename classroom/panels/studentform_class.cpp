@@ -6,6 +6,7 @@
 #include "widgets/customlineedit.h"
 
 #include <QDebug>
+#include <QLabel>
 #include <QTextDocument>
 #include <QTreeWidget>
 

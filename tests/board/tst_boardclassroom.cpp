@@ -5,6 +5,7 @@
 #include "board/graphicsview.h"
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"
+#include "boardfixture.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
@@ -46,46 +47,6 @@ public slots:
     }
 };
 
-// The board as the main window wires it: the controller, the document manager that owns the
-// board document, and a view.
-struct ClassBoard
-{
-    ViewController *controller = ViewController::instanceWithParent(nullptr);
-    std::unique_ptr<BDocumentManager> manager = std::make_unique<BDocumentManager>(controller);
-    std::unique_ptr<GraphicsView> view = std::make_unique<GraphicsView>(nullptr, ToolSelection::instance());
-    BDocument *document = manager->boardDocument();
-
-    ClassBoard()
-    {
-        view->resize(800, 600);
-        controller->setBoardDocument(document);
-        controller->setDocumentPages(manager.get());
-        controller->updateViewScale(view.get());
-        controller->setPage(document->currentPage());
-    }
-    ~ClassBoard()
-    {
-        controller->setClassroomMenus(nullptr, nullptr);
-        controller->setPage(nullptr);
-        controller->updateViewScale(nullptr);
-        controller->setBoardDocument(nullptr);
-        controller->setDocumentPages(nullptr);
-    }
-
-    BPath *draw(BPage *page, int x)
-    {
-        auto *stroke = new BPath(ToolSelection::T_PEN_PEN);
-        QPainterPath path(QPointF(x, 100));
-        path.lineTo(x + 40, 160);
-        stroke->setPath(path, false);
-        stroke->finishDrawing();
-        page->addObject(stroke);
-        return stroke;
-    }
-
-    int steps() const { return document->undoStack()->count(); }
-};
-
 } // namespace
 
 class TstBoardClassroom : public QObject
@@ -120,7 +81,8 @@ void TstBoardClassroom::indicatorFollowsTheClass_data()
     QTest::newRow("a class opened shows it") << QStringList{"classCreated"} << true << QStringList{"show"};
     QTest::newRow("the class closed hides it again")
         << QStringList{"classCreated", "classClosed"} << false << QStringList{"show", "hide"};
-    QTest::newRow("a student made presenter shows it") << QStringList{"present"} << true << QStringList{"show"};
+    QTest::newRow("a student made presenter shows it")
+        << QStringList{"present"} << true << QStringList{"show"};
     QTest::newRow("a presenter made a listener again hides it")
         << QStringList{"present", "normal"} << false << QStringList{"show", "hide"};
     QTest::newRow("a presenting student's leaving starts the teacher's watch")
@@ -134,7 +96,7 @@ void TstBoardClassroom::indicatorFollowsTheClass()
     QFETCH(QStringList, events);
     QFETCH(bool, shown);
     QFETCH(QStringList, calls);
-    ClassBoard board;
+    SyncBoard board;
     IndicatorMenu modern;
     IndicatorMenu classic;
     board.controller->setClassroomMenus(&modern, &classic);
@@ -165,7 +127,7 @@ void TstBoardClassroom::announcementIsOneMessageMap_data()
 void TstBoardClassroom::announcementIsOneMessageMap()
 {
     QFETCH(QStringList, texts);
-    ClassBoard board;
+    SyncBoard board;
     QSignalSpy sent(board.controller, &ViewController::documentUpdate);
     if (texts.size() == 1)
         board.controller->sendMessage(texts.first());
@@ -192,7 +154,7 @@ void TstBoardClassroom::teacherScreenFillsTheBackground_data()
 void TstBoardClassroom::teacherScreenFillsTheBackground()
 {
     QFETCH(QSize, frame);
-    ClassBoard board;
+    SyncBoard board;
     QImage image(frame, QImage::Format_RGB32);
     image.fill(QColor(20, 140, 60));
     board.controller->remoteScreenFrameReceived(image);
@@ -217,8 +179,8 @@ void TstBoardClassroom::clipboardIsHeldWhileBlocked()
 {
     QFETCH(bool, blocked);
     QFETCH(bool, pasteOffered);
-    ClassBoard board;
-    BPath *stroke = board.draw(board.document->currentPage(), 100);
+    SyncBoard board;
+    BPath *stroke = board.draw(100);
     board.controller->clipboard()->copy({stroke}, false);
     board.controller->setClipboardDisabled(true);
     QSignalSpy available(board.controller, &ViewController::pasteAvailable);
@@ -241,13 +203,13 @@ void TstBoardClassroom::loadedDocumentBecomesSteps()
 {
     QFETCH(int, pages);
     QFETCH(int, strokesPerPage);
-    ClassBoard board;
+    SyncBoard board;
     for (int i = 1; i < pages; ++i)
         board.document->addPage(QStringLiteral("page.%1").arg(i), QStringLiteral("Lesson"));
     QStringList ids;
     for (BPage *page : board.document->pages()) {
         for (int i = 0; i < strokesPerPage; ++i)
-            ids.append(board.draw(page, 60 * i)->objectId());
+            ids.append(board.draw(60 * i, page)->objectId());
     }
     board.document->undoStack()->clear();
     QSignalSpy sent(board.controller, &ViewController::documentUpdate);

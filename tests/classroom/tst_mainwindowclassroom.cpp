@@ -126,16 +126,20 @@ void TstMainWindowClassroom::saveBeforePromotion()
 bool TstMainWindowClassroom::openClass(MainWindow &window, bool join)
 {
     Teacher *teacher = window.teacher();
-    QMetaObject::invokeMethod(teacher, [teacher] { teacher->createClassRoom(QStringLiteral("7C"), QString()); });
+    Student *student = window.student();
+    // A class counts as joined once its name is known, which the class's heartbeat tells.
+    QSignalSpy heard(student, &Peer::peerChanged);
+    QMetaObject::invokeMethod(teacher,
+                              [teacher] { teacher->createClassRoom(QStringLiteral("7C"), QString()); });
     if (!QTest::qWaitFor([teacher] { return teacher->isClassOpen(); }, 10000))
         return false;
     if (!join)
         return true;
-    Student *student = window.student();
-    QSignalSpy joined(student, &Student::joinedClass);
+    if (!QTest::qWaitFor([&heard] { return !heard.isEmpty(); }, 10000))
+        return false;
     const QString id = teacher->id();
-    QMetaObject::invokeMethod(student, [student, id] { student->joinClass(id, QString()); });
-    return joined.wait(10000) || joined.count() == 1;
+    QMetaObject::invokeMethod(student, [student, id] { student->joinClass(id); });
+    return QTest::qWaitFor([student] { return student->isInClass(); }, 10000);
 }
 
 void TstMainWindowClassroom::closingAsksAboutTheClass_data()

@@ -10,10 +10,12 @@
 #include "classroom/teacher.h"
 #include "classroomnetwork.h"
 #include "isolatedfolders.h"
+#include "testpeer.h"
 #include "widgets/customlineedit.h"
 #include "windowfixture.h"
 
 #include <QSignalSpy>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <QtTest>
 

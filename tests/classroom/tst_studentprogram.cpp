@@ -5,6 +5,7 @@
 // is joined. The passwords appear in no log line and no file of the program.
 #include "classroomnetwork.h"
 #include "programdriver.h"
+#include "testpeer.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -31,13 +32,7 @@ const QString TeacherAddress = QStringLiteral("10.219.7.1");
 const QString Refusal =
     QStringLiteral("Password you provided does not match the password set by the teacher. ");
 
-bool run(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("ip"), arguments);
-    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
+using ClassroomNetwork::runIp;
 
 // The test's own namespace (made in main) holds the fake teacher; the student program runs in a
 // second one, and a veth pair is the only way between them.
@@ -51,20 +46,20 @@ public:
         link = QStringLiteral("tp") + tag;
         m_studentLink = QStringLiteral("sp") + tag;
     }
-    ~Cable() { run({"netns", "del", student}); }
+    ~Cable() { runIp({"netns", "del", student}); }
 
     bool create()
     {
-        return run({"netns", "add", student}) &&
-               run({"link", "add", link, "type", "veth", "peer", "name", m_studentLink}) &&
-               run({"link", "set", m_studentLink, "netns", student}) &&
-               run({"addr", "add", TeacherAddress + QStringLiteral("/24"), "dev", link}) &&
-               run({"link", "set", link, "up"}) && run({"route", "add", "224.0.0.0/4", "dev", link}) &&
-               run({"-n", student, "link", "set", "lo", "up"}) &&
-               run({"-n", student, "addr", "add", "10.219.7.2/24", "dev", m_studentLink}) &&
-               run({"-n", student, "link", "set", m_studentLink, "up"}) &&
-               run({"-n", student, "route", "add", "default", "dev", m_studentLink}) &&
-               run({"-n", student, "route", "add", "224.0.0.0/4", "dev", m_studentLink});
+        return runIp({"netns", "add", student}) &&
+               runIp({"link", "add", link, "type", "veth", "peer", "name", m_studentLink}) &&
+               runIp({"link", "set", m_studentLink, "netns", student}) &&
+               runIp({"addr", "add", TeacherAddress + QStringLiteral("/24"), "dev", link}) &&
+               runIp({"link", "set", link, "up"}) && runIp({"route", "add", "224.0.0.0/4", "dev", link}) &&
+               runIp({"-n", student, "link", "set", "lo", "up"}) &&
+               runIp({"-n", student, "addr", "add", "10.219.7.2/24", "dev", m_studentLink}) &&
+               runIp({"-n", student, "link", "set", m_studentLink, "up"}) &&
+               runIp({"-n", student, "route", "add", "default", "dev", m_studentLink}) &&
+               runIp({"-n", student, "route", "add", "224.0.0.0/4", "dev", m_studentLink});
     }
 
     QString student;
@@ -109,7 +104,7 @@ public:
 
     void startHeartbeats(const QString &interfaceName)
     {
-        m_udp.bind(QHostAddress::AnyIPv4, 0);
+        m_udp.bind(QHostAddress(QHostAddress::AnyIPv4), 0);
         m_udp.setMulticastInterface(QNetworkInterface::interfaceFromName(interfaceName));
         m_udp.setSocketOption(QAbstractSocket::MulticastTtlOption, 1);
         QObject::connect(&m_heartbeat, &QTimer::timeout, [this] {
@@ -162,7 +157,8 @@ public:
     void startVote(const QString &asId, const QString &voteId, int timeoutMs)
     {
         m_student->sendText(ClassroomNetwork::message(
-            QStringLiteral("peerId=\"%1\" voteId=\"%2\" voteName=\"Quiz\" timeout=\"%3\" action=\"vote\"")
+            QStringLiteral("peerId=\"%1\" peerName=\"Tess\" voteId=\"%2\" voteName=\"Quiz\" timeout=\"%3\" "
+                           "action=\"vote\"")
                 .arg(asId, voteId)
                 .arg(timeoutMs),
             QStringLiteral("<question text=\"Colour?\" possibleAnswers=\"red;blue\"/>"
@@ -191,6 +187,12 @@ bool waitForLog(const ProgramDriver &driver, const QString &text, int count = 1,
     qWarning().noquote() << "Waited in vain for" << text << "; the log ends:\n"
                          << lines.mid(qMax(0, lines.size() - 60)).join(QLatin1Char('\n'));
     return false;
+}
+
+QString logTail(const ProgramDriver &driver)
+{
+    const QStringList lines = driver.logText().split(QLatin1Char('\n'));
+    return lines.mid(qMax(0, lines.size() - 60)).join(QLatin1Char('\n'));
 }
 
 bool near(QRgb pixel, int r, int g, int b, int tolerance = 12)
@@ -222,6 +224,25 @@ QPoint buttonOfColour(const QImage &shot, const QRect &area, int r, int g, int b
         }
     }
     return count > 20 ? sum / count : QPoint();
+}
+
+// The middle of the second white field (the class password) down the column of the panel.
+QPoint passwordField(const QImage &shot, const QRect &panel)
+{
+    const int x = panel.left() + panel.width() * 3 / 4;
+    int runs = 0;
+    int start = -1;
+    for (int y = panel.top(); y <= panel.bottom() && y < shot.height(); ++y) {
+        const bool white = near(shot.pixel(x, y), 255, 255, 255, 2);
+        if (white && start < 0)
+            start = y;
+        if (!white && start >= 0) {
+            if (y - start >= 12 && ++runs == 2)
+                return QPoint(x, (start + y) / 2);
+            start = -1;
+        }
+    }
+    return QPoint();
 }
 
 // Files of the program's own folders that hold the text.
@@ -361,12 +382,20 @@ void TstStudentProgram::studentJoinsAndAnswersVotes()
     keepShot(student, QStringLiteral("student-refused"));
     teacher.dropStudent();
 
-    // The right password: admitted.
-    QVERIFY(student.xdotool({"search", "--onlyvisible", "--name", "Student panel", "windowfocus", "--sync"}));
+    // The right password, typed over the wrong one: admitted.
+    QPoint field;
+    QVERIFY(student.waitForShot(
+        [&](const QImage &shot) {
+            field = passwordField(shot, panel);
+            return !field.isNull();
+        },
+        20000, QStringLiteral("password")));
+    QVERIFY(student.click(field));
     QVERIFY(student.xdotool({"key", "ctrl+a"}));
     QVERIFY(student.xdotool({"type", "--delay", "50", ClassPassword}));
     QVERIFY(student.xdotool({"key", "Return"}));
-    QVERIFY2(teacher.nextStudent(), "the student did not come back with the right password");
+    QVERIFY2(teacher.nextStudent(),
+             qPrintable("the student did not come back with the right password:\n" + logTail(student)));
     QCOMPARE(attribute(teacher.nextMessage(QStringLiteral("join")), QStringLiteral("classPassword")),
              ClassPassword);
     teacher.answerJoin(ManualId, QStringLiteral("acknowledged"));
@@ -381,9 +410,30 @@ void TstStudentProgram::studentJoinsAndAnswersVotes()
     QVERIFY(waitForLog(student, QStringLiteral("Ordered to leave class"), 2));
     teacher.startHeartbeats(cable.link);
     QVERIFY2(waitForLog(student, QStringLiteral("New teacher:")), "the student never heard the class");
+    // The list shows the class at its next refresh: the first row is no longer blank.
+    const QRect firstRow(panel.left() + 12, panel.top() + panel.height() * 47 / 100, panel.width() / 2,
+                         panel.height() * 8 / 100);
+    QVERIFY(student.waitForShot(
+        [&](const QImage &shot) {
+            int marked = 0;
+            for (int y = firstRow.top(); y <= firstRow.bottom(); ++y) {
+                for (int x = firstRow.left(); x <= firstRow.right(); ++x)
+                    marked += near(shot.pixel(x, y), 255, 255, 255, 8) ? 0 : 1;
+            }
+            return marked > 50;
+        },
+        30000, QStringLiteral("listed")));
     keepShot(student, QStringLiteral("student-panel-heard"));
-    QVERIFY(student.xdotool({"search", "--onlyvisible", "--name", "Student panel", "windowfocus", "--sync"}));
-    QVERIFY(student.xdotool({"key", "Tab", "Down", "shift+Tab", "Return"}));
+    QVERIFY(student.click(firstRow.center()));
+    QPoint join;
+    QVERIFY(student.waitForShot(
+        [&](const QImage &shot) {
+            join = buttonOfColour(shot, QRect(panel.left(), panel.bottom() - 70, panel.width() / 4, 70), 47,
+                                  184, 107);
+            return !join.isNull();
+        },
+        20000, QStringLiteral("join")));
+    QVERIFY(student.click(join));
     QVERIFY2(teacher.nextStudent(), "the student did not join the class it heard");
     const QByteArray heardJoin = teacher.nextMessage(QStringLiteral("join"));
     QCOMPARE(attribute(heardJoin, QStringLiteral("teacherId")), HeardId);
@@ -406,7 +456,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     // The fake teacher lives in a namespace of the test's own: only the cable leaves it.
-    isolated = ::unshare(CLONE_NEWNET) == 0 && run({"link", "set", "lo", "up"});
+    isolated = ::unshare(CLONE_NEWNET) == 0 && runIp({"link", "set", "lo", "up"});
     TstStudentProgram test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
