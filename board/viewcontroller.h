@@ -2,6 +2,7 @@
 
 #include "board/toolselection.h"
 #include "board/viewcontrollerbase.h"
+#include "classroom/tamsel.h"
 #include "document/bsmartanimation.h"
 
 #include <QImage>
@@ -87,6 +88,9 @@ public:
     // Recording
     void requestObjectPropertiesChanged(const BObjectList &objects);
     void recordObjectChanges(const BObjectList &objects);
+    // One undo step from the old and new maps (laser strokes are sent, never recorded), sent to
+    // the class when the board document's page is shown.
+    void recordChangeLists(const BPropertiesList &oldList, const BPropertiesList &newList, bool logCounts);
     void recordObjectRemoval(const BObjectList &objects);
     void recordPropertyLists(const QString &text, const BPropertiesList &undoList,
                              const BPropertiesList &redoList);
@@ -163,6 +167,14 @@ public slots:
     // when the file gave no picture.
     void onImageThreadedLoaded();
 
+    // The menus whose screen-share indicators follow the classroom (any object with the slots
+    // showScreenShareIcon() and hideScreenShareIcon()); either may be null.
+    void setClassroomMenus(QObject *modernMenu, QObject *classicMenu);
+    // A screen-share announcement to the class: one update whose only map is {"message": text}.
+    void sendMessage(const QString &text);
+    void sendMessages(const QStringList &texts);
+    bool isScreenShareRunning() const { return _screenShareRunning; }
+
     // Classroom sync (viewcontroller_sync.cpp)
     void onDocumentUpdate(BPropertiesList propertiesList, bool isFull);
     BPropertiesList getDocumentProperties();
@@ -170,6 +182,24 @@ public slots:
     bool setDocumentProperties(BPropertiesList propertiesList);
     void onFullDocumentUpdateRequest();
     void onNewDocument(BPropertiesList oldProperties);
+    // After a file replaced the document: one step that describes the whole document.
+    void requestFullDocumentPropertyChanged();
+
+    // Classroom roles and the shared screen (viewcontroller_classroom.cpp)
+    void startScreenShare();
+    void stopScreenShare();
+    void toggleScreenShare();
+    void enableScreenShare();
+    void disableScreenShare();
+    void screenShareStopped();
+    void classCreated();
+    void classClosed();
+    void studentRoleChanged(Tamsel::Role role);
+    void studentWatchStarted();
+    void studentPresentStarted();
+    void remoteScreenFrameReceived(QImage frame);
+    void removeScreenShareObject();
+    void setClipboardDisabled(bool disabled);
 
 signals:
     void loadDocument(QString fileName);
@@ -186,6 +216,8 @@ signals:
     void invalidatePropertyBrowserObject(BObject *object);
     void invalidatePropertyBrowser();
     void invalidateAndHidePropertyBrowser();
+    // Whether the screen is being shared, for the menus' share buttons.
+    void setScreenShare(bool running);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -231,4 +263,7 @@ private:
     // Lives on the page's scene, which deletes it with the page.
     QPointer<BPath> _eraserSquare;
     HyperlinkOpener *_linkOpener = nullptr;
+    QPointer<QObject> _modernMenu;
+    QPointer<QObject> _classicMenu;
+    bool _screenShareRunning = false;
 };
