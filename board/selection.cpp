@@ -475,6 +475,9 @@ void Selection::removeSelectedItems()
         if (_textEditMode) {
             _textEditMode = false;
             emit textSelectionDisabled();
+            // The controller's end of the edit may have let the objects go already.
+            if (_selectedObjects.isEmpty())
+                return;
         }
         _lastSelectedObjects = _selectedObjects;
         _selectedObjects.clear();

@@ -191,10 +191,6 @@ public slots:
     void checkOsClipboard();
     void setClipboardDisabled(bool disabled);
     void toggleInfiniteClone();
-    void textEdit();
-    void editObject();
-    void chartEdit(BObject *object);
-    void updateMenuPos(bool updateSize = false);
     // A file at a view position; (0, 0) means the centre of the view.
     void addFileItem(QString file, QPoint pos);
     // One new page per picture, each holding its picture.

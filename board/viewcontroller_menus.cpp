@@ -1,5 +1,5 @@
 // The board controller's object menus: the selection menu of the modern style and its wiring,
-// the switch between the menu styles, and the entry points that start editing a selection.
+// and the switch between the menu styles.
 #include "board/viewcontroller.h"
 
 #include "app/settings.h"
@@ -126,18 +126,17 @@ void ViewController::setClassicMode(bool classic)
     if (!_page)
         return;
     if (classic) {
-        // The classic context menu makes itself the object menu where it is built.
-        if (metaObject()->indexOfSlot("setClassicMenu()") >= 0) {
-            QMetaObject::invokeMethod(this, "setClassicMenu");
-            return;
-        }
         Selection *frame = selection();
         if (!frame->selectedObjects().isEmpty())
             frame->removeSelectedItems();
         if (SelectionMenuInterface *menu = selectionMenu())
             menu->hideSelectionMenu();
         frame->setSelectionMenu(nullptr);
-        qDebug() << "ViewController: the classic object menu is not available";
+        // The classic context menu makes itself the object menu where it is built.
+        if (metaObject()->indexOfSlot("setClassicMenu()") >= 0)
+            QMetaObject::invokeMethod(this, "setClassicMenu");
+        else
+            qDebug() << "ViewController: the classic object menu is not available";
         return;
     }
     if (_view && metaObject()->indexOfSlot("classicAppContextMenu(QPoint)") >= 0)
@@ -149,40 +148,4 @@ void ViewController::setClassicMode(bool classic)
 void ViewController::setSelectionMenuWidget(QObject *widget)
 {
     selection()->setMenuWidget(qobject_cast<QWidget *>(widget));
-}
-
-void ViewController::updateMenuPos(bool updateSize)
-{
-    Selection *frame = existingSelection();
-    if (!frame || !frame->isVisible())
-        return;
-    if (updateSize)
-        frame->updateContentRect();
-    frame->repositionFloatingWidgets();
-}
-
-// ---- edit entry points
-
-void ViewController::textEdit()
-{
-    selection()->setEditTextMode(true);
-}
-
-void ViewController::editObject()
-{
-    Selection *frame = selection();
-    const BObjectList objects = frame->selectedObjects();
-    if (objects.size() != 1)
-        return;
-    BObject *object = objects.first();
-    if (object->objectType() == ToolSelection::T_TEXT)
-        textEdit();
-    else if (object->objectType() == ToolSelection::T_CHART)
-        chartEdit(object);
-}
-
-void ViewController::chartEdit(BObject *object)
-{
-    Q_UNUSED(object)
-    qDebug() << "ViewController: charts cannot be edited on this board yet";
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QMetaType>
 #include <QWidget>
 
 class CustomWidget;
@@ -118,5 +117,3 @@ private:
     EditMenuEntry *m_imageOcr = nullptr;
     EditMenuEntry *m_imageSlice = nullptr;
 };
-
-Q_DECLARE_METATYPE(EditMenu::MenuEntry)

@@ -5,6 +5,9 @@
 #include "board/selection.h"
 #include "board/toolselection.h"
 #include "document/bobject.h"
+#include "panels/tooldialogs/moderndialogcolor.h"
+#include "panels/tooldialogs/moderndialogfillcolor.h"
+#include "panels/tooldialogs/modernpenwidthwidget.h"
 
 #include <QCoreApplication>
 #include <QCursor>
