@@ -87,6 +87,9 @@ void ViewController::setSelectionMenu()
         if (_view)
             menu->reparent(_view);
     } else {
+        // The menu lives on the board view and goes with it.
+        if (!_view)
+            return;
         menu = SelectionMenuHook::create(_view);
         if (!menu) {
             qDebug() << "ViewController: no selection menu is available";

@@ -81,7 +81,9 @@ const int registered = qRegisterMetaType<EditMenu::MenuEntry>("EditMenu::MenuEnt
 EditMenu::EditMenu(QWidget *parent) : QWidget(parent)
 {
     Q_UNUSED(registered)
-    setWindowFlags(windowFlags() | Qt::Dialog | Qt::FramelessWindowHint);
+    // A window of its own that never takes the focus: the selection it acts on stays selected.
+    setWindowFlags(windowFlags() | Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     buildForm();
     // The rows kept in members, in list order after the title row.
     EditMenuEntry *EditMenu::*const members[] = {&EditMenu::m_order,
@@ -307,7 +309,9 @@ void EditMenu::applyTypeRules(int type, int n)
         scratchCardRule();
     } else if (type == ToolSelection::T_SCRATCHCARD) {
         scratchCardRule();
-    } else if (group == ToolSelection::T_SHAPE || group == ToolSelection::T_COMPLEX_SHAPE) {
+    } else if ((group == ToolSelection::T_SHAPE || group == ToolSelection::T_COMPLEX_SHAPE) &&
+               type != ToolSelection::T_SVG) {
+        // A picture drawn from SVG is not a shape of ours: it keeps the rows, as an unknown kind.
         if (type != ToolSelection::T_SHAPE_CIRCLE) {
             setShown(m_centre, false);
             setShown(m_radius, false);

@@ -3,6 +3,7 @@
 #include "app/settings.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 
 EditMenuEntry::EditMenuEntry(QWidget *parent) : CustomWidget(parent)
@@ -28,7 +29,6 @@ void EditMenuEntry::setEntry(const QString &iconPath, const QString &caption, Ed
 {
     m_entryId = id;
     m_caption = caption;
-    applyScale();
     m_widgetText->setText(QCoreApplication::translate("EditMenu", caption.toUtf8().constData()),
                           Qt::AlignLeft | Qt::AlignVCenter);
     applyScale();
@@ -49,9 +49,24 @@ void EditMenuEntry::setEntry(const QString &iconPath, const QString &caption, Ed
 void EditMenuEntry::applyScale()
 {
     const double s = Settings::instance()->uiScale();
-    setMinimumSize(int(198 * s), int(38 * s));
-    setMaximumSize(int(198 * s), int(38 * s));
-    m_widgetText->setTextPixelSize(qMax(1, int(15 * s)));
+    const int width = int(198 * s);
+    const int height = int(38 * s);
+    setMinimumSize(width, height);
+    setMaximumSize(width, height);
+    // The stand-in for the application font runs wider: a long caption gets a smaller size
+    // rather than losing its end.
+    const QString shown = m_widgetText->text();
+    const int room =
+        width - height - m_layout->contentsMargins().left() - m_layout->contentsMargins().right() - 4;
+    int pixels = qMax(1, int(15 * s));
+    QFont font = m_widgetText->textFont();
+    while (pixels > 8 && !shown.isEmpty()) {
+        font.setPixelSize(pixels);
+        if (QFontMetrics(font).horizontalAdvance(shown) <= room)
+            break;
+        --pixels;
+    }
+    m_widgetText->setTextPixelSize(pixels);
 }
 
 void EditMenuEntry::resizeEvent(QResizeEvent *event)

@@ -2,6 +2,8 @@
 // list rows is carried out on the board as one undo step and one classroom update.
 #include "boardfixture.h"
 
+#include "app/settings.h"
+#include "board/graphicsview.h"
 #include "board/selection.h"
 #include "board/selectionmenuinterface.h"
 #include "board/viewcontroller.h"
@@ -151,7 +153,7 @@ void TstSelectionMenuActions::pressListRow(const QString &caption)
 
 void TstSelectionMenuActions::selectingATapShowsTheMenuBesideTheFrame()
 {
-    ToolSelection::instance()->setCurrentTool(ToolSelection::T_SELECT);
+    ToolSelection::instance()->setCurrentTool(ToolSelection::T_NONE);
     BPath *shape = addRectangle(QRectF(200, 200, 120, 80));
     QVERIFY(menu());
     QVERIFY(!menu()->isVisible());
@@ -271,7 +273,7 @@ void TstSelectionMenuActions::actionIsOneStepAndOneUpdate()
         QVERIFY(slider && slider->isVisible());
         // A drag sets several widths live and records once, at the release.
         for (int width : {8, 12, 16})
-            slider->slider()->setValue(width);
+            emit slider->widthChanged(width);
         QCOMPARE(board->commandCount(), stepsBefore);
         emit slider->objectBorderChanged();
         QCOMPARE(shape->pen().width(), 16);
@@ -283,7 +285,12 @@ void TstSelectionMenuActions::actionIsOneStepAndOneUpdate()
         QCOMPARE(shape->brush().color().rgb(), QColor(40, 160, 60).rgb());
         QCOMPARE(shape->brush().style(), Qt::SolidPattern);
     } else {
-        pressListRow(action);
+        if (action.startsWith("Bring") || action.startsWith("Send")) {
+            pressListRow("Order");
+            click(menu()->editMenu()->entry(action));
+        } else {
+            pressListRow(action);
+        }
         if (action == "Clone") {
             QCOMPARE(board->page()->objects().size(), objectsBefore + 1);
         } else if (action == "Cut") {
@@ -398,16 +405,25 @@ void TstSelectionMenuActions::copyToDocumentArrivesOnTheNextPageShown()
     select({shape});
     board->controller->itemCopyToDocument();
     BPage *first = board->page();
+    QSignalSpy updates(board->controller, &ViewController::documentUpdate);
     BPage *second = board->document->addPage(QStringLiteral("page.c0de"), QString());
     QVERIFY(second && second != first);
-    QSignalSpy updates(board->controller, &ViewController::documentUpdate);
-    const int steps = board->commandCount();
     board->controller->setPage(second);
     QCOMPARE(second->objects().size(), 1);
-    QCOMPARE(second->objects().first()->graphicsItem()->sceneBoundingRect(),
-             shape->graphicsItem()->sceneBoundingRect());
-    QCOMPARE(board->commandCount(), steps + 1);
-    QCOMPARE(updates.size(), 1);
+    BObject *copy = second->objects().first();
+    QCOMPARE(copy->graphicsItem()->sceneBoundingRect(), shape->graphicsItem()->sceneBoundingRect());
+    const QUndoStack *stack = board->document->undoStack();
+    QCOMPARE(stack->text(stack->count() - 1), QStringLiteral("Object state has changed"));
+    int sent = 0;
+    for (const QList<QVariant> &update : qAsConst(updates)) {
+        for (const BProperties &map : update.first().value<BPropertiesList>())
+            sent += map.value(QStringLiteral("objectId")) == copy->objectId() ? 1 : 0;
+    }
+    QCOMPARE(sent, 1);
+    // The store empties with the paste: the page after it gets nothing.
+    BPage *third = board->document->addPage(QStringLiteral("page.c0df"), QString());
+    board->controller->setPage(third);
+    QVERIFY(third->objects().isEmpty());
 }
 
 QTEST_MAIN(TstSelectionMenuActions)

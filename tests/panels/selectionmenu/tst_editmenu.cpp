@@ -98,6 +98,7 @@ void TstEditMenu::rowsForASelection_data()
     QTest::newRow("a scratch card cannot be locked, linked or animated")
         << QList<int>{T::T_SCRATCHCARD} << QStringList{"Cut", "Mirrored", "Copy"}
         << QStringList{"Lock", "Edit Hyperlink", "Replay", "Animation", "Export"} + marks;
+    QTest::newRow("an SVG picture keeps the shape marks") << QList<int>{T::T_SVG} << marks << QStringList{};
     QTest::newRow("a vote keeps the shape marks of an unknown kind")
         << QList<int>{T::T_VOTE} << marks << QStringList{"Recognize handwriting"};
 }

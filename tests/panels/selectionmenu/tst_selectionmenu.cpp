@@ -10,6 +10,7 @@
 #include "panels/tooldialogs/moderndialogcolor.h"
 #include "panels/tooldialogs/moderndialogfillcolor.h"
 #include "panels/tooldialogs/modernpenwidthwidget.h"
+#include "widgets/customsliderwidget.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -288,7 +289,12 @@ void TstSelectionMenu::theListOpensOverTheMenuInsideAnOffsetParent()
     inner->move(200, 150);
     inner->show();
     click(inner->button("buttonMore"));
-    QCOMPARE(inner->editMenu()->pos(), view->mapToGlobal(QPoint(200, 150)));
+    const QPoint expected = view->mapToGlobal(QPoint(200, 150));
+    EditMenu *list = inner->editMenu();
+    QCOMPARE(list->x(), expected.x());
+    // A list taller than the room below the menu is lifted to end at the screen's bottom.
+    const QRect screen = Settings::instance()->currentScreenGeometry();
+    QCOMPARE(list->y(), qMax(screen.top(), qMin(expected.y(), screen.bottom() - list->height())));
 }
 
 void TstSelectionMenu::deleteInTheListDeletesAndLeavesBothClosed()
