@@ -45,9 +45,9 @@ public:
 
     EditMenu *editMenu() const { return m_editMenu; }
     CustomWidget *button(const QString &objectName) const;
-    ModernPenWidthWidget *widthPopup() const { return m_widthPopup; }
-    ModernDialogColor *colorPopup() const { return m_colorPopup; }
-    ModernDialogFillColor *fillPopup() const { return m_fillPopup; }
+    ModernPenWidthWidget *widthPopup() const;
+    ModernDialogColor *colorPopup() const;
+    ModernDialogFillColor *fillPopup() const;
     bool popupsOnLeft() const { return m_popupsOnLeft; }
     int topInset() const { return m_topInset; }
     int bottomInset() const { return m_bottomInset; }

@@ -9,6 +9,21 @@
 #include <QDebug>
 #include <QScreen>
 
+ModernPenWidthWidget *SelectionMenu::widthPopup() const
+{
+    return m_widthPopup;
+}
+
+ModernDialogColor *SelectionMenu::colorPopup() const
+{
+    return m_colorPopup;
+}
+
+ModernDialogFillColor *SelectionMenu::fillPopup() const
+{
+    return m_fillPopup;
+}
+
 QWidget *SelectionMenu::popupOf(CustomWidget *button) const
 {
     if (button == m_buttonLineSize)
