@@ -235,7 +235,6 @@ public slots:
     void studentPresentStarted();
     void remoteScreenFrameReceived(QImage frame);
     void removeScreenShareObject();
-    void setClipboardDisabled(bool disabled);
 
 signals:
     void loadDocument(QString fileName);

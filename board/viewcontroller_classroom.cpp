@@ -133,13 +133,3 @@ void ViewController::remoteScreenFrameReceived(QImage frame)
     updateCurrentPageBackground();
 }
 
-// ---- the clipboard while painting is blocked
-
-void ViewController::setClipboardDisabled(bool disabled)
-{
-    _clipboard->setLocked(disabled);
-    if (_clipboard->hasObjects())
-        emit pasteAvailable();
-    else
-        emit pasteNotAvailable();
-}
