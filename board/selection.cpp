@@ -1,6 +1,7 @@
 #include "board/selection.h"
 
 #include "app/settings.h"
+#include "board/boardpanels.h"
 #include "board/toolselection.h"
 #include "board/viewcontrollerbase.h"
 #include "document/bobject.h"
@@ -441,6 +442,7 @@ void Selection::prepareSelection(bool checkClone)
     _dragFromFilter = false;
 
     if (objects.isEmpty()) {
+        hideTextEditor();
         hide();
         return;
     }
@@ -454,9 +456,15 @@ void Selection::prepareSelection(bool checkClone)
         _tableSelected = true;
         qDebug() << "Selected table";
     }
+    if (objects.size() == 1 && objects.first()->objectType() == ToolSelection::T_TEXT && _textEditMode) {
+        setEditTextMode(true);
+        return;
+    }
     setFocus();
     if (QWidget *view = boardView())
         view->setFocus(Qt::OtherFocusReason);
+    if (objects.size() == 1)
+        preparePropertyBrowser(objects.first());
 }
 
 void Selection::removeSelectedItems()
@@ -464,19 +472,21 @@ void Selection::removeSelectedItems()
     qDebug() << "Selection::removeSelectedItems";
     if (!_selectedObjects.isEmpty()) {
         clearLockFrameSelection();
+        // Leaving the edit may release the objects already (the text bar lets go of them).
+        if (_textEditMode)
+            setEditTextMode(false);
+    }
+    if (!_selectedObjects.isEmpty()) {
         for (BObject *object : selectedObjects()) {
             if (object->graphicsItem())
                 object->graphicsItem()->setSelected(false);
         }
         _tableSelected = false;
-        if (_textEditMode) {
-            _textEditMode = false;
-            emit textSelectionDisabled();
-        }
         _lastSelectedObjects = _selectedObjects;
         _selectedObjects.clear();
         updateContentRect();
         _penColor = QColor();
+        hideTextEditor();
         hide();
     }
     // A frame that was dragged stays selected in the scene until it is released here.
@@ -527,7 +537,8 @@ QPoint Selection::mapToBoardView(const QPointF &itemPoint) const
 
 void Selection::repositionFloatingWidgets()
 {
-    // The selection menu, the media bar and the text bar are placed here once they exist.
+    if (isTextEditorShown())
+        _textEditUi->moveNear(textEditorPoint());
 }
 
 // ---- style commands
@@ -600,6 +611,8 @@ void Selection::focusOutEvent(QFocusEvent *event)
     if (_menuWidget && _menuWidget->rect().contains(_menuWidget->mapFromGlobal(QCursor::pos())))
         return;
     if ((_classicMenu && _classicMenu->isVisible()) || _textEditMode)
+        return;
+    if (isTextEditorShown() && _textEditUi->isUnderCursor())
         return;
     qDebug() << "focus out - remove selection";
     removeSelectedItems();

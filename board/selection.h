@@ -16,6 +16,10 @@
 
 class BObject;
 class BPage;
+namespace BoardPanels {
+class PropertyPanel;
+class TextEditor;
+} // namespace BoardPanels
 class QGraphicsSceneMouseEvent;
 class QPainterPath;
 
@@ -55,6 +59,11 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
     void setClassicMenu(QWidget *menu) { _classicMenu = menu; }
+    // The rich-text bar of in-place editing, owned by the controller.
+    void setTextEditUi(BoardPanels::TextEditor *editor);
+    BoardPanels::TextEditor *textEditUi() const;
+    // The geometry panel, made on the first selection of one object.
+    BoardPanels::PropertyPanel *propertyBrowser() const;
     void setMenuWidget(QWidget *widget) { _menuWidget = widget; }
     void setHandleScale(double k);
     double handleScale() const { return _handleScale; }
@@ -111,8 +120,9 @@ public:
     void setPenWidth(int width);
     void toggleShapeExtra(int kind);
 
-    // Floating widgets that accompany a selection; none is built into the frame yet.
+    // Floating widgets that accompany a selection.
     void repositionFloatingWidgets();
+    void updateTextEditPosition();
 
     // Transforms of the selected objects; the controller records them when the drag ends.
     void moveSelectedObjects(const QPointF &delta);
@@ -204,6 +214,11 @@ private:
     void paintCloneFrame(QPainter *painter);
     void paintBadges(QPainter *painter);
     void removeDeletedObjects(BPage *page, const BObjectList &objects);
+    bool isTextEditorShown() const;
+    void hideTextEditor();
+    QPoint textEditorPoint() const;
+    void preparePropertyBrowser(BObject *object);
+    void connectPropertyBrowser(QObject *menu);
 
     QPen _framePen;
     QBrush _frameBrush;
@@ -235,6 +250,10 @@ private:
     QRectF _snapToggleRect;
     int _savedCursorShape = -1;
     QPointer<QWidget> _menuWidget;
+    BoardPanels::TextEditor *_textEditUi = nullptr;
+    QPointer<QWidget> _textEditWidget;
+    BoardPanels::PropertyPanel *_propertyBrowser = nullptr;
+    QPointer<QWidget> _propertyBrowserWidget;
     bool _rotating = false;
     bool _resizing = false;
     bool _lockFrame = false;

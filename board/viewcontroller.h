@@ -20,6 +20,11 @@ class BImage;
 class BPath;
 class LineEraser;
 class HyperlinkOpener;
+namespace BoardPanels {
+class HyperlinkPanel;
+class SearchPanel;
+class TextEditor;
+} // namespace BoardPanels
 class QGraphicsPathItem;
 class QGraphicsSceneDragDropEvent;
 class QGraphicsSceneMouseEvent;
@@ -85,7 +90,6 @@ public:
     void stopAnimations(const BObjectList &objects);
 
     // Recording
-    void requestObjectPropertiesChanged(const BObjectList &objects);
     void recordObjectChanges(const BObjectList &objects);
     void recordObjectRemoval(const BObjectList &objects);
     void recordPropertyLists(const QString &text, const BPropertiesList &undoList,
@@ -122,6 +126,7 @@ public slots:
                           int creationTime = -1);
     BObject *addSceneItem(ToolSelection::Tools tool, QRectF rect);
     void requestObjectPropertiesChanged(BObject *object = nullptr) override;
+    void requestObjectPropertiesChanged(const BObjectList &objects);
     void updatePagesList() override;
     void setEraserUpdate(BPropertiesList propertiesList);
     void removeSceneObject(BObject *object);
@@ -154,7 +159,12 @@ public slots:
     void itemHyperLinkClicked(QString link, int kind);
     void moveViewToPos(QPointF position, bool isAnimated = false);
     void updateDefaultBackground(bool save);
+    // Editing entry points (viewcontroller_editing.cpp)
+    void textEdit();
     void textEditHide();
+    void editObject();
+    void itemEditHyperLink();
+    void showTextSearch();
     // A file at a view position; (0, 0) means the centre of the view.
     void addFileItem(QString file, QPoint pos);
     // One new page per picture, each holding its picture.
@@ -206,6 +216,7 @@ private:
     void forgetObject(BObject *object);
     BObjectList clipboardSubjects(bool releaseSelection);
     void openHyperlink(const QString &link, int kind);
+    void reparentEditingPanels();
     void reverseSelection(bool vertical);
     void openLink(const QString &link, bool isWebLink);
     void turnToPageIndex(int index);
@@ -231,4 +242,11 @@ private:
     // Lives on the page's scene, which deletes it with the page.
     QPointer<BPath> _eraserSquare;
     HyperlinkOpener *_linkOpener = nullptr;
+    // The editing panels live in the main window; the guards notice when it deletes them.
+    BoardPanels::TextEditor *_textEditUi = nullptr;
+    QPointer<QWidget> _textEditWidget;
+    BoardPanels::HyperlinkPanel *_hyperlinkEditor = nullptr;
+    QPointer<QWidget> _hyperlinkEditorWidget;
+    BoardPanels::SearchPanel *_textSearch = nullptr;
+    QPointer<QWidget> _textSearchWidget;
 };

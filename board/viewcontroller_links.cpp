@@ -55,8 +55,8 @@ void ViewController::itemHyperLinkClicked(QString link, int kind)
         turnToPageIndex(link.mid(int(qstrlen("pidx://"))).toInt());
         break;
     case SoundLink:
-        // Sounds of links play through the media objects, which this build does not have yet.
-        qWarning() << "ViewController: sound links are not played yet:" << link;
+        // Without the board's own media player the desktop plays the sound.
+        openLink(link, false);
         break;
     case DocumentLink: {
         const QUrl url(link);
