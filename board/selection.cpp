@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "board/boardpanels.h"
+#include "board/selectionmenuinterface.h"
 #include "board/toolselection.h"
 #include "board/viewcontrollerbase.h"
 #include "document/bobject.h"
@@ -443,6 +444,7 @@ void Selection::prepareSelection(bool checkClone)
 
     if (objects.isEmpty()) {
         hideTextEditor();
+        hideSelectionMenu();
         hide();
         return;
     }
@@ -460,6 +462,7 @@ void Selection::prepareSelection(bool checkClone)
         setEditTextMode(true);
         return;
     }
+    showMenuForSelection(objects);
     setFocus();
     if (QWidget *view = boardView())
         view->setFocus(Qt::OtherFocusReason);
@@ -487,6 +490,7 @@ void Selection::removeSelectedItems()
         updateContentRect();
         _penColor = QColor();
         hideTextEditor();
+        hideSelectionMenu();
         hide();
     }
     // A frame that was dragged stays selected in the scene until it is released here.
@@ -507,6 +511,7 @@ void Selection::deleteSelectedObjects(BPage *page)
     if (!_contentRect.isNull())
         qDebug() << "Rect after object deletion is not empty! Error.";
     _penColor = QColor();
+    hideSelectionMenu();
     hide();
 }
 
@@ -533,12 +538,6 @@ QPoint Selection::mapToBoardView(const QPointF &itemPoint) const
         return QPoint(0, 0);
     }
     return view->mapFromScene(mapToScene(itemPoint));
-}
-
-void Selection::repositionFloatingWidgets()
-{
-    if (isTextEditorShown())
-        _textEditUi->moveNear(textEditorPoint());
 }
 
 // ---- style commands
@@ -608,6 +607,14 @@ void Selection::focusOutEvent(QFocusEvent *event)
     Q_UNUSED(event)
     if (_lockFrame || _infiniteClone)
         return;
+    if (SelectionMenuInterface *menu = selectionMenu();
+        menu && (menu->menuWidget()->isVisible() || menu->isEditMenuVisible()) && menu->isUnderCursor()) {
+        if (QWidget *view = boardView())
+            view->setFocus();
+        else
+            qDebug() << "View is null";
+        return;
+    }
     if (_menuWidget && _menuWidget->rect().contains(_menuWidget->mapFromGlobal(QCursor::pos())))
         return;
     if ((_classicMenu && _classicMenu->isVisible()) || _textEditMode)
@@ -707,5 +714,6 @@ bool Selection::pressBadges(const QPointF &p)
     _reversalMode = false;
     _mirrorMode = false;
     updateContentRect();
+    showSelectionMenu();
     return false;
 }

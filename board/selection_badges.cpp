@@ -4,6 +4,7 @@
 
 #include "app/settings.h"
 #include "board/boardpanels.h"
+#include "board/selectionmenuinterface.h"
 #include "board/toolselection.h"
 #include "board/viewcontrollerbase.h"
 #include "document/bgroup.h"
@@ -260,9 +261,12 @@ void Selection::toggleInfiniteClone()
     if (_infiniteClone) {
         _cloneSources.clear();
         _infiniteClone = false;
+        if (SelectionMenuInterface *menu = selectionMenu())
+            menu->showSelectionMenu();
     } else {
         _cloneSources = _selectedObjects;
         _infiniteClone = true;
+        hideSelectionMenu();
     }
     update();
 }
@@ -368,6 +372,8 @@ void Selection::setEditTextMode(bool on)
             return;
         }
         setFlag(QGraphicsItem::ItemIsMovable, false);
+        // The text bar takes the menu's place while the text is edited.
+        hideSelectionMenu();
         if (QGraphicsItem *item = objects.first()->graphicsItem()) {
             item->setParentItem(this);
             item->setFlag(QGraphicsItem::ItemIsSelectable, false);

@@ -88,6 +88,8 @@ Selection *ViewController::selection()
     }
     frame->setTextEditUi(_textEditWidget ? _textEditUi : nullptr);
     connect(frame, &Selection::textSelectionDisabled, this, &ViewController::textEditHide);
+    connect(this, &ViewController::showPropertyBrowserRequested, this, &ViewController::showPropertyBrowser,
+            Qt::UniqueConnection);
     connect(frame, &Selection::isItemSelected, this, &ViewController::isItemSelected);
     connect(frame, &Selection::hyperLinkClicked, this, &ViewController::itemHyperLinkClicked);
     connect(frame, &Selection::mirroredUp, this, &ViewController::itemMirroredUp);
@@ -165,6 +167,7 @@ void ViewController::setPage(BPage *page)
         page->showShade();
     if (_view)
         _view->setPage(page);
+    itemPasteFromDesktop();
     for (BObject *object : page->objects()) {
         if (object->graphicsItem())
             object->graphicsItem()->setSelected(false);
@@ -204,6 +207,11 @@ void ViewController::updateViewScale(QGraphicsView *view)
         _page->showInView(_view);
         _view->setPage(_page);
     }
+    // The object menu of the current style follows the board view.
+    if (Settings::instance()->classicMode())
+        setClassicMode(true);
+    else
+        setSelectionMenu();
 }
 
 // ---- adding objects

@@ -1,5 +1,5 @@
-// Editing entry points of the board controller: in-place text editing, the hyperlink editor and
-// the text search window.
+// Editing entry points of the board controller: in-place text editing, the hyperlink editor, the
+// text search window and the property browser.
 #include "board/viewcontroller.h"
 
 #include "board/boardpanels.h"
@@ -98,6 +98,20 @@ void ViewController::showTextSearch()
     _textSearchWidget->raise();
     // The typing goes to the search field at once.
     _textSearchWidget->activateWindow();
+}
+
+void ViewController::showPropertyBrowser()
+{
+    Selection *frame = selection();
+    const BObjectList objects = frame->selectedObjects();
+    BoardPanels::PropertyPanel *panel = frame->propertyBrowser();
+    if (!panel || objects.size() != 1) {
+        qDebug() << "ViewController: the property browser needs one selected object";
+        return;
+    }
+    panel->setObject(objects.first());
+    panel->widget()->show();
+    panel->widget()->raise();
 }
 
 void ViewController::reparentEditingPanels()

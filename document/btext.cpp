@@ -62,6 +62,7 @@ void BText::initialize()
 {
     setGraphicsItem(this);
     setObjectType(ToolSelection::T_TEXT);
+    _hasEditAction = true;
     _editMode = false;
     _editing = false;
 }
