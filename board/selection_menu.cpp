@@ -2,6 +2,7 @@
 #include "board/selection.h"
 
 #include "app/settings.h"
+#include "board/boardpanels.h"
 #include "board/selectionmenuinterface.h"
 #include "board/viewcontroller.h"
 #include "document/bobject.h"

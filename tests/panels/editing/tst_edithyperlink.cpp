@@ -55,6 +55,8 @@ private slots:
     void objectGoneWhileTheEditorIsOpenIsSkipped();
     void linksAreFollowedFromTheBoard_data();
     void linksAreFollowedFromTheBoard();
+    void pageLinksOutsideTheDocumentTurnNowhere_data();
+    void pageLinksOutsideTheDocumentTurnNowhere();
 
 private:
     EditHyperLink *openEditor(const BObjectList &objects);
@@ -403,6 +405,29 @@ void TstEditHyperLink::linksAreFollowedFromTheBoard()
     if (!message.isEmpty())
         QTRY_COMPARE(messages, QStringList{message});
     QCOMPARE(catcher.opened.size(), opened.isEmpty() ? 0 : 1);
+}
+
+void TstEditHyperLink::pageLinksOutsideTheDocumentTurnNowhere_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::newRow("a page beyond the last, from a longer document") << "pidx://50";
+    QTest::newRow("a negative page") << "pidx://-3";
+    QTest::newRow("no number") << "pidx://next";
+}
+
+// A stored link the editor would refuse now, followed from the board: the view stays.
+void TstEditHyperLink::pageLinksOutsideTheDocumentTurnNowhere()
+{
+    QFETCH(QString, link);
+    addPages(3);
+    board->document->setCurrentPage(1);
+    board->controller->setPage(board->document->currentPage());
+    BPage *shown = board->controller->page();
+    BText *text = EditingFixture::addText(board, QStringLiteral("<p>old link</p>"));
+    text->setHyperlink(link);
+    board->controller->itemHyperLinkClicked(link, 2);
+    QCOMPARE(board->controller->page(), shown);
+    QCOMPARE(board->document->currentPageIndex(), 1);
 }
 
 QTEST_MAIN(TstEditHyperLink)
