@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUndoStack>
@@ -57,6 +58,7 @@ private slots:
     void linksAreFollowedFromTheBoard();
     void pageLinksOutsideTheDocumentTurnNowhere_data();
     void pageLinksOutsideTheDocumentTurnNowhere();
+    void editorFirstOpensOverTheMiddleOfTheWindow();
 
 private:
     EditHyperLink *openEditor(const BObjectList &objects);
@@ -428,6 +430,35 @@ void TstEditHyperLink::pageLinksOutsideTheDocumentTurnNowhere()
     board->controller->itemHyperLinkClicked(link, 2);
     QCOMPARE(board->controller->page(), shown);
     QCOMPARE(board->document->currentPageIndex(), 1);
+}
+
+// Without a window manager a new dialog window would open in the screen's corner, away from the
+// program's window.
+void TstEditHyperLink::editorFirstOpensOverTheMiddleOfTheWindow()
+{
+    // The controller makes its editor once: drop the one an earlier case made without a window.
+    QList<QPointer<EditHyperLink>> earlier;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<EditHyperLink *>(widget))
+            earlier.append(found);
+    }
+    for (const QPointer<EditHyperLink> &found : earlier)
+        delete found.data();
+    QWidget window;
+    window.setGeometry(300, 200, 800, 600);
+    window.show();
+    QObject *oldParent = board->controller->parent();
+    board->controller->setParent(&window);
+    BText *text = EditingFixture::addText(board, QStringLiteral("<p>middle</p>"));
+    Selection *frame = board->controller->selection();
+    frame->addObject(text);
+    board->controller->itemEditHyperLink();
+    board->controller->setParent(oldParent);
+    auto *opened = window.findChild<EditHyperLink *>();
+    QVERIFY(opened);
+    QVERIFY(opened->isVisible());
+    QCOMPARE(opened->geometry().center(), window.geometry().center());
+    opened->close();
 }
 
 QTEST_MAIN(TstEditHyperLink)
