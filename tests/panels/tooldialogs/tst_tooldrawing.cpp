@@ -34,10 +34,12 @@ struct MenuOverBoard
         QVERIFY(QTest::qWaitForWindowExposed(&window));
     }
 
+    // A real press and release on the button, as the teacher's finger makes it.
     void press(ModernMenuButton *button)
     {
         settle();
-        emit button->iconWidget()->clicked();
+        QWidget *icon = button->iconWidget();
+        QTest::mouseClick(icon, Qt::LeftButton, Qt::NoModifier, icon->rect().center());
         settle();
     }
 
@@ -111,6 +113,11 @@ void TstToolDrawing::highlighterColourAndWidthDrawTheStroke()
     f.press(f.tools()->pensButton());
     ModernDialogPen *pen = f.tools()->penDialog();
     QVERIFY(pen->isVisible());
+    // The pop-up opens along the menu, above it, over the pen button.
+    const QRect menuRect(f.menu->mapToGlobal(QPoint(0, 0)), f.menu->size());
+    const QRect popupRect(pen->mapToGlobal(QPoint(0, 0)), pen->size());
+    QVERIFY2(popupRect.bottom() <= menuRect.top() + 1,
+             qPrintable(QStringLiteral("%1 over %2").arg(popupRect.bottom()).arg(menuRect.top())));
     clickWidget(pen->buttonOf(ToolSelection::T_PEN_HIGHTLIGHTER));
     QTRY_VERIFY(pen->colorLine()->isVisible());
     f.settle();
