@@ -182,6 +182,7 @@ private:
 
     // the menus (mainwindow_menus.cpp): building them and what the window asks of them
     void buildMenus();
+    void buildClassicMenu();
     void giveMenusDocument(BDocument *document);
     void showMenuStyle(bool classic);
     bool isModernMenuVisible() const;

@@ -12,13 +12,16 @@
 
 #include <memory>
 
+class BackgroundChooser;
 class BDocument;
 class DocumentPages;
 class ObjectClipboard;
 class QGraphicsItem;
 class BImage;
 class BPath;
+class BText;
 class LineEraser;
+class ObjectContextMenu;
 class HyperlinkOpener;
 class QGraphicsPathItem;
 class QGraphicsSceneDragDropEvent;
@@ -171,6 +174,15 @@ public slots:
     void onFullDocumentUpdateRequest();
     void onNewDocument(BPropertiesList oldProperties);
 
+    // The classic style's context menu (viewcontroller_classic.cpp): made the object menu, shown at
+    // the cursor for the selection; and an image object made the page background.
+    void setClassicMenu();
+    void unsetClassicMenu();
+    void classicAppContextMenu(QPoint pos);
+    void showClassicContextMenu();
+    void setAsBackground();
+    void setImageAsBackground(QString imgId);
+
 signals:
     void loadDocument(QString fileName);
     void setBlockUi(bool block = true);
@@ -197,6 +209,7 @@ private:
     explicit ViewController(QObject *parent);
     void importOfficeDocument(const QString &path);
     BImage *dropImage(const QPointF &pos, const QString &path);
+    BText *dropText(const QPointF &pos, const QString &path);
     bool scenePress(QGraphicsSceneMouseEvent *event);
     bool sceneMove(QGraphicsSceneMouseEvent *event);
     bool sceneRelease(QGraphicsSceneMouseEvent *event);
@@ -231,4 +244,7 @@ private:
     // Lives on the page's scene, which deletes it with the page.
     QPointer<BPath> _eraserSquare;
     HyperlinkOpener *_linkOpener = nullptr;
+    ObjectContextMenu *_classicMenu = nullptr;
+    BackgroundChooser *_backgroundChooser = nullptr;
+    bool _classicStyleWired = false;
 };

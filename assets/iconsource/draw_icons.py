@@ -691,7 +691,8 @@ def _link_anchor(): return link_tag(circle(45, 8, 3, LIGHT, 2.5) + line([(45, 11
 def write_all(folder):
     listing = []
     for resource, (draw, width, height) in sorted(ICONS.items()):
-        target = os.path.join(folder, resource + ".svg")
+        # A resource path starting with "/" is a whole resource path, kept under "root/".
+        target = os.path.join(folder, ("root" + resource if resource.startswith("/") else resource) + ".svg")
         os.makedirs(os.path.dirname(target), exist_ok=True)
         body = draw()
         svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">%s</svg>\n'
@@ -713,11 +714,16 @@ def write_all(folder):
 
 
 if __name__ == "__main__":
-    # The tool pop-ups' pictures live in their own file.
+    # The pictures of the tool pop-ups and the panels live in files of their own.
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     sys.dont_write_bytecode = True
-    import tool_icons
-    tool_icons.register(sys.modules[__name__])
+    # Every <kind>_icons.py beside this file registers the pictures of its part of the program.
+    import glob
+    import importlib
+    here = os.path.abspath(__file__)
+    for module_path in sorted(glob.glob(os.path.join(os.path.dirname(here), "*_icons.py"))):
+        if os.path.abspath(module_path) != here:
+            importlib.import_module(os.path.basename(module_path)[:-3]).register(sys.modules[__name__])
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     write_all(sys.argv[1])

@@ -1,0 +1,202 @@
+// ViewController: the classic style's object context menu (its wiring to the item slots and its
+// showing on a right click) and turning an image object into the page background.
+#include "board/viewcontroller.h"
+
+#include "app/settings.h"
+#include "board/boardmenuhooks.h"
+#include "board/graphicsview.h"
+#include "board/selection.h"
+#include "document/bimage.h"
+#include "document/bpage.h"
+#include "document/pagebackground.h"
+#include "objects/objectclipboard.h"
+
+#include <QCursor>
+#include <QDebug>
+#include <QMenu>
+
+namespace {
+
+struct MenuWire
+{
+    const char *signal;
+    const char *slot;
+};
+
+// The classic menu's signals and the controller slots behind them. A slot the controller does not
+// offer yet stays unconnected: its entry does nothing.
+const MenuWire kClassicWires[] = {
+    {"cut()", "itemCut()"},
+    {"copy()", "itemCopy()"},
+    {"paste()", "itemPaste()"},
+    {"itemDelete()", "itemDelete()"},
+    {"showVoteSettings()", "showVoteSettings()"},
+    {"selectAll()", "itemSelectAll()"},
+    {"group()", "itemGroup()"},
+    {"ungroup()", "itemUnGroup()"},
+    {"itemToBack()", "itemToBack()"},
+    {"itemToBottom()", "itemToBottom()"},
+    {"itemToFront()", "itemToFront()"},
+    {"itemToTop()", "itemToTop()"},
+    {"center()", "itemCenter()"},
+    {"radius()", "itemRadius()"},
+    {"inscribed()", "itemInscribed()"},
+    {"itemExport()", "itemExport()"},
+    {"setAsBackground()", "setAsBackground()"},
+    {"editObject()", "editObject()"},
+    {"lock()", "itemLock()"},
+    {"editHyperLink()", "itemEditHyperLink()"},
+    {"replay()", "itemReplay()"},
+    {"cloneItem()", "itemClone()"},
+    {"mirrored()", "itemMirrored()"},
+    {"reversal()", "itemReversal()"},
+    {"readAloud()", "itemReadAloud()"},
+    {"smartAnimation()", "itemSmartAnimation()"},
+    {"copyToDocument()", "itemCopyToDocument()"},
+    {"recognizeHandwriting()", "itemRecognizeHandwriting()"},
+    {"imageOcr()", "itemImageOcr()"},
+    {"imageSlice()", "itemImageSlice()"},
+    {"objectBorderChanged()", "requestObjectPropertiesChanged()"},
+    {"objectFillChanged()", "requestObjectPropertiesChanged()"},
+};
+
+// Width and colours change the objects live while the user drags; these are plain connections.
+const MenuWire kStyleWires[] = {
+    {"widthChanged(int)", "itemSetPenWidth(int)"},
+    {"penColorChanged(QColor)", "itemSetPenColor(QColor)"},
+    {"fillColorChanged(QColor)", "itemSetFillColor(QColor)"},
+};
+
+QByteArray signalText(const char *signature)
+{
+    return QByteArray::number(QSIGNAL_CODE) + signature;
+}
+
+QByteArray slotText(const char *signature)
+{
+    return QByteArray::number(QSLOT_CODE) + signature;
+}
+
+} // namespace
+
+void ViewController::setClassicMenu()
+{
+    qDebug() << Q_FUNC_INFO;
+    Selection *frame = selection();
+    if (!frame->selectedObjects().isEmpty())
+        frame->removeSelectedItems();
+    if (!_classicMenu)
+        _classicMenu = BoardMenuHooks::contextMenu();
+    if (!_classicMenu) {
+        qDebug() << "ViewController: the classic object menu is not available";
+        return;
+    }
+    QMenu *menu = _classicMenu->menu();
+    if (_view && _view->contextMenuPolicy() != Qt::CustomContextMenu)
+        _view->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    const QMetaObject *controller = metaObject();
+    for (const MenuWire &wire : kClassicWires) {
+        if (controller->indexOfSlot(wire.slot) < 0)
+            continue;
+        connect(menu, signalText(wire.signal).constData(), this, slotText(wire.slot).constData(),
+                Qt::UniqueConnection);
+    }
+    // Plain connections, made once: making them again would apply each change twice.
+    if (!_classicStyleWired) {
+        _classicStyleWired = true;
+        for (const MenuWire &wire : kStyleWires) {
+            if (controller->indexOfSlot(wire.slot) >= 0)
+                connect(menu, signalText(wire.signal).constData(), this, slotText(wire.slot).constData());
+        }
+    }
+    connect(this, SIGNAL(pasteAvailable()), menu, SLOT(pasteAvailable()), Qt::UniqueConnection);
+    connect(this, SIGNAL(pasteNotAvailable()), menu, SLOT(pasteNotAvailable()), Qt::UniqueConnection);
+    if (_view) {
+        connect(menu, SIGNAL(aboutToHide()), _view, SLOT(setFocus()), Qt::UniqueConnection);
+        connect(_view, &QWidget::customContextMenuRequested, this, &ViewController::classicAppContextMenu,
+                Qt::UniqueConnection);
+    }
+    connect(ToolSelection::instance(), &ToolSelection::showClassicMenu, this,
+            &ViewController::showClassicContextMenu, Qt::UniqueConnection);
+    frame->setClassicMenu(menu);
+    if (_clipboard && _clipboard->hasObjects())
+        QMetaObject::invokeMethod(menu, "pasteAvailable");
+}
+
+// The modern style shows its own menu: a right click no longer opens the classic one.
+void ViewController::unsetClassicMenu()
+{
+    if (_view)
+        disconnect(_view, &QWidget::customContextMenuRequested, this, &ViewController::classicAppContextMenu);
+    selection()->setClassicMenu(nullptr);
+}
+
+void ViewController::showClassicContextMenu()
+{
+    classicAppContextMenu(QPoint());
+}
+
+void ViewController::classicAppContextMenu(QPoint)
+{
+    if (Settings::instance()->isPaintingBlocked() || !_classicMenu)
+        return;
+    const BObjectList objects = selection()->selectedObjects();
+    _classicMenu->prepareForSelection(objects);
+    if (!objects.isEmpty()) {
+        const BObject *first = objects.first();
+        _classicMenu->setPenWidth(first->pen().width());
+        _classicMenu->setPenColor(first->pen().color());
+        _classicMenu->setFillColor(first->brush().color());
+    }
+    _classicMenu->menu()->exec(QCursor::pos());
+}
+
+// ---- an image object as the page background
+
+void ViewController::setAsBackground()
+{
+    qDebug() << Q_FUNC_INFO;
+    if (!_backgroundChooser) {
+        _backgroundChooser = BoardMenuHooks::createChooser(qobject_cast<QWidget *>(parent()));
+        if (!_backgroundChooser) {
+            qDebug() << "ViewController: the background chooser is not available";
+            return;
+        }
+        connect(_backgroundChooser->widget(), SIGNAL(setAsBackground(QString)), this,
+                SLOT(setImageAsBackground(QString)));
+    }
+    const BObjectList objects = selection()->selectedObjects();
+    if (objects.size() != 1) {
+        qDebug() << "One object should be selected only. Error.";
+        return;
+    }
+    _backgroundChooser->setImageId(objects.first()->objectId());
+    QWidget *chooser = _backgroundChooser->widget();
+    chooser->show();
+    chooser->raise();
+    qDebug() << "--- Show _itemAsBgWidget:" << chooser->isVisible() << chooser->parentWidget()
+             << "this aprent" << parent();
+}
+
+void ViewController::setImageAsBackground(QString imgId)
+{
+    if (imgId.isEmpty()) {
+        qDebug() << "Set image is null!";
+        return;
+    }
+    auto *image = _page ? dynamic_cast<BImage *>(_page->findObject(imgId, false)) : nullptr;
+    if (!image || image->objectType() != ToolSelection::T_IMAGE) {
+        qDebug() << "Image object is null.";
+        return;
+    }
+    PageBackground background;
+    background.placement = qint16(_backgroundChooser ? _backgroundChooser->selectedMode() : 0);
+    background.pixmap = image->pixmap();
+    background.pixmapPath = image->fileSource();
+    selection()->removeSelectedItems();
+    removeObjects({image});
+    if (_backgroundChooser)
+        _backgroundChooser->setImageId(QString());
+    ToolSelection::instance()->setPageBackground(background);
+}
