@@ -5,6 +5,7 @@
 
 #include "app/settings.h"
 #include "app/usermessage.h"
+#include "board/graphicsview.h"
 #include "board/selection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"

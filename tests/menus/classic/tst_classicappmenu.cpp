@@ -18,6 +18,15 @@
 
 namespace {
 
+// A page object of a given kind: the menu reads only the type code.
+class TypedObject : public BObject
+{
+public:
+    explicit TypedObject(int type = 0) { setObjectType(type); }
+    BObject *clone() const override { return new TypedObject(objectType()); }
+    void initialize() override {}
+};
+
 // Every entry by the name the menu knows it by; submenu entries are "Group/Ungroup" and so on.
 const QStringList kNames = {"Cut",
                             "Copy",
@@ -263,11 +272,10 @@ void TstClassicAppMenu::entriesForTheSelection()
         menu->pasteAvailable();
     if (speech)
         ClassicAppMenu::setSpeechAvailability([] { return true; });
-    std::vector<std::unique_ptr<BObject>> objects;
+    std::vector<std::unique_ptr<TypedObject>> objects;
     BObjectList selection;
     for (int type : types) {
-        objects.push_back(std::make_unique<BObject>());
-        objects.back()->setObjectType(type);
+        objects.push_back(std::make_unique<TypedObject>(type));
         selection << objects.back().get();
     }
     menu->prepareForSelection(selection);
@@ -276,12 +284,10 @@ void TstClassicAppMenu::entriesForTheSelection()
 
 void TstClassicAppMenu::voteThenTextBringsTheSeparatorsBack()
 {
-    BObject vote;
-    vote.setObjectType(ToolSelection::T_VOTE);
+    TypedObject vote(ToolSelection::T_VOTE);
     menu->prepareForSelection({&vote});
     QCOMPARE(separatorCount(menu), 0);
-    BObject text;
-    text.setObjectType(ToolSelection::T_TEXT);
+    TypedObject text(ToolSelection::T_TEXT);
     menu->prepareForSelection({&text});
     QVERIFY(shownEntries(menu).contains(QStringLiteral("Select All")));
     QCOMPARE(separatorCount(menu), 5);
@@ -303,8 +309,7 @@ void TstClassicAppMenu::pasteIsEnabledOnlyWhenAvailable()
     QFETCH(bool, available);
     if (available)
         menu->pasteAvailable();
-    BObject stroke;
-    stroke.setObjectType(ToolSelection::T_PEN_PEN);
+    TypedObject stroke(ToolSelection::T_PEN_PEN);
     menu->prepareForSelection(selected ? BObjectList{&stroke} : BObjectList());
     QVERIFY(menu->actions().contains(menu->entry(QStringLiteral("Paste"))));
     QTEST(menu->entry(QStringLiteral("Paste"))->isEnabled(), "enabled");
@@ -377,8 +382,7 @@ void TstClassicAppMenu::entriesEmitTheirSignals()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, signal);
-    BObject text;
-    text.setObjectType(ToolSelection::T_TEXT);
+    TypedObject text(ToolSelection::T_TEXT);
     // Preparing twice must not double the wiring.
     menu->prepareForSelection({&text});
     menu->prepareForSelection({&text});

@@ -334,7 +334,7 @@ void TstClassicMenu::toolChecksItsItem()
 void TstClassicMenu::undoFollowsTheCurrentDocument()
 {
     ClassicFixture fixture;
-    BDocument desktop(BDocument::Desktop);
+    BDocument desktop(BDocument::DesktopMode);
     BDocument board(BDocument::Board);
     fixture.bar->setUndoStack(&desktop);
     fixture.bar->setUndoStack(&board);

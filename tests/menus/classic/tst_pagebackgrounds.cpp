@@ -4,6 +4,7 @@
 #include "classicfixture.h"
 
 #include "app/settings.h"
+#include "board/graphicsview.h"
 #include "board/selection.h"
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"
