@@ -1,0 +1,149 @@
+// The real program in the classic style under an X server: the tool bar along the top edge, a pen
+// picked from the bar draws on the board, and a right click opens the object context menu. With
+// LUMORA_KEEP_SHOTS set, the screen shots are kept in that folder for a person to look at.
+#include "isolatedfolders.h"
+#include "programdriver.h"
+
+#include <QDir>
+#include <QtTest>
+
+namespace {
+
+const QColor kBar(213, 213, 213);
+const QColor kChecked(232, 255, 255);
+constexpr int kBarHeight = 65;
+// Items are 50 wide with 2 between them; the hidden ScreenShare item takes no place.
+constexpr int kPensIndex = 13;
+
+QPoint itemCentre(int index)
+{
+    return QPoint(index * 52 + 25, 20);
+}
+
+bool isBar(QRgb pixel)
+{
+    return QColor(pixel) == kBar;
+}
+
+// The bar colour fills the top rows at the right, beyond the items, and stops at the bar's edge.
+bool barAlongTheTop(const QImage &shot)
+{
+    if (shot.isNull())
+        return false;
+    const int x = shot.width() - 120;
+    for (int y = 0; y < kBarHeight; ++y) {
+        if (!isBar(shot.pixel(x, y)))
+            return false;
+    }
+    return !isBar(shot.pixel(x, kBarHeight + 2));
+}
+
+// Every item slot of the bar shows a drawing: dark pixels inside its icon square.
+int itemsWithIcons(const QImage &shot, int count)
+{
+    int drawn = 0;
+    for (int i = 0; i < count; ++i) {
+        bool dark = false;
+        for (int y = 2; y < 50 && !dark; y += 2) {
+            for (int x = i * 52 + 2; x < i * 52 + 48 && !dark; x += 2)
+                dark = qGray(shot.pixel(x, y)) < 120;
+        }
+        drawn += dark ? 1 : 0;
+    }
+    return drawn;
+}
+
+bool itemChecked(const QImage &shot, int index)
+{
+    const QPoint corner(index * 52 + 2, 62);
+    return QColor(shot.pixel(corner)) == kChecked;
+}
+
+int inkAlong(const QImage &shot, const QImage &before, const QPoint &from, const QPoint &to)
+{
+    int ink = 0;
+    for (int i = 2; i < 28; ++i) {
+        const QPoint at = from + (to - from) * i / 30;
+        bool found = false;
+        for (int dy = -3; dy <= 3 && !found; ++dy)
+            found = shot.pixel(at.x(), at.y() + dy) != before.pixel(at.x(), at.y() + dy);
+        ink += found ? 1 : 0;
+    }
+    return ink;
+}
+
+void keep(const QImage &shot, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("LUMORA_KEEP_SHOTS");
+    if (folder.isEmpty() || shot.isNull())
+        return;
+    QDir().mkpath(folder);
+    shot.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+} // namespace
+
+class TstClassicProgram : public QObject
+{
+    Q_OBJECT
+private slots:
+    void barPenAndContextMenu();
+};
+
+void TstClassicProgram::barPenAndContextMenu()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("needs an X server");
+    ProgramDriver driver;
+    // The marker file starts the program in the classic style.
+    QVERIFY(writeFile(driver.folder(QStringLiteral("documents/LumoraTeacher/runClassicMode")), QByteArray()));
+    QVERIFY(driver.start(QStringLiteral(LUMORA_PROGRAM)));
+    QVERIFY(driver.waitForWindow(QStringLiteral("Lumora Teacher")));
+    QVERIFY2(driver.waitForShot(barAlongTheTop, 30000, QStringLiteral("bar")),
+             "no classic bar along the top");
+    const QImage bar = driver.screenShot(QStringLiteral("bar"));
+    keep(bar, QStringLiteral("classic-bar"));
+    QCOMPARE(itemsWithIcons(bar, 20), 20);
+
+    // Pens: the item is checked and its pop-up opens under it.
+    QVERIFY(driver.click(itemCentre(kPensIndex)));
+    QVERIFY(driver.waitForShot([](const QImage &now) { return itemChecked(now, kPensIndex); }, 20000,
+                               QStringLiteral("pens")));
+    const QImage popup = driver.screenShot(QStringLiteral("pens-popup"));
+    keep(popup, QStringLiteral("classic-pens-popup"));
+
+    // The pop-up closes when the board is clicked; the pen stays the tool and draws.
+    QVERIFY(driver.click(QPoint(bar.width() - 60, bar.height() - 60)));
+    const QPoint from(300, 320);
+    const QPoint to(560, 440);
+    QImage before;
+    QVERIFY(driver.waitForShot(
+        [&](const QImage &now) {
+            before = now;
+            return !now.isNull() && itemChecked(now, kPensIndex);
+        },
+        20000, QStringLiteral("before")));
+    QVERIFY(driver.drag(from, to));
+    QVERIFY(driver.waitForShot([&](const QImage &now) { return inkAlong(now, before, from, to) >= 22; },
+                               20000, QStringLiteral("drawn")));
+
+    // Select everything, then the right click opens the object menu at the pointer.
+    QVERIFY(driver.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")}));
+    const QImage selected = driver.screenShot(QStringLiteral("selected"));
+    QVERIFY(driver.xdotool({QStringLiteral("mousemove"), QStringLiteral("700"), QStringLiteral("300"),
+                            QStringLiteral("click"), QStringLiteral("3")}));
+    QVERIFY(driver.waitForShot(
+        [&](const QImage &now) {
+            int changed = 0;
+            for (int y = 305; y < 500; y += 5)
+                changed += now.pixel(760, y) != selected.pixel(760, y) ? 1 : 0;
+            return changed > 20;
+        },
+        20000, QStringLiteral("context")));
+    keep(driver.screenShot(QStringLiteral("context")), QStringLiteral("classic-context-menu"));
+    QVERIFY(driver.xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    driver.stop();
+}
+
+QTEST_MAIN(TstClassicProgram)
+#include "tst_classicprogram.moc"
