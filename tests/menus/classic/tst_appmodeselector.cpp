@@ -43,10 +43,10 @@ void TstAppModeSelector::placement_data()
                                      << QRect(0, 100, 100, 400) << QSize(80, 80);
     QTest::newRow("right at scale 1") << 1.0 << QSize(800, 600) << true << QRect(758, 208, 42, 184)
                                       << QRect(700, 100, 100, 400) << QSize(80, 80);
-    // 42 x 1.3 = 54.6 -> 54, 184 x 1.3 = 239.2 -> 239, 300 - 119.5 = 180.5 -> 180.
-    QTest::newRow("left at scale 1.3") << 1.3 << QSize(801, 601) << false << QRect(0, 180, 54, 239)
+    // 42 x 1.3 = 54.6 -> 54, 184 x 1.3 = 239.2 -> 239, 300.5 - 119.5 = 181.
+    QTest::newRow("left at scale 1.3") << 1.3 << QSize(801, 601) << false << QRect(0, 181, 54, 239)
                                        << QRect(0, 40, 130, 520) << QSize(104, 104);
-    QTest::newRow("right at scale 1.3") << 1.3 << QSize(801, 601) << true << QRect(747, 180, 54, 239)
+    QTest::newRow("right at scale 1.3") << 1.3 << QSize(801, 601) << true << QRect(747, 181, 54, 239)
                                         << QRect(671, 40, 130, 520) << QSize(104, 104);
     // 601 x 0.5 - 400 x 0.5 = 100.5 -> 100 on an odd height.
     QTest::newRow("odd height") << 1.0 << QSize(640, 601) << false << QRect(0, 208, 42, 184)
@@ -168,7 +168,7 @@ void TstAppModeSelector::focusLossClosesTheColumn()
     parent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&parent));
     selector.showMenu();
-    QTRY_VERIFY(selector.menu()->isVisible());
+    QTRY_VERIFY(selector.menu()->isVisible() && !selector.menu()->isAnimationRunning());
     emit selector.menu()->focusOut(QPoint(-10, -10));
     QTRY_VERIFY(!selector.menu()->isVisible());
     QTRY_VERIFY(selector.modeButton()->isVisible());

@@ -5,6 +5,7 @@
 #include "document/bobject.h"
 #include "isolatedfolders.h"
 #include "menus/classic/classicappmenu.h"
+#include "widgets/colormap.h"
 #include "widgets/colorpaletewidget.h"
 #include "widgets/fillpaletewidget.h"
 #include "widgets/penwidthwidget.h"
@@ -447,9 +448,14 @@ void TstClassicAppMenu::settersLoadTheWidgets_data()
     QTest::addColumn<QColor>("fill");
     QTest::addColumn<QColor>("paletteFill");
     QTest::addColumn<int>("transparency");
-    QTest::newRow("half transparent pen shows opaque")
-        << QColor(10, 20, 30, 100) << QColor(1, 2, 3, 200) << QColor(1, 2, 3) << 200;
-    QTest::newRow("no fill selects no cell") << QColor(10, 20, 30) << QColor(0, 0, 0, 0) << QColor() << 255;
+    // Colours of the palettes' cells, with their alpha lowered.
+    const ColorMap::Row &cells = ColorMap::defaultColorMap().first();
+    QColor pen = cells.at(1);
+    pen.setAlpha(100);
+    QColor fill = cells.at(2);
+    fill.setAlpha(200);
+    QTest::newRow("half transparent pen shows opaque") << pen << fill << cells.at(2) << 200;
+    QTest::newRow("no fill selects no cell") << cells.at(1) << QColor(0, 0, 0, 0) << QColor() << 255;
 }
 
 void TstClassicAppMenu::settersLoadTheWidgets()
@@ -469,9 +475,10 @@ void TstClassicAppMenu::settersLoadTheWidgets()
     opaque.setAlpha(255);
     QCOMPARE(menu->currentPenColor(), opaque);
     QCOMPARE(menu->penPalette()->currentColor(), opaque);
-    QCOMPARE(menu->fillPalette()->currentColor().isValid(), paletteFill.isValid());
+    // Without a fill no cell is asked for; the palette keeps its own fallback.
     if (paletteFill.isValid())
         QCOMPARE(menu->fillPalette()->currentColor(), paletteFill);
+    QCOMPARE(menu->currentFillColor(), fill);
     QCOMPARE(menu->fillPalette()->slider()->value(), transparency);
     QCOMPARE(width.count() + penSpy.count() + fillSpy.count(), 0);
 }

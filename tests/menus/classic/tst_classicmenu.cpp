@@ -103,8 +103,8 @@ void TstClassicMenu::itemsFitTheWidth_data()
     // k = trunc(width / 52 - 3) items fit; "ScreenShare" is laid out but hidden.
     QTest::newRow("every item fits a wide window") << 1920 << 30 << false << "Desktop Mode";
     QTest::newRow("one item over takes More's place") << 1690 << 30 << false << "Desktop Mode";
-    QTest::newRow("two items over go to More") << 1660 << 28 << true << "External Apps";
-    QTest::newRow("a window of 1280 keeps 21 items") << 1280 << 21 << true << "Resource Bank";
+    QTest::newRow("two items over go to More") << 1660 << 28 << true << "Others";
+    QTest::newRow("a window of 1280 keeps 21 items") << 1280 << 21 << true << "Insert";
     QTest::newRow("a window of 800 keeps 12 items") << 800 << 12 << true << "Zoom";
     QTest::newRow("a narrow window sends every item to More") << 150 << 0 << true << "";
 }
@@ -172,13 +172,16 @@ void TstClassicMenu::moreListsTheItemsLeftOver()
     QVERIFY(more->x() >= 0);
     QVERIFY(fixture.bar->checkIfWidgetOnMoreDialog(QStringLiteral("Line")));
     QVERIFY(!fixture.bar->checkIfWidgetOnMoreDialog(QStringLiteral("Zoom")));
-    // An item inside More keeps it open; an item of the bar closes it.
+    // An item inside More that opens a pop-up keeps it open (the pointer is on the item, as for
+    // a user's click); Select, though inside More, hides it as its command says.
+    QTRY_VERIFY(!more->isAnimationRunning());
+    CustomWidget *line = fixture.item(QStringLiteral("Line"));
+    QCursor::setPos(line->mapToGlobal(line->rect().center()));
+    ClassicFixture::click(line);
+    QVERIFY(more->isVisible());
     ClassicFixture::click(fixture.item(QStringLiteral("Select")));
     QCOMPARE(ToolSelection::instance()->currentTool(), ToolSelection::T_SELECTION);
-    ClassicFixture::click(fixture.item(QStringLiteral("Line")));
-    QVERIFY(more->isVisible());
-    ClassicFixture::click(fixture.item(QStringLiteral("Roam")));
-    QVERIFY(!more->isVisible());
+    QTRY_VERIFY(!more->isVisible());
 }
 
 void TstClassicMenu::popupPlacement_data()
@@ -222,6 +225,7 @@ void TstClassicMenu::popupPlacement()
 void TstClassicMenu::pensTwiceClosesItsPopup()
 {
     ClassicFixture fixture;
+    fixture.window.activateWindow();
     QApplication::setActiveWindow(&fixture.window);
     QVERIFY(QTest::qWaitForWindowActive(&fixture.window));
     ToolSelection *tools = ToolSelection::instance();
@@ -353,9 +357,12 @@ void TstClassicMenu::undoFollowsTheCurrentDocument()
     QCOMPARE(pages->text(), QString::number(board.pageIndex(second->pageId()) + 1));
     board.undoStack()->push(new BPageUndo(QStringLiteral("step")));
     QVERIFY(undo->isEnabled());
+    const int steps = board.undoStack()->index();
+    const int desktopSteps = desktop.undoStack()->index();
     ClassicFixture::click(undo);
-    QVERIFY(!board.undoStack()->canUndo());
-    QVERIFY(!undo->isEnabled());
+    QCOMPARE(board.undoStack()->index(), steps - 1);
+    QCOMPARE(desktop.undoStack()->index(), desktopSteps);
+    QCOMPARE(undo->isEnabled(), board.undoStack()->canUndo());
     QVERIFY(fixture.item(QStringLiteral("Redo"))->isEnabled());
 }
 

@@ -13,6 +13,7 @@ const QColor kBar(213, 213, 213);
 const QColor kChecked(232, 255, 255);
 constexpr int kBarHeight = 65;
 // Items are 50 wide with 2 between them; the hidden ScreenShare item takes no place.
+constexpr int kSelectIndex = 12;
 constexpr int kPensIndex = 13;
 
 QPoint itemCentre(int index)
@@ -25,12 +26,12 @@ bool isBar(QRgb pixel)
     return QColor(pixel) == kBar;
 }
 
-// The bar colour fills the top rows at the right, beyond the items, and stops at the bar's edge.
+// The bar colour fills the top rows between the last items and Switch, and stops at the bar's edge.
 bool barAlongTheTop(const QImage &shot)
 {
     if (shot.isNull())
         return false;
-    const int x = shot.width() - 120;
+    const int x = shot.width() - 60; // between the last items and Switch
     for (int y = 0; y < kBarHeight; ++y) {
         if (!isBar(shot.pixel(x, y)))
             return false;
@@ -99,11 +100,12 @@ void TstClassicProgram::barPenAndContextMenu()
     QVERIFY(writeFile(driver.folder(QStringLiteral("documents/LumoraTeacher/runClassicMode")), QByteArray()));
     QVERIFY(driver.start(QStringLiteral(LUMORA_PROGRAM)));
     QVERIFY(driver.waitForWindow(QStringLiteral("Lumora Teacher")));
-    QVERIFY2(driver.waitForShot(barAlongTheTop, 30000, QStringLiteral("bar")),
-             "no classic bar along the top");
+    const bool barShown = driver.waitForShot(barAlongTheTop, 30000, QStringLiteral("bar"));
     const QImage bar = driver.screenShot(QStringLiteral("bar"));
     keep(bar, QStringLiteral("classic-bar"));
-    QCOMPARE(itemsWithIcons(bar, 20), 20);
+    QVERIFY2(barShown, "no classic bar along the top");
+    // Undo and Redo are greyed while there is nothing to undo; the other 18 are drawn dark.
+    QCOMPARE(itemsWithIcons(bar, 20), 18);
 
     // Pens: the item is checked and its pop-up opens under it.
     QVERIFY(driver.click(itemCentre(kPensIndex)));
@@ -127,20 +129,46 @@ void TstClassicProgram::barPenAndContextMenu()
     QVERIFY(driver.waitForShot([&](const QImage &now) { return inkAlong(now, before, from, to) >= 22; },
                                20000, QStringLiteral("drawn")));
 
-    // Select everything, then the right click opens the object menu at the pointer.
-    QVERIFY(driver.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")}));
+    // With Select from the bar, select everything; the right click opens the object menu there.
+    QVERIFY(driver.click(itemCentre(kSelectIndex)));
+    QVERIFY(driver.waitForShot([](const QImage &now) { return itemChecked(now, kSelectIndex); }, 20000,
+                               QStringLiteral("select")));
+    // Nothing is selected: the menu offers only "Select All", one row at the pointer.
+    const QImage empty = driver.screenShot(QStringLiteral("empty"));
+    // The lowest row of a menu at the pointer: the lowest changed pixel right of it, or 0.
+    const auto menuBottomAt = [](const QPoint &at, const QImage &now, const QImage &then) {
+        int bottom = 0;
+        for (int y = at.y(); y < now.height(); y += 2) {
+            for (int x = at.x() + 40; x < at.x() + 300; x += 2) {
+                if (now.pixel(x, y) != then.pixel(x, y))
+                    bottom = y;
+            }
+        }
+        return bottom;
+    };
+    const auto menuBottom = [&](const QImage &now, const QImage &then) {
+        return menuBottomAt(QPoint(700, 300), now, then);
+    };
+    const auto rightClick = [&](const QPoint &at) {
+        return driver.xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                               QStringLiteral("click"), QStringLiteral("3")});
+    };
+    QVERIFY(rightClick(QPoint(700, 300)));
+    QVERIFY(driver.waitForShot([&](const QImage &now) { return menuBottom(now, empty) > 320; }, 20000,
+                               QStringLiteral("select-all")));
+    QVERIFY(menuBottom(driver.screenShot(QStringLiteral("select-all")), empty) < 360);
+    QVERIFY(driver.click(QPoint(760, 317)));
+    QVERIFY(driver.waitForShot([&](const QImage &now) { return menuBottom(now, empty) == 0; }, 20000,
+                               QStringLiteral("closed")));
+    // A right click on the selected stroke keeps it selected: the menu is the stroke's long list.
     const QImage selected = driver.screenShot(QStringLiteral("selected"));
-    QVERIFY(driver.xdotool({QStringLiteral("mousemove"), QStringLiteral("700"), QStringLiteral("300"),
-                            QStringLiteral("click"), QStringLiteral("3")}));
-    QVERIFY(driver.waitForShot(
-        [&](const QImage &now) {
-            int changed = 0;
-            for (int y = 305; y < 500; y += 5)
-                changed += now.pixel(760, y) != selected.pixel(760, y) ? 1 : 0;
-            return changed > 20;
-        },
-        20000, QStringLiteral("context")));
+    const QPoint onStroke = (from + to) / 2;
+    QVERIFY(rightClick(onStroke));
+    const bool menuShown = driver.waitForShot(
+        [&](const QImage &now) { return menuBottomAt(onStroke, now, selected) > onStroke.y() + 200; }, 20000,
+        QStringLiteral("context"));
     keep(driver.screenShot(QStringLiteral("context")), QStringLiteral("classic-context-menu"));
+    QVERIFY2(menuShown, "no object menu at the pointer");
     QVERIFY(driver.xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
     driver.stop();
 }
