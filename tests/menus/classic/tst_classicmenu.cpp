@@ -240,7 +240,8 @@ void TstClassicMenu::pensTwiceClosesItsPopup()
     QTRY_VERIFY(popup->hasFocus());
     QCursor::setPos(pens->mapToGlobal(pens->rect().center()));
     tools->setCurrentTool(ToolSelection::T_NONE);
-    pens->setFocus(Qt::MouseFocusReason);
+    // The items take no focus of their own: the pop-up loses it as under a press elsewhere.
+    popup->clearFocus();
     QTRY_VERIFY(!popup->isVisible());
     ClassicFixture::click(pens);
     QVERIFY(!popup->isVisible());
