@@ -289,14 +289,6 @@ void MainWindow::setClassicMode(bool isClassic)
         else
             showFullScreen();
     }
-    // The board's object menu follows the style: the classic context menu on a right click, or the
-    // modern style's own.
-    ViewController *controller = ViewController::instance();
-    Settings::instance()->setClassicMode(isClassic);
-    if (isClassic)
-        controller->setClassicMenu();
-    else
-        controller->unsetClassicMenu();
     doneProcessing(8);
     updatePullOutButtonsPos();
 }

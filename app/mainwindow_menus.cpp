@@ -32,6 +32,10 @@ void MainWindow::buildMenus()
     connect(m_modernMenu, &ModernMenu::updatePullOutButtonsPosRequest, this,
             &MainWindow::updatePullOutButtonsPos);
     m_modernMenu->setVisible(!settings->classicMode());
+    // The selection menu keeps clear of a docked menu's open panel; the side panels' width is
+    // not reported yet.
+    ViewController::instance()->setMenuPanelExtents(
+        [this] { return isModernMenuVisible() ? modernMenuPanelHeight() : 0; }, [] { return 0; });
     buildClassicMenu();
 }
 
@@ -63,6 +67,12 @@ void MainWindow::giveMenusDocument(BDocument *document)
 // Shows one style and hides the other.
 void MainWindow::showMenuStyle(bool classic)
 {
+    // The board's object menu follows the style: the classic context menu on a right click, or
+    // the selection menu beside the frame.
+    ViewController *controller = ViewController::instance();
+    Settings::instance()->setClassicMode(classic);
+    controller->setClassicMode(classic);
+    controller->setSelectionMenuWidget(classic ? nullptr : m_modernMenu);
     if (!m_modernMenu || !m_classicMenu)
         return;
     if (classic) {

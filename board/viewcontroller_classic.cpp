@@ -1,5 +1,5 @@
-// ViewController: the classic style's object context menu (its wiring to the item slots and its
-// showing on a right click) and turning an image object into the page background.
+// ViewController: the classic style's object context menu (made the object menu and shown at the
+// cursor on a right click) and turning an image object into the page background.
 #include "board/viewcontroller.h"
 
 #include "app/settings.h"
@@ -14,70 +14,6 @@
 #include <QCursor>
 #include <QDebug>
 #include <QMenu>
-
-namespace {
-
-struct MenuWire
-{
-    const char *signal;
-    const char *slot;
-};
-
-// The classic menu's signals and the controller slots behind them. A slot the controller does not
-// offer yet stays unconnected: its entry does nothing.
-const MenuWire kClassicWires[] = {
-    {"cut()", "itemCut()"},
-    {"copy()", "itemCopy()"},
-    {"paste()", "itemPaste()"},
-    {"itemDelete()", "itemDelete()"},
-    {"showVoteSettings()", "showVoteSettings()"},
-    {"selectAll()", "itemSelectAll()"},
-    {"group()", "itemGroup()"},
-    {"ungroup()", "itemUnGroup()"},
-    {"itemToBack()", "itemToBack()"},
-    {"itemToBottom()", "itemToBottom()"},
-    {"itemToFront()", "itemToFront()"},
-    {"itemToTop()", "itemToTop()"},
-    {"center()", "itemCenter()"},
-    {"radius()", "itemRadius()"},
-    {"inscribed()", "itemInscribed()"},
-    {"itemExport()", "itemExport()"},
-    {"setAsBackground()", "setAsBackground()"},
-    {"editObject()", "editObject()"},
-    {"lock()", "itemLock()"},
-    {"editHyperLink()", "itemEditHyperLink()"},
-    {"replay()", "itemReplay()"},
-    {"cloneItem()", "itemClone()"},
-    {"mirrored()", "itemMirrored()"},
-    {"reversal()", "itemReversal()"},
-    {"readAloud()", "itemReadAloud()"},
-    {"smartAnimation()", "itemSmartAnimation()"},
-    {"copyToDocument()", "itemCopyToDocument()"},
-    {"recognizeHandwriting()", "itemRecognizeHandwriting()"},
-    {"imageOcr()", "itemImageOcr()"},
-    {"imageSlice()", "itemImageSlice()"},
-    {"objectBorderChanged()", "requestObjectPropertiesChanged()"},
-    {"objectFillChanged()", "requestObjectPropertiesChanged()"},
-};
-
-// Width and colours change the objects live while the user drags; these are plain connections.
-const MenuWire kStyleWires[] = {
-    {"widthChanged(int)", "itemSetPenWidth(int)"},
-    {"penColorChanged(QColor)", "itemSetPenColor(QColor)"},
-    {"fillColorChanged(QColor)", "itemSetFillColor(QColor)"},
-};
-
-QByteArray signalText(const char *signature)
-{
-    return QByteArray::number(QSIGNAL_CODE) + signature;
-}
-
-QByteArray slotText(const char *signature)
-{
-    return QByteArray::number(QSLOT_CODE) + signature;
-}
-
-} // namespace
 
 void ViewController::setClassicMenu()
 {
@@ -95,20 +31,10 @@ void ViewController::setClassicMenu()
     if (_view && _view->contextMenuPolicy() != Qt::CustomContextMenu)
         _view->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    const QMetaObject *controller = metaObject();
-    for (const MenuWire &wire : kClassicWires) {
-        if (controller->indexOfSlot(wire.slot) < 0)
-            continue;
-        connect(menu, signalText(wire.signal).constData(), this, slotText(wire.slot).constData(),
-                Qt::UniqueConnection);
-    }
-    // Plain connections, made once: making them again would apply each change twice.
-    if (!_classicStyleWired) {
-        _classicStyleWired = true;
-        for (const MenuWire &wire : kStyleWires) {
-            if (controller->indexOfSlot(wire.slot) >= 0)
-                connect(menu, signalText(wire.signal).constData(), this, slotText(wire.slot).constData());
-        }
+    // Wired once: wiring it again on the next style switch would run each action twice.
+    if (!_classicMenuWired) {
+        _classicMenuWired = true;
+        wireObjectMenu(menu);
     }
     connect(this, SIGNAL(pasteAvailable()), menu, SLOT(pasteAvailable()), Qt::UniqueConnection);
     connect(this, SIGNAL(pasteNotAvailable()), menu, SLOT(pasteNotAvailable()), Qt::UniqueConnection);

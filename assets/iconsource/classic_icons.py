@@ -260,7 +260,6 @@ def register(d):
     glyph("icons/past", lambda: rect(14, 14, 36, 42, DARK) + rect(24, 8, 16, 10, DARK, 3, fill="#ffffff"))
     glyph("icons/delete", lambda: d.trash_glyph(DARK))
     glyph("icons/handwriting", lambda: path("M6 44 C14 20 20 20 22 40 C24 56 30 26 36 30 C42 34 40 48 48 40 L58 30", DARK, 4))
-    glyph("icons/modernMenu/EditMenu/moreMenu/ImageSlice", lambda: rect(8, 8, 48, 48, DARK) + line([(8, 40), (56, 20)], RED, 3, dash="5 4"))
     glyph(M + "copydirect", lambda: rect(10, 10, 30, 30, DARK) + rect(24, 24, 30, 30, BLUE, 4, fill="#ffffff"))
     glyph(M + "copyToDocument", lambda: rect(8, 10, 26, 34, DARK) + d.page_glyph(BLUE, 34, 18, 24, 36))
     glyph(M + "group", lambda: rect(6, 6, 52, 52, GREY, 2.5, radius=2).replace('fill="none"', 'fill="none" stroke-dasharray="5 4"')
