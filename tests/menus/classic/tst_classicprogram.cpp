@@ -1,5 +1,6 @@
 // The real program in the classic style under an X server: the tool bar along the top edge, a pen
-// picked from the bar draws on the board, and a right click opens the object context menu. With
+// picked from the bar draws on the board, a right click opens the object context menu, and a
+// narrower window sends the items that no longer fit to the More pop-up. With
 // LUMORA_KEEP_SHOTS set, the screen shots are kept in that folder for a person to look at.
 #include "isolatedfolders.h"
 #include "programdriver.h"
@@ -73,6 +74,31 @@ int inkAlong(const QImage &shot, const QImage &before, const QPoint &from, const
     return ink;
 }
 
+// The bar ends at the window's right edge: its colour just left of the edge, none right of it.
+bool barEndsAt(const QImage &shot, int right)
+{
+    if (shot.isNull())
+        return false;
+    return isBar(shot.pixel(right - 60, 30)) && !isBar(shot.pixel(right + 10, 30));
+}
+
+// The More pop-up lies under the bar: bar colour fills a band below it, with item icons drawn in it.
+bool moreShown(const QImage &shot)
+{
+    if (shot.isNull())
+        return false;
+    const int y = kBarHeight + 35;
+    int bar = 0;
+    for (int x = 0; x < 600; x += 4)
+        bar += isBar(shot.pixel(x, y)) ? 1 : 0;
+    int dark = 0;
+    for (int x = 2; x < 600; x += 2) {
+        for (int dy = 0; dy < 45; dy += 3)
+            dark += qGray(shot.pixel(x, kBarHeight + 8 + dy)) < 120 ? 1 : 0;
+    }
+    return bar > 60 && dark > 20;
+}
+
 void keep(const QImage &shot, const QString &name)
 {
     const QString folder = qEnvironmentVariable("LUMORA_KEEP_SHOTS");
@@ -89,6 +115,7 @@ class TstClassicProgram : public QObject
     Q_OBJECT
 private slots:
     void barPenAndContextMenu();
+    void narrowWindowSendsItemsToMore();
 };
 
 void TstClassicProgram::barPenAndContextMenu()
@@ -170,6 +197,43 @@ void TstClassicProgram::barPenAndContextMenu()
     keep(driver.screenShot(QStringLiteral("context")), QStringLiteral("classic-context-menu"));
     QVERIFY2(menuShown, "no object menu at the pointer");
     QVERIFY(driver.xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+    driver.stop();
+}
+
+void TstClassicProgram::narrowWindowSendsItemsToMore()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("needs an X server");
+    ProgramDriver driver;
+    QVERIFY(writeFile(driver.folder(QStringLiteral("documents/LumoraTeacher/runClassicMode")), QByteArray()));
+    QVERIFY(driver.start(QStringLiteral(LUMORA_PROGRAM)));
+    QVERIFY(driver.waitForWindow(QStringLiteral("Lumora Teacher")));
+    QVERIFY2(driver.waitForShot(barAlongTheTop, 30000, QStringLiteral("wide")),
+             "no classic bar along the top");
+    const QImage wide = driver.screenShot(QStringLiteral("wide"));
+    // Every item fits the wide window: no More pop-up is open yet.
+    QVERIFY(!moreShown(wide));
+
+    // 800 wide: trunc(800 / 52 - 3) = 12 items stay, the hidden ScreenShare among them, and More
+    // stands last, in the twelfth visible place.
+    constexpr int kNarrow = 800;
+    QVERIFY(
+        driver.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                        QStringLiteral("Lumora Teacher"), QStringLiteral("windowmove"), QStringLiteral("%1"),
+                        QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("windowsize"),
+                        QStringLiteral("%1"), QString::number(kNarrow), QStringLiteral("700")}));
+    const bool narrowed = driver.waitForShot([](const QImage &now) { return barEndsAt(now, kNarrow); }, 30000,
+                                             QStringLiteral("narrow"));
+    const QImage narrow = driver.screenShot(QStringLiteral("narrow"));
+    keep(narrow, QStringLiteral("classic-bar-narrow"));
+    QVERIFY2(narrowed, "the bar did not follow the narrower window");
+    // The twelve slots show a drawing each except the greyed Undo and Redo.
+    QCOMPARE(itemsWithIcons(narrow, 12), 10);
+
+    QVERIFY(driver.click(itemCentre(11)));
+    const bool opened = driver.waitForShot(moreShown, 20000, QStringLiteral("more"));
+    keep(driver.screenShot(QStringLiteral("more")), QStringLiteral("classic-more-popup"));
+    QVERIFY2(opened, "More did not open its pop-up under the bar");
     driver.stop();
 }
 
