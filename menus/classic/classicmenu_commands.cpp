@@ -250,13 +250,16 @@ void ClassicMenu::openPopup(CustomWidget *item, CustomWidget *popup)
 }
 
 // Opening a choosing pop-up selects its group's last tool again; the entry's handler sees the
-// flag and leaves the pop-ups open.
+// flag and leaves the pop-ups open. The entry's handler clears the pop-up owner, which the
+// item that has just opened its pop-up keeps, so that a second click on it closes the pop-up.
 void ClassicMenu::reclick(CustomWidget *entry)
 {
     if (!entry)
         return;
+    CustomWidget *owner = m_popupOwner;
     m_programmaticClick = true;
     emit entry->clicked();
+    m_popupOwner = owner;
 }
 
 void ClassicMenu::selectMainItem(CustomWidget *w)
