@@ -14,6 +14,7 @@
 #include "classroom/teacher.h"
 #include "document/bdocument.h"
 #include "files/bdocumentmanager.h"
+#include "menus/classic/classicmenu.h"
 #include "menus/modern/modernmenu.h"
 #include "resources/resourcebankdialog.h"
 
@@ -64,7 +65,7 @@ void MainWindow::connectPeer(Peer *peer)
 {
     ViewController *controller = ViewController::instance();
     // The screen-share indicator follows the class from the first peer on.
-    controller->setClassroomMenus(m_modernMenu, nullptr);
+    controller->setClassroomMenus(m_modernMenu, m_classicMenu);
     const auto queued = Qt::QueuedConnection;
     connect(this, &MainWindow::doneProcessingIncomingMessage, peer, &Peer::doneProcessingIncomingMessage,
             queued);

@@ -344,7 +344,7 @@ private:
     QPointer<QWidget> m_selectionMenuWidget;
     std::function<int()> m_menuPanelHeight;
     std::function<int()> m_menuPanelWidth;
-    ObjectContextMenu *_classicMenu = nullptr;
+    ObjectContextMenu *_objectMenu = nullptr;
     BackgroundChooser *_backgroundChooser = nullptr;
     bool _classicMenuWired = false;
 };

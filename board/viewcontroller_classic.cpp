@@ -21,13 +21,13 @@ void ViewController::setClassicMenu()
     Selection *frame = selection();
     if (!frame->selectedObjects().isEmpty())
         frame->removeSelectedItems();
-    if (!_classicMenu)
-        _classicMenu = BoardMenuHooks::contextMenu();
-    if (!_classicMenu) {
+    if (!_objectMenu)
+        _objectMenu = BoardMenuHooks::contextMenu();
+    if (!_objectMenu) {
         qDebug() << "ViewController: the classic object menu is not available";
         return;
     }
-    QMenu *menu = _classicMenu->menu();
+    QMenu *menu = _objectMenu->menu();
     if (_view && _view->contextMenuPolicy() != Qt::CustomContextMenu)
         _view->setContextMenuPolicy(Qt::CustomContextMenu);
 
@@ -65,17 +65,17 @@ void ViewController::showClassicContextMenu()
 
 void ViewController::classicAppContextMenu(QPoint)
 {
-    if (Settings::instance()->isPaintingBlocked() || !_classicMenu)
+    if (Settings::instance()->isPaintingBlocked() || !_objectMenu)
         return;
     const BObjectList objects = selection()->selectedObjects();
-    _classicMenu->prepareForSelection(objects);
+    _objectMenu->prepareForSelection(objects);
     if (!objects.isEmpty()) {
         const BObject *first = objects.first();
-        _classicMenu->setPenWidth(first->pen().width());
-        _classicMenu->setPenColor(first->pen().color());
-        _classicMenu->setFillColor(first->brush().color());
+        _objectMenu->setPenWidth(first->pen().width());
+        _objectMenu->setPenColor(first->pen().color());
+        _objectMenu->setFillColor(first->brush().color());
     }
-    _classicMenu->menu()->exec(QCursor::pos());
+    _objectMenu->menu()->exec(QCursor::pos());
 }
 
 // ---- an image object as the page background
