@@ -117,6 +117,9 @@ public:
     // Auxiliary graphics live on the scene only while they are drawn; they are never recorded.
     static bool isAuxiliaryKind(int type);
 
+    // The teacher panel, which edits the votes placed on pages (viewcontroller_vote.cpp).
+    void setTeacherForm(QObject *form);
+
 public slots:
     BObject *addSceneItem(QRectF rect, ToolSelection::Tools tool, bool setCreated = false,
                           int creationTime = -1);
@@ -162,6 +165,10 @@ public slots:
     // Records a dropped picture once its background load has ended, or takes it away again
     // when the file gave no picture.
     void onImageThreadedLoaded();
+
+    // Votes on pages (viewcontroller_vote.cpp)
+    void showVoteSettings();
+    void voteEditingFinished(bool accepted);
 
     // Classroom sync (viewcontroller_sync.cpp)
     void onDocumentUpdate(BPropertiesList propertiesList, bool isFull);
@@ -214,6 +221,7 @@ private:
     QRectF eraserSquareAt(const QPointF &point);
     void showEraserSquare(const QRectF &square);
     void cutStroke(BPath *stroke);
+    void forgetEditedVotes(const BObjectList &objects);
 
     QGraphicsPathItem *_originCross = nullptr;
     GuardedObject _sizedItem;
@@ -231,4 +239,5 @@ private:
     // Lives on the page's scene, which deletes it with the page.
     QPointer<BPath> _eraserSquare;
     HyperlinkOpener *_linkOpener = nullptr;
+    QPointer<QObject> _teacherForm;
 };
