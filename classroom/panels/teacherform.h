@@ -227,6 +227,8 @@ private:
     QString m_readyToPresentText;
     QString m_needsHelpText;
     bool m_collaborationActive = false;
+    // The promotion waiting for the main window's save was asked for by Collaborate.
+    bool m_collaborateAfterSave = false;
     bool m_firstShow = true;
     QBrush m_defaultForeground;
     QHash<QString, QString> m_roleTextById;

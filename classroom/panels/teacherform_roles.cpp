@@ -278,6 +278,7 @@ void TeacherForm::on_collaboratePushButton_clicked()
 void TeacherForm::continueOnPresent(bool result)
 {
     emit saveUndoStateBeforeStudentPromoted();
+    m_collaborateAfterSave = false;
     if (result)
         emit onSaveChangesBeforeStudentPromote();
     else
@@ -287,16 +288,19 @@ void TeacherForm::continueOnPresent(bool result)
 void TeacherForm::continueOnCollaborate(bool result)
 {
     emit saveUndoStateBeforeStudentPromoted();
+    m_collaborateAfterSave = true;
     if (result)
         emit onSaveChangesBeforeStudentPromote();
     else
         studentPresent(true);
 }
 
+// The teacher who pressed Collaborate still collaborates once the document is saved.
 void TeacherForm::continueStudentPresentAfterSave()
 {
     qDebug() << "Sorvel file saved. Student promote.";
-    studentPresent(false);
+    studentPresent(m_collaborateAfterSave);
+    m_collaborateAfterSave = false;
 }
 
 void TeacherForm::studentPresent(bool collaborate)

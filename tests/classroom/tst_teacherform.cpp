@@ -7,8 +7,10 @@
 #include "app/notification.h"
 #include "app/notificationwidget.h"
 #include "app/settings.h"
+#include "board/viewcontroller.h"
 #include "classroom/teacher.h"
 #include "classroomnetwork.h"
+#include "files/bdocumentmanager.h"
 #include "isolatedfolders.h"
 #include "teacherclass.h"
 #include "testpeer.h"
@@ -45,6 +47,8 @@ private slots:
     void rolesReachTheStudents();
     void markedPresenterIsSentBackWhenAnotherPresents_data();
     void markedPresenterIsSentBackWhenAnotherPresents();
+    void promotionWaitsForTheSave_data();
+    void promotionWaitsForTheSave();
     void teamReachesItsMembers();
     void teamNumbers_data();
     void teamNumbers();
@@ -278,6 +282,80 @@ void TstTeacherForm::markedPresenterIsSentBackWhenAnotherPresents()
     QTRY_VERIFY_WITH_TIMEOUT(room.teacher.gateKeeper().students().value(TeacherClass::idOf("Ann")).role() ==
                                  Tamsel::Normal,
                              10000);
+}
+
+void TstTeacherForm::promotionWaitsForTheSave_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("promoted");
+    QTest::addColumn<Tamsel::Role>("teacherRole");
+    QTest::newRow("a saved document lets the student present")
+        << "presentPushButton" << true << true << true << Tamsel::None;
+    QTest::newRow("declining the save lets the student present at once")
+        << "presentPushButton" << false << false << true << Tamsel::None;
+    QTest::newRow("a cancelled file dialog leaves the student watching")
+        << "presentPushButton" << true << false << false << Tamsel::None;
+    QTest::newRow("a collaboration goes on as a collaboration after the save")
+        << "collaboratePushButton" << true << true << true << Tamsel::Collaborate;
+}
+
+void TstTeacherForm::promotionWaitsForTheSave()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, save);
+    QFETCH(bool, saved);
+    QFETCH(bool, promoted);
+    QFETCH(Tamsel::Role, teacherRole);
+    // The teacher's modified document is at stake, so the panel asks before the student presents.
+    Settings::instance()->setDisableTamselWarnings(false);
+    auto restoreWarnings = qScopeGuard([] { Settings::instance()->setDisableTamselWarnings(true); });
+    ViewController *controller = ViewController::instance();
+    BDocumentManager manager(controller);
+    controller->setDocumentManager(&manager);
+    manager.setModified(true);
+    TeacherClass room;
+    QVERIFY(room.opened());
+    QVERIFY(room.join(QStringList{"Ann", "Bob"}));
+    QSignalSpy keptState(&room.panel, &TeacherForm::saveUndoStateBeforeStudentPromoted);
+    QSignalSpy saveAsked(&room.panel, &TeacherForm::onSaveChangesBeforeStudentPromote);
+    UserChannel channel;
+    room.select({"Bob"});
+    QVERIFY(room.press(button));
+    QCOMPARE(channel.questions.size(), 1);
+    QCOMPARE(channel.questions.first().text,
+             QStringLiteral("Do you want to save work before work of Student is shown?"));
+    QCOMPARE(room.status("Bob"), Watching);
+    channel.answerLast(save);
+    QCOMPARE(keptState.count(), 1);
+    QCOMPARE(saveAsked.count(), save ? 1 : 0);
+    if (saved)
+        room.panel.continueStudentPresentAfterSave();
+
+    const QByteArray order("additonalMessage=\"Present\"");
+    if (promoted) {
+        QVERIFY(!waitForText(room.student(1), order).isEmpty());
+        QCOMPARE(room.status("Bob"), QStringLiteral("Presenting"));
+        // The student's own work replaces the board: the teacher's copy no longer counts as changed.
+        QVERIFY(!manager.isModified());
+    } else {
+        QCOMPARE(room.status("Bob"), Watching);
+        QVERIFY(manager.isModified());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(room.teacher.role(), teacherRole, 10000);
+    // Nothing else went out before a marker vote, which reaches everybody after the orders.
+    Vote marker;
+    marker.setQuestion(QStringLiteral("Marker?"), {QStringLiteral("a"), QStringLiteral("b")});
+    marker.setTimeout(60000);
+    room.teacher.startVote(marker);
+    for (int i = 0; i < room.names.size(); ++i) {
+        QVERIFY(!waitForText(room.student(i), "action=\"vote\"").isEmpty());
+        const QList<QByteArray> texts = room.student(i)->texts();
+        const int orders = std::count_if(texts.begin(), texts.end(),
+                                         [&](const QByteArray &text) { return text.contains(order); });
+        QCOMPARE(orders, promoted && i == 1 ? 1 : 0);
+    }
 }
 
 void TstTeacherForm::teamReachesItsMembers()
