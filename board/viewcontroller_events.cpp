@@ -198,7 +198,12 @@ bool ViewController::sceneDoubleClick(QGraphicsSceneMouseEvent *event)
         showVoteSettings();
         return true;
     }
-    startAnimations(objects, BSmartAnimation::Click);
+    const bool effects = startAnimations(objects, BSmartAnimation::Click);
+    // A double tap on a text without a click effect edits it in place.
+    if (!effects && objects.size() == 1 && objects.first()->objectType() == ToolSelection::T_TEXT) {
+        textEdit();
+        return true;
+    }
     frame->removeSelectedItems();
     return true;
 }
