@@ -4,6 +4,7 @@
 // vote saved as a ".vote" file opening again the same.
 #include "classroom/panels/teacherform.h"
 
+#include "app/settings.h"
 #include "app/usermessage.h"
 #include "classroom/panels/answerentrywidget.h"
 #include "classroom/panels/teachervotequestion.h"
@@ -91,9 +92,11 @@ QHash<QString, double> pieCounts(const AnswerEntryWidget *entry)
 
 // Answers the next file dialog of the panel with the path; one that takes no answer is cancelled
 // after a while, so that the test fails instead of waiting for ever. A new call replaces the
-// answer still waiting.
+// answer still waiting. The dialog opens in the path's folder, as after the user's last choice
+// there: a folder an earlier test removed would leave the dialog listing nothing while it answers.
 void answerFileDialog(const QString &path)
 {
+    Settings::instance()->setLastVoteFilePath(path);
     static QPointer<QTimer> waiting;
     delete waiting;
     auto *poll = new QTimer;
