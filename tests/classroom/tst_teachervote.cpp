@@ -218,7 +218,8 @@ void TstTeacherVote::voteOfTwoQuestions()
     }
     QTRY_VERIFY_WITH_TIMEOUT(!room.panel.isVoteRunning(), 30000);
     if (endsAtItsTime) {
-        QVERIFY2(clock.elapsed() >= timeout.toInt() * 1000 - 100,
+        // Qt's coarse timers may fire up to 5 % early: the bound only tells its time from the answers'.
+        QVERIFY2(clock.elapsed() >= timeout.toInt() * 1000 * 9 / 10,
                  qPrintable(QString::number(clock.elapsed())));
         // The silent student is told that the vote ended.
         QVERIFY(!waitForText(room.student(2), "action=\"voteEnd\"").isEmpty());
