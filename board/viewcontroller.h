@@ -128,6 +128,9 @@ public:
     // Auxiliary graphics live on the scene only while they are drawn; they are never recorded.
     static bool isAuxiliaryKind(int type);
 
+    // The teacher panel, which edits the votes placed on pages (viewcontroller_vote.cpp).
+    void setTeacherForm(QObject *form);
+
     // Object menus: the selection menu of the modern style, created once and wired to the item
     // slots; the style switch; the application's menu widget handed to the frame.
     void setSelectionMenu();
@@ -215,6 +218,10 @@ public slots:
     // when the file gave no picture.
     void onImageThreadedLoaded();
 
+    // Votes on pages (viewcontroller_vote.cpp)
+    void showVoteSettings();
+    void voteEditingFinished(bool accepted);
+
     // The menus whose screen-share indicators follow the classroom (any object with the slots
     // showScreenShareIcon() and hideScreenShareIcon()); either may be null.
     void setClassroomMenus(QObject *modernMenu, QObject *classicMenu);
@@ -298,6 +305,7 @@ private:
     QRectF eraserSquareAt(const QPointF &point);
     void showEraserSquare(const QRectF &square);
     void cutStroke(BPath *stroke);
+    void forgetEditedVotes(const BObjectList &objects);
 
     QGraphicsPathItem *_originCross = nullptr;
     GuardedObject _sizedItem;
@@ -329,4 +337,5 @@ private:
     QPointer<QWidget> m_selectionMenuWidget;
     std::function<int()> m_menuPanelHeight;
     std::function<int()> m_menuPanelWidth;
+    QPointer<QObject> _teacherForm;
 };
