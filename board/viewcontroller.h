@@ -131,6 +131,9 @@ public:
     // Auxiliary graphics live on the scene only while they are drawn; they are never recorded.
     static bool isAuxiliaryKind(int type);
 
+    // The teacher panel, which edits the votes placed on pages (viewcontroller_vote.cpp).
+    void setTeacherForm(QObject *form);
+
     // Object menus: the selection menu of the modern style, created once and wired to the item
     // slots; the style switch; the application's menu widget handed to the frame.
     void setSelectionMenu();
@@ -217,6 +220,10 @@ public slots:
     // Records a dropped picture once its background load has ended, or takes it away again
     // when the file gave no picture.
     void onImageThreadedLoaded();
+
+    // Votes on pages (viewcontroller_vote.cpp)
+    void showVoteSettings();
+    void voteEditingFinished(bool accepted);
 
     // The menus whose screen-share indicators follow the classroom (any object with the slots
     // showScreenShareIcon() and hideScreenShareIcon()); either may be null.
@@ -313,6 +320,7 @@ private:
     QRectF eraserSquareAt(const QPointF &point);
     void showEraserSquare(const QRectF &square);
     void cutStroke(BPath *stroke);
+    void forgetEditedVotes(const BObjectList &objects);
 
     QGraphicsPathItem *_originCross = nullptr;
     GuardedObject _sizedItem;
@@ -347,4 +355,5 @@ private:
     ObjectContextMenu *_objectMenu = nullptr;
     BackgroundChooser *_backgroundChooser = nullptr;
     bool _classicMenuWired = false;
+    QPointer<QObject> _teacherForm;
 };

@@ -3,6 +3,7 @@
 
 #include "app/codecs.h"
 #include "app/settings.h"
+#include "app/uniqueids.h"
 #include "app/usermessage.h"
 #include "board/boardmenuhooks.h"
 #include "board/dropcontent.h"
@@ -155,7 +156,7 @@ BText *ViewController::dropText(const QPointF &pos, const QString &path)
 
 BImage *ViewController::dropImage(const QPointF &pos, const QString &path)
 {
-    auto *image = new BImage(generateUniqueId(6));
+    auto *image = new BImage;
     bool loaded = false;
     if (QFileInfo(path).suffix().contains(QLatin1String("GIF"), Qt::CaseInsensitive)) {
         loaded = image->loadMovie(pos, path);
@@ -273,7 +274,7 @@ void ViewController::importedOfficePages(const QList<QImage> &pages)
         if (_page != page)
             setPage(page);
         BProperties map;
-        map.insert(Keys::ObjectId, generateUniqueId(6));
+        map.insert(Keys::ObjectId, UniqueIds::fresh(UniqueIds::Object, 6));
         map.insert(Keys::ObjectType, ToolSelection::toolName(ToolSelection::T_IMAGE));
         map.insert(Keys::ContentRect, rectToString(QRectF(topLeft, QSizeF(image.size()))));
         map.insert(Keys::Pixmap, encodedPicture(image));
