@@ -154,6 +154,7 @@ void ViewController::setPage(BPage *page)
         page->showShade();
     if (_view)
         _view->setPage(page);
+    itemPasteFromDesktop();
     for (BObject *object : page->objects()) {
         if (object->graphicsItem())
             object->graphicsItem()->setSelected(false);
@@ -193,6 +194,11 @@ void ViewController::updateViewScale(QGraphicsView *view)
         _page->showInView(_view);
         _view->setPage(_page);
     }
+    // The object menu of the current style follows the board view.
+    if (Settings::instance()->classicMode())
+        setClassicMode(true);
+    else
+        setSelectionMenu();
 }
 
 // ---- adding objects

@@ -4,12 +4,14 @@
 #include "board/viewcontrollerbase.h"
 #include "document/bsmartanimation.h"
 
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QPointer>
 #include <QRectF>
 
+#include <functional>
 #include <memory>
 
 class BDocument;
@@ -26,6 +28,7 @@ class QGraphicsSceneMouseEvent;
 class QGraphicsView;
 class QKeyEvent;
 class QWidget;
+class SelectionMenuInterface;
 
 // The controller of the main board, one per process: the scene event filter of the shown page,
 // the tool dispatch, object creation, change recording and the slots behind the board commands.
@@ -128,6 +131,17 @@ public:
     // Auxiliary graphics live on the scene only while they are drawn; they are never recorded.
     static bool isAuxiliaryKind(int type);
 
+    // Object menus: the selection menu of the modern style, created once and wired to the item
+    // slots; the style switch; the application's menu widget handed to the frame.
+    void setSelectionMenu();
+    void setClassicMode(bool classic);
+    void setSelectionMenuWidget(QObject *widget);
+    SelectionMenuInterface *selectionMenu() const;
+    // The modern menu's open panel height and side panel width, insets for the menu placement.
+    int menuPanelHeight() const { return m_menuPanelHeight ? m_menuPanelHeight() : 0; }
+    int menuPanelWidth() const { return m_menuPanelWidth ? m_menuPanelWidth() : 0; }
+    void setMenuPanelExtents(std::function<int()> height, std::function<int()> width);
+
 public slots:
     BObject *addSceneItem(QRectF rect, ToolSelection::Tools tool, bool setCreated = false,
                           int creationTime = -1);
@@ -166,6 +180,28 @@ public slots:
     void moveViewToPos(QPointF position, bool isAnimated = false);
     void updateDefaultBackground(bool save);
     void textEditHide();
+    // Item slots behind the object menus (viewcontroller_menus.cpp, viewcontroller_styles.cpp).
+    void itemLock();
+    void itemMirrored();
+    void itemReversal();
+    void itemSetPenWidth(int width);
+    void itemSetPenColor(QColor color);
+    void itemSetFillColor(QColor color);
+    void itemCenter();
+    void itemRadius();
+    void itemInscribed();
+    void itemAddToResources();
+    void itemReadAloud();
+    void itemRecognizeHandwriting();
+    void itemSmartAnimation();
+    void itemReplay();
+    void itemImageOcr();
+    void itemImageSlice();
+    void itemCopyToDocument();
+    void itemPasteFromDesktop();
+    void checkOsClipboard();
+    void setClipboardDisabled(bool disabled);
+    void toggleInfiniteClone();
     // A file at a view position; (0, 0) means the centre of the view.
     void addFileItem(QString file, QPoint pos);
     // One new page per picture, each holding its picture.
@@ -208,12 +244,16 @@ signals:
     void invalidatePropertyBrowser();
     void invalidateAndHidePropertyBrowser();
     void viewResizeFinished();
+    // The menus' "Show Property Editor": the property browser shows itself for the selection.
+    void showPropertyBrowserRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void postImporterMessage(const QString &text);
+    // A menu signal whose action this board does not have yet.
+    void menuActionNotAvailable();
 
 private:
     explicit ViewController(QObject *parent);
@@ -257,4 +297,8 @@ private:
     QPointer<BImage> m_desktopImage;
     QPointer<QWidget> m_modernMenu;
     QPointer<QWidget> m_classicMenu;
+    SelectionMenuInterface *m_selectionMenu = nullptr;
+    QPointer<QWidget> m_selectionMenuWidget;
+    std::function<int()> m_menuPanelHeight;
+    std::function<int()> m_menuPanelWidth;
 };
