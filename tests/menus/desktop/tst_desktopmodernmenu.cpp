@@ -115,11 +115,11 @@ void TstDesktopModernMenu::rowStartsInADirectionThatFits_data()
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<bool>("startInDesktop");
     QTest::addColumn<int>("direction");
-    // The square of nine buttons is 1305 pixels wide: the row fits to the right only on a wide
-    // screen, and goes up from the lower left corner on a 1280 x 1024 one.
+    // The square of nine buttons is 1305 pixels wide and Move stands at its middle: the row fits
+    // to the right only on a wide screen; on a 1280 x 1024 one the next try, to the left, fits.
     QTest::newRow("wide screen, to the right") << QSize(1920, 1080) << false << int(DesktopModernMenu::Right);
-    QTest::newRow("1280 x 1024, up") << QSize(1280, 1024) << false << int(DesktopModernMenu::Up);
-    QTest::newRow("1280 x 1024 with Quit, up") << QSize(1280, 1024) << true << int(DesktopModernMenu::Up);
+    QTest::newRow("1280 x 1024, left") << QSize(1280, 1024) << false << int(DesktopModernMenu::Left);
+    QTest::newRow("1280 x 1024 with Quit, left") << QSize(1280, 1024) << true << int(DesktopModernMenu::Left);
     QTest::newRow("too small for any, right as ever")
         << QSize(640, 480) << false << int(DesktopModernMenu::Right);
 }
@@ -164,8 +164,14 @@ void TstDesktopModernMenu::openingFansTheButtonsOutAndHidesTheWindow()
     desktop.open();
     QCOMPARE(hideApplication.count(), 1);
     QVERIFY(desktop.menu->button(DesktopModernMenu::Move)->isChecked());
-    // Fanned to the right, each button at its distance in steps of 75.
+    // Fanned in the direction that fits, each button at its distance in steps of 75.
     const QPoint move = desktop.menu->movePosition();
+    const QPoint step = QHash<int, QPoint>{
+        {DesktopModernMenu::Up, {0, -75}},
+        {DesktopModernMenu::Down, {0, 75}},
+        {DesktopModernMenu::Left, {-75, 0}},
+        {DesktopModernMenu::Right,
+         {75, 0}}}.value(desktop.menu->direction());
     const struct
     {
         DesktopModernMenu::Button button;
@@ -177,11 +183,11 @@ void TstDesktopModernMenu::openingFansTheButtonsOutAndHidesTheWindow()
     for (const auto &place : places) {
         CustomWidget *button = desktop.menu->button(place.button);
         QVERIFY(button->isVisible());
-        QCOMPARE(button->pos(), move + QPoint(place.distance * 75, 0));
+        QCOMPARE(button->pos(), move + step * place.distance);
     }
     // Only the strip takes the mouse.
     QCOMPARE(desktop.menu->mask().boundingRect(),
-             QRect(move, desktop.menu->button(DesktopModernMenu::Home)->geometry().bottomRight()));
+             QRect(move, QSize(70, 70)).united(desktop.menu->button(DesktopModernMenu::Home)->geometry()));
 
     // Move closes the fan again.
     QTest::mouseClick(desktop.menu->button(DesktopModernMenu::Move), Qt::LeftButton);
