@@ -1,6 +1,7 @@
 #include "board/viewcontroller.h"
 
 #include "app/settings.h"
+#include "board/boardpanels.h"
 #include "board/graphicsview.h"
 #include "board/lineeraser.h"
 #include "board/selection.h"
@@ -49,6 +50,7 @@ ViewController::ViewController(QObject *parent) : ViewControllerBase(parent)
     connect(tools, &ToolSelection::sceneBgChanged, this, &ViewController::setBackground);
     connect(tools, &ToolSelection::clearPage, this, &ViewController::clearPage);
     connect(tools, &ToolSelection::changeCursor, this, &ViewController::setViewCursor);
+    connect(tools, &ToolSelection::showTextSearch, this, &ViewController::showTextSearch);
     Settings *settings = Settings::instance();
     connect(settings, &Settings::updateCurrentPageBackground, this,
             &ViewController::updateCurrentPageBackground);
@@ -76,7 +78,18 @@ Selection *ViewController::selection()
     auto *frame = new Selection(this);
     _selection = frame;
     frame->setZValue(std::numeric_limits<double>::max() - 10);
+    if (!_textEditWidget) {
+        _textEditUi = BoardPanels::createTextEditor(qobject_cast<QWidget *>(parent()));
+        _textEditWidget = _textEditUi ? _textEditUi->widget() : nullptr;
+        if (_textEditWidget) {
+            connect(_textEditWidget, SIGNAL(focusLost()), this, SLOT(textEditHide()));
+            _textEditWidget->hide();
+        }
+    }
+    frame->setTextEditUi(_textEditWidget ? _textEditUi : nullptr);
     connect(frame, &Selection::textSelectionDisabled, this, &ViewController::textEditHide);
+    connect(this, &ViewController::showPropertyBrowserRequested, this, &ViewController::showPropertyBrowser,
+            Qt::UniqueConnection);
     connect(frame, &Selection::isItemSelected, this, &ViewController::isItemSelected);
     connect(frame, &Selection::hyperLinkClicked, this, &ViewController::itemHyperLinkClicked);
     connect(frame, &Selection::mirroredUp, this, &ViewController::itemMirroredUp);
@@ -448,9 +461,4 @@ void ViewController::setBackground()
 void ViewController::showThemeWidget()
 {
     qDebug() << "ViewController: the theme window is not available";
-}
-
-void ViewController::textEditHide()
-{
-    // In-place text editing comes with the text tool bar; nothing is being edited yet.
 }

@@ -22,6 +22,11 @@ class BImage;
 class BPath;
 class LineEraser;
 class HyperlinkOpener;
+namespace BoardPanels {
+class HyperlinkPanel;
+class SearchPanel;
+class TextEditor;
+} // namespace BoardPanels
 class QGraphicsPathItem;
 class QGraphicsSceneDragDropEvent;
 class QGraphicsSceneMouseEvent;
@@ -88,7 +93,6 @@ public:
     void stopAnimations(const BObjectList &objects);
 
     // Recording
-    void requestObjectPropertiesChanged(const BObjectList &objects);
     void recordObjectChanges(const BObjectList &objects);
     void recordObjectRemoval(const BObjectList &objects);
     void recordPropertyLists(const QString &text, const BPropertiesList &undoList,
@@ -147,6 +151,7 @@ public slots:
                           int creationTime = -1);
     BObject *addSceneItem(ToolSelection::Tools tool, QRectF rect);
     void requestObjectPropertiesChanged(BObject *object = nullptr) override;
+    void requestObjectPropertiesChanged(const BObjectList &objects);
     void updatePagesList() override;
     void setEraserUpdate(BPropertiesList propertiesList);
     void removeSceneObject(BObject *object);
@@ -179,7 +184,14 @@ public slots:
     void itemHyperLinkClicked(QString link, int kind);
     void moveViewToPos(QPointF position, bool isAnimated = false);
     void updateDefaultBackground(bool save);
+    // Editing entry points (viewcontroller_editing.cpp)
+    void textEdit();
     void textEditHide();
+    void editObject();
+    void itemEditHyperLink();
+    void showTextSearch();
+    // The property browser of the one selected object, as the menus' "Properties" entry asks.
+    void showPropertyBrowser();
     // Item slots behind the object menus (viewcontroller_menus.cpp, viewcontroller_styles.cpp).
     void itemLock();
     void itemMirrored();
@@ -268,6 +280,7 @@ private:
     void forgetObject(BObject *object);
     BObjectList clipboardSubjects(bool releaseSelection);
     void openHyperlink(const QString &link, int kind);
+    void reparentEditingPanels();
     void reverseSelection(bool vertical);
     void openLink(const QString &link, bool isWebLink);
     void turnToPageIndex(int index);
@@ -297,6 +310,13 @@ private:
     QPointer<BImage> m_desktopImage;
     QPointer<QWidget> m_modernMenu;
     QPointer<QWidget> m_classicMenu;
+    // The editing panels live in the main window; the guards notice when it deletes them.
+    BoardPanels::TextEditor *_textEditUi = nullptr;
+    QPointer<QWidget> _textEditWidget;
+    BoardPanels::HyperlinkPanel *_hyperlinkEditor = nullptr;
+    QPointer<QWidget> _hyperlinkEditorWidget;
+    BoardPanels::SearchPanel *_textSearch = nullptr;
+    QPointer<QWidget> _textSearchWidget;
     SelectionMenuInterface *m_selectionMenu = nullptr;
     QPointer<QWidget> m_selectionMenuWidget;
     std::function<int()> m_menuPanelHeight;

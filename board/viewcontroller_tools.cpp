@@ -123,7 +123,9 @@ bool ViewController::checkTools(const QPointF &scenePoint)
                  << key(object->objectType());
         if (tool == ToolSelection::T_VOTE)
             tools->setCurrentTool(ToolSelection::T_NONE);
-        return tool == ToolSelection::T_FILL;
+        // A new text keeps the press: the scene would otherwise clear its selection, and the
+        // release, which selects it, could not open it for typing.
+        return tool == ToolSelection::T_FILL || tool == ToolSelection::T_TEXT;
     }
     case ToolSelection::T_CONTEXTMENU:
         qDebug() << "T_CONTEXTMENU No tool selected";

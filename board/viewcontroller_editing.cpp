@@ -1,0 +1,129 @@
+// Editing entry points of the board controller: in-place text editing, the hyperlink editor, the
+// text search window and the property browser.
+#include "board/viewcontroller.h"
+
+#include "board/boardpanels.h"
+#include "board/selection.h"
+#include "document/bobject.h"
+#include "document/btext.h"
+
+#include <QDebug>
+#include <QTextDocument>
+#include <QWidget>
+
+namespace {
+
+BText *firstText(const BObjectList &objects)
+{
+    for (BObject *object : objects) {
+        if (object->objectType() == ToolSelection::T_TEXT)
+            return dynamic_cast<BText *>(object);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void ViewController::textEdit()
+{
+    selection()->setEditTextMode(true);
+}
+
+void ViewController::textEditHide()
+{
+    Selection *frame = selection();
+    BObjectList objects = frame->selectedObjects();
+    const bool held = !objects.isEmpty();
+    // A press elsewhere on the board ends the edit by releasing the frame first; the text that
+    // has just left it is recorded all the same, so the class and undo see the edit.
+    if (!held)
+        objects = frame->lastSelectedObjects();
+    BText *text = firstText(objects);
+    if (held && objects.size() > 1)
+        qDebug() << "Text Edit Hide: error selection has more then one object.";
+    // An emptied text leaves the page at the next selection pass, which records its removal.
+    if (text && text->isModified() && !text->isEmpty()) {
+        recordObjectChanges(held ? objects : BObjectList{text});
+        text->document()->setModified(false);
+    }
+    if (held)
+        frame->removeSelectedItems();
+}
+
+void ViewController::editObject()
+{
+    const BObjectList objects = selection()->selectedObjects();
+    if (objects.size() != 1)
+        return;
+    switch (objects.first()->objectType()) {
+    case ToolSelection::T_TEXT:
+        textEdit();
+        break;
+    case ToolSelection::T_CHART:
+        qDebug() << "ViewController: the chart editor is not available";
+        break;
+    default:
+        break;
+    }
+}
+
+void ViewController::itemEditHyperLink()
+{
+    if (!_hyperlinkEditorWidget) {
+        _hyperlinkEditor = BoardPanels::createHyperlinkPanel(qobject_cast<QWidget *>(parent()));
+        _hyperlinkEditorWidget = _hyperlinkEditor ? _hyperlinkEditor->widget() : nullptr;
+        if (!_hyperlinkEditorWidget)
+            return;
+        connect(_hyperlinkEditorWidget, SIGNAL(updatedHyperlinks(BObjectList)), this,
+                SLOT(requestObjectPropertiesChanged(BObjectList)));
+    }
+    _hyperlinkEditor->setDocumentManager(documentManager());
+    _hyperlinkEditor->editObjects(selection()->selectedObjects());
+}
+
+void ViewController::showTextSearch()
+{
+    if (!_textSearchWidget) {
+        _textSearch = BoardPanels::createSearchPanel(qobject_cast<QWidget *>(parent()));
+        _textSearchWidget = _textSearch ? _textSearch->widget() : nullptr;
+        if (!_textSearchWidget)
+            return;
+        // First shown over the middle of the main window; later where the teacher dragged it.
+        if (QWidget *window = _textSearchWidget->parentWidget()) {
+            const QRect area = window->geometry();
+            _textSearchWidget->move(area.center() - _textSearchWidget->rect().center());
+        }
+    }
+    _textSearchWidget->showNormal();
+    _textSearchWidget->raise();
+    // The typing goes to the search field at once.
+    _textSearchWidget->activateWindow();
+}
+
+void ViewController::showPropertyBrowser()
+{
+    Selection *frame = selection();
+    const BObjectList objects = frame->selectedObjects();
+    BoardPanels::PropertyPanel *panel = frame->propertyBrowser();
+    if (!panel || objects.size() != 1) {
+        qDebug() << "ViewController: the property browser needs one selected object";
+        return;
+    }
+    panel->setObject(objects.first());
+    panel->widget()->show();
+    panel->widget()->raise();
+}
+
+void ViewController::reparentEditingPanels()
+{
+    auto *window = qobject_cast<QWidget *>(parent());
+    if (_hyperlinkEditorWidget)
+        _hyperlinkEditor->reparent(window);
+    if (_textEditWidget) {
+        const bool shown = _textEditWidget->isVisible();
+        _textEditWidget->setParent(window);
+        _textEditWidget->setVisible(shown);
+    }
+    if (_textSearchWidget)
+        _textSearch->reparent(window);
+}
