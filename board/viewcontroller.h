@@ -2,6 +2,7 @@
 
 #include "board/toolselection.h"
 #include "board/viewcontrollerbase.h"
+#include "classroom/tamsel.h"
 #include "document/bsmartanimation.h"
 
 #include <QColor>
@@ -94,6 +95,9 @@ public:
 
     // Recording
     void recordObjectChanges(const BObjectList &objects);
+    // One undo step from the old and new maps (laser strokes are sent, never recorded), sent to
+    // the class when the board document's page is shown.
+    void recordChangeLists(const BPropertiesList &oldList, const BPropertiesList &newList, bool logCounts);
     void recordObjectRemoval(const BObjectList &objects);
     void recordPropertyLists(const QString &text, const BPropertiesList &undoList,
                              const BPropertiesList &redoList);
@@ -222,6 +226,14 @@ public slots:
     // when the file gave no picture.
     void onImageThreadedLoaded();
 
+    // The menus whose screen-share indicators follow the classroom (any object with the slots
+    // showScreenShareIcon() and hideScreenShareIcon()); either may be null.
+    void setClassroomMenus(QObject *modernMenu, QObject *classicMenu);
+    // A screen-share announcement to the class: one update whose only map is {"message": text}.
+    void sendMessage(const QString &text);
+    void sendMessages(const QStringList &texts);
+    bool isScreenShareRunning() const { return _screenShareRunning; }
+
     // Classroom sync (viewcontroller_sync.cpp)
     void onDocumentUpdate(BPropertiesList propertiesList, bool isFull);
     BPropertiesList getDocumentProperties();
@@ -229,6 +241,23 @@ public slots:
     bool setDocumentProperties(BPropertiesList propertiesList);
     void onFullDocumentUpdateRequest();
     void onNewDocument(BPropertiesList oldProperties);
+    // After a file replaced the document: one step that describes the whole document.
+    void requestFullDocumentPropertyChanged();
+
+    // Classroom roles and the shared screen (viewcontroller_classroom.cpp)
+    void startScreenShare();
+    void stopScreenShare();
+    void toggleScreenShare();
+    void enableScreenShare();
+    void disableScreenShare();
+    void screenShareStopped();
+    void classCreated();
+    void classClosed();
+    void studentRoleChanged(Tamsel::Role role);
+    void studentWatchStarted();
+    void studentPresentStarted();
+    void remoteScreenFrameReceived(QImage frame);
+    void removeScreenShareObject();
 
     // View placement and desktop mode (viewcontroller_placement.cpp)
     void onResize();
@@ -256,6 +285,8 @@ signals:
     void invalidatePropertyBrowser();
     void invalidateAndHidePropertyBrowser();
     void viewResizeFinished();
+    // Whether the screen is being shared, for the menus' share buttons.
+    void setScreenShare(bool running);
     // The menus' "Show Property Editor": the property browser shows itself for the selection.
     void showPropertyBrowserRequested();
 
@@ -310,6 +341,9 @@ private:
     QPointer<BImage> m_desktopImage;
     QPointer<QWidget> m_modernMenu;
     QPointer<QWidget> m_classicMenu;
+    QPointer<QObject> _modernMenu;
+    QPointer<QObject> _classicMenu;
+    bool _screenShareRunning = false;
     // The editing panels live in the main window; the guards notice when it deletes them.
     BoardPanels::TextEditor *_textEditUi = nullptr;
     QPointer<QWidget> _textEditWidget;

@@ -22,6 +22,14 @@ BText *firstText(const BObjectList &objects)
     return nullptr;
 }
 
+// A panel first opens over the middle of the main window; later where the teacher dragged it.
+// Called once it is shown, when its layout has given it its size.
+void centreOverParent(QWidget *panel)
+{
+    if (QWidget *window = panel->parentWidget())
+        panel->move(window->geometry().center() - panel->rect().center());
+}
+
 } // namespace
 
 void ViewController::textEdit()
@@ -69,7 +77,8 @@ void ViewController::editObject()
 
 void ViewController::itemEditHyperLink()
 {
-    if (!_hyperlinkEditorWidget) {
+    const bool created = !_hyperlinkEditorWidget;
+    if (created) {
         _hyperlinkEditor = BoardPanels::createHyperlinkPanel(qobject_cast<QWidget *>(parent()));
         _hyperlinkEditorWidget = _hyperlinkEditor ? _hyperlinkEditor->widget() : nullptr;
         if (!_hyperlinkEditorWidget)
@@ -79,22 +88,22 @@ void ViewController::itemEditHyperLink()
     }
     _hyperlinkEditor->setDocumentManager(documentManager());
     _hyperlinkEditor->editObjects(selection()->selectedObjects());
+    if (created)
+        centreOverParent(_hyperlinkEditorWidget);
 }
 
 void ViewController::showTextSearch()
 {
-    if (!_textSearchWidget) {
+    const bool created = !_textSearchWidget;
+    if (created) {
         _textSearch = BoardPanels::createSearchPanel(qobject_cast<QWidget *>(parent()));
         _textSearchWidget = _textSearch ? _textSearch->widget() : nullptr;
         if (!_textSearchWidget)
             return;
-        // First shown over the middle of the main window; later where the teacher dragged it.
-        if (QWidget *window = _textSearchWidget->parentWidget()) {
-            const QRect area = window->geometry();
-            _textSearchWidget->move(area.center() - _textSearchWidget->rect().center());
-        }
     }
     _textSearchWidget->showNormal();
+    if (created)
+        centreOverParent(_textSearchWidget);
     _textSearchWidget->raise();
     // The typing goes to the search field at once.
     _textSearchWidget->activateWindow();

@@ -99,6 +99,12 @@ void ViewController::recordObjectChanges(const BObjectList &objects)
         newList.append(object->properties(0));
         oldList.append(object->takeChangedProperties());
     }
+    recordChangeLists(oldList, newList, true);
+}
+
+void ViewController::recordChangeLists(const BPropertiesList &oldList, const BPropertiesList &newList,
+                                       bool logCounts)
+{
     if (newList.isEmpty()) {
         qDebug() << "Info: new properties empty";
         return;
@@ -121,7 +127,8 @@ void ViewController::recordObjectChanges(const BObjectList &objects)
             logCommand(command);
         }
     }
-    qDebug() << "OLD PROP:" << oldList.size() << "NEW PROP:" << newList.size();
+    if (logCounts)
+        qDebug() << "OLD PROP:" << oldList.size() << "NEW PROP:" << newList.size();
     if (sendsUpdates())
         sendUpdate(newList);
 }
