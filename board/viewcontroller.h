@@ -139,6 +139,9 @@ public:
     // Auxiliary graphics live on the scene only while they are drawn; they are never recorded.
     static bool isAuxiliaryKind(int type);
 
+    // The teacher panel, which edits the votes placed on pages (viewcontroller_vote.cpp).
+    void setTeacherForm(QObject *form);
+
     // Object menus: the selection menu of the modern style, created once and wired to the item
     // slots; the style switch; the application's menu widget handed to the frame.
     void setSelectionMenu();
@@ -225,6 +228,10 @@ public slots:
     // Records a dropped picture once its background load has ended, or takes it away again
     // when the file gave no picture.
     void onImageThreadedLoaded();
+
+    // Votes on pages (viewcontroller_vote.cpp)
+    void showVoteSettings();
+    void voteEditingFinished(bool accepted);
 
     // The menus whose screen-share indicators follow the classroom (any object with the slots
     // showScreenShareIcon() and hideScreenShareIcon()); either may be null.
@@ -320,6 +327,7 @@ private:
     QRectF eraserSquareAt(const QPointF &point);
     void showEraserSquare(const QRectF &square);
     void cutStroke(BPath *stroke);
+    void forgetEditedVotes(const BObjectList &objects);
 
     QGraphicsPathItem *_originCross = nullptr;
     GuardedObject _sizedItem;
@@ -355,4 +363,5 @@ private:
     QPointer<QWidget> m_selectionMenuWidget;
     std::function<int()> m_menuPanelHeight;
     std::function<int()> m_menuPanelWidth;
+    QPointer<QObject> _teacherForm;
 };
