@@ -3,6 +3,7 @@
 
 #include "app/codecs.h"
 #include "app/settings.h"
+#include "app/uniqueids.h"
 #include "app/usermessage.h"
 #include "board/graphicsview.h"
 #include "board/officeimporthook.h"
@@ -99,7 +100,7 @@ BObject *ViewController::addDropItem(const QPointF &pos, const QString &text)
 
 BImage *ViewController::dropImage(const QPointF &pos, const QString &path)
 {
-    auto *image = new BImage(generateUniqueId(6));
+    auto *image = new BImage;
     bool loaded = false;
     if (QFileInfo(path).suffix().contains(QLatin1String("GIF"), Qt::CaseInsensitive)) {
         loaded = image->loadMovie(pos, path);
@@ -195,7 +196,7 @@ void ViewController::importedOfficePages(const QList<QImage> &pages)
         if (_page != page)
             setPage(page);
         BProperties map;
-        map.insert(Keys::ObjectId, generateUniqueId(6));
+        map.insert(Keys::ObjectId, UniqueIds::fresh(UniqueIds::Object, 6));
         map.insert(Keys::ObjectType, ToolSelection::toolName(ToolSelection::T_IMAGE));
         map.insert(Keys::ContentRect, rectToString(QRectF(topLeft, QSizeF(image.size()))));
         map.insert(Keys::Pixmap, encodedPicture(image));
