@@ -134,6 +134,7 @@ void MainWindow::initTeacherForm()
             &MainWindow::saveUndoStateBeforeStudentPromoted, Qt::QueuedConnection);
     connect(m_teacherForm, &TeacherForm::restoreUndoStateAfterStudentPromoted, this,
             &MainWindow::restoreUndoStateAfterStudentPromoted, Qt::QueuedConnection);
+    createClassroomHandle();
 }
 
 void MainWindow::showTeacherForm()

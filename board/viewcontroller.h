@@ -124,6 +124,17 @@ public:
     void setDocumentPages(DocumentPages *pages) { _documentPages = pages; }
     ObjectClipboard *clipboard() const { return _clipboard; }
 
+    // View placement and desktop mode (viewcontroller_placement.cpp)
+    void setMenus(QWidget *modernMenu, QWidget *classicMenu);
+    // The part of the view the menu leaves uncovered; with full, the whole view.
+    QRectF freeViewRect(bool full = false) const;
+    int modernMenuHeight() const;
+    int modernMenuWidth() const;
+    // Desktop mode makes tool changes show or hide the layer that catches the pen over the
+    // desktop; leaving it hides the layer and stops following them.
+    void setDesktopInput(bool desktop);
+    BImage *desktopImage() const;
+
     bool isPressed() const { return _pressed; }
     bool isMoved() const { return _moved; }
     void setItemDragActive(bool active) { _itemDragActive = active; }
@@ -267,6 +278,16 @@ public slots:
     void setAsBackground();
     void setImageAsBackground(QString imgId);
 
+    // View placement and desktop mode (viewcontroller_placement.cpp)
+    void onResize();
+    void resizeFinished();
+    void updateMenuPos(bool updateSize = false);
+    void updateMediaPos();
+    void updateObjectParent(BObject *object);
+    void setCurrentPageTo(int pageIndex);
+    void desktopToolChanged();
+    void takeDesktopScreen();
+
 signals:
     void loadDocument(QString fileName);
     void setBlockUi(bool block = true);
@@ -282,6 +303,7 @@ signals:
     void invalidatePropertyBrowserObject(BObject *object);
     void invalidatePropertyBrowser();
     void invalidateAndHidePropertyBrowser();
+    void viewResizeFinished();
     // Whether the screen is being shared, for the menus' share buttons.
     void setScreenShare(bool running);
     // The menus' "Show Property Editor": the property browser shows itself for the selection.
@@ -338,6 +360,10 @@ private:
     // Lives on the page's scene, which deletes it with the page.
     QPointer<BPath> _eraserSquare;
     HyperlinkOpener *_linkOpener = nullptr;
+    // Desktop mode's near-transparent layer; the page's scene deletes it with the page.
+    QPointer<BImage> m_desktopImage;
+    QPointer<QWidget> m_modernMenu;
+    QPointer<QWidget> m_classicMenu;
     QPointer<QObject> _modernMenu;
     QPointer<QObject> _classicMenu;
     bool _screenShareRunning = false;
