@@ -13,7 +13,10 @@
 #include "classroom/messagehubform.h"
 #include "document/bdocument.h"
 #include "files/bdocumentmanager.h"
+#include "menus/modern/modernmenu.h"
 #include "panels/savefiledialog.h"
+#include "panels/tooldialogs/onetouchtool.h"
+#include "panels/tooldialogs/pulloutwidget.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -158,11 +161,13 @@ void MainWindow::createCoreObjects()
     m_view->setObjectName(QStringLiteral("view"));
 
     buildMenus();
+    createPullOutHandles();
 
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setSceneRect(INT_MIN, INT_MIN, double(UINT_MAX), double(UINT_MAX));
     controller->updateViewScale(m_view);
+    controller->setMenus(m_modernMenu, classicContextMenu() ? classicContextMenu()->parentWidget() : nullptr);
 
     changeMode(1);
     controller->applyDefaultBackground();
@@ -194,6 +199,7 @@ void MainWindow::wireCommands()
     connect(controller, &ViewController::pressEventTriggered, this, &MainWindow::onFocusIn);
     connect(tools, &ToolSelection::requestNextPage, this, &MainWindow::nextPage);
     connect(tools, &ToolSelection::requestPreviousPage, this, &MainWindow::previousPage);
+    connect(OneTouchTool::instance(), &OneTouchTool::addPageRequest, this, &MainWindow::addPage);
     connect(settings, &Settings::scaleUpdateRequest, this, &MainWindow::updatePullOutButtonsScale);
     connect(settings, &Settings::sceneZoomFactoryChanged, this, &MainWindow::onSceneZoomFactorChanged);
     connect(settings, &Settings::settings, this, &MainWindow::showSettings);
@@ -289,6 +295,8 @@ void MainWindow::setClassicMode(bool isClassic)
         else
             showFullScreen();
     }
+    if (PullOutWidget *sessionTools = pullOutHandle(PullOutWidget::SessionTools))
+        sessionTools->setVisible(!isClassic);
     doneProcessing(8);
     updatePullOutButtonsPos();
 }

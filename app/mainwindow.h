@@ -6,6 +6,7 @@
 
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QList>
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>
@@ -18,6 +19,10 @@ class BDocument;
 class BDocumentManager;
 class BPage;
 class ClassicMenu;
+class DesktopClassicMenu;
+class DesktopModernMenu;
+class FullScreenWidget;
+class PullOutWidget;
 class FileLoadProgress;
 class GraphicsView;
 class MessageHubForm;
@@ -56,6 +61,12 @@ public:
     bool isClassic() const { return m_classic; }
     bool isDesktop() const { return m_desktop; }
     bool isRestorePending() const { return m_restorePending; }
+    bool isFullScreenMode() const { return m_fullScreen; }
+    DesktopClassicMenu *desktopClassicMenu() const;
+    DesktopModernMenu *desktopModernMenu() const { return m_desktopModernMenu; }
+    FullScreenWidget *fullScreenWidget() const { return m_fullScreenWidget; }
+    // The pull-out handle of a kind (0 session tools, 1 resource bank, 2 desktop mode, 3 classroom).
+    PullOutWidget *pullOutHandle(int kind) const;
 
 public slots:
     // Application modes (mainwindow_modes.cpp)
@@ -187,6 +198,7 @@ private:
 
     // the menus (mainwindow_menus.cpp): building them and what the window asks of them
     void buildMenus();
+    void buildClassicMenu();
     void giveMenusDocument(BDocument *document);
     void showMenuStyle(bool classic);
     bool isModernMenuVisible() const;
@@ -201,7 +213,18 @@ private:
 
     // modes (mainwindow_modes.cpp)
     void createDesktopView();
+    void takeDesktopPicture();
     void fitIntoScreen();
+    void showDesktopMenu();
+    void ensureDesktopClassicMenu(QWidget *parent);
+    void moveOneTouchTo(QWidget *parent);
+    GraphicsView *activeView() const;
+
+    // pull-out handles (mainwindow_pullouts.cpp)
+    void createPullOutHandles();
+    void createClassroomHandle();
+    QList<PullOutWidget *> allPullOutHandles() const;
+    void pullOutReference(int &height, int &offset) const;
 
     // first show (mainwindow_firstshow.cpp)
     void runFirstShowWork();
@@ -266,6 +289,14 @@ private:
     ModernMenu *m_modernMenu = nullptr;
     GraphicsView *m_view = nullptr;
     GraphicsView *m_desktopView = nullptr;
+    // Over a compositor the desktop shows through the view; without one it draws over a picture.
+    bool m_desktopTranslucent = false;
+    QPointer<DesktopClassicMenu> m_desktopClassicMenu;
+    DesktopModernMenu *m_desktopModernMenu = nullptr;
+    FullScreenWidget *m_fullScreenWidget = nullptr;
+    // Kinds 1 (resource bank), 0 (session tools) and 2 (desktop mode); the classroom handle apart.
+    QList<PullOutWidget *> m_pullOutHandles;
+    PullOutWidget *m_classroomHandle = nullptr;
     BDocumentManager *m_documentManager = nullptr;
     SaveImageDialog *m_imageDialog = nullptr;
     QString m_titleBase;

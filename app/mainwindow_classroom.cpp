@@ -14,6 +14,7 @@
 #include "classroom/teacher.h"
 #include "document/bdocument.h"
 #include "files/bdocumentmanager.h"
+#include "menus/classic/classicmenu.h"
 #include "menus/modern/modernmenu.h"
 #include "resources/resourcebankdialog.h"
 
@@ -64,7 +65,7 @@ void MainWindow::connectPeer(Peer *peer)
 {
     ViewController *controller = ViewController::instance();
     // The screen-share indicator follows the class from the first peer on.
-    controller->setClassroomMenus(m_modernMenu, nullptr);
+    controller->setClassroomMenus(m_modernMenu, m_classicMenu);
     const auto queued = Qt::QueuedConnection;
     connect(this, &MainWindow::doneProcessingIncomingMessage, peer, &Peer::doneProcessingIncomingMessage,
             queued);
@@ -124,6 +125,8 @@ void MainWindow::initTeacherForm()
     m_teacherForm = new TeacherForm(this);
     m_teacherForm->hide();
     m_teacherForm->setTeacher(teacher());
+    // The votes on the pages open in the panel and take its edits back.
+    ViewController::instance()->setTeacherForm(m_teacherForm);
     connect(m_teacherForm, &TeacherForm::onSaveChangesBeforeStudentPromote, this,
             &MainWindow::saveToSorvelBeforePromoteStudent);
     connect(m_teacherForm, &TeacherForm::blockPaintingUi, this, &MainWindow::onBlockPaintingUiChanged);
@@ -131,6 +134,7 @@ void MainWindow::initTeacherForm()
             &MainWindow::saveUndoStateBeforeStudentPromoted, Qt::QueuedConnection);
     connect(m_teacherForm, &TeacherForm::restoreUndoStateAfterStudentPromoted, this,
             &MainWindow::restoreUndoStateAfterStudentPromoted, Qt::QueuedConnection);
+    createClassroomHandle();
 }
 
 void MainWindow::showTeacherForm()

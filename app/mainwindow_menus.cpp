@@ -6,7 +6,10 @@
 #include "app/settings.h"
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"
+#include "menus/classic/classicmenu.h"
 #include "menus/modern/modernmenu.h"
+#include "resources/resourcebankdialog.h"
+#include "settingsui/sessiontoolsdialog.h"
 
 #include <QLayout>
 #include <QVariant>
@@ -16,8 +19,8 @@ namespace {
 const char *const kWasVisible = "wasVisbile";
 }
 
-// Creates the modern menu over the board (construction, after the board view) and connects it;
-// the classic style has no menu of its own yet.
+// Creates both menu styles over the board (construction, after the board view) and connects them;
+// the setting classicMode tells which one shows.
 void MainWindow::buildMenus()
 {
     Settings *settings = Settings::instance();
@@ -33,24 +36,55 @@ void MainWindow::buildMenus()
     // not reported yet.
     ViewController::instance()->setMenuPanelExtents(
         [this] { return isModernMenuVisible() ? modernMenuPanelHeight() : 0; }, [] { return 0; });
+    buildClassicMenu();
+}
+
+void MainWindow::buildClassicMenu()
+{
+    m_classicMenu = new ClassicMenu(this);
+    m_classicMenu->setSessionToolsDialog(m_modernMenu->sessionToolsDialog());
+    m_classicMenu->setResourceBankDialog(m_modernMenu->resourceBankDialog());
+    m_classicMenu->setPagesDialog(m_modernMenu->pagesDialog());
+    // The window's own documentUpdate reaches the classroom peers with queued connections.
+    connect(m_classicMenu, &ClassicMenu::documentUpdate, this, &MainWindow::documentUpdate);
+    connect(m_classicMenu, &ClassicMenu::zoomInRequest, this, &MainWindow::zoomIn);
+    connect(m_classicMenu, &ClassicMenu::zoomOutRequest, this, &MainWindow::zoomOut);
+    connect(m_classicMenu, &ClassicMenu::resetPageTransform, this, &MainWindow::resetPageTransform);
+    ViewController *controller = ViewController::instance();
+    if (controller->metaObject()->indexOfSignal("setScreenShare(bool)") >= 0)
+        connect(controller, SIGNAL(setScreenShare(bool)), m_classicMenu, SLOT(setScreenShare(bool)));
+    m_classicMenu->setVisible(Settings::instance()->classicMode());
 }
 
 void MainWindow::giveMenusDocument(BDocument *document)
 {
     if (m_modernMenu)
         m_modernMenu->setDocument(document);
+    if (m_classicMenu)
+        m_classicMenu->setUndoStack(document);
 }
 
 // Shows one style and hides the other.
 void MainWindow::showMenuStyle(bool classic)
 {
+    // The board's object menu follows the style: the classic context menu on a right click, or
+    // the selection menu beside the frame.
     ViewController *controller = ViewController::instance();
+    Settings::instance()->setClassicMode(classic);
     controller->setClassicMode(classic);
     controller->setSelectionMenuWidget(classic ? nullptr : m_modernMenu);
-    if (!m_modernMenu)
+    if (!m_modernMenu || !m_classicMenu)
         return;
-    m_modernMenu->setVisible(!classic);
-    if (!classic) {
+    if (classic) {
+        if (CustomWidget *sessionTools = m_modernMenu->sessionToolsDialog())
+            sessionTools->hide();
+        m_modernMenu->hide();
+        m_classicMenu->show();
+        m_classicMenu->updateMenu();
+        m_classicMenu->raise();
+    } else {
+        m_classicMenu->hide();
+        m_modernMenu->show();
         m_modernMenu->updateMenu();
         m_modernMenu->raise();
     }
@@ -74,18 +108,18 @@ int MainWindow::modernMenuPanelHeight() const
 
 int MainWindow::classicMenuHeight() const
 {
-    return 0;
+    return m_classicMenu ? m_classicMenu->height() : 0;
 }
 
 bool MainWindow::isClassicMenuVisible() const
 {
-    return false;
+    return m_classicMenu && m_classicMenu->isVisible();
 }
 
 // The classic menu's child "Context Menu", which the board controller shows for a selection.
 QWidget *MainWindow::classicContextMenu() const
 {
-    return nullptr;
+    return m_classicMenu ? m_classicMenu->contextMenuItem() : nullptr;
 }
 
 // The window changed its size: each menu lays itself out again, over the central widget as the
@@ -97,6 +131,8 @@ void MainWindow::relayoutMenus()
     if (QLayout *windowLayout = layout())
         windowLayout->activate();
     m_modernMenu->updateMenu();
+    if (m_classicMenu)
+        m_classicMenu->updateMenu();
 }
 
 // The modern menu's buttons are locked and the classic menu's items disconnected, or the reverse.
@@ -104,19 +140,23 @@ void MainWindow::lockMenus(bool locked)
 {
     if (m_modernMenu)
         m_modernMenu->setUiLocked(locked);
+    if (m_classicMenu)
+        m_classicMenu->setUiLocked(locked);
 }
 
 // Hiding keeps each menu's visibility in its "wasVisbile" property; showing brings back the ones
 // that were visible.
 void MainWindow::setMenusHidden(bool hidden)
 {
-    if (!m_modernMenu)
-        return;
-    if (hidden) {
-        m_modernMenu->setProperty(kWasVisible, m_modernMenu->isVisible());
-        m_modernMenu->hide();
-    } else if (m_modernMenu->property(kWasVisible).toBool()) {
-        m_modernMenu->show();
-        m_modernMenu->raise();
+    for (QWidget *menu : {static_cast<QWidget *>(m_modernMenu), static_cast<QWidget *>(m_classicMenu)}) {
+        if (!menu)
+            continue;
+        if (hidden) {
+            menu->setProperty(kWasVisible, menu->isVisible());
+            menu->hide();
+        } else if (menu->property(kWasVisible).toBool()) {
+            menu->show();
+            menu->raise();
+        }
     }
 }

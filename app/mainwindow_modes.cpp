@@ -1,8 +1,9 @@
 // MainWindow: the board, desktop and full-screen modes, the view's zoom and transform, the page
-// commands, the pull-out handles, the title's modified marker and the autosave switch.
+// commands, the title's modified marker and the autosave switch.
 #include "app/mainwindow.h"
 
 #include "app/autosaver.h"
+#include "app/platform/compositor.h"
 #include "app/settings.h"
 #include "board/graphicsview.h"
 #include "board/viewcontroller.h"
@@ -10,12 +11,18 @@
 #include "document/bpage.h"
 #include "document/bpageundo.h"
 #include "files/bdocumentmanager.h"
+#include "menus/desktop/desktopclassicmenu.h"
+#include "menus/desktop/desktopmodernmenu.h"
+#include "menus/dialogs/fullscreenwidget.h"
+#include "menus/modern/modernmenu.h"
+#include "panels/tooldialogs/onetouchtool.h"
+#include "resources/resourcebankdialog.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QWheelEvent>
 
 void MainWindow::showDesktopMode()
@@ -30,7 +37,21 @@ void MainWindow::showDesktopMode()
     m_hasSavedTool = true;
     tools->setCurrentTool(ToolSelection::T_NONE);
     changeAppMode(true);
+    ViewController *controller = ViewController::instance();
+    controller->reparentToolWidgets();
+    controller->setDesktopInput(true);
+    showDesktopMenu();
     m_desktop = true;
+}
+
+void MainWindow::showDesktopMenu()
+{
+    if (m_classic && m_desktopClassicMenu) {
+        m_desktopClassicMenu->setDocument(currentDocument());
+        m_desktopClassicMenu->showMenu();
+    } else if (!m_classic && m_desktopModernMenu) {
+        m_desktopModernMenu->showMenu();
+    }
 }
 
 void MainWindow::showAppMode()
@@ -43,9 +64,18 @@ void MainWindow::showAppMode()
     }
     if (m_fullScreen) {
         m_fullScreen = false;
+        m_fullScreenWidget->removeContent();
         m_viewLayout->addWidget(m_view);
+        m_fullScreenWidget->close();
     }
+    if (m_desktopClassicMenu && m_desktopClassicMenu->isVisible())
+        m_desktopClassicMenu->close();
+    if (m_desktopModernMenu && m_desktopModernMenu->isVisible())
+        m_desktopModernMenu->hideMenu();
     changeAppMode(false);
+    ViewController *controller = ViewController::instance();
+    controller->reparentToolWidgets();
+    controller->setDesktopInput(false);
     m_desktop = false;
 }
 
@@ -54,6 +84,7 @@ void MainWindow::changeAppMode(bool isDesktopMode)
     ViewController *controller = ViewController::instance();
     if (isDesktopMode) {
         createDesktopView();
+        takeDesktopPicture();
         controller->setParent(m_desktopView);
         controller->updateViewScale(m_desktopView);
         changeMode(0);
@@ -61,6 +92,21 @@ void MainWindow::changeAppMode(bool isDesktopMode)
         m_desktopView->setGeometry(screen);
         m_desktopView->setSceneRect(0, 0, screen.width(), screen.height());
         m_desktopView->show();
+        if (m_classic) {
+            ensureDesktopClassicMenu(m_desktopView);
+            m_desktopClassicMenu->setAutoFillBackground(false);
+            m_desktopClassicMenu->showMenu();
+        } else {
+            if (!m_desktopModernMenu) {
+                m_desktopModernMenu = new DesktopModernMenu(m_desktopView);
+                connect(m_desktopModernMenu, &DesktopModernMenu::closeApplication, this, &QWidget::close);
+                connect(m_desktopModernMenu, &DesktopModernMenu::hideApplicationRequest, this,
+                        &MainWindow::onHideApplicationRequest);
+            }
+            m_desktopModernMenu->setAutoFillBackground(false);
+            m_desktopModernMenu->showMenu();
+        }
+        moveOneTouchTo(m_desktopView);
         return;
     }
     if (m_desktopView)
@@ -68,6 +114,7 @@ void MainWindow::changeAppMode(bool isDesktopMode)
     controller->setParent(this);
     controller->updateViewScale(m_view);
     changeMode(1);
+    moveOneTouchTo(nullptr);
     if (m_constructing)
         return;
     if (isMaximized()) {
@@ -81,6 +128,41 @@ void MainWindow::changeAppMode(bool isDesktopMode)
     }
 }
 
+// The one-touch palette goes along with the window that shows the board.
+void MainWindow::moveOneTouchTo(QWidget *parent)
+{
+    OneTouchTool *palette = OneTouchTool::instance();
+    const bool wasVisible = palette->isVisible();
+    palette->close();
+    palette->reparent(parent);
+    if (wasVisible)
+        palette->showOnScreen();
+}
+
+// The column is a child of the window it floats over; made anew when that window changed.
+void MainWindow::ensureDesktopClassicMenu(QWidget *parent)
+{
+    if (m_desktopClassicMenu && m_desktopClassicMenu->parentWidget() != parent) {
+        delete m_desktopClassicMenu.data();
+        m_desktopClassicMenu = nullptr;
+    }
+    if (!m_desktopClassicMenu) {
+        m_desktopClassicMenu = new DesktopClassicMenu(parent);
+        connect(m_desktopClassicMenu, &DesktopClassicMenu::closeApplication, this, &QWidget::close);
+        connect(m_desktopClassicMenu, &DesktopClassicMenu::zoomInRequest, this, &MainWindow::zoomIn);
+        connect(m_desktopClassicMenu, &DesktopClassicMenu::zoomOutRequest, this, &MainWindow::zoomOut);
+    }
+    if (m_modernMenu)
+        m_desktopClassicMenu->setResourceBankDialog(m_modernMenu->resourceBankDialog());
+}
+
+DesktopClassicMenu *MainWindow::desktopClassicMenu() const
+{
+    return m_desktopClassicMenu;
+}
+
+// Over a compositor the view is translucent and the desktop shows through; on a bare X server a
+// translucent window is black, so the view draws over a picture of the desktop instead.
 void MainWindow::createDesktopView()
 {
     if (m_desktopView)
@@ -91,14 +173,25 @@ void MainWindow::createDesktopView()
     m_desktopView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_desktopView->setFrameShape(QFrame::NoFrame);
     m_desktopView->setWindowTitle(windowTitle());
-    m_desktopView->setAttribute(Qt::WA_TranslucentBackground);
     m_desktopView->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                                   Qt::NoDropShadowWindowHint);
-    m_desktopView->viewport()->setAutoFillBackground(false);
-    // Until the desktop menus exist, Escape is the way back to the board.
-    auto *back = new QShortcut(QKeySequence(Qt::Key_Escape), m_desktopView);
-    back->setContext(Qt::WindowShortcut);
-    connect(back, &QShortcut::activated, Settings::instance(), &Settings::appMode);
+    m_desktopTranslucent = Platform::hasCompositor();
+    if (m_desktopTranslucent) {
+        m_desktopView->setAttribute(Qt::WA_TranslucentBackground);
+        m_desktopView->viewport()->setAutoFillBackground(false);
+        return;
+    }
+    qDebug() << "MainWindow: no compositor runs; desktop mode draws over a picture of the desktop";
+}
+
+// Taken anew at every entry, once the main window has left the screen.
+void MainWindow::takeDesktopPicture()
+{
+    if (m_desktopTranslucent)
+        return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (QScreen *screen = Settings::instance()->currentScreen())
+        m_desktopView->setBackgroundBrush(screen->grabWindow(0));
 }
 
 // Moved to the top-left corner of the screen's available area when it does not fit there, and
@@ -117,10 +210,25 @@ void MainWindow::fitIntoScreen()
     }
 }
 
+// The board view moves into the full-screen window with the page navigation and the classic
+// tool column; leaving takes it back (showAppMode).
 void MainWindow::showFullscreenMode()
 {
-    // The full-screen navigation window comes with the menus; until then the board stays as it is.
-    qDebug() << "MainWindow: full-screen mode is not available yet.";
+    if (!m_fullScreenWidget) {
+        m_fullScreenWidget = new FullScreenWidget(nullptr);
+        m_fullScreenWidget->setWindowTitle(windowTitle());
+        connect(m_fullScreenWidget, &FullScreenWidget::appModeRequest, this, &MainWindow::showAppMode);
+    }
+    m_fullScreen = true;
+    m_viewLayout->removeWidget(m_view);
+    m_fullScreenWidget->setContent(m_view);
+    m_fullScreenWidget->setDocument(currentDocument());
+    hide();
+    ensureDesktopClassicMenu(m_fullScreenWidget);
+    m_desktopClassicMenu->setAutoFillBackground(true);
+    m_desktopClassicMenu->setDocument(currentDocument());
+    m_desktopClassicMenu->showMenu();
+    m_fullScreenWidget->fitToScreen();
 }
 
 void MainWindow::changeEvent(QEvent *event)
@@ -140,14 +248,20 @@ void MainWindow::setViewScale(double viewScale)
     m_view->setZoom(viewScale, false);
 }
 
+// The view that shows the board now: the desktop view in desktop mode.
+GraphicsView *MainWindow::activeView() const
+{
+    return m_desktop && m_desktopView ? m_desktopView : m_view;
+}
+
 void MainWindow::zoomIn()
 {
-    m_view->setZoom(0.1, true);
+    activeView()->setZoom(0.1, true);
 }
 
 void MainWindow::zoomOut()
 {
-    m_view->setZoom(-0.1, true);
+    activeView()->setZoom(-0.1, true);
 }
 
 void MainWindow::wheelEvent(QWheelEvent *event)
@@ -194,6 +308,8 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     relayoutMenus();
+    if (!m_constructing)
+        ViewController::instance()->onResize();
     updatePullOutButtonsPos();
     if (!m_constructing)
         ViewController::instance()->updatePagesList();
@@ -243,27 +359,6 @@ void MainWindow::updatePage()
         m_view->restoreViewState(page->viewTransform(), page->viewPosition());
     if (isClassicMenuVisible())
         emit ToolSelection::instance()->menuToTop(classicMenuHeight());
-}
-
-// ---- locking and the pull-out handles (the handles come with the panels they pull out)
-
-void MainWindow::disableConnections()
-{
-    lockMenus(true);
-}
-
-void MainWindow::enableConnections()
-{
-    lockMenus(false);
-}
-
-void MainWindow::updatePullOutButtonsPos() {}
-
-void MainWindow::updatePullOutButtonsScale() {}
-
-void MainWindow::toggleMenuVisibility(bool visible)
-{
-    setMenusHidden(!visible);
 }
 
 // ---- title and autosave

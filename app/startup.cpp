@@ -24,6 +24,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QSplashScreen>
+#include <QTimer>
 #include <QVector>
 #include <QWindow>
 
@@ -43,6 +44,38 @@ QFont loadApplicationFont()
     }
     return QFont(families.first(), 16);
 }
+// Closes the splash at the first expose of another window (the main window, or the desktop-mode
+// window that mode shows first), without holding up the event loop.
+class SplashCloser : public QObject
+{
+public:
+    explicit SplashCloser(QSplashScreen *splash) : QObject(splash), m_splash(splash)
+    {
+        qApp->installEventFilter(this);
+        // Should no window ever be exposed (no screen at all), the splash does not stay forever.
+        QTimer::singleShot(3000, this, [this]() { done(); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose) {
+            auto *window = qobject_cast<QWindow *>(watched);
+            if (window && window != m_splash->windowHandle() && window->isExposed())
+                QTimer::singleShot(0, this, [this]() { done(); });
+        }
+        return false;
+    }
+
+private:
+    void done()
+    {
+        qApp->removeEventFilter(this);
+        m_splash->close();
+    }
+
+    QSplashScreen *m_splash;
+};
 } // namespace
 
 void registerMetaTypes()
@@ -134,7 +167,6 @@ int run(int argc, char **argv)
         if (QWindow *handle = window.windowHandle())
             handle->setScreen(screen);
     }
-    splash.finish(&window);
 
     // An orderly close on SIGTERM and friends: the window closes as if the user closed it.
     Platform::onTerminationSignal(&app, []() {
@@ -154,6 +186,10 @@ int run(int argc, char **argv)
             window.setGeometry(window.screen()->geometry());
         window.showFullScreen();
     }
+    // The splash goes once the window is up. Finishing it on a window not shown yet would wait
+    // out Qt's full second for a window that cannot appear before the wait ends.
+    if (splash.isVisible())
+        new SplashCloser(&splash);
 
     return app.exec();
 }

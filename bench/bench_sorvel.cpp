@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <benchmark/benchmark.h>
 
@@ -108,6 +109,39 @@ void BM_OpenDocument(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OpenDocument)->Arg(0)->Arg(1)->ArgName("password")->Unit(benchmark::kMillisecond);
+
+// The floor under an open: the package's pages.xml inflated and read once by the XML reader,
+// no page or object built. An open is measured against it in the same run.
+void BM_OpenFloor(benchmark::State &state)
+{
+    const QString path = scratch()->filePath(QStringLiteral("floor.sorvel"));
+    {
+        SorvelFile writer;
+        writer.setDocument(sampleDocument());
+        writer.save(path);
+    }
+    qint64 elements = 0;
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        file.seek(12);
+        ZipFile zip;
+        zip.startReading(&file);
+        const QByteArray xml = zip.entryData(QStringLiteral("pages.xml"));
+        zip.stopReading();
+        QXmlStreamReader reader(xml);
+        elements = 0;
+        while (!reader.atEnd()) {
+            if (reader.readNext() == QXmlStreamReader::StartElement)
+                ++elements;
+        }
+        if (reader.hasError())
+            state.SkipWithError("pages.xml did not read");
+    }
+    state.counters["elements"] = double(elements);
+    state.counters["file_bytes"] = double(QFileInfo(path).size());
+}
+BENCHMARK(BM_OpenFloor)->Unit(benchmark::kMillisecond);
 
 QByteArray packageOf(const QByteArray &xml)
 {

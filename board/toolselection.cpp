@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QHash>
 #include <QMetaEnum>
 #include <QPainter>
 
@@ -42,9 +43,15 @@ int ToolSelection::toolFromName(const QString &name)
 {
     if (name.isEmpty())
         return -1;
-    bool ok = false;
-    const int value = toolsEnum().keyToValue(name.toLocal8Bit().constData(), &ok);
-    return ok ? value : -1;
+    // Every map read names its kind: one lookup instead of a walk of the whole enumeration.
+    static const QHash<QString, int> byName = [] {
+        QHash<QString, int> names;
+        const QMetaEnum tools = toolsEnum();
+        for (int i = 0; i < tools.keyCount(); ++i)
+            names.insert(QString::fromLatin1(tools.key(i)), tools.value(i));
+        return names;
+    }();
+    return byName.value(name, -1);
 }
 
 QString ToolSelection::itemDataName(ItemData data)

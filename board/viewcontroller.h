@@ -15,13 +15,16 @@
 #include <functional>
 #include <memory>
 
+class BackgroundChooser;
 class BDocument;
 class DocumentPages;
 class ObjectClipboard;
 class QGraphicsItem;
 class BImage;
 class BPath;
+class BText;
 class LineEraser;
+class ObjectContextMenu;
 class HyperlinkOpener;
 namespace BoardPanels {
 class HyperlinkPanel;
@@ -121,12 +124,26 @@ public:
     void setDocumentPages(DocumentPages *pages) { _documentPages = pages; }
     ObjectClipboard *clipboard() const { return _clipboard; }
 
+    // View placement and desktop mode (viewcontroller_placement.cpp)
+    void setMenus(QWidget *modernMenu, QWidget *classicMenu);
+    // The part of the view the menu leaves uncovered; with full, the whole view.
+    QRectF freeViewRect(bool full = false) const;
+    int modernMenuHeight() const;
+    int modernMenuWidth() const;
+    // Desktop mode makes tool changes show or hide the layer that catches the pen over the
+    // desktop; leaving it hides the layer and stops following them.
+    void setDesktopInput(bool desktop);
+    BImage *desktopImage() const;
+
     bool isPressed() const { return _pressed; }
     bool isMoved() const { return _moved; }
     void setItemDragActive(bool active) { _itemDragActive = active; }
 
     // Auxiliary graphics live on the scene only while they are drawn; they are never recorded.
     static bool isAuxiliaryKind(int type);
+
+    // The teacher panel, which edits the votes placed on pages (viewcontroller_vote.cpp).
+    void setTeacherForm(QObject *form);
 
     // Object menus: the selection menu of the modern style, created once and wired to the item
     // slots; the style switch; the application's menu widget handed to the frame.
@@ -215,6 +232,10 @@ public slots:
     // when the file gave no picture.
     void onImageThreadedLoaded();
 
+    // Votes on pages (viewcontroller_vote.cpp)
+    void showVoteSettings();
+    void voteEditingFinished(bool accepted);
+
     // The menus whose screen-share indicators follow the classroom (any object with the slots
     // showScreenShareIcon() and hideScreenShareIcon()); either may be null.
     void setClassroomMenus(QObject *modernMenu, QObject *classicMenu);
@@ -248,6 +269,25 @@ public slots:
     void remoteScreenFrameReceived(QImage frame);
     void removeScreenShareObject();
 
+    // The classic style's context menu (viewcontroller_classic.cpp): made the object menu, shown at
+    // the cursor for the selection; and an image object made the page background.
+    void setClassicMenu();
+    void unsetClassicMenu();
+    void classicAppContextMenu(QPoint pos);
+    void showClassicContextMenu();
+    void setAsBackground();
+    void setImageAsBackground(QString imgId);
+
+    // View placement and desktop mode (viewcontroller_placement.cpp)
+    void onResize();
+    void resizeFinished();
+    void updateMenuPos(bool updateSize = false);
+    void updateMediaPos();
+    void updateObjectParent(BObject *object);
+    void setCurrentPageTo(int pageIndex);
+    void desktopToolChanged();
+    void takeDesktopScreen();
+
 signals:
     void loadDocument(QString fileName);
     void setBlockUi(bool block = true);
@@ -263,6 +303,7 @@ signals:
     void invalidatePropertyBrowserObject(BObject *object);
     void invalidatePropertyBrowser();
     void invalidateAndHidePropertyBrowser();
+    void viewResizeFinished();
     // Whether the screen is being shared, for the menus' share buttons.
     void setScreenShare(bool running);
     // The menus' "Show Property Editor": the property browser shows itself for the selection.
@@ -278,8 +319,11 @@ private slots:
 
 private:
     explicit ViewController(QObject *parent);
+    // Connects an object menu's signals to the item slots (viewcontroller_menus.cpp).
+    void wireObjectMenu(QObject *menu);
     void importOfficeDocument(const QString &path);
     BImage *dropImage(const QPointF &pos, const QString &path);
+    BText *dropText(const QPointF &pos, const QString &path);
     bool scenePress(QGraphicsSceneMouseEvent *event);
     bool sceneMove(QGraphicsSceneMouseEvent *event);
     bool sceneRelease(QGraphicsSceneMouseEvent *event);
@@ -298,6 +342,7 @@ private:
     QRectF eraserSquareAt(const QPointF &point);
     void showEraserSquare(const QRectF &square);
     void cutStroke(BPath *stroke);
+    void forgetEditedVotes(const BObjectList &objects);
 
     QGraphicsPathItem *_originCross = nullptr;
     GuardedObject _sizedItem;
@@ -315,6 +360,10 @@ private:
     // Lives on the page's scene, which deletes it with the page.
     QPointer<BPath> _eraserSquare;
     HyperlinkOpener *_linkOpener = nullptr;
+    // Desktop mode's near-transparent layer; the page's scene deletes it with the page.
+    QPointer<BImage> m_desktopImage;
+    QPointer<QWidget> m_modernMenu;
+    QPointer<QWidget> m_classicMenu;
     QPointer<QObject> _modernMenu;
     QPointer<QObject> _classicMenu;
     bool _screenShareRunning = false;
@@ -329,4 +378,8 @@ private:
     QPointer<QWidget> m_selectionMenuWidget;
     std::function<int()> m_menuPanelHeight;
     std::function<int()> m_menuPanelWidth;
+    ObjectContextMenu *_objectMenu = nullptr;
+    BackgroundChooser *_backgroundChooser = nullptr;
+    bool _classicMenuWired = false;
+    QPointer<QObject> _teacherForm;
 };

@@ -3,7 +3,10 @@
 
 #include "app/codecs.h"
 #include "app/settings.h"
+#include "app/uniqueids.h"
 #include "app/usermessage.h"
+#include "board/boardmenuhooks.h"
+#include "board/dropcontent.h"
 #include "board/graphicsview.h"
 #include "board/officeimporthook.h"
 #include "board/selection.h"
@@ -11,13 +14,16 @@
 #include "document/bimage.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
+#include "document/btext.h"
 #include "document/propertykeys.h"
 
 #include <QBuffer>
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QGraphicsView>
 #include <QImageWriter>
+#include <QPainterPath>
 #include <QUrl>
 #include <QWidget>
 
@@ -69,20 +75,50 @@ BObject *ViewController::addDropItem(const QPointF &pos, const QString &text)
     }
     Settings *settings = Settings::instance();
     const QString path = QUrl::fromUserInput(text).toLocalFile();
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        qDebug() << "A folder was dropped:" << path;
+        UserMessage::post(
+            tr("%1 is a folder. Drop pictures, media or documents one by one.").arg(info.fileName()));
+        return nullptr;
+    }
     if (!settings->isSupportedFile(path)) {
         qDebug() << "Unsupported file type.";
+        if (info.isFile())
+            UserMessage::post(
+                tr("%1 is not a picture, medium or document the board can show.").arg(info.fileName()));
+        return nullptr;
+    }
+    const QString suffix = info.suffix();
+    if (hasSuffixIn(path, settings->videoFormats()) || hasSuffixIn(path, settings->audioFormats())) {
+        // The board has no media object yet: the file is named to the user and nothing is added.
+        qDebug() << "Media format" << path
+                 << (DropContent::isMedium(path) ? "" : "(its content is no medium)");
+        UserMessage::post(tr("%1 cannot be played on the board.").arg(info.fileName()));
         return nullptr;
     }
     // Images come first: some suffixes are both a picture and an Office format.
-    if (hasSuffixIn(path, settings->officeFormats()) &&
-        !settings->isSupportedImageSuffix(QFileInfo(path).suffix())) {
+    const bool picture = settings->isSupportedImageSuffix(suffix);
+    if (!picture && hasSuffixIn(path, settings->officeFormats())) {
         qDebug() << "Document format" << path;
         importOfficeDocument(path);
         return nullptr;
     }
+    if (!picture && hasSuffixIn(path, settings->flashFormats())) {
+        addFileItem(path, pos.toPoint());
+        return nullptr;
+    }
+    if (!picture &&
+        (hasSuffixIn(path, settings->documentFormats()) || hasSuffixIn(path, settings->galleryFormats()))) {
+        // The document readers accept only their own formats' contents and report the others.
+        emit settings->insertFile(path, false, true);
+        return nullptr;
+    }
     BObject *object = nullptr;
-    if (settings->isSupportedImageSuffix(QFileInfo(path).suffix()))
+    if (picture)
         object = dropImage(pos, path);
+    else if (hasSuffixIn(path, settings->webFormats()))
+        object = dropText(pos, path);
     if (!object) {
         qDebug() << "Error durring creation or Item not implemented:"
                  << ToolSelection::instance()->currentTool();
@@ -97,9 +133,30 @@ BObject *ViewController::addDropItem(const QPointF &pos, const QString &text)
     return object;
 }
 
+BText *ViewController::dropText(const QPointF &pos, const QString &path)
+{
+    if (!DropContent::isText(path)) {
+        UserMessage::post(tr("%1 holds no text.").arg(QFileInfo(path).fileName()));
+        return nullptr;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug() << "Unable to read" << path << file.errorString();
+        return nullptr;
+    }
+    const QByteArray bytes = file.readAll();
+    auto *text = new BText(pos.x(), pos.y(), -1, -1, QString(), QString());
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.contains(QLatin1String("HTM"), Qt::CaseInsensitive))
+        text->setHtml(QString::fromUtf8(bytes));
+    else
+        text->setPlainText(QString::fromUtf8(bytes));
+    return text;
+}
+
 BImage *ViewController::dropImage(const QPointF &pos, const QString &path)
 {
-    auto *image = new BImage(generateUniqueId(6));
+    auto *image = new BImage;
     bool loaded = false;
     if (QFileInfo(path).suffix().contains(QLatin1String("GIF"), Qt::CaseInsensitive)) {
         loaded = image->loadMovie(pos, path);
@@ -145,7 +202,27 @@ void ViewController::addFileItem(QString file, QPoint pos)
         const QRect area = _view->viewport()->rect();
         pos = QPoint((area.left() + area.right()) / 2, (area.top() + area.bottom()) / 2);
     }
-    addDropItem(pos, file);
+    if (!QFileInfo(file).suffix().contains(QLatin1String("SWF"), Qt::CaseInsensitive)) {
+        addDropItem(pos, file);
+        return;
+    }
+    if (!_page)
+        return;
+    const QString path = QUrl::fromUserInput(file).toLocalFile();
+    if (!DropContent::isFlash(path)) {
+        UserMessage::post(tr("%1 is no Flash film.").arg(QFileInfo(path).fileName()));
+        return;
+    }
+    // A placeholder: the film is not played here, its link opens it.
+    const QPixmap icon(QStringLiteral(":/icons/icons/fileFormats/swf.png"));
+    auto *placeholder = new BImage(generateUniqueId(6));
+    placeholder->setPixmap(QPointF(pos.x() - icon.width() / 2, pos.y() - icon.height() / 2), icon);
+    placeholder->setHyperlink(QUrl::fromUserInput(file).toString());
+    addObjectToPage(placeholder, false);
+    selection()->removeSelectedItems();
+    QPainterPath spot;
+    spot.addRect(QRectF(pos, QSizeF(1, 1)));
+    setSelection(spot);
 }
 
 void ViewController::importOfficeDocument(const QString &path)
@@ -170,6 +247,8 @@ void ViewController::postImporterMessage(const QString &text)
 
 void ViewController::reparentToolWidgets()
 {
+    if (_backgroundChooser)
+        _backgroundChooser->showModalOver(qobject_cast<QWidget *>(parent()));
     if (_officeImporter)
         QMetaObject::invokeMethod(_officeImporter, "setWindowParent",
                                   Q_ARG(QWidget *, qobject_cast<QWidget *>(parent())));
@@ -195,7 +274,7 @@ void ViewController::importedOfficePages(const QList<QImage> &pages)
         if (_page != page)
             setPage(page);
         BProperties map;
-        map.insert(Keys::ObjectId, generateUniqueId(6));
+        map.insert(Keys::ObjectId, UniqueIds::fresh(UniqueIds::Object, 6));
         map.insert(Keys::ObjectType, ToolSelection::toolName(ToolSelection::T_IMAGE));
         map.insert(Keys::ContentRect, rectToString(QRectF(topLeft, QSizeF(image.size()))));
         map.insert(Keys::Pixmap, encodedPicture(image));

@@ -20,13 +20,17 @@ struct MenuWire
     const char *slot;
 };
 
-// Every signal of the selection menu and the controller slot it reaches. A slot this board does
-// not have yet gets menuActionNotAvailable, which says so in the log.
-const MenuWire selectionMenuWires[] = {
+// The object menus' signals and the controller slots behind them, one table for the selection menu
+// and the classic context menu: the same action runs the same slot whichever menu asked. A menu
+// wires the signals it has; a slot this board does not have yet gets menuActionNotAvailable,
+// which says so in the log.
+const MenuWire objectMenuWires[] = {
     {"cut()", "itemCut()"},
     {"copy()", "itemCopy()"},
+    {"paste()", "itemPaste()"},
     {"itemDelete()", "itemDelete()"},
     {"showVoteSettings()", "showVoteSettings()"},
+    {"selectAll()", "itemSelectAll()"},
     {"group()", "itemGroup()"},
     {"ungroup()", "itemUnGroup()"},
     {"itemToBack()", "itemToBack()"},
@@ -57,6 +61,7 @@ const MenuWire selectionMenuWires[] = {
     {"editMindMap()", "editMindMap()"},
     {"selectMindMap()", "selectMindMap()"},
     {"requestMenuPosUpdate()", "updateMenuPos()"},
+    // Width, colours and fill change the selection live; the end of the edit records it.
     {"widthChanged(int)", "itemSetPenWidth(int)"},
     {"penColorChanged(QColor)", "itemSetPenColor(QColor)"},
     {"fillColorChanged(QColor)", "itemSetFillColor(QColor)"},
@@ -65,6 +70,25 @@ const MenuWire selectionMenuWires[] = {
 };
 
 } // namespace
+
+// Made once per menu, with plain connections: the menus live as long as the controller.
+void ViewController::wireObjectMenu(QObject *menu)
+{
+    const QMetaObject *menuClass = menu->metaObject();
+    const QMetaObject *controller = metaObject();
+    for (const MenuWire &wire : objectMenuWires) {
+        if (menuClass->indexOfSignal(wire.signal) < 0)
+            continue;
+        const QByteArray signal = QByteArray::number(QSIGNAL_CODE) + wire.signal;
+        const bool present = controller->indexOfSlot(wire.slot) >= 0;
+        const QByteArray slot = QByteArray::number(QSLOT_CODE) +
+                                (present ? QByteArray(wire.slot) : QByteArray("menuActionNotAvailable()"));
+        if (!connect(menu, signal.constData(), this, slot.constData()))
+            qDebug() << "ViewController: the object menu's" << wire.signal << "reaches no slot";
+    }
+    if (menuClass->indexOfSignal("showPropertyBrowser()") >= 0)
+        connect(menu, SIGNAL(showPropertyBrowser()), this, SIGNAL(showPropertyBrowserRequested()));
+}
 
 SelectionMenuInterface *ViewController::selectionMenu() const
 {
@@ -97,18 +121,7 @@ void ViewController::setSelectionMenu()
         }
         m_selectionMenu = menu;
         m_selectionMenuWidget = menu->menuWidget();
-        QWidget *widget = menu->menuWidget();
-        const QMetaObject *controller = metaObject();
-        for (const MenuWire &wire : selectionMenuWires) {
-            const QByteArray signal = QByteArray::number(QSIGNAL_CODE) + wire.signal;
-            const bool present = controller->indexOfSlot(wire.slot) >= 0;
-            const QByteArray slot =
-                QByteArray::number(QSLOT_CODE) +
-                (present ? QByteArray(wire.slot) : QByteArray("menuActionNotAvailable()"));
-            if (!connect(widget, signal.constData(), this, slot.constData()))
-                qDebug() << "ViewController: the selection menu has no signal" << wire.signal;
-        }
-        connect(widget, SIGNAL(showPropertyBrowser()), this, SIGNAL(showPropertyBrowserRequested()));
+        wireObjectMenu(menu->menuWidget());
     }
     menu->menuWidget()->hide();
     frame->setClassicMenu(nullptr);
@@ -135,16 +148,10 @@ void ViewController::setClassicMode(bool classic)
         if (SelectionMenuInterface *menu = selectionMenu())
             menu->hideSelectionMenu();
         frame->setSelectionMenu(nullptr);
-        // The classic context menu makes itself the object menu where it is built.
-        if (metaObject()->indexOfSlot("setClassicMenu()") >= 0)
-            QMetaObject::invokeMethod(this, "setClassicMenu");
-        else
-            qDebug() << "ViewController: the classic object menu is not available";
+        setClassicMenu();
         return;
     }
-    if (_view && metaObject()->indexOfSlot("classicAppContextMenu(QPoint)") >= 0)
-        disconnect(_view, SIGNAL(customContextMenuRequested(QPoint)), this,
-                   SLOT(classicAppContextMenu(QPoint)));
+    unsetClassicMenu();
     setSelectionMenu();
 }
 

@@ -188,6 +188,7 @@ void ViewController::removeObjects(const BObjectList &objects)
     // The list may be the page's own, which shrinks below.
     const BObjectList list = objects;
     recordObjectRemoval(list);
+    forgetEditedVotes(list);
     for (BObject *object : list) {
         if (BSmartAnimation *animation = object->smartAnimation())
             animation->stop();

@@ -9,6 +9,7 @@
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/btext.h"
+#include "document/objectregistry.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -203,9 +204,14 @@ BObject *ViewController::addSceneItem(QRectF rect, ToolSelection::Tools tool, bo
     }
     if (path)
         object = path;
+    // Kinds of the higher folders (the vote) register how their new objects are made.
     if (!object) {
-        // Free-hand shapes and the chart strokes wait for recognition; the solids, scratch cards
-        // and votes for their object kinds.
+        if (ObjectRegistry::Creator create = ObjectRegistry::creatorFor(tool))
+            object = create(rect);
+    }
+    if (!object) {
+        // Free-hand shapes and the chart strokes wait for recognition; the solids and scratch
+        // cards for their object kinds.
         qDebug() << "item not implemented:" << key(tool);
         return nullptr;
     }

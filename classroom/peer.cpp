@@ -1,7 +1,7 @@
 #include "classroom/peer.h"
 
-#include "app/codecs.h"
 #include "app/notification.h"
+#include "app/uniqueids.h"
 #include "classroom/classroomxml.h"
 #include "classroom/xmlproperties.h"
 #include "document/propertykeys.h"
@@ -11,7 +11,7 @@
 Peer::Peer(const QString &version, QObject *parent) : QObject(parent), m_version(version)
 {
     m_gateKeeper.setParent(this);
-    PeerData::setId(generateUniqueId(6));
+    PeerData::setId(UniqueIds::draw(UniqueIds::Peer, 6));
     setType(Tamsel::NoType);
     PeerData::setRole(Tamsel::None);
     connect(&m_gateKeeper, &GateKeeper::peerDisconnected, this, &Peer::peerRemoved);

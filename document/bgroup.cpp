@@ -121,6 +121,7 @@ void BGroup::addObject(BObject *object)
     object->graphicsItem()->setFlag(ItemIsSelectable, false);
     object->graphicsItem()->setParentItem(this);
     _members.append(object);
+    lookupsChanged();
 }
 
 BObjectList BGroup::memberList(bool sorted)
@@ -167,6 +168,7 @@ BObject *BGroup::takeMember(int index)
         return nullptr;
     BObject *member = _members.takeAt(index);
     _sortedMembers.removeAll(member);
+    lookupsChanged();
     if (QGraphicsItem *item = member->graphicsItem()) {
         const QTransform sceneTransform = item->sceneTransform();
         item->setParentItem(nullptr);
@@ -181,6 +183,7 @@ void BGroup::deleteMember(BObject *object)
     if (!object || !_members.removeOne(object))
         return;
     _sortedMembers.removeAll(object);
+    lookupsChanged();
     delete object;
 }
 
@@ -189,6 +192,7 @@ void BGroup::deleteMembers()
     while (!_members.isEmpty())
         delete _members.takeFirst();
     _sortedMembers.clear();
+    lookupsChanged();
 }
 
 QString BGroup::hyperlinkAt(const QPointF &scenePoint) const

@@ -20,9 +20,9 @@ BImage::BImage(const QString &id) : BObject(id)
 
 BImage::BImage(const BImage &other)
     : QObject(other.QObject::parent()), BObject(other), QGraphicsItem(), _contentRect(other._contentRect),
-      _pixmap(other._pixmap), _fileSource(other._fileSource), _hasMedia(other._hasMedia),
-      _externalFrame(other._externalFrame), _shapePath(other._shapePath), _isMovie(other._isMovie),
-      _loadState(other._loadState)
+      _pixmap(other._pixmap), _pixmapBytes(other._pixmapBytes), _fileSource(other._fileSource),
+      _hasMedia(other._hasMedia), _externalFrame(other._externalFrame), _shapePath(other._shapePath),
+      _isMovie(other._isMovie), _loadState(other._loadState)
 {
     initialize();
     _threaded = other._threaded;
@@ -38,6 +38,31 @@ BImage::~BImage() = default;
 BObject *BImage::clone() const
 {
     return new BImage(*this);
+}
+
+const QPixmap &BImage::shownPixmap() const
+{
+    if (_pixmap.isNull() && !_pixmapBytes.isEmpty()) {
+        _pixmap = QPixmap::fromImage(QImage::fromData(_pixmapBytes));
+        if (_pixmap.isNull())
+            _pixmapBytes.clear(); // not a picture: the map held none
+    }
+    return _pixmap;
+}
+
+void BImage::takePixmap(const QPixmap &pixmap)
+{
+    _pixmap = pixmap;
+    _pixmapBytes.clear();
+}
+
+void BImage::dropPictures()
+{
+    if (_pixmapBytes.isEmpty())
+        return;
+    _pixmap = QPixmap();
+    _pixmapText.clear();
+    _pixmapTextMode = -1;
 }
 
 void BImage::initialize()
@@ -116,7 +141,7 @@ bool BImage::loadImageNow(const QString &path)
     }
     if (loaded.isNull())
         return fail(QObject::tr("The file %1 is empty, damaged or not a picture.").arg(path));
-    _pixmap = loaded;
+    takePixmap(loaded);
     completeContent();
     return true;
 }
@@ -165,7 +190,7 @@ bool BImage::loadMovie(const QPointF &position, const QString &path)
     startMovie(path);
     if (!_movie->isValid() || _movie->currentPixmap().isNull())
         return fail(QObject::tr("The animation %1 is empty, damaged or not a picture.").arg(path));
-    _pixmap = _movie->currentPixmap();
+    takePixmap(_movie->currentPixmap());
     _contentRect = QRectF(position, QSizeF(_movie->frameRect().size()));
     if (_shapePath.isEmpty())
         _shapePath.addRect(0, 0, _contentRect.width(), _contentRect.height());
@@ -182,7 +207,7 @@ bool BImage::loadMovieKeepRect(const QString &path)
 void BImage::setImageData(const QImage &image)
 {
     prepareGeometryChange();
-    _pixmap = QPixmap::fromImage(image);
+    takePixmap(QPixmap::fromImage(image));
     completeContent();
     update();
     _loadState = 2;
@@ -222,14 +247,14 @@ void BImage::updateMovie()
 {
     if (!_movie)
         return;
-    _pixmap = _movie->currentPixmap();
+    takePixmap(_movie->currentPixmap());
     update();
 }
 
 void BImage::setPixmap(const QPointF &position, const QPixmap &pixmap)
 {
     prepareGeometryChange();
-    _pixmap = pixmap;
+    takePixmap(pixmap);
     const qreal ratio = pixmap.devicePixelRatio();
     _contentRect = QRectF(position, QSizeF(pixmap.width() * ratio, pixmap.height() * ratio));
     _shapePath = QPainterPath();
@@ -240,7 +265,7 @@ void BImage::setPixmap(const QPointF &position, const QPixmap &pixmap)
 void BImage::replaceContent(const QPixmap &pixmap, const QRectF &contentRect)
 {
     prepareGeometryChange();
-    _pixmap = pixmap;
+    takePixmap(pixmap);
     _contentRect = contentRect;
     update();
 }
@@ -293,7 +318,7 @@ QImage BImage::toImage() const
 {
     if (_hasMedia && !_isMovie)
         return _image.format() == QImage::Format_RGB16 ? _image.rgbSwapped() : _image;
-    return _pixmap.toImage();
+    return shownPixmap().toImage();
 }
 
 QRectF BImage::boundingRect() const
@@ -320,7 +345,7 @@ void BImage::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QW
     painter->setRenderHints(QPainter::SmoothPixmapTransform | QPainter::HighQualityAntialiasing);
     const QRect target = QRectF(QPointF(0, 0), _contentRect.size()).toRect();
     if (_isMovie) {
-        painter->drawPixmap(target, _pixmap);
+        painter->drawPixmap(target, shownPixmap());
     } else if (_hasMedia) {
         const QImage &frame = _externalFrame && _externalFrameImage ? *_externalFrameImage : _image;
         if (frame.format() == QImage::Format_RGB16)
@@ -328,6 +353,6 @@ void BImage::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QW
         else
             painter->drawImage(target, frame);
     } else {
-        painter->drawPixmap(target, _pixmap);
+        painter->drawPixmap(target, shownPixmap());
     }
 }

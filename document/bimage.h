@@ -28,6 +28,8 @@ public:
     ~BImage() override;
 
     BObject *clone() const override;
+    // A picture read from a map is kept as its encoded bytes and decoded when first shown.
+    void dropPictures() override;
     BProperties properties(int mode = 0) override;
     QRectF boundingRect() const override;
     void initialize() override;
@@ -59,7 +61,7 @@ public:
     QMovie *movie() const { return _movie; }
     QRectF contentRect() const { return _contentRect; }
     QRectF imageBounds() const;
-    QPixmap pixmap() const { return _pixmap; }
+    QPixmap pixmap() const { return shownPixmap(); }
     QImage toImage() const;
     bool hasMedia() const { return _hasMedia; }
 
@@ -98,10 +100,15 @@ private:
     bool fail(const QString &message);
     // The map text of the pixmap, encoded again only when the pixmap or the mode changed.
     QString pixmapText(int mode);
+    // The picture, decoded from the bytes of its map when it has not been yet.
+    const QPixmap &shownPixmap() const;
+    // A picture from anywhere but a map; its bytes, if any, no longer belong to it.
+    void takePixmap(const QPixmap &pixmap);
 
     QMovie *_movie = nullptr;
     QRectF _contentRect{0, 0, 0, 0};
-    QPixmap _pixmap;
+    mutable QPixmap _pixmap;
+    mutable QByteArray _pixmapBytes; // the encoded picture of the map _pixmap comes from, if any
     QImage _image;
     QString _fileSource;
     bool _hasMedia = false;

@@ -59,9 +59,10 @@ QByteArray BImage::encodePixmap(const QPixmap &pixmap, int mode)
 
 QString BImage::pixmapText(int mode)
 {
-    if (_pixmapTextMode != mode || _pixmapTextKey != _pixmap.cacheKey()) {
-        _pixmapText = QString::fromLatin1(encodePixmap(_pixmap, mode).toBase64());
-        _pixmapTextKey = _pixmap.cacheKey();
+    const QPixmap &pixmap = shownPixmap(); // decoded first: a let-go picture has no key yet
+    if (_pixmapTextMode != mode || _pixmapTextKey != pixmap.cacheKey()) {
+        _pixmapText = QString::fromLatin1(encodePixmap(pixmap, mode).toBase64());
+        _pixmapTextKey = pixmap.cacheKey();
         _pixmapTextMode = mode;
     }
     return _pixmapText;
@@ -75,7 +76,7 @@ BProperties BImage::properties(int mode)
     putProperty(Keys::IsMovie, flagValue(_isMovie), map);
     putProperty(Keys::ContentRect, writeStreamValue(_contentRect), map);
     putProperty(Keys::ShapePath, writeStreamValue(_shapePath), map);
-    if (mode != 1 && !_pixmap.isNull())
+    if (mode != 1 && !shownPixmap().isNull())
         putProperty(Keys::Pixmap, pixmapText(mode), map);
     if (mode != 1 && !_image.isNull())
         putProperty(Keys::Image, QString::fromLatin1(encodeImage(_image, mode).toBase64()), map);
@@ -106,7 +107,9 @@ void BImage::setProperties(const BProperties &map)
             if (readStreamValue(value, path))
                 _shapePath = path;
         } else if (key == Keys::Pixmap) {
-            _pixmap = QPixmap::fromImage(pictureFromText(value));
+            // decoded when it is first shown or saved
+            _pixmap = QPixmap();
+            _pixmapBytes = QByteArray::fromBase64(value.toLatin1());
         } else if (key == Keys::Image) {
             if (!_liveFrame)
                 _image = pictureFromText(value);

@@ -1,6 +1,7 @@
 #include "document/bobject.h"
 
 #include "app/codecs.h"
+#include "app/uniqueids.h"
 #include "board/toolselection.h"
 #include "document/boardcontroller.h"
 #include "document/bsmartanimation.h"
@@ -12,17 +13,27 @@
 #include <QGraphicsItem>
 #include <QTransform>
 
+#include <atomic>
+
+namespace {
+std::atomic<quint64> lookupCounter{1};
+} // namespace
+
 BObject::BObject(const QString &id)
-    : _brush(Qt::NoBrush), _pen(Qt::black), _objectId(id.isEmpty() ? generateUniqueId(6) : id)
+    : _brush(Qt::NoBrush), _pen(Qt::black),
+      _objectId(id.isEmpty() ? UniqueIds::draw(UniqueIds::Object, 6) : id)
 {
+    if (!id.isEmpty())
+        UniqueIds::claim(UniqueIds::Object, _objectId);
     _creationTimer.start();
 }
 
 BObject::BObject(const BObject &other)
     : _lockedAttributes(other._lockedAttributes), _brush(other._brush), _pen(other._pen),
       _hasChildObjects(other._hasChildObjects), _objectType(other._objectType),
-      _objectId(generateUniqueId(8)), _parentObject(other._parentObject), _hyperlink(other._hyperlink),
-      _locked(other._locked), _replicate(other._replicate), _revealer(other._revealer)
+      _objectId(UniqueIds::draw(UniqueIds::Object, 8)), _parentObject(other._parentObject),
+      _hyperlink(other._hyperlink), _locked(other._locked), _replicate(other._replicate),
+      _revealer(other._revealer)
 {
     if (other._smartAnimation)
         _smartAnimation = other._smartAnimation->clone();
@@ -30,7 +41,29 @@ BObject::BObject(const BObject &other)
 
 BObject::~BObject()
 {
+    UniqueIds::release(UniqueIds::Object, _objectId);
     delete _smartAnimation;
+}
+
+void BObject::setObjectId(const QString &id)
+{
+    if (id == _objectId)
+        return;
+    UniqueIds::release(UniqueIds::Object, _objectId);
+    _objectId = id;
+    UniqueIds::claim(UniqueIds::Object, _objectId);
+    if (!_pageId.isEmpty())
+        lookupsChanged();
+}
+
+quint64 BObject::lookupGeneration()
+{
+    return lookupCounter.load(std::memory_order_relaxed);
+}
+
+void BObject::lookupsChanged()
+{
+    lookupCounter.fetch_add(1, std::memory_order_relaxed);
 }
 
 void BObject::setPageId(const QString &id)
@@ -201,7 +234,7 @@ void BObject::setProperties(const BProperties &map)
             if (value != _objectId) {
                 qDebug() << "This should not be happening... changing object ID from" << _objectId << "to"
                          << value << "object type:" << ToolSelection::toolName(_objectType);
-                _objectId = value;
+                setObjectId(value);
             }
         } else if (key == Keys::ObjectType) {
             const int type = ToolSelection::toolFromName(value);
@@ -238,8 +271,9 @@ void BObject::setProperties(const BProperties &map)
                  (_parentObject && _parentObject->objectType() == ToolSelection::T_TABLECELL))) {
                 QTransform transform;
                 if (readStreamValue(value, transform)) {
-                    _graphicsItem->resetTransform();
-                    _graphicsItem->setTransform(transform);
+                    // the one transform, set once (an item keeps none while it has none)
+                    if (_graphicsItem->transform() != transform)
+                        _graphicsItem->setTransform(transform);
                     qDebug() << "---Set transform:" << transform;
                 } else {
                     qWarning() << "BObject: transform of" << _objectId << "is not a valid value, skipped";

@@ -50,12 +50,14 @@ public:
     virtual void penChanged(const QPen &oldPen);
     virtual void brushChanged(const QBrush &oldBrush);
     virtual void setProperties(const BProperties &map);
+    // Lets go of pictures the object can make again from its data (its page is no longer shown).
+    virtual void dropPictures() {}
 
     void applyProperties(const BProperties &map) { setProperties(map); }
 
     // Identity and membership
     QString objectId() const { return _objectId; }
-    void setObjectId(const QString &id) { _objectId = id; }
+    void setObjectId(const QString &id);
     QString pageId() const { return _pageId; }
     void setPageId(const QString &id);
     QString parentItemId() const { return _parentItemId; }
@@ -83,6 +85,11 @@ public:
     bool hasEditAction() const { return _hasEditAction; }
 
     QGraphicsItem *graphicsItem() const { return _graphicsItem; }
+
+    // Changes whenever an object on a page takes another id or a group gains or loses members;
+    // the lookups by id that pages keep are rebuilt then.
+    static quint64 lookupGeneration();
+    static void lookupsChanged();
 
     BSmartAnimation *smartAnimation() const { return _smartAnimation; }
     void setSmartAnimation(BSmartAnimation *animation);

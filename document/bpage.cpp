@@ -1,12 +1,13 @@
 #include "document/bpage.h"
 
-#include "app/codecs.h"
 #include "app/settings.h"
+#include "app/uniqueids.h"
 #include "board/toolselection.h"
 #include "document/bgroup.h"
 #include "document/boardcontroller.h"
 #include "document/bobject.h"
 #include "document/pageshade.h"
+#include "document/shownpages.h"
 
 #include <QDebug>
 #include <QGraphicsView>
@@ -33,17 +34,19 @@ QTransform zoomTransform()
 } // namespace
 
 BPage::BPage(const QString &id)
-    : _id(id.isEmpty() ? QStringLiteral("page.") + generateUniqueId(4) : id), _preview(defaultSize),
-      _viewTransform(zoomTransform())
+    : _id(id.isEmpty() ? UniqueIds::draw(UniqueIds::Page, 4, QStringLiteral("page.")) : id),
+      _preview(defaultSize), _viewTransform(zoomTransform())
 {
+    if (!id.isEmpty())
+        UniqueIds::claim(UniqueIds::Page, _id);
     _preview.fill(Qt::white);
     setItemIndexMethod(QGraphicsScene::NoIndex);
     createShade();
 }
 
 BPage::BPage(const BPage &other)
-    : QGraphicsScene(), _id(QStringLiteral("page.") + generateUniqueId(6)), _background(other._background),
-      _preview(other._preview), _viewTransform(zoomTransform())
+    : QGraphicsScene(), _id(UniqueIds::draw(UniqueIds::Page, 6, QStringLiteral("page."))),
+      _background(other._background), _preview(other._preview), _viewTransform(zoomTransform())
 {
     createShade();
     for (const BObject *source : other._objects)
@@ -54,6 +57,7 @@ BPage::BPage(const BPage &other)
 
 BPage::~BPage()
 {
+    ShownPages::forget(this);
     const BObjectList objects = _objects;
     _objects.clear();
     _sortedObjects.clear();
@@ -62,13 +66,75 @@ BPage::~BPage()
     if (_shade && _shade->signalSource())
         _shade->signalSource()->disconnect(this);
     delete _shade;
+    UniqueIds::release(UniqueIds::Page, _id);
     qDebug() << "--- Deleted page:" << _id;
+}
+
+void BPage::setPageId(const QString &id)
+{
+    if (id == _id)
+        return;
+    UniqueIds::release(UniqueIds::Page, _id);
+    _id = id;
+    UniqueIds::claim(UniqueIds::Page, _id);
 }
 
 void BPage::forget(BObject *object)
 {
     _objects.removeAll(object);
     _sortedObjects.removeAll(object);
+    if (_indexGeneration == 0)
+        return;
+    if (_indexHasTwins || object->objectType() == ToolSelection::T_GROUP) {
+        _indexGeneration = 0;
+        return;
+    }
+    const auto it = _index.find(object->objectId());
+    if (it != _index.end() && it->object == object)
+        _index.erase(it);
+}
+
+void BPage::indexObject(BObject *object) const
+{
+    auto it = _index.find(object->objectId());
+    if (it == _index.end())
+        _index.insert(object->objectId(), {object, false});
+    else if (it->member)
+        *it = {object, false}; // a top-level object is found before the members
+    else
+        _indexHasTwins = true;
+}
+
+bool BPage::holds(BObject *object) const
+{
+    ensureIndex();
+    const auto it = _index.constFind(object->objectId());
+    if (it != _index.constEnd() && it->object == object)
+        return true;
+    return _indexHasTwins && allObjects(false, true).contains(object);
+}
+
+void BPage::ensureIndex() const
+{
+    const quint64 generation = BObject::lookupGeneration();
+    if (_indexGeneration == generation)
+        return;
+    _index.clear();
+    _index.reserve(_objects.size());
+    _indexHasTwins = false;
+    for (BObject *object : _objects)
+        indexObject(object);
+    for (BObject *object : _objects) {
+        if (object->objectType() != ToolSelection::T_GROUP)
+            continue;
+        for (BObject *member : static_cast<BGroup *>(object)->members(false)) {
+            if (!_index.contains(member->objectId()))
+                _index.insert(member->objectId(), {member, true});
+            else
+                _indexHasTwins = true;
+        }
+    }
+    _indexGeneration = generation;
 }
 
 void BPage::addCloneOf(const BObject *source)
@@ -112,6 +178,7 @@ void BPage::showInView(QGraphicsView *view)
     if (!view)
         return;
     view->setScene(this);
+    ShownPages::shown(this);
     if (BoardController *controller = BoardController::mainController())
         controller->setViewBackground(view, _background);
 }
@@ -128,6 +195,12 @@ void BPage::updatePreview(QGraphicsView *view)
     QPainter painter(&_preview);
     view->render(&painter, QRectF(), QRect(), Qt::KeepAspectRatioByExpanding);
     qDebug() << Q_FUNC_INFO << _preview.size();
+}
+
+void BPage::dropPictures()
+{
+    for (BObject *object : allObjects(false, true))
+        object->dropPictures();
 }
 
 double BPage::maxZValue() const
@@ -150,6 +223,10 @@ void BPage::addObject(BObject *object)
         return;
     const double z = maxZValue() + 1;
     _objects.append(object);
+    if (_indexGeneration == BObject::lookupGeneration() && object->objectType() != ToolSelection::T_GROUP)
+        indexObject(object);
+    else
+        _indexGeneration = 0;
     object->setPageId(_id);
     if (QGraphicsItem *item = object->graphicsItem()) {
         item->setZValue(z);
@@ -203,19 +280,11 @@ void BPage::takeObject(BObject *object)
 
 BObject *BPage::findObject(const QString &id, bool withGroupMembers) const
 {
-    for (BObject *object : _objects) {
-        if (object->objectId() == id)
-            return object;
-    }
-    if (!withGroupMembers)
+    ensureIndex();
+    const auto it = _index.constFind(id);
+    if (it == _index.constEnd() || (it->member && !withGroupMembers))
         return nullptr;
-    for (BObject *object : _objects) {
-        if (object->objectType() != ToolSelection::T_GROUP)
-            continue;
-        if (BObject *member = static_cast<BGroup *>(object)->findMember(id))
-            return member;
-    }
-    return nullptr;
+    return it->object;
 }
 
 const BObjectList &BPage::objects(bool sorted)
@@ -321,6 +390,7 @@ BObjectList BPage::ungroupObjects(BGroup *group)
     while (!group->memberList().isEmpty()) {
         BObject *member = group->takeMember(0);
         _objects.append(member);
+        _indexGeneration = 0;
         former.append(member);
     }
     qDebug() << "scene objects" << _objects;
@@ -346,7 +416,7 @@ void BPage::attachToParentObject(BObject *object)
         }
     } else {
         parent = nullptr;
-        if (!allObjects(false, true).contains(object))
+        if (!holds(object))
             addObject(object);
     }
     object->setParentObject(parent);

@@ -5,6 +5,7 @@
 #include "document/pagebackground.h"
 
 #include <QGraphicsScene>
+#include <QHash>
 #include <QPixmap>
 #include <QPoint>
 #include <QPolygonF>
@@ -32,7 +33,7 @@ public:
     ~BPage() override;
 
     QString pageId() const { return _id; }
-    void setPageId(const QString &id) { _id = id; }
+    void setPageId(const QString &id);
     QString pageTitle() const { return _title; }
     void setPageTitle(const QString &title) { _title = title; }
     QString pageGroup() const { return _group; }
@@ -52,6 +53,8 @@ public:
     PageBackground background() const { return _background; }
     void setBackground(const PageBackground &background) { _background = background; }
     void showInView(QGraphicsView *view);
+    // Lets the objects' pictures go; they are made again when the page is painted.
+    void dropPictures();
     QPixmap preview() const { return _preview; }
     void updatePreview(QGraphicsView *view);
     static void setDefaultPageSize(const QSize &size);
@@ -117,8 +120,18 @@ public slots:
     void shadeChanged();
 
 private:
-    // Takes the object off both object lists; nothing else.
+    // Takes the object off both object lists and the lookup by id; nothing else.
     void forget(BObject *object);
+    // The lookup by id, rebuilt when objects changed ids or groups members since it was built.
+    struct IndexEntry
+    {
+        BObject *object = nullptr;
+        bool member = false;
+    };
+    void ensureIndex() const;
+    // Whether the object is one of the page's objects or group members.
+    bool holds(BObject *object) const;
+    void indexObject(BObject *object) const;
     void addCloneOf(const BObject *source);
     void createShade();
     bool isShownPage() const;
@@ -132,6 +145,10 @@ private:
     QString _group;
     BObjectList _objects;
     BObjectList _sortedObjects;
+    // The first object of each id in findObject's order: top-level objects, then group members.
+    mutable QHash<QString, IndexEntry> _index;
+    mutable quint64 _indexGeneration = 0; // 0: to be built
+    mutable bool _indexHasTwins = false;  // two objects of one id: removals rebuild it
     PageBackground _background;
     QPixmap _preview;
     QSize _pageSize{-1, -1};

@@ -7,6 +7,7 @@
 #include "document/bobject.h"
 #include "document/bobjectxml.h"
 #include "document/bstoredobject.h"
+#include "document/objectidclaims.h"
 #include "document/objectregistry.h"
 #include "document/pageshade.h"
 #include "document/propertykeys.h"
@@ -98,8 +99,7 @@ void BPage::setProperties(const BProperties &map, PathPolicy policy, const QStri
         const QString &key = it.key();
         const QString &value = it.value();
         if (key == Keys::PageId) {
-            if (value != _id)
-                _id = value;
+            setPageId(value);
         } else if (key == Keys::PageTitle) {
             if (value != _title)
                 _title = value;
@@ -217,9 +217,13 @@ BObject *BPage::applyObjectProperties(const BProperties &map)
     return found;
 }
 
-BObject *BPage::buildGroup(const BProperties &map)
+BObject *BPage::buildGroup(const BProperties &received)
 {
     qDebug() << "++----- BGroup start";
+    // Two members of one id would become one object: the later is given an id of its own.
+    BProperties map = received;
+    ObjectIdClaims members;
+    members.keepApart(map, "BPage");
     auto *group = new BGroup(map.value(Keys::ObjectId));
     addAndApply(group, map);
     const QMap<unsigned, BProperties> memberMaps = BGroup::splitMemberProperties(map);

@@ -22,6 +22,25 @@ BPath::BPath(int type, const QString &id, QObject *viewController, ToolSelection
     : QObject(nullptr), BPathObjectSide(id), QGraphicsItem(nullptr), _viewController(viewController),
       _toolSelection(toolSelection ? toolSelection : ToolSelection::instance())
 {
+    construct(type, false);
+}
+
+BPath::BPath(int type, const QString &id, QObject *viewController, ToolSelection *toolSelection, ForMap)
+    : QObject(nullptr), BPathObjectSide(id), QGraphicsItem(nullptr), _viewController(viewController),
+      _toolSelection(toolSelection ? toolSelection : ToolSelection::instance())
+{
+    construct(type, true);
+}
+
+BPath *BPath::forMap(int type, const QString &id, QObject *viewController)
+{
+    auto *path = new BPath(type, id, viewController, nullptr, ForMap());
+    path->finishDrawing();
+    return path;
+}
+
+void BPath::construct(int type, bool forMap)
+{
     initialize();
     setObjectType(type);
 
@@ -46,13 +65,11 @@ BPath::BPath(int type, const QString &id, QObject *viewController, ToolSelection
     }
 
     const double width = _pen.widthF();
-    if (type == ToolSelection::T_PEN_PAINT_BRUSH)
-        makeBrushNib(width, 0.3, -45);
-    else if (type == ToolSelection::T_PEN_CHINESE_BRUSH)
-        makeBrushNib(width, 1, -45);
-    else if (_usePenCache &&
-             (type == ToolSelection::T_PEN_PEN || type == ToolSelection::T_SHAPE_FREE || isChartKind(type)))
-        makeBrushNib(width, 1, 0);
+    if (forMap) {
+        _nibAwaitsMap = true;
+        _nibPen = _pen;
+    } else
+        makeKindNib();
     if (type == ToolSelection::T_PEN_PAINT_BRUSH || type == ToolSelection::T_PEN_CHINESE_BRUSH ||
         (_usePenCache && isPlainPenKind() && type != ToolSelection::T_PEN_DOTTED))
         _lastWidth = width;
@@ -69,15 +86,29 @@ BPath::BPath(int type, const QString &id, QObject *viewController, ToolSelection
         _cacheOpacity = source.isValid() ? source.alphaF() : 1.0;
     }
 
-    if (_usesCache) {
+    // A stroke made for a map is finished at once: it never draws into the shared buffers.
+    if (_usesCache && !forMap) {
         resizeCachePool();
         computeCacheOrigin();
         _frontBuffer = acquireCache();
     }
 
     _optimizeDrawingCache = Settings::instance()->optimizeDrawingCache();
-    if (_optimizeDrawingCache)
+    if (_optimizeDrawingCache && !forMap)
         setCacheMode(QGraphicsItem::ItemCoordinateCache);
+}
+
+void BPath::makeKindNib()
+{
+    const int type = objectType();
+    const double width = _pen.widthF();
+    if (type == ToolSelection::T_PEN_PAINT_BRUSH)
+        makeBrushNib(width, 0.3, -45);
+    else if (type == ToolSelection::T_PEN_CHINESE_BRUSH)
+        makeBrushNib(width, 1, -45);
+    else if (_usePenCache &&
+             (type == ToolSelection::T_PEN_PEN || type == ToolSelection::T_SHAPE_FREE || isChartKind(type)))
+        makeBrushNib(width, 1, 0);
 }
 
 void BPath::applyToolParams()

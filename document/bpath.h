@@ -39,6 +39,9 @@ public:
     // null means the process-wide instance.
     explicit BPath(int type, const QString &id = QString(), QObject *viewController = nullptr,
                    ToolSelection *toolSelection = nullptr);
+    // A finished stroke that a property map is about to describe (a document reader, a peer): it
+    // takes no drawing buffer and makes no nib the map replaces anyway.
+    static BPath *forMap(int type, const QString &id, QObject *viewController);
     BPath(const BPath &other);
     ~BPath() override;
 
@@ -184,7 +187,13 @@ public:
     void setPoints(const QList<QPointF> &points) { _points = points; }
     bool usesCache() const { return _usesCache; }
     bool isCacheValid() const { return _cacheValid; }
-    const QPixmap &cachePixmap() const { return _cachePixmap; }
+    // The stroke's own picture, rendered now if it is due (a pen stroke renders it at its first
+    // paint, not when its path or pen is set).
+    const QPixmap &cachePixmap() const;
+    bool isCachePending() const { return _cachePending; }
+    // A page that is no longer shown keeps the stroke, not its picture: a picture rendered from
+    // the path is let go and rendered again when the stroke is painted next.
+    void dropPictures() override;
     QPoint cacheOffset() const { return _cacheOffset; }
     double cacheOpacity() const { return _cacheOpacity; }
     int cacheSlot() const { return _cacheSlot; }
@@ -243,6 +252,12 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
+    struct ForMap
+    {
+    };
+    BPath(int type, const QString &id, QObject *viewController, ToolSelection *toolSelection, ForMap);
+    void construct(int type, bool forMap);
+
     enum class Builder { None, Pen, Highlighter, Laser, Lasso, Brush, Texture, Shape };
     Builder builderOfKind() const;
     static bool isChartKind(int type); // the hand-drawn charts and mind map handed to recognition
@@ -277,6 +292,9 @@ private:
     void renderPenCache();
     void renderTextureCache();
     void renderPathCache();
+    QRect pathCacheRect() const;
+    void drawPathCache() const;
+    void ensureCache() const;
     void renderPaintBrushCache();
     void renderMagicCache();
     void stampAlongByLength(QPainter &painter, const QPainterPath &path, const QPoint &origin);
@@ -284,6 +302,9 @@ private:
 
     // property map helpers
     QString patternText() const;
+    void readPattern(const QString &text);
+    // The nib construction gives the kind: the brushes' and, with the pen cache, the pens'.
+    void makeKindNib();
     QString penInksText() const;
     void readPenInks(const QString &text);
 
@@ -306,8 +327,19 @@ private:
     QVariantAnimation *_laserAnimation = nullptr;
     int _animationDuration = 8000;
     QList<QPointF> _points;
-    QPixmap _cachePixmap;
+    mutable QPixmap _cachePixmap;
     QPoint _cacheOffset;
+    // A pen stroke's picture is due: it is rendered, at _cacheOffset and of this size, when the
+    // stroke is first painted.
+    mutable bool _cachePending = false;
+    QSize _pendingSize;
+    // The picture was rendered from the path (not copied from the drawing buffer): it can be let
+    // go and made again alike.
+    mutable bool _cacheFromPath = false;
+    // Made for a map: the nib of the kind is made, with the pen the stroke was made with, only if
+    // the map brings no pattern.
+    bool _nibAwaitsMap = false;
+    QPen _nibPen;
     QPainterPath _segmentPath;
     QPixmap _stamp;
     bool _cacheValid = false;

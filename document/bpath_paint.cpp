@@ -48,8 +48,8 @@ QRectF BPath::boundingRect() const
 {
     if (_cachedBoundingRect.width() != 0 || _cachedBoundingRect.height() != 0)
         return _cachedBoundingRect;
-    if (!_cachePixmap.isNull()) {
-        _cachedBoundingRect = QRectF(_cacheOffset, _cachePixmap.size());
+    if (_cachePending || !_cachePixmap.isNull()) {
+        _cachedBoundingRect = QRectF(_cacheOffset, _cachePending ? _pendingSize : _cachePixmap.size());
         return _cachedBoundingRect;
     }
     QRectF rect = strokeOutline(_path, _pen).controlPointRect();
@@ -114,7 +114,10 @@ void BPath::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWi
 
 bool BPath::paintCachePixmap(QPainter *painter, const QRectF &exposed, bool clip) const
 {
-    if (!_usesCache || !_cacheValid || _cachePixmap.isNull())
+    if (!_usesCache || !_cacheValid)
+        return false;
+    ensureCache();
+    if (_cachePixmap.isNull())
         return false;
     // a finished stroke is one pixmap; the clip only matters when part of it is exposed
     if (clip && !exposed.contains(QRectF(_cacheOffset, _cachePixmap.size())))
@@ -316,6 +319,8 @@ void BPath::captureDrawingCache()
     const QRect r = cacheRect(boundingRect());
     prepareGeometryChange();
     _cachePixmap = QPixmap();
+    _cachePending = false;
+    _cacheFromPath = false;
     if (fitsCacheLimit(r) && _frontBuffer && DrawingBufferPool::instance().isPrepared(_cacheSlot)) {
         _cachePixmap = transparentPixmap(QSize(pw + r.width(), ph + r.height()));
         QPainter painter(&_cachePixmap);
@@ -378,6 +383,8 @@ void BPath::renderChineseBrush()
     const QSize nib = _stamp.size();
     _cacheOffset = QPoint(r.left() - nib.width() / 2, r.top() - nib.height() / 2);
     _cachePixmap = QPixmap();
+    _cachePending = false;
+    _cacheFromPath = false;
     if (fitsCacheLimit(r)) {
         _cachePixmap = transparentPixmap(QSize(nib.width() + r.width(), nib.height() + r.height()));
         QPainter painter(&_cachePixmap);
@@ -401,6 +408,8 @@ void BPath::rebuildCache()
     if (_creating || !_usesCache)
         return;
     prepareGeometryChange();
+    _cachePending = false;
+    _cacheFromPath = false;
     const int type = objectType();
     if (type == ToolSelection::T_PEN_TEXTURE)
         renderTextureCache();
@@ -416,12 +425,42 @@ void BPath::rebuildCache()
     _cacheValid = true;
 }
 
+// Only its place and size are worked out here; the picture is rendered when it is first needed,
+// so that a document's strokes cost no pictures until their page is shown.
 void BPath::renderPenCache()
 {
     _cachePixmap = QPixmap();
     if (_path.isEmpty())
         return;
-    renderPathCache();
+    const QRect r = pathCacheRect();
+    _cacheOffset = r.topLeft();
+    if (!fitsCacheLimit(r))
+        return;
+    _pendingSize = r.size();
+    _cachePending = true;
+}
+
+void BPath::ensureCache() const
+{
+    if (!_cachePending)
+        return;
+    _cachePending = false;
+    drawPathCache();
+}
+
+const QPixmap &BPath::cachePixmap() const
+{
+    ensureCache();
+    return _cachePixmap;
+}
+
+void BPath::dropPictures()
+{
+    if (_creating || !_cacheFromPath || _cachePending || _cachePixmap.isNull() || !isPlainPenKind())
+        return;
+    _pendingSize = _cachePixmap.size();
+    _cachePixmap = QPixmap();
+    _cachePending = true;
 }
 
 void BPath::renderTextureCache()
@@ -437,15 +476,28 @@ void BPath::renderTextureCache()
     renderPathCache();
 }
 
-// The path drawn with the pen into a pixmap that holds it with a pen width around it.
-void BPath::renderPathCache()
+// The path with a pen width around it.
+QRect BPath::pathCacheRect() const
 {
     const double pw = _pen.widthF();
-    const QRect r = cacheRect(_path.boundingRect().adjusted(-pw, -pw, pw, pw));
+    return cacheRect(_path.boundingRect().adjusted(-pw, -pw, pw, pw));
+}
+
+void BPath::renderPathCache()
+{
+    const QRect r = pathCacheRect();
     _cacheOffset = r.topLeft();
     if (!fitsCacheLimit(r))
         return;
-    _cachePixmap = transparentPixmap(r.size());
+    _pendingSize = r.size();
+    drawPathCache();
+}
+
+// The path drawn with the pen into a pixmap of the pending size at the cache offset.
+void BPath::drawPathCache() const
+{
+    _cachePixmap = transparentPixmap(_pendingSize);
+    _cacheFromPath = true;
     QPainter painter(&_cachePixmap);
     painter.setRenderHints(inkHints(false));
     painter.setPen(_pen);

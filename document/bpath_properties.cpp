@@ -12,6 +12,8 @@
 #include <QDataStream>
 #include <QDebug>
 
+#include <utility>
+
 namespace {
 
 // A stored path; false (and an empty path) when the text is damaged. Its stream is checked before
@@ -101,13 +103,17 @@ void BPath::setProperties(const BProperties &map)
     }
     if (value(Keys::ShapeInitRect, text) && !readStreamValue(text, _shapeInitRect))
         _shapeInitRect = QRectF();
-    if (value(Keys::Pattern, text)) {
-        if (readStreamValue(text, _pattern)) {
-            _patternText = text;
-            _patternTextKey = _pattern.cacheKey();
-        } else {
-            _pattern = QPixmap();
+    const bool patternGiven = value(Keys::Pattern, text);
+    if (patternGiven)
+        readPattern(text);
+    if (_nibAwaitsMap) {
+        _nibAwaitsMap = false;
+        if (!patternGiven) {
+            std::swap(_pen, _nibPen);
+            makeKindNib();
+            std::swap(_pen, _nibPen);
         }
+        _nibPen = QPen();
     }
     if (value(Keys::Points, text) && !readPoints(text, _points))
         qDebug() << "BPath: damaged point list ignored for" << objectId();
@@ -139,6 +145,35 @@ void BPath::setProperties(const BProperties &map)
     update();
     if (objectType() == ToolSelection::T_PEN_LASER)
         startLaserFade(false);
+}
+
+// Strokes of one pen share one pattern, stored once per stroke: it is decoded once and shared.
+void BPath::readPattern(const QString &text)
+{
+    struct Decoded
+    {
+        QString text;
+        QPixmap pixmap;
+    };
+    static QVector<Decoded> recent;
+    for (const Decoded &known : qAsConst(recent)) {
+        if (known.text == text) {
+            _pattern = known.pixmap;
+            _patternText = known.text;
+            _patternTextKey = _pattern.cacheKey();
+            return;
+        }
+    }
+    if (!readStreamValue(text, _pattern)) {
+        _pattern = QPixmap();
+        return;
+    }
+    _patternText = text;
+    _patternTextKey = _pattern.cacheKey();
+    // a handful of pens in a document; the oldest is forgotten first
+    if (recent.size() >= 8)
+        recent.removeFirst();
+    recent.append({text, _pattern});
 }
 
 QString BPath::patternText() const
@@ -201,9 +236,8 @@ BObject *buildPath(BPage *page, const BProperties &map)
     if (type <= 0)
         return nullptr;
     // a laser stroke from a map asks the main board to remove it once it has faded
-    auto *path = new BPath(type, map.value(Keys::ObjectId),
-                           dynamic_cast<QObject *>(BoardController::mainController()));
-    path->finishDrawing();
+    BPath *path = BPath::forMap(type, map.value(Keys::ObjectId),
+                                dynamic_cast<QObject *>(BoardController::mainController()));
     return page->addAndApply(path, map);
 }
 

@@ -85,6 +85,7 @@ QPainterPath flattenPath(const QPainterPath &path)
 {
     QPainterPath out;
     out.setFillRule(path.fillRule());
+    out.reserve(path.elementCount()); // exact when the path has no curves: a page holds thousands
     appendFlattened(out, path, false);
     return out;
 }

@@ -120,6 +120,8 @@ void SaveFileDialog::addNotesCheckBox()
     m_notesCheckBox->setChecked(true);
     m_notesCheckBox->setProperty("usingNotesSave", true);
     grid->addWidget(m_notesCheckBox, grid->rowCount(), 0, 1, 2);
+    // Made while the dialog is being shown: a child that comes after the show needs its own.
+    m_notesCheckBox->show();
 }
 
 void SaveFileDialog::fileTypeChanged(const QString &type)

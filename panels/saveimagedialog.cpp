@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -54,6 +55,9 @@ CustomWidget *SaveImageDialog::makeButton(const QString &icon, const QString &ac
         button->setText(fallbackText);
     else
         button->setIconPaths(icon, activeIcon);
+    // The pictures are light glyphs: a dark rounded plate lets them show on the white dialog.
+    button->setBackgroundColor(QColor(41, 45, 49));
+    button->setRoundedCorners(true, 6);
     return button;
 }
 
@@ -243,6 +247,31 @@ void SaveImageDialog::resolutionChanged(int index)
         m_width->setValue(size.width());
         m_height->setValue(size.height());
     }
+}
+
+void SaveImageDialog::mousePressEvent(QMouseEvent *event)
+{
+    m_pressOffset = event->pos();
+    CustomWidget::mousePressEvent(event);
+}
+
+// The dialog follows the cursor with the press point kept under it, unless the program is in full screen.
+void SaveImageDialog::mouseMoveEvent(QMouseEvent *event)
+{
+    const QWidget *top = parentWidget() ? parentWidget()->window() : nullptr;
+    const bool fullScreen = top && top->isFullScreen();
+    if ((event->buttons() & Qt::LeftButton) && !fullScreen && !m_pressOffset.isNull()) {
+        const QPoint topLeft = event->globalPos() - m_pressOffset;
+        move(isWindow() || !parentWidget() ? topLeft : parentWidget()->mapFromGlobal(topLeft));
+        return;
+    }
+    CustomWidget::mouseMoveEvent(event);
+}
+
+void SaveImageDialog::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_pressOffset = QPoint();
+    CustomWidget::mouseReleaseEvent(event);
 }
 
 void SaveImageDialog::setScale(qreal scale)

@@ -2,6 +2,7 @@
 
 #include "widgets/customwidget.h"
 
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
@@ -40,6 +41,11 @@ public slots:
     void resolutionChanged(int index);
     void setScale(qreal scale);
 
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
 private:
     void buildForm();
     CustomWidget *makeButton(const QString &icon, const QString &activeIcon, const QString &fallbackText);
@@ -58,6 +64,7 @@ private:
     QComboBox *m_formats = nullptr;
     CustomWidget *m_apply = nullptr;
     CustomWidget *m_cancel = nullptr;
+    QPoint m_pressOffset; // (0, 0) while no drag is under way
     QSize m_imageSize{640, 480};
     QString m_format = QStringLiteral("JPG");
     QString m_outputFolder;

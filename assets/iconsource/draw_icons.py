@@ -691,7 +691,8 @@ def _link_anchor(): return link_tag(circle(45, 8, 3, LIGHT, 2.5) + line([(45, 11
 def write_all(folder):
     listing = []
     for resource, (draw, width, height) in sorted(ICONS.items()):
-        target = os.path.join(folder, resource + ".svg")
+        # A resource path starting with "/" is a whole resource path, kept under "root/".
+        target = os.path.join(folder, ("root" + resource if resource.startswith("/") else resource) + ".svg")
         os.makedirs(os.path.dirname(target), exist_ok=True)
         body = draw()
         svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">%s</svg>\n'

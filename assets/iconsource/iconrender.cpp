@@ -68,7 +68,8 @@ int main(int argc, char **argv)
     }
     QString qrc;
     QTextStream qrcOut(&qrc);
-    qrcOut << "<RCC>\n    <qresource prefix=\"/icons\">\n";
+    // A resource path starting with "/" is the whole path (":/bg/..."); any other lies under ":/icons/".
+    qrcOut << "<RCC>\n    <qresource prefix=\"/\">\n";
     bool ok = true;
     int count = 0;
     QTextStream in(&list);
@@ -77,11 +78,16 @@ int main(int argc, char **argv)
         if (fields.size() != 3)
             continue;
         const QString resource = fields.at(0);
-        const QString png = outDir.filePath(resource + QStringLiteral(".png"));
-        ok = renderOne(svgDir.filePath(resource + QStringLiteral(".svg")), png, fields.at(1).toInt(),
+        // Pictures of whole paths are kept under "root/" in the folders.
+        const QString file =
+            resource.startsWith(QLatin1Char('/')) ? QStringLiteral("root") + resource : resource;
+        const QString png = outDir.filePath(file + QStringLiteral(".png"));
+        ok = renderOne(svgDir.filePath(file + QStringLiteral(".svg")), png, fields.at(1).toInt(),
                        fields.at(2).toInt()) &&
              ok;
-        qrcOut << "        <file alias=\"" << resource << ".png\">" << QFileInfo(png).absoluteFilePath()
+        const QString alias =
+            resource.startsWith(QLatin1Char('/')) ? resource.mid(1) : QStringLiteral("icons/") + resource;
+        qrcOut << "        <file alias=\"" << alias << ".png\">" << QFileInfo(png).absoluteFilePath()
                << "</file>\n";
         ++count;
     }

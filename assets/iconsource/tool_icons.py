@@ -161,3 +161,10 @@ def register(d):
         + path("M30 40 C36 34 54 36 56 52", c)
     icon("icons/Lumora/PullOutLumora", 40, 82)(lambda: tab(people(LIGHT)))
     icon("icons/Lumora/PullOutLumoraActive", 40, 82)(lambda: tab(people(LIGHT), BLUE))
+
+    # The board cursors of the line eraser and the scratch-card brush, half the glyph's size.
+    half = lambda svg: '<g transform="scale(0.5)">%s</g>' % svg
+    icon("icons/cursor/eraserMain", 32, 32)(lambda: half(
+        path("M10 42 L32 16 L52 32 L34 52 H20 Z", DARK, 4, fill=LIGHT) + d.eraser_glyph(DARK)))
+    icon("icons/cursor/scratchBrush", 32, 32)(lambda: half(
+        circle(32, 32, 22, DARK, 4, fill="#b9bec7") + dot(32, 32, 6, DARK)))

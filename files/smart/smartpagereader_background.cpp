@@ -2,6 +2,7 @@
 #include "files/smart/smartpagereader.h"
 
 #include "app/codecs.h"
+#include "app/uniqueids.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "files/smart/smartfile.h"
@@ -79,7 +80,7 @@ void SmartPageReader::readHeader()
             QString id = attributes.value(QStringLiteral("xml:id")).toString();
             if (!id.isEmpty()) {
                 while (m_file->document()->containsPageId(id))
-                    id = QStringLiteral("page.") + generateUniqueId(4);
+                    id = UniqueIds::fresh(UniqueIds::Page, 4, QStringLiteral("page."));
                 m_page->setPageId(id);
             }
             m_page->setPageSize(QSize(intAttribute(attributes, "width"), intAttribute(attributes, "height")));

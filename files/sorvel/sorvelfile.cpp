@@ -3,6 +3,7 @@
 #include "files/bdocumentmanager.h"
 #include "files/crypto.h"
 #include "files/formatregistry.h"
+#include "files/zip/bzipentryreader.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -10,6 +11,9 @@
 namespace {
 const FormatRegistry::Registration registration(BDocumentManager::SorvelFormat,
                                                 [] { return new SorvelFile; });
+// The part of pages.xml read before parsing starts: a small file is checked whole before the
+// document is touched.
+constexpr qint64 PagesHeadSize = 1 << 20;
 } // namespace
 
 SorvelFile::SorvelFile(QObject *parent) : IOPages(parent)
@@ -31,6 +35,7 @@ void SorvelFile::stopReading()
         m_decrypted = nullptr;
     }
     m_decryptedBytes.clear();
+    m_pagesRest.reset();
 }
 
 QByteArray SorvelFile::readContent(const QString &password, QIODevice *device)
@@ -85,8 +90,17 @@ QByteArray SorvelFile::readContent(const QString &password, QIODevice *device)
             return QByteArray();
         }
     }
-    const QByteArray content = m_zip.entryData(QStringLiteral("pages.xml"));
-    if (content.isEmpty())
+    // The start of pages.xml; parseContent reads the rest as it goes, so the inflated text is
+    // never held whole.
+    m_pagesRest = m_zip.openEntry(QStringLiteral("pages.xml"));
+    QByteArray content;
+    if (m_pagesRest)
+        content = m_pagesRest->read(PagesHeadSize);
+    if (content.isEmpty() || !m_pagesRest || m_pagesRest->hasFailed()) {
         stopReading();
+        return QByteArray();
+    }
+    if (m_pagesRest->isComplete())
+        m_pagesRest.reset();
     return content;
 }

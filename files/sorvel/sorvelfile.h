@@ -6,7 +6,11 @@
 
 #include <QHash>
 
+#include <memory>
+
+class BZipEntryReader;
 class QBuffer;
+class SorvelMediaList;
 
 // The program's own document format (".sorvel"): a short header, then a zip package with
 // "pages.xml" (every page and object map as it is) and the media files; with a password the
@@ -30,6 +34,7 @@ public:
     QString mediaFolder() const { return m_mediaFolder; }
 
 private:
+    void writePagesXml(QIODevice *out, SorvelMediaList &media);
     void stopReading();
     QString ensureMediaFolder();
     QString resolveFile(const QString &reference);
@@ -39,6 +44,8 @@ private:
     ZipFile m_zip;
     QBuffer *m_decrypted = nullptr;
     QByteArray m_decryptedBytes;
+    // What readContent left of pages.xml, read as it is parsed.
+    std::unique_ptr<BZipEntryReader> m_pagesRest;
     QString m_mediaFolder;
     QHash<QString, bool> m_extracted; // entry name: whether it gave a file
 };

@@ -6,8 +6,10 @@
 #include "document/bdocument.h"
 #include "document/bobjectxml.h"
 #include "document/bpage.h"
+#include "document/objectidclaims.h"
 #include "document/propertykeys.h"
 #include "files/sorvel/sorvelreferences.h"
+#include "files/zip/bzipentryreader.h"
 #include "tools/notesmanager.h"
 
 #include <QDebug>
@@ -18,6 +20,38 @@
 #include <QXmlStreamReader>
 
 namespace {
+
+// pages.xml for the parser: the start readContent took, then the rest of the entry as it is
+// inflated.
+class PagesXml : public QIODevice
+{
+public:
+    PagesXml(const QByteArray &head, QIODevice *rest) : m_head(head), m_rest(rest)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_at < m_head.size()) {
+            const qint64 n = qMin<qint64>(maxSize, m_head.size() - m_at);
+            memcpy(data, m_head.constData() + m_at, size_t(n));
+            m_at += int(n);
+            if (m_at == m_head.size())
+                m_head.clear();
+            return n;
+        }
+        return m_rest ? m_rest->read(data, maxSize) : 0;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_head;
+    int m_at = 0;
+    QIODevice *m_rest;
+};
 
 // Which kind of link a hyperlink text is: 1 a message, 2 a page index, 0, 4 or 5 a file (any,
 // audio, a ".notebook"), 3 a web address, 6 an anchor, -1 anything else (a bare file name).
@@ -139,7 +173,9 @@ void SorvelFile::parseContent(const QByteArray &content, bool clearDocument)
     // A file without a storage element keeps its media inside, whatever the last file said.
     setStoreInternally(true);
 
-    QXmlStreamReader reader(content);
+    ObjectIdClaims ids(doc);
+    PagesXml text(content, m_pagesRest.get());
+    QXmlStreamReader reader(&text);
     BPage *page = nullptr;
     while (!reader.atEnd() && !reader.hasError()) {
         if (reader.readNext() != QXmlStreamReader::StartElement)
@@ -175,6 +211,7 @@ void SorvelFile::parseContent(const QByteArray &content, bool clearDocument)
                 continue;
             }
             BProperties map = propertiesFromXmlAttributes(reader.attributes());
+            ids.keepApart(map, "SorvelFile");
             if (storeInternally())
                 map.insert(Keys::IsInternal, QString());
             resolveReferences(map);

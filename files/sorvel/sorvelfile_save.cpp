@@ -71,6 +71,35 @@ void SorvelFile_SavePage::SorvelFile_SaveObject::visit(BObject *object)
     writePropertiesXml(m_writer, map);
 }
 
+void SorvelFile::writePagesXml(QIODevice *out, SorvelMediaList &media)
+{
+    QXmlStreamWriter writer(out);
+    writer.setAutoFormatting(true);
+    writer.writeStartDocument();
+    writer.writeStartElement(QStringLiteral("sorvel"));
+    writer.writeNamespace(namespaceUri(), QStringLiteral("sorvel"));
+    writer.writeStartElement(QStringLiteral("metadata"));
+    for (const QString &key : metadataKeys()) {
+        if (isXmlAttributeName(key))
+            writer.writeAttribute(key, metadata(key).toString());
+    }
+    writer.writeEndElement();
+    writer.writeStartElement(QStringLiteral("storage"));
+    writer.writeAttribute(QStringLiteral("internal"),
+                          storeInternally() ? QStringLiteral("1") : QStringLiteral("0"));
+    writer.writeEndElement();
+    SorvelFile_SavePage pages(writer, media, storeInternally());
+    forEachPage(pages);
+    NotesManager *notes = NotesManager::instance();
+    if (notes->saveNotes() && notes->hasNotes()) {
+        writer.writeStartElement(QStringLiteral("notes"));
+        writer.writeAttribute(QStringLiteral("notes"), QString::fromLatin1(notes->notesData().toBase64()));
+        writer.writeEndElement();
+    }
+    writer.writeEndElement();
+    writer.writeEndDocument();
+}
+
 bool SorvelFile::generateContent(const QString &password, QIODevice *device)
 {
     if (!device->isOpen() && !device->open(QIODevice::WriteOnly)) {
@@ -91,37 +120,6 @@ bool SorvelFile::generateContent(const QString &password, QIODevice *device)
     if (device->write(header) != header.size())
         return false;
 
-    QByteArray xml;
-    SorvelMediaList media;
-    {
-        QXmlStreamWriter writer(&xml);
-        writer.setAutoFormatting(true);
-        writer.writeStartDocument();
-        writer.writeStartElement(QStringLiteral("sorvel"));
-        writer.writeNamespace(namespaceUri(), QStringLiteral("sorvel"));
-        writer.writeStartElement(QStringLiteral("metadata"));
-        for (const QString &key : metadataKeys()) {
-            if (isXmlAttributeName(key))
-                writer.writeAttribute(key, metadata(key).toString());
-        }
-        writer.writeEndElement();
-        writer.writeStartElement(QStringLiteral("storage"));
-        writer.writeAttribute(QStringLiteral("internal"),
-                              storeInternally() ? QStringLiteral("1") : QStringLiteral("0"));
-        writer.writeEndElement();
-        SorvelFile_SavePage pages(writer, media, storeInternally());
-        forEachPage(pages);
-        NotesManager *notes = NotesManager::instance();
-        if (notes->saveNotes() && notes->hasNotes()) {
-            writer.writeStartElement(QStringLiteral("notes"));
-            writer.writeAttribute(QStringLiteral("notes"),
-                                  QString::fromLatin1(notes->notesData().toBase64()));
-            writer.writeEndElement();
-        }
-        writer.writeEndElement();
-        writer.writeEndDocument();
-    }
-
     QByteArray plainPackage;
     QBuffer buffer(&plainPackage);
     QIODevice *target = device;
@@ -129,10 +127,14 @@ bool SorvelFile::generateContent(const QString &password, QIODevice *device)
         buffer.open(QIODevice::ReadWrite);
         target = &buffer;
     }
-    bool ok = true;
+    // pages.xml is deflated into the package while it is being written.
+    SorvelMediaList media;
     m_zip.startWriting(target);
-    if (!m_zip.addDataEntry(QStringLiteral("pages.xml"), xml))
-        ok = false;
+    bool ok = false;
+    if (QIODevice *entry = m_zip.startEntry(QStringLiteral("pages.xml"))) {
+        writePagesXml(entry, media);
+        ok = m_zip.finishEntry();
+    }
     if (ok && storeInternally()) {
         for (const SorvelMediaList::Entry &entry : media.entries()) {
             QFile file(entry.path);

@@ -1,5 +1,7 @@
 #include "files/zip/bzipreader.h"
 
+#include "files/zip/bzipentryreader.h"
+
 #include <QBuffer>
 #include <QDebug>
 
@@ -286,7 +288,7 @@ bool BZipReader::saveFileData(const QString &name, QIODevice *target)
     return streamEntry(index, target);
 }
 
-bool BZipReader::streamEntry(int index, QIODevice *target)
+bool BZipReader::locateData(int index, qint64 *dataStart, quint16 *method)
 {
     const CentralEntry &entry = m_entries.at(index);
     const QString &name = m_storedNames.at(index);
@@ -313,24 +315,51 @@ bool BZipReader::streamEntry(int index, QIODevice *target)
         qWarning() << "BZip: entry" << name << "is too large";
         return false;
     }
-    const qint64 dataStart = headerPos + LocalHeaderSize + local.nameLength + local.extraLength;
-    if (dataStart + qint64(entry.compressedSize) > m_device->size()) {
+    *dataStart = headerPos + LocalHeaderSize + local.nameLength + local.extraLength;
+    if (*dataStart + qint64(entry.compressedSize) > m_device->size()) {
         qWarning() << "BZip: data of" << name << "runs past the end of the archive";
         return false;
     }
-    if (!m_device->seek(dataStart))
+    if (local.method != MethodStored && local.method != MethodDeflated) {
+        qWarning() << "BZip: unsupported compression method" << local.method << "for" << name;
+        return false;
+    }
+    if (local.method == MethodDeflated &&
+        qint64(entry.uncompressedSize) > qint64(entry.compressedSize) * MaxDeflateRatio + DeflateSlack) {
+        qWarning() << "BZip: entry declares" << entry.uncompressedSize << "bytes from" << entry.compressedSize
+                   << "compressed bytes, refused";
+        return false;
+    }
+    *method = local.method;
+    return true;
+}
+
+std::unique_ptr<BZipEntryReader> BZipReader::openEntry(const QString &name)
+{
+    scanDirectory();
+    const int index = findEntry(name);
+    qint64 dataStart = 0;
+    quint16 method = 0;
+    if (index < 0 || !locateData(index, &dataStart, &method))
+        return nullptr;
+    return std::make_unique<BZipEntryReader>(m_device, dataStart, m_entries.at(index), method, name);
+}
+
+bool BZipReader::streamEntry(int index, QIODevice *target)
+{
+    const CentralEntry &entry = m_entries.at(index);
+    const QString &name = m_storedNames.at(index);
+    qint64 dataStart = 0;
+    quint16 method = 0;
+    if (!locateData(index, &dataStart, &method) || !m_device->seek(dataStart))
         return false;
 
     quint32 crc = crc32(0L, Z_NULL, 0);
     bool ok = false;
-    if (local.method == MethodStored) {
+    if (method == MethodStored)
         ok = copyStored(entry, target, &crc);
-    } else if (local.method == MethodDeflated) {
+    else
         ok = inflateEntry(entry, target, &crc);
-    } else {
-        qWarning() << "BZip: unsupported compression method" << local.method << "for" << name;
-        return false;
-    }
     if (!ok)
         return false;
     if (crc != entry.crc) {
@@ -366,12 +395,6 @@ bool BZipReader::copyStored(const CentralEntry &entry, QIODevice *target, quint3
 bool BZipReader::inflateEntry(const CentralEntry &entry, QIODevice *target, quint32 *crc)
 {
     const qint64 declared = entry.uncompressedSize;
-    if (declared > qint64(entry.compressedSize) * MaxDeflateRatio + DeflateSlack) {
-        qWarning() << "BZip: entry declares" << declared << "bytes from" << entry.compressedSize
-                   << "compressed bytes, refused";
-        return false;
-    }
-
     z_stream zs = {};
     const int init = inflateInit2(&zs, -MAX_WBITS);
     if (init != Z_OK) {

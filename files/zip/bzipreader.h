@@ -10,6 +10,10 @@
 
 #include <QIODevice>
 
+#include <memory>
+
+class BZipEntryReader;
+
 // One listed entry of an archive.
 struct BZipEntryInfo
 {
@@ -59,6 +63,10 @@ public:
     // Streams the named entry into a device opened for writing; false when the entry is missing,
     // cannot be extracted or fails its size or CRC check (bytes written before the failure stay).
     bool saveFileData(const QString &name, QIODevice *target);
+    // The named entry as a device that inflates as it is read (see BZipEntryReader); null when
+    // the entry is missing or cannot be extracted. It reads this reader's device, which must
+    // outlive it.
+    std::unique_ptr<BZipEntryReader> openEntry(const QString &name);
     // Extracts every entry below the folder; nothing is ever created outside it.
     bool extractTo(const QString &folder);
 
@@ -75,6 +83,7 @@ private:
     int findEntry(const QString &name) const;
     BZipEntryInfo infoAt(int index) const;
     QByteArray dataAt(int index);
+    bool locateData(int index, qint64 *dataStart, quint16 *method);
     bool streamEntry(int index, QIODevice *target);
     bool copyStored(const BZip::CentralEntry &entry, QIODevice *target, quint32 *crc);
     bool inflateEntry(const BZip::CentralEntry &entry, QIODevice *target, quint32 *crc);

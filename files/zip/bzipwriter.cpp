@@ -1,6 +1,8 @@
 #include "files/zip/bzipwriter.h"
 #include "files/zip/bzipwriterprivate.h"
 
+#include "files/zip/bzipentrystream.h"
+
 #include <QBuffer>
 #include <QDateTime>
 #include <QDebug>
@@ -27,11 +29,23 @@ bool BZipWriterPrivate::writeBytes(const char *data, qint64 size)
 
 bool BZipWriterPrivate::addEntry(EntryType type, const QString &name, QIODevice *source)
 {
+    CentralEntry entry;
+    if (!beginEntry(type, name, source->size(), &entry) || !deflateSource(source, &entry))
+        return false; // the next entry overwrites what was written, close() cuts the rest
+    return completeEntry(entry);
+}
+
+bool BZipWriterPrivate::beginEntry(EntryType type, const QString &name, qint64 size, CentralEntry *entry)
+{
+    if (stream) {
+        qWarning() << "BZip:" << name << "waits: another entry is being written";
+        return false;
+    }
     if (!device->isOpen()) {
         status = BZipWriter::ZipOpenError;
         return false;
     }
-    if (source->size() > MaxArchiveSize) {
+    if (size > MaxArchiveSize) {
         qWarning() << "BZip:" << name << "is too large for a zip entry";
         return false;
     }
@@ -42,30 +56,31 @@ bool BZipWriterPrivate::addEntry(EntryType type, const QString &name, QIODevice 
         return false;
     }
 
-    CentralEntry entry;
-    entry.versionMadeBy = VersionMadeByUnix;
-    entry.versionNeeded = VersionNeeded;
-    entry.flags = FlagUtf8Name;
-    entry.method = MethodDeflated;
-    toDosDateTime(QDateTime::currentDateTime(), &entry.modTime, &entry.modDate);
-    entry.uncompressedSize = quint32(source->size());
-    entry.name = name.toUtf8();
-    if (entry.name.size() > 0xffff) {
+    entry->versionMadeBy = VersionMadeByUnix;
+    entry->versionNeeded = VersionNeeded;
+    entry->flags = FlagUtf8Name;
+    entry->method = MethodDeflated;
+    toDosDateTime(QDateTime::currentDateTime(), &entry->modTime, &entry->modDate);
+    entry->uncompressedSize = quint32(size);
+    entry->name = name.toUtf8();
+    if (entry->name.size() > 0xffff) {
         qWarning() << "BZip: Filename is too long, chopping it to 65535 bytes";
-        entry.name.truncate(0xffff);
+        entry->name.truncate(0xffff);
     }
     const quint32 typeBits = type == DirectoryEntry ? ModeDirectory : type == LinkEntry ? ModeLink : ModeFile;
-    entry.externalAttributes = (typeBits | modeFromPermissions(permissions)) << 16;
-    entry.localHeaderOffset = quint32(startOfDirectory);
+    entry->externalAttributes = (typeBits | modeFromPermissions(permissions)) << 16;
+    entry->localHeaderOffset = quint32(startOfDirectory);
 
-    const QByteArray provisional = entry.localRecord();
-    if (!writeBytes(provisional.constData(), provisional.size()) || !deflateSource(source, &entry))
-        return false; // the next entry overwrites what was written, close() cuts the rest
+    const QByteArray provisional = entry->localRecord();
+    return writeBytes(provisional.constData(), provisional.size());
+}
 
-    qDebug("%s, BZip: file %s has been compressed", Q_FUNC_INFO, name.toLocal8Bit().constData());
+bool BZipWriterPrivate::completeEntry(CentralEntry entry)
+{
+    qDebug("%s, BZip: file %s has been compressed", Q_FUNC_INFO, entry.name.constData());
     const qint64 end = device->pos();
     if (end > MaxArchiveSize) {
-        qWarning() << "BZip: the archive grows beyond its 2 GB limit," << name << "left out";
+        qWarning() << "BZip: the archive grows beyond its 2 GB limit," << entry.name << "left out";
         return false;
     }
     const QByteArray header = entry.localRecord();
@@ -256,7 +271,40 @@ bool BZipWriter::addLinkEntry(const QString &name, const QString &target)
     return d->addEntry(BZipWriterPrivate::LinkEntry, QDir::fromNativeSeparators(name), &buffer);
 }
 
+QIODevice *BZipWriter::startEntry(const QString &name)
+{
+    if (!d->beginEntry(BZipWriterPrivate::FileEntry, QDir::fromNativeSeparators(name), 0, &d->streamEntry))
+        return nullptr;
+    d->stream = new BZipEntryStream(d->device);
+    return d->stream;
+}
+
+bool BZipWriter::finishEntry()
+{
+    if (!d->stream)
+        return false;
+    const bool streamed = d->stream->finish();
+    CentralEntry entry = d->streamEntry;
+    entry.crc = d->stream->crc();
+    entry.compressedSize = quint32(d->stream->bytesOut());
+    entry.uncompressedSize = quint32(d->stream->bytesIn());
+    const bool fits = d->stream->bytesIn() <= MaxArchiveSize && d->stream->bytesOut() <= MaxArchiveSize;
+    delete d->stream;
+    d->stream = nullptr;
+    if (!streamed) {
+        d->status = ZipWriteError;
+        return false;
+    }
+    if (!fits) {
+        qWarning() << "BZip:" << entry.name << "is too large for a zip entry";
+        return false;
+    }
+    return d->completeEntry(entry);
+}
+
 void BZipWriter::close()
 {
+    if (d->stream)
+        finishEntry();
     d->close();
 }

@@ -41,6 +41,12 @@ public:
     // Opens the source when needed and closes it afterwards in every case.
     bool addDeviceEntry(const QString &name, QIODevice *source);
     bool addLinkEntry(const QString &name, const QString &target);
+    // A file entry written as it is produced: the bytes written to the returned device are deflated
+    // into the archive on a worker thread (the archive's device is the worker's meanwhile), and
+    // finishEntry completes the entry and returns whether it was added. Null when the entry cannot
+    // start; one entry at a time, and no other entry until it is finished.
+    QIODevice *startEntry(const QString &name);
+    bool finishEntry();
 
     // Writes the central directory and the end record and closes the device; safe to call again.
     void close();

@@ -3,6 +3,8 @@
 #include "files/zip/bzipformat.h"
 #include "files/zip/bzipwriter.h"
 
+class BZipEntryStream;
+
 #include <QVector>
 
 class BZipWriterPrivate
@@ -13,6 +15,10 @@ public:
     explicit BZipWriterPrivate(QIODevice *device, bool ownsDevice);
 
     bool addEntry(EntryType type, const QString &name, QIODevice *source);
+    // The halves of addEntry around the entry's data: the provisional local header first, the
+    // final one and the directory record once the sizes and checksum are known.
+    bool beginEntry(EntryType type, const QString &name, qint64 size, BZip::CentralEntry *entry);
+    bool completeEntry(BZip::CentralEntry entry);
     void close();
 
     QIODevice *device;
@@ -23,6 +29,9 @@ public:
     qint64 startOfDirectory = 0;
     BZipWriter::Status status = BZipWriter::ZipNoError;
     QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
+    // The entry being streamed (startEntry), with its record.
+    BZipEntryStream *stream = nullptr;
+    BZip::CentralEntry streamEntry;
 
 private:
     bool deflateSource(QIODevice *source, BZip::CentralEntry *entry);

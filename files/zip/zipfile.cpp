@@ -1,5 +1,6 @@
 #include "files/zip/zipfile.h"
 
+#include "files/zip/bzipentryreader.h"
 #include "files/zip/bzipreader.h"
 #include "files/zip/bzipwriter.h"
 
@@ -86,11 +87,28 @@ bool ZipFile::addDeviceEntry(const QString &name, QIODevice *device)
     return !hasNoWriter() && m_writer->addDeviceEntry(name, device);
 }
 
+QIODevice *ZipFile::startEntry(const QString &name)
+{
+    return hasNoWriter() ? nullptr : m_writer->startEntry(name);
+}
+
+bool ZipFile::finishEntry()
+{
+    return !hasNoWriter() && m_writer->finishEntry();
+}
+
 QByteArray ZipFile::entryData(const QString &name)
 {
     if (hasNoReader())
         return QByteArray();
     return m_reader->entryData(name);
+}
+
+std::unique_ptr<BZipEntryReader> ZipFile::openEntry(const QString &name)
+{
+    if (hasNoReader())
+        return nullptr;
+    return m_reader->openEntry(name);
 }
 
 bool ZipFile::saveFileData(const QString &name, QIODevice *device)

@@ -3,6 +3,9 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
+class BZipEntryReader;
 class BZipReader;
 class BZipWriter;
 class QIODevice;
@@ -24,8 +27,13 @@ public:
     bool addFolderEntry(const QString &name);
     bool addDataEntry(const QString &name, const QByteArray &data);
     bool addDeviceEntry(const QString &name, QIODevice *device);
+    // An entry written as it is produced (BZipWriter::startEntry); finishEntry says whether it was added.
+    QIODevice *startEntry(const QString &name);
+    bool finishEntry();
 
     QByteArray entryData(const QString &name);
+    // The entry as a device that inflates as it is read; null when it cannot be read.
+    std::unique_ptr<BZipEntryReader> openEntry(const QString &name);
     bool saveFileData(const QString &name, QIODevice *device);
     // Copies the entry into the temporary folder under its last path component and returns that
     // path; returns the name unchanged when the entry yields no data, an empty string when the

@@ -62,6 +62,8 @@ private slots:
     void picturesAreStoredByKind_data();
     void picturesAreStoredByKind();
     void mapRoundTripRebuildsThePicture();
+    void pictureLetGoComesBackAlike_data();
+    void pictureLetGoComesBackAlike();
     void animationPlaysAndCopiesPlayTheirOwn();
     void sameAnimationTwiceStartsOnce();
     void peerMapOpensNoLocalAnimation_data();
@@ -241,6 +243,52 @@ void TstBImage::mapRoundTripRebuildsThePicture()
     for (auto it = first.constBegin(); it != first.constEnd(); ++it)
         QVERIFY2(again.value(it.key()) == it.value(), qPrintable(it.key()));
     QCOMPARE(again.keys().size(), first.keys().size());
+}
+
+void TstBImage::pictureLetGoComesBackAlike_data()
+{
+    QTest::addColumn<QImage>("stored");
+    QTest::addColumn<QImage>("replacement"); // set after the map, or null
+    QTest::addColumn<QColor>("shown");
+
+    const QImage red = filled(QSize(8, 6), Qt::red);
+    const QImage clear = filled(QSize(8, 6), QColor(0, 0, 255, 128), QImage::Format_ARGB32);
+    QTest::newRow("an opaque picture from a map is decoded again alike")
+        << red << QImage() << QColor(Qt::red);
+    QTest::newRow("a picture with alpha from a map is decoded again alike")
+        << clear << QImage() << QColor(0, 0, 255, 128);
+    QTest::newRow("a picture set after the map is kept, not the map's")
+        << red << filled(QSize(8, 6), Qt::green) << QColor(Qt::green);
+}
+
+// A page that is no longer shown lets its pictures go; shown or saved again, each is the same.
+void TstBImage::pictureLetGoComesBackAlike()
+{
+    QFETCH(QImage, stored);
+    QFETCH(QImage, replacement);
+    QFETCH(QColor, shown);
+
+    BImage source;
+    source.setPixmap(QPointF(5, 5), QPixmap::fromImage(stored));
+    BImage image(QStringLiteral("kept"));
+    image.setProperties(source.properties());
+    if (!replacement.isNull())
+        image.setPixmap(image.contentRect().topLeft(), QPixmap::fromImage(replacement));
+    const QImage before = rendered(image);
+    const QString textBefore = image.properties().value(QStringLiteral("pixmap"));
+
+    image.dropPictures();
+    const QImage after = rendered(image);
+    QCOMPARE(after, before);
+    const QColor pixel = after.pixelColor(4, 3);
+    QVERIFY2(qAbs(pixel.red() - shown.red()) < 16 && qAbs(pixel.green() - shown.green()) < 16 &&
+                 qAbs(pixel.blue() - shown.blue()) < 16 && qAbs(pixel.alpha() - shown.alpha()) < 16,
+             qPrintable(pixel.name(QColor::HexArgb)));
+    // maps name what changed since the last: the same picture is named again or not at all
+    const BProperties again = image.properties();
+    if (again.contains(QStringLiteral("pixmap")))
+        QCOMPARE(again.value(QStringLiteral("pixmap")), textBefore);
+    QVERIFY(!textBefore.isEmpty());
 }
 
 void TstBImage::animationPlaysAndCopiesPlayTheirOwn()

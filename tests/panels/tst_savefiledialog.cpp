@@ -2,7 +2,9 @@
 // follows the file type and the owner's permission, and the places added to its sidebar.
 #include "isolatedfolders.h"
 #include "panels/savefiledialog.h"
+#include "tools/notesmanager.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QStandardPaths>
@@ -19,6 +21,8 @@ private slots:
     void passwordRowFollowsTheType();
     void passwordRowStaysHiddenWhenNotAllowed();
     void sidebarGetsTheExistingPlacesOnce();
+    void notesBoxFollowsTheNotesAndTheType_data();
+    void notesBoxFollowsTheNotesAndTheType();
 
 private:
     IsolatedFolders m_folders;
@@ -27,6 +31,14 @@ private:
 namespace {
 const QStringList filters = {QStringLiteral("Interactive White Board (*.sorvel)"),
                              QStringLiteral("SMART Notebook (*.notebook)")};
+
+QCheckBox *notesBox(SaveFileDialog &dialog)
+{
+    for (QCheckBox *box : dialog.findChildren<QCheckBox *>())
+        if (box->text() == QStringLiteral("Save notes"))
+            return box;
+    return nullptr;
+}
 
 QLineEdit *passwordEdit(SaveFileDialog &dialog)
 {
@@ -112,6 +124,55 @@ void TstSaveFileDialog::sidebarGetsTheExistingPlacesOnce()
     QCOMPARE(urls.count(QUrl::fromLocalFile(desktop)), 1);
     QCOMPARE(urls.count(QUrl::fromLocalFile(music)), 1);
     QVERIFY(!urls.contains(QUrl::fromLocalFile(pictures)));
+}
+
+void TstSaveFileDialog::notesBoxFollowsTheNotesAndTheType_data()
+{
+    QTest::addColumn<QByteArray>("notes");
+    QTest::addColumn<bool>("unchecked");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("no notes: no box, notes not saved") << QByteArray() << false << false;
+    QTest::newRow("notes, box left checked") << QByteArray("<n>one</n>") << false << true;
+    QTest::newRow("notes, box unchecked") << QByteArray("<n>two</n>") << true << false;
+}
+
+void TstSaveFileDialog::notesBoxFollowsTheNotesAndTheType()
+{
+    QFETCH(QByteArray, notes);
+    QFETCH(bool, unchecked);
+    QFETCH(bool, saved);
+    NotesManager::instance()->loadNotes(notes);
+    // Owned by a window, as the main window owns it.
+    QWidget window;
+    SaveFileDialog dialog(&window);
+    dialog.setNameFilters(filters);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCheckBox *box = notesBox(dialog);
+    QCOMPARE(box != nullptr, !notes.isEmpty());
+    if (box) {
+        // Shown and checked on the first show.
+        QVERIFY(box->isVisible());
+        QVERIFY(box->isChecked());
+        box->setChecked(!unchecked);
+        // Another type hides it and leaves the notes out; the native type brings it back.
+        dialog.selectNameFilter(filters.last());
+        QVERIFY(!box->isVisible());
+        dialog.applyNotesChoice();
+        QVERIFY(!NotesManager::instance()->saveNotes());
+        dialog.selectNameFilter(filters.first());
+        QVERIFY(box->isVisible());
+    }
+    dialog.applyNotesChoice();
+    QCOMPARE(NotesManager::instance()->saveNotes(), saved);
+    if (box) {
+        // Opened again, the box is checked again.
+        dialog.hide();
+        dialog.show();
+        QVERIFY(box->isVisible());
+        QVERIFY(box->isChecked());
+    }
+    NotesManager::instance()->loadNotes(QByteArray());
 }
 
 QTEST_MAIN(TstSaveFileDialog)

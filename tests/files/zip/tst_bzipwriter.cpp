@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 using namespace ZipTest;
@@ -70,6 +71,45 @@ void checkWithPython(const QString &path, qint64 start, const EntryMap &expected
     QCOMPARE(result.value(QStringLiteral("entries")).toObject().toVariantMap(), hashes);
 }
 
+// An archive target that takes a number of bytes and then refuses, as a full disk does.
+class FullDevice : public QBuffer
+{
+public:
+    explicit FullDevice(qint64 room) : m_room(room) {}
+
+protected:
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (pos() + size > m_room)
+            return -1;
+        return QBuffer::writeData(data, size);
+    }
+
+private:
+    qint64 m_room;
+};
+
+// The archive with the modification times of its records set to zero: two archives written a
+// moment apart differ there only.
+QByteArray withoutTimes(QByteArray archive)
+{
+    const int end = archive.size() - 22;
+    if (end < 0)
+        return archive;
+    const int count = qFromLittleEndian<quint16>(archive.constData() + end + 10);
+    int at = int(qFromLittleEndian<quint32>(archive.constData() + end + 16));
+    for (int i = 0; i < count && at + 46 <= archive.size(); ++i) {
+        const int local = int(qFromLittleEndian<quint32>(archive.constData() + at + 42));
+        memset(archive.data() + at + 12, 0, 4);
+        if (local + 30 <= archive.size())
+            memset(archive.data() + local + 10, 0, 4);
+        at += 46 + qFromLittleEndian<quint16>(archive.constData() + at + 28) +
+              qFromLittleEndian<quint16>(archive.constData() + at + 30) +
+              qFromLittleEndian<quint16>(archive.constData() + at + 32);
+    }
+    return archive;
+}
+
 } // namespace
 
 class TstBZipWriter : public QObject
@@ -86,6 +126,9 @@ private slots:
     void closeWithoutEntriesKeepsEarlierData();
     void unopenableSourceAddsNothing();
     void archiveThatCannotBeCreatedIsAnOpenError();
+    void entryWrittenAsProducedIsTheEntryAddedAtOnce_data();
+    void entryWrittenAsProducedIsTheEntryAddedAtOnce();
+    void entryWrittenAsProducedFailsWithItsDevice();
 };
 
 void TstBZipWriter::externalToolsAcceptArchive_data()
@@ -313,6 +356,71 @@ void TstBZipWriter::archiveThatCannotBeCreatedIsAnOpenError()
     QCOMPARE(writer.status(), BZipWriter::ZipOpenError);
     QVERIFY(!writer.canWrite());
     QVERIFY(!writer.addDataEntry(QStringLiteral("pages.xml"), QByteArray("x")));
+}
+
+void TstBZipWriter::entryWrittenAsProducedIsTheEntryAddedAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("piece");
+    QTest::newRow("an empty entry") << QByteArray() << 1;
+    QTest::newRow("a small entry byte by byte") << QByteArray("<?xml version=\"1.0\"?><sorvel/>") << 1;
+    const QByteArray xml =
+        QByteArray("    <BObject path=\"AAAABgAAAABASQAA\" pen=\"AKEAQAAAAAAAA\"/>\n").repeated(90000);
+    QTest::newRow("several megabytes in small writes") << xml << 61;
+    QTest::newRow("several megabytes in writes larger than a handed chunk") << xml << 1500000;
+    QTest::newRow("random bytes beyond the waiting limit") << randomBytes(9500000, 3) << 65536;
+}
+
+void TstBZipWriter::entryWrittenAsProducedIsTheEntryAddedAtOnce()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, piece);
+    QByteArray atOnce;
+    {
+        QBuffer target(&atOnce);
+        target.open(QIODevice::WriteOnly);
+        target.write("MSORVEL0001\x00", 12);
+        BZipWriter writer(&target);
+        QVERIFY(writer.addDataEntry(QStringLiteral("pages.xml"), content));
+        QVERIFY(writer.addDataEntry(QStringLiteral("photo.png"), randomBytes(5000, 9)));
+        writer.close();
+    }
+    QByteArray produced;
+    {
+        QBuffer target(&produced);
+        target.open(QIODevice::WriteOnly);
+        target.write("MSORVEL0001\x00", 12);
+        BZipWriter writer(&target);
+        QIODevice *entry = writer.startEntry(QStringLiteral("pages.xml"));
+        QVERIFY(entry);
+        QTest::ignoreMessage(QtWarningMsg, "BZip: \"other.xml\" waits: another entry is being written");
+        QVERIFY(!writer.startEntry(QStringLiteral("other.xml"))); // one at a time
+        for (int at = 0; at < content.size(); at += piece)
+            QCOMPARE(entry->write(content.constData() + at, qMin(piece, content.size() - at)),
+                     qint64(qMin(piece, content.size() - at)));
+        QVERIFY(writer.finishEntry());
+        QVERIFY(writer.addDataEntry(QStringLiteral("photo.png"), randomBytes(5000, 9)));
+        writer.close();
+        QCOMPARE(writer.status(), BZipWriter::ZipNoError);
+    }
+    QCOMPARE(withoutTimes(produced), withoutTimes(atOnce));
+}
+
+void TstBZipWriter::entryWrittenAsProducedFailsWithItsDevice()
+{
+    FullDevice target(200000);
+    target.open(QIODevice::WriteOnly);
+    BZipWriter writer(&target);
+    QIODevice *entry = writer.startEntry(QStringLiteral("random.bin"));
+    QVERIFY(entry);
+    const QByteArray content = randomBytes(4000000, 5);
+    QTest::ignoreMessage(QtWarningMsg, "BZipEntryStream: error writing data to device");
+    for (int at = 0; at < content.size(); at += 100000) {
+        if (entry->write(content.constData() + at, 100000) < 0)
+            break; // the producer hears of the failure at a later write
+    }
+    QVERIFY(!writer.finishEntry());
+    QCOMPARE(writer.status(), BZipWriter::ZipWriteError);
 }
 
 QTEST_MAIN(TstBZipWriter)
