@@ -6,6 +6,8 @@
 #include "app/settings.h"
 #include "app/usermessage.h"
 #include "board/graphicsview.h"
+#include "board/splitscreencontroller.h"
+#include "board/viewcontroller.h"
 #include "files/bdocumentmanager.h"
 
 #include <QCloseEvent>
@@ -15,6 +17,13 @@
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     qDebug() << "MainWindow::closeEvent";
+    // A changed half of the split screen is asked about first; the close comes again after.
+    SplitScreenController *split = ViewController::instance()->splitScreen();
+    if (split && split->holdsUnsavedWork()) {
+        event->ignore();
+        split->leave([this] { close(); });
+        return;
+    }
     if (lumoraAboutToClose()) {
         event->ignore();
         return;
@@ -29,6 +38,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         m_desktopView->close();
     Notification::instance()->disable();
     Notification::instance()->removeAll();
+    ViewController::instance()->deleteSplitScreen();
     event->accept();
 }
 

@@ -10,21 +10,19 @@
 #include <QPointer>
 #include <QRectF>
 
-#include <memory>
-
 class BDocument;
 class DocumentPages;
 class ObjectClipboard;
 class QGraphicsItem;
 class BImage;
 class BPath;
-class LineEraser;
-class HyperlinkOpener;
-class QGraphicsPathItem;
 class QGraphicsSceneDragDropEvent;
 class QGraphicsSceneMouseEvent;
 class QGraphicsView;
+class SplitScreenController;
 class QKeyEvent;
+class QPainter;
+class QTransform;
 class QWidget;
 
 // The controller of the main board, one per process: the scene event filter of the shown page,
@@ -38,25 +36,20 @@ public:
     ~ViewController() override;
 
     // ViewControllerBase
-    bool checkTools(const QPointF &scenePoint) override;
     Selection *selection() override;
-    void setPage(BPage *page) override;
     bool gesturesAllowed() const override { return true; }
-    void removeObjects(const BObjectList &objects) override;
     void onLockPropertyChange(BObject *object, bool toLock) override;
     void arbitraryPropertiesChanged(const BPropertiesList &props) override;
+    bool selectAt(const QPointF &scenePoint) override;
+    void hideEraserSquare() override;
 
-    // Binding: the document whose current page is shown, and the board view.
+    // Binding: the document whose current page is shown.
     void setBoardDocument(BDocument *document);
-    void updateViewScale(QGraphicsView *view);
 
     // Object creation
-    BObject *addSceneItemAt(const QPointF &scenePoint);
-    void addObjectToPage(BObject *object, bool skipRecording);
     void addObject(BObject *object);
     void addObjects(const BObjectList &objects);
     void addObjectUnselected(QObject *owner);
-    void relockObjects(const BObjectList &objects);
     void relockPageObjects();
     QPointF visibleTopLeft() const;
 
@@ -66,37 +59,10 @@ public:
     // Gives the Office import window the controller's parent widget again.
     void reparentToolWidgets();
 
-    // Line eraser: one step at a point (or at the fingers' centre), and the end of a drag, which
-    // records everything the drag cut as one undo step.
-    void eraseAt(const QPointF &scenePoint);
-    void commitLineEraser();
-
-    // Selecting
-    bool selectAt(const QPointF &scenePoint);
-    BObjectList objectsAt(const QPoint &viewPosition) const;
-    // The view's items at a viewport point, topmost first.
-    QList<QGraphicsItem *> itemsAtViewPoint(const QPointF &point) const;
-    bool findObjectRect(const BObjectList &objects, const QString &target, bool byHyperlink,
-                        QRectF &rect) const;
-
-    // Object effects
-    bool startAnimation(BObject *object, BSmartAnimation::Trigger trigger, BProperties &properties);
-    bool startAnimations(const BObjectList &objects, BSmartAnimation::Trigger trigger);
-    void stopAnimations(const BObjectList &objects);
-
-    // Recording
-    void requestObjectPropertiesChanged(const BObjectList &objects);
-    void recordObjectChanges(const BObjectList &objects);
-    void recordObjectRemoval(const BObjectList &objects);
-    void recordPropertyLists(const QString &text, const BPropertiesList &undoList,
-                             const BPropertiesList &redoList);
-
     // Item commands
     void moveItemsInZOrder(const BObjectList &objects, bool forward, bool toEnd);
     void flipItems(const BObjectList &objects, bool vertical, const QPointF &axis);
     void addMirroredCopies(const BObjectList &objects, const QPointF &axis, bool vertical);
-    // Anchor 0 top-left, 1 top-right, 2 centre, 3 bottom-left, 4 bottom-right of the object.
-    void moveViewToItem(const QString &id, bool animated, int anchor, bool positionLinksOnly);
 
     // Input routing helpers
     bool handleKeyPress(QKeyEvent *event);
@@ -104,29 +70,33 @@ public:
     static BPropertiesList appendPeerMessage(BPropertiesList list, const QString &text);
     void processPeerMessages(const BPropertiesList &list);
     void onPeerMessage(const QString &text);
-    void infiniteClone();
 
     // The owner of the board document, which rebuilds its pages for a received whole document.
     void setDocumentPages(DocumentPages *pages) { _documentPages = pages; }
     ObjectClipboard *clipboard() const { return _clipboard; }
 
-    bool isPressed() const { return _pressed; }
-    bool isMoved() const { return _moved; }
-    void setItemDragActive(bool active) { _itemDragActive = active; }
+    // Object export: the picture of an object (an image's own pixels; any other object as the
+    // board shows it, at its size there, on transparent or white) written to a picture file or
+    // a one-page PDF. False when nothing was written.
+    bool exportObject(BObject *object, const QString &name, bool transparent);
+    QImage objectPicture(BObject *object, bool transparent);
+    // The name the export dialog gives: the chosen file with the selected filter's extension.
+    static QString exportFileName(const QString &chosen, const QString &filter);
+    // Paints an object and everything it holds through its scene transform and then transform.
+    void paintObject(QPainter *painter, BObject *object, const QTransform &transform);
+    void paintItem(QPainter *painter, QGraphicsItem *item, const QTransform &transform);
 
-    // Auxiliary graphics live on the scene only while they are drawn; they are never recorded.
-    static bool isAuxiliaryKind(int type);
+    // Split screen: two boards of their own over the main window, made at the first start.
+    SplitScreenController *splitScreen() const { return _splitScreen; }
+    void deleteSplitScreen();
+
+    using ViewControllerBase::addSceneItem;
 
 public slots:
-    BObject *addSceneItem(QRectF rect, ToolSelection::Tools tool, bool setCreated = false,
-                          int creationTime = -1);
     BObject *addSceneItem(ToolSelection::Tools tool, QRectF rect);
-    void requestObjectPropertiesChanged(BObject *object = nullptr) override;
     void updatePagesList() override;
     void setEraserUpdate(BPropertiesList propertiesList);
-    void removeSceneObject(BObject *object);
-    void setSelection(QPainterPath area);
-    void clearPage();
+    void startSplitScreen();
     void itemDelete();
     void itemCut();
     void itemCopy();
@@ -135,8 +105,6 @@ public slots:
     void setBackground();
     // The theme window is not built yet; the shortcut reaches this slot.
     void showThemeWidget();
-    // The grey square shown while several fingers erase.
-    void hideEraserSquare();
     void itemGroup();
     void itemUnGroup();
     void itemClone();
@@ -152,7 +120,9 @@ public slots:
     void itemReversalHorizontal();
     void itemReversalVertical();
     void itemHyperLinkClicked(QString link, int kind);
-    void moveViewToPos(QPointF position, bool isAnimated = false);
+    // Saves the first selected object; an empty name asks for one with a save dialog.
+    void itemExport();
+    void itemExport(QString saveName);
     void updateDefaultBackground(bool save);
     void textEditHide();
     // A file at a view position; (0, 0) means the centre of the view.
@@ -177,11 +147,8 @@ signals:
     void documentUpdate(BPropertiesList properties, bool isFull);
     void pasteAvailable();
     void pasteNotAvailable();
-    void isItemSelected(bool selected);
     void reloadDocument();
     void pressEventTriggered();
-    void objectPropertiesChangedNotify();
-    void objectAboutToDeletedNotify(BObjectList objects);
     void doneProcessingIncomingMessage();
     void invalidatePropertyBrowserObject(BObject *object);
     void invalidatePropertyBrowser();
@@ -189,6 +156,18 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void publish(const BPropertiesList &maps, bool changesDocument) override;
+    void pressStarted() override;
+    bool selectsWithoutTool() const override;
+    bool multiClickPress(const QPointF &scenePoint) override;
+    bool isSizingItem() const override { return !_sizedItem.isNull(); }
+    void finishSizingItem() override { _sizedItem.clear(); }
+    void forgetObject(BObject *object) override;
+    void showEraserSquare(const QRectF &square) override;
+    void pageLeaving() override;
+    void openHyperlink(const QString &link, int kind) override;
+    bool webLinksOpenDesktop() const override { return true; }
+    void openDocumentLink(const QString &link) override;
 
 private slots:
     void postImporterMessage(const QString &text);
@@ -197,38 +176,19 @@ private:
     explicit ViewController(QObject *parent);
     void importOfficeDocument(const QString &path);
     BImage *dropImage(const QPointF &pos, const QString &path);
-    bool scenePress(QGraphicsSceneMouseEvent *event);
-    bool sceneMove(QGraphicsSceneMouseEvent *event);
-    bool sceneRelease(QGraphicsSceneMouseEvent *event);
     bool sceneDoubleClick(QGraphicsSceneMouseEvent *event);
     bool sceneDrop(QGraphicsSceneDragDropEvent *event);
-    bool fillShapeAt(const QPointF &scenePoint);
-    void forgetObject(BObject *object);
     BObjectList clipboardSubjects(bool releaseSelection);
-    void openHyperlink(const QString &link, int kind);
     void reverseSelection(bool vertical);
-    void openLink(const QString &link, bool isWebLink);
-    void turnToPageIndex(int index);
     bool sendsUpdates() const;
     void sendUpdate(const BPropertiesList &maps);
-    QRectF eraserSquareAt(const QPointF &point);
-    void showEraserSquare(const QRectF &square);
-    void cutStroke(BPath *stroke);
+    static bool writePdf(const QImage &picture, const QString &name);
 
-    QGraphicsPathItem *_originCross = nullptr;
     GuardedObject _sizedItem;
-    // The object the press in progress created, until its release records it once.
-    GuardedObject _createdByPress;
-    double _viewScale = 1.0;
-    bool _pressed = false;
-    bool _cloneStarted = false;
-    bool _moved = false;
-    bool _itemDragActive = false;
     QPointer<QObject> _officeImporter;
     DocumentPages *_documentPages = nullptr;
     ObjectClipboard *_clipboard = nullptr;
-    std::unique_ptr<LineEraser> _lineEraser;
     // Lives on the page's scene, which deletes it with the page.
     QPointer<BPath> _eraserSquare;
-    HyperlinkOpener *_linkOpener = nullptr;
+    SplitScreenController *_splitScreen = nullptr;
 };

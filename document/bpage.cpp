@@ -32,9 +32,9 @@ QTransform zoomTransform()
 
 } // namespace
 
-BPage::BPage(const QString &id)
+BPage::BPage(const QString &id, BoardController *controller)
     : _id(id.isEmpty() ? QStringLiteral("page.") + generateUniqueId(4) : id), _preview(defaultSize),
-      _viewTransform(zoomTransform())
+      _controller(controller), _viewTransform(zoomTransform())
 {
     _preview.fill(Qt::white);
     setItemIndexMethod(QGraphicsScene::NoIndex);
@@ -43,7 +43,7 @@ BPage::BPage(const QString &id)
 
 BPage::BPage(const BPage &other)
     : QGraphicsScene(), _id(QStringLiteral("page.") + generateUniqueId(6)), _background(other._background),
-      _preview(other._preview), _viewTransform(zoomTransform())
+      _preview(other._preview), _controller(other._controller), _viewTransform(zoomTransform())
 {
     createShade();
     for (const BObject *source : other._objects)
@@ -385,7 +385,7 @@ QRect BPage::shadeRect() const
 
 bool BPage::isShownPage() const
 {
-    BoardController *controller = BoardController::mainController();
+    BoardController *controller = _controller ? _controller : BoardController::mainController();
     return controller && controller->page() == this;
 }
 
@@ -418,6 +418,7 @@ void BPage::removeShade()
 
 void BPage::shadeChanged()
 {
-    if (BoardController *controller = BoardController::mainController())
+    // A page of a split-screen half goes to that half's board, which sends nothing to the class.
+    if (BoardController *controller = _controller ? _controller : BoardController::mainController())
         controller->arbitraryPropertiesChanged({properties()});
 }

@@ -718,6 +718,8 @@ if __name__ == "__main__":
     sys.dont_write_bytecode = True
     import tool_icons
     tool_icons.register(sys.modules[__name__])
+    import session_icons
+    session_icons.register(sys.modules[__name__])
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     write_all(sys.argv[1])
