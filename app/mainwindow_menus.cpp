@@ -5,6 +5,7 @@
 
 #include "app/settings.h"
 #include "board/toolselection.h"
+#include "board/viewcontroller.h"
 #include "menus/modern/modernmenu.h"
 
 #include <QLayout>
@@ -28,6 +29,10 @@ void MainWindow::buildMenus()
     connect(m_modernMenu, &ModernMenu::updatePullOutButtonsPosRequest, this,
             &MainWindow::updatePullOutButtonsPos);
     m_modernMenu->setVisible(!settings->classicMode());
+    // The selection menu keeps clear of a docked menu's open panel; the side panels' width is
+    // not reported yet.
+    ViewController::instance()->setMenuPanelExtents(
+        [this] { return isModernMenuVisible() ? modernMenuPanelHeight() : 0; }, [] { return 0; });
 }
 
 void MainWindow::giveMenusDocument(BDocument *document)
@@ -39,6 +44,9 @@ void MainWindow::giveMenusDocument(BDocument *document)
 // Shows one style and hides the other.
 void MainWindow::showMenuStyle(bool classic)
 {
+    ViewController *controller = ViewController::instance();
+    controller->setClassicMode(classic);
+    controller->setSelectionMenuWidget(classic ? nullptr : m_modernMenu);
     if (!m_modernMenu)
         return;
     m_modernMenu->setVisible(!classic);

@@ -1,6 +1,7 @@
 #include "board/selection.h"
 
 #include "app/settings.h"
+#include "board/selectionmenuinterface.h"
 #include "board/toolselection.h"
 #include "board/viewcontrollerbase.h"
 #include "document/bobject.h"
@@ -441,6 +442,7 @@ void Selection::prepareSelection(bool checkClone)
     _dragFromFilter = false;
 
     if (objects.isEmpty()) {
+        hideSelectionMenu();
         hide();
         return;
     }
@@ -454,6 +456,7 @@ void Selection::prepareSelection(bool checkClone)
         _tableSelected = true;
         qDebug() << "Selected table";
     }
+    showMenuForSelection(objects);
     setFocus();
     if (QWidget *view = boardView())
         view->setFocus(Qt::OtherFocusReason);
@@ -472,11 +475,15 @@ void Selection::removeSelectedItems()
         if (_textEditMode) {
             _textEditMode = false;
             emit textSelectionDisabled();
+            // The controller's end of the edit may have let the objects go already.
+            if (_selectedObjects.isEmpty())
+                return;
         }
         _lastSelectedObjects = _selectedObjects;
         _selectedObjects.clear();
         updateContentRect();
         _penColor = QColor();
+        hideSelectionMenu();
         hide();
     }
     // A frame that was dragged stays selected in the scene until it is released here.
@@ -497,6 +504,7 @@ void Selection::deleteSelectedObjects(BPage *page)
     if (!_contentRect.isNull())
         qDebug() << "Rect after object deletion is not empty! Error.";
     _penColor = QColor();
+    hideSelectionMenu();
     hide();
 }
 
@@ -523,11 +531,6 @@ QPoint Selection::mapToBoardView(const QPointF &itemPoint) const
         return QPoint(0, 0);
     }
     return view->mapFromScene(mapToScene(itemPoint));
-}
-
-void Selection::repositionFloatingWidgets()
-{
-    // The selection menu, the media bar and the text bar are placed here once they exist.
 }
 
 // ---- style commands
@@ -597,6 +600,14 @@ void Selection::focusOutEvent(QFocusEvent *event)
     Q_UNUSED(event)
     if (_lockFrame || _infiniteClone)
         return;
+    if (SelectionMenuInterface *menu = selectionMenu();
+        menu && (menu->menuWidget()->isVisible() || menu->isEditMenuVisible()) && menu->isUnderCursor()) {
+        if (QWidget *view = boardView())
+            view->setFocus();
+        else
+            qDebug() << "View is null";
+        return;
+    }
     if (_menuWidget && _menuWidget->rect().contains(_menuWidget->mapFromGlobal(QCursor::pos())))
         return;
     if ((_classicMenu && _classicMenu->isVisible()) || _textEditMode)
@@ -694,5 +705,6 @@ bool Selection::pressBadges(const QPointF &p)
     _reversalMode = false;
     _mirrorMode = false;
     updateContentRect();
+    showSelectionMenu();
     return false;
 }

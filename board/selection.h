@@ -16,6 +16,7 @@
 
 class BObject;
 class BPage;
+class SelectionMenuInterface;
 class QGraphicsSceneMouseEvent;
 class QPainterPath;
 
@@ -55,6 +56,9 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
     void setClassicMenu(QWidget *menu) { _classicMenu = menu; }
+    // The modern style's menu beside the frame, or null; borrowed.
+    void setSelectionMenu(SelectionMenuInterface *menu);
+    SelectionMenuInterface *selectionMenu() const;
     void setMenuWidget(QWidget *widget) { _menuWidget = widget; }
     void setHandleScale(double k);
     double handleScale() const { return _handleScale; }
@@ -111,8 +115,11 @@ public:
     void setPenWidth(int width);
     void toggleShapeExtra(int kind);
 
-    // Floating widgets that accompany a selection; none is built into the frame yet.
+    // Floating widgets that accompany a selection: the selection menu is placed beside the
+    // rotate handle, or over the frame's left while its action list is open.
     void repositionFloatingWidgets();
+    QPoint selectionMenuPoint();
+    QPoint editMenuPoint();
 
     // Transforms of the selected objects; the controller records them when the drag ends.
     void moveSelectedObjects(const QPointF &delta);
@@ -203,6 +210,9 @@ private:
     void paintLockFrame(QPainter *painter);
     void paintCloneFrame(QPainter *painter);
     void paintBadges(QPainter *painter);
+    void showMenuForSelection(const BObjectList &objects);
+    void hideSelectionMenu();
+    void showSelectionMenu();
     void removeDeletedObjects(BPage *page, const BObjectList &objects);
 
     QPen _framePen;
@@ -211,6 +221,10 @@ private:
     QHash<int, QRectF> _handleRects;
     int _activeHandle = -1;
     QWidget *_classicMenu = nullptr;
+    SelectionMenuInterface *_selectionMenu = nullptr;
+    QPointer<QWidget> _selectionMenuWidget;
+    // The menu stands left of the frame; its action list opens leftwards too.
+    bool _menuFlipped = false;
     QList<Entry> _selectedObjects;
     QList<Entry> _lastSelectedObjects;
     QList<Entry> _cloneSources;
@@ -249,6 +263,8 @@ private:
     QColor _penColor;
     QColor _fillColor;
     QPointF _lastScenePos;
+    // Gap between the frame and the selection menu.
+    int _menuMargin = 20;
     double _appliedAngle = 0;
     double _rawAngle = 0;
     bool _moved = false;

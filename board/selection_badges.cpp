@@ -3,6 +3,7 @@
 #include "board/selection.h"
 
 #include "app/settings.h"
+#include "board/selectionmenuinterface.h"
 #include "board/toolselection.h"
 #include "board/viewcontrollerbase.h"
 #include "document/bgroup.h"
@@ -259,9 +260,12 @@ void Selection::toggleInfiniteClone()
     if (_infiniteClone) {
         _cloneSources.clear();
         _infiniteClone = false;
+        if (SelectionMenuInterface *menu = selectionMenu())
+            menu->showSelectionMenu();
     } else {
         _cloneSources = _selectedObjects;
         _infiniteClone = true;
+        hideSelectionMenu();
     }
     update();
 }
@@ -367,6 +371,8 @@ void Selection::setEditTextMode(bool on)
             return;
         }
         setFlag(QGraphicsItem::ItemIsMovable, false);
+        // The text bar takes the menu's place while the text is edited.
+        hideSelectionMenu();
         if (QGraphicsItem *item = objects.first()->graphicsItem()) {
             item->setParentItem(this);
             item->setFlag(QGraphicsItem::ItemIsSelectable, false);

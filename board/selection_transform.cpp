@@ -381,18 +381,25 @@ void Selection::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 
 // ---- mirror and reversal handle sets
 
+// The handle sets stand where the menu would; the menu comes back when the mode ends.
 void Selection::setMirrorMode(bool on)
 {
     _reversalMode = false;
     _mirrorMode = on;
+    if (on)
+        hideSelectionMenu();
     updateContentRect();
+    update();
 }
 
 void Selection::setReversalMode(bool on)
 {
     _mirrorMode = false;
     _reversalMode = on;
+    if (on)
+        hideSelectionMenu();
     updateContentRect();
+    update();
 }
 
 // ---- opacity around a drag

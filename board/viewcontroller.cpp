@@ -199,6 +199,20 @@ void ViewController::pageLeaving()
     emit invalidateAndHidePropertyBrowser();
 }
 
+void ViewController::pageShown()
+{
+    itemPasteFromDesktop();
+}
+
+void ViewController::viewTaken()
+{
+    // The object menu of the current style follows the board view.
+    if (Settings::instance()->classicMode())
+        setClassicMode(true);
+    else
+        setSelectionMenu();
+}
+
 // ---- board commands
 
 void ViewController::itemDelete()

@@ -4,11 +4,14 @@
 #include "board/viewcontrollerbase.h"
 #include "document/bsmartanimation.h"
 
+#include <QColor>
 #include <QImage>
 #include <QList>
 #include <QPoint>
 #include <QPointer>
 #include <QRectF>
+
+#include <functional>
 
 class BDocument;
 class DocumentPages;
@@ -24,6 +27,7 @@ class QKeyEvent;
 class QPainter;
 class QTransform;
 class QWidget;
+class SelectionMenuInterface;
 
 // The controller of the main board, one per process: the scene event filter of the shown page,
 // the tool dispatch, object creation, change recording and the slots behind the board commands.
@@ -92,6 +96,17 @@ public:
 
     using ViewControllerBase::addSceneItem;
 
+    // Object menus: the selection menu of the modern style, created once and wired to the item
+    // slots; the style switch; the application's menu widget handed to the frame.
+    void setSelectionMenu();
+    void setClassicMode(bool classic);
+    void setSelectionMenuWidget(QObject *widget);
+    SelectionMenuInterface *selectionMenu() const;
+    // The modern menu's open panel height and side panel width, insets for the menu placement.
+    int menuPanelHeight() const { return m_menuPanelHeight ? m_menuPanelHeight() : 0; }
+    int menuPanelWidth() const { return m_menuPanelWidth ? m_menuPanelWidth() : 0; }
+    void setMenuPanelExtents(std::function<int()> height, std::function<int()> width);
+
 public slots:
     BObject *addSceneItem(ToolSelection::Tools tool, QRectF rect);
     void updatePagesList() override;
@@ -125,6 +140,28 @@ public slots:
     void itemExport(QString saveName);
     void updateDefaultBackground(bool save);
     void textEditHide();
+    // Item slots behind the object menus (viewcontroller_menus.cpp, viewcontroller_styles.cpp).
+    void itemLock();
+    void itemMirrored();
+    void itemReversal();
+    void itemSetPenWidth(int width);
+    void itemSetPenColor(QColor color);
+    void itemSetFillColor(QColor color);
+    void itemCenter();
+    void itemRadius();
+    void itemInscribed();
+    void itemAddToResources();
+    void itemReadAloud();
+    void itemRecognizeHandwriting();
+    void itemSmartAnimation();
+    void itemReplay();
+    void itemImageOcr();
+    void itemImageSlice();
+    void itemCopyToDocument();
+    void itemPasteFromDesktop();
+    void checkOsClipboard();
+    void setClipboardDisabled(bool disabled);
+    void toggleInfiniteClone();
     // A file at a view position; (0, 0) means the centre of the view.
     void addFileItem(QString file, QPoint pos);
     // One new page per picture, each holding its picture.
@@ -153,6 +190,8 @@ signals:
     void invalidatePropertyBrowserObject(BObject *object);
     void invalidatePropertyBrowser();
     void invalidateAndHidePropertyBrowser();
+    // The menus' "Show Property Editor": the property browser shows itself for the selection.
+    void showPropertyBrowserRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -165,12 +204,16 @@ protected:
     void forgetObject(BObject *object) override;
     void showEraserSquare(const QRectF &square) override;
     void pageLeaving() override;
+    void pageShown() override;
+    void viewTaken() override;
     void openHyperlink(const QString &link, int kind) override;
     bool webLinksOpenDesktop() const override { return true; }
     void openDocumentLink(const QString &link) override;
 
 private slots:
     void postImporterMessage(const QString &text);
+    // A menu signal whose action this board does not have yet.
+    void menuActionNotAvailable();
 
 private:
     explicit ViewController(QObject *parent);
@@ -191,4 +234,8 @@ private:
     // Lives on the page's scene, which deletes it with the page.
     QPointer<BPath> _eraserSquare;
     SplitScreenController *_splitScreen = nullptr;
+    SelectionMenuInterface *m_selectionMenu = nullptr;
+    QPointer<QWidget> m_selectionMenuWidget;
+    std::function<int()> m_menuPanelHeight;
+    std::function<int()> m_menuPanelWidth;
 };

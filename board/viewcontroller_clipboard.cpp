@@ -1,6 +1,7 @@
 // Clipboard commands of the board controller: cut, copy and paste of the selected objects.
 #include "board/viewcontroller.h"
 
+#include "app/settings.h"
 #include "board/selection.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
@@ -53,4 +54,38 @@ void ViewController::itemPaste()
         object->clearKnownProperties();
     }
     requestObjectPropertiesChanged(pasted);
+}
+
+void ViewController::itemCopyToDocument()
+{
+    if (Settings::instance()->isPaintingBlocked())
+        return;
+    const BObjectList objects = selection()->selectedObjects();
+    if (!objects.isEmpty())
+        _clipboard->copyToDocument(objects);
+}
+
+// What copy-to-document kept arrives on the page shown next, in the other document.
+void ViewController::itemPasteFromDesktop()
+{
+    const BObjectList pasted = _clipboard->pasteFromDesktop(_page, QPointF(0, 0));
+    if (pasted.isEmpty())
+        return;
+    for (BObject *object : pasted)
+        object->clearKnownProperties();
+    requestObjectPropertiesChanged(pasted);
+}
+
+void ViewController::checkOsClipboard()
+{
+    _clipboard->osClipboardChanged();
+}
+
+void ViewController::setClipboardDisabled(bool disabled)
+{
+    _clipboard->setLocked(disabled);
+    if (_clipboard->hasObjects())
+        emit pasteAvailable();
+    else
+        emit pasteNotAvailable();
 }

@@ -128,10 +128,17 @@ void ViewController::moveItemsInZOrder(const BObjectList &objects, bool forward,
             i += step;
         }
     }
+    // The new order is one step, so that undo brings the old one back and the class sees it.
+    BObjectList changed;
     for (int z = 0; z < order.size(); ++z) {
-        if (QGraphicsItem *item = order.at(z)->graphicsItem())
-            item->setZValue(z);
+        QGraphicsItem *item = order.at(z)->graphicsItem();
+        if (!item || item->zValue() == z)
+            continue;
+        item->setZValue(z);
+        changed.append(order.at(z));
     }
+    if (!changed.isEmpty())
+        requestObjectPropertiesChanged(changed);
 }
 
 // ---- mirrored copies and reversal

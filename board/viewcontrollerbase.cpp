@@ -132,6 +132,7 @@ void ViewControllerBase::setPage(BPage *page)
         page->showShade();
     if (_view)
         _view->setPage(page);
+    pageShown();
     for (BObject *object : page->objects()) {
         if (object->graphicsItem())
             object->graphicsItem()->setSelected(false);
@@ -158,6 +159,7 @@ void ViewControllerBase::updateViewScale(QGraphicsView *view)
         _page->showInView(_view);
         _view->setPage(_page);
     }
+    viewTaken();
 }
 
 void ViewControllerBase::relockObjects(const BObjectList &objects)

@@ -185,6 +185,10 @@ protected:
     virtual void showEraserSquare(const QRectF &square);
     // The shown page is about to be replaced.
     virtual void pageLeaving() {}
+    // A page is now shown in the view.
+    virtual void pageShown() {}
+    // The controller now works with a board view (updateViewScale).
+    virtual void viewTaken() {}
     // A link found by a tap on a locked object (the main board lets its frame announce it).
     virtual void openHyperlink(const QString &link, int kind);
     // A web link switches the main board to desktop mode.

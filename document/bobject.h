@@ -79,6 +79,8 @@ public:
     void setReplicate(bool replicate) { _replicate = replicate; }
     bool isRevealer() const { return _revealer; }
     void setRevealer(bool revealer) { _revealer = revealer; }
+    // Objects with an editor of their own (texts, charts) offer an edit button in the menus.
+    bool hasEditAction() const { return _hasEditAction; }
 
     QGraphicsItem *graphicsItem() const { return _graphicsItem; }
 
@@ -136,6 +138,7 @@ protected:
     BProperties _knownProperties;
     BProperties _previousProperties;
     bool _hasChildObjects = false;
+    bool _hasEditAction = false;
     QGraphicsItem *_graphicsItem = nullptr;
     BSmartAnimation *_smartAnimation = nullptr;
     int _objectType = 0;

@@ -61,6 +61,7 @@ void BText::initialize()
 {
     setGraphicsItem(this);
     setObjectType(ToolSelection::T_TEXT);
+    _hasEditAction = true;
     _editMode = false;
     _editing = false;
 }

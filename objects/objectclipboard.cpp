@@ -1,14 +1,25 @@
 #include "objects/objectclipboard.h"
 
+#include "board/toolselection.h"
+#include "document/bimage.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "document/bsmartanimation.h"
+#include "document/btext.h"
 
+#include <QClipboard>
 #include <QDebug>
 #include <QGraphicsItem>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QRandomGenerator>
+#include <QTextDocument>
 
-ObjectClipboard::ObjectClipboard(QObject *parent) : QObject(parent) {}
+ObjectClipboard::ObjectClipboard(QObject *parent) : QObject(parent)
+{
+    if (QClipboard *system = QGuiApplication::clipboard())
+        connect(system, &QClipboard::dataChanged, this, &ObjectClipboard::osClipboardChanged);
+}
 
 ObjectClipboard::~ObjectClipboard()
 {
@@ -45,8 +56,9 @@ BObject *ObjectClipboard::copyOf(const BObject *object)
 
 void ObjectClipboard::copy(const BObjectList &objects, bool mirrorToSystem)
 {
-    Q_UNUSED(mirrorToSystem)
     discardItems();
+    if (objects.size() == 1 && mirrorToSystem)
+        putOnSystemClipboard(objects.first());
     for (const BObject *object : objects) {
         if (BObject *copy = copyOf(object))
             m_store.append(copy);
@@ -58,6 +70,8 @@ void ObjectClipboard::copy(const BObjectList &objects, bool mirrorToSystem)
 void ObjectClipboard::cut(const BObjectList &objects)
 {
     discardItems();
+    if (objects.size() == 1)
+        putOnSystemClipboard(objects.first());
     for (BObject *object : objects) {
         if (!object)
             continue;
@@ -138,4 +152,68 @@ BObjectList ObjectClipboard::pasteFromDesktop(BPage *page, const QPointF &offset
     qDeleteAll(m_desktopStore);
     m_desktopStore.clear();
     return pasted;
+}
+
+// Only texts and images have a form other programs read. The clipboard's own signals are held
+// back meanwhile, so the program does not take its own data back in as a new object.
+void ObjectClipboard::putOnSystemClipboard(const BObject *object)
+{
+    QClipboard *system = QGuiApplication::clipboard();
+    if (!system || !object)
+        return;
+    const QSignalBlocker blocker(system);
+    if (object->objectType() == ToolSelection::T_TEXT) {
+        const auto *text = dynamic_cast<const BText *>(object);
+        if (!text)
+            return;
+        auto *data = new QMimeData;
+        data->setHtml(text->document()->toHtml());
+        data->setText(text->document()->toPlainText());
+        system->setMimeData(data);
+    } else if (object->objectType() == ToolSelection::T_IMAGE) {
+        if (const auto *image = dynamic_cast<const BImage *>(object))
+            system->setImage(image->toImage());
+    }
+}
+
+void ObjectClipboard::copyTemporary(BObject *object)
+{
+    copy({object}, false);
+    delete object;
+}
+
+void ObjectClipboard::osClipboardChanged()
+{
+    QClipboard *system = QGuiApplication::clipboard();
+    const QMimeData *data = system ? system->mimeData() : nullptr;
+    if (!data)
+        return;
+    if (data->hasImage()) {
+        const QPixmap pixmap = QPixmap::fromImage(qvariant_cast<QImage>(data->imageData()));
+        if (pixmap.isNull()) {
+            qDebug() << "Info: OS clipboard has empty image";
+            return;
+        }
+        auto *image = new BImage();
+        image->setPixmap(QPointF(0, 0), pixmap);
+        copyTemporary(image);
+    } else if (data->hasHtml()) {
+        const QString html = data->html();
+        if (html.isEmpty()) {
+            qDebug() << "Info: OS clipboard has empty HTML";
+            return;
+        }
+        auto *text = new BText();
+        text->setHtml(html);
+        copyTemporary(text);
+    } else if (data->hasText()) {
+        const QString plain = data->text();
+        if (plain.isEmpty()) {
+            qDebug() << "Info: OS clipboard has empty text";
+            return;
+        }
+        auto *text = new BText();
+        text->setHtml(plain);
+        copyTemporary(text);
+    }
 }

@@ -10,8 +10,9 @@ class BPage;
 
 // The program's own clipboard of page objects: copies (or the cut objects themselves) kept as
 // live objects and pasted into a page with a small random shift, and a second store of copies
-// that the next page shown receives. It owns every object it holds. The system clipboard is not
-// used yet: what is copied here stays inside the program.
+// that the next page shown receives. It owns every object it holds. A single copied or cut text
+// or image goes to the system clipboard too, and what another program copies (an image, HTML or
+// text) becomes the object to paste.
 class ObjectClipboard : public QObject
 {
     Q_OBJECT
@@ -34,8 +35,13 @@ signals:
     void pasteAvailable();
     void pasteNotAvailable();
 
+public slots:
+    void osClipboardChanged();
+
 private:
     void discardItems();
+    void putOnSystemClipboard(const BObject *object);
+    void copyTemporary(BObject *object);
     void announce();
     static BObject *copyOf(const BObject *object);
 

@@ -720,6 +720,8 @@ if __name__ == "__main__":
     tool_icons.register(sys.modules[__name__])
     import session_icons
     session_icons.register(sys.modules[__name__])
+    import selection_menu_icons
+    selection_menu_icons.register(sys.modules[__name__])
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     write_all(sys.argv[1])

@@ -182,7 +182,8 @@ void TstItemCommands::stackingOrder()
     }
     QCOMPARE(now, order);
     QCOMPARE(z, zValues);
-    QCOMPARE(board->commandCount(), 0);
+    // A new stacking is one step for undo and the class; an unchanged one records nothing.
+    QCOMPARE(board->commandCount(), z == start ? 0 : 1);
 }
 
 void TstItemCommands::mirroredCopyAcrossAFrameEdge_data()

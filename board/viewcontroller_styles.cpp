@@ -1,0 +1,105 @@
+// Item slots of the board controller on the selection's state and looks: lock, the mirror and
+// reversal handle sets, pen width and colours, shape marks, infinite clone and image slicing,
+// and the commands whose object kinds or helpers are not part of this board yet.
+#include "board/viewcontroller.h"
+
+#include "board/selection.h"
+#include "document/bobject.h"
+
+#include <QDebug>
+
+void ViewController::itemLock()
+{
+    Selection *frame = selection();
+    const BObjectList objects = frame->selectedObjects();
+    if (objects.isEmpty())
+        return;
+    frame->lockSelectedObjects();
+    requestObjectPropertiesChanged(objects);
+}
+
+void ViewController::itemMirrored()
+{
+    selection()->setMirrorMode(true);
+}
+
+void ViewController::itemReversal()
+{
+    selection()->setReversalMode(true);
+}
+
+// Width and fill follow a slider; they are recorded once, when the menu reports the end of the
+// edit (objectBorderChanged, objectFillChanged). A picked pen colour is one step at once.
+void ViewController::itemSetPenWidth(int width)
+{
+    selection()->setPenWidth(width);
+}
+
+void ViewController::itemSetPenColor(QColor color)
+{
+    selection()->setPenColor(color);
+    requestObjectPropertiesChanged();
+}
+
+void ViewController::itemSetFillColor(QColor color)
+{
+    selection()->setFillColor(color);
+}
+
+void ViewController::itemCenter()
+{
+    selection()->toggleShapeExtra(0);
+}
+
+void ViewController::itemRadius()
+{
+    selection()->toggleShapeExtra(1);
+}
+
+void ViewController::itemInscribed()
+{
+    selection()->toggleShapeExtra(2);
+}
+
+void ViewController::toggleInfiniteClone()
+{
+    selection()->toggleInfiniteClone();
+}
+
+void ViewController::itemImageSlice()
+{
+    if (Selection *frame = existingSelection())
+        frame->startImageSlice();
+}
+
+void ViewController::itemAddToResources()
+{
+    // The resource bank takes its items by drag and drop; the menu entry is never offered.
+}
+
+void ViewController::itemReadAloud()
+{
+    qDebug() << "ViewController: text-to-speech is not available on this board yet";
+}
+
+void ViewController::itemRecognizeHandwriting()
+{
+    qDebug() << "void ViewController::itemRecognizeHandwriting()"
+             << "handwriting recognition is not available on this board yet";
+}
+
+void ViewController::itemSmartAnimation()
+{
+    qDebug() << "ViewController: the object effect settings are not available on this board yet";
+}
+
+void ViewController::itemReplay()
+{
+    qDebug() << "void ViewController::itemReplay()"
+             << "object replay is not available on this board yet";
+}
+
+void ViewController::itemImageOcr()
+{
+    qDebug() << "ViewController: image text recognition is not available on this board yet";
+}
