@@ -1,6 +1,7 @@
 #include "board/selection.h"
 
 #include "app/settings.h"
+#include "board/boardpanels.h"
 #include "board/selectionmenuinterface.h"
 #include "board/toolselection.h"
 #include "board/viewcontrollerbase.h"
@@ -442,6 +443,7 @@ void Selection::prepareSelection(bool checkClone)
     _dragFromFilter = false;
 
     if (objects.isEmpty()) {
+        hideTextEditor();
         hideSelectionMenu();
         hide();
         return;
@@ -456,10 +458,16 @@ void Selection::prepareSelection(bool checkClone)
         _tableSelected = true;
         qDebug() << "Selected table";
     }
+    if (objects.size() == 1 && objects.first()->objectType() == ToolSelection::T_TEXT && _textEditMode) {
+        setEditTextMode(true);
+        return;
+    }
     showMenuForSelection(objects);
     setFocus();
     if (QWidget *view = boardView())
         view->setFocus(Qt::OtherFocusReason);
+    if (objects.size() == 1)
+        preparePropertyBrowser(objects.first());
 }
 
 void Selection::removeSelectedItems()
@@ -467,22 +475,21 @@ void Selection::removeSelectedItems()
     qDebug() << "Selection::removeSelectedItems";
     if (!_selectedObjects.isEmpty()) {
         clearLockFrameSelection();
+        // Leaving the edit may release the objects already (the text bar lets go of them).
+        if (_textEditMode)
+            setEditTextMode(false);
+    }
+    if (!_selectedObjects.isEmpty()) {
         for (BObject *object : selectedObjects()) {
             if (object->graphicsItem())
                 object->graphicsItem()->setSelected(false);
         }
         _tableSelected = false;
-        if (_textEditMode) {
-            _textEditMode = false;
-            emit textSelectionDisabled();
-            // The controller's end of the edit may have let the objects go already.
-            if (_selectedObjects.isEmpty())
-                return;
-        }
         _lastSelectedObjects = _selectedObjects;
         _selectedObjects.clear();
         updateContentRect();
         _penColor = QColor();
+        hideTextEditor();
         hideSelectionMenu();
         hide();
     }
@@ -611,6 +618,8 @@ void Selection::focusOutEvent(QFocusEvent *event)
     if (_menuWidget && _menuWidget->rect().contains(_menuWidget->mapFromGlobal(QCursor::pos())))
         return;
     if ((_classicMenu && _classicMenu->isVisible()) || _textEditMode)
+        return;
+    if (isTextEditorShown() && _textEditUi->isUnderCursor())
         return;
     qDebug() << "focus out - remove selection";
     removeSelectedItems();

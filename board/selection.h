@@ -16,6 +16,10 @@
 
 class BObject;
 class BPage;
+namespace BoardPanels {
+class PropertyPanel;
+class TextEditor;
+} // namespace BoardPanels
 class SelectionMenuInterface;
 class QGraphicsSceneMouseEvent;
 class QPainterPath;
@@ -56,6 +60,11 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
     void setClassicMenu(QWidget *menu) { _classicMenu = menu; }
+    // The rich-text bar of in-place editing, owned by the controller.
+    void setTextEditUi(BoardPanels::TextEditor *editor);
+    BoardPanels::TextEditor *textEditUi() const;
+    // The geometry panel, made on the first selection of one object.
+    BoardPanels::PropertyPanel *propertyBrowser() const;
     // The modern style's menu beside the frame, or null; borrowed.
     void setSelectionMenu(SelectionMenuInterface *menu);
     SelectionMenuInterface *selectionMenu() const;
@@ -120,6 +129,7 @@ public:
     void repositionFloatingWidgets();
     QPoint selectionMenuPoint();
     QPoint editMenuPoint();
+    void updateTextEditPosition();
 
     // Transforms of the selected objects; the controller records them when the drag ends.
     void moveSelectedObjects(const QPointF &delta);
@@ -214,6 +224,11 @@ private:
     void hideSelectionMenu();
     void showSelectionMenu();
     void removeDeletedObjects(BPage *page, const BObjectList &objects);
+    bool isTextEditorShown() const;
+    void hideTextEditor();
+    QPoint textEditorPoint() const;
+    void preparePropertyBrowser(BObject *object);
+    void connectPropertyBrowser(QObject *menu);
 
     QPen _framePen;
     QBrush _frameBrush;
@@ -249,6 +264,10 @@ private:
     QRectF _snapToggleRect;
     int _savedCursorShape = -1;
     QPointer<QWidget> _menuWidget;
+    BoardPanels::TextEditor *_textEditUi = nullptr;
+    QPointer<QWidget> _textEditWidget;
+    BoardPanels::PropertyPanel *_propertyBrowser = nullptr;
+    QPointer<QWidget> _propertyBrowserWidget;
     bool _rotating = false;
     bool _resizing = false;
     bool _lockFrame = false;

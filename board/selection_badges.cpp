@@ -3,6 +3,7 @@
 #include "board/selection.h"
 
 #include "app/settings.h"
+#include "board/boardpanels.h"
 #include "board/selectionmenuinterface.h"
 #include "board/toolselection.h"
 #include "board/viewcontrollerbase.h"
@@ -391,12 +392,17 @@ void Selection::setEditTextMode(bool on)
         return;
     }
     text->setTextInteractionFlags(Qt::NoTextInteraction);
-    // The text was edited upright; it gets its own transform back.
-    const QVariant saved = text->data(ToolSelection::ID_ITEMTRANSFORMATION);
-    if (saved.isValid()) {
-        text->setTransform(saved.value<QTransform>());
-        text->setData(ToolSelection::ID_ITEMTRANSFORMATION, QVariant());
+    if (BoardPanels::TextEditor *editor = textEditUi()) {
+        editor->detachTextItem();
+    } else {
+        // Without a bar the frame gives the text its own transform back itself.
+        const QVariant saved = text->data(ToolSelection::ID_ITEMTRANSFORMATION);
+        if (saved.isValid()) {
+            text->setTransform(saved.value<QTransform>());
+            text->setData(ToolSelection::ID_ITEMTRANSFORMATION, QVariant());
+        }
     }
+    text->endEditMode();
     if (text->document()->isEmpty())
         text->setData(ToolSelection::ID_TODELETE, true);
     const QTransform placement = text->sceneTransform();
@@ -406,10 +412,41 @@ void Selection::setEditTextMode(bool on)
     emit textSelectionDisabled();
 }
 
+// The text is edited upright at its place; it gets its transform back when the edit ends.
 void Selection::startTextEditing()
 {
-    // The text tool bar that edits the text in place is not built yet.
-    qDebug() << "Error: Text editor not set!";
+    BoardPanels::TextEditor *editor = textEditUi();
+    if (!editor) {
+        qDebug() << "Error: Text editor not set!";
+        return;
+    }
+    const BObjectList objects = selectedObjects();
+    auto *text = objects.size() == 1 ? dynamic_cast<BText *>(objects.first()) : nullptr;
+    if (!text)
+        return;
+    if (!_tableCellEditing) {
+        const QTransform scene = text->sceneTransform();
+        text->setData(ToolSelection::ID_ITEMTRANSFORMATION, scene);
+        text->resetTransform();
+        const QPointF origin = scene.map(QPointF(0, 0));
+        text->setTransform(QTransform::fromTranslate(origin.x(), origin.y()));
+        if (auto *view = qobject_cast<QGraphicsView *>(boardView())) {
+            const double right = view->mapToScene(view->viewport()->rect().topRight()).x();
+            text->setTextWidth(right - origin.x() - Settings::instance()->textMargin());
+        } else {
+            qDebug() << "Error: View is null";
+        }
+    }
+    text->setTextInteractionFlags(Qt::TextEditorInteraction);
+    text->startEditMode();
+    // The end of the edit records what changed from here on.
+    text->document()->setModified(false);
+    text->setFocus(Qt::OtherFocusReason);
+    editor->attachTextItem(text, this);
+    editor->moveNear(textEditorPoint());
+    editor->widget()->show();
+    editor->widget()->raise();
+    update();
 }
 
 // ---- image slicing

@@ -2,6 +2,7 @@
 #include "board/selection.h"
 
 #include "app/settings.h"
+#include "board/boardpanels.h"
 #include "board/selectionmenuinterface.h"
 #include "board/viewcontroller.h"
 #include "document/bobject.h"
@@ -157,6 +158,8 @@ QPoint Selection::editMenuPoint()
 
 void Selection::repositionFloatingWidgets()
 {
+    if (isTextEditorShown())
+        _textEditUi->moveNear(textEditorPoint());
     SelectionMenuInterface *menu = selectionMenu();
     if (!menu)
         return;

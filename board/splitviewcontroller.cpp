@@ -5,7 +5,6 @@
 #include "document/bdocument.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
-#include "document/btext.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -50,25 +49,4 @@ bool SplitViewController::eventFilter(QObject *watched, QEvent *event)
 void SplitViewController::updatePagesList()
 {
     refreshPagesList(currentDocument());
-}
-
-// The end of editing a text in place (the text tool bar losing the focus): one change of the
-// half's document.
-void SplitViewController::textEditHide()
-{
-    Selection *frame = selection();
-    const BObjectList objects = frame->selectedObjects();
-    if (objects.isEmpty())
-        return;
-    if (objects.size() > 1)
-        qDebug() << "Text Edit Hide: error selection has more then one object.";
-    for (BObject *object : objects) {
-        auto *text = dynamic_cast<BText *>(object);
-        if (text && object->objectType() == ToolSelection::T_TEXT) {
-            if (text->isModified())
-                recordObjectChanges(objects);
-            break;
-        }
-    }
-    frame->removeSelectedItems();
 }

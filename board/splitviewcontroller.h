@@ -19,7 +19,6 @@ public:
 
 public slots:
     void updatePagesList() override;
-    void textEditHide();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

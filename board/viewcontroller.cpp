@@ -1,6 +1,7 @@
 #include "board/viewcontroller.h"
 
 #include "app/settings.h"
+#include "board/boardpanels.h"
 #include "board/graphicsview.h"
 #include "board/selection.h"
 #include "document/bdocument.h"
@@ -47,6 +48,7 @@ ViewController::ViewController(QObject *parent) : ViewControllerBase(parent)
     connect(tools, &ToolSelection::startSplitScreen, this, &ViewController::startSplitScreen);
     connect(tools, &ToolSelection::clearPage, this, &ViewController::clearPage);
     connect(tools, &ToolSelection::changeCursor, this, &ViewController::setViewCursor);
+    connect(tools, &ToolSelection::showTextSearch, this, &ViewController::showTextSearch);
     Settings *settings = Settings::instance();
     connect(settings, &Settings::updateCurrentPageBackground, this,
             &ViewController::updateCurrentPageBackground);
@@ -73,6 +75,8 @@ Selection *ViewController::selection()
         return _selection;
     Selection *frame = createSelectionFrame();
     connect(frame, &Selection::textSelectionDisabled, this, &ViewController::textEditHide);
+    connect(this, &ViewController::showPropertyBrowserRequested, this, &ViewController::showPropertyBrowser,
+            Qt::UniqueConnection);
     connect(frame, &Selection::isItemSelected, this, &ViewController::isItemSelected);
     connect(frame, &Selection::hyperLinkClicked, this, &ViewController::itemHyperLinkClicked);
     connect(frame, &Selection::mirroredUp, this, &ViewController::itemMirroredUp);
@@ -269,9 +273,4 @@ void ViewController::setBackground()
 void ViewController::showThemeWidget()
 {
     qDebug() << "ViewController: the theme window is not available";
-}
-
-void ViewController::textEditHide()
-{
-    // In-place text editing comes with the text tool bar; nothing is being edited yet.
 }

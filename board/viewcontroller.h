@@ -19,6 +19,10 @@ class ObjectClipboard;
 class QGraphicsItem;
 class BImage;
 class BPath;
+namespace BoardPanels {
+class HyperlinkPanel;
+class SearchPanel;
+} // namespace BoardPanels
 class QGraphicsSceneDragDropEvent;
 class QGraphicsSceneMouseEvent;
 class QGraphicsView;
@@ -139,7 +143,13 @@ public slots:
     void itemExport();
     void itemExport(QString saveName);
     void updateDefaultBackground(bool save);
-    void textEditHide();
+    // Editing entry points (viewcontroller_editing.cpp)
+    void textEdit();
+    void editObject();
+    void itemEditHyperLink();
+    void showTextSearch();
+    // The property browser of the one selected object, as the menus' "Properties" entry asks.
+    void showPropertyBrowser();
     // Item slots behind the object menus (viewcontroller_menus.cpp, viewcontroller_styles.cpp).
     void itemLock();
     void itemMirrored();
@@ -222,6 +232,7 @@ private:
     bool sceneDoubleClick(QGraphicsSceneMouseEvent *event);
     bool sceneDrop(QGraphicsSceneDragDropEvent *event);
     BObjectList clipboardSubjects(bool releaseSelection);
+    void reparentEditingPanels();
     void reverseSelection(bool vertical);
     bool sendsUpdates() const;
     void sendUpdate(const BPropertiesList &maps);
@@ -234,6 +245,11 @@ private:
     // Lives on the page's scene, which deletes it with the page.
     QPointer<BPath> _eraserSquare;
     SplitScreenController *_splitScreen = nullptr;
+    // The editing panels live in the main window; the guards notice when it deletes them.
+    BoardPanels::HyperlinkPanel *_hyperlinkEditor = nullptr;
+    QPointer<QWidget> _hyperlinkEditorWidget;
+    BoardPanels::SearchPanel *_textSearch = nullptr;
+    QPointer<QWidget> _textSearchWidget;
     SelectionMenuInterface *m_selectionMenu = nullptr;
     QPointer<QWidget> m_selectionMenuWidget;
     std::function<int()> m_menuPanelHeight;

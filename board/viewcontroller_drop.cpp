@@ -173,6 +173,7 @@ void ViewController::reparentToolWidgets()
     if (_officeImporter)
         QMetaObject::invokeMethod(_officeImporter, "setWindowParent",
                                   Q_ARG(QWidget *, qobject_cast<QWidget *>(parent())));
+    reparentEditingPanels();
 }
 
 void ViewController::importedOfficePages(const QList<QImage> &pages)

@@ -80,7 +80,12 @@ bool ViewController::sceneDoubleClick(QGraphicsSceneMouseEvent *event)
     // A vote opens its settings here once the vote object is built.
     if (objects.first()->objectType() == ToolSelection::T_VOTE)
         return true;
-    startAnimations(objects, BSmartAnimation::Click);
+    const bool effects = startAnimations(objects, BSmartAnimation::Click);
+    // A double tap on a text without a click effect edits it in place.
+    if (!effects && objects.size() == 1 && objects.first()->objectType() == ToolSelection::T_TEXT) {
+        textEdit();
+        return true;
+    }
     frame->removeSelectedItems();
     return true;
 }

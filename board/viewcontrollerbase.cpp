@@ -1,6 +1,7 @@
 #include "board/viewcontrollerbase.h"
 
 #include "app/settings.h"
+#include "board/boardpanels.h"
 #include "board/graphicsview.h"
 #include "board/hyperlinkopener.h"
 #include "board/lineeraser.h"
@@ -55,6 +56,15 @@ Selection *ViewControllerBase::createSelectionFrame()
     auto *frame = new Selection(this);
     _selection = frame;
     frame->setZValue(std::numeric_limits<double>::max() - 10);
+    if (!_textEditWidget) {
+        _textEditUi = BoardPanels::createTextEditor(qobject_cast<QWidget *>(parent()));
+        _textEditWidget = _textEditUi ? _textEditUi->widget() : nullptr;
+        if (_textEditWidget) {
+            connect(_textEditWidget, SIGNAL(focusLost()), this, SLOT(textEditHide()));
+            _textEditWidget->hide();
+        }
+    }
+    frame->setTextEditUi(_textEditWidget ? _textEditUi : nullptr);
     return frame;
 }
 

@@ -33,6 +33,9 @@ class QGraphicsPathItem;
 class QGraphicsSceneMouseEvent;
 class QGraphicsView;
 class Selection;
+namespace BoardPanels {
+class TextEditor;
+} // namespace BoardPanels
 
 // What every board needs of its controller: the main board (ViewController) and each half of the
 // split screen implement it. The view's touch handling, the gestures, the selection frame, undo of
@@ -116,7 +119,6 @@ public:
     void followHyperlink(const QString &link, int kind);
 
     // Recording
-    void requestObjectPropertiesChanged(const BObjectList &objects);
     void recordObjectChanges(const BObjectList &objects);
     void recordObjectRemoval(const BObjectList &objects);
     void recordPropertyLists(const QString &text, const BPropertiesList &undoList,
@@ -136,7 +138,10 @@ public slots:
     BObject *addSceneItem(QRectF rect, ToolSelection::Tools tool, bool setCreated = false,
                           int creationTime = -1);
     virtual void requestObjectPropertiesChanged(BObject *object = nullptr);
+    void requestObjectPropertiesChanged(const BObjectList &objects);
     void updatePagesList() override = 0;
+    // The text bar lost the focus: the edit of the text in the frame ends as one change.
+    void textEditHide();
     void setSelection(QPainterPath area);
     void clearPage();
     void removeSceneObject(BObject *object);
@@ -163,7 +168,8 @@ protected:
     bool routeSceneMouse(QEvent *event, bool *handled);
     // The previews of the document's pages and the shown page made again.
     void refreshPagesList(BDocument *document);
-    // A new frame with this controller as parent, above every object but the auxiliary graphics.
+    // A new frame with this controller as parent, above every object but the auxiliary graphics,
+    // with the text bar of in-place editing on the board's widget.
     Selection *createSelectionFrame();
     void turnToPageIndex(int index);
 
@@ -210,6 +216,9 @@ protected:
     QGraphicsPathItem *_originCross = nullptr;
     std::unique_ptr<LineEraser> _lineEraser;
     HyperlinkOpener *_linkOpener = nullptr;
+    // The text bar lives on the board's widget; the guard notices when that deletes it.
+    BoardPanels::TextEditor *_textEditUi = nullptr;
+    QPointer<QWidget> _textEditWidget;
     double _viewScale = 1.0;
     bool _pressed = false;
     bool _moved = false;

@@ -59,12 +59,19 @@ void ViewControllerBase::followHyperlink(const QString &link, int kind)
     case MessageLink:
         UserMessage::post(tr("Message: ") + link.mid(int(qstrlen("txt://"))));
         break;
-    case PageLink:
-        turnToPageIndex(link.mid(int(qstrlen("pidx://"))).toInt());
+    case PageLink: {
+        // Only a page the document has: turnToPageIndex leaves others alone.
+        bool ok = false;
+        const int index = link.mid(int(qstrlen("pidx://"))).toInt(&ok);
+        if (ok)
+            turnToPageIndex(index);
+        else
+            qWarning() << "ViewController: page link without a page number:" << link;
         break;
+    }
     case SoundLink:
-        // Sounds of links play through the media objects, which this build does not have yet.
-        qWarning() << "ViewController: sound links are not played yet:" << link;
+        // Without the board's own media player the desktop plays the sound.
+        openLink(link, false);
         break;
     case DocumentLink:
         openDocumentLink(link);

@@ -1,4 +1,5 @@
-// Selecting on every board: the lasso's result and the objects under a point.
+// Selecting on every board: the lasso's result, the objects under a point and the end of an
+// in-place text edit.
 #include "board/viewcontrollerbase.h"
 
 #include "board/graphicsview.h"
@@ -6,9 +7,11 @@
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "document/bsmartanimation.h"
+#include "document/btext.h"
 
 #include <QDebug>
 #include <QGraphicsItem>
+#include <QTextDocument>
 
 bool ViewControllerBase::selectAt(const QPointF &scenePoint)
 {
@@ -77,4 +80,31 @@ void ViewControllerBase::setSelection(QPainterPath area)
     }
     if (frame->selectedObjects().size() == 1)
         frame->updateHyperlink(at);
+}
+
+void ViewControllerBase::textEditHide()
+{
+    Selection *frame = selection();
+    BObjectList objects = frame->selectedObjects();
+    const bool held = !objects.isEmpty();
+    // A press elsewhere on the board ends the edit by releasing the frame first; the text that
+    // has just left it is recorded all the same, so the class and undo see the edit.
+    if (!held)
+        objects = frame->lastSelectedObjects();
+    BText *text = nullptr;
+    for (BObject *object : objects) {
+        if (object->objectType() == ToolSelection::T_TEXT) {
+            text = dynamic_cast<BText *>(object);
+            break;
+        }
+    }
+    if (held && objects.size() > 1)
+        qDebug() << "Text Edit Hide: error selection has more then one object.";
+    // An emptied text leaves the page at the next selection pass, which records its removal.
+    if (text && text->isModified() && !text->isEmpty()) {
+        recordObjectChanges(held ? objects : BObjectList{text});
+        text->document()->setModified(false);
+    }
+    if (held)
+        frame->removeSelectedItems();
 }

@@ -115,7 +115,9 @@ bool ViewControllerBase::checkTools(const QPointF &scenePoint)
                  << key(object->objectType());
         if (tool == ToolSelection::T_VOTE)
             _tools->setCurrentTool(ToolSelection::T_NONE);
-        return tool == ToolSelection::T_FILL;
+        // A new text keeps the press: the scene would otherwise clear its selection, and the
+        // release, which selects it, could not open it for typing.
+        return tool == ToolSelection::T_FILL || tool == ToolSelection::T_TEXT;
     }
     case ToolSelection::T_FILL_BORDER:
         borderFill(scenePoint, _tools->currentParams().color);

@@ -122,6 +122,9 @@ public:
 
     // Change tracking
     void clearKnownProperties() { _knownProperties.clear(); }
+    // The values last reported; a snapshot replaces them, so later reports start from it.
+    const BProperties &knownProperties() const { return _knownProperties; }
+    void setPropertiesSnapshot(const BProperties &map) { _knownProperties = map; }
     void putProperty(const QString &key, const QString &value, BProperties &output);
     void putProperties(const BProperties &input, BProperties &output);
 

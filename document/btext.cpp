@@ -42,7 +42,8 @@ BText::BText(qreal x, qreal y, qreal width, qreal height, const QString &html, c
 
 BText::BText(const BText &other)
     : BObject(other), QGraphicsTextItem(), _editable(other._editable), _width(other._width),
-      _height(other._height), _teacherDpi(other._teacherDpi), _fromRecognition(other._fromRecognition)
+      _height(other._height), _teacherDpi(other._teacherDpi), _fromRecognition(other._fromRecognition),
+      _syntaxHighlighting(other._syntaxHighlighting)
 {
     initialize();
     setTextWidth(other.textWidth());
@@ -68,6 +69,8 @@ void BText::initialize()
 
 BProperties BText::properties(int mode)
 {
+    if (_sizeUpdatePending)
+        storeCurrentSize();
     if (!toPlainText().isEmpty()) {
         const QSizeF size = document()->size();
         _width = size.width();
@@ -256,6 +259,14 @@ bool BText::isModified() const
 void BText::setPosition(const QPointF &point)
 {
     setTransform(QTransform::fromTranslate(point.x(), point.y()));
+}
+
+void BText::storeCurrentSize()
+{
+    const QSizeF size = document()->size();
+    _width = size.width();
+    _height = size.height();
+    _sizeUpdatePending = false;
 }
 
 void BText::endEditMode()

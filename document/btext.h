@@ -52,6 +52,13 @@ public:
     bool isInEditMode() const { return _editMode; }
     void setEditing(bool editing) { _editing = editing; }
     QStringList htmlStates() const { return _htmlStates; }
+    // Shown with the code highlighter while edited; no command of the program sets it.
+    bool hasSyntaxHighlighting() const { return _syntaxHighlighting; }
+    void setSyntaxHighlighting(bool on) { _syntaxHighlighting = on; }
+    // The stored width and height follow the layout from the next report on.
+    void setSizeUpdatePending() { _sizeUpdatePending = true; }
+    bool isSizeUpdatePending() const { return _sizeUpdatePending; }
+    void storeCurrentSize();
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
@@ -69,5 +76,7 @@ private:
     bool _fromRecognition = false;
     QString _searchText;
     bool _editing = false;
+    bool _syntaxHighlighting = false;
+    bool _sizeUpdatePending = false;
     QStringList _htmlStates;
 };

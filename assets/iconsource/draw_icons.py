@@ -716,8 +716,10 @@ if __name__ == "__main__":
     # The tool pop-ups' pictures live in their own file.
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     sys.dont_write_bytecode = True
+    import text_icons
     import tool_icons
     tool_icons.register(sys.modules[__name__])
+    text_icons.register(sys.modules[__name__])
     import session_icons
     session_icons.register(sys.modules[__name__])
     import selection_menu_icons

@@ -5,6 +5,7 @@
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
+#include "files/bdocumentmanager.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -23,10 +24,16 @@ void setPen(int width, const QColor &colour)
 
 } // namespace BoardFixture
 
-Board::Board(const QSize &size)
+Board::Board(const QSize &size, bool withManager)
 {
     controller = ViewController::instanceWithParent(nullptr);
-    document = new BDocument(BDocument::Board, controller);
+    if (withManager) {
+        manager = new BDocumentManager(controller);
+        document = manager->boardDocument();
+        controller->setDocumentManager(manager);
+    } else {
+        document = new BDocument(BDocument::Board, controller);
+    }
     view = new GraphicsView(nullptr, ToolSelection::instance());
     view->setObjectName(QStringLiteral("view"));
     view->resize(size);
@@ -44,7 +51,12 @@ Board::~Board()
     controller->setPage(nullptr);
     controller->updateViewScale(nullptr);
     controller->setBoardDocument(nullptr);
-    delete document;
+    if (manager) {
+        controller->setDocumentManager(nullptr);
+        delete manager;
+    } else {
+        delete document;
+    }
     delete view;
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();

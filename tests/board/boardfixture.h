@@ -9,6 +9,7 @@
 #include <QSize>
 
 class BDocument;
+class BDocumentManager;
 class BPage;
 class GraphicsView;
 class ViewController;
@@ -27,11 +28,12 @@ void drag(QWidget *viewport, const QPoint &from, const QPoint &to, int steps = 1
 } // namespace BoardFixture
 
 // The main board as the main window builds it: the controller, a board document and a shown view
-// of the document's current page.
+// of the document's current page. With a document manager the document is the manager's board
+// document, as in the program.
 class Board
 {
 public:
-    explicit Board(const QSize &size = QSize(800, 600));
+    explicit Board(const QSize &size = QSize(800, 600), bool withManager = false);
     ~Board();
 
     BPage *page() const;
@@ -46,6 +48,7 @@ public:
     void tap(const QPoint &at);
 
     ViewController *controller = nullptr;
+    BDocumentManager *manager = nullptr;
     BDocument *document = nullptr;
     GraphicsView *view = nullptr;
 };
