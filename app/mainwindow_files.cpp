@@ -213,6 +213,8 @@ void MainWindow::fileLoaded(bool clearDocument)
         controller->updatePagePreviews(ids);
     }
     updatePage();
+    // The reader may have shown a page before it knew the page's background.
+    controller->updateCurrentPageBackground();
     const bool appended = property("appendFile").toBool();
     setProperty("appendFile", QVariant());
     controller->blockSignals(false);

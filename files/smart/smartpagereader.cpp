@@ -1,6 +1,7 @@
 #include "files/smart/smartpagereader.h"
 
 #include "document/bpage.h"
+#include "document/bsmartanimation.h"
 #include "files/iopages.h"
 #include "files/smart/smartfile.h"
 #include "files/smart/smartiriresolver.h"

@@ -52,9 +52,13 @@ private:
     void attributePass(BObject *object);
     void readTextSpan(bool start);
     void readToolPlacement(const QStringRef &name);
+    void readAnimation(BObject *object);
     BObject *readFancyPen();
+    void addPathInk(BPath *stroke, double width);
+    void addMetafileInk(BPath *stroke, double width);
     BObject *readFileLink();
-    void skipTable();
+    // Tables, in smartpagereader_tables.cpp.
+    BObject *readTable();
     QString resolvedLink(const QString &link) const;
     QString resolve(const QString &reference) const;
 

@@ -4,19 +4,26 @@
 
 #include "app/settings.h"
 #include "board/toolselection.h"
+#include "document/bdocument.h"
 #include "document/bgroup.h"
 #include "document/bimage.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
+#include "document/bsmartanimation.h"
 #include "document/btext.h"
+#include "document/eventcontrol.h"
 #include "document/inkstyle.h"
+#include "document/smartanimationcodes.h"
 #include "files/smart/smartfile.h"
 #include "files/smart/smartiriresolver.h"
+#include "files/smart/smarttools.h"
 #include "files/svg/svgattributes.h"
 #include "files/svg/svgcodec.h"
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 
 namespace {
 
@@ -73,7 +80,8 @@ void SmartPageReader::readObjectToken()
             return;
         }
         if (kind == QLatin1String("table")) {
-            skipTable();
+            m_current = readTable();
+            m_codec->addToOpenGroup(m_current);
             return;
         }
         startGroupEntry();
@@ -95,8 +103,9 @@ void SmartPageReader::readObjectToken()
         m_pendingLock = false;
     }
     if (!m_current) {
-        if (name == QLatin1String("ruler") || name == QLatin1String("protractor") ||
-            name == QLatin1String("geodreieck") || name == QLatin1String("compass"))
+        // a group's own effect is kept for the group made at its end, even with nothing read before it
+        if (SmartTools::forElement(name.toString()) ||
+            (m_reader.isStartElement() && name == QLatin1String("g")))
             attributePass(nullptr);
         else if (name != QLatin1String("g"))
             qDebug() << "Error - read object is null";
@@ -153,6 +162,8 @@ void SmartPageReader::attributePass(BObject *object)
     const QXmlStreamAttributes attributes = m_reader.attributes();
     const QStringRef name = m_reader.name();
     if (m_reader.isStartElement()) {
+        if (attributes.hasAttribute(QStringLiteral("animationType")))
+            readAnimation(object);
         if (name == QLatin1String("tspan")) {
             readTextSpan(true);
             return;
@@ -197,6 +208,34 @@ void SmartPageReader::attributePass(BObject *object)
     }
 }
 
+void SmartPageReader::readAnimation(BObject *object)
+{
+    const QXmlStreamAttributes attributes = m_reader.attributes();
+    const BSmartAnimation::Type type =
+        smartTypeFromCode(attributes.value(QStringLiteral("animationType")).toString());
+    const int direction =
+        smartDirectionFromCode(attributes.value(QStringLiteral("animationOptions")).toString(), type);
+    const int speed = smartSpeedFromCode(attributes.value(QStringLiteral("animationSpeed")).toString());
+    const int repeat = smartRepeatFromCode(attributes.value(QStringLiteral("animationRepeats")).toString());
+    const int trigger = smartTriggerFromCode(attributes.value(QStringLiteral("animationOccurs")).toString());
+    const QStringRef name = m_reader.name();
+    if (name == QLatin1String("group") || name == QLatin1String("g")) {
+        // the group is made at its end; its entry keeps the effect until then
+        if (m_groupStack.isEmpty())
+            return;
+        GroupEntry &entry = m_groupStack.last();
+        delete entry.animation;
+        entry.animation = new BSmartAnimation;
+        entry.animation->setParameters(type, direction, speed, repeat, trigger);
+        return;
+    }
+    if (!object)
+        return;
+    object->ensureSmartAnimation();
+    if (BSmartAnimation *animation = object->smartAnimation())
+        animation->setParameters(type, direction, speed, repeat, trigger);
+}
+
 void SmartPageReader::readTextSpan(bool start)
 {
     if (start) {
@@ -226,13 +265,15 @@ void SmartPageReader::readTextSpan(bool start)
 
 void SmartPageReader::readToolPlacement(const QStringRef &name)
 {
-    if (name != QLatin1String("ruler") && name != QLatin1String("protractor") &&
-        name != QLatin1String("geodreieck") && name != QLatin1String("compass"))
+    const SmartTools::Tool *tool = SmartTools::forElement(name.toString());
+    if (!tool)
         return;
-    // The classroom tools register no page action kinds yet; their placement is kept in the log.
-    qDebug() << "SmartFile: the page places the" << name << "at"
-             << m_reader.attributes().value(QStringLiteral("pointx"))
-             << m_reader.attributes().value(QStringLiteral("pointy")) << "which cannot be shown yet";
+    const QXmlStreamAttributes attributes = m_reader.attributes();
+    const QPoint centre(qRound(qBound(-1e6, decimal(attributes, "pointx"), 1e6)),
+                        qRound(qBound(-1e6, decimal(attributes, "pointy"), 1e6)));
+    m_page->eventControl().addAction(SmartTools::showAction(*tool, centre - tool->offset),
+                                     EventControl::PageEnter);
+    m_page->eventControl().addAction(SmartTools::hideAction(*tool), EventControl::PageExit);
 }
 
 BObject *SmartPageReader::readFancyPen()
@@ -261,8 +302,13 @@ BObject *SmartPageReader::readFancyPen()
             continue;
         const QXmlStreamAttributes attributes = m_reader.attributes();
         if (name == QLatin1String("g")) {
-            ++depth;
             inkClass = attributes.value(QStringLiteral("class")).toString();
+            if (inkClass == QLatin1String("metafile"))
+                addMetafileInk(stroke, width); // reads the group through its end
+            else
+                ++depth;
+        } else if (name == QLatin1String("path")) {
+            addPathInk(stroke, width);
         } else if (name == QLatin1String("polyline")) {
             BEmptyObject style;
             m_codec->readPresentationAttributes(&style, m_reader);
@@ -290,18 +336,60 @@ BObject *SmartPageReader::readFancyPen()
     return stroke;
 }
 
-void SmartPageReader::skipTable()
+namespace {
+
+// An ink picture is a square as wide as the stroke's pen, at most a size a screen can show.
+QPixmap inkPicture(double width)
 {
-    // Tables need the table kind, which the page does not build yet; its cells are left out whole.
-    qWarning() << "SmartFile: tables cannot be shown yet; a table of the page is left out";
-    int depth = 1;
-    while (!m_reader.atEnd() && depth > 0) {
-        m_reader.readNext();
-        if (m_reader.hasError())
-            return;
-        if (m_reader.name() == QLatin1String("g"))
-            depth += m_reader.isStartElement() ? 1 : (m_reader.isEndElement() ? -1 : 0);
+    const int side = qBound(1, int(width), 1024);
+    QPixmap picture(side, side);
+    picture.fill(Qt::transparent);
+    return picture;
+}
+
+void paintObject(QPainter &painter, BObject *object)
+{
+    QGraphicsItem *item = object ? object->graphicsItem() : nullptr;
+    if (!item)
+        return;
+    painter.save();
+    painter.setTransform(item->sceneTransform(), true);
+    QStyleOptionGraphicsItem option;
+    option.exposedRect = item->boundingRect();
+    item->paint(&painter, &option, nullptr);
+    painter.restore();
+}
+
+} // namespace
+
+void SmartPageReader::addPathInk(BPath *stroke, double width)
+{
+    // the ink's own codec: what it reads stays on a page of its own
+    SvgCodec codec;
+    BDocument scratch(BDocument::Board);
+    BPage *page = scratch.page(0);
+    BObject *object = nullptr;
+    QString text;
+    codec.readToken(m_reader, &scratch, page, object, text);
+    QPixmap picture = inkPicture(width);
+    QPainter painter(&picture);
+    paintObject(painter, object);
+    painter.end();
+    stroke->addPenInk(InkStyle(picture));
+}
+
+void SmartPageReader::addMetafileInk(BPath *stroke, double width)
+{
+    SvgCodec codec;
+    std::unique_ptr<BDocument> drawing(codec.readSubDocument(m_reader));
+    QPixmap picture = inkPicture(width);
+    QPainter painter(&picture);
+    if (drawing && drawing->pageCount() > 0) {
+        for (BObject *object : drawing->page(0)->objects(true))
+            paintObject(painter, object);
     }
+    painter.end();
+    stroke->addPenInk(InkStyle(picture));
 }
 
 BObject *SmartPageReader::readFileLink()

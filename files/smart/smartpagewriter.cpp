@@ -6,20 +6,29 @@
 #include "document/bimage.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
+#include "document/bsmartanimation.h"
+#include "document/eventcontrol.h"
 #include "document/inkstyle.h"
+#include "document/smartanimationcodes.h"
 #include "files/smart/smartiriresolver.h"
+#include "files/smart/smarttools.h"
 #include "files/svg/svgattributes.h"
 #include "files/svg/svgcodec.h"
 #include "files/zip/zipfile.h"
+#include "objects/pageactions.h"
+#include "objects/table/table.h"
 
 #include <QBuffer>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QGraphicsItem>
+#include <QPainter>
 #include <QRegularExpression>
+#include <QStyleOptionGraphicsItem>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cmath>
 
 using T = ToolSelection;
@@ -38,6 +47,8 @@ QStringList skippedFor(int type)
     const int group = T::toolGroup(type);
     switch (type) {
     case T::T_PEN_PEN:
+    // a dotted stroke carries page coordinates like the other pens: a transform would move it twice
+    case T::T_PEN_DOTTED:
     case 259:
     case 260:
     case 261:
@@ -122,6 +133,7 @@ void SmartFile_SavePage::visit(BPage *page)
         writer.writeStartElement(QStringLiteral("g"));
         writer.writeAttribute(QStringLiteral("class"), QStringLiteral("foreground"));
         writeTools(page);
+        m_tableParts = 0;
         m_codec->setGroupMemberWriter(&m_saveObject);
         forEachObject(page, m_saveObject);
         m_codec->setGroupMemberWriter(nullptr);
@@ -139,8 +151,18 @@ void SmartFile_SavePage::visit(BPage *page)
 
 void SmartFile_SavePage::writeTools(BPage *page)
 {
-    // The classroom tools register no page action kinds yet, so a page holds none to write.
-    Q_UNUSED(page)
+    for (const Action *action : page->eventControl().actions(EventControl::PageEnter)) {
+        const SmartTools::Tool *tool = SmartTools::forActionType(action->type());
+        const auto *placed = dynamic_cast<const PositionAction *>(action);
+        if (!tool || !placed)
+            continue;
+        // the reader takes the offset off again, so the tool opens where it was
+        const QPoint point = placed->position() + tool->offset;
+        m_writer->writeEmptyElement(QLatin1String(tool->element));
+        m_writer->writeAttribute(QStringLiteral("pointx"), QString::number(point.x()));
+        m_writer->writeAttribute(QStringLiteral("pointy"), QString::number(point.y()));
+        m_writer->writeAttribute(QStringLiteral("visible"), QStringLiteral("1"));
+    }
 }
 
 void SmartFile_SavePage::writeBackground(BPage *page)
@@ -194,6 +216,7 @@ void SmartFile_SavePage::SmartFile_CustomSaving::visit(BObject *object)
     if (object->hasHyperlink())
         writer->writeAttribute(QStringLiteral("shortcut"),
                                object->hyperlink().replace(QLatin1String("///"), QLatin1String("//")));
+    writeAnimation(object->smartAnimation());
     const int group = T::toolGroup(object->objectType());
     const QGraphicsItem *item = object->graphicsItem();
     if ((group == T::T_PEN || group == T::T_SHAPE) && item) {
@@ -204,6 +227,22 @@ void SmartFile_SavePage::SmartFile_CustomSaving::visit(BObject *object)
             writer->writeAttribute(QStringLiteral("thicknessMultiplier"), QString::number(w / e, 'g', 6));
         writer->writeAttribute(QStringLiteral("stroke-width"), QString::number(e < 1 ? 1 : int(e)));
     }
+}
+
+void SmartFile_SavePage::SmartFile_CustomSaving::writeAnimation(const BSmartAnimation *animation)
+{
+    // a random spin has no code in SMART files
+    if (!animation || animation->type() == BSmartAnimation::NoType ||
+        animation->type() == BSmartAnimation::Random)
+        return;
+    writer->writeAttribute(QStringLiteral("animationType"), smartTypeToCode(animation->type()));
+    writer->writeAttribute(QStringLiteral("animationSpeed"), smartSpeedToCode(animation->speed()));
+    if (animation->direction() != BSmartAnimation::NoDirection)
+        writer->writeAttribute(QStringLiteral("animationOptions"),
+                               smartDirectionToCode(animation->direction(), animation->type()));
+    writer->writeAttribute(QStringLiteral("animationOccurs"), smartTriggerToCode(animation->trigger()));
+    if (animation->repeat() != BSmartAnimation::None)
+        writer->writeAttribute(QStringLiteral("animationRepeats"), smartRepeatToCode(animation->repeat()));
 }
 
 BGroup *SmartFile_SavePage::SmartFile_SaveObject::splitLine(BPath *line)
@@ -235,11 +274,73 @@ void SmartFile_SavePage::SmartFile_SaveObject::visit(BObject *object)
         if (auto *image = dynamic_cast<BImage *>(object))
             writePicture(image);
         break;
+    case T::T_TABLE:
+        if (auto *table = dynamic_cast<Table *>(object))
+            writeTable(table);
+        return;
+    case T::T_CHART:
+    case T::T_SCRATCHCARD:
+        writeRendered(object);
+        return;
     default:
         break;
     }
     m_owner->m_codec->writeObject(object, m_owner->m_writer, QString(), &m_owner->m_custom, skippedFor(type),
                                   2);
+}
+
+namespace {
+
+// An item with its children, as the scene would paint them.
+void paintItem(QPainter &painter, QGraphicsItem *item)
+{
+    if (!item->isVisible())
+        return;
+    QStyleOptionGraphicsItem option;
+    option.exposedRect = item->boundingRect();
+    painter.save();
+    painter.setOpacity(painter.opacity() * item->opacity());
+    item->paint(&painter, &option, nullptr);
+    painter.restore();
+    QList<QGraphicsItem *> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(), [](const QGraphicsItem *a, const QGraphicsItem *b) {
+        return a->zValue() < b->zValue();
+    });
+    for (QGraphicsItem *child : children) {
+        painter.save();
+        painter.setTransform(child->transform() *
+                             QTransform::fromTranslate(child->pos().x(), child->pos().y()) *
+                             painter.transform());
+        paintItem(painter, child);
+        painter.restore();
+    }
+}
+
+} // namespace
+
+void SmartFile_SavePage::SmartFile_SaveObject::writeRendered(BObject *object)
+{
+    // SMART has no charts or scratch cards of this kind: they go as the picture they show
+    QGraphicsItem *item = object->graphicsItem();
+    const QRectF bounds = item ? item->boundingRect() : QRectF();
+    const QSize size = bounds.size().toSize().boundedTo(QSize(4096, 4096));
+    if (!item || size.isEmpty())
+        return;
+    QPixmap picture(size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.translate(-bounds.topLeft());
+    paintItem(painter, item);
+    painter.end();
+    BImage image;
+    image.setPixmap(QPointF(0, 0), picture);
+    image.setTransform(QTransform::fromTranslate(bounds.x(), bounds.y()) * item->transform());
+    image.setOpacity(item->opacity());
+    image.setLocked(object->isLocked());
+    image.setHyperlink(object->hyperlink());
+    writePicture(&image);
+    m_owner->m_codec->writeObject(&image, m_owner->m_writer, QString(), &m_owner->m_custom,
+                                  skippedFor(T::T_IMAGE), 2);
 }
 
 void SmartFile_SavePage::SmartFile_SaveObject::writePicture(BImage *image)

@@ -12,8 +12,10 @@
 class BGroup;
 class BImage;
 class BPath;
+class BSmartAnimation;
 class SmartIriResolver;
 class SvgCodec;
+class Table;
 class ZipFile;
 class QXmlStreamWriter;
 
@@ -34,6 +36,9 @@ public:
     public:
         QXmlStreamWriter *writer = nullptr;
         void visit(BObject *object) override;
+
+    private:
+        void writeAnimation(const BSmartAnimation *animation);
     };
 
     // Writes one object by its kind, and through it the members of groups.
@@ -46,6 +51,9 @@ public:
     private:
         void writeFancyPen(BPath *stroke);
         void writePicture(BImage *image);
+        void writeRendered(BObject *object);
+        // In smartpagewriter_table.cpp.
+        void writeTable(Table *table);
         BGroup *splitLine(BPath *line);
 
         SmartFile_SavePage *m_owner;
@@ -68,4 +76,5 @@ private:
     // Background pictures, each page's in a folder of its own, so that no page takes another's.
     QTemporaryDir m_backgrounds;
     int m_counter = 0;
+    int m_tableParts = 0; // the "st_id" of the page's table parts
 };

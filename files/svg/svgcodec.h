@@ -16,6 +16,7 @@ class BPage;
 class BText;
 class IriResolver;
 class QGradient;
+class Table;
 class QTextBlock;
 class QXmlStreamReader;
 class QXmlStreamWriter;
@@ -91,6 +92,7 @@ private:
                    BPage *page, BObject *&object, QString &textBuffer);
     void startTextSpan(QXmlStreamReader &reader, const QString &id, BObject *object, QString &textBuffer);
     void breakTextParagraph(QString &textBuffer);
+    void splitCellTexts(Table *table, BPage *page);
     void endText(BObject *object, QString &textBuffer);
     void readForeignObjectToken(QXmlStreamReader &reader, const QString &id, BDocument *document, BPage *page,
                                 BObject *&object, QString &textBuffer);

@@ -5,6 +5,8 @@
 #include "document/bgroup.h"
 #include "document/bpage.h"
 #include "document/btext.h"
+#include "objects/table/table.h"
+#include "objects/table/tablecell.h"
 
 #include <QRegularExpression>
 
@@ -62,7 +64,11 @@ QVector<BObject *> SvgCodec::splitTextIntoParagraphs(BObject *object, BPage *pag
         }
         return made;
     }
-    // Table cells hold their texts in the table object, which is not built yet.
+    if (object->objectType() == ToolSelection::T_TABLE) {
+        if (auto *table = dynamic_cast<Table *>(object))
+            splitCellTexts(table, page);
+        return made;
+    }
     auto *source = dynamic_cast<BText *>(object);
     if (!source || !page)
         return made;
@@ -107,9 +113,28 @@ QVector<BObject *> SvgCodec::splitTextIntoParagraphs(BObject *object, BPage *pag
         copy->setLocked(source->isLocked());
         made.append(copy);
     }
+    if (cell)
+        return made; // the cell lets its text go once it holds the paragraphs
     if (group)
         group->deleteMember(source);
     else
         page->removeObject(source, true);
     return made;
+}
+
+void SvgCodec::splitCellTexts(Table *table, BPage *page)
+{
+    for (TableCell *cell : table->cells()) {
+        BObject *text = cell->textItem();
+        if (!text)
+            continue;
+        const QVector<BObject *> paragraphs = splitTextIntoParagraphs(text, page, nullptr, cell);
+        if (paragraphs.isEmpty())
+            continue;
+        auto *group = new BGroup;
+        for (BObject *paragraph : paragraphs)
+            group->addObject(paragraph);
+        cell->setTextItem(group, false);
+        delete text;
+    }
 }

@@ -48,8 +48,9 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text)
 EditHyperLink::EditHyperLink(QWidget *parent) : CustomWidget(parent)
 {
     setupForm();
-    applyLook();
+    // Wired first: choosing the File kind in the look makes its box the current one.
     connectForm();
+    applyLook();
     Keyboard::instance()->addToMonitor(this, true);
     updateScale();
 }

@@ -5,6 +5,7 @@
 #include "app/fileloadprogress.h"
 #include "app/mainwindow.h"
 #include "app/settings.h"
+#include "board/graphicsview.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
@@ -30,6 +31,8 @@ private slots:
     void saveNamesTheTitleAfterTheWholeFileName_data();
     void saveNamesTheTitleAfterTheWholeFileName();
     void openedDocumentReplacesTheBoard();
+    void openedPageShowsItsBackground_data();
+    void openedPageShowsItsBackground();
     void newDocumentAsksOnlyWhenModified_data();
     void newDocumentAsksOnlyWhenModified();
     void failedLoadLeavesTheBoardAsItWas_data();
@@ -125,6 +128,34 @@ void TstMainWindowFiles::openedDocumentReplacesTheBoard()
     QCOMPARE(settings->lastSavePath(), file);
     QCOMPARE(settings->currentDocumentValues().value(QStringLiteral("filePath")), file);
     QVERIFY(channel.messages.isEmpty());
+}
+
+void TstMainWindowFiles::openedPageShowsItsBackground_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a native file") << QStringLiteral("red.sorvel");
+    // a SMART page is shown while it is read, before its background is known
+    QTest::newRow("a SMART Notebook file") << QStringLiteral("red.notebook");
+}
+
+void TstMainWindowFiles::openedPageShowsItsBackground()
+{
+    QFETCH(QString, name);
+    const QString file = path(name);
+    {
+        MainWindow writer;
+        BPage *page = writer.boardDocument()->currentPage();
+        PageBackground red;
+        red.color = QColor(255, 0, 0);
+        page->setBackground(red);
+        page->addTextObject(QStringLiteral("red"), QStringLiteral("t1"));
+        writer.saveFile(file);
+    }
+    MainWindow window;
+    window.openFile(file);
+    BDocument *board = window.boardDocument();
+    QCOMPARE(board->currentPage()->background().color, QColor(255, 0, 0));
+    QCOMPARE(ViewController::instance()->view()->background().color, QColor(255, 0, 0));
 }
 
 void TstMainWindowFiles::newDocumentAsksOnlyWhenModified_data()

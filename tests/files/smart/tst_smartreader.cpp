@@ -6,9 +6,14 @@
 #include "document/bimage.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
+#include "document/bsmartanimation.h"
 #include "document/btext.h"
+#include "document/eventcontrol.h"
 #include "files/zip/zipfile.h"
 #include "isolatedfolders.h"
+#include "objects/pageactions.h"
+#include "objects/table/table.h"
+#include "objects/table/tablecell.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -17,6 +22,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -105,6 +112,22 @@ QByteArray readFileBytes(const QString &path)
     return file.readAll();
 }
 
+// A one-page notebook whose page holds the content, read into a new document.
+BDocument *readPage(const QTemporaryDir &folder, const QByteArray &content)
+{
+    const QString path = writeFile(
+        folder, QStringLiteral("one.notebook"),
+        packageOf(
+            {{QStringLiteral("imsmanifest.xml"),
+              manifest(QByteArray(), "<resource identifier=\"pages\"><file href=\"a.svg\"/></resource>")},
+             {QStringLiteral("a.svg"), page("a", content)}}));
+    auto *document = new BDocument(BDocument::Board);
+    const Loaded result = load(*document, path);
+    if (qEnvironmentVariableIsSet("SMART_TEST_LOG"))
+        qInfo().noquote() << result.log.join(QLatin1Char('\n'));
+    return document;
+}
+
 QStringList pageSummary(BDocument &document)
 {
     QStringList out;
@@ -127,6 +150,12 @@ private slots:
     void backgrounds_data();
     void backgrounds();
     void smartObjects();
+    void inkPictures();
+    void tables();
+    void toolPlacements_data();
+    void toolPlacements();
+    void effects_data();
+    void effects();
     void galleriesAppendTheirItems();
     void aPackageNamingItselfEnds();
     void badInput_data();
@@ -333,6 +362,201 @@ void TstSmartReader::smartObjects()
     QVERIFY(arrow);
     QCOMPARE(arrow->endMarker(2), SmartFile::smartMarkerShapes().value(QStringLiteral("ArrowEnd")));
     QVERIFY(arrow->endMarker(0).isEmpty());
+}
+
+void TstSmartReader::inkPictures()
+{
+    QTemporaryDir folder;
+    // a path ink and a metafile ink, each a picture as wide as the pen
+    const QByteArray content =
+        "<g class=\"fancypen\" pentype=\"2\" stroke=\"#000000\" stroke-width=\"8\" points=\"0,0 40,0\">"
+        "<g class=\"penink\" order=\"0\"><path d=\"M0,0 L8,0 L8,8 L0,8 Z\" fill=\"#ff0000\"/></g>"
+        "<g class=\"metafile\"><rect x=\"0\" y=\"0\" width=\"8\" height=\"8\" fill=\"#0000ff\"/>"
+        "<g class=\"inner\"/></g></g>"
+        "<rect id=\"after\" x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>";
+    std::unique_ptr<BDocument> document(readPage(folder, content));
+    BPath *stroke = nullptr;
+    for (BObject *object : document->page(0)->objects(true)) {
+        if (object->objectType() == ToolSelection::T_PEN_FANCY)
+            stroke = dynamic_cast<BPath *>(object);
+    }
+    QVERIFY(stroke);
+    const QList<InkStyle> inks = stroke->penInks();
+    QCOMPARE(inks.size(), 2);
+    QVERIFY(inks.at(0).isImageInk() && inks.at(1).isImageInk());
+    QCOMPARE(inks.at(0).pixmap().size(), QSize(8, 8));
+    QCOMPARE(inks.at(0).pixmap().toImage().pixelColor(4, 4), QColor(255, 0, 0));
+    QCOMPARE(inks.at(1).pixmap().toImage().pixelColor(4, 4), QColor(0, 0, 255));
+    // the stroke ends where its group does: what follows is an object of the page again
+    QVERIFY(document->page(0)->findObject(QStringLiteral("after")));
+}
+
+// The text a cell shows, whether it holds one text or a group of paragraphs.
+QString shownText(BObject *content)
+{
+    if (auto *text = dynamic_cast<BText *>(content))
+        return text->toPlainText().trimmed();
+    QStringList parts;
+    if (auto *group = dynamic_cast<BGroup *>(content)) {
+        for (BObject *member : group->memberList(true))
+            parts << shownText(member);
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+void TstSmartReader::tables()
+{
+    QTemporaryDir folder;
+    const QByteArray content =
+        "<g class=\"table\"><st_tableset stroke=\"#ff0000\" stroke-width=\"2\"/>"
+        "<svg class=\"cell\" st_cellshow=\"1\" x=\"100\" y=\"50\" width=\"80\" height=\"30\">"
+        "<st_cellset st_cellfill=\"#00ff00\"/><text id=\"t\" x=\"100\" y=\"50\">Hi</text></svg>"
+        "<svg class=\"cell\" st_cellshow=\"0\" x=\"180\" y=\"50\" width=\"80.7\" height=\"1e999\">"
+        "<st_cellset st_cellfill=\"none\"/></svg></g>"
+        "<rect id=\"after\" x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>";
+    std::unique_ptr<BDocument> document(readPage(folder, content));
+    BPage *read = document->page(0);
+    Table *table = nullptr;
+    for (BObject *object : read->objects())
+        table = table ? table : dynamic_cast<Table *>(object);
+    QVERIFY(table);
+    // the table stands where its first cell did; its cells from (0, 0)
+    QCOMPARE(table->transform(), QTransform::fromTranslate(100, 50));
+    QCOMPARE(table->cells().size(), 2);
+    QCOMPARE(table->cells().at(0)->rect(), QRectF(0, 0, 80, 30));
+    QCOMPARE(table->cells().at(1)->rect(), QRectF(80, 0, 80, 0));
+    QVERIFY(!table->cells().at(0)->isShaded());
+    QVERIFY(table->cells().at(1)->isShaded());
+    QCOMPARE(table->cells().at(0)->brush().color(), QColor(0, 255, 0));
+    QCOMPARE(table->cells().at(1)->brush().style(), Qt::NoBrush);
+    QCOMPARE(table->pen().color(), QColor(255, 0, 0));
+    QCOMPARE(shownText(table->cells().at(0)->textItem()), QStringLiteral("Hi"));
+    QVERIFY(!table->cells().at(1)->textItem());
+    // the cell's text is the cell's, and what follows the table is the page's again
+    QVERIFY(!read->findObject(QStringLiteral("t"), true));
+    QVERIFY(read->findObject(QStringLiteral("after")));
+    QCOMPARE(read->objects().size(), 2);
+}
+
+void TstSmartReader::toolPlacements_data()
+{
+    QTest::addColumn<QByteArray>("element");
+    QTest::addColumn<int>("showType");
+    QTest::addColumn<int>("hideType");
+    QTest::addColumn<QPoint>("corner");
+    QTest::newRow("a ruler at 500, 400 shows at 150, 50")
+        << QByteArray("<ruler pointx=\"500\" pointy=\"400\" visible=\"1\"/>") << int(ShowRulerType)
+        << int(HideRulerType) << QPoint(150, 50);
+    QTest::newRow("a protractor is placed by its centre")
+        << QByteArray("<protractor pointx=\"300\" pointy=\"260.4\"/>") << int(ShowProtractorType)
+        << int(HideProtractorType) << QPoint(100, 60);
+    QTest::newRow("a geodreieck is the set square")
+        << QByteArray("<geodreieck pointx=\"200\" pointy=\"200\"/>") << int(ShowTriangleType)
+        << int(HideTriangleType) << QPoint(0, 0);
+    QTest::newRow("a compass has offsets of its own")
+        << QByteArray("<compass pointx=\"420\" pointy=\"340\"/>") << int(ShowCompassType)
+        << int(HideCompassType) << QPoint(100, 100);
+    QTest::newRow("a tool after an object is still a tool")
+        << QByteArray(
+               "<rect x=\"0\" y=\"0\" width=\"5\" height=\"5\"/><ruler pointx=\"350\" pointy=\"351\"/>")
+        << int(ShowRulerType) << int(HideRulerType) << QPoint(0, 1);
+    QTest::newRow("numbers that are no numbers place it at the offset")
+        << QByteArray("<compass pointx=\"far\" pointy=\"1e999\"/>") << int(ShowCompassType)
+        << int(HideCompassType) << QPoint(-320, -240);
+}
+
+void TstSmartReader::toolPlacements()
+{
+    QFETCH(QByteArray, element);
+    QFETCH(int, showType);
+    QFETCH(int, hideType);
+    QFETCH(QPoint, corner);
+    QTemporaryDir folder;
+    std::unique_ptr<BDocument> document(readPage(folder, element));
+    EventControl &events = document->page(0)->eventControl();
+    const QList<Action *> enter = events.actions(EventControl::PageEnter);
+    const QList<Action *> exit = events.actions(EventControl::PageExit);
+    QCOMPARE(enter.size(), 1);
+    QCOMPARE(exit.size(), 1);
+    QCOMPARE(enter.first()->type(), showType);
+    QCOMPARE(exit.first()->type(), hideType);
+    auto *placed = dynamic_cast<PositionAction *>(enter.first());
+    QVERIFY(placed);
+    QCOMPARE(placed->position(), corner);
+}
+
+void TstSmartReader::effects_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("objectId");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("repeat");
+    QTest::addColumn<int>("trigger");
+    using A = BSmartAnimation;
+    QTest::newRow("a fly-in from the top, fast, twice, on page entry")
+        << QByteArray(
+               "<rect id=\"r\" x=\"0\" y=\"0\" width=\"5\" height=\"5\" animationType=\"Fly In\" "
+               "animationOptions=\"3\" animationSpeed=\"0\" animationRepeats=\"2\" animationOccurs=\"1\"/>")
+        << "r" << int(A::FlyIn) << int(A::Top) << int(A::Fast) << int(A::Twice) << int(A::PageEntry);
+    QTest::newRow("a fly-in direction no table has comes from the top")
+        << QByteArray(
+               "<rect id=\"r\" width=\"5\" height=\"5\" animationType=\"Fly In\" animationOptions=\"9\"/>")
+        << "r" << int(A::FlyIn) << int(A::Top) << int(A::Normal) << int(A::None) << int(A::Click);
+    QTest::newRow("a flip about the right edge until clicked")
+        << QByteArray("<rect id=\"r\" width=\"5\" height=\"5\" animationType=\"Flip around axis\" "
+                      "animationOptions=\"4\" animationSpeed=\"2\" animationRepeats=\"-2\"/>")
+        << "r" << int(A::AxisFlip) << int(A::RightEdge) << int(A::Slow) << int(A::UntilClicked)
+        << int(A::Click);
+    QTest::newRow("a growing object has no direction")
+        << QByteArray("<rect id=\"r\" width=\"5\" height=\"5\" animationType=\"Grow\" animationOptions=\"1\" "
+                      "animationRepeats=\"-1\"/>")
+        << "r" << int(A::Grow) << int(A::NoDirection) << int(A::Normal) << int(A::Indefinite)
+        << int(A::Click);
+    QTest::newRow("an effect no table names is no effect")
+        << QByteArray("<rect id=\"r\" width=\"5\" height=\"5\" animationType=\"Wobble\"/>") << "r"
+        << int(A::NoType) << int(A::NoDirection) << int(A::Normal) << int(A::None) << int(A::Click);
+    QTest::newRow("a group's effect goes to the group")
+        << QByteArray(
+               "<g class=\"group\" animationType=\"Spin\" animationOptions=\"2\" animationOccurs=\"1\">"
+               "<rect id=\"m1\" width=\"5\" height=\"5\"/><rect id=\"m2\" x=\"9\" width=\"5\" "
+               "height=\"5\"/></g>")
+        << "" << int(A::Spin) << int(A::CounterClockwise) << int(A::Normal) << int(A::None)
+        << int(A::PageEntry);
+}
+
+void TstSmartReader::effects()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, objectId);
+    QFETCH(int, type);
+    QFETCH(int, direction);
+    QFETCH(int, speed);
+    QFETCH(int, repeat);
+    QFETCH(int, trigger);
+    QTemporaryDir folder;
+    std::unique_ptr<BDocument> document(readPage(folder, content));
+    BObject *object = nullptr;
+    if (objectId.isEmpty()) {
+        for (BObject *each : document->page(0)->objects())
+            object = each->objectType() == ToolSelection::T_GROUP ? each : object;
+    } else {
+        object = document->page(0)->findObject(objectId);
+    }
+    QVERIFY(object);
+    BSmartAnimation *animation = object->smartAnimation();
+    QVERIFY(animation);
+    QCOMPARE(int(animation->type()), type);
+    QCOMPARE(int(animation->direction()), direction);
+    QCOMPARE(int(animation->speed()), speed);
+    QCOMPARE(int(animation->repeat()), repeat);
+    QCOMPARE(int(animation->trigger()), trigger);
+    if (objectId.isEmpty()) {
+        // the members keep none of their own
+        for (BObject *member : dynamic_cast<BGroup *>(object)->memberList())
+            QVERIFY(!member->smartAnimation() || member->smartAnimation()->type() == BSmartAnimation::NoType);
+    }
 }
 
 void TstSmartReader::galleriesAppendTheirItems()

@@ -7,9 +7,14 @@
 #include "document/bimage.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
+#include "document/bsmartanimation.h"
 #include "document/btext.h"
+#include "document/eventcontrol.h"
 #include "files/smart/smartpagewriter.h"
 #include "isolatedfolders.h"
+#include "objects/pageactions.h"
+#include "objects/table/table.h"
+#include "objects/table/tablecell.h"
 #include "ziptesttools.h"
 
 #include <QDir>
@@ -21,6 +26,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -94,6 +101,64 @@ void buildSample(BDocument &document, const QString &folder)
     document.setCurrentPage(0);
 }
 
+// Saves the document as a notebook in the folder and reads it back into a new document.
+struct SavedNotebook
+{
+    QString path;
+    QJsonObject package;
+    std::unique_ptr<BDocument> reopened;
+};
+
+SavedNotebook saveAndReopen(BDocument &document, const QTemporaryDir &folder)
+{
+    SavedNotebook saved;
+    SmartFile format;
+    format.setDocument(&document);
+    saved.path = folder.filePath(QStringLiteral("saved.notebook"));
+    if (!format.save(saved.path))
+        return saved;
+    saved.package = describe(saved.path);
+    saved.reopened.reset(new BDocument(BDocument::Board));
+    SmartFile reader;
+    reader.setDocument(saved.reopened.get());
+    reader.load(saved.path);
+    return saved;
+}
+
+// The elements of a page's foreground group, as the Python reader found them.
+QJsonArray foregroundOf(const SavedNotebook &saved, const QString &page = QStringLiteral("page0.svg"))
+{
+    return saved.package.value("pages").toObject().value(page).toObject().value("elements").toArray();
+}
+
+Action *showTool(int type, int x, int y)
+{
+    switch (type) {
+    case ShowRulerType:
+        return new ShowRulerTool(x, y);
+    case ShowProtractorType:
+        return new ShowProtractorTool(x, y);
+    case ShowTriangleType:
+        return new ShowTriangleTool(x, y);
+    default:
+        return new ShowCompassTool(x, y);
+    }
+}
+
+Action *hideTool(int type)
+{
+    switch (type) {
+    case ShowRulerType:
+        return new HideRulerTool;
+    case ShowProtractorType:
+        return new HideProtractorTool;
+    case ShowTriangleType:
+        return new HideTriangleTool;
+    default:
+        return new HideCompassTool;
+    }
+}
+
 } // namespace
 
 class TstSmartWriter : public QObject
@@ -105,6 +170,13 @@ private slots:
     void writtenFileOpensWithTheSamePages();
     void pageText_data();
     void pageText();
+    void toolsOpenWhereTheyWere_data();
+    void toolsOpenWhereTheyWere();
+    void aPageWithoutObjectsHasNoTools();
+    void effectsTravelAsSmartCodes_data();
+    void effectsTravelAsSmartCodes();
+    void dottedStrokeStaysWhereItWas();
+    void tablesAreGroupsOfCells();
 };
 
 void TstSmartWriter::writtenPackageHasTheLayout()
@@ -228,6 +300,233 @@ void TstSmartWriter::pageText()
     QFETCH(QString, written);
     QFETCH(QString, stored);
     QCOMPARE(SmartFile_SavePage::rewritten(written), stored);
+}
+
+void TstSmartWriter::toolsOpenWhereTheyWere_data()
+{
+    QTest::addColumn<int>("showType");
+    QTest::addColumn<QPoint>("corner");
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QPoint>("centre");
+    // SMART files place a tool by its centre: the ruler 350 units right of and below its corner
+    QTest::newRow("a ruler") << int(ShowRulerType) << QPoint(150, 50) << "ruler" << QPoint(500, 400);
+    QTest::newRow("a protractor") << int(ShowProtractorType) << QPoint(10, -20) << "protractor"
+                                  << QPoint(210, 180);
+    QTest::newRow("a set square") << int(ShowTriangleType) << QPoint(0, 0) << "geodreieck"
+                                  << QPoint(200, 200);
+    QTest::newRow("a compass") << int(ShowCompassType) << QPoint(100, 100) << "compass" << QPoint(420, 340);
+}
+
+void TstSmartWriter::toolsOpenWhereTheyWere()
+{
+    QFETCH(int, showType);
+    QFETCH(QPoint, corner);
+    QFETCH(QString, element);
+    QFETCH(QPoint, centre);
+    QTemporaryDir folder;
+    BDocument document(BDocument::Board);
+    BPage *page = document.page(0);
+    page->addRectangle(QRectF(10, 10, 20, 20), QStringLiteral("r"));
+    page->eventControl().addAction(showTool(showType, corner.x(), corner.y()), EventControl::PageEnter);
+    page->eventControl().addAction(hideTool(showType), EventControl::PageExit);
+    // the other protractors have no SMART element
+    page->eventControl().addAction(new ShowGeoProtractorTool(5, 5), EventControl::PageEnter);
+
+    const SavedNotebook saved = saveAndReopen(document, folder);
+    QVERIFY(saved.reopened);
+    const QJsonArray foreground = foregroundOf(saved);
+    QVERIFY(foreground.size() >= 2);
+    const QJsonObject tool = foreground.at(0).toObject();
+    QCOMPARE(tool.value("tag").toString(), element);
+    const QJsonObject attributes = tool.value("attrs").toObject();
+    QCOMPARE(attributes.value("pointx").toString(), QString::number(centre.x()));
+    QCOMPARE(attributes.value("pointy").toString(), QString::number(centre.y()));
+    QCOMPARE(attributes.value("visible").toString(), QStringLiteral("1"));
+    QCOMPARE(foreground.at(1).toObject().value("tag").toString(), QStringLiteral("rect"));
+
+    EventControl &events = saved.reopened->page(0)->eventControl();
+    QCOMPARE(events.actions(EventControl::PageEnter).size(), 1);
+    auto *placed = dynamic_cast<PositionAction *>(events.actions(EventControl::PageEnter).first());
+    QVERIFY(placed);
+    QCOMPARE(placed->type(), showType);
+    QCOMPARE(placed->position(), corner);
+    QCOMPARE(events.actions(EventControl::PageExit).size(), 1);
+    QCOMPARE(events.actions(EventControl::PageExit).first()->type(), showType + 1);
+}
+
+void TstSmartWriter::aPageWithoutObjectsHasNoTools()
+{
+    QTemporaryDir folder;
+    BDocument document(BDocument::Board);
+    document.page(0)->eventControl().addAction(new ShowRulerTool(1, 2), EventControl::PageEnter);
+    const SavedNotebook saved = saveAndReopen(document, folder);
+    QVERIFY(saved.reopened);
+    const QStringList children =
+        strings(saved.package.value("pages").toObject().value("page0.svg").toObject().value("children"));
+    QCOMPARE(children.first(), QStringLiteral("title:"));
+    QVERIFY2(children.filter(QStringLiteral("foreground")).isEmpty(), qPrintable(children.join(' ')));
+    QVERIFY(saved.reopened->page(0)->eventControl().actions(EventControl::PageEnter).isEmpty());
+}
+
+void TstSmartWriter::effectsTravelAsSmartCodes_data()
+{
+    using A = BSmartAnimation;
+    QTest::addColumn<QList<int>>("settings"); // type, direction, speed, repeat, trigger
+    QTest::addColumn<QJsonObject>("codes");
+    QTest::newRow("a fly-in from the left, slow, twice, on page entry")
+        << QList<int>{A::FlyIn, A::Left, A::Slow, A::Twice, A::PageEntry}
+        << QJsonObject{{"animationType", "Fly In"},
+                       {"animationSpeed", "2"},
+                       {"animationOptions", "1"},
+                       {"animationOccurs", "1"},
+                       {"animationRepeats", "2"}};
+    QTest::newRow("a fade-in once on click has no direction")
+        << QList<int>{A::FadeIn, A::NoDirection, A::Normal, A::Once, A::Click}
+        << QJsonObject{{"animationType", "Fade In"},
+                       {"animationSpeed", "1"},
+                       {"animationOccurs", "0"},
+                       {"animationRepeats", "1"}};
+    QTest::newRow("a spin until clicked")
+        << QList<int>{A::Spin, A::CounterClockwise, A::Fast, A::UntilClicked, A::Click}
+        << QJsonObject{{"animationType", "Spin"},
+                       {"animationSpeed", "0"},
+                       {"animationOptions", "2"},
+                       {"animationOccurs", "0"},
+                       {"animationRepeats", "-2"}};
+    QTest::newRow("a fade-out without repeats leaves the count out")
+        << QList<int>{A::FadeOut, A::NoDirection, A::Normal, A::None, A::Click}
+        << QJsonObject{{"animationType", "Fade Out"}, {"animationSpeed", "1"}, {"animationOccurs", "0"}};
+    QTest::newRow("a random spin has no code")
+        << QList<int>{A::Random, A::NoDirection, A::Normal, A::Once, A::Click} << QJsonObject();
+}
+
+void TstSmartWriter::effectsTravelAsSmartCodes()
+{
+    QFETCH(QList<int>, settings);
+    QFETCH(QJsonObject, codes);
+    QTemporaryDir folder;
+    BDocument document(BDocument::Board);
+    BObject *rect = document.page(0)->addRectangle(QRectF(10, 10, 20, 20), QStringLiteral("r"));
+    rect->ensureSmartAnimation();
+    QVERIFY(rect->smartAnimation());
+    rect->smartAnimation()->setParameters(settings[0], settings[1], settings[2], settings[3], settings[4]);
+
+    const SavedNotebook saved = saveAndReopen(document, folder);
+    QVERIFY(saved.reopened);
+    const QJsonObject attributes = foregroundOf(saved).at(0).toObject().value("attrs").toObject();
+    QJsonObject written;
+    for (auto it = attributes.constBegin(); it != attributes.constEnd(); ++it) {
+        if (it.key().startsWith(QLatin1String("animation")))
+            written.insert(it.key(), it.value());
+    }
+    QCOMPARE(written, codes);
+
+    BObject *read = saved.reopened->page(0)->findObject(QStringLiteral("r"));
+    QVERIFY(read);
+    BSmartAnimation *animation = read->smartAnimation();
+    if (codes.isEmpty()) {
+        QVERIFY(!animation || animation->type() == BSmartAnimation::NoType);
+        return;
+    }
+    QVERIFY(animation);
+    QCOMPARE((QList<int>{animation->type(), animation->direction(), animation->speed(), animation->repeat(),
+                         animation->trigger()}),
+             settings);
+}
+
+void TstSmartWriter::dottedStrokeStaysWhereItWas()
+{
+    QTemporaryDir folder;
+    BDocument document(BDocument::Board);
+    auto *stroke = new BPath(ToolSelection::T_PEN_DOTTED, QStringLiteral("dots"));
+    stroke->setPolyline({{0, 0}, {50, 0}, {50, 30}});
+    stroke->finishDrawing();
+    document.page(0)->addObject(stroke);
+    stroke->setTransform(QTransform::fromTranslate(100, 40));
+    const QRectF placed = stroke->sceneTransform().map(stroke->path()).boundingRect();
+
+    const SavedNotebook saved = saveAndReopen(document, folder);
+    QVERIFY(saved.reopened);
+    const QJsonObject element = foregroundOf(saved).at(0).toObject();
+    QCOMPARE(element.value("tag").toString(), QStringLiteral("polyline"));
+    // like every pen: points on the page and no transform besides
+    QVERIFY(!element.value("attrs").toObject().contains("transform"));
+    auto *read = dynamic_cast<BPath *>(saved.reopened->page(0)->findObject(QStringLiteral("dots")));
+    QVERIFY(read);
+    const QRectF reopened = read->sceneTransform().map(read->path()).boundingRect();
+    QVERIFY2(qAbs(reopened.x() - placed.x()) < 1 && qAbs(reopened.y() - placed.y()) < 1 &&
+                 qAbs(reopened.width() - placed.width()) < 1 && qAbs(reopened.height() - placed.height()) < 1,
+             qPrintable(QStringLiteral("%1 %2 %3 %4")
+                            .arg(reopened.x())
+                            .arg(reopened.y())
+                            .arg(reopened.width())
+                            .arg(reopened.height())));
+}
+
+void TstSmartWriter::tablesAreGroupsOfCells()
+{
+    QTemporaryDir folder;
+    BDocument document(BDocument::Board);
+    QVector<TableCell *> cells{new TableCell(nullptr, QRectF(0, 0, 100, 30), nullptr, QString()),
+                               new TableCell(nullptr, QRectF(100, 0, 100, 30), nullptr, QString())};
+    cells[0]->setBrush(QBrush(QColor(255, 0, 0)));
+    cells[0]->setTextItem(new BText(0, 0, 100, 30, QStringLiteral("hello")), false);
+    cells[1]->shadeCell();
+    auto *table = new Table(cells, QStringLiteral("tbl"));
+    table->setTransform(QTransform::fromTranslate(50, 60));
+    table->setPen(QPen(QColor(0, 0, 255), 2));
+    document.page(0)->addObject(table);
+
+    const SavedNotebook saved = saveAndReopen(document, folder);
+    QVERIFY(saved.reopened);
+    const QJsonObject group = foregroundOf(saved).at(0).toObject();
+    QCOMPARE(group.value("tag").toString(), QStringLiteral("g"));
+    QCOMPARE(group.value("attrs").toObject().value("class").toString(), QStringLiteral("table"));
+    const QJsonArray parts = group.value("children").toArray();
+    QCOMPARE(parts.size(), 3);
+    const QJsonObject set = parts.at(0).toObject();
+    QCOMPARE(set.value("tag").toString(), QStringLiteral("st_tableset"));
+    QCOMPARE(set.value("attrs").toObject().value("stroke").toString(), QStringLiteral("#0000ff"));
+    QCOMPARE(set.value("attrs").toObject().value("stroke-linecap").toString(), QStringLiteral("butt"));
+    QCOMPARE(set.value("attrs").toObject().value("st_id").toString(), QStringLiteral("0"));
+    const QJsonObject first = parts.at(1).toObject();
+    QCOMPARE(first.value("tag").toString(), QStringLiteral("svg"));
+    // cells stand where they show on the page
+    const QJsonObject place = first.value("attrs").toObject();
+    QCOMPARE((QStringList{place.value("class").toString(), place.value("st_cellshow").toString(),
+                          place.value("x").toString(), place.value("y").toString(),
+                          place.value("width").toString(), place.value("height").toString()}),
+             (QStringList{"cell", "1", "50", "60", "100", "30"}));
+    const QJsonArray inFirst = first.value("children").toArray();
+    QCOMPARE(inFirst.at(0).toObject().value("attrs").toObject().value("st_cellfill").toString(),
+             QStringLiteral("#ff0000"));
+    QCOMPARE(inFirst.at(0).toObject().value("attrs").toObject().value("st_id").toString(),
+             QStringLiteral("1"));
+    QCOMPARE(inFirst.at(1).toObject().value("tag").toString(), QStringLiteral("text"));
+    const QJsonObject second = parts.at(2).toObject();
+    QCOMPARE(second.value("attrs").toObject().value("st_cellshow").toString(), QStringLiteral("0"));
+    QCOMPARE(second.value("children")
+                 .toArray()
+                 .at(0)
+                 .toObject()
+                 .value("attrs")
+                 .toObject()
+                 .value("st_cellfill")
+                 .toString(),
+             QStringLiteral("none"));
+
+    Table *read = nullptr;
+    for (BObject *object : saved.reopened->page(0)->objects())
+        read = read ? read : dynamic_cast<Table *>(object);
+    QVERIFY(read);
+    QCOMPARE(read->transform(), QTransform::fromTranslate(50, 60));
+    QCOMPARE(read->cells().size(), 2);
+    QCOMPARE(read->cells().at(1)->rect(), QRectF(100, 0, 100, 30));
+    QCOMPARE(read->cells().at(0)->brush().color(), QColor(255, 0, 0));
+    QVERIFY(read->cells().at(1)->isShaded());
+    QCOMPARE(read->pen().color(), QColor(0, 0, 255));
+    QVERIFY(read->cells().at(0)->textItem());
+    QCOMPARE(saved.reopened->page(0)->objects().size(), 1);
 }
 
 QTEST_MAIN(TstSmartWriter)

@@ -43,6 +43,8 @@ private slots:
     void init();
     void cleanup();
 
+    void choosingAKindLeavesOnlyItsBoxChecked_data();
+    void choosingAKindLeavesOnlyItsBoxChecked();
     void eachKindIsWrittenAndReadBack_data();
     void eachKindIsWrittenAndReadBack();
     void anchorIsWrittenAndReadBack();
@@ -133,6 +135,36 @@ void TstEditHyperLink::addPages(int count)
         board->document->addPage(QString(), QStringLiteral("Default"));
     // The steps of the new pages would fill the undo stack up to its limit.
     board->document->undoStack()->clear();
+}
+
+void TstEditHyperLink::choosingAKindLeavesOnlyItsBoxChecked_data()
+{
+    QTest::addColumn<QStringList>("pressed");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("a new editor") << QStringList{} << "cb_File";
+    QTest::newRow("a web address as the first choice") << QStringList{"linkURL"} << "cb_URL";
+    QTest::newRow("a message") << QStringList{"linkMessage"} << "cb_Message";
+    QTest::newRow("a page") << QStringList{"linkPage"} << "cb_PageIndex";
+    QTest::newRow("a sound") << QStringList{"linkAudio"} << "cb_Audio";
+    QTest::newRow("an anchor") << QStringList{"linkAnchor"} << "cb_Anchor";
+    QTest::newRow("a page, then back to a file") << QStringList{"linkPage", "linkFile"} << "cb_File";
+}
+
+// The kind boxes show one choice: the File box a new editor starts with goes off with the next.
+void TstEditHyperLink::choosingAKindLeavesOnlyItsBoxChecked()
+{
+    QFETCH(QStringList, pressed);
+    QFETCH(QString, box);
+    EditHyperLink fresh;
+    for (const QString &button : pressed)
+        EditingFixture::clickButton(&fresh, button.toLatin1().constData());
+    QStringList checked;
+    for (const char *name : {"cb_File", "cb_URL", "cb_Message", "cb_PageIndex", "cb_Audio", "cb_Anchor"}) {
+        if (fresh.findChild<CustomCheckBox *>(QLatin1String(name))->isChecked())
+            checked.append(QLatin1String(name));
+    }
+    QCOMPARE(checked, QStringList{box});
+    QCOMPARE(fresh.currentKind() == EditHyperLink::File, box == "cb_File");
 }
 
 void TstEditHyperLink::eachKindIsWrittenAndReadBack_data()

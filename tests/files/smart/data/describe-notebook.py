@@ -6,6 +6,11 @@ assert z.testzip() is None
 IMS = '{http://www.imsglobal.org/xsd/imscp_v1p1}'
 def local(tag):
     return tag.split('}')[-1]
+def describe(element):
+    # an element with its attributes by local name and its children, for the tests to compare
+    return {'tag': local(element.tag),
+            'attrs': {local(k): v for k, v in element.attrib.items()},
+            'children': [describe(c) for c in element]}
 manifest_bytes = z.read('imsmanifest.xml')
 manifest = ET.fromstring(manifest_bytes)
 out = {
@@ -41,6 +46,7 @@ for name in z.namelist():
                       if root.find('{http://www.w3.org/2000/svg}title') is not None else
                       (root.find('title').text if root.find('title') is not None else None)),
             'foreground': [local(c.tag) + ':' + (c.get('class') or '') for c in (fg[0] if fg else [])],
+            'elements': [describe(c) for c in (fg[0] if fg else [])],
             'hrefs': [e.get('{http://www.w3.org/1999/xlink}href') for e in root.iter()
                       if local(e.tag) == 'image' and not (e.get('{http://www.w3.org/1999/xlink}href') or '').startswith('data:')],
         }

@@ -1,0 +1,87 @@
+// The tables of a SMART page: a "g" of class "table" whose cells are "svg" elements.
+#include "files/smart/smartpagereader.h"
+
+#include "document/bpage.h"
+#include "files/smart/smartfile.h"
+#include "files/smart/smartiriresolver.h"
+#include "files/svg/applytextstyles.h"
+#include "files/svg/svgcodec.h"
+#include "objects/table/table.h"
+#include "objects/table/tablecell.h"
+
+#include <QDebug>
+
+namespace {
+
+// Cell numbers become whole units; a number no page could hold is cut to one it can.
+int wholeUnits(const QXmlStreamAttributes &attributes, const char *name)
+{
+    bool ok = false;
+    const double value = attributes.value(QLatin1String(name)).toDouble(&ok);
+    return ok && qIsFinite(value) ? int(qBound(-1e6, value, 1e6)) : 0;
+}
+
+} // namespace
+
+BObject *SmartPageReader::readTable()
+{
+    SvgCodec codec(new SmartIriResolver(m_file->zip()));
+    auto *table = new Table;
+    QVector<TableCell *> cells;
+    BObject *made = nullptr;
+    QString text;
+    int depth = 1;
+    bool tooMany = false;
+    while (!m_reader.atEnd()) {
+        m_reader.readNext();
+        if (m_reader.hasError())
+            break;
+        const QStringRef name = m_reader.name();
+        const QXmlStreamAttributes attributes = m_reader.attributes();
+        if (name == QLatin1String("g") && (m_reader.isStartElement() || m_reader.isEndElement())) {
+            depth += m_reader.isStartElement() ? 1 : -1;
+            if (depth == 0)
+                break;
+            codec.setNextElementName(QStringLiteral("group"));
+        } else if (m_reader.isStartElement() && name == QLatin1String("st_tableset")) {
+            codec.readPresentationAttributes(table, m_reader);
+            continue;
+        } else if (m_reader.isStartElement() && name == QLatin1String("svg")) {
+            made = nullptr;
+            if (cells.size() >= Table::maxCells) {
+                tooMany = true;
+                continue;
+            }
+            const QRectF rect(wholeUnits(attributes, "x"), wholeUnits(attributes, "y"),
+                              wholeUnits(attributes, "width"), wholeUnits(attributes, "height"));
+            auto *cell = new TableCell(nullptr, rect, nullptr, QString());
+            if (attributes.value(QStringLiteral("st_cellshow")).toInt() == 0)
+                cell->shadeCell();
+            cells.append(cell);
+            continue;
+        } else if (m_reader.isStartElement() && name == QLatin1String("st_cellset")) {
+            const QColor fill(attributes.value(QStringLiteral("st_cellfill")).toString());
+            if (fill.isValid() && !cells.isEmpty())
+                cells.last()->setBrush(QBrush(fill));
+            continue;
+        } else if (m_reader.isEndElement() && name == QLatin1String("svg")) {
+            // an object still inside an open group belongs to that group, not to the cell
+            if (made && !cells.isEmpty() && m_page->objects().contains(made)) {
+                codec.textStyleVisitor()->visit(made);
+                cells.last()->setTextItem(made->clone(), false);
+                m_page->removeObject(made, true);
+            }
+            made = nullptr;
+            continue;
+        } else if (m_reader.isEndElement() &&
+                   (name == QLatin1String("st_tableset") || name == QLatin1String("st_cellset"))) {
+            continue;
+        }
+        codec.readToken(m_reader, nullptr, m_page, made, text);
+    }
+    if (tooMany)
+        qWarning() << "SmartFile: a table of more than" << Table::maxCells << "cells keeps its first ones";
+    table->setCells(cells, true);
+    m_page->addObject(table);
+    return table;
+}

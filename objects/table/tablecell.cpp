@@ -1,0 +1,231 @@
+#include "objects/table/tablecell.h"
+
+#include "app/codecs.h"
+#include "board/toolselection.h"
+#include "document/bpage.h"
+#include "document/btext.h"
+#include "document/propertykeys.h"
+#include "objects/table/table.h"
+#include "objects/table/tablecellitems.h"
+
+#include <QDataStream>
+#include <QDebug>
+#include <QHash>
+#include <QIODevice>
+
+namespace {
+
+// How deep contents may hold tables that hold contents: a map nesting itself ends here.
+constexpr int maxContentDepth = 8;
+int contentDepth = 0;
+
+QString encodeContent(const BProperties &map)
+{
+    QHash<QString, QString> hash;
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+        hash.insert(it.key(), it.value());
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(PropertyStreamVersion);
+    stream << hash;
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+} // namespace
+
+TableCell::TableCell(Table *table, const QRectF &rect, BObject *content, const QString &id)
+    : BObject(id), QGraphicsItem(table), m_table(table), m_rect(rect)
+{
+    initialize();
+    if (content)
+        setTextItem(content, false);
+}
+
+TableCell::TableCell(const TableCell &other)
+    : QObject(), BObject(other), QGraphicsItem(), m_table(other.m_table), m_rect(other.m_rect),
+      m_shaded(other.m_shaded), m_selected(other.m_selected)
+{
+    initialize();
+    if (other.m_content) {
+        if (BObject *copy = other.m_content->clone()) {
+            if (copy->graphicsItem() && other.m_content->graphicsItem())
+                copy->graphicsItem()->setTransform(other.m_content->graphicsItem()->transform());
+            setTextItem(copy, false);
+        }
+    }
+}
+
+TableCell::~TableCell()
+{
+    delete m_content;
+}
+
+BObject *TableCell::clone() const
+{
+    return new TableCell(*this);
+}
+
+void TableCell::initialize()
+{
+    setGraphicsItem(this);
+    setObjectType(ToolSelection::T_TABLECELL);
+    setFlag(ItemIsSelectable, false);
+    if (!m_background)
+        m_background = new TableCellBackground(this);
+    if (!m_shade)
+        m_shade = new TableCellShade(this);
+    m_borders = QVector<TableBorder *>(4, nullptr);
+}
+
+BProperties TableCell::properties(int mode)
+{
+    // every map of a cell is whole: the table keeps it as one text
+    clearKnownProperties();
+    BProperties map = BObject::properties(mode);
+    map.insert(Keys::Geometry, rectToString(m_rect));
+    map.insert(Keys::IsShaded, m_shaded ? QStringLiteral("1") : QStringLiteral("0"));
+    if (m_content) {
+        m_content->clearKnownProperties();
+        map.insert(Keys::Content, encodeContent(m_content->properties(mode)));
+    }
+    return map;
+}
+
+BProperties TableCell::contentMap(const QString &value)
+{
+    QByteArray bytes = QByteArray::fromBase64(value.toLatin1());
+    QDataStream stream(&bytes, QIODevice::ReadOnly);
+    stream.setVersion(PropertyStreamVersion);
+    QHash<QString, QString> hash;
+    stream >> hash;
+    if (stream.status() != QDataStream::Ok)
+        return BProperties();
+    BProperties map;
+    for (auto it = hash.constBegin(); it != hash.constEnd(); ++it)
+        map.insert(it.key(), it.value());
+    return map;
+}
+
+void TableCell::setProperties(const BProperties &map)
+{
+    BObject::setProperties(map);
+    auto geometry = map.constFind(Keys::Geometry);
+    if (geometry != map.constEnd())
+        setRect(QRectF(rectFromString(geometry.value()).toRect()));
+    auto shaded = map.constFind(Keys::IsShaded);
+    if (shaded != map.constEnd())
+        m_shaded = shaded.value().toInt() != 0;
+    auto content = map.constFind(Keys::Content);
+    if (content == map.constEnd()) {
+        // a cell written without content has none
+        if (m_content && m_content->graphicsItem())
+            m_content->graphicsItem()->hide();
+        m_content = nullptr;
+    } else {
+        applyContent(contentMap(content.value()));
+    }
+    update();
+}
+
+void TableCell::applyContent(const BProperties &map)
+{
+    const QString id = map.value(Keys::ObjectId);
+    if (id.isEmpty() || map.value(Keys::ObjectType) == ToolSelection::toolName(ToolSelection::T_TABLECELL))
+        return; // a map that names only the cell: the content stays as it is
+    BProperties own = map;
+    own.remove(Keys::ParentItemId); // the cell places its content itself
+    if (m_content && m_content->objectId() == id) {
+        m_content->setProperties(own);
+        layoutContent();
+        return;
+    }
+    auto *page = dynamic_cast<BPage *>(scene());
+    if (!page || contentDepth >= maxContentDepth || page->findObject(id, true) || id == objectId() ||
+        (m_table && id == m_table->objectId())) {
+        qWarning() << "TableCell: content" << id << "of cell" << objectId()
+                   << "cannot be made here, left out";
+        return;
+    }
+    ++contentDepth;
+    BObject *made = page->applyObjectProperties(own);
+    --contentDepth;
+    if (!made)
+        return;
+    page->takeObject(made);
+    delete m_content;
+    m_content = nullptr;
+    setTextItem(made, false);
+    if (made->graphicsItem())
+        made->graphicsItem()->setVisible(!m_shaded);
+}
+
+void TableCell::setRect(const QRectF &rect)
+{
+    prepareGeometryChange();
+    m_rect = rect;
+    m_background->setRect(rect);
+    m_shade->setRect(rect);
+    layoutContent();
+}
+
+void TableCell::setTextItem(BObject *content, bool deleteOld)
+{
+    if (deleteOld && content != m_content)
+        delete m_content;
+    m_content = content;
+    if (!content)
+        return;
+    content->setParentObject(this);
+    if (QGraphicsItem *item = content->graphicsItem()) {
+        item->setFlag(ItemIsSelectable, false);
+        item->setParentItem(this);
+        item->setZValue(2);
+    }
+    layoutContent();
+}
+
+void TableCell::setTable(Table *table, bool notify)
+{
+    m_table = table;
+    setParentItem(table);
+    if (notify && table)
+        table->cellsChanged();
+}
+
+void TableCell::shadeCell()
+{
+    m_shaded = !m_shaded;
+    if (m_content && m_content->graphicsItem())
+        m_content->graphicsItem()->setVisible(!m_shaded);
+    update();
+    m_shade->update();
+    if (m_table)
+        m_table->cellsChanged();
+    else
+        qDebug() << "Info: calling TableCell::shadeCell() while table is null.";
+}
+
+void TableCell::layoutContent()
+{
+    QGraphicsItem *item = m_content ? m_content->graphicsItem() : nullptr;
+    if (!item)
+        return;
+    if (m_content->objectType() == ToolSelection::T_TEXT) {
+        item->setTransform(QTransform::fromTranslate(m_rect.x(), m_rect.y()));
+        if (auto *text = dynamic_cast<BText *>(m_content))
+            text->setTextWidth(m_rect.width());
+        return;
+    }
+    // anything else is fitted into the cell with a margin of five, keeping its proportions
+    const QRect bounds = item->boundingRect().toRect();
+    if (bounds.width() <= 0 || bounds.height() <= 0)
+        return;
+    double scale = (m_rect.height() - 10) / bounds.height();
+    if (bounds.width() * scale > m_rect.width() - 10)
+        scale = (m_rect.width() - 10) / bounds.width();
+    QTransform transform;
+    transform.translate(m_rect.x() + m_rect.width() * 0.5, m_rect.y() + m_rect.height() * 0.5);
+    transform.scale(scale, scale);
+    transform.translate(-bounds.center().x(), -bounds.center().y());
+    item->setTransform(transform);
+}
