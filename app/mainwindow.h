@@ -12,6 +12,7 @@
 #include <QString>
 #include <QThread>
 
+class ApplicationSettingsWidget;
 class AutoSaver;
 class BDocument;
 class BDocumentManager;
@@ -136,6 +137,10 @@ public slots:
     void saveUndoStateBeforeStudentPromoted();
     void restoreUndoStateAfterStudentPromoted();
     void clearSavedDocumentProperties();
+    // The viewer remote control's viewing mode (mainwindow_viewing.cpp); a student in a class
+    // cannot enter it.
+    bool startViewingMode(bool setNewDocument);
+    void stopViewingMode(bool setNewDocument = true);
 
     // Export and print (mainwindow_export.cpp)
     void savePdfFileDialog(QString filePath = QString());
@@ -218,9 +223,13 @@ private:
     void showOwnSaveDialog();
     bool ownSaveDialogChoice(QString &fileName, QString &password);
 
-    // classroom (mainwindow_classroom.cpp)
+    // classroom (mainwindow_classroom.cpp, mainwindow_promotion.cpp, mainwindow_viewing.cpp)
     QString askNativeFileName();
     void stopPeerThreads();
+    void storePeerNames();
+    // Asked of the peers in their own threads.
+    bool isStudentInClass() const;
+    bool isClassOpen() const;
     void openClassFromCommandLine();
 
     // export (mainwindow_export.cpp)
@@ -285,6 +294,7 @@ private:
     QPointer<Teacher> m_teacher;
     QPointer<TeacherForm> m_teacherForm;
     QPointer<StudentForm> m_studentForm;
+    QPointer<ApplicationSettingsWidget> m_settingsWidget;
     QThread m_studentThread;
     QThread m_teacherThread;
     // The teacher's document kept while a student presents.

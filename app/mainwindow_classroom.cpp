@@ -1,5 +1,7 @@
 // MainWindow: the classroom peers in their threads, their wiring to the window and the board,
-// the painting block, and the teacher's document kept around a student's promotion.
+// the panels, the painting block, and the teacher's document kept around a student's promotion.
+// A student's promotion is in mainwindow_promotion.cpp, the viewing mode and the peers' names at
+// exit in mainwindow_viewing.cpp.
 #include "app/mainwindow.h"
 
 #include "app/commandline.h"
@@ -12,14 +14,10 @@
 #include "classroom/teacher.h"
 #include "document/bdocument.h"
 #include "files/bdocumentmanager.h"
-#include "panels/savefiledialog.h"
+#include "menus/modern/modernmenu.h"
+#include "resources/resourcebankdialog.h"
 
 #include <QDebug>
-#include <QFileInfo>
-
-namespace {
-const QString NativeFilter = QStringLiteral("Interactive White Board (*.sorvel)");
-} // namespace
 
 Student *MainWindow::student()
 {
@@ -55,6 +53,7 @@ Teacher *MainWindow::teacher()
 
 void MainWindow::stopPeerThreads()
 {
+    storePeerNames();
     for (QThread *thread : {&m_studentThread, &m_teacherThread}) {
         thread->quit();
         thread->wait();
@@ -64,6 +63,8 @@ void MainWindow::stopPeerThreads()
 void MainWindow::connectPeer(Peer *peer)
 {
     ViewController *controller = ViewController::instance();
+    // The screen-share indicator follows the class from the first peer on.
+    controller->setClassroomMenus(m_modernMenu, nullptr);
     const auto queued = Qt::QueuedConnection;
     connect(this, &MainWindow::doneProcessingIncomingMessage, peer, &Peer::doneProcessingIncomingMessage,
             queued);
@@ -80,6 +81,7 @@ void MainWindow::connectPeer(Peer *peer)
         connect(document, &BDocument::documentUpdate, peer, &Peer::sendDocumentUpdate, queued);
     connect(peer, &Peer::requestFullDocumentUpdate, controller, &ViewController::onFullDocumentUpdateRequest,
             queued);
+    connect(peer, &Peer::remoteScreenFrameReceived, controller, &ViewController::remoteScreenFrameReceived);
 }
 
 void MainWindow::connectStudent(Student *student)
@@ -93,12 +95,24 @@ void MainWindow::connectStudent(Student *student)
     connect(student, &Student::clearSavedDocumentProperties, this, &MainWindow::clearSavedDocumentProperties,
             queued);
     connect(student, &Student::leftClass, this, &MainWindow::onClassLeave, queued);
+    connect(student, &Student::roleChanged, ViewController::instance(), &ViewController::studentRoleChanged,
+            queued);
 }
 
 void MainWindow::connectTeacher(Teacher *teacher)
 {
     connectPeer(teacher);
-    connect(this, &MainWindow::closeRequest, teacher, &Teacher::closeClassRoom, Qt::QueuedConnection);
+    ViewController *controller = ViewController::instance();
+    const auto queued = Qt::QueuedConnection;
+    connect(this, &MainWindow::closeRequest, teacher, &Teacher::closeClassRoom, queued);
+    connect(teacher, &Teacher::classCreated, controller, &ViewController::classCreated, queued);
+    connect(teacher, &Teacher::classClosed, controller, &ViewController::classClosed, queued);
+    // The student's id is not needed on the board.
+    connect(
+        teacher, &Teacher::studentRoleChanged, controller,
+        [controller](Tamsel::Role role, QString) { controller->studentRoleChanged(role); }, queued);
+    connect(teacher, &Teacher::presentingStudentLeaveClass, controller, &ViewController::studentWatchStarted,
+            queued);
 }
 
 // ---- the teacher panel
@@ -158,6 +172,9 @@ void MainWindow::showStudentForm()
         m_studentForm->setStudent(student());
         connect(m_studentForm, &StudentForm::studentInClass, this, &MainWindow::onStudentInClassChanged);
         connect(m_studentForm, &StudentForm::isDocumentSaved, this, &MainWindow::studentWantsToJoin);
+        connect(m_studentForm, &StudentForm::showNotes, ToolSelection::instance(),
+                &ToolSelection::showBoardInBoard);
+        // Files for the teacher go through the file exchange, which comes with its own window.
     }
     if (m_studentForm->isHidden()) {
         m_studentForm->showWidget(false);
@@ -197,28 +214,46 @@ void MainWindow::onBlockPaintingUiChanged(bool block)
     if (block && m_blockSavedTool == -1)
         m_blockSavedTool = tools->takeCurrentTool();
     lockMenus(block);
+    if (m_student && m_studentForm && !m_studentForm->isInClass())
+        m_studentForm->setClassLeft();
+    ViewController::instance()->setClipboardDisabled(block);
     if (!block && m_blockSavedTool != -1) {
         tools->setCurrentTool(ToolSelection::Tools(m_blockSavedTool));
         m_blockSavedTool = -1;
     }
+    if (m_modernMenu && m_modernMenu->resourceBankDialog() && m_modernMenu->resourceBankDialog()->isVisible())
+        m_modernMenu->resourceBankDialog()->hide();
     Settings::instance()->setPaintingBlocked(block);
     doneProcessing(9);
 }
 
+// A student whose board the teacher blocks may present only when it is free again; the panel's
+// other buttons stay usable, so that a blocked student can still leave or ask for help.
 void MainWindow::onStudentBlockingChanged(bool block)
 {
-    // The student panel comes with the classroom panels; its enabling follows this.
-    if (block && !Settings::instance()->disableTamselWarnings() && m_documentManager->isModified())
+    if (!block) {
+        if (m_studentForm)
+            m_studentForm->setReadyButtonVisible(true);
+        return;
+    }
+    if (Settings::instance()->disableTamselWarnings()) {
+        if (m_studentForm)
+            m_studentForm->setReadyButtonVisible(false);
+        return;
+    }
+    if (m_documentManager->isModified())
         UserMessage::ask(tr("Do you want to save work?"), this, SLOT(continueOnStudentBlockingChanged(bool)));
 }
 
 void MainWindow::continueOnStudentBlockingChanged(bool result)
 {
-    if (!result)
-        return;
-    const QString name = askNativeFileName();
-    if (!name.isEmpty())
-        saveToSorvel(name);
+    if (result) {
+        const QString name = askNativeFileName();
+        if (!name.isEmpty())
+            saveToSorvel(name);
+    }
+    if (m_studentForm)
+        m_studentForm->setReadyButtonVisible(false);
 }
 
 void MainWindow::onStudentInClassChanged(bool inClass, QString className)
@@ -238,6 +273,7 @@ void MainWindow::onClassLeave()
     controller->setUndoSuppressed(true);
     controller->updatePagesList();
     controller->setUndoSuppressed(false);
+    controller->removeScreenShareObject();
     ToolSelection::instance()->setCurrentTool(ToolSelection::T_SELECTION);
     doneProcessing(17);
 }
@@ -254,69 +290,4 @@ void MainWindow::onRedoRequest()
     if (BDocument *document = currentDocument())
         document->redo();
     doneProcessing(16);
-}
-
-// ---- a student's promotion
-
-QString MainWindow::askNativeFileName()
-{
-    SaveFileDialog dialog(this);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({NativeFilter});
-    dialog.setSuffixFromFilter(NativeFilter);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    QString name = dialog.selectedFiles().first();
-    if (!name.endsWith(QStringLiteral(".sorvel")))
-        name += QStringLiteral(".sorvel");
-    return name;
-}
-
-void MainWindow::saveToSorvelBeforePromoteStudent()
-{
-    const QString name = askNativeFileName();
-    if (!name.isEmpty())
-        emit saveToSorvelForPromotedStudent(name);
-}
-
-bool MainWindow::saveToSorvel(QString fileName)
-{
-    const QFileInfo info(fileName);
-    const BDocumentManager::SupportedFormats format = BDocumentManager::formatForFileName(fileName);
-    // A promotion replaces the board: without its copy saved, the teacher's work would be at risk.
-    if (!m_documentManager->save(fileName, format, QString())) {
-        qDebug() << "MainWindow: the document was not saved before the promotion:" << fileName;
-        UserMessage::post(
-            tr("The document could not be saved to %1, so the student was not made a presenter.")
-                .arg(fileName));
-        return false;
-    }
-    setWindowTitle(m_titleBase + QStringLiteral(" - ") + info.completeBaseName() + QLatin1Char('.') +
-                   info.completeSuffix());
-    emit documentSaved();
-    m_documentManager->setModified(false);
-    if (m_teacherForm)
-        m_teacherForm->continueStudentPresentAfterSave();
-    return true;
-}
-
-void MainWindow::saveUndoStateBeforeStudentPromoted()
-{
-    m_savedDocument = ViewController::instance()->getDocumentProperties();
-    doneProcessing(12);
-}
-
-void MainWindow::restoreUndoStateAfterStudentPromoted()
-{
-    ViewController *controller = ViewController::instance();
-    controller->setDocumentProperties(m_savedDocument);
-    clearSavedDocumentProperties();
-    controller->onFullDocumentUpdateRequest();
-}
-
-void MainWindow::clearSavedDocumentProperties()
-{
-    m_savedDocument.clear();
-    doneProcessing(14);
 }

@@ -8,6 +8,10 @@
 #include "board/graphicsview.h"
 #include "board/splitscreencontroller.h"
 #include "board/viewcontroller.h"
+#include "classroom/panels/studentform.h"
+#include "classroom/panels/teacherform.h"
+#include "classroom/student.h"
+#include "classroom/teacher.h"
 #include "files/bdocumentmanager.h"
 
 #include <QCloseEvent>
@@ -51,11 +55,19 @@ void MainWindow::storeGeometry()
     settings->setMainWindowGeometry(saveGeometry());
 }
 
-// A class that is open or joined is asked about first; the classroom brings its peers.
+// A class that is open or joined is asked about first; a student's class wins over a teacher's.
 bool MainWindow::lumoraAboutToClose()
 {
     qDebug() << "MainWindow::lumoraAboutToClose";
-    const QString question;
+    if (m_teacherForm)
+        m_teacherForm->hide();
+    if (m_studentForm)
+        m_studentForm->hide();
+    QString question;
+    if (m_teacher && isClassOpen())
+        question = tr("Class is open. Do you want to close it?");
+    if (m_student && isStudentInClass())
+        question = tr("You are in a class. Do you want to leave this class?");
     if (question.isEmpty())
         return false;
     UserMessage::ask(question, this, SLOT(continueLumoraCloseEvent(bool)), true);
@@ -67,6 +79,8 @@ void MainWindow::continueLumoraCloseEvent(bool result)
     qDebug() << "MainWindow::continueLumoraCloseEvent";
     if (!result)
         return;
+    if (m_teacher || m_student)
+        emit closeRequest();
     continueCloseEvent();
 }
 

@@ -206,10 +206,13 @@ void MainWindow::fileLoaded(bool clearDocument)
         document->setUndoEnabled(false);
         document->setCurrentPage(0);
         document->setUndoEnabled(true);
+        controller->requestFullDocumentPropertyChanged();
     } else {
         QStringList ids;
-        for (BPage *page : document->pages())
+        for (BPage *page : document->pages()) {
             ids.append(page->pageId());
+            controller->recordObjectChanges(page->objects());
+        }
         controller->updatePagePreviews(ids);
     }
     updatePage();
@@ -218,13 +221,17 @@ void MainWindow::fileLoaded(bool clearDocument)
     const bool appended = property("appendFile").toBool();
     setProperty("appendFile", QVariant());
     controller->blockSignals(false);
-    if (clearDocument)
+    // The class sees the whole document that replaced the board, or the board a file was added to.
+    if (clearDocument) {
         qDebug() << "NEW DOCUMENT UPDATED";
+        controller->onFullDocumentUpdateRequest();
+    } else if (appended) {
+        controller->onFullDocumentUpdateRequest();
+    }
     if (m_restorePending)
         finishRestore();
     m_autoSaver->resumeTimer();
     // What an insert adds is a change of the document.
-    Q_UNUSED(appended)
     m_documentManager->setModified(!clearDocument);
 }
 

@@ -10,6 +10,7 @@
 #include "app/theme.h"
 #include "app/usermessage.h"
 #include "board/viewcontroller.h"
+#include "settingsui/applicationsettingswidget.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -189,8 +190,14 @@ void MainWindow::processCommandLine()
 
 void MainWindow::showSettings()
 {
-    // The settings panel comes with the settings and session panels.
-    qDebug() << "MainWindow: the settings panel is not available yet";
+    if (!m_settingsWidget) {
+        m_settingsWidget = new ApplicationSettingsWidget(this);
+        connect(m_settingsWidget, &ApplicationSettingsWidget::classicModeChanged, this,
+                &MainWindow::setClassicMode);
+    }
+    m_settingsWidget->loadSettings();
+    m_settingsWidget->show();
+    m_settingsWidget->raise();
 }
 
 // ---- the board cache

@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include "app/networkproxyhandler.h"
+#include "app/passwordhash.h"
 #include "app/platform/knownfolders.h"
 #include "app/platform/privatefolder.h"
 
@@ -311,4 +312,14 @@ void Settings::initToolPens()
         m_defaultToolPens.insert(row.tool, entry);
     }
     m_currentToolPens = m_defaultToolPens;
+}
+
+void Settings::setNetworkWidgetPwd(const QString &password)
+{
+    m_networkWidgetPwd = PasswordHash::hash(password);
+}
+
+bool Settings::networkWidgetPwdMatches(const QString &password) const
+{
+    return PasswordHash::matches(password, m_networkWidgetPwd);
 }

@@ -238,8 +238,11 @@ public:
     quint16 maxVoteTimeout() const { return m_maxVoteTimeout; }
     void setMaxVoteTimeout(quint16 value) { m_maxVoteTimeout = value; }
     // Top level from here on; the multicast keys belong to MulticastSettings.
+    // The panel password's stored hash, never the password itself.
     QString networkWidgetPwd() const { return m_networkWidgetPwd; }
-    void setNetworkWidgetPwd(const QString &value) { m_networkWidgetPwd = value; }
+    // Keeps the hash of the password; an empty one leaves no password, so nothing unlocks.
+    void setNetworkWidgetPwd(const QString &password);
+    bool networkWidgetPwdMatches(const QString &password) const;
     QString className() const { return m_className; }
     void setClassName(const QString &value) { m_className = value; }
     QString classIP() const { return m_classIP; }
@@ -376,6 +379,8 @@ public:
     void setAudioIconSize(const QSize &value) { m_audioIconSize = value; }
     QSize voteDialogSize() const { return m_voteDialogSize; }
     void setVoteDialogSize(const QSize &value) { m_voteDialogSize = value; }
+    // The vote dialog's resize handle writes every size it sets here.
+    QSize *voteDialogSizeRecord() { return &m_voteDialogSize; }
 
     // ---- file kinds, dialog filters, format icons, screens and free space
     QStringList supportedImageFormats() const;

@@ -1,6 +1,7 @@
 // Reading settings.data once at construction.
 #include "app/settings.h"
 
+#include "app/passwordhash.h"
 #include "app/platform/protectedstorage.h"
 #include "app/settingskeys.h"
 #include "classroom/multicastsettings.h"
@@ -99,6 +100,20 @@ public:
     QString readSecret(const char *group, const char *key, const QString &missing) const
     {
         return Platform::unprotectSecret(readString(group, key, missing));
+    }
+
+    // The stored hash of a password. A password of an older file (clear, or in the protected
+    // form) is taken once: its hash replaces it in the file at once.
+    QString readPasswordHash(const char *group, const char *key, const QString &missing) const
+    {
+        const QString stored = readString(group, key, missing);
+        if (stored.isEmpty() || PasswordHash::isHash(stored))
+            return stored;
+        const QString hashed = PasswordHash::hash(Platform::unprotectSecret(stored));
+        m_file.setValue(SettingKeys::path(group, key), hashed);
+        m_file.sync();
+        qDebug() << "Settings: the password of" << QString::fromLatin1(key) << "is now kept as its hash";
+        return hashed;
     }
 
     // A one-element list is stored as a plain value; a plain non-empty text reads as one element.

@@ -34,6 +34,10 @@ public:
     {
         set(group, key, Platform::protectSecret(value));
     }
+    void writePasswordHash(const char *group, const char *key, const QString &value)
+    {
+        set(group, key, value);
+    }
     void writeStrings(const char *group, const char *key, const QStringList &value)
     {
         set(group, key, value);

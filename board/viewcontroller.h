@@ -2,6 +2,7 @@
 
 #include "board/toolselection.h"
 #include "board/viewcontrollerbase.h"
+#include "classroom/tamsel.h"
 #include "document/bsmartanimation.h"
 
 #include <QColor>
@@ -180,6 +181,14 @@ public slots:
     // when the file gave no picture.
     void onImageThreadedLoaded();
 
+    // The menus whose screen-share indicators follow the classroom (any object with the slots
+    // showScreenShareIcon() and hideScreenShareIcon()); either may be null.
+    void setClassroomMenus(QObject *modernMenu, QObject *classicMenu);
+    // A screen-share announcement to the class: one update whose only map is {"message": text}.
+    void sendMessage(const QString &text);
+    void sendMessages(const QStringList &texts);
+    bool isScreenShareRunning() const { return _screenShareRunning; }
+
     // Classroom sync (viewcontroller_sync.cpp)
     void onDocumentUpdate(BPropertiesList propertiesList, bool isFull);
     BPropertiesList getDocumentProperties();
@@ -187,6 +196,23 @@ public slots:
     bool setDocumentProperties(BPropertiesList propertiesList);
     void onFullDocumentUpdateRequest();
     void onNewDocument(BPropertiesList oldProperties);
+    // After a file replaced the document: one step that describes the whole document.
+    void requestFullDocumentPropertyChanged();
+
+    // Classroom roles and the shared screen (viewcontroller_classroom.cpp)
+    void startScreenShare();
+    void stopScreenShare();
+    void toggleScreenShare();
+    void enableScreenShare();
+    void disableScreenShare();
+    void screenShareStopped();
+    void classCreated();
+    void classClosed();
+    void studentRoleChanged(Tamsel::Role role);
+    void studentWatchStarted();
+    void studentPresentStarted();
+    void remoteScreenFrameReceived(QImage frame);
+    void removeScreenShareObject();
 
 signals:
     void loadDocument(QString fileName);
@@ -200,6 +226,8 @@ signals:
     void invalidatePropertyBrowserObject(BObject *object);
     void invalidatePropertyBrowser();
     void invalidateAndHidePropertyBrowser();
+    // Whether the screen is being shared, for the menus' share buttons.
+    void setScreenShare(bool running);
     // The menus' "Show Property Editor": the property browser shows itself for the selection.
     void showPropertyBrowserRequested();
 
@@ -245,6 +273,9 @@ private:
     // Lives on the page's scene, which deletes it with the page.
     QPointer<BPath> _eraserSquare;
     SplitScreenController *_splitScreen = nullptr;
+    QPointer<QObject> _modernMenu;
+    QPointer<QObject> _classicMenu;
+    bool _screenShareRunning = false;
     // The editing panels live in the main window; the guards notice when it deletes them.
     BoardPanels::HyperlinkPanel *_hyperlinkEditor = nullptr;
     QPointer<QWidget> _hyperlinkEditorWidget;

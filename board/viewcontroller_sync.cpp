@@ -12,6 +12,7 @@
 #include "document/documentpages.h"
 #include "document/mappaths.h"
 #include "document/propertykeys.h"
+#include "files/bdocumentmanager.h"
 
 #include <QDebug>
 #include <QMap>
@@ -251,4 +252,58 @@ void ViewController::onNewDocument(BPropertiesList oldProperties)
         blockSignals(wasBlocked);
     }
     onFullDocumentUpdateRequest();
+}
+
+// After a file replaced the document its history is empty: one page step (undone, it leaves one
+// page in group "Default", as a new document has) and one step of every object's map let the
+// class and the undo stack see the whole document.
+void ViewController::requestFullDocumentPropertyChanged()
+{
+    qDebug() << Q_FUNC_INFO;
+    BDocument *document = currentDocument();
+    if (!document)
+        return;
+    document->undoStack()->clear();
+    BDocumentManager *manager = documentManager();
+    BPropertiesList oldPages;
+    BPropertiesList newPages;
+    const QList<BPage *> pages = document->pages();
+    for (int i = 0; i < pages.size(); ++i) {
+        BPage *page = pages.at(i);
+        const QString index = QString::number(manager ? manager->pageIndexById(page->pageId()) : i);
+        const QString current = page == document->currentPage() ? Keys::One : Keys::Zero;
+        BProperties before;
+        before.insert(Keys::Page, Keys::One);
+        before.insert(Keys::PageId, page->pageId());
+        before.insert(Keys::PageGroup, i == 0 ? QStringLiteral("Default") : page->pageGroup());
+        before.insert(Keys::PageIndex, index);
+        before.insert(Keys::CurrentPage, current);
+        if (i > 0)
+            before.insert(Keys::DeletePage, Keys::One);
+        oldPages.append(before);
+        BProperties after = page->properties();
+        after.insert(Keys::PageIndex, index);
+        after.insert(Keys::CurrentPage, current);
+        newPages.append(after);
+    }
+    auto *pageStep = new BPageUndo(QString());
+    if (document->pushUndo(pageStep)) {
+        pageStep->setDocument(document);
+        pageStep->setPageProperties(oldPages, newPages);
+    } else {
+        delete pageStep;
+    }
+    BPropertiesList oldObjects;
+    BPropertiesList newObjects;
+    // Mind-map nodes are set aside: their maps come back with the mind maps themselves.
+    for (BPage *page : pages) {
+        for (BObject *object : page->objects()) {
+            const int type = object->objectType();
+            if (type == ToolSelection::T_SELECTION || type == ToolSelection::T_MINDMAP_NODE)
+                continue;
+            oldObjects.append(object->takeChangedProperties());
+            newObjects.append(object->properties(0));
+        }
+    }
+    recordChangeLists(oldObjects, newObjects, false);
 }

@@ -120,6 +120,8 @@ public:
 
     // Recording
     void recordObjectChanges(const BObjectList &objects);
+    // One undo step from the old and new maps (laser strokes are published, never recorded).
+    void recordChangeLists(const BPropertiesList &oldList, const BPropertiesList &newList, bool logCounts);
     void recordObjectRemoval(const BObjectList &objects);
     void recordPropertyLists(const QString &text, const BPropertiesList &undoList,
                              const BPropertiesList &redoList);

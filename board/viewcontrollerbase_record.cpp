@@ -82,6 +82,12 @@ void ViewControllerBase::recordObjectChanges(const BObjectList &objects)
         newList.append(object->properties(0));
         oldList.append(object->takeChangedProperties());
     }
+    recordChangeLists(oldList, newList, true);
+}
+
+void ViewControllerBase::recordChangeLists(const BPropertiesList &oldList, const BPropertiesList &newList,
+                                           bool logCounts)
+{
     if (newList.isEmpty()) {
         qDebug() << "Info: new properties empty";
         return;
@@ -103,7 +109,8 @@ void ViewControllerBase::recordObjectChanges(const BObjectList &objects)
             logStep(command);
         }
     }
-    qDebug() << "OLD PROP:" << oldList.size() << "NEW PROP:" << newList.size();
+    if (logCounts)
+        qDebug() << "OLD PROP:" << oldList.size() << "NEW PROP:" << newList.size();
     publish(newList, !redoList.isEmpty());
 }
 

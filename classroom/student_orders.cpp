@@ -52,6 +52,8 @@ void Student::parseXmlAction(const XmlProperties &properties)
             return;
         }
         qDebug() << className() << "joined the class";
+        // The password did its work: it is not kept once the join is answered.
+        setClassPassword(QString());
         setTeacherId(properties.peerId);
         emit blockPaintingUi(true);
         emit joinedClass(teacherId());

@@ -17,6 +17,33 @@ function(lumora_folder_sources)
   target_sources(lumora PRIVATE ${files})
 endfunction()
 
+# lumora_folder_needs([QT module...] [ZLIB] [OPENSSL] [LIBXML2]): what this folder's own
+# sources include beyond Core, Gui and Widgets, found here and linked into the library. Found
+# GLOBAL, so the tests and fuzz targets of the folder can name the same targets.
+function(lumora_folder_needs)
+  cmake_parse_arguments(N "ZLIB;OPENSSL;LIBXML2" "" "QT" ${ARGN})
+  set(libs)
+  if(N_QT)
+    find_package(Qt5 5.15 REQUIRED COMPONENTS ${N_QT} GLOBAL)
+    foreach(module IN LISTS N_QT)
+      list(APPEND libs Qt5::${module})
+    endforeach()
+  endif()
+  if(N_ZLIB)
+    find_package(ZLIB REQUIRED GLOBAL)
+    list(APPEND libs ZLIB::ZLIB)
+  endif()
+  if(N_OPENSSL)
+    find_package(OpenSSL REQUIRED COMPONENTS Crypto GLOBAL)
+    list(APPEND libs OpenSSL::Crypto)
+  endif()
+  if(N_LIBXML2)
+    find_package(LibXml2 REQUIRED GLOBAL)
+    list(APPEND libs LibXml2::LibXml2)
+  endif()
+  target_link_libraries(lumora PUBLIC ${libs})
+endfunction()
+
 # lumora_folder_tests([XVFB name...] [TIMEOUT name seconds ...] [LIBS fixtures...]): every
 # tst_*.cpp of this folder becomes one test program; the names under XVFB need a real X server.
 # Other .cpp files of the folder are shared fixtures, compiled once into

@@ -713,17 +713,16 @@ def write_all(folder):
 
 
 if __name__ == "__main__":
-    # The tool pop-ups' pictures live in their own file.
+    # The pictures of the tool pop-ups and the panels live in files of their own.
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
     sys.dont_write_bytecode = True
-    import text_icons
-    import tool_icons
-    tool_icons.register(sys.modules[__name__])
-    text_icons.register(sys.modules[__name__])
-    import session_icons
-    session_icons.register(sys.modules[__name__])
-    import selection_menu_icons
-    selection_menu_icons.register(sys.modules[__name__])
+    # Every <kind>_icons.py beside this file registers the pictures of its part of the program.
+    import glob
+    import importlib
+    here = os.path.abspath(__file__)
+    for module_path in sorted(glob.glob(os.path.join(os.path.dirname(here), "*_icons.py"))):
+        if os.path.abspath(module_path) != here:
+            importlib.import_module(os.path.basename(module_path)[:-3]).register(sys.modules[__name__])
     if len(sys.argv) != 2:
         sys.exit(__doc__)
     write_all(sys.argv[1])

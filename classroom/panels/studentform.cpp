@@ -1,21 +1,30 @@
 #include "classroom/panels/studentform.h"
 
-#include "app/usermessage.h"
+#include "app/settings.h"
+#include "app/widgetscaling.h"
+#include "classroom/panels/newclassdialog.h"
+#include "classroom/panels/studentvotedialog.h"
 #include "classroom/student.h"
 #include "widgets/customlineedit.h"
 
-#include <QDebug>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
+#include <QScroller>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
-enum Column { StatusColumn = 0, SessionColumn = 1, TeacherColumn = 2, IdColumn = 3, SendFileColumn = 4 };
-constexpr int AddressColumn = 5;
-constexpr int AddressRole = Qt::UserRole + 5;
+const QString IconFolder = QStringLiteral(":/icons/icons/Lumora/Student/");
+const QString GreyText = QStringLiteral("color: rgb(198,198,198);");
+
+void setPixelSize(QWidget *widget, int pixels)
+{
+    QFont font = widget->font();
+    font.setPixelSize(qMax(1, pixels));
+    widget->setFont(font);
+}
 } // namespace
 
 StudentForm::StudentForm(QWidget *parent) : CustomWidget(parent)
@@ -23,60 +32,181 @@ StudentForm::StudentForm(QWidget *parent) : CustomWidget(parent)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     buildForm();
     m_leaveClassPushButton->setEnabled(false);
+    m_needHelpPushButton->setEnabled(false);
+    m_readyToPresentPushButton->setEnabled(false);
     // Whoever gives the panel the focus gives it to the password: type it and press Enter to join.
-    setFocusProxy(m_classPasswordLineEdit);
+    setFocusProxy(m_classPassworLineEdit);
+    updateScale();
+    connect(Settings::instance(), &Settings::scaleUpdateRequest, this, &StudentForm::updateScale);
 }
 
 void StudentForm::buildForm()
 {
     setObjectName(QStringLiteral("StudentForm"));
     setWindowTitle(tr("Student panel"));
+    setThemeObject(QStringLiteral("StudentPanel"));
+    setMovable(true);
     resize(500, 400);
     auto *top = new QVBoxLayout(this);
-    top->addWidget(new QLabel(tr("Student Panel"), this));
+    top->setContentsMargins(0, 0, 0, 0);
+
+    m_header = new CustomWidget(this);
+    m_header->setObjectName(QStringLiteral("header"));
+    m_header->setMinMaxHeight(50);
+    m_header->setThemeObject(QStringLiteral("StudentPanelHeader"));
+    m_header->setMoveTarget(true, this);
+    auto *headerRow = new QHBoxLayout(m_header);
+    headerRow->setSpacing(0);
+    headerRow->setContentsMargins(45, 0, 10, 0);
+    m_titleLabel = new QLabel(tr("Student Panel"), m_header);
+    m_titleLabel->setObjectName(QStringLiteral("label"));
+    m_titleLabel->setFont(QFont(QStringLiteral("Source Sans Pro"), 20));
+    m_titleLabel->setAlignment(Qt::AlignCenter);
+    headerRow->addWidget(m_titleLabel, 1);
+    m_buttonClose = new CustomWidget(m_header);
+    m_buttonClose->setObjectName(QStringLiteral("buttonClose"));
+    m_buttonClose->setFixedWidgetSize(35, 35);
+    m_buttonClose->setIconPaths(IconFolder + QStringLiteral("Close.png"));
+    m_buttonClose->setToolTip(tr("Close"));
+    headerRow->addWidget(m_buttonClose);
+    connect(m_buttonClose, &CustomWidget::clicked, this, &CustomWidget::hideWidget);
+    top->addWidget(m_header);
+
+    auto *body = new QWidget(this);
+    body->setObjectName(QStringLiteral("widget"));
+    auto *bodyLayout = new QVBoxLayout(body);
     auto *grid = new QGridLayout;
-    top->addLayout(grid);
-    grid->addWidget(new QLabel(tr("Student name"), this), 0, 0);
-    m_studentNameLineEdit = new CustomLineEdit(this);
+    grid->setObjectName(QStringLiteral("layoutStudentData"));
+    m_studentNameLabel = new QLabel(tr("Student name"), body);
+    m_studentNameLabel->setObjectName(QStringLiteral("studentNameLabel"));
+    grid->addWidget(m_studentNameLabel, 0, 0);
+    m_studentNameLineEdit = new CustomLineEdit(body);
     m_studentNameLineEdit->setObjectName(QStringLiteral("studentNameLineEdit"));
+    m_studentNameLineEdit->setMinimumHeight(30);
     grid->addWidget(m_studentNameLineEdit, 0, 1);
-    grid->addWidget(new QLabel(tr("Class password"), this), 1, 0);
-    m_classPasswordLineEdit = new CustomLineEdit(this);
-    m_classPasswordLineEdit->setObjectName(QStringLiteral("classPassworLineEdit"));
-    m_classPasswordLineEdit->setMaxLength(PasswordLength);
-    grid->addWidget(m_classPasswordLineEdit, 1, 1);
-    top->addWidget(new QLabel(tr("Available Sessions:"), this));
-    m_classStatusLabel = new QLabel(tr("Not in any session"), this);
+    m_classPasswordLabel = new QLabel(tr("Class password"), body);
+    m_classPasswordLabel->setObjectName(QStringLiteral("classPasswordLabel"));
+    grid->addWidget(m_classPasswordLabel, 1, 0);
+    m_classPassworLineEdit = new CustomLineEdit(body);
+    m_classPassworLineEdit->setObjectName(QStringLiteral("classPassworLineEdit"));
+    m_classPassworLineEdit->setMinimumHeight(30);
+    m_classPassworLineEdit->setMaxLength(PasswordLength);
+    grid->addWidget(m_classPassworLineEdit, 1, 1);
+    bodyLayout->addLayout(grid);
+    m_availableClassesLabel = new QLabel(tr("Available Sessions:"), body);
+    m_availableClassesLabel->setObjectName(QStringLiteral("availableClassesLabel"));
+    m_availableClassesLabel->setStyleSheet(GreyText);
+    bodyLayout->addWidget(m_availableClassesLabel);
+    m_classStatusLabel = new QLabel(tr("Not in any session"), body);
+    m_classStatusLabel->setObjectName(QStringLiteral("classStatusLabel"));
+    // The status names a class from another computer: text, never markup.
+    m_classStatusLabel->setTextFormat(Qt::PlainText);
     m_classStatusLabel->setWordWrap(true);
-    top->addWidget(m_classStatusLabel);
-    m_classTree = new QTreeWidget(this);
+    m_classStatusLabel->setStyleSheet(GreyText);
+    bodyLayout->addWidget(m_classStatusLabel);
+    m_classTree = new QTreeWidget(body);
+    buildList();
+    bodyLayout->addWidget(m_classTree, 1);
+    buildButtons();
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_joinClassPushButton);
+    row->addWidget(m_leaveClassPushButton);
+    row->addStretch();
+    row->addWidget(m_needHelpPushButton);
+    row->addWidget(m_sendFileButton);
+    row->addWidget(m_readyToPresentPushButton);
+    row->addStretch();
+    row->addWidget(m_notes);
+    row->addWidget(m_connectByIp);
+    bodyLayout->addLayout(row);
+    top->addWidget(body, 1);
+
+    // Typing the password and pressing Enter joins the selected class, as the join button does.
+    connect(m_classPassworLineEdit, &QLineEdit::returnPressed, this,
+            &StudentForm::on_joinClassPushButton_clicked);
+    connect(m_studentNameLineEdit, &QLineEdit::textChanged, this,
+            &StudentForm::on_studentNameLineEdit_textChanged);
+}
+
+void StudentForm::buildList()
+{
     m_classTree->setObjectName(QStringLiteral("classTreeWidget"));
     m_classTree->setColumnCount(5);
     m_classTree->setHeaderLabels(
         {tr("Status"), tr("Session name"), tr("Teacher name"), tr("Has Been Updated?"), tr("Send File")});
     m_classTree->hideColumn(IdColumn);
-    m_classTree->setRootIsDecorated(false);
+    m_classTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_classTree->setAlternatingRowColors(true);
     m_classTree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_classTree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_classTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    top->addWidget(m_classTree, 1);
-    auto *buttons = new QHBoxLayout;
-    m_joinClassPushButton = new QPushButton(tr("Join class"), this);
-    m_joinClassPushButton->setObjectName(QStringLiteral("joinClassPushButton"));
-    m_leaveClassPushButton = new QPushButton(tr("Leave class"), this);
-    m_leaveClassPushButton->setObjectName(QStringLiteral("leaveClassPushButton"));
-    buttons->addWidget(m_joinClassPushButton);
-    buttons->addWidget(m_leaveClassPushButton);
-    buttons->addStretch();
-    top->addLayout(buttons);
-    connect(m_joinClassPushButton, &QPushButton::clicked, this, &StudentForm::on_joinClassPushButton_clicked);
-    connect(m_leaveClassPushButton, &QPushButton::clicked, this,
-            &StudentForm::on_leaveClassPushButton_clicked);
-    connect(m_classTree, &QTreeWidget::itemDoubleClicked, this, &StudentForm::on_joinClassPushButton_clicked);
-    // Typing the password and pressing Enter joins the selected class, as the join button does.
-    connect(m_classPasswordLineEdit, &QLineEdit::returnPressed, this,
+    m_classTree->setRootIsDecorated(false);
+    m_classTree->setUniformRowHeights(true);
+    m_classTree->setWordWrap(true);
+    QHeaderView *header = m_classTree->header();
+    header->setDefaultSectionSize(75);
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(StatusColumn, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(SendFileColumn, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(SessionColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(TeacherColumn, QHeaderView::Stretch);
+    header->setStyleSheet(
+        QStringLiteral("QHeaderView::section {background-color: rgb(71,75,85); color: rgb(250,250,250)}"));
+    QScroller::grabGesture(m_classTree->viewport(), QScroller::TouchGesture);
+    connect(m_classTree, &QTreeWidget::clicked, this, &StudentForm::clicked);
+    connect(m_classTree, &QTreeWidget::doubleClicked, this, &StudentForm::on_classTreeWidget_doubleClicked);
+}
+
+CustomWidget *StudentForm::addButton(const QString &name, const QString &icon, const QString &toolTip,
+                                     bool round, bool checkable)
+{
+    auto *button = new CustomWidget(this);
+    button->setObjectName(name);
+    button->setFixedWidgetSize(50, 50);
+    button->setIconPaths(IconFolder + icon + QStringLiteral(".png"),
+                         IconFolder + icon + QStringLiteral("Active.png"), Qt::KeepAspectRatio);
+    button->setToolTip(toolTip);
+    button->setCircleShape(round);
+    button->setCheckable(checkable);
+    m_rowButtons.append(button);
+    return button;
+}
+
+void StudentForm::buildButtons()
+{
+    m_joinClassPushButton = addButton(QStringLiteral("joinClassPushButton"), QStringLiteral("Join"),
+                                      tr("Join class"), true, false);
+    m_leaveClassPushButton = addButton(QStringLiteral("leaveClassPushButton"), QStringLiteral("Exit"),
+                                       tr("Leave class"), true, false);
+    m_needHelpPushButton =
+        addButton(QStringLiteral("needHelpPushButton"), QStringLiteral("Help"), tr("Need help"), true, true);
+    m_sendFileButton = addButton(QStringLiteral("sendFileButton"), QStringLiteral("SendFile"),
+                                 tr("File Exchange"), false, false);
+    m_readyToPresentPushButton = addButton(QStringLiteral("readyToPresentPushButton"),
+                                           QStringLiteral("Present"), tr("Ready to present"), true, true);
+    m_notes =
+        addButton(QStringLiteral("notes"), QStringLiteral("BiB"), tr("Show document notes"), false, false);
+    m_connectByIp = addButton(QStringLiteral("connectByIp"), QStringLiteral("ManualIpConnect"),
+                              tr("Connect to teacher using Ip."), false, false);
+    for (CustomWidget *button : {m_needHelpPushButton, m_readyToPresentPushButton}) {
+        button->setThemeObject(QStringLiteral("StudentPanelIconButton"));
+        button->setGrayOnDisable(true, QList<QColor>(), -0.6);
+    }
+    connect(m_joinClassPushButton, &CustomWidget::clicked, this,
             &StudentForm::on_joinClassPushButton_clicked);
-    connect(m_studentNameLineEdit, &QLineEdit::textChanged, this, &StudentForm::studentNameChange);
+    connect(m_leaveClassPushButton, &CustomWidget::clicked, this,
+            &StudentForm::on_leaveClassPushButton_clicked);
+    connect(m_sendFileButton, &CustomWidget::clicked, this, &StudentForm::showSendFileDialog);
+    connect(m_notes, &CustomWidget::clicked, this, &StudentForm::showNotes);
+    connect(m_connectByIp, &CustomWidget::clicked, this, &StudentForm::connectByIp);
+}
+
+CustomWidget *StudentForm::button(const QString &objectName) const
+{
+    for (CustomWidget *button : m_rowButtons) {
+        if (button->objectName() == objectName)
+            return button;
+    }
+    return objectName == m_buttonClose->objectName() ? m_buttonClose : nullptr;
 }
 
 void StudentForm::setStudent(Student *student)
@@ -84,14 +214,35 @@ void StudentForm::setStudent(Student *student)
     m_studentNameLineEdit->setText(student->name());
     const auto queued = Qt::QueuedConnection;
     connect(student, &Peer::peerChanged, this, &StudentForm::peerChanged, queued);
-    connect(student, &Peer::peerRemoved, this, &StudentForm::peerRemoved, queued);
+    connect(student, &Peer::peerRemoved, this, qOverload<QString>(&StudentForm::peerRemoved), queued);
     connect(student, &Student::joinedClass, this, &StudentForm::setClassJoined, queued);
     connect(student, &Student::rejectedFromClass, this, &StudentForm::onClassJoinRejected, queued);
     connect(student, &Student::leftClass, this, &StudentForm::setClassLeft, queued);
+    connect(student, &Student::wrongPassword, this, &StudentForm::onWrongPassword, queued);
+    connect(student, &Student::roleChanged, this, &StudentForm::roleChanged, queued);
+    connect(student, &Student::voteStarted, this, &StudentForm::voteStarted, queued);
+    connect(student, &Student::voteEndedByTeacher, this, &StudentForm::voteEndedByTeacher, queued);
     connect(this, &StudentForm::leaveClass, student, &Student::leaveClass, queued);
     connect(this, &StudentForm::joinClass, student, &Student::joinClass, queued);
     connect(this, &StudentForm::joinClassWithIp, student, &Student::joinClassWithIp, queued);
     connect(this, &StudentForm::studentNameChange, student, &Peer::setName, queued);
+    connect(this, &StudentForm::voteAnswers, student, &Student::sendVoteAnswers, queued);
+    connect(this, &StudentForm::sendReadyToPresentRequest, student, &Student::readyToPresentRequest, queued);
+    connect(this, &StudentForm::sendNeedHelpRequest, student, &Student::needHelpRequest, queued);
+    connect(m_readyToPresentPushButton, &CustomWidget::toggled, this, &StudentForm::readyToPresentRequest,
+            queued);
+    connect(m_needHelpPushButton, &CustomWidget::toggled, this, &StudentForm::needHelpRequest, queued);
+    connect(student, &Peer::errorNotification, this, &StudentForm::onErrorNotification);
+}
+
+StudentVoteDialog *StudentForm::voteDialog() const
+{
+    return m_voteDialog;
+}
+
+NewClassDialog *StudentForm::newClassDialog() const
+{
+    return m_newClassDialog;
 }
 
 QString StudentForm::status() const
@@ -99,131 +250,37 @@ QString StudentForm::status() const
     return m_classStatusLabel->text();
 }
 
-void StudentForm::showEvent(QShowEvent *event)
+void StudentForm::showWidget(bool showLower)
 {
-    CustomWidget::showEvent(event);
-    m_classPasswordLineEdit->setFocus();
+    CustomWidget::showWidget(showLower, true);
 }
 
-// ---- the class list
-
-QTreeWidgetItem *StudentForm::findClassItem(const QString &id) const
+void StudentForm::updateScale()
 {
-    const QList<QTreeWidgetItem *> items = m_classTree->findItems(id, Qt::MatchExactly, IdColumn);
-    return items.isEmpty() ? nullptr : items.first();
-}
-
-void StudentForm::peerChanged(PeerData data, QHostAddress address)
-{
-    if (QTreeWidgetItem *row = findClassItem(data.id())) {
-        row->setText(StatusColumn, QStringLiteral("OK"));
-        row->setText(SessionColumn, data.className());
-        row->setText(TeacherColumn, data.name());
-    } else {
-        const bool wasEmpty = m_classTree->topLevelItemCount() == 0;
-        auto *added =
-            new QTreeWidgetItem({data.manuallyAdded() ? QStringLiteral("UNKNOWN") : QStringLiteral("OK"),
-                                 data.className(), data.name(), data.id()});
-        added->setData(AddressColumn, AddressRole, address.isNull() ? QString() : address.toString());
-        m_classTree->addTopLevelItem(added);
-        if (wasEmpty) {
-            added->setSelected(true);
-            m_classTree->setCurrentItem(added);
-        }
-    }
-    m_classTree->resizeColumnToContents(SessionColumn);
-    m_classTree->resizeColumnToContents(TeacherColumn);
-}
-
-void StudentForm::peerRemoved(QString peerId)
-{
-    QTreeWidgetItem *row = findClassItem(peerId);
-    if (!row)
-        return;
-    delete row;
-    if (peerId == m_teacherId) {
-        qDebug() << "Leaving the class because connection with teacher has been lost";
-        setClassLeft();
-        UserMessage::post(tr("The classroom has been closed, because the teacher is no longer available."));
-    }
-}
-
-// ---- joining and leaving
-
-void StudentForm::on_joinClassPushButton_clicked()
-{
-    if (!m_teacherId.isEmpty() || m_classTree->selectedItems().size() != 1)
-        return;
-    emit isDocumentSaved();
-}
-
-void StudentForm::onClassJoinAllowed()
-{
-    QTreeWidgetItem *row = m_classTree->currentItem();
-    if (!row)
-        return;
-    m_teacherId = row->text(IdColumn);
-    const QString password = m_classPasswordLineEdit->text();
-    const QString address = row->data(AddressColumn, AddressRole).toString();
-    if (!address.isEmpty())
-        emit joinClassWithIp(address, m_teacherId, password);
-    else
-        emit joinClass(m_teacherId, password);
-    setConnectingToClass();
-}
-
-void StudentForm::setConnectingToClass()
-{
-    const QTreeWidgetItem *row = m_classTree->currentItem();
-    m_classStatusLabel->setText(tr("Connecting to class %1").arg(row ? row->text(SessionColumn) : QString()));
-    m_leaveClassPushButton->setEnabled(false);
-    m_joinClassPushButton->setEnabled(false);
-    m_classPasswordLineEdit->setEnabled(false);
-}
-
-void StudentForm::setClassJoined(QString classId)
-{
-    const QTreeWidgetItem *row = findClassItem(classId);
-    if (!row)
-        return;
-    const QString text = tr("Joined class %1").arg(row->text(SessionColumn));
-    if (text == m_classStatusLabel->text())
-        return;
-    m_classStatusLabel->setText(text);
-    m_leaveClassPushButton->setEnabled(true);
-    m_joinClassPushButton->setEnabled(false);
-    m_classPasswordLineEdit->setEnabled(false);
-    emit studentInClass(true, row->text(SessionColumn));
-}
-
-void StudentForm::setClassLeft()
-{
-    emit studentInClass(false, QString());
-    m_classStatusLabel->setText(tr("Not in any class"));
-    m_leaveClassPushButton->setEnabled(false);
-    m_joinClassPushButton->setEnabled(true);
-    m_classPasswordLineEdit->setEnabled(true);
-    m_teacherId.clear();
-}
-
-void StudentForm::onClassJoinRejected(QString reason)
-{
-    QString text = tr("Teacher refused to allow you into the class") + QStringLiteral(". ") +
-                   tr("Could not join class.");
-    if (!reason.isEmpty())
-        text += tr(" Teacher gave this as the reason:\n\n") + reason;
-    UserMessage::post(text);
-}
-
-void StudentForm::on_leaveClassPushButton_clicked()
-{
-    UserMessage::ask(tr("Leave class?"), this, SLOT(performClassLeave(bool)));
-}
-
-void StudentForm::performClassLeave(bool doLeave)
-{
-    if (!doLeave)
-        return;
-    setClassLeft();
-    emit leaveClass();
+    Settings *settings = Settings::instance();
+    const double scale = settings->uiScale();
+    const int iconSide = int(scale * 50);
+    const QPixmap icon = cachedPixmap(IconFolder + QStringLiteral("SendFile.png"));
+    const QSize listIcons = m_classTree->iconSize();
+    const QSize side = listIcons.isValid() ? listIcons : QSize(iconSide, iconSide);
+    if (!icon.isNull())
+        m_sendFileIcon = icon.scaled(side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    m_header->setMinMaxHeight(iconSide);
+    setPixelSize(m_titleLabel, int(34 * scale));
+    for (QWidget *widget :
+         {static_cast<QWidget *>(m_studentNameLabel), static_cast<QWidget *>(m_classPasswordLabel),
+          static_cast<QWidget *>(m_studentNameLineEdit), static_cast<QWidget *>(m_classPassworLineEdit)})
+        setPixelSize(widget, int(21 * scale));
+    for (QWidget *widget : {static_cast<QWidget *>(m_classTree), static_cast<QWidget *>(m_classStatusLabel),
+                            static_cast<QWidget *>(m_availableClassesLabel)})
+        setPixelSize(widget, int(19 * scale));
+    resize(int(500 * scale), int(400 * scale));
+    if (int(100 * scale) > m_classTree->height())
+        resize(width(), height() + int(100 * scale));
+    const double ratio = settings->scaleRatio();
+    scaleWidgetTree(m_buttonClose, ratio);
+    scaleWidgetTree(m_studentNameLineEdit, ratio);
+    scaleWidgetTree(m_classPassworLineEdit, ratio);
+    for (CustomWidget *button : qAsConst(m_rowButtons))
+        scaleWidgetTree(button, ratio);
 }

@@ -49,6 +49,11 @@ struct Secret
     static QVariant value(const QString &v) { return v; }
     static QVariant stored(const QVariant &s) { return Platform::unprotectSecret(s.toString()); }
 };
+struct PasswordHash
+{
+    static QVariant value(const QString &v) { return v; }
+    static QVariant stored(const QVariant &s) { return s.toString(); }
+};
 struct Strings
 {
     static QVariant value(const QStringList &v) { return v; }
@@ -140,6 +145,8 @@ private slots:
     void administratorKeysAreNeverWritten();
     void passwordsAreNeverStoredInClearText();
     void clearTextPasswordsOfOldFilesAreReplaced();
+    void panelPasswordOfAnOlderFileBecomesItsHash_data();
+    void panelPasswordOfAnOlderFileBecomesItsHash();
     void commandLineProxyIsNotStored();
     void magicAndTexturePensKeepTheirOwnColours();
     void configuredProxyIsUsedAsItIs();
@@ -438,11 +445,18 @@ void TstSettingsKeys::passwordsAreNeverStoredInClearText()
     const QByteArray text = readFile(iniPath());
     QVERIFY(!text.contains("s3cret"));
     QVERIFY(text.contains("lumora-protected:1:"));
+    // The panel password is only compared: its salted hash is all the file holds.
+    QVERIFY(QSettings(iniPath(), QSettings::IniFormat)
+                .value(QStringLiteral("networkWidgetPwd"))
+                .toString()
+                .startsWith(QStringLiteral("pbkdf2-sha256:")));
 
     Settings::destroyInstance();
     settings = Settings::instance();
     QCOMPARE(settings->proxyPassword(), QStringLiteral("s3cret-proxy"));
-    QCOMPARE(settings->networkWidgetPwd(), QStringLiteral("s3cret-panel"));
+    QVERIFY(settings->networkWidgetPwdMatches(QStringLiteral("s3cret-panel")));
+    QVERIFY(!settings->networkWidgetPwdMatches(QStringLiteral("S3cret-panel")));
+    QVERIFY(!settings->networkWidgetPwd().contains(QStringLiteral("s3cret")));
 
     // The key file is readable by its user only.
     const QFileInfo key(QDir(m_folders->path(QStringLiteral("config"))).filePath("LumoraTeacher/secret.key"));
@@ -457,11 +471,43 @@ void TstSettingsKeys::clearTextPasswordsOfOldFilesAreReplaced()
     Settings *settings =
         freshStore("proxyAddress=proxy.test\nproxyPassword=old-clear\nnetworkWidgetPwd=panel-clear\n");
     QCOMPARE(settings->proxyPassword(), QStringLiteral("old-clear"));
-    QCOMPARE(settings->networkWidgetPwd(), QStringLiteral("panel-clear"));
+    QVERIFY(settings->networkWidgetPwdMatches(QStringLiteral("panel-clear")));
+    // The clear panel password is replaced by its hash as soon as it is read.
+    QVERIFY(!readFile(iniPath()).contains("panel-clear"));
     settings->writeSettings();
     const QByteArray text = readFile(iniPath());
     QVERIFY(!text.contains("old-clear"));
     QVERIFY(!text.contains("panel-clear"));
+}
+
+void TstSettingsKeys::panelPasswordOfAnOlderFileBecomesItsHash_data()
+{
+    QTest::addColumn<bool>("protectedForm");
+    QTest::newRow("a password in clear") << false;
+    QTest::newRow("a password in the protected form") << true;
+}
+
+void TstSettingsKeys::panelPasswordOfAnOlderFileBecomesItsHash()
+{
+    QFETCH(bool, protectedForm);
+    const QString password = QStringLiteral("Older-Pass");
+    {
+        // The protected form needs the key file of a store in the same folders.
+        freshStore(QByteArray());
+    }
+    const QString stored = protectedForm ? Platform::protectSecret(password) : password;
+    QVERIFY(!stored.isEmpty());
+    writeFile(iniPath(), "networkWidgetPwd=" + stored.toUtf8() + "\n");
+    Settings::destroyInstance();
+    Settings *settings = Settings::instance();
+    QVERIFY(settings->networkWidgetPwdMatches(password));
+    const QString inFile =
+        QSettings(iniPath(), QSettings::IniFormat).value(QStringLiteral("networkWidgetPwd")).toString();
+    QVERIFY(inFile.startsWith(QStringLiteral("pbkdf2-sha256:")));
+    QCOMPARE(inFile, settings->networkWidgetPwd());
+    // Read again, the hash stays as it is.
+    Settings::destroyInstance();
+    QCOMPARE(Settings::instance()->networkWidgetPwd(), inFile);
 }
 
 void TstSettingsKeys::commandLineProxyIsNotStored()

@@ -5,6 +5,7 @@
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
+#include "document/bpath.h"
 #include "files/bdocumentmanager.h"
 
 #include <QApplication>
@@ -135,4 +136,58 @@ void Board::tap(const QPoint &at)
 {
     press(at);
     release(at);
+}
+
+SyncBoard::SyncBoard()
+    : controller(ViewController::instanceWithParent(nullptr)),
+      manager(std::make_unique<BDocumentManager>(controller)),
+      view(std::make_unique<GraphicsView>(nullptr, ToolSelection::instance())),
+      document(manager->boardDocument())
+{
+    view->resize(800, 600);
+    controller->setBoardDocument(document);
+    controller->setDocumentPages(manager.get());
+    controller->updateViewScale(view.get());
+    controller->setPage(document->currentPage());
+}
+
+SyncBoard::~SyncBoard()
+{
+    controller->setPage(nullptr);
+    controller->updateViewScale(nullptr);
+    controller->setBoardDocument(nullptr);
+    controller->setDocumentPages(nullptr);
+}
+
+BPath *SyncBoard::draw(int x, BPage *page)
+{
+    auto *stroke = new BPath(ToolSelection::T_PEN_PEN);
+    QPainterPath path(QPointF(x, 100));
+    path.lineTo(x + 40, 160);
+    stroke->setPath(path, false);
+    stroke->finishDrawing();
+    (page ? page : document->currentPage())->addObject(stroke);
+    controller->recordObjectChanges({stroke});
+    return stroke;
+}
+
+QStringList SyncBoard::ids() const
+{
+    QStringList list;
+    for (BPage *page : document->pages()) {
+        for (const BObject *object : page->objects())
+            list.append(object->objectId());
+    }
+    list.sort();
+    return list;
+}
+
+int SyncBoard::steps() const
+{
+    return document->undoStack()->count();
+}
+
+int SyncBoard::index() const
+{
+    return document->undoStack()->index();
 }

@@ -7,9 +7,13 @@
 #include <QPoint>
 #include <QPointF>
 #include <QSize>
+#include <QStringList>
+
+#include <memory>
 
 class BDocument;
 class BDocumentManager;
+class BPath;
 class BPage;
 class GraphicsView;
 class ViewController;
@@ -51,4 +55,26 @@ public:
     BDocumentManager *manager = nullptr;
     BDocument *document = nullptr;
     GraphicsView *view = nullptr;
+};
+
+// The board as the main window wires it for the classroom: the controller, the document manager
+// that owns the board document, and a view (not shown).
+class SyncBoard
+{
+public:
+    SyncBoard();
+    ~SyncBoard();
+
+    // A stroke drawn on the page (the current one when null) and recorded as one step, as the pen
+    // leaves it.
+    BPath *draw(int x, BPage *page = nullptr);
+    // The ids of the objects of every page, sorted.
+    QStringList ids() const;
+    int steps() const;
+    int index() const;
+
+    ViewController *controller = nullptr;
+    std::unique_ptr<BDocumentManager> manager;
+    std::unique_ptr<GraphicsView> view;
+    BDocument *document = nullptr;
 };

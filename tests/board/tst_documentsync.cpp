@@ -4,6 +4,7 @@
 #include "board/graphicsview.h"
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"
+#include "boardfixture.h"
 #include "document/bdocument.h"
 #include "document/bimage.h"
 #include "document/bobject.h"
@@ -23,63 +24,6 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(BPropertiesList)
-
-namespace {
-
-// The board as the main window wires it: the controller, the document manager that owns the
-// board document, and a view.
-struct SyncBoard
-{
-    ViewController *controller = ViewController::instanceWithParent(nullptr);
-    std::unique_ptr<BDocumentManager> manager = std::make_unique<BDocumentManager>(controller);
-    std::unique_ptr<GraphicsView> view = std::make_unique<GraphicsView>(nullptr, ToolSelection::instance());
-    BDocument *document = manager->boardDocument();
-
-    SyncBoard()
-    {
-        view->resize(800, 600);
-        controller->setBoardDocument(document);
-        controller->setDocumentPages(manager.get());
-        controller->updateViewScale(view.get());
-        controller->setPage(document->currentPage());
-    }
-    ~SyncBoard()
-    {
-        controller->setPage(nullptr);
-        controller->updateViewScale(nullptr);
-        controller->setBoardDocument(nullptr);
-        controller->setDocumentPages(nullptr);
-    }
-
-    // A stroke drawn and recorded as one step, as the pen leaves it.
-    BPath *draw(int x)
-    {
-        auto *stroke = new BPath(ToolSelection::T_PEN_PEN);
-        QPainterPath path(QPointF(x, 100));
-        path.lineTo(x + 40, 160);
-        stroke->setPath(path, false);
-        stroke->finishDrawing();
-        document->currentPage()->addObject(stroke);
-        controller->recordObjectChanges({stroke});
-        return stroke;
-    }
-
-    QStringList ids() const
-    {
-        QStringList list;
-        for (BPage *page : document->pages()) {
-            for (const BObject *object : page->objects())
-                list.append(object->objectId());
-        }
-        list.sort();
-        return list;
-    }
-
-    int steps() const { return document->undoStack()->count(); }
-    int index() const { return document->undoStack()->index(); }
-};
-
-} // namespace
 
 class TstDocumentSync : public QObject
 {

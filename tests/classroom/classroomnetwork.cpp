@@ -14,21 +14,24 @@ namespace ClassroomNetwork {
 
 namespace {
 bool isolated = false;
-
-bool run(const QStringList &arguments)
-{
-    return QProcess::execute(QStringLiteral("ip"), arguments) == 0;
-}
 } // namespace
+
+bool runIp(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("ip"), arguments);
+    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
 
 bool isolate()
 {
     if (::unshare(CLONE_NEWNET) != 0)
         return false;
-    isolated = run({"link", "set", "lo", "up"}) &&
-               run({"route", "add", "224.0.0.0/4", "dev", "lo", "src", "127.0.0.1"}) &&
-               run({"route", "add", "broadcast", "255.255.255.255", "dev", "lo", "table", "local", "src",
-                    "127.0.0.1"});
+    isolated = runIp({"link", "set", "lo", "up"}) &&
+               runIp({"route", "add", "224.0.0.0/4", "dev", "lo", "src", "127.0.0.1"}) &&
+               runIp({"route", "add", "broadcast", "255.255.255.255", "dev", "lo", "table", "local", "src",
+                      "127.0.0.1"});
     return isolated;
 }
 

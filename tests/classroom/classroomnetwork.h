@@ -6,6 +6,7 @@
 #include <QMetaType>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class QTcpSocket;
 
@@ -18,6 +19,8 @@ namespace ClassroomNetwork {
 // classroom's fixed ports are free. Call first in main(); false when the system refuses.
 bool isolate();
 bool isIsolated();
+// Runs the ip tool with the arguments; true when it ended well within ten seconds.
+bool runIp(const QStringList &arguments);
 
 // A block and a frame as the wire carries them, made with zlib directly (not with the code
 // under test).

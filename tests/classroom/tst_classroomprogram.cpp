@@ -2,6 +2,7 @@
 // a virtual cable: the teacher opens a class from its command line, the student joins it from its
 // panel, a stroke drawn on the teacher's board appears on the student's with the same id and goes
 // again with the teacher's undo; a student that vanishes is dropped and the class goes on.
+#include "classroomnetwork.h"
 #include "programdriver.h"
 
 #include <QDir>
@@ -15,13 +16,7 @@
 
 namespace {
 
-bool run(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("ip"), arguments);
-    return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
+using ClassroomNetwork::runIp;
 
 // Two namespaces joined by a veth pair; every route of each goes over the pair, so heartbeats,
 // multicast included, reach only the other namespace.
@@ -38,21 +33,21 @@ public:
     }
     ~Namespaces()
     {
-        run({"netns", "del", teacher});
-        run({"netns", "del", student});
+        runIp({"netns", "del", teacher});
+        runIp({"netns", "del", student});
     }
 
     bool create()
     {
-        return run({"netns", "add", teacher}) && run({"netns", "add", student}) &&
-               run({"link", "add", m_teacherLink, "type", "veth", "peer", "name", m_studentLink}) &&
-               run({"link", "set", m_teacherLink, "netns", teacher}) &&
-               run({"link", "set", m_studentLink, "netns", student}) &&
+        return runIp({"netns", "add", teacher}) && runIp({"netns", "add", student}) &&
+               runIp({"link", "add", m_teacherLink, "type", "veth", "peer", "name", m_studentLink}) &&
+               runIp({"link", "set", m_teacherLink, "netns", teacher}) &&
+               runIp({"link", "set", m_studentLink, "netns", student}) &&
                side(teacher, m_teacherLink, "10.219.0.1") && side(student, m_studentLink, "10.219.0.2");
     }
 
     // The student's end of the cable goes down: nothing it sent last reaches the teacher.
-    bool cutStudent() { return run({"-n", student, "link", "set", m_studentLink, "down"}); }
+    bool cutStudent() { return runIp({"-n", student, "link", "set", m_studentLink, "down"}); }
 
     QString teacher;
     QString student;
@@ -60,11 +55,11 @@ public:
 private:
     static bool side(const QString &name, const QString &link, const QString &address)
     {
-        return run({"-n", name, "link", "set", "lo", "up"}) &&
-               run({"-n", name, "addr", "add", address + QStringLiteral("/24"), "dev", link}) &&
-               run({"-n", name, "link", "set", link, "up"}) &&
-               run({"-n", name, "route", "add", "default", "dev", link}) &&
-               run({"-n", name, "route", "add", "224.0.0.0/4", "dev", link});
+        return runIp({"-n", name, "link", "set", "lo", "up"}) &&
+               runIp({"-n", name, "addr", "add", address + QStringLiteral("/24"), "dev", link}) &&
+               runIp({"-n", name, "link", "set", link, "up"}) &&
+               runIp({"-n", name, "route", "add", "default", "dev", link}) &&
+               runIp({"-n", name, "route", "add", "224.0.0.0/4", "dev", link});
     }
 
     QString m_teacherLink;

@@ -1,10 +1,12 @@
 // The main window's classroom side: the class opened from the command line through the teacher
-// panel, a password the panel could not hold, the tool put aside while painting is blocked, and
-// the save before a promotion, which stops the promotion when it fails.
+// panel, a password the panel could not hold, the tool put aside while painting is blocked, the
+// save before a promotion, which stops the promotion when it fails, the question about the class
+// on closing, the peers' names kept for the next run, and the viewing mode refused in a class.
 #include "app/commandline.h"
 #include "app/mainwindow.h"
 #include "app/settings.h"
 #include "board/toolselection.h"
+#include "classroom/student.h"
 #include "classroom/teacher.h"
 #include "classroomnetwork.h"
 #include "document/bdocument.h"
@@ -27,8 +29,17 @@ private slots:
     void blockingKeepsTheFirstSavedTool();
     void saveBeforePromotion_data();
     void saveBeforePromotion();
+    void closingAsksAboutTheClass_data();
+    void closingAsksAboutTheClass();
+    void peerNamesAreKeptForTheNextRun_data();
+    void peerNamesAreKeptForTheNextRun();
+    void viewingModeWaitsForTheClassToBeLeft_data();
+    void viewingModeWaitsForTheClassToBeLeft();
 
 private:
+    // The window's teacher opens a class and, when asked, the window's own student joins it.
+    bool openClass(MainWindow &window, bool join);
+
     IsolatedFolders m_folders;
 };
 
@@ -110,6 +121,119 @@ void TstMainWindowClassroom::saveBeforePromotion()
     QCOMPARE(capture.contains(QStringLiteral("Sorvel file saved. Student promote.")), writable);
     QCOMPARE(QFileInfo::exists(file), writable);
     QCOMPARE(channel.messages.isEmpty(), writable);
+}
+
+bool TstMainWindowClassroom::openClass(MainWindow &window, bool join)
+{
+    Teacher *teacher = window.teacher();
+    Student *student = window.student();
+    // A class counts as joined once its name is known, which the class's heartbeat tells.
+    QSignalSpy heard(student, &Peer::peerChanged);
+    QMetaObject::invokeMethod(teacher,
+                              [teacher] { teacher->createClassRoom(QStringLiteral("7C"), QString()); });
+    if (!QTest::qWaitFor([teacher] { return teacher->isClassOpen(); }, 10000))
+        return false;
+    if (!join)
+        return true;
+    if (!QTest::qWaitFor([&heard] { return !heard.isEmpty(); }, 10000))
+        return false;
+    const QString id = teacher->id();
+    QMetaObject::invokeMethod(student, [student, id] { student->joinClass(id); });
+    return QTest::qWaitFor([student] { return student->isInClass(); }, 10000);
+}
+
+void TstMainWindowClassroom::closingAsksAboutTheClass_data()
+{
+    QTest::addColumn<bool>("studentJoins");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("question");
+    const QString teacherQuestion = QStringLiteral("Class is open. Do you want to close it?");
+    const QString studentQuestion = QStringLiteral("You are in a class. Do you want to leave this class?");
+    QTest::newRow("an open class: no keeps the window and the class") << false << false << teacherQuestion;
+    QTest::newRow("an open class: yes closes the class and the window") << false << true << teacherQuestion;
+    QTest::newRow("a class joined as well: the student's question is asked")
+        << true << true << studentQuestion;
+}
+
+void TstMainWindowClassroom::closingAsksAboutTheClass()
+{
+    if (!ClassroomNetwork::isIsolated())
+        QSKIP("an open class announces itself by multicast or broadcast, which runs only inside a network "
+              "namespace of the test's own, and none could be made here");
+    QFETCH(bool, studentJoins);
+    QFETCH(bool, accepted);
+    QFETCH(QString, question);
+    MainWindow window;
+    UserChannel channel;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(openClass(window, studentJoins));
+    Teacher *teacher = window.teacher();
+    window.close();
+    QVERIFY(window.isVisible());
+    QCOMPARE(channel.questions.size(), 1);
+    QCOMPARE(channel.questions.first().text, question);
+    channel.answerLast(accepted);
+    if (!accepted) {
+        QVERIFY(window.isVisible());
+        QVERIFY(teacher->isClassOpen());
+        return;
+    }
+    QTRY_VERIFY(!window.isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!teacher->isClassOpen(), 10000);
+    if (studentJoins)
+        QTRY_VERIFY_WITH_TIMEOUT(!window.student()->isInClass(), 10000);
+}
+
+void TstMainWindowClassroom::peerNamesAreKeptForTheNextRun_data()
+{
+    QTest::addColumn<bool>("student");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the student's name") << true << "Sam Ng";
+    QTest::newRow("the teacher's name") << false << "Tess Okafor";
+}
+
+void TstMainWindowClassroom::peerNamesAreKeptForTheNextRun()
+{
+    QFETCH(bool, student);
+    QFETCH(QString, name);
+    Settings *settings = Settings::instance();
+    settings->setDefaultStudentName(QStringLiteral("before"));
+    settings->setDefaultTeacherName(QStringLiteral("before"));
+    {
+        MainWindow window;
+        Peer *peer = student ? static_cast<Peer *>(window.student()) : window.teacher();
+        QVERIFY(QMetaObject::invokeMethod(
+            peer, [peer, name] { peer->setName(name); }, Qt::BlockingQueuedConnection));
+    }
+    QCOMPARE(settings->defaultStudentName(), student ? name : QStringLiteral("before"));
+    QCOMPARE(settings->defaultTeacherName(), student ? QStringLiteral("before") : name);
+}
+
+void TstMainWindowClassroom::viewingModeWaitsForTheClassToBeLeft_data()
+{
+    QTest::addColumn<bool>("inClass");
+    QTest::newRow("outside a class the viewer starts") << false;
+    QTest::newRow("a student in a class is refused") << true;
+}
+
+void TstMainWindowClassroom::viewingModeWaitsForTheClassToBeLeft()
+{
+    QFETCH(bool, inClass);
+    if (inClass && !ClassroomNetwork::isIsolated())
+        QSKIP("an open class announces itself by multicast or broadcast, which runs only inside a network "
+              "namespace of the test's own, and none could be made here");
+    MainWindow window;
+    UserChannel channel;
+    window.student();
+    if (inClass)
+        QVERIFY(openClass(window, true));
+    QCOMPARE(window.startViewingMode(false), !inClass);
+    QCOMPARE(Settings::instance()->isPaintingBlocked(), !inClass);
+    if (!inClass) {
+        window.stopViewingMode(false);
+        QVERIFY(!Settings::instance()->isPaintingBlocked());
+    }
 }
 
 CLASSROOM_NETWORK_TEST_MAIN(TstMainWindowClassroom)

@@ -301,15 +301,15 @@ void TstTeacherPeer::voteTimeLimitEndsOnlyItsOwnVote()
     QCOMPARE(finished.count(), 1);
     QVERIFY(room.students.front()->nextText().contains("action=\"vote\""));
     QVERIFY(room.students.front()->nextText().contains("action=\"voteEnd\""));
-    // The next vote ends by its own limit, never by the first vote's earlier one: timers fire
-    // late under load, never early.
+    // The next vote ends by its own limit, never by the first vote's earlier one. Qt's coarse
+    // timers may fire up to 5 % early, and late under load: the bound only tells 4 s from 1.5 s.
     Vote slow = quick;
     slow.setTimeout(4000);
     QElapsedTimer clock;
     clock.start();
     room.teacher.startVote(slow);
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 30000);
-    QVERIFY2(clock.elapsed() >= 3900, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() >= 3000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!room.teacher.isVoteRunning());
 
     Vote instant = quick;

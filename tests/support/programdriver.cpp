@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcessEnvironment>
 #include <QtTest>
 
@@ -110,9 +111,37 @@ bool ProgramDriver::waitForWindow(const QString &namePattern, int timeoutMs)
     return false;
 }
 
+QRect ProgramDriver::windowGeometry(const QString &namePattern)
+{
+    QProcess search;
+    if (!m_display.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), m_display);
+        search.setProcessEnvironment(environment);
+    }
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                  namePattern, QStringLiteral("getwindowgeometry"), QStringLiteral("--shell")});
+    if (!search.waitForFinished(10000) || search.exitCode() != 0)
+        return QRect();
+    QHash<QString, int> values;
+    for (const QByteArray &line : search.readAllStandardOutput().split('\n')) {
+        const int equals = line.indexOf('=');
+        // The first window's lines come first; a second window repeats the keys.
+        const QString key = QString::fromLatin1(line.left(equals));
+        if (equals > 0 && !values.contains(key))
+            values.insert(key, line.mid(equals + 1).toInt());
+    }
+    if (!values.contains(QStringLiteral("WIDTH")))
+        return QRect();
+    return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
+                 values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
+}
+
 QImage ProgramDriver::screenShot(const QString &name)
 {
     const QString file = m_folder.filePath(QStringLiteral("%1-%2.png").arg(name).arg(++m_shots));
+    m_lastShot = file;
     QElapsedTimer clock;
     clock.start();
     if (!runTool(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file},

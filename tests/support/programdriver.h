@@ -31,7 +31,11 @@ public:
 
     // The window named like the pattern is mapped (xdotool search).
     bool waitForWindow(const QString &namePattern, int timeoutMs = 30000);
+    // The screen rectangle of the first visible window named like the pattern; null when none.
+    QRect windowGeometry(const QString &namePattern);
     QImage screenShot(const QString &name = QStringLiteral("shot"));
+    // The file the last screen shot was written to.
+    QString lastShotPath() const { return m_lastShot; }
     bool xdotool(const QStringList &arguments);
     bool click(const QPoint &at);
     bool drag(const QPoint &from, const QPoint &to, int steps = 30);
@@ -52,5 +56,6 @@ private:
     QTemporaryDir m_folder;
     QProcess m_program;
     int m_shots = 0;
+    QString m_lastShot;
     QString m_display;
 };

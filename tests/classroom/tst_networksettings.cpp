@@ -1,0 +1,208 @@
+// The classroom network page: locked until the panel password is typed (exactly, letter case
+// included), locked again by every load and apply; only a valid IPv4 multicast group replaces
+// the heartbeats' group; the new panel password is kept only as its hash.
+#include "app/settings.h"
+#include "classroom/multicastsettings.h"
+#include "classroom/panels/networksettings.h"
+#include "isolatedfolders.h"
+#include "widgets/customwidget.h"
+#include "windowfixture.h"
+
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QtTest>
+
+namespace {
+const QString PanelPassword = QStringLiteral("Op3n-Sesame");
+
+// Types into the open password dialog and answers it.
+void answerPasswordDialog(NetworkSettings &page, const QString &text, bool accept)
+{
+    QInputDialog *dialog = page.passwordDialog();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->textEchoMode(), QLineEdit::Password);
+    dialog->setTextValue(text);
+    if (accept)
+        dialog->accept();
+    else
+        dialog->reject();
+}
+
+void unlock(NetworkSettings &page, const QString &password = PanelPassword)
+{
+    page.unlockSettings();
+    answerPasswordDialog(page, password, true);
+}
+} // namespace
+
+class TstNetworkSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void passwordUnlocks_data();
+    void passwordUnlocks();
+    void applyWhileLockedStoresNothing();
+    void groupAddress_data();
+    void groupAddress();
+    void newPasswordIsKeptAsItsHash();
+    void loadShowsTheValuesAndLocks();
+    void addressLabelListsTheOwnAddresses();
+};
+
+void TstNetworkSettings::initTestCase()
+{
+    initProgramSettings();
+}
+
+void TstNetworkSettings::init()
+{
+    Settings::instance()->setNetworkWidgetPwd(PanelPassword);
+    MulticastSettings *multicast = MulticastSettings::instance();
+    multicast->setMulticasting(true);
+    multicast->setGroupAddress(QHostAddress(QStringLiteral("239.0.0.1")));
+    multicast->setTtl(1);
+}
+
+void TstNetworkSettings::passwordUnlocks_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<bool>("unlocked");
+    QTest::addColumn<int>("warnings");
+    QTest::newRow("the right password unlocks") << PanelPassword << true << true << 0;
+    QTest::newRow("the right password in other letter case is refused")
+        << PanelPassword.toLower() << true << false << 1;
+    QTest::newRow("a wrong password is refused with a warning") << "guess" << true << false << 1;
+    QTest::newRow("an empty entry does nothing") << "" << true << false << 0;
+    QTest::newRow("cancel after the right password still unlocks") << PanelPassword << false << true << 0;
+}
+
+void TstNetworkSettings::passwordUnlocks()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, accept);
+    QFETCH(bool, unlocked);
+    QFETCH(int, warnings);
+    NetworkSettings page;
+    UserChannel channel;
+    QVERIFY(page.isLocked());
+    page.unlockSettings();
+    QCOMPARE(page.passwordDialog()->windowTitle(), QStringLiteral("Type password to access settings"));
+    answerPasswordDialog(page, typed, accept);
+    QCOMPARE(!page.isLocked(), unlocked);
+    QCOMPARE(channel.messages.count(QStringLiteral("Warning! Provided password is wrong.")), warnings);
+}
+
+void TstNetworkSettings::applyWhileLockedStoresNothing()
+{
+    NetworkSettings page;
+    page.loadSettings();
+    page.multicastBox()->setChecked(false);
+    page.groupEdit()->setText(QStringLiteral("239.1.2.3"));
+    page.ttlBox()->setValue(7);
+    page.applySettings();
+    const MulticastSettings *multicast = MulticastSettings::instance();
+    QVERIFY(multicast->isMulticasting());
+    QCOMPARE(multicast->groupAddress(), QHostAddress(QStringLiteral("239.0.0.1")));
+    QCOMPARE(multicast->ttl(), 1);
+}
+
+void TstNetworkSettings::groupAddress_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("a locally scoped group is stored") << "239.1.2.3"
+                                                      << "239.1.2.3";
+    QTest::newRow("a group typed with padding zeros is read as decimal") << "239.010.000.009"
+                                                                         << "239.10.0.9";
+    QTest::newRow("an emptied field keeps the previous group") << ""
+                                                               << "239.0.0.1";
+    QTest::newRow("a unicast address keeps the previous group") << "10.0.0.1"
+                                                                << "239.0.0.1";
+    QTest::newRow("an incomplete address keeps the previous group") << "239.1"
+                                                                    << "239.0.0.1";
+    QTest::newRow("a number above 255 keeps the previous group") << "239.300.1.1"
+                                                                 << "239.0.0.1";
+}
+
+void TstNetworkSettings::groupAddress()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    NetworkSettings page;
+    page.loadSettings();
+    unlock(page);
+    QVERIFY(!page.isLocked());
+    page.groupEdit()->clear();
+    QTest::keyClicks(page.groupEdit(), typed);
+    page.ttlBox()->setValue(4);
+    page.applySettings();
+    QVERIFY(page.isLocked());
+    const MulticastSettings *multicast = MulticastSettings::instance();
+    QCOMPARE(multicast->groupAddress(), QHostAddress(stored));
+    QCOMPARE(multicast->ttl(), 4);
+    // The field shows the group the heartbeats use.
+    QCOMPARE(NetworkSettings::multicastGroupFromText(page.groupEdit()->text()), QHostAddress(stored));
+}
+
+void TstNetworkSettings::newPasswordIsKeptAsItsHash()
+{
+    NetworkSettings page;
+    page.loadSettings();
+    unlock(page);
+    page.changeAccessPassword();
+    QCOMPARE(page.passwordDialog()->windowTitle(), QStringLiteral("Type new password"));
+    answerPasswordDialog(page, QStringLiteral("N3w-Pass"), true);
+    page.applySettings();
+    QVERIFY(page.isLocked());
+    Settings *settings = Settings::instance();
+    QVERIFY(!settings->networkWidgetPwd().contains(QStringLiteral("N3w-Pass")));
+    QVERIFY(settings->networkWidgetPwdMatches(QStringLiteral("N3w-Pass")));
+    QVERIFY(!settings->networkWidgetPwdMatches(PanelPassword));
+    // The old password no longer opens the page; the new one does.
+    unlock(page, PanelPassword);
+    QVERIFY(page.isLocked());
+    unlock(page, QStringLiteral("N3w-Pass"));
+    QVERIFY(!page.isLocked());
+}
+
+void TstNetworkSettings::loadShowsTheValuesAndLocks()
+{
+    MulticastSettings *multicast = MulticastSettings::instance();
+    multicast->setMulticasting(false);
+    multicast->setGroupAddress(QHostAddress(QStringLiteral("224.0.0.1")));
+    multicast->setTtl(9);
+    NetworkSettings page;
+    unlock(page);
+    page.loadSettings();
+    QVERIFY(page.isLocked());
+    QVERIFY(!page.multicastBox()->isChecked());
+    QCOMPARE(NetworkSettings::multicastGroupFromText(page.groupEdit()->text()),
+             QHostAddress(QStringLiteral("224.0.0.1")));
+    QCOMPARE(page.ttlBox()->value(), 9);
+}
+
+void TstNetworkSettings::addressLabelListsTheOwnAddresses()
+{
+    const QString text = NetworkSettings::addressText();
+    QVERIFY(text.startsWith(QStringLiteral("Your IP address is:\n")));
+    QVERIFY(!text.contains(QStringLiteral("127.0.0.1")));
+    for (const QString &line : text.split(QLatin1Char('\n')).mid(1)) {
+        if (!line.isEmpty())
+            QVERIFY2(line.contains(QStringLiteral(" : ")), qPrintable(line));
+    }
+    NetworkSettings page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(page.addressLabel()->text(), text);
+}
+
+QTEST_MAIN(TstNetworkSettings)
+#include "tst_networksettings.moc"
