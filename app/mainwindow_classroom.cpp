@@ -124,6 +124,8 @@ void MainWindow::initTeacherForm()
     m_teacherForm = new TeacherForm(this);
     m_teacherForm->hide();
     m_teacherForm->setTeacher(teacher());
+    // The votes on the pages open in the panel and take its edits back.
+    ViewController::instance()->setTeacherForm(m_teacherForm);
     connect(m_teacherForm, &TeacherForm::onSaveChangesBeforeStudentPromote, this,
             &MainWindow::saveToSorvelBeforePromoteStudent);
     connect(m_teacherForm, &TeacherForm::blockPaintingUi, this, &MainWindow::onBlockPaintingUiChanged);

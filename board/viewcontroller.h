@@ -100,6 +100,10 @@ public:
     void deleteSplitScreen();
 
     using ViewControllerBase::addSceneItem;
+    void removeObjects(const BObjectList &objects) override;
+
+    // The teacher panel, which edits the votes placed on pages (viewcontroller_vote.cpp).
+    void setTeacherForm(QObject *form);
 
     // Object menus: the selection menu of the modern style, created once and wired to the item
     // slots; the style switch; the application's menu widget handed to the frame.
@@ -181,6 +185,10 @@ public slots:
     // when the file gave no picture.
     void onImageThreadedLoaded();
 
+    // Votes on pages (viewcontroller_vote.cpp)
+    void showVoteSettings();
+    void voteEditingFinished(bool accepted);
+
     // The menus whose screen-share indicators follow the classroom (any object with the slots
     // showScreenShareIcon() and hideScreenShareIcon()); either may be null.
     void setClassroomMenus(QObject *modernMenu, QObject *classicMenu);
@@ -236,6 +244,7 @@ protected:
     void publish(const BPropertiesList &maps, bool changesDocument) override;
     void pressStarted() override;
     bool selectsWithoutTool() const override;
+    bool makesRegisteredKinds() const override { return true; }
     bool multiClickPress(const QPointF &scenePoint) override;
     bool isSizingItem() const override { return !_sizedItem.isNull(); }
     void finishSizingItem() override { _sizedItem.clear(); }
@@ -265,6 +274,7 @@ private:
     bool sendsUpdates() const;
     void sendUpdate(const BPropertiesList &maps);
     static bool writePdf(const QImage &picture, const QString &name);
+    void forgetEditedVotes(const BObjectList &objects);
 
     GuardedObject _sizedItem;
     QPointer<QObject> _officeImporter;
@@ -285,4 +295,5 @@ private:
     QPointer<QWidget> m_selectionMenuWidget;
     std::function<int()> m_menuPanelHeight;
     std::function<int()> m_menuPanelWidth;
+    QPointer<QObject> _teacherForm;
 };

@@ -77,9 +77,10 @@ bool ViewController::sceneDoubleClick(QGraphicsSceneMouseEvent *event)
     const BObjectList objects = frame->selectedObjects();
     if (frame->isTextEditMode() || objects.isEmpty())
         return false;
-    // A vote opens its settings here once the vote object is built.
-    if (objects.first()->objectType() == ToolSelection::T_VOTE)
+    if (objects.first()->objectType() == ToolSelection::T_VOTE) {
+        showVoteSettings();
         return true;
+    }
     const bool effects = startAnimations(objects, BSmartAnimation::Click);
     // A double tap on a text without a click effect edits it in place.
     if (!effects && objects.size() == 1 && objects.first()->objectType() == ToolSelection::T_TEXT) {

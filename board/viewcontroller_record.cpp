@@ -100,3 +100,11 @@ void ViewController::forgetObject(BObject *object)
         _sizedItem.clear();
     emit invalidatePropertyBrowserObject(object);
 }
+
+// A vote the teacher panel edits is let go before it leaves the page.
+void ViewController::removeObjects(const BObjectList &objects)
+{
+    const BObjectList list = objects;
+    forgetEditedVotes(list);
+    ViewControllerBase::removeObjects(list);
+}

@@ -183,6 +183,8 @@ protected:
     virtual void pressStarted() {}
     // A press with no tool: true when it becomes a lasso (the main board in desktop mode).
     virtual bool selectsWithoutTool() const { return false; }
+    // Objects of the kinds the higher folders register (the vote) are made on this board.
+    virtual bool makesRegisteredKinds() const { return false; }
     // A press with a multi-click tool.
     virtual bool multiClickPress(const QPointF &scenePoint);
     // A multi-click item that the pointer is sizing takes the press and the release.

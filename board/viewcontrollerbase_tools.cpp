@@ -11,6 +11,7 @@
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/btext.h"
+#include "document/objectregistry.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -268,9 +269,14 @@ BObject *ViewControllerBase::addSceneItem(QRectF rect, ToolSelection::Tools tool
     }
     if (path)
         object = path;
+    // Kinds of the higher folders (the vote) register how their new objects are made.
+    if (!object && makesRegisteredKinds()) {
+        if (ObjectRegistry::Creator create = ObjectRegistry::creatorFor(tool))
+            object = create(rect);
+    }
     if (!object) {
-        // Free-hand shapes and the chart strokes wait for recognition; the solids, scratch cards
-        // and votes for their object kinds.
+        // Free-hand shapes and the chart strokes wait for recognition; the solids and scratch
+        // cards for their object kinds.
         qDebug() << "item not implemented:" << key(tool);
         return nullptr;
     }

@@ -247,9 +247,10 @@ void Teacher::studentSocketError(QString id)
     const QTcpSocket *socket = client ? client->socket() : nullptr;
     const QString error = socket ? socket->errorString() : QString();
     QString text;
+    // The name is the student's own: the notice shows it as text.
     if (gateKeeper().students().contains(id))
         text = tr("Network error on student <b>%1</b>\nError: %2")
-                   .arg(gateKeeper().students().value(id).name(), error);
+                   .arg(gateKeeper().students().value(id).name().toHtmlEscaped(), error.toHtmlEscaped());
     else if (socket)
         text = QStringLiteral("Peer error, unable to determine student, ip: %1\nError: %2")
                    .arg(socket->peerAddress().toString(), error);

@@ -13,6 +13,12 @@ QHash<int, Builder> &builders()
     return table;
 }
 
+QHash<int, Creator> &creators()
+{
+    static QHash<int, Creator> table;
+    return table;
+}
+
 } // namespace
 
 void registerKind(int typeOrCategory, const Builder &builder)
@@ -28,6 +34,16 @@ Builder builderFor(int type)
         return it.value();
     it = table.constFind(ToolSelection::toolGroup(type));
     return it != table.constEnd() ? it.value() : Builder();
+}
+
+void registerCreator(int type, const Creator &creator)
+{
+    creators().insert(type, creator);
+}
+
+Creator creatorFor(int type)
+{
+    return creators().value(type);
 }
 
 } // namespace ObjectRegistry

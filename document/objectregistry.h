@@ -2,6 +2,8 @@
 
 #include "document/bproperties.h"
 
+#include <QRectF>
+
 #include <functional>
 
 class BObject;
@@ -28,6 +30,18 @@ struct Registration
         for (int type : types)
             registerKind(type, builder);
     }
+};
+
+// A kind whose new objects the board's tools make without knowing the kind: the creator makes one
+// for the rectangle in which the board creates objects, not yet on a page.
+using Creator = std::function<BObject *(const QRectF &rect)>;
+void registerCreator(int type, const Creator &creator);
+// Empty when the kind has none.
+Creator creatorFor(int type);
+
+struct CreatorRegistration
+{
+    CreatorRegistration(int type, const Creator &creator) { registerCreator(type, creator); }
 };
 
 } // namespace ObjectRegistry

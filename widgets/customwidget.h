@@ -123,6 +123,13 @@ public:
     void setAnimated(bool on);
     bool backgroundFlipY() const { return m_backgroundFlipY; }
     void setBackgroundFlipY(bool flip) { m_backgroundFlipY = flip; }
+    // The background picture mirrored left to right.
+    bool isBackgroundFlippedX() const { return backgroundFlipX; }
+    void setBackgroundFlippedX(bool flip)
+    {
+        backgroundFlipX = flip;
+        update();
+    }
     bool drawBorder() const { return m_drawBorder; }
     void enableBorder(bool on);
     bool isDragAndDrop() const { return m_isDragAndDrop; }

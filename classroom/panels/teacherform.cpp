@@ -1,108 +1,112 @@
 #include "classroom/panels/teacherform.h"
 
-#include "app/notification.h"
 #include "app/settings.h"
 #include "app/usermessage.h"
+#include "app/widgetscaling.h"
+#include "classroom/panels/teachervotequestion.h"
 #include "classroom/teacher.h"
 #include "widgets/customlineedit.h"
 
 #include <QDebug>
-#include <QGridLayout>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
+#include <QListWidget>
+#include <QNetworkInterface>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
-enum Column { NameColumn = 0, StatusColumn = 1, IdColumn = 2, TeamColumn = 3, SendFileColumn = 4 };
-const QString Separator = QStringLiteral(" / ");
+const QString SendFileIcon = QStringLiteral(":/icons/icons/fileexchange/sendFile_inactive.png");
+const QString SendFileActiveIcon = QStringLiteral(":/icons/icons/fileexchange/sendFile_active.png");
+constexpr int InterfaceNameLength = 13;
+constexpr int InterfaceNameTail = 10;
 } // namespace
 
 TeacherForm::TeacherForm(QWidget *parent) : CustomWidget(parent)
 {
     buildForm();
+    m_voteButton = new CustomWidget(parent);
+    m_voteButton->setObjectName(QStringLiteral("voteButton"));
+    m_sendFileButton = new CustomWidget(parent);
+    m_sendFileButton->setObjectName(QStringLiteral("sendFileButton"));
+    const double s = Settings::instance()->uiScale();
+    for (CustomWidget *button : {m_voteButton, m_sendFileButton}) {
+        button->setFixedWidgetSize(int(30 * s), int(62 * s));
+        button->setCheckable(true);
+    }
+
+    setAnimationType(LEFT_TO_RIGHT_OPACITY2);
     m_readyToPresentText = tr("Ready To Present");
     m_needsHelpText = tr("Needs help");
+    m_voteRunning = false;
+
     m_closeClassPushButton->setEnabled(false);
     m_closeClassPushButton->setChecked(true);
     m_studentTree->hideColumn(IdColumn);
+    m_classOpen = false;
+    m_sendFileIcon = QPixmap(SendFileIcon);
+    m_sendFileActiveIcon = QPixmap(SendFileActiveIcon);
+    // The send-file page waits for the file-exchange panel (setFileExchangePanel).
+    m_studentTree->hideColumn(SendFileColumn);
+    updateVoteButtons();
+    updateRoleButtons();
     m_classNameLineEdit->setText(Settings::instance()->className());
+
+    connectForm();
+    applyPanelStyle();
+    initVotePage();
+
+    QHeaderView *header = m_studentTree->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(StatusColumn, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(SendFileColumn, QHeaderView::ResizeToContents);
+    connect(Settings::instance(), &Settings::scaleUpdateRequest, this, &TeacherForm::updateScale);
+
+    updateScale();
+    // The on-screen keyboard registers the panel's fields once it is built.
+    m_voteButton->hide();
+    m_sendFileButton->hide();
+    m_stackedWidget->setCurrentWidget(m_pageSession);
 }
 
-void TeacherForm::buildForm()
-{
-    setObjectName(QStringLiteral("TeacherForm"));
-    setWindowTitle(tr("Teacher panel"));
-    resize(540, 693);
-    auto *top = new QVBoxLayout(this);
-    top->setContentsMargins(2, 2, 2, 2);
-    auto *title = new QLabel(QStringLiteral("Lumora Session"), this);
-    top->addWidget(title);
-    auto *grid = new QGridLayout;
-    top->addLayout(grid);
-    const auto addField = [this, grid](int row, const QString &label, const QString &name) {
-        grid->addWidget(new QLabel(label, this), row, 0);
-        auto *edit = new CustomLineEdit(this);
-        edit->setObjectName(name);
-        edit->setMinimumHeight(32);
-        grid->addWidget(edit, row, 1);
-        return edit;
-    };
-    m_teacherNameLineEdit = addField(0, tr("Teacher Name"), QStringLiteral("teacherNameLineEdit"));
-    m_classNameLineEdit = addField(1, tr("Class Name"), QStringLiteral("classNameLineEdit"));
-    m_classPasswordEdit = addField(2, tr("Password"), QStringLiteral("classPasswordEdit"));
-    m_classPasswordEdit->setMaxLength(PasswordLength);
-    m_openClassPushButton = new QPushButton(tr("Start"), this);
-    m_openClassPushButton->setObjectName(QStringLiteral("openClassPushButton"));
-    m_openClassPushButton->setToolTip(tr("Open"));
-    m_openClassPushButton->setCheckable(true);
-    m_closeClassPushButton = new QPushButton(tr("Stop"), this);
-    m_closeClassPushButton->setObjectName(QStringLiteral("closeClassPushButton"));
-    m_closeClassPushButton->setToolTip(tr("Close"));
-    m_closeClassPushButton->setCheckable(true);
-    grid->addWidget(m_openClassPushButton, 0, 2);
-    grid->addWidget(m_closeClassPushButton, 1, 2);
-
-    m_studentTree = new QTreeWidget(this);
-    m_studentTree->setObjectName(QStringLiteral("studentTreeWidget"));
-    m_studentTree->setColumnCount(5);
-    m_studentTree->setHeaderLabels({tr("Name"), tr("Status"), tr("Team"), tr("ID"), tr("Send File")});
-    m_studentTree->setRootIsDecorated(false);
-    m_studentTree->setSelectionMode(QAbstractItemView::MultiSelection);
-    m_studentTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_studentTree->setAlternatingRowColors(true);
-    m_studentTree->setUniformRowHeights(true);
-    m_studentTree->header()->setStretchLastSection(false);
-    m_studentTree->header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
-    top->addWidget(m_studentTree, 1);
-    m_teacherId = new QLabel(this);
-    m_teacherId->setObjectName(QStringLiteral("teacherId"));
-    top->addWidget(m_teacherId);
-    m_statusLabel = new QLabel(this);
-    m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
-    top->addWidget(m_statusLabel);
-
-    connect(m_openClassPushButton, &QPushButton::clicked, this, &TeacherForm::on_openClassPushButton_clicked);
-    connect(m_closeClassPushButton, &QPushButton::clicked, this,
-            &TeacherForm::on_closeClassPushButton_clicked);
-    connect(m_teacherNameLineEdit, &QLineEdit::textChanged, this, &TeacherForm::teacherNameChange);
-}
+TeacherForm::~TeacherForm() = default;
 
 void TeacherForm::setTeacher(Teacher *teacher)
 {
     m_teacherNameLineEdit->setText(teacher->name());
-    connect(teacher, &Peer::peerChanged, this, &TeacherForm::peerChanged, Qt::QueuedConnection);
-    connect(teacher, &Peer::peerRemoved, this, &TeacherForm::peerRemoved, Qt::QueuedConnection);
-    connect(teacher, &Teacher::classClosed, this, &TeacherForm::classClosed, Qt::QueuedConnection);
-    connect(teacher, &Teacher::readyToPresent, this, &TeacherForm::onReadyToPresent, Qt::QueuedConnection);
-    connect(teacher, &Teacher::needHelp, this, &TeacherForm::onNeedHelp, Qt::QueuedConnection);
-    connect(this, &TeacherForm::openClass, teacher, &Teacher::createClassRoom, Qt::QueuedConnection);
-    connect(this, &TeacherForm::closeClass, teacher, &Teacher::closeClassRoom, Qt::QueuedConnection);
-    connect(this, &TeacherForm::teacherNameChange, teacher, &Peer::setName, Qt::QueuedConnection);
-    connect(m_classNameLineEdit, &QLineEdit::textChanged, this, &TeacherForm::onClassNameTextChanged);
+    voteParsed(teacher->vote());
+    const auto queued = Qt::QueuedConnection;
+    connect(teacher, &Peer::peerChanged, this, &TeacherForm::peerChanged, queued);
+    connect(teacher, &Peer::peerRemoved, this, &TeacherForm::peerRemoved, queued);
+    connect(teacher, &Teacher::classClosed, this, &TeacherForm::classClosed, queued);
+    connect(teacher, &Teacher::readyToPresent, this, &TeacherForm::onReadyToPresent, queued);
+    connect(teacher, &Teacher::needHelp, this, &TeacherForm::onNeedHelp, queued);
+    connect(teacher, &Teacher::votingFinished, this, &TeacherForm::votingFinished, queued);
+    connect(teacher, &Teacher::voteParsed, this, &TeacherForm::voteParsed, queued);
+    connect(teacher, &Teacher::voteReceived, this, &TeacherForm::voteReceived, queued);
+    connect(teacher, &Teacher::voteStateChanged, this, &TeacherForm::onVoteStateChanged, queued);
+    connect(this, &TeacherForm::openClass, teacher, &Teacher::createClassRoom, queued);
+    connect(this, &TeacherForm::closeClass, teacher, &Teacher::closeClassRoom, queued);
+    connect(this, &TeacherForm::teacherNameChange, teacher, &Peer::setName, queued);
+    connect(this, &TeacherForm::setVoteXml, teacher, &Teacher::setVoteXml, queued);
+    connect(this, &TeacherForm::endVote, teacher, &Teacher::endVote, queued);
+    connect(this, &TeacherForm::clearVoteAnswers, teacher, &Teacher::clearVoteAnswers, queued);
+    connect(this, &TeacherForm::studentChangeRole, teacher, &Teacher::setStudentRole, queued);
+    connect(this, &TeacherForm::createStudentTeam, teacher, &Teacher::createStudentTeam, queued);
+    connect(this, &TeacherForm::disbandStudentTeam, teacher, &Teacher::disbandStudentTeam, queued);
+    connect(this, &TeacherForm::setTeacherRole, teacher, &Peer::setRole, queued);
+    connect(m_classNameLineEdit, &QLineEdit::textChanged, this, &TeacherForm::onClassNameTextChanged,
+            Qt::UniqueConnection);
+    connect(this, &TeacherForm::startVote, teacher, &Teacher::startVote);
     m_teacherId->setText(tr("Teacher id: %1").arg(teacher->id()));
     m_teacherId->setProperty("textOne", teacher->id());
+    updateVoteButtons();
 }
 
 void TeacherForm::setClassCredentials(QString name, QString password)
@@ -136,6 +140,16 @@ QString TeacherForm::roleDisplayText(int role)
     }
 }
 
+void TeacherForm::setFileExchangePanel(QWidget *panel)
+{
+    if (!panel || m_fileExchangePanel)
+        return;
+    m_fileExchangePanel = panel;
+    panel->setParent(m_pageSendFile);
+    m_sendFileLayout->insertWidget(1, panel);
+    m_studentTree->showColumn(SendFileColumn);
+}
+
 // ---- opening and closing
 
 void TeacherForm::on_openClassPushButton_clicked()
@@ -143,13 +157,13 @@ void TeacherForm::on_openClassPushButton_clicked()
     if (m_classNameLineEdit->text().isEmpty() || m_teacherNameLineEdit->text().isEmpty()) {
         UserMessage::post(tr("Class or teacher name is empty. Please specify valid class and teacher names"));
         qDebug() << "Class or teacher name is empty, aborting creation of a new class";
-        m_openClassPushButton->setChecked(false);
         return;
     }
     m_openClassPushButton->setChecked(true);
     m_openClassPushButton->setEnabled(false);
     m_closeClassPushButton->setChecked(false);
     m_closeClassPushButton->setEnabled(true);
+    updateVoteButtons();
     m_classPasswordEdit->setEnabled(false);
     emit openClass(m_classNameLineEdit->text(), m_classPasswordEdit->text());
     m_classOpen = true;
@@ -162,6 +176,8 @@ void TeacherForm::on_closeClassPushButton_clicked()
     m_closeClassPushButton->setEnabled(false);
     m_classPasswordEdit->setEnabled(true);
     emit closeClass();
+    updateVoteButtons();
+    continueClear(true);
     m_openClassPushButton->setEnabled(true);
     m_classOpen = false;
 }
@@ -171,118 +187,291 @@ void TeacherForm::setCloseModeForUi()
     on_closeClassPushButton_clicked();
 }
 
-void TeacherForm::continueStudentPresentAfterSave()
-{
-    qDebug() << "Sorvel file saved. Student promote.";
-}
-
 void TeacherForm::onClassNameTextChanged(QString text)
 {
     Settings::instance()->setClassName(text);
 }
 
-// ---- the student rows
-
-QTreeWidgetItem *TeacherForm::findStudentItem(const QString &id) const
+void TeacherForm::on_teacherNameLineEdit_textChanged(QString text)
 {
-    const QList<QTreeWidgetItem *> items = m_studentTree->findItems(id, Qt::MatchExactly, IdColumn);
-    return items.isEmpty() ? nullptr : items.first();
+    emit teacherNameChange(text);
 }
 
-void TeacherForm::peerChanged(PeerData data, QHostAddress address)
+// ---- the pages and the buttons that open them
+
+void TeacherForm::setSessionButton(QWidget *button)
 {
-    const QString watching = roleDisplayText(Tamsel::Normal);
-    if (QTreeWidgetItem *item = findStudentItem(data.id())) {
-        item->setText(NameColumn, data.name());
-        item->setText(StatusColumn, watching);
-        updateStudentStatus(data.id(), watching);
-    } else {
-        const bool wasEmpty = m_studentTree->topLevelItemCount() == 0;
-        auto *row = new QTreeWidgetItem({data.name(), watching, data.id(), QString()});
-        row->setData(SendFileColumn, Qt::UserRole + 4, address.toString());
-        m_studentTree->addTopLevelItem(row);
-        if (wasEmpty) {
-            row->setSelected(true);
-            m_studentTree->setCurrentItem(row);
+    if (m_sessionButton)
+        disconnect(m_sessionButton, nullptr, this, nullptr);
+    m_sessionButton = qobject_cast<CustomWidget *>(button);
+    if (!m_sessionButton)
+        return;
+    connect(m_sessionButton, &CustomWidget::clicked, this, &TeacherForm::buttonSessionClicked);
+    connect(m_sessionButton, &CustomWidget::geometryChanged, this,
+            &TeacherForm::buttonSessionGeometryChanged);
+}
+
+void TeacherForm::showPage(QWidget *page, CustomWidget *button)
+{
+    for (CustomWidget *each : {m_sessionButton.data(), m_voteButton, m_sendFileButton}) {
+        if (each)
+            each->setChecked(each == button);
+    }
+    m_stackedWidget->setCurrentWidget(page);
+}
+
+void TeacherForm::buttonSessionClicked()
+{
+    if (isHidden()) {
+        showWidget(false);
+        return;
+    }
+    showPage(m_pageSession, m_sessionButton);
+}
+
+void TeacherForm::buttonSendFileClicked()
+{
+    showPage(m_pageSendFile, m_sendFileButton);
+}
+
+void TeacherForm::buttonSessionGeometryChanged(QRect rect)
+{
+    Q_UNUSED(rect)
+    const bool menuOnLeft = Settings::instance()->modernMenuPos() == 2;
+    int sideX = menuOnLeft ? x() - m_voteButton->width() : x() + width();
+    int voteY = y() + height() / 5;
+    if (m_sessionButton) {
+        // The side buttons point the way their handle points, and stand below it.
+        for (CustomWidget *button : {m_voteButton, m_sendFileButton})
+            button->setBackgroundFlippedX(m_sessionButton->isBackgroundFlippedX());
+        if (!menuOnLeft)
+            sideX = m_sessionButton->x();
+        voteY = m_sessionButton->y() + m_sessionButton->height() + 20;
+    }
+    // Without a handle they stand by the panel's open edge.
+    m_voteButton->move(sideX, voteY);
+    m_sendFileButton->move(sideX, voteY + m_voteButton->height() + 20);
+}
+
+void TeacherForm::onShowAnimationEnded()
+{
+    buttonSessionGeometryChanged(QRect());
+    m_voteButton->show();
+    m_voteButton->raise();
+    if (m_fileExchangePanel) {
+        m_sendFileButton->show();
+        m_sendFileButton->raise();
+    }
+}
+
+// ---- showing and hiding
+
+void TeacherForm::showWidget(bool showLower)
+{
+    const Settings *settings = Settings::instance();
+    int menu = int(60 * settings->uiScale());
+    if (settings->modernButtonsDescription())
+        menu = int(menu * 1.289);
+    const QWidget *host = parentWidget();
+    const QSize parent = host ? host->size() : size();
+    const int w = width();
+    QRect shown;
+    QRect start;
+    switch (settings->modernMenuPos()) {
+    case 0:
+        shown = QRect(0, 0, w, parent.height() - menu);
+        start = shown.translated(-w, 0);
+        break;
+    case 1:
+        shown = QRect(0, menu, w, parent.height() - menu);
+        start = shown.translated(-w, 0);
+        break;
+    case 2:
+        shown = QRect(parent.width() - w, 0, w, parent.height());
+        start = QRect(parent.width(), 0, w, parent.height());
+        break;
+    default:
+        shown = QRect(0, 0, w, parent.height());
+        start = shown.translated(-w, 0);
+        break;
+    }
+    if (m_firstShow) {
+        m_firstShow = false;
+        m_hintSize = sizeHint() + QSize(10, 10);
+        m_shownSize = size() + QSize(10, 10);
+        resize(m_hintSize);
+    }
+    setAnimationRects(start, shown);
+    // Only the handle's free animation runs between the two; the panel's own slide starts from
+    // where the panel is.
+    setGeometry(animationType() == FREE_GEOMETRY ? start : shown);
+    CustomWidget::showWidget(showLower, true);
+    if (!isAnimated())
+        onShowAnimationEnded();
+}
+
+void TeacherForm::hideWidget()
+{
+    uiToVote();
+    m_voteButton->hide();
+    m_sendFileButton->hide();
+    CustomWidget::hideWidget();
+}
+
+void TeacherForm::showEvent(QShowEvent *event)
+{
+    CustomWidget::showEvent(event);
+    showLocalAddresses();
+}
+
+QString TeacherForm::shortInterfaceName(const QString &name)
+{
+    if (name.size() <= InterfaceNameLength)
+        return name;
+    return QStringLiteral("...") + name.right(InterfaceNameTail);
+}
+
+void TeacherForm::showLocalAddresses()
+{
+    QStringList shortLines;
+    QStringList fullLines;
+    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
+        const QNetworkInterface::InterfaceFlags flags = interface.flags();
+        if (!(flags & QNetworkInterface::IsUp) || !(flags & QNetworkInterface::IsRunning) ||
+            (flags & QNetworkInterface::IsLoopBack))
+            continue;
+        for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
+            const QHostAddress address = entry.ip();
+            if (address.protocol() != QAbstractSocket::IPv4Protocol || address == QHostAddress::LocalHost)
+                continue;
+            const QString name = interface.humanReadableName();
+            shortLines.append(shortInterfaceName(name) + QStringLiteral(" : ") + address.toString());
+            fullLines.append(name + QStringLiteral(" : ") + address.toString());
         }
-        m_defaultForeground = row->foreground(NameColumn);
-        updateStudentStatus(data.id(), watching);
-        Notification::instance()->infoMessage(tr("Student <b>%1</b> joined").arg(data.name()));
     }
-    m_studentTree->resizeColumnToContents(NameColumn);
+    const QString shortList = shortLines.join(QLatin1Char('\n'));
+    m_teacherIp->setText(tr("IP address is:\n%1").arg(shortList));
+    m_teacherIp->setProperty("textOne", shortList);
+    m_teacherIp->setToolTip(tr("IP address is:\n%1").arg(fullLines.join(QLatin1Char('\n'))));
 }
 
-void TeacherForm::updateStudentStatus(const QString &id, const QString &roleText)
+// ---- scale and language
+
+void TeacherForm::updateScale()
 {
-    m_roleTextById.insert(id, roleText);
-    QTreeWidgetItem *item = findStudentItem(id);
-    if (!item)
+    const Settings *settings = Settings::instance();
+    const double s = settings->uiScale();
+    const QSize iconSize =
+        m_studentTree->iconSize().isValid() ? m_studentTree->iconSize() : QSize(int(50 * s), int(50 * s));
+    m_sendFileIcon = QPixmap(SendFileIcon).scaled(iconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    m_sendFileActiveIcon =
+        QPixmap(SendFileActiveIcon).scaled(iconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+
+    setMinMaxWidth(int(500 * s));
+    for (CustomWidget *title : {m_titleSession, m_titleVote, m_titleSendFile})
+        title->setMinMaxHeight(int(40 * s));
+    for (CustomWidget *button : {m_voteButton, m_sendFileButton})
+        button->setFixedWidgetSize(int(30 * s), int(62 * s));
+    for (CustomWidget *button : {m_createTeamPushButton, m_disbandTeamPushButton})
+        button->setMinMaxHeight(int(25 * s));
+
+    const double ratio = settings->scaleRatio();
+    for (QWidget *widget : std::initializer_list<QWidget *>{
+             m_buttonHide1, m_buttonHide2, m_buttonHide3, m_widgetSession, m_studentTree->header(),
+             m_voteClearPushButton, m_voteLoadPushButton, m_voteSavePushButton, m_voteSendPushButton,
+             m_voteStopPushButton, m_widgetStudentButtons, m_widgetQuestionButtons, m_nameLineEdit,
+             m_timeoutLineEdit, m_questionCountPushButton})
+        scaleWidgetTree(widget, ratio);
+
+    const auto pixelFont = [this](int pixels) {
+        QFont font = m_classPasswordLabel->font();
+        font.setPixelSize(pixels);
+        return font;
+    };
+    for (QLabel *title : {m_labelTitle, m_labelTitle2, m_labelTitle3})
+        title->setFont(pixelFont(int(30 * s)));
+    for (QWidget *widget :
+         std::initializer_list<QWidget *>{m_teacherNameLabel, m_classNameLabel, m_classPasswordLabel,
+                                          m_teacherNameLineEdit, m_classNameLineEdit, m_classPasswordEdit,
+                                          m_statusLabel, m_teacherIp, m_teacherId, m_studentTree})
+        widget->setFont(pixelFont(int(20 * s)));
+    for (QWidget *widget : std::initializer_list<QWidget *>{m_nameLabel, m_timeoutLabel, m_nameLineEdit,
+                                                            m_timeoutLineEdit, m_secondsLabel})
+        widget->setFont(pixelFont(int(18 * s)));
+    for (CustomWidget *button : {m_createTeamPushButton, m_disbandTeamPushButton})
+        button->setTextPixelSize(int(18 * s));
+
+    m_voteTabWidget->setStyleSheet(QString());
+    m_voteTabWidget->tabBar()->setStyleSheet(QString());
+    m_voteTabWidget->setStyleSheet(
+        QStringLiteral(
+            "QTabWidget#voteTabWidget::tab-bar { width: %1; height: %2;font: %3 px;alignment: center; }")
+            .arg(460 * s)
+            .arg(30 * s)
+            .arg(12 * s));
+    m_voteTabWidget->tabBar()->setStyleSheet(
+        QStringLiteral("TabBar::tab {width: %1; height: %2;font: %3 px;}QTabBar::tab:selected {width: %4; "
+                       "height: %5;font: %6 px;}QTabBar::tab:hover {width: %7; height: %8;font: %9 px;}")
+            .arg(120 * s)
+            .arg(30 * s)
+            .arg(12 * s)
+            .arg(120 * s)
+            .arg(30 * s)
+            .arg(12 * s)
+            .arg(120 * s)
+            .arg(30 * s)
+            .arg(12 * s));
+
+    for (auto it = m_iconTextTypes.constBegin(); it != m_iconTextTypes.constEnd(); ++it)
+        fitButtonText(it.key(), it.key()->text(), it.value());
+    m_voteButtonsLayout->setSpacing(int(5 * s));
+    m_voteButtonsLayout->setContentsMargins(3, 0, 3, int(10 * s));
+}
+
+void TeacherForm::fitButtonText(CustomWidget *button, const QString &text, int type)
+{
+    struct Style
+    {
+        Qt::Alignment alignment;
+        QColor color;
+        double factor;
+    };
+    static const QHash<int, Style> styles{
+        {RoleButton, {Qt::AlignHCenter | Qt::AlignBottom, QColor(254, 254, 254), 0.18}},
+        {ClassButton, {Qt::AlignHCenter | Qt::AlignBottom, QColor(254, 254, 254), 0.28}},
+        {VoteButton, {Qt::AlignHCenter | Qt::AlignBottom, QColor(38, 41, 47), 0.22}},
+        {SelectButton, {Qt::AlignCenter, QColor(254, 254, 254), 0.30}}};
+    if (!button || !styles.contains(type))
         return;
-    if (m_needHelpById.value(id))
-        markRow(item, m_needsHelpText, Qt::red);
-    else
-        markRow(item, QString(), m_defaultForeground);
+    const Style style = styles.value(type);
+    button->setText(text, style.alignment);
+    button->setTextColor(style.color);
+    int pixels = int(style.factor * button->height());
+    button->setTextPixelSize(pixels);
+    // The widest line decides; the first of equally wide lines wins.
+    QFont font = button->textFont();
+    const auto widest = [&font, &text]() {
+        const QFontMetrics metrics(font);
+        int width = 0;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            width = qMax(width, metrics.horizontalAdvance(line));
+        return width;
+    };
+    while (pixels >= 2) {
+        font.setPixelSize(pixels);
+        if (button->width() >= widest())
+            break;
+        --pixels;
+        button->setTextPixelSize(pixels);
+    }
 }
 
-void TeacherForm::markRow(QTreeWidgetItem *item, const QString &mark, const QBrush &brush)
+void TeacherForm::changeEvent(QEvent *event)
 {
-    const QString role = m_roleTextById.value(item->text(IdColumn));
-    if (!mark.isEmpty())
-        item->setText(StatusColumn, role + Separator + mark);
-    else
-        item->setText(StatusColumn, role);
-    item->setForeground(NameColumn, brush);
-    item->setForeground(StatusColumn, brush);
-}
-
-void TeacherForm::onNeedHelp(QString peerId, bool needHelp)
-{
-    QTreeWidgetItem *item = findStudentItem(peerId);
-    if (!item)
+    CustomWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
         return;
-    if (needHelp) {
-        markRow(item, m_needsHelpText, Qt::red);
-        Notification::instance()->infoMessage(tr("Student <b>%1</b> needs help").arg(item->text(NameColumn)));
-    } else {
-        markRow(item, QString(), m_defaultForeground);
-    }
-    m_needHelpById.insert(peerId, needHelp);
-}
-
-void TeacherForm::onReadyToPresent(QString peerId, bool ready)
-{
-    QTreeWidgetItem *item = findStudentItem(peerId);
-    if (!item)
-        return;
-    markRow(item, ready ? m_readyToPresentText : QString(), ready ? QBrush(Qt::green) : m_defaultForeground);
-    if (m_needHelpById.contains(peerId))
-        m_needHelpById.insert(peerId, false);
-}
-
-void TeacherForm::peerRemoved(QString peerId)
-{
-    QList<QTreeWidgetItem *> rows;
-    if (peerId.isEmpty()) {
-        for (int i = 0; i < m_studentTree->topLevelItemCount(); ++i)
-            rows.append(m_studentTree->topLevelItem(i));
-    } else if (QTreeWidgetItem *item = findStudentItem(peerId)) {
-        rows.append(item);
-    }
-    QString notice;
-    if (m_closeClassPushButton->isEnabled() && !rows.isEmpty()) {
-        notice = rows.size() < 2 ? tr("Student left:") : tr("Students left:");
-        for (const QTreeWidgetItem *row : qAsConst(rows))
-            notice += QStringLiteral(" <b>") + row->text(NameColumn) + QStringLiteral("</b>");
-    }
-    qDeleteAll(rows);
-    m_roleTextById.clear();
-    m_needHelpById.clear();
-    if (!notice.isEmpty())
-        Notification::instance()->infoMessage(notice);
-    m_studentTree->resizeColumnToContents(NameColumn);
-}
-
-void TeacherForm::classClosed()
-{
-    peerRemoved(QString());
+    retranslateForm();
+    m_teacherId->setText(tr("Teacher id: %1").arg(m_teacherId->property("textOne").toString()));
+    m_teacherIp->setText(tr("IP address is:\n%1").arg(m_teacherIp->property("textOne").toString()));
 }

@@ -3,6 +3,7 @@
 // out while a presenting student's change is applied, and votes with their time limit.
 #include "classroom/teacher.h"
 #include "classroomnetwork.h"
+#include "fakestudents.h"
 #include "isolatedfolders.h"
 #include "testpeer.h"
 
@@ -18,20 +19,8 @@
 #include <vector>
 
 namespace {
-QByteArray joinText(const QString &id, const QString &password, const QString &teacherId)
-{
-    return ClassroomNetwork::message(QStringLiteral("peerId=\"%1\" peerName=\"Name %1\" className=\"5A\" "
-                                                    "classPassword=\"%2\" teacherId=\"%3\" action=\"join\" "
-                                                    "additonalMessage=\"\"")
-                                         .arg(id, password, teacherId));
-}
-
-QByteArray answerText(const QString &id, const QString &voteId, const QString &answers)
-{
-    return ClassroomNetwork::message(
-        QStringLiteral("peerId=\"%1\" voteId=\"%2\" action=\"answer\"").arg(id, voteId),
-        QStringLiteral("<answer text=\"%1\"/>").arg(answers));
-}
+using ClassroomNetwork::answerText;
+using ClassroomNetwork::joinText;
 
 int countOf(const QList<QByteArray> &texts, const QByteArray &part)
 {

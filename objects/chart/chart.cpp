@@ -1,0 +1,211 @@
+#include "objects/chart/chart.h"
+
+#include "board/toolselection.h"
+#include "document/propertykeys.h"
+#include "document/streamvalue.h"
+#include "objects/chart/chartitem.h"
+
+#include <QGraphicsGridLayout>
+#include <QGraphicsLinearLayout>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QLabel>
+#include <QPainter>
+#include <QRandomGenerator>
+
+const QColor Chart::SeriesColor(232, 0, 0);
+
+namespace {
+constexpr double DefaultSide = 325;
+constexpr int LegendSquare = 20;
+constexpr int Spacing = 20;
+// Each generated colour's hue lies this far round the circle from the one before.
+constexpr int HueStep = 83;
+} // namespace
+
+Chart::Chart(const QString &id) : BObject(id), QGraphicsWidget()
+{
+    initialize();
+}
+
+Chart::Chart(const QRectF &geometry, const ChartData &data, const QString &id) : Chart(id)
+{
+    QSizeF size = geometry.size();
+    if (size.width() <= 0 || size.height() <= 0)
+        size = QSizeF(DefaultSide, DefaultSide);
+    resize(size);
+    setChartData(data);
+    setTransform(QTransform::fromTranslate(geometry.x(), geometry.y()));
+}
+
+Chart::Chart(const Chart &other) : BObject(other), QGraphicsWidget()
+{
+    initialize();
+    resize(other.size());
+    setChartData(other.m_data);
+}
+
+Chart::~Chart()
+{
+    clearLayout();
+}
+
+void Chart::initialize()
+{
+    m_titleLabel = nullptr;
+    m_painter = nullptr;
+    BObject::setGraphicsItem(this);
+    setObjectType(ToolSelection::T_CHART);
+}
+
+BObject *Chart::clone() const
+{
+    return new Chart(*this);
+}
+
+void Chart::setChartData(const ChartData &data)
+{
+    prepareGeometryChange();
+    m_data = data;
+    updateOpacity();
+    fillMissingColors();
+    if (scene())
+        refresh();
+}
+
+void Chart::centerAt(int x, int y)
+{
+    setTransform(QTransform::fromTranslate(x - DefaultSide / 2, y - DefaultSide / 2));
+}
+
+void Chart::updateOpacity()
+{
+    setOpacity(m_data.transparency);
+}
+
+// The colours made here are kept in the data, so they are saved and shared with the chart.
+void Chart::fillMissingColors()
+{
+    QRandomGenerator *random = QRandomGenerator::global();
+    while (m_data.colors.size() < m_data.labels.size()) {
+        if (m_data.colors.isEmpty() || !m_data.colors.last().isValid()) {
+            m_data.colors.append(SeriesColor);
+            continue;
+        }
+        const int hue = (m_data.colors.last().hsvHue() + HueStep) % 360;
+        m_data.colors.append(
+            QColor::fromHsv(hue, 255 - int(random->bounded(128)), 255 - int(random->bounded(32)), 255));
+    }
+}
+
+BProperties Chart::properties(int mode)
+{
+    BProperties map = BObject::properties(mode);
+    putProperty(Keys::Geometry, writeStreamValue(geometry()), map);
+    putProperty(Keys::Content, writeStreamValue(m_data), map);
+    return map;
+}
+
+void Chart::setProperties(const BProperties &map)
+{
+    BObject::setProperties(map);
+    const auto content = map.constFind(Keys::Content);
+    if (content == map.constEnd())
+        return;
+    ChartData data;
+    QByteArray bytes;
+    if (decodeStreamText(content.value(), bytes)) {
+        QDataStream stream(bytes);
+        stream.setVersion(PropertyStreamVersion);
+        stream >> data;
+    }
+    setChartData(data);
+}
+
+void Chart::addedToPage()
+{
+    refresh();
+}
+
+void Chart::clearLayout()
+{
+    // The layouts only arrange the items; the chart owns them.
+    setLayout(nullptr);
+    delete m_titleLabel;
+    m_titleLabel = nullptr;
+    delete m_painter;
+    m_painter = nullptr;
+    qDeleteAll(m_legendItems);
+    m_legendItems.clear();
+}
+
+void Chart::refresh()
+{
+    QGraphicsScene *page = scene();
+    if (!page)
+        return;
+    clearLayout();
+    auto *main = new QGraphicsLinearLayout(Qt::Vertical);
+    main->setSpacing(Spacing);
+
+    auto *title = new QLabel(m_data.title);
+    title->setStyleSheet(QStringLiteral("font-weight:bold; background-color: rgba(255, 255, 255, 0);"));
+    title->setAlignment(Qt::AlignHCenter);
+    m_titleLabel = page->addWidget(title);
+    main->addItem(m_titleLabel);
+
+    auto *row = new QGraphicsLinearLayout(Qt::Horizontal);
+    row->setSpacing(Spacing);
+    m_painter = new ChartItem(this, &m_data);
+    m_painter->setMinimumChartSize(QSizeF(200, 200));
+    row->addItem(m_painter);
+    row->setAlignment(m_painter, Qt::AlignCenter);
+
+    auto *legend = new QGraphicsGridLayout;
+    if (m_data.chartType == ChartData::Pie) {
+        for (int i = 0; i < m_data.labels.size(); ++i)
+            addLegendRow(legend, i, m_data.colors.value(i), m_data.labels.at(i));
+    } else {
+        addLegendRow(legend, 0, SeriesColor, tr("Series 1"));
+    }
+    row->addItem(legend);
+    row->setStretchFactor(legend, 1);
+    main->addItem(row);
+    setLayout(main);
+    main->activate();
+    update();
+}
+
+void Chart::addLegendRow(QGraphicsGridLayout *legend, int row, const QColor &fill, const QString &text)
+{
+    auto *square = new QWidget;
+    square->setMinimumSize(LegendSquare, LegendSquare);
+    square->setMaximumSize(LegendSquare, LegendSquare);
+    square->setStyleSheet(
+        QStringLiteral("background-color:%1; border:1px solid %2").arg(fill.name(), fill.darker(150).name()));
+    auto *label = new QLabel(text);
+    label->setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255, 0);"));
+    // Answers and labels come from people: never read as rich text.
+    label->setTextFormat(Qt::PlainText);
+    auto *squareItem = new QGraphicsProxyWidget(this);
+    squareItem->setWidget(square);
+    auto *labelItem = new QGraphicsProxyWidget(this);
+    labelItem->setWidget(label);
+    legend->addItem(squareItem, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    legend->addItem(labelItem, row, 1);
+    m_legendItems << squareItem << labelItem;
+}
+
+QRectF Chart::boundingRect() const
+{
+    return QRectF(QPointF(0, 0), geometry().size());
+}
+
+void Chart::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    Q_UNUSED(option)
+    Q_UNUSED(widget)
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                            QPainter::SmoothPixmapTransform | QPainter::Antialiasing);
+    painter->fillRect(boundingRect(), m_data.color);
+}

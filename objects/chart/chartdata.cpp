@@ -1,0 +1,77 @@
+#include "objects/chart/chartdata.h"
+
+#include <QDataStream>
+#include <QIODevice>
+
+namespace {
+
+// The least bytes one element takes in the stream: a string's length word, a double, a colour's
+// spec byte and five words.
+constexpr qint64 StringBytes = 4;
+constexpr qint64 DoubleBytes = 8;
+constexpr qint64 ColorBytes = 11;
+
+// The count of a list that follows, or false (and the stream marked corrupt) when the remaining
+// data cannot hold that many elements.
+bool readCount(QDataStream &stream, qint64 elementBytes, quint32 &count)
+{
+    stream >> count;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    const QIODevice *device = stream.device();
+    if (!device || qint64(count) * elementBytes > device->bytesAvailable()) {
+        stream.setStatus(QDataStream::ReadCorruptData);
+        return false;
+    }
+    return true;
+}
+
+template <typename T, typename List> bool readList(QDataStream &stream, qint64 elementBytes, List &list)
+{
+    quint32 count = 0;
+    if (!readCount(stream, elementBytes, count))
+        return false;
+    list.clear();
+    list.reserve(int(count));
+    for (quint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
+        T value;
+        stream >> value;
+        list.append(value);
+    }
+    return stream.status() == QDataStream::Ok;
+}
+
+} // namespace
+
+QDataStream &operator<<(QDataStream &stream, const ChartData &data)
+{
+    stream << data.color << data.transparency << data.title;
+    stream << quint32(data.labels.size());
+    for (const QString &label : data.labels)
+        stream << label;
+    stream << qint32(data.chartType);
+    stream << quint32(data.values.size());
+    for (double value : data.values)
+        stream << value;
+    stream << quint32(data.colors.size());
+    for (const QColor &color : data.colors)
+        stream << color;
+    stream << data.pieChartBorder << data.flatPieChart;
+    return stream;
+}
+
+QDataStream &operator>>(QDataStream &stream, ChartData &data)
+{
+    stream >> data.color >> data.transparency >> data.title;
+    if (!readList<QString>(stream, StringBytes, data.labels))
+        return stream;
+    qint32 type = 0;
+    stream >> type;
+    data.chartType = type;
+    if (!readList<double>(stream, DoubleBytes, data.values))
+        return stream;
+    if (!readList<QColor>(stream, ColorBytes, data.colors))
+        return stream;
+    stream >> data.pieChartBorder >> data.flatPieChart;
+    return stream;
+}
