@@ -6,6 +6,8 @@
 #include "app/settings.h"
 #include "app/usermessage.h"
 #include "board/graphicsview.h"
+#include "board/splitscreencontroller.h"
+#include "board/viewcontroller.h"
 #include "classroom/panels/studentform.h"
 #include "classroom/panels/teacherform.h"
 #include "classroom/student.h"
@@ -19,6 +21,13 @@
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     qDebug() << "MainWindow::closeEvent";
+    // A changed half of the split screen is asked about first; the close comes again after.
+    SplitScreenController *split = ViewController::instance()->splitScreen();
+    if (split && split->holdsUnsavedWork()) {
+        event->ignore();
+        split->leave([this] { close(); });
+        return;
+    }
     if (lumoraAboutToClose()) {
         event->ignore();
         return;
@@ -33,6 +42,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         m_desktopView->close();
     Notification::instance()->disable();
     Notification::instance()->removeAll();
+    ViewController::instance()->deleteSplitScreen();
     event->accept();
 }
 

@@ -3,7 +3,9 @@
 #include "app/logger.h"
 #include "app/platform/processes.h"
 
+#include <QAbstractScrollArea>
 #include <QDebug>
+#include <QEasingCurve>
 #include <QFileInfo>
 #include <QScroller>
 #include <QScrollerProperties>
@@ -30,6 +32,25 @@ void enableKineticScrolling(QWidget *widget)
                                QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
     QScroller::grabGesture(widget, QScroller::TouchGesture);
     QScroller::scroller(widget)->setScrollerProperties(properties);
+}
+
+void enableDragScrolling(QAbstractScrollArea *area)
+{
+    if (!area)
+        return;
+    QScroller::grabGesture(area, QScroller::LeftMouseButtonGesture);
+    QScroller *scroller = QScroller::scroller(area->viewport());
+    QScrollerProperties properties = scroller->scrollerProperties();
+    properties.setScrollMetric(QScrollerProperties::OvershootDragDistanceFactor, 0);
+    properties.setScrollMetric(QScrollerProperties::DragStartDistance, 0.001);
+    properties.setScrollMetric(QScrollerProperties::ScrollingCurve, QEasingCurve(QEasingCurve::Linear));
+    properties.setScrollMetric(QScrollerProperties::AxisLockThreshold, 0.33);
+    properties.setScrollMetric(QScrollerProperties::DecelerationFactor, 0.05);
+    properties.setScrollMetric(QScrollerProperties::MaximumVelocity, 0.935);
+    properties.setScrollMetric(QScrollerProperties::OvershootDragResistanceFactor, 0.33);
+    properties.setScrollMetric(QScrollerProperties::OvershootScrollDistanceFactor, 0.33);
+    properties.setScrollMetric(QScrollerProperties::SnapPositionRatio, 0.33);
+    scroller->setScrollerProperties(properties);
 }
 
 void killProcessByPath(const QString &path)

@@ -355,6 +355,8 @@ public:
     void setDesktopMode(bool value) { m_desktopMode = value; }
     // Null once the window is gone.
     MainWindow *mainWindow() const;
+    // The same window as a plain widget, for code that must not know MainWindow.
+    QWidget *mainWidget() const;
     void setMainWindow(MainWindow *window);
     WId mainWindowHandle() const { return m_mainWindowHandle; }
     void setMainWindowHandle(WId handle) { m_mainWindowHandle = handle; }

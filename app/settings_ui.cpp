@@ -71,6 +71,11 @@ MainWindow *Settings::mainWindow() const
     return m_mainWindow.data();
 }
 
+QWidget *Settings::mainWidget() const
+{
+    return m_mainWindow.data();
+}
+
 void Settings::setMainWindow(MainWindow *window)
 {
     m_mainWindow = window;

@@ -292,13 +292,11 @@ void GraphicsView::resetTouchEraser()
 void GraphicsView::touchErase(QTouchEvent *event)
 {
     const QList<QTouchEvent::TouchPoint> points = event->touchPoints();
-    auto *main = qobject_cast<ViewController *>(_controller);
     if (points.size() < 2) {
         resetTouchEraser();
-        // Only the main board shows an eraser square; a split-screen half has none.
-        if (main) {
-            main->hideEraserSquare();
-            main->commitLineEraser();
+        if (_controller) {
+            _controller->hideEraserSquare();
+            _controller->commitLineEraser();
         }
         return;
     }
@@ -312,8 +310,8 @@ void GraphicsView::touchErase(QTouchEvent *event)
     // Fingers make no mouse events: the eraser step runs here, at the fingers' centre.
     if (_controller)
         _controller->checkTools(_eraserCentre);
-    if (main && event->type() == QEvent::TouchEnd) {
-        main->hideEraserSquare();
-        main->commitLineEraser();
+    if (_controller && event->type() == QEvent::TouchEnd) {
+        _controller->hideEraserSquare();
+        _controller->commitLineEraser();
     }
 }

@@ -13,7 +13,6 @@
 #include <QRectF>
 
 #include <functional>
-#include <memory>
 
 class BackgroundChooser;
 class BDocument;
@@ -29,13 +28,14 @@ class HyperlinkOpener;
 namespace BoardPanels {
 class HyperlinkPanel;
 class SearchPanel;
-class TextEditor;
 } // namespace BoardPanels
-class QGraphicsPathItem;
 class QGraphicsSceneDragDropEvent;
 class QGraphicsSceneMouseEvent;
 class QGraphicsView;
+class SplitScreenController;
 class QKeyEvent;
+class QPainter;
+class QTransform;
 class QWidget;
 class SelectionMenuInterface;
 
@@ -50,25 +50,20 @@ public:
     ~ViewController() override;
 
     // ViewControllerBase
-    bool checkTools(const QPointF &scenePoint) override;
     Selection *selection() override;
-    void setPage(BPage *page) override;
     bool gesturesAllowed() const override { return true; }
-    void removeObjects(const BObjectList &objects) override;
     void onLockPropertyChange(BObject *object, bool toLock) override;
     void arbitraryPropertiesChanged(const BPropertiesList &props) override;
+    bool selectAt(const QPointF &scenePoint) override;
+    void hideEraserSquare() override;
 
-    // Binding: the document whose current page is shown, and the board view.
+    // Binding: the document whose current page is shown.
     void setBoardDocument(BDocument *document);
-    void updateViewScale(QGraphicsView *view);
 
     // Object creation
-    BObject *addSceneItemAt(const QPointF &scenePoint);
-    void addObjectToPage(BObject *object, bool skipRecording);
     void addObject(BObject *object);
     void addObjects(const BObjectList &objects);
     void addObjectUnselected(QObject *owner);
-    void relockObjects(const BObjectList &objects);
     void relockPageObjects();
     QPointF visibleTopLeft() const;
 
@@ -78,39 +73,10 @@ public:
     // Gives the Office import window the controller's parent widget again.
     void reparentToolWidgets();
 
-    // Line eraser: one step at a point (or at the fingers' centre), and the end of a drag, which
-    // records everything the drag cut as one undo step.
-    void eraseAt(const QPointF &scenePoint);
-    void commitLineEraser();
-
-    // Selecting
-    bool selectAt(const QPointF &scenePoint);
-    BObjectList objectsAt(const QPoint &viewPosition) const;
-    // The view's items at a viewport point, topmost first.
-    QList<QGraphicsItem *> itemsAtViewPoint(const QPointF &point) const;
-    bool findObjectRect(const BObjectList &objects, const QString &target, bool byHyperlink,
-                        QRectF &rect) const;
-
-    // Object effects
-    bool startAnimation(BObject *object, BSmartAnimation::Trigger trigger, BProperties &properties);
-    bool startAnimations(const BObjectList &objects, BSmartAnimation::Trigger trigger);
-    void stopAnimations(const BObjectList &objects);
-
-    // Recording
-    void recordObjectChanges(const BObjectList &objects);
-    // One undo step from the old and new maps (laser strokes are sent, never recorded), sent to
-    // the class when the board document's page is shown.
-    void recordChangeLists(const BPropertiesList &oldList, const BPropertiesList &newList, bool logCounts);
-    void recordObjectRemoval(const BObjectList &objects);
-    void recordPropertyLists(const QString &text, const BPropertiesList &undoList,
-                             const BPropertiesList &redoList);
-
     // Item commands
     void moveItemsInZOrder(const BObjectList &objects, bool forward, bool toEnd);
     void flipItems(const BObjectList &objects, bool vertical, const QPointF &axis);
     void addMirroredCopies(const BObjectList &objects, const QPointF &axis, bool vertical);
-    // Anchor 0 top-left, 1 top-right, 2 centre, 3 bottom-left, 4 bottom-right of the object.
-    void moveViewToItem(const QString &id, bool animated, int anchor, bool positionLinksOnly);
 
     // Input routing helpers
     bool handleKeyPress(QKeyEvent *event);
@@ -118,7 +84,6 @@ public:
     static BPropertiesList appendPeerMessage(BPropertiesList list, const QString &text);
     void processPeerMessages(const BPropertiesList &list);
     void onPeerMessage(const QString &text);
-    void infiniteClone();
 
     // The owner of the board document, which rebuilds its pages for a received whole document.
     void setDocumentPages(DocumentPages *pages) { _documentPages = pages; }
@@ -135,12 +100,23 @@ public:
     void setDesktopInput(bool desktop);
     BImage *desktopImage() const;
 
-    bool isPressed() const { return _pressed; }
-    bool isMoved() const { return _moved; }
-    void setItemDragActive(bool active) { _itemDragActive = active; }
+    // Object export: the picture of an object (an image's own pixels; any other object as the
+    // board shows it, at its size there, on transparent or white) written to a picture file or
+    // a one-page PDF. False when nothing was written.
+    bool exportObject(BObject *object, const QString &name, bool transparent);
+    QImage objectPicture(BObject *object, bool transparent);
+    // The name the export dialog gives: the chosen file with the selected filter's extension.
+    static QString exportFileName(const QString &chosen, const QString &filter);
+    // Paints an object and everything it holds through its scene transform and then transform.
+    void paintObject(QPainter *painter, BObject *object, const QTransform &transform);
+    void paintItem(QPainter *painter, QGraphicsItem *item, const QTransform &transform);
 
-    // Auxiliary graphics live on the scene only while they are drawn; they are never recorded.
-    static bool isAuxiliaryKind(int type);
+    // Split screen: two boards of their own over the main window, made at the first start.
+    SplitScreenController *splitScreen() const { return _splitScreen; }
+    void deleteSplitScreen();
+
+    using ViewControllerBase::addSceneItem;
+    void removeObjects(const BObjectList &objects) override;
 
     // The teacher panel, which edits the votes placed on pages (viewcontroller_vote.cpp).
     void setTeacherForm(QObject *form);
@@ -157,16 +133,10 @@ public:
     void setMenuPanelExtents(std::function<int()> height, std::function<int()> width);
 
 public slots:
-    BObject *addSceneItem(QRectF rect, ToolSelection::Tools tool, bool setCreated = false,
-                          int creationTime = -1);
     BObject *addSceneItem(ToolSelection::Tools tool, QRectF rect);
-    void requestObjectPropertiesChanged(BObject *object = nullptr) override;
-    void requestObjectPropertiesChanged(const BObjectList &objects);
     void updatePagesList() override;
     void setEraserUpdate(BPropertiesList propertiesList);
-    void removeSceneObject(BObject *object);
-    void setSelection(QPainterPath area);
-    void clearPage();
+    void startSplitScreen();
     void itemDelete();
     void itemCut();
     void itemCopy();
@@ -175,8 +145,6 @@ public slots:
     void setBackground();
     // The theme window is not built yet; the shortcut reaches this slot.
     void showThemeWidget();
-    // The grey square shown while several fingers erase.
-    void hideEraserSquare();
     void itemGroup();
     void itemUnGroup();
     void itemClone();
@@ -192,11 +160,12 @@ public slots:
     void itemReversalHorizontal();
     void itemReversalVertical();
     void itemHyperLinkClicked(QString link, int kind);
-    void moveViewToPos(QPointF position, bool isAnimated = false);
+    // Saves the first selected object; an empty name asks for one with a save dialog.
+    void itemExport();
+    void itemExport(QString saveName);
     void updateDefaultBackground(bool save);
     // Editing entry points (viewcontroller_editing.cpp)
     void textEdit();
-    void textEditHide();
     void editObject();
     void itemEditHyperLink();
     void showTextSearch();
@@ -294,11 +263,8 @@ signals:
     void documentUpdate(BPropertiesList properties, bool isFull);
     void pasteAvailable();
     void pasteNotAvailable();
-    void isItemSelected(bool selected);
     void reloadDocument();
     void pressEventTriggered();
-    void objectPropertiesChangedNotify();
-    void objectAboutToDeletedNotify(BObjectList objects);
     void doneProcessingIncomingMessage();
     void invalidatePropertyBrowserObject(BObject *object);
     void invalidatePropertyBrowser();
@@ -311,6 +277,21 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void publish(const BPropertiesList &maps, bool changesDocument) override;
+    void pressStarted() override;
+    bool selectsWithoutTool() const override;
+    bool makesRegisteredKinds() const override { return true; }
+    bool multiClickPress(const QPointF &scenePoint) override;
+    bool isSizingItem() const override { return !_sizedItem.isNull(); }
+    void finishSizingItem() override { _sizedItem.clear(); }
+    void forgetObject(BObject *object) override;
+    void showEraserSquare(const QRectF &square) override;
+    void pageLeaving() override;
+    void pageShown() override;
+    void viewTaken() override;
+    void openHyperlink(const QString &link, int kind) override;
+    bool webLinksOpenDesktop() const override { return true; }
+    void openDocumentLink(const QString &link) override;
 
 private slots:
     void postImporterMessage(const QString &text);
@@ -324,52 +305,31 @@ private:
     void importOfficeDocument(const QString &path);
     BImage *dropImage(const QPointF &pos, const QString &path);
     BText *dropText(const QPointF &pos, const QString &path);
-    bool scenePress(QGraphicsSceneMouseEvent *event);
-    bool sceneMove(QGraphicsSceneMouseEvent *event);
-    bool sceneRelease(QGraphicsSceneMouseEvent *event);
     bool sceneDoubleClick(QGraphicsSceneMouseEvent *event);
     bool sceneDrop(QGraphicsSceneDragDropEvent *event);
-    bool fillShapeAt(const QPointF &scenePoint);
-    void forgetObject(BObject *object);
     BObjectList clipboardSubjects(bool releaseSelection);
-    void openHyperlink(const QString &link, int kind);
     void reparentEditingPanels();
     void reverseSelection(bool vertical);
-    void openLink(const QString &link, bool isWebLink);
-    void turnToPageIndex(int index);
     bool sendsUpdates() const;
     void sendUpdate(const BPropertiesList &maps);
-    QRectF eraserSquareAt(const QPointF &point);
-    void showEraserSquare(const QRectF &square);
-    void cutStroke(BPath *stroke);
+    static bool writePdf(const QImage &picture, const QString &name);
     void forgetEditedVotes(const BObjectList &objects);
 
-    QGraphicsPathItem *_originCross = nullptr;
     GuardedObject _sizedItem;
-    // The object the press in progress created, until its release records it once.
-    GuardedObject _createdByPress;
-    double _viewScale = 1.0;
-    bool _pressed = false;
-    bool _cloneStarted = false;
-    bool _moved = false;
-    bool _itemDragActive = false;
     QPointer<QObject> _officeImporter;
     DocumentPages *_documentPages = nullptr;
     ObjectClipboard *_clipboard = nullptr;
-    std::unique_ptr<LineEraser> _lineEraser;
     // Lives on the page's scene, which deletes it with the page.
     QPointer<BPath> _eraserSquare;
-    HyperlinkOpener *_linkOpener = nullptr;
     // Desktop mode's near-transparent layer; the page's scene deletes it with the page.
     QPointer<BImage> m_desktopImage;
     QPointer<QWidget> m_modernMenu;
     QPointer<QWidget> m_classicMenu;
+    SplitScreenController *_splitScreen = nullptr;
     QPointer<QObject> _modernMenu;
     QPointer<QObject> _classicMenu;
     bool _screenShareRunning = false;
     // The editing panels live in the main window; the guards notice when it deletes them.
-    BoardPanels::TextEditor *_textEditUi = nullptr;
-    QPointer<QWidget> _textEditWidget;
     BoardPanels::HyperlinkPanel *_hyperlinkEditor = nullptr;
     QPointer<QWidget> _hyperlinkEditorWidget;
     BoardPanels::SearchPanel *_textSearch = nullptr;

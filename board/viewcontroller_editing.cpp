@@ -13,15 +13,6 @@
 
 namespace {
 
-BText *firstText(const BObjectList &objects)
-{
-    for (BObject *object : objects) {
-        if (object->objectType() == ToolSelection::T_TEXT)
-            return dynamic_cast<BText *>(object);
-    }
-    return nullptr;
-}
-
 // A panel first opens over the middle of the main window; later where the teacher dragged it.
 // Called once it is shown, when its layout has given it its size.
 void centreOverParent(QWidget *panel)
@@ -35,27 +26,6 @@ void centreOverParent(QWidget *panel)
 void ViewController::textEdit()
 {
     selection()->setEditTextMode(true);
-}
-
-void ViewController::textEditHide()
-{
-    Selection *frame = selection();
-    BObjectList objects = frame->selectedObjects();
-    const bool held = !objects.isEmpty();
-    // A press elsewhere on the board ends the edit by releasing the frame first; the text that
-    // has just left it is recorded all the same, so the class and undo see the edit.
-    if (!held)
-        objects = frame->lastSelectedObjects();
-    BText *text = firstText(objects);
-    if (held && objects.size() > 1)
-        qDebug() << "Text Edit Hide: error selection has more then one object.";
-    // An emptied text leaves the page at the next selection pass, which records its removal.
-    if (text && text->isModified() && !text->isEmpty()) {
-        recordObjectChanges(held ? objects : BObjectList{text});
-        text->document()->setModified(false);
-    }
-    if (held)
-        frame->removeSelectedItems();
 }
 
 void ViewController::editObject()

@@ -1,196 +1,22 @@
-// Hyperlinks of page objects: what a click on the frame's link badge does, and moving the view to
-// an object.
+// Hyperlinks of the main board: a click on the frame's link badge, and links to documents.
 #include "board/viewcontroller.h"
-
-#include "app/settings.h"
-#include "app/usermessage.h"
-#include "board/graphicsview.h"
-#include "board/hyperlinkopener.h"
-#include "board/selection.h"
-#include "document/bdocument.h"
-#include "document/bobject.h"
-#include "document/bpage.h"
 
 #include <QDebug>
 #include <QFileInfo>
-#include <QGraphicsItem>
 #include <QUrl>
-#include <QVariantAnimation>
-
-namespace {
-
-// The link kinds the selection frame tells from the link text.
-enum LinkKind {
-    FileLink = 0,
-    MessageLink = 1,
-    PageLink = 2,
-    WebLink = 3,
-    SoundLink = 4,
-    DocumentLink = 5,
-    PositionLink = 6
-};
-
-bool startsWith(const QString &link, const char *prefix)
-{
-    return link.startsWith(QLatin1String(prefix), Qt::CaseInsensitive);
-}
-
-} // namespace
 
 void ViewController::itemHyperLinkClicked(QString link, int kind)
 {
-    Selection *frame = selection();
-    frame->restoreSelectedFullOpacity();
-    frame->removeSelectedItems();
-
-    switch (kind) {
-    case FileLink:
-    case WebLink:
-        openLink(link, kind == WebLink);
-        break;
-    case MessageLink:
-        UserMessage::post(tr("Message: ") + link.mid(int(qstrlen("txt://"))));
-        break;
-    case PageLink: {
-        // Only a page the document has: turnToPageIndex leaves others alone.
-        bool ok = false;
-        const int index = link.mid(int(qstrlen("pidx://"))).toInt(&ok);
-        if (ok)
-            turnToPageIndex(index);
-        else
-            qWarning() << "ViewController: page link without a page number:" << link;
-        break;
-    }
-    case SoundLink:
-        // Without the board's own media player the desktop plays the sound.
-        openLink(link, false);
-        break;
-    case DocumentLink: {
-        const QUrl url(link);
-        const bool isLocal = url.isLocalFile();
-        const QString path = isLocal ? url.toLocalFile() : link;
-        if (QFileInfo::exists(path))
-            emit loadDocument(path);
-        else
-            qWarning() << "Local document does not exist!" << path << "is local:" << isLocal;
-        break;
-    }
-    case PositionLink: {
-        const QStringList parts = link.mid(6).split(QLatin1Char(','), Qt::SkipEmptyParts);
-        if (parts.size() != 3) {
-            qWarning() << "EditHyperLink: error, location link malformed";
-            break;
-        }
-        if (parts.at(1) != QLatin1String("0"))
-            moveViewToItem(parts.at(1), parts.at(2) == QLatin1String("1"), 0, true);
-        break;
-    }
-    default:
-        break;
-    }
+    followHyperlink(link, kind);
 }
 
-void ViewController::openLink(const QString &link, bool isWebLink)
+void ViewController::openDocumentLink(const QString &link)
 {
-    if (startsWith(link, "ihttp://") || startsWith(link, "ihttps://")) {
-        emit ToolSelection::instance()->showWebView(link.mid(1));
-        return;
-    }
-    if (isWebLink)
-        Settings::instance()->desktopMode();
-    if (!_linkOpener)
-        _linkOpener = new HyperlinkOpener(this);
-    _linkOpener->open(link);
-}
-
-void ViewController::turnToPageIndex(int index)
-{
-    BDocument *document = currentDocument();
-    if (!document || index == document->currentPageIndex())
-        return;
-    document->setCurrentPage(index);
-    setPage(document->currentPage());
-}
-
-void ViewController::moveViewToItem(const QString &id, bool animated, int anchor, bool positionLinksOnly)
-{
-    BDocument *document = currentDocument();
-    BObject *target = nullptr;
-    BPage *targetPage = nullptr;
-    const QList<BPage *> pages = document ? document->pages() : QList<BPage *>();
-    for (BPage *page : pages) {
-        for (BObject *object : page->allObjects(false, true)) {
-            if (object->objectId() != id)
-                continue;
-            if (positionLinksOnly && !startsWith(object->hyperlink(), "pos://"))
-                continue;
-            target = object;
-            break;
-        }
-        if (target) {
-            targetPage = page;
-            break;
-        }
-    }
-    const QRectF rect =
-        target && target->graphicsItem() ? target->graphicsItem()->sceneBoundingRect() : QRectF();
-    if (!target || (rect.width() == 0 && rect.height() == 0)) {
-        qWarning() << "Move view warning, taget rectangle is invalid.";
-        return;
-    }
-    if (targetPage != _page) {
-        document->setCurrentPageById(targetPage->pageId());
-        setPage(document->currentPage());
-        // A page change is never animated.
-        animated = false;
-    }
-
-    QPointF point;
-    switch (anchor) {
-    case 0:
-        point = rect.topLeft();
-        break;
-    case 1:
-        point = rect.topRight();
-        break;
-    case 3:
-        point = rect.bottomLeft();
-        break;
-    case 4:
-        point = rect.bottomRight();
-        break;
-    default:
-        point = rect.center();
-        break;
-    }
-    if (point.isNull()) {
-        qWarning() << "Move view warning, taget position is invalid.";
-        return;
-    }
-    if (!_view)
-        return;
-    const QRect viewport = _view->viewport()->rect();
-    if (anchor > 4)
-        qWarning() << "Move View to Item, warning anchor not specified.";
-    if (anchor == 2)
-        point -= QPointF(viewport.width() / 2.0 + viewport.x(), viewport.height() / 2.0 + viewport.y());
-    const QPointF back = _view->transform().inverted().map(QPointF(_view->mapFromScene(point)));
-    moveViewToPos(QPointF(int(back.x()), int(back.y())), animated);
-}
-
-void ViewController::moveViewToPos(QPointF position, bool isAnimated)
-{
-    if (!_view)
-        return;
-    if (!isAnimated) {
-        _view->moveViewportTo(position);
-        return;
-    }
-    auto *animation = new QVariantAnimation(this);
-    const QPointF start = _view->transform().inverted().map(QPointF(_view->viewport()->rect().topLeft()));
-    animation->setStartValue(QPointF(qRound(start.x()), qRound(start.y())));
-    animation->setEndValue(position);
-    animation->setDuration(500);
-    connect(animation, &QVariantAnimation::valueChanged, _view, &GraphicsView::moveViewportToVa);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    const QUrl url(link);
+    const bool isLocal = url.isLocalFile();
+    const QString path = isLocal ? url.toLocalFile() : link;
+    if (QFileInfo::exists(path))
+        emit loadDocument(path);
+    else
+        qWarning() << "Local document does not exist!" << path << "is local:" << isLocal;
 }

@@ -1,17 +1,24 @@
 #include "board/viewcontrollerbase.h"
 
 #include "app/settings.h"
+#include "board/boardpanels.h"
 #include "board/graphicsview.h"
+#include "board/hyperlinkopener.h"
+#include "board/lineeraser.h"
 #include "board/selection.h"
 #include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
+#include "document/bsmartanimation.h"
 #include "document/pagebackground.h"
 #include "files/bdocumentmanager.h"
 
 #include <QDebug>
+#include <QGraphicsPathItem>
 #include <QGraphicsSceneMouseEvent>
+
+#include <limits>
 
 ViewControllerBase::ViewControllerBase(QObject *parent) : QObject(parent) {}
 
@@ -44,6 +51,23 @@ Selection *ViewControllerBase::existingSelection() const
     return _selection.data();
 }
 
+Selection *ViewControllerBase::createSelectionFrame()
+{
+    auto *frame = new Selection(this);
+    _selection = frame;
+    frame->setZValue(std::numeric_limits<double>::max() - 10);
+    if (!_textEditWidget) {
+        _textEditUi = BoardPanels::createTextEditor(qobject_cast<QWidget *>(parent()));
+        _textEditWidget = _textEditUi ? _textEditUi->widget() : nullptr;
+        if (_textEditWidget) {
+            connect(_textEditWidget, SIGNAL(focusLost()), this, SLOT(textEditHide()));
+            _textEditWidget->hide();
+        }
+    }
+    frame->setTextEditUi(_textEditWidget ? _textEditUi : nullptr);
+    return frame;
+}
+
 QGraphicsView *ViewControllerBase::boardView() const
 {
     return _view;
@@ -64,6 +88,106 @@ void ViewControllerBase::removeLockFrames()
 {
     if (_selection)
         _selection->removeLockFrames();
+}
+
+void ViewControllerBase::setPage(BPage *page)
+{
+    if (page == _page)
+        return;
+    if (page)
+        qDebug() << "Setting BPage to " << page->pageId();
+    Selection *frame = selection();
+    if (!frame->selectedObjects().isEmpty())
+        frame->removeSelectedItems();
+    if (!_originCross) {
+        QPainterPath cross;
+        cross.moveTo(-10, 0);
+        cross.lineTo(10, 0);
+        cross.moveTo(0, 10);
+        cross.lineTo(0, -10);
+        _originCross = new QGraphicsPathItem(cross);
+        _originCross->setZValue(std::numeric_limits<double>::max());
+    }
+
+    if (_page) {
+        finalizeCurrentItem();
+        _page->removeSceneItem(frame);
+        _page->removeSceneItem(_originCross);
+        _page->removeEventFilter(this);
+        frame->removeLockFrames();
+        _page->hideShade();
+        pageLeaving();
+    }
+    _currentItem.clear();
+    _createdByPress.clear();
+    _page = page;
+    if (!page) {
+        if (_view)
+            _view->setPage(nullptr);
+        return;
+    }
+    page->showInView(_view);
+    page->installEventFilter(this);
+    page->addSceneItem(frame);
+    page->addSceneItem(_originCross);
+    frame->removeSelectedItems();
+    relockObjects(page->objects());
+    if (!isUndoSuppressed()) {
+        for (BObject *object : page->objects()) {
+            if (BSmartAnimation *animation = object->smartAnimation())
+                animation->start(BSmartAnimation::PageEntry);
+        }
+    }
+    if (page->hasShade())
+        page->showShade();
+    if (_view)
+        _view->setPage(page);
+    pageShown();
+    for (BObject *object : page->objects()) {
+        if (object->graphicsItem())
+            object->graphicsItem()->setSelected(false);
+    }
+}
+
+void ViewControllerBase::updateViewScale(QGraphicsView *view)
+{
+    const QByteArray scaleName = ToolSelection::itemDataName(ToolSelection::ID_VIEWSCALE).toLatin1();
+    if (_view)
+        _view->setProperty(scaleName.constData(), _viewScale);
+    _view = qobject_cast<GraphicsView *>(view);
+    if (!_view)
+        return;
+    const QVariant scale = _view->property(scaleName.constData());
+    _viewScale = scale.isValid() ? scale.toDouble() : 1.0;
+    Selection *frame = selection();
+    frame->hide();
+    frame->setHandleScale(_viewScale);
+    _view->setTransformationAnchor(QGraphicsView::NoAnchor);
+    _view->setResizeAnchor(QGraphicsView::NoAnchor);
+    _view->setSelection(frame);
+    if (_page) {
+        _page->showInView(_view);
+        _view->setPage(_page);
+    }
+    viewTaken();
+}
+
+void ViewControllerBase::relockObjects(const BObjectList &objects)
+{
+    Selection *frame = selection();
+    for (BObject *object : objects) {
+        if (!object->isLocked())
+            continue;
+        object->setLocked(false);
+        frame->addObject(object, true);
+    }
+    qDebug() << "to lock" << frame->selectedObjects().size();
+    if (frame->selectedObjects().isEmpty()) {
+        frame->removeSelectedItems();
+        return;
+    }
+    frame->lockSelectedObjects();
+    frame->clearLockFrameSelection();
 }
 
 void ViewControllerBase::finalizeCurrentItem()
@@ -93,6 +217,19 @@ void ViewControllerBase::updatePagePreviews(QStringList pageIds)
         if (BPage *page = _document->pageById(id))
             page->updatePreview(_view);
     }
+}
+
+void ViewControllerBase::refreshPagesList(BDocument *document)
+{
+    if (!document)
+        return;
+    QStringList ids;
+    for (BPage *page : document->pages())
+        ids.append(page->pageId());
+    updatePagePreviews(ids);
+    emit requestPagesListUpdate();
+    setPage(nullptr);
+    setPage(document->currentPage());
 }
 
 void ViewControllerBase::updatePagePreview()
@@ -147,4 +284,26 @@ void ViewControllerBase::delSelection(QPainterPath area)
         hits = {BPage::topmostObject(hits)};
     removeObjects(hits);
     qDebug() << "- deleted items" << hits.size();
+}
+
+// ---- the hooks' plain forms: a board that records in its own document and sends nothing
+
+void ViewControllerBase::publish(const BPropertiesList &maps, bool changesDocument)
+{
+    Q_UNUSED(maps)
+    if (changesDocument && _documentManager)
+        _documentManager->setModified(true);
+}
+
+void ViewControllerBase::forgetObject(BObject *object)
+{
+    if (_currentItem.get() == object)
+        _currentItem.clear();
+    if (_createdByPress.get() == object)
+        _createdByPress.clear();
+}
+
+void ViewControllerBase::showEraserSquare(const QRectF &square)
+{
+    Q_UNUSED(square)
 }

@@ -22,7 +22,7 @@ BDocument::BDocument(int kind, BoardController *viewController, QObject *parent)
     // The first page is put in place directly: a new document announces nothing.
     _pageGroups.insert(defaultGroup, 0);
     _groupEnds.append(0);
-    auto *first = new BPage(kind == DesktopMode ? QStringLiteral("desktopMode") : QString());
+    auto *first = new BPage(kind == DesktopMode ? QStringLiteral("desktopMode") : QString(), viewController);
     first->setPageGroup(defaultGroup);
     first->setBackground(defaultBackground());
     insertIntoGroup(first, 0);
@@ -102,7 +102,7 @@ BPage *BDocument::addPage(const QString &pageId, const QString &groupName)
         _groupEnds.append(_groupEnds.isEmpty() ? 0 : _groupEnds.last());
     }
     const int group = _pageGroups.value(groupName);
-    auto *page = new BPage(pageId);
+    auto *page = new BPage(pageId, _viewController);
     page->setPageGroup(groupName);
     page->setBackground(defaultBackground());
     insertIntoGroup(page, group);

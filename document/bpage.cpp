@@ -33,9 +33,9 @@ QTransform zoomTransform()
 
 } // namespace
 
-BPage::BPage(const QString &id)
+BPage::BPage(const QString &id, BoardController *controller)
     : _id(id.isEmpty() ? UniqueIds::draw(UniqueIds::Page, 4, QStringLiteral("page.")) : id),
-      _preview(defaultSize), _viewTransform(zoomTransform())
+      _preview(defaultSize), _controller(controller), _viewTransform(zoomTransform())
 {
     if (!id.isEmpty())
         UniqueIds::claim(UniqueIds::Page, _id);
@@ -46,7 +46,8 @@ BPage::BPage(const QString &id)
 
 BPage::BPage(const BPage &other)
     : QGraphicsScene(), _id(UniqueIds::draw(UniqueIds::Page, 6, QStringLiteral("page."))),
-      _background(other._background), _preview(other._preview), _viewTransform(zoomTransform())
+      _background(other._background), _preview(other._preview), _controller(other._controller),
+      _viewTransform(zoomTransform())
 {
     createShade();
     for (const BObject *source : other._objects)
@@ -455,7 +456,7 @@ QRect BPage::shadeRect() const
 
 bool BPage::isShownPage() const
 {
-    BoardController *controller = BoardController::mainController();
+    BoardController *controller = _controller ? _controller : BoardController::mainController();
     return controller && controller->page() == this;
 }
 
@@ -488,6 +489,7 @@ void BPage::removeShade()
 
 void BPage::shadeChanged()
 {
-    if (BoardController *controller = BoardController::mainController())
+    // A page of a split-screen half goes to that half's board, which sends nothing to the class.
+    if (BoardController *controller = _controller ? _controller : BoardController::mainController())
         controller->arbitraryPropertiesChanged({properties()});
 }

@@ -15,6 +15,7 @@
 #include <functional>
 
 class BGroup;
+class BoardController;
 class BImage;
 class BObject;
 class BPath;
@@ -28,7 +29,9 @@ class BPage : public QGraphicsScene
 {
     Q_OBJECT
 public:
-    explicit BPage(const QString &id = QString());
+    // The controller is the board that shows the page's document; its changes are published
+    // there. Null: the main board's.
+    explicit BPage(const QString &id = QString(), BoardController *controller = nullptr);
     BPage(const BPage &other);
     ~BPage() override;
 
@@ -153,6 +156,7 @@ private:
     QPixmap _preview;
     QSize _pageSize{-1, -1};
     PageShade *_shade = nullptr;
+    BoardController *_controller = nullptr;
     bool _hasShade = false;
     QTransform _viewTransform;
     QPoint _viewPosition;

@@ -1,31 +1,153 @@
 #include "settingsui/sessiontoolsdialog.h"
 
 #include "app/settings.h"
-#include "widgets/customdialogheader.h"
+#include "app/widgetscaling.h"
+#include "settingsui/sessionpresentationtools.h"
 
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+QFrame *separator(QWidget *parent, const QString &name)
+{
+    auto *line = new QFrame(parent);
+    line->setObjectName(name);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setLineWidth(2);
+    line->setStyleSheet(QStringLiteral("color: rgb(66, 71, 82);"));
+    return line;
+}
+
+} // namespace
 
 SessionToolsDialog::SessionToolsDialog(QWidget *parent) : CustomWidget(parent)
 {
     setObjectName(QStringLiteral("SessionToolsDialog"));
-    setThemeObject(QStringLiteral("SessionTools"));
-    setAutoHide(true);
+    setWindowTitle(QStringLiteral("Form"));
+    resize(510, 697);
     auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(0);
     layout->setContentsMargins(2, 2, 2, 2);
-    m_header = new CustomDialogHeader(this);
-    m_header->setThemeObject(QStringLiteral("SessionToolsTitle"));
-    m_header->setTitle(tr("Session Tools"));
-    layout->addWidget(m_header);
-    layout->addStretch(1);
-    connect(m_header, &CustomDialogHeader::hideWidgetRequest, this, &CustomWidget::hideWidget);
+
+    m_titleWidget = new CustomWidget(this);
+    m_titleWidget->setObjectName(QStringLiteral("titleWidget"));
+    m_titleWidget->setFixedHeight(80);
+    auto *titleLayout = new QHBoxLayout(m_titleWidget);
+    m_label = new QLabel(tr("Session Tools"), m_titleWidget);
+    m_label->setObjectName(QStringLiteral("label"));
+    m_label->setFont(QFont(QStringLiteral("Source Sans Pro"), 30));
+    m_label->setAlignment(Qt::AlignCenter);
+    titleLayout->addWidget(m_label);
+    layout->addWidget(m_titleWidget);
+    layout->addWidget(separator(this, QStringLiteral("line_2")));
+
+    m_menuWidget = new CustomWidget(this);
+    m_menuWidget->setObjectName(QStringLiteral("menuWidget"));
+    m_menuWidget->setFixedHeight(int(130 * Settings::instance()->uiScale()));
+    auto *menuLayout = new QHBoxLayout(m_menuWidget);
+    menuLayout->setSpacing(5);
+    menuLayout->setContentsMargins(5, 5, 5, 5);
+    layout->addWidget(m_menuWidget);
+    layout->addWidget(separator(this, QStringLiteral("line")));
+
+    m_stack = new QStackedWidget(this);
+    m_stack->setObjectName(QStringLiteral("stackedWidget"));
+    layout->addWidget(m_stack, 1);
+    m_presentation = new SessionPresentationTools();
+    m_stack->addWidget(m_presentation);
+    m_menuPresentation = addMenuButton(QStringLiteral("menuPresentation"),
+                                       QStringLiteral(":/icons/icons/SessionTools/MenuPresentationTools.png"),
+                                       tr("Presentation\nTools"), m_presentation);
+    menuLayout->addStretch(1);
+    connect(m_presentation, &SessionPresentationTools::hideWidgetRequest, this, &CustomWidget::hideWidget);
     connect(Settings::instance(), &Settings::scaleUpdateRequest, this, &SessionToolsDialog::updateScale);
-    updateScale();
+
     hide();
+    setAutoHide(true);
+    updateScale();
+    setThemeObject(QStringLiteral("SessionTools"));
+    m_menuWidget->setBackgroundColor(Qt::white);
+    m_titleWidget->setThemeObject(QStringLiteral("SessionToolsTitle"));
+    // The first page of the row is shown first.
+    m_current = m_menuPresentation;
+    m_current->setChecked(true);
+    m_current->setTextColor(m_current->backgroundColorChecked());
+    m_stack->setCurrentWidget(m_pages.value(m_current));
+}
+
+CustomWidget *SessionToolsDialog::addMenuButton(const QString &name, const QString &icon, const QString &text,
+                                                QWidget *page)
+{
+    auto *button = new CustomWidget(m_menuWidget);
+    button->setObjectName(name);
+    const int side = int(120 * Settings::instance()->uiScale());
+    button->setFixedSize(side, side);
+    button->setCheckable(true);
+    button->setIconPaths(icon);
+    button->setText(text);
+    applyMenuButtonText(button);
+    button->setThemeObject(QStringLiteral("SessionToolsMenuButtons"));
+    static_cast<QHBoxLayout *>(m_menuWidget->layout())->addWidget(button);
+    m_pages.insert(button, page);
+    connect(button, &CustomWidget::clicked, this, &SessionToolsDialog::menuButtonClicked);
+    return button;
+}
+
+void SessionToolsDialog::applyMenuButtonText(CustomWidget *button)
+{
+    if (button->text().isEmpty())
+        return;
+    const int h = button->height();
+    button->setText(button->text(), Qt::AlignHCenter | Qt::AlignBottom);
+    button->setTextMarginBottom(int(h * 0.05));
+    QFont font = button->textFont();
+    font.setWeight(QFont::Medium);
+    font.setPixelSize(qMax(1, int(h * 0.12)));
+    button->setTextFont(font);
+}
+
+QWidget *SessionToolsDialog::currentPage() const
+{
+    return m_stack->currentWidget();
+}
+
+void SessionToolsDialog::menuButtonClicked()
+{
+    auto *button = qobject_cast<CustomWidget *>(sender());
+    if (!button || button == m_current)
+        return;
+    if (m_current) {
+        m_current->setChecked(false);
+        m_current->setTextColor(m_current->backgroundColor());
+    }
+    m_current = button;
+    button->setChecked(true);
+    button->setTextColor(button->backgroundColorChecked());
+    if (QWidget *page = m_pages.value(button))
+        m_stack->setCurrentWidget(page);
+}
+
+void SessionToolsDialog::onAutoHideRequest(bool autoHide)
+{
+    setAutoHide(autoHide);
+    setFocus(Qt::OtherFocusReason);
 }
 
 void SessionToolsDialog::updateScale()
 {
-    const double s = Settings::instance()->uiScale();
-    setFixedWidth(int(456 * s));
-    m_header->setFixedHeight(int(80 * s));
+    Settings *settings = Settings::instance();
+    const double s = settings->uiScale();
+    setFixedWidth(int(510 * s));
+    m_titleWidget->setFixedHeight(int(80 * s));
+    QFont font = m_label->font();
+    font.setPixelSize(qMax(1, int(50 * s)));
+    m_label->setFont(font);
+    scaleWidgetTree(m_menuWidget, settings->scaleRatio());
+    for (CustomWidget *button : m_pages.keys())
+        applyMenuButtonText(button);
 }

@@ -1,11 +1,12 @@
 #include "widgets/customcomboboxlist.h"
 
+#include "app/processhelpers.h"
+
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <QScroller>
 
 CustomComboBoxList::CustomComboBoxList(QWidget *parent, bool fontList, bool hideOnClick)
     : CustomWidget(parent), m_fontList(fontList)
@@ -34,19 +35,7 @@ CustomComboBoxList::CustomComboBoxList(QWidget *parent, bool fontList, bool hide
     if (fontList)
         loadFontFamilies();
 
-    QScroller *scroller = QScroller::scroller(m_listWidget->viewport());
-    QScrollerProperties properties = scroller->scrollerProperties();
-    properties.setScrollMetric(QScrollerProperties::OvershootDragDistanceFactor, 0);
-    properties.setScrollMetric(QScrollerProperties::DragStartDistance, 0.001);
-    properties.setScrollMetric(QScrollerProperties::ScrollingCurve, 0);
-    properties.setScrollMetric(QScrollerProperties::AxisLockThreshold, 0.33);
-    properties.setScrollMetric(QScrollerProperties::DecelerationFactor, 0.05);
-    properties.setScrollMetric(QScrollerProperties::MaximumVelocity, 0.935);
-    properties.setScrollMetric(QScrollerProperties::OvershootDragResistanceFactor, 0.33);
-    properties.setScrollMetric(QScrollerProperties::OvershootScrollDistanceFactor, 0.33);
-    properties.setScrollMetric(QScrollerProperties::SnapPositionRatio, 0.33);
-    scroller->setScrollerProperties(properties);
-    QScroller::grabGesture(m_listWidget, QScroller::LeftMouseButtonGesture);
+    enableDragScrolling(m_listWidget);
     m_listWidget->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     m_listWidget->setStyleSheet(

@@ -18,6 +18,7 @@ ModernMenu::ModernMenu(QWidget *parent, int kind, ModernMenuPos position, ToolSe
 {
     qRegisterMetaType<ModernMenuPos>("ModernMenuPos");
     setObjectName(kind == 0 ? QStringLiteral("modernMenu") : QStringLiteral("splitModernMenu"));
+    m_toolSelection = toolSelection;
     buildPanels();
     buildSidePanels();
     setToolSelection(toolSelection);
@@ -41,7 +42,7 @@ void ModernMenu::buildPanels()
         m_navigation = new ModernMenuNavigation(m_position, this);
         m_layout->addWidget(m_navigation, 0, 0);
     }
-    m_tools = new ModernMenuTools(m_position, m_kind, this);
+    m_tools = new ModernMenuTools(m_position, m_kind, this, m_toolSelection);
     QSizePolicy policy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
     policy.setHorizontalStretch(0);
     policy.setVerticalStretch(0);

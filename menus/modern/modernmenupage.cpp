@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "app/widgetscaling.h"
+#include "board/splitscreensettings.h"
 #include "document/bdocument.h"
 #include "menus/modern/menupositioncheckerwidget.h"
 #include "menus/modern/modernmenubutton.h"
@@ -101,6 +102,8 @@ void ModernMenuPage::mainItemClicked()
         emit closeSplitScreen();
     } else if (button && button == m_settings) {
         emit splitScreenSettingsRequest();
+        auto *form = new SplitScreenSettings(this);
+        form->showWithCurrentMode();
     }
 }
 

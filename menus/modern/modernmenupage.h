@@ -48,7 +48,7 @@ signals:
     void closeSplitScreen();
     void moveMenuRequest();
     void moveMenuToRequest(ModernMenuPos position);
-    // A split half answers with its split-screen settings form.
+    // The Settings button of a split half has opened the split-screen settings form.
     void splitScreenSettingsRequest();
 
 private:

@@ -19,8 +19,8 @@
 #include <QScroller>
 #include <QUndoStack>
 
-ModernMenuTools::ModernMenuTools(ModernMenuPos position, int kind, QWidget *parent)
-    : CustomWidget(parent), m_position(position), m_toolSelection(ToolSelection::instance())
+ModernMenuTools::ModernMenuTools(ModernMenuPos position, int kind, QWidget *parent, ToolSelection *tools)
+    : CustomWidget(parent), m_position(position), m_toolSelection(tools ? tools : ToolSelection::instance())
 {
     buildScrollArea();
     buildButtons(kind);
@@ -132,12 +132,12 @@ QWidget *ModernMenuTools::dialogParent() const
 void ModernMenuTools::buildDialogs(int kind)
 {
     QWidget *parent = dialogParent();
-    m_penDialog = new ModernDialogPen(parent, true);
-    m_eraserDialog = new ModernDialogEraser(parent, true);
-    m_multiToolDialog = new ModernDialogMultiTool(parent, true);
-    m_magnifierDialog = new ModernDialogMagnifier(parent, true);
-    m_scratchDialog = new ModernDialogScratch(parent, true);
-    m_textDialog = new ModernDialogText(parent, kind != 0, true);
+    m_penDialog = new ModernDialogPen(parent, true, m_toolSelection);
+    m_eraserDialog = new ModernDialogEraser(parent, true, m_toolSelection);
+    m_multiToolDialog = new ModernDialogMultiTool(parent, true, m_toolSelection);
+    m_magnifierDialog = new ModernDialogMagnifier(parent, true, m_toolSelection);
+    m_scratchDialog = new ModernDialogScratch(parent, true, m_toolSelection);
+    m_textDialog = new ModernDialogText(parent, kind != 0, true, m_toolSelection);
     m_colorBox = new ModernDialogColorBox(m_position, parent);
     for (CustomToolDialog *dialog : toolDialogs())
         dialog->setMenuPosition(m_position);

@@ -27,7 +27,8 @@ class ModernMenuTools : public CustomWidget
     Q_OBJECT
 
 public:
-    ModernMenuTools(ModernMenuPos position, int kind, QWidget *parent);
+    // The panel and its pop-ups drive the given tool selection, the main one when none is given.
+    ModernMenuTools(ModernMenuPos position, int kind, QWidget *parent, ToolSelection *tools = nullptr);
 
     void setMenuPosition(ModernMenuPos position);
     ModernMenuPos menuPosition() const { return m_position; }

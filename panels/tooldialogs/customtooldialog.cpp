@@ -24,8 +24,8 @@ CustomWidget *makeSpacer(QWidget *parent)
 
 } // namespace
 
-CustomToolDialog::CustomToolDialog(QWidget *parent, bool docked)
-    : CustomWidget(parent), m_docked(docked), m_toolSelection(ToolSelection::instance())
+CustomToolDialog::CustomToolDialog(QWidget *parent, bool docked, ToolSelection *tools)
+    : CustomWidget(parent), m_docked(docked), m_toolSelection(tools ? tools : ToolSelection::instance())
 {
     Settings *settings = Settings::instance();
     m_menuPosition = settings->modernMenuPos();

@@ -33,7 +33,8 @@ public:
     };
     Q_ENUM(ToolParam)
 
-    CustomToolDialog(QWidget *parent, bool docked);
+    // The pop-up works on the given tool selection, the main one when none is given.
+    CustomToolDialog(QWidget *parent, bool docked, ToolSelection *tools = nullptr);
 
     CustomWidget *addTool(const QString &iconKey, const QString &caption, ToolSelection::Tools tool);
     void addParam(const QString &iconKey, const QString &caption, int kind);

@@ -1,6 +1,7 @@
 #include "panels/tooldialogs/moderndialogeraser.h"
 
-ModernDialogEraser::ModernDialogEraser(QWidget *parent, bool docked) : CustomToolDialog(parent, docked)
+ModernDialogEraser::ModernDialogEraser(QWidget *parent, bool docked, ToolSelection *tools)
+    : CustomToolDialog(parent, docked, tools)
 {
     // One entry for the whole eraser group.
     ToolSelection::ToolParams eraser;

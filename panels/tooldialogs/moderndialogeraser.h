@@ -8,5 +8,5 @@ class ModernDialogEraser : public CustomToolDialog
     Q_OBJECT
 
 public:
-    ModernDialogEraser(QWidget *parent, bool docked);
+    ModernDialogEraser(QWidget *parent, bool docked, ToolSelection *tools = nullptr);
 };

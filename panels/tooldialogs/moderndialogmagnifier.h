@@ -8,5 +8,5 @@ class ModernDialogMagnifier : public CustomToolDialog
     Q_OBJECT
 
 public:
-    ModernDialogMagnifier(QWidget *parent, bool docked);
+    ModernDialogMagnifier(QWidget *parent, bool docked, ToolSelection *tools = nullptr);
 };

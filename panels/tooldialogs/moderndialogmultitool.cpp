@@ -75,7 +75,8 @@ const Row kRows[] = {
 
 } // namespace
 
-ModernDialogMultiTool::ModernDialogMultiTool(QWidget *parent, bool docked) : CustomToolDialog(parent, docked)
+ModernDialogMultiTool::ModernDialogMultiTool(QWidget *parent, bool docked, ToolSelection *tools)
+    : CustomToolDialog(parent, docked, tools)
 {
     // One entry per family group; shapes start with the settings' fill colour.
     ToolSelection::ToolParams params;

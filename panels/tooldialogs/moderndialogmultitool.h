@@ -9,7 +9,7 @@ class ModernDialogMultiTool : public CustomToolDialog
     Q_OBJECT
 
 public:
-    ModernDialogMultiTool(QWidget *parent, bool docked);
+    ModernDialogMultiTool(QWidget *parent, bool docked, ToolSelection *tools = nullptr);
 
     QList<QWidget *> lineButtons() const { return m_lineButtons; }
     QList<QWidget *> shapeButtons() const { return m_shapeButtons; }

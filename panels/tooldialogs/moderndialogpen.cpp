@@ -2,7 +2,8 @@
 
 #include "app/settings.h"
 
-ModernDialogPen::ModernDialogPen(QWidget *parent, bool docked) : CustomToolDialog(parent, docked)
+ModernDialogPen::ModernDialogPen(QWidget *parent, bool docked, ToolSelection *tools)
+    : CustomToolDialog(parent, docked, tools)
 {
     // Each pen keeps its own colour, width and transparency, starting from the settings' pen.
     QMap<ToolSelection::Tools, ToolSelection::ToolParams> params;

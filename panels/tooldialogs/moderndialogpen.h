@@ -8,5 +8,5 @@ class ModernDialogPen : public CustomToolDialog
     Q_OBJECT
 
 public:
-    ModernDialogPen(QWidget *parent, bool docked);
+    ModernDialogPen(QWidget *parent, bool docked, ToolSelection *tools = nullptr);
 };

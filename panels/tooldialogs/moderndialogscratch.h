@@ -8,5 +8,5 @@ class ModernDialogScratch : public CustomToolDialog
     Q_OBJECT
 
 public:
-    ModernDialogScratch(QWidget *parent, bool docked);
+    ModernDialogScratch(QWidget *parent, bool docked, ToolSelection *tools = nullptr);
 };

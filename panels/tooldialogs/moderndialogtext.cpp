@@ -1,7 +1,7 @@
 #include "panels/tooldialogs/moderndialogtext.h"
 
-ModernDialogText::ModernDialogText(QWidget *parent, bool reduced, bool docked)
-    : CustomToolDialog(parent, docked)
+ModernDialogText::ModernDialogText(QWidget *parent, bool reduced, bool docked, ToolSelection *tools)
+    : CustomToolDialog(parent, docked, tools)
 {
     addTool(QStringLiteral("text_text"), tr("Text"), ToolSelection::T_TEXT);
     if (!reduced) {

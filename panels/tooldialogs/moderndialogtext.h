@@ -9,5 +9,5 @@ class ModernDialogText : public CustomToolDialog
     Q_OBJECT
 
 public:
-    ModernDialogText(QWidget *parent, bool reduced, bool docked);
+    ModernDialogText(QWidget *parent, bool reduced, bool docked, ToolSelection *tools = nullptr);
 };

@@ -89,27 +89,47 @@ void sendMouse(QWidget *target, QEvent::Type type, const QPoint &at, Qt::MouseBu
 
 } // namespace
 
+void BoardFixture::press(QWidget *viewport, const QPoint &at, Qt::MouseButton button)
+{
+    sendMouse(viewport, QEvent::MouseButtonPress, at, button, button);
+}
+
+void BoardFixture::move(QWidget *viewport, const QPoint &to, Qt::MouseButton button)
+{
+    sendMouse(viewport, QEvent::MouseMove, to, Qt::NoButton, button);
+}
+
+void BoardFixture::release(QWidget *viewport, const QPoint &at, Qt::MouseButton button)
+{
+    sendMouse(viewport, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+}
+
+void BoardFixture::drag(QWidget *viewport, const QPoint &from, const QPoint &to, int steps)
+{
+    press(viewport, from);
+    for (int i = 1; i <= steps; ++i)
+        move(viewport, from + (to - from) * i / steps);
+    release(viewport, to);
+}
+
 void Board::press(const QPoint &at, Qt::MouseButton button)
 {
-    sendMouse(view->viewport(), QEvent::MouseButtonPress, at, button, button);
+    BoardFixture::press(view->viewport(), at, button);
 }
 
 void Board::move(const QPoint &to, Qt::MouseButton button)
 {
-    sendMouse(view->viewport(), QEvent::MouseMove, to, Qt::NoButton, button);
+    BoardFixture::move(view->viewport(), to, button);
 }
 
 void Board::release(const QPoint &at, Qt::MouseButton button)
 {
-    sendMouse(view->viewport(), QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+    BoardFixture::release(view->viewport(), at, button);
 }
 
 void Board::drag(const QPoint &from, const QPoint &to, int steps)
 {
-    press(from);
-    for (int i = 1; i <= steps; ++i)
-        move(from + (to - from) * i / steps);
-    release(to);
+    BoardFixture::drag(view->viewport(), from, to, steps);
 }
 
 void Board::tap(const QPoint &at)

@@ -18,9 +18,17 @@ class BPage;
 class GraphicsView;
 class ViewController;
 
+class QWidget;
+
 namespace BoardFixture {
 // The pen of the current tool.
 void setPen(int width, const QColor &colour);
+
+// Mouse input on a board view's viewport, in viewport coordinates.
+void press(QWidget *viewport, const QPoint &at, Qt::MouseButton button = Qt::LeftButton);
+void move(QWidget *viewport, const QPoint &to, Qt::MouseButton button = Qt::LeftButton);
+void release(QWidget *viewport, const QPoint &at, Qt::MouseButton button = Qt::LeftButton);
+void drag(QWidget *viewport, const QPoint &from, const QPoint &to, int steps = 10);
 } // namespace BoardFixture
 
 // The main board as the main window builds it: the controller, a board document and a shown view

@@ -1,5 +1,6 @@
 // The main board controller's wiring: where its changes are recorded, what reaches the page from
-// the tool state, the lasso cut short, the board's shortcuts and presses of tools not built yet.
+// the tool state, the lasso cut short, the board's shortcuts, border fill and presses of tools
+// not built yet.
 #include "boardfixture.h"
 
 #include "board/graphicsview.h"
@@ -61,6 +62,7 @@ private slots:
     void cutShortcutTakesTheSelectionOffThePage();
     void pressOfAToolNotBuiltIsSwallowed_data();
     void pressOfAToolNotBuiltIsSwallowed();
+    void borderFillPressColoursTheStrokeUnderIt();
 
 private:
     Board *board = nullptr;
@@ -220,7 +222,6 @@ void TstBoardController::cutShortcutTakesTheSelectionOffThePage()
 void TstBoardController::pressOfAToolNotBuiltIsSwallowed_data()
 {
     QTest::addColumn<int>("tool");
-    QTest::newRow("border fill") << int(ToolSelection::T_FILL_BORDER);
     QTest::newRow("multi-click") << int(ToolSelection::T_MULTICLICK);
     QTest::newRow("point-to-point pen") << int(ToolSelection::T_PEN_POINT2POINT);
     QTest::newRow("rubber band") << int(ToolSelection::T_LINE_RUBBER_BAND);
@@ -234,6 +235,24 @@ void TstBoardController::pressOfAToolNotBuiltIsSwallowed()
     QVERIFY(board->controller->checkTools({150, 125}));
     QCOMPARE(board->page()->objects(), BObjectList{stroke});
     QCOMPARE(board->commandCount(), 0);
+}
+
+void TstBoardController::borderFillPressColoursTheStrokeUnderIt()
+{
+    BPath *stroke = addStroke(board->page(), {100, 100}, {200, 100});
+    tools->setCurrentTool(ToolSelection::T_FILL_BORDER);
+    BoardFixture::setPen(4, Qt::red);
+
+    // The press is the whole action: the stroke takes the pen colour as one undo step.
+    QVERIFY(board->controller->checkTools({150, 100}));
+    QCOMPARE(stroke->pen().color(), QColor(Qt::red));
+    QCOMPARE(board->commandCount(), 1);
+
+    // Beside every object nothing changes.
+    BoardFixture::setPen(4, Qt::green);
+    QVERIFY(board->controller->checkTools({400, 400}));
+    QCOMPARE(stroke->pen().color(), QColor(Qt::red));
+    QCOMPARE(board->commandCount(), 1);
 }
 
 QTEST_MAIN(TstBoardController)

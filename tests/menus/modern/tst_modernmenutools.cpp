@@ -25,9 +25,7 @@ struct ToolsFixture
         window.resize(1280, 1024);
         menu = new CustomWidget(&window);
         menu->setGeometry(0, 1024 - 77, 1280, 77);
-        tools = new ModernMenuTools(MMP_BOTTOM, kind, menu);
-        if (selection)
-            tools->setToolSelection(selection);
+        tools = new ModernMenuTools(MMP_BOTTOM, kind, menu, selection);
         tools->setGeometry(100, 0, 900, 77);
         window.show();
     }
@@ -97,6 +95,8 @@ private slots:
     void dockedPopupGeometry();
     void colourBoxStaysInWindow();
     void showKeepsCheckedToolCurrent();
+    void ownSelectionLeavesTheMainOneAlone_data();
+    void ownSelectionLeavesTheMainOneAlone();
 };
 
 void TstModernMenuTools::initTestCase()
@@ -430,6 +430,39 @@ void TstModernMenuTools::showKeepsCheckedToolCurrent()
     selection.takeCurrentTool();
     fixture.menu->show();
     QCOMPARE(selection.currentTool(), ToolSelection::T_PEN_PEN);
+}
+
+void TstModernMenuTools::ownSelectionLeavesTheMainOneAlone_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("main menu") << 0;
+    QTest::newRow("split menu") << 1;
+}
+
+// A panel built for a tool selection of its own, as a split-screen half has, neither picks a tool nor
+// changes the parameters of the main tool selection, while building, showing or being clicked.
+void TstModernMenuTools::ownSelectionLeavesTheMainOneAlone()
+{
+    QFETCH(int, kind);
+    ToolSelection *main = ToolSelection::instance();
+    main->setCurrentTool(ToolSelection::T_PEN_HIGHTLIGHTER);
+    ToolSelection::ToolParams mainParams = main->currentParams();
+    mainParams.width = 17;
+    mainParams.color = QColor(10, 200, 30);
+    main->setCurrentParams(mainParams, false);
+    QSignalSpy mainChanges(main, &ToolSelection::currentToolChanged);
+
+    ToolSelection own;
+    ToolsFixture fixture(kind, &own);
+    QTRY_VERIFY(fixture.tools->isVisible());
+    QCOMPARE(int(own.currentTool()), int(ToolSelection::T_SELECTION));
+    click(fixture.button("_buttonDraw"));
+    QTRY_COMPARE(int(own.currentTool()), int(ToolSelection::T_SHAPE_RECTANGLE));
+
+    QCOMPARE(mainChanges.count(), 0);
+    QCOMPARE(int(main->currentTool()), int(ToolSelection::T_PEN_HIGHTLIGHTER));
+    QCOMPARE(main->currentParams().width, 17);
+    QCOMPARE(main->currentParams().color, QColor(10, 200, 30));
 }
 
 QTEST_MAIN(TstModernMenuTools)

@@ -1,10 +1,12 @@
-// Tool use of the board controller: new objects at a point, fills and placing objects on the page.
-#include "board/viewcontroller.h"
+// Tool use shared by every board: the dispatch of a press by the current tool, new objects at a
+// point, the fills and placing objects on the page.
+#include "board/viewcontrollerbase.h"
 
 #include "app/settings.h"
 #include "board/graphicsview.h"
 #include "board/selection.h"
 #include "document/bfillimage.h"
+#include "document/bgroup.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
@@ -41,53 +43,44 @@ bool isPathKind(int tool)
     }
 }
 
+// The kinds whose pen colour border fill may set.
+bool takesBorderColour(const BObject *object)
+{
+    switch (object->objectCategory()) {
+    case ToolSelection::T_PEN:
+    case ToolSelection::T_LINE:
+    case ToolSelection::T_SHAPE:
+    case ToolSelection::T_COMPLEX_SHAPE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
-bool ViewController::isAuxiliaryKind(int type)
+bool ViewControllerBase::isAuxiliaryKind(int type)
 {
     const int group = ToolSelection::toolGroup(type);
     return type == ToolSelection::T_SELECTION || type == ToolSelection::T_SHAPE_FREE ||
            group == ToolSelection::T_ANNOSCRIPT || group == ToolSelection::T_ERASER;
 }
 
-BObject *ViewController::addSceneItemAt(const QPointF &scenePoint)
+bool ViewControllerBase::checkTools(const QPointF &scenePoint)
 {
-    if (!_page)
-        return nullptr;
-    return addSceneItem(QRectF(scenePoint, QSizeF(2, 2)), ToolSelection::instance()->currentTool());
-}
-
-bool ViewController::fillShapeAt(const QPointF &scenePoint)
-{
-    if (!Settings::instance()->fillToolFillItems() || !_view)
-        return false;
-    const BObjectList hits = objectsAt(_view->mapFromScene(scenePoint));
-    if (hits.isEmpty() || hits.last()->objectCategory() != ToolSelection::T_SHAPE)
-        return false;
-    BObject *shape = hits.last();
-    shape->setBrushColor(ToolSelection::instance()->currentParams().fillColor);
-    if (shape->graphicsItem())
-        shape->graphicsItem()->update();
-    requestObjectPropertiesChanged(shape);
-    return true;
-}
-
-bool ViewController::checkTools(const QPointF &scenePoint)
-{
-    ToolSelection *tools = ToolSelection::instance();
-    const int tool = tools->currentTool();
+    const int tool = _tools->currentTool();
     const int group = ToolSelection::toolGroup(tool);
-    qDebug() << "virtual bool ViewController::checkTools(const QPointF&)" << scenePoint << key(tool);
+    qDebug() << "virtual bool ViewControllerBase::checkTools(const QPointF&)" << scenePoint << key(tool);
 
     switch (group) {
     case ToolSelection::T_NONE:
         if (selectAt(scenePoint))
             return false;
-        if (!Settings::instance()->isDesktopMode()) {
+        if (!selectsWithoutTool()) {
             qDebug() << "Tool NONE!";
             return true;
         }
-        tools->setCurrentTool(ToolSelection::T_SELECTION);
+        _tools->setCurrentTool(ToolSelection::T_SELECTION);
         addSceneItemAt(scenePoint);
         return false;
     case ToolSelection::T_SELECTION:
@@ -95,12 +88,11 @@ bool ViewController::checkTools(const QPointF &scenePoint)
             _currentItem = addSceneItemAt(scenePoint);
         return false;
     case ToolSelection::T_ERASER:
-        if (tool == ToolSelection::T_ERASER_SELECTDELETE)
-            addSceneItemAt(scenePoint);
-        else if (tool == ToolSelection::T_ERASER_LINE)
+        // The select-and-delete lasso is an auxiliary graphic; it never becomes the current item.
+        if (tool == ToolSelection::T_ERASER_LINE)
             eraseAt(scenePoint);
         else
-            qDebug() << "Eraser not available yet:" << key(tool);
+            addSceneItemAt(scenePoint);
         return false;
     case ToolSelection::T_PEN:
     case ToolSelection::T_LINE:
@@ -123,33 +115,106 @@ bool ViewController::checkTools(const QPointF &scenePoint)
         qDebug() << "Added item" << object->objectId() << static_cast<void *>(object)
                  << key(object->objectType());
         if (tool == ToolSelection::T_VOTE)
-            tools->setCurrentTool(ToolSelection::T_NONE);
+            _tools->setCurrentTool(ToolSelection::T_NONE);
         // A new text keeps the press: the scene would otherwise clear its selection, and the
         // release, which selects it, could not open it for typing.
         return tool == ToolSelection::T_FILL || tool == ToolSelection::T_TEXT;
     }
+    case ToolSelection::T_FILL_BORDER:
+        borderFill(scenePoint, _tools->currentParams().color);
+        return true;
     case ToolSelection::T_CONTEXTMENU:
         qDebug() << "T_CONTEXTMENU No tool selected";
         return true;
-    // These tools finish the press themselves; until they are built the press does nothing, but
-    // it still must not reach the object under the point.
-    case ToolSelection::T_FILL_BORDER:
     case ToolSelection::T_MULTICLICK:
-        qDebug() << "Tool not available yet:" << key(tool);
-        return true;
+        return multiClickPress(scenePoint);
     default:
         qDebug() << "Error: not supported tool:" << key(tool);
         return false;
     }
 }
 
-BObject *ViewController::addSceneItem(ToolSelection::Tools tool, QRectF rect)
+bool ViewControllerBase::multiClickPress(const QPointF &scenePoint)
 {
-    return addSceneItem(rect, tool, true, 500);
+    Q_UNUSED(scenePoint)
+    qDebug() << "Error: not supported tool:" << key(_tools->currentTool());
+    return false;
 }
 
-BObject *ViewController::addSceneItem(QRectF rect, ToolSelection::Tools tool, bool setCreated,
-                                      int creationTime)
+BObject *ViewControllerBase::addSceneItemAt(const QPointF &scenePoint)
+{
+    if (!_page)
+        return nullptr;
+    return addSceneItem(QRectF(scenePoint, QSizeF(2, 2)), _tools->currentTool());
+}
+
+bool ViewControllerBase::fillShapeAt(const QPointF &scenePoint)
+{
+    if (!Settings::instance()->fillToolFillItems() || !_view)
+        return false;
+    const BObjectList hits = objectsAt(_view->mapFromScene(scenePoint));
+    if (hits.isEmpty() || hits.last()->objectCategory() != ToolSelection::T_SHAPE)
+        return false;
+    BObject *shape = hits.last();
+    shape->setBrushColor(_tools->currentParams().fillColor);
+    if (shape->graphicsItem())
+        shape->graphicsItem()->update();
+    requestObjectPropertiesChanged(shape);
+    return true;
+}
+
+void ViewControllerBase::borderFill(const QPointF &scenePoint, const QColor &colour)
+{
+    if (!_page)
+        return;
+    QPainterPath spot;
+    spot.addEllipse(scenePoint, 1, 1);
+    const QTransform viewport = _view ? _view->viewportTransform() : QTransform();
+    BObjectList found = _page->objectsInArea(spot, Qt::IntersectsItemShape, Qt::DescendingOrder, viewport);
+    if (found.isEmpty()) {
+        qDebug() << "Info: border fill no items at pos" << scenePoint;
+        return;
+    }
+    // A group is filled through its member under the point, at any depth.
+    BObjectList members;
+    for (auto it = found.begin(); it != found.end();) {
+        auto *group = dynamic_cast<BGroup *>(*it);
+        if (!group || (*it)->objectType() != ToolSelection::T_GROUP) {
+            ++it;
+            continue;
+        }
+        BObjectList pending = group->members();
+        while (!pending.isEmpty()) {
+            BObject *member = pending.takeFirst();
+            if (auto *inner = dynamic_cast<BGroup *>(member);
+                inner && member->objectType() == ToolSelection::T_GROUP) {
+                pending += inner->members();
+                continue;
+            }
+            if (member->graphicsItem() && member->graphicsItem()->sceneBoundingRect().contains(scenePoint))
+                members.append(member);
+        }
+        it = found.erase(it);
+    }
+    found += members;
+    BObject *target = nullptr;
+    for (BObject *object : qAsConst(found)) {
+        if (!takesBorderColour(object) || !object->graphicsItem())
+            continue;
+        if (!target || object->graphicsItem()->zValue() > target->graphicsItem()->zValue())
+            target = object;
+    }
+    if (!target) {
+        qDebug() << "Info: border fill unable to find shape object under mouse";
+        return;
+    }
+    target->setPenColor(colour);
+    target->graphicsItem()->update();
+    requestObjectPropertiesChanged(target);
+}
+
+BObject *ViewControllerBase::addSceneItem(QRectF rect, ToolSelection::Tools tool, bool setCreated,
+                                          int creationTime)
 {
     if (!_page) {
         qDebug() << "Error: add scene item to null page.";
@@ -159,37 +224,37 @@ BObject *ViewController::addSceneItem(QRectF rect, ToolSelection::Tools tool, bo
     qDebug() << "addSceneItem:" << key(tool) << "rect:" << rect << "scene pos:" << scenePos
              << "cursor pos:" << QCursor::pos();
 
-    ToolSelection *tools = ToolSelection::instance();
     const int group = ToolSelection::toolGroup(tool);
     BObject *object = nullptr;
     BPath *path = nullptr;
     if (tool == ToolSelection::T_SELECTION || tool == ToolSelection::T_ERASER_SELECTDELETE) {
         if (tool == ToolSelection::T_SELECTION) {
-            ToolSelection::ToolParams params = tools->currentParams();
+            ToolSelection::ToolParams params = _tools->currentParams();
             params.cacheable = true;
-            tools->setCurrentParams(params, true);
+            _tools->setCurrentParams(params, true);
         } else {
             qDebug() << "Create new selection eraser";
         }
-        path = new BPath(tool, QString(), this, tools);
+        path = new BPath(tool, QString(), this, _tools);
         if (tool == ToolSelection::T_SELECTION)
-            _lassoConnection = connect(path, &BPath::selectionArea, this, &ViewController::setSelection,
+            _lassoConnection = connect(path, &BPath::selectionArea, this, &ViewControllerBase::setSelection,
                                        Qt::QueuedConnection);
         else
-            connect(path, &BPath::selectionArea, this, &ViewController::delSelection, Qt::DirectConnection);
+            connect(path, &BPath::selectionArea, this, &ViewControllerBase::delSelection,
+                    Qt::DirectConnection);
         path->startStroke(rect.topLeft());
         path->setFocus();
     } else if (isPathKind(tool)) {
-        path = new BPath(tool, QString(), this, tools);
+        path = new BPath(tool, QString(), this, _tools);
         if (group == ToolSelection::T_PEN)
             path->startStroke(rect.topLeft());
         else
             path->setShapeFromRect(rect);
         if (tool == ToolSelection::T_PEN_LASER)
-            connect(path, &BPath::deleteLaser, this, &ViewController::removeSceneObject,
+            connect(path, &BPath::deleteLaser, this, &ViewControllerBase::removeSceneObject,
                     Qt::UniqueConnection);
     } else if (tool == ToolSelection::T_FILL) {
-        auto *fill = new BFillImage(QString(), tools);
+        auto *fill = new BFillImage(QString(), _tools);
         fill->fillAt(rect.topLeft(), _view, _page->objects().isEmpty());
         if (fill->graphicsItem()->data(ToolSelection::ID_TODELETE).toBool()) {
             // Nothing was filled: an empty picture would be an invisible object on the page.
@@ -205,7 +270,7 @@ BObject *ViewController::addSceneItem(QRectF rect, ToolSelection::Tools tool, bo
     if (path)
         object = path;
     // Kinds of the higher folders (the vote) register how their new objects are made.
-    if (!object) {
+    if (!object && makesRegisteredKinds()) {
         if (ObjectRegistry::Creator create = ObjectRegistry::creatorFor(tool))
             object = create(rect);
     }
@@ -243,12 +308,14 @@ BObject *ViewController::addSceneItem(QRectF rect, ToolSelection::Tools tool, bo
         if (tool == ToolSelection::T_TEXT)
             selection()->setTextEditFlag(true);
     }
-    QApplication::restoreOverrideCursor();
-    QApplication::setOverrideCursor(QCursor(Qt::CrossCursor));
+    if (_overrideCursors) {
+        QApplication::restoreOverrideCursor();
+        QApplication::setOverrideCursor(QCursor(Qt::CrossCursor));
+    }
     return object;
 }
 
-void ViewController::addObjectToPage(BObject *object, bool skipRecording)
+void ViewControllerBase::addObjectToPage(BObject *object, bool skipRecording)
 {
     if (!_page) {
         qDebug() << "Error: page is null!";
@@ -262,7 +329,7 @@ void ViewController::addObjectToPage(BObject *object, bool skipRecording)
     QGraphicsItem *item = object->graphicsItem();
     const bool unfinished = item && item->data(ToolSelection::ID_TODELETE).toBool();
     if (skipRecording || unfinished || object->objectType() == ToolSelection::T_SCRATCHCARD ||
-        ToolSelection::instance()->currentTool() == ToolSelection::T_FILL)
+        _tools->currentTool() == ToolSelection::T_FILL)
         return;
     requestObjectPropertiesChanged(object);
 }

@@ -1,5 +1,5 @@
-// Object effects started from the board: a click on an object whose effect waits for it.
-#include "board/viewcontroller.h"
+// Object effects started from every board: a click on an object whose effect waits for it.
+#include "board/viewcontrollerbase.h"
 
 #include "document/bobject.h"
 #include "document/bpage.h"
@@ -9,8 +9,8 @@
 #include <QDebug>
 #include <QGraphicsItem>
 
-bool ViewController::startAnimation(BObject *object, BSmartAnimation::Trigger trigger,
-                                    BProperties &properties)
+bool ViewControllerBase::startAnimation(BObject *object, BSmartAnimation::Trigger trigger,
+                                        BProperties &properties)
 {
     if (!object) {
         qDebug() << "object is null";
@@ -40,7 +40,7 @@ bool ViewController::startAnimation(BObject *object, BSmartAnimation::Trigger tr
     return true;
 }
 
-bool ViewController::startAnimations(const BObjectList &objects, BSmartAnimation::Trigger trigger)
+bool ViewControllerBase::startAnimations(const BObjectList &objects, BSmartAnimation::Trigger trigger)
 {
     BPropertiesList started;
     for (BObject *object : objects) {
@@ -56,12 +56,12 @@ bool ViewController::startAnimations(const BObjectList &objects, BSmartAnimation
         if (object && object->graphicsItem())
             object->graphicsItem()->setSelected(false);
     }
-    if (sendsUpdates())
-        sendUpdate(started);
+    // An effect started is shown to the class but leaves the document as it was.
+    publish(started, false);
     return true;
 }
 
-void ViewController::stopAnimations(const BObjectList &objects)
+void ViewControllerBase::stopAnimations(const BObjectList &objects)
 {
     for (BObject *object : objects) {
         if (object && object->smartAnimation())

@@ -1,0 +1,110 @@
+"""The pictures of the session tools panel: its menu button, the tiles behind the tool items and
+the items of the presentation tools page. Loaded by draw_icons.py, which hands over its own module
+(helpers and registry). Item glyphs are dark on the light tile; the menu glyph is light."""
+
+import math
+
+
+def register(d):
+    icon, line, path, rect, circle, dot, filled_rect = (d.icon, d.line, d.path, d.rect, d.circle, d.dot,
+                                                         d.filled_rect)
+    LIGHT, DARK, BLUE, RED, GREEN, GREY = d.LIGHT, d.DARK, d.BLUE, d.RED, d.GREEN, d.GREY
+    S = "icons/SessionTools/"
+    P = S + "PresentationTools/"
+
+    # The tiles of an item: 80 x 96 like the item, the glyph sits on the upper part.
+    icon(S + "Subjects/BgNotActive", 80, 96)(
+        lambda: rect(4, 4, 72, 72, "#c9ced6", 2, fill="#ffffff", radius=10))
+    icon(S + "Subjects/BgActive", 80, 96)(
+        lambda: rect(4, 4, 72, 72, BLUE, 3, fill="#dff4ff", radius=10))
+
+    def item(resource):
+        # A 64 x 64 glyph shrunk into the tile's upper square, above the caption.
+        def wrap(draw):
+            icon(resource, 80, 96)(lambda: '<g transform="translate(16,12) scale(0.75)">%s</g>' % draw())
+            return draw
+        return wrap
+
+    @icon(S + "MenuPresentationTools", 120, 120)
+    def _menu_presentation():
+        return ('<g transform="translate(28,14) scale(1)">%s</g>'
+                % (rect(4, 6, 56, 36, LIGHT) + line([(32, 42), (32, 54)], LIGHT)
+                   + line([(20, 56), (44, 56)], LIGHT) + line([(14, 34), (26, 22), (36, 30), (50, 14)], LIGHT, 3.5)))
+
+    @item(P + "Magnifier")
+    def _magnifier(): return d.magnifier_glyph(DARK, "+")
+
+    @item(P + "ScreenWrap")
+    def _screen_wrap(): return (rect(8, 10, 48, 36, DARK) + path("M8 32 C22 24 42 40 56 30", DARK, 3)
+                                + line([(24, 56), (40, 56)], DARK))
+
+    @item(P + "Spotlight")
+    def _spotlight(): return (filled_rect(6, 6, 52, 52, DARK, 6) + circle(34, 30, 14, LIGHT, 3, fill="#fff6b0"))
+
+    @item(P + "ScreenCamera")
+    def _screen_camera(): return (rect(6, 10, 52, 34, DARK) + circle(32, 27, 8, RED, 3, fill=RED)
+                                  + line([(24, 54), (40, 54)], DARK) + line([(32, 44), (32, 54)], DARK))
+
+    @item(P + "Clock")
+    def _clock(): return (circle(32, 32, 24, DARK) + line([(32, 32), (32, 16)], DARK, 4)
+                          + line([(32, 32), (44, 38)], DARK, 4))
+
+    @item(P + "Calendar")
+    def _calendar(): return (rect(8, 12, 48, 44, DARK) + filled_rect(8, 12, 48, 10, DARK, 3)
+                             + line([(20, 6), (20, 16)], DARK) + line([(44, 6), (44, 16)], DARK)
+                             + "".join(dot(18 + 9 * (i % 4), 32 + 9 * (i // 4), 2.5, DARK) for i in range(8)))
+
+    @item(P + "Timer")
+    def _timer(): return (circle(32, 36, 20, DARK) + line([(26, 8), (38, 8)], DARK) + line([(32, 8), (32, 16)], DARK)
+                          + path("M32 36 L32 22 A14 14 0 0 1 44 30 Z", RED, 2, fill=RED))
+
+    @item(P + "Visualiser")
+    def _visualiser(): return (line([(14, 54), (50, 54)], DARK) + line([(22, 54), (30, 26)], DARK)
+                               + line([(30, 26), (46, 18)], DARK) + rect(40, 10, 16, 12, DARK, 3)
+                               + rect(14, 40, 30, 10, GREY, 2))
+
+    @item(P + "PageReplay")
+    def _page_replay(): return (d.page_glyph(DARK) + path("M26 26 L40 34 L26 42 Z", BLUE, 2, fill=BLUE))
+
+    @item(P + "BoardInBoard")
+    def _board_in_board(): return rect(6, 10, 52, 40, DARK) + rect(30, 26, 22, 18, BLUE, 3)
+
+    @item(P + "Screenshot")
+    def _screenshot(): return (path("M8 20 V8 H20 M44 8 H56 V20 M56 44 V56 H44 M20 56 H8 V44", DARK, 4)
+                               + circle(32, 32, 9, DARK, 3))
+
+    @item(P + "BlackScreen")
+    def _black_screen(): return filled_rect(6, 10, 52, 38, DARK, 4) + line([(24, 56), (40, 56)], DARK)
+
+    @item(P + "Chart")
+    def _chart(): return (line([(10, 8), (10, 54), (56, 54)], DARK) + filled_rect(16, 34, 9, 18, BLUE)
+                          + filled_rect(29, 22, 9, 30, GREEN) + filled_rect(42, 14, 9, 38, RED))
+
+    @item(P + "Table")
+    def _table(): return (rect(8, 12, 48, 40, DARK) + line([(8, 25), (56, 25)], DARK, 3)
+                          + line([(8, 38), (56, 38)], DARK, 3) + line([(24, 12), (24, 52)], DARK, 3)
+                          + line([(40, 12), (40, 52)], DARK, 3))
+
+    @item(P + "QuickPen")
+    def _quick_pen(): return d.pen_glyph(DARK) + line([(40, 54), (56, 54)], BLUE, 4)
+
+    @item(P + "Mandala")
+    def _mandala(): return (circle(32, 32, 24, DARK, 3)
+                            + "".join(circle(32 + 12 * math.cos(math.radians(a)), 32 + 12 * math.sin(math.radians(a)),
+                                             10, BLUE, 2.5) for a in range(0, 360, 60)))
+
+    @item(P + "ImageOcr")
+    def _image_ocr(): return (rect(6, 8, 52, 48, DARK) + d.text(32, 42, 22, "Aa", DARK)
+                              + path("M6 20 V8 H18 M46 8 H58 V20", BLUE, 3))
+
+    @item("icons/Annoscript/Annoscript")
+    def _annoscript(): return (path("M10 44 C18 20 26 20 30 40 S44 56 54 18", DARK, 4)
+                               + circle(48, 46, 8, BLUE, 3))
+
+    @item("icons/WebView/WebView")
+    def _web_view(): return (circle(32, 32, 24, DARK) + path("M32 8 C20 20 20 44 32 56 C44 44 44 20 32 8", DARK, 3)
+                             + line([(8, 32), (56, 32)], DARK, 3))
+
+    @item("icons/splitscreen/splitscreen")
+    def _split_screen(): return (rect(6, 10, 24, 44, DARK) + rect(34, 10, 24, 44, DARK)
+                                 + line([(12, 40), (24, 24)], BLUE, 3) + circle(46, 32, 6, BLUE, 3))

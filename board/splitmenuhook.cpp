@@ -1,0 +1,31 @@
+#include "board/splitmenuhook.h"
+
+namespace SplitMenuHook {
+
+namespace {
+Builder &registered()
+{
+    static Builder builder;
+    return builder;
+}
+} // namespace
+
+void setBuilder(const Builder &builder)
+{
+    registered() = builder;
+}
+
+QWidget *create(QWidget *half, int position, ToolSelection *tools, BDocument *document)
+{
+    const Builder &builder = registered();
+    return builder.create ? builder.create(half, position, tools, document) : nullptr;
+}
+
+void relayout(QWidget *menu)
+{
+    const Builder &builder = registered();
+    if (menu && builder.relayout)
+        builder.relayout(menu);
+}
+
+} // namespace SplitMenuHook
