@@ -379,20 +379,26 @@ void TstSelectionMenuActions::mirrorModeHidesTheMenuUntilItEnds()
 void TstSelectionMenuActions::actionsOfKindsNotOnTheBoardOnlyLog_data()
 {
     QTest::addColumn<QByteArray>("signal");
-    QTest::newRow("vote settings") << QByteArray("showVoteSettings");
-    QTest::newRow("a note on a flow-chart shape") << QByteArray("addNote");
-    QTest::newRow("editing a mind map") << QByteArray("editMindMap");
-    QTest::newRow("selecting a mind map") << QByteArray("selectMindMap");
+    QTest::addColumn<QString>("log");
+    QTest::newRow("vote settings of an object that is no vote")
+        << QByteArray("showVoteSettings") << QStringLiteral("Could not get BVote object");
+    QTest::newRow("a note on a flow-chart shape")
+        << QByteArray("addNote") << QStringLiteral("no action for addNote\\(\\)");
+    QTest::newRow("editing a mind map")
+        << QByteArray("editMindMap") << QStringLiteral("no action for editMindMap\\(\\)");
+    QTest::newRow("selecting a mind map")
+        << QByteArray("selectMindMap") << QStringLiteral("no action for selectMindMap\\(\\)");
 }
 
 void TstSelectionMenuActions::actionsOfKindsNotOnTheBoardOnlyLog()
 {
     QFETCH(QByteArray, signal);
+    QFETCH(QString, log);
     BPath *shape = addRectangle(QRectF(300, 250, 120, 80));
     select({shape});
     QSignalSpy updates(board->controller, &ViewController::documentUpdate);
     const int steps = board->commandCount();
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression("no action for " + signal + "\\(\\)"));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(log));
     QVERIFY(QMetaObject::invokeMethod(menu(), signal.constData()));
     QCOMPARE(board->commandCount(), steps);
     QCOMPARE(updates.size(), 0);
