@@ -126,10 +126,9 @@ void ViewController::remoteScreenFrameReceived(QImage frame)
         frame.scaled(_view->width(), _view->height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     PageBackground background;
     background.color = QColor();
-    background.gradient = QGradient();
+    background.gradient = PageBackground().gradient;
     background.pixmap = QPixmap::fromImage(scaled);
     background.pixmapPath.clear();
     _page->setBackground(background);
     updateCurrentPageBackground();
 }
-

@@ -63,7 +63,18 @@ QDebug operator<<(QDebug debug, BgType type)
     return debug;
 }
 
-PageBackground::PageBackground() = default;
+// Qt leaves a default gradient's spread and modes unset, and copying the background copies
+// them: give them their documented defaults, so every copy is well defined.
+static QGradient noGradient()
+{
+    QGradient gradient;
+    gradient.setSpread(QGradient::PadSpread);
+    gradient.setCoordinateMode(QGradient::LogicalMode);
+    gradient.setInterpolationMode(QGradient::ColorInterpolation);
+    return gradient;
+}
+
+PageBackground::PageBackground() : gradient(noGradient()) {}
 
 QString PageBackground::colorToString(const QColor &color)
 {
