@@ -91,7 +91,7 @@ bool SorvelPagesReader::next(QVector<SorvelPagesItem> &batch)
     batch = std::move(m_queue.front());
     m_queue.pop_front();
     for (const SorvelPagesItem &item : qAsConst(batch))
-        m_queued -= itemSize(item);
+        m_queued -= item.bytes;
     m_changed.notify_all();
     return true;
 }
@@ -123,7 +123,8 @@ void SorvelPagesReader::work()
     bool internal = true; // a file without a storage element keeps its media inside
     bool inPage = false;
     auto add = [&](SorvelPagesItem item) {
-        bytes += itemSize(item);
+        item.bytes = itemSize(item);
+        bytes += item.bytes;
         batch.append(std::move(item));
         if (batch.size() >= BatchItems || bytes >= BatchBytes)
             hand(batch, bytes, false);

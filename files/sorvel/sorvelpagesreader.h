@@ -25,6 +25,7 @@ struct SorvelPagesItem
     QString text;                              // Actions: the element as XML; Notes: their base64
     bool internal = true;                      // whether the package holds the media at this point
     QString mediaFolder;                       // Page: the media folder as it stood at the page
+    qint64 bytes = 0;                          // what its texts take, for the reader's queue
 };
 
 // Reads pages.xml on a worker thread, while the caller builds the document from what was read:
