@@ -1,15 +1,15 @@
 #include "board/boardpanels.h"
 
+#include "board/registeredfactory.h"
+
 #include <QDebug>
 
 namespace BoardPanels {
 namespace {
 
-// Function-local, so that registrations from other files' static objects find them built.
 template <class Face> Factory<Face> &factoryOf()
 {
-    static Factory<Face> factory;
-    return factory;
+    return registeredFactory<Factory<Face>, Face>();
 }
 
 template <class Face> Face *create(QWidget *parent, const char *name)

@@ -1,11 +1,14 @@
 #include "board/officeimporthook.h"
 
+#include "board/registeredfactory.h"
+
 namespace OfficeImportHook {
 namespace {
+struct Importer;
+
 Factory &registered()
 {
-    static Factory factory;
-    return factory;
+    return registeredFactory<Factory, Importer>();
 }
 } // namespace
 

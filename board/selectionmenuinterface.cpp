@@ -1,13 +1,14 @@
 #include "board/selectionmenuinterface.h"
 
+#include "board/registeredfactory.h"
+
 SelectionMenuInterface::~SelectionMenuInterface() = default;
 
 namespace SelectionMenuHook {
 namespace {
 Factory &registered()
 {
-    static Factory factory;
-    return factory;
+    return registeredFactory<Factory, SelectionMenuInterface>();
 }
 } // namespace
 

@@ -1,12 +1,13 @@
 #include "board/splitmenuhook.h"
 
+#include "board/registeredfactory.h"
+
 namespace SplitMenuHook {
 
 namespace {
 Builder &registered()
 {
-    static Builder builder;
-    return builder;
+    return registeredFactory<Builder, Builder>();
 }
 } // namespace
 

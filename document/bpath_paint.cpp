@@ -403,11 +403,13 @@ void BPath::renderChineseBrush()
     releaseCacheSlot();
 }
 
+// Every caller has announced the geometry change before changing the path or the pen: announcing
+// it again here would have the scene ask for the bounds of the half-changed stroke, an outline of
+// its whole path worked out for nothing.
 void BPath::rebuildCache()
 {
     if (_creating || !_usesCache)
         return;
-    prepareGeometryChange();
     _cachePending = false;
     _cacheFromPath = false;
     const int type = objectType();

@@ -85,11 +85,44 @@ void ClassicMenu::clickedHandler()
     if (m_locked && !actsWhileLocked(id))
         return;
 
+    // The items that open a pop-up: the tool items check themselves first and pick again the
+    // entry last picked in their pop-up.
+    struct PopupItem
+    {
+        int id;
+        const char *popup;
+        bool selects;
+        CustomWidget *ClassicMenu::*lastEntry;
+    };
+    const PopupItem popupItems[] = {
+        {0, "File", false, nullptr},
+        {8, "Zoom", true, nullptr},
+        {11, "Pens", true, &ClassicMenu::m_lastPenEntry},
+        {12, "Line", true, &ClassicMenu::m_lastLineEntry},
+        {13, "Property", true, nullptr},
+        {14, "Eraser", true, &ClassicMenu::m_lastEraserEntry},
+        {15, "Insert", true, nullptr},
+        {16, "Text", true, &ClassicMenu::m_lastTextEntry},
+        {18, "Scratch Card", true, nullptr},
+        {21, "Math Tools", true, nullptr},
+        {22, "Others", true, nullptr},
+        {23, "External Apps", false, nullptr},
+        {29, "Shape", true, &ClassicMenu::m_lastShapeEntry},
+        {30, "3D Shape", true, &ClassicMenu::m_last3DShapeEntry},
+    };
+    for (const PopupItem &popupItem : popupItems) {
+        if (popupItem.id != id)
+            continue;
+        if (popupItem.selects)
+            selectMainItem(item);
+        openPopup(item, m_popups.value(QLatin1String(popupItem.popup)));
+        if (popupItem.lastEntry)
+            reclick(this->*popupItem.lastEntry);
+        return;
+    }
+
     ToolSelection *tools = ToolSelection::instance();
     switch (id) {
-    case 0:
-        openPopup(item, m_popups.value(QStringLiteral("File")));
-        break;
     case 1:
         hideMore();
         if (m_document)
@@ -122,10 +155,6 @@ void ClassicMenu::clickedHandler()
     case 7:
         emit tools->showClassicMenu();
         break;
-    case 8:
-        selectMainItem(item);
-        openPopup(item, m_popups.value(QStringLiteral("Zoom")));
-        break;
     case 9:
         selectMainItem(item);
         tools->setCurrentTool(ToolSelection::T_CRUISE);
@@ -136,55 +165,12 @@ void ClassicMenu::clickedHandler()
         tools->setCurrentTool(ToolSelection::T_SELECTION);
         hideMore();
         break;
-    case 11:
-        selectMainItem(item);
-        openPopup(item, m_popups.value(QStringLiteral("Pens")));
-        reclick(m_lastPenEntry);
-        break;
-    case 12:
-        selectMainItem(item);
-        openPopup(item, m_popups.value(QStringLiteral("Line")));
-        reclick(m_lastLineEntry);
-        break;
-    case 13:
-        selectMainItem(item);
-        openPopup(item, m_popups.value(QStringLiteral("Property")));
-        break;
-    case 14:
-        selectMainItem(item);
-        openPopup(item, m_popups.value(QStringLiteral("Eraser")));
-        reclick(m_lastEraserEntry);
-        break;
-    case 15:
-        selectMainItem(item);
-        openPopup(item, m_popups.value(QStringLiteral("Insert")));
-        break;
-    case 16:
-        selectMainItem(item);
-        openPopup(item, m_popups.value(QStringLiteral("Text")));
-        reclick(m_lastTextEntry);
-        break;
-    case 18:
-        selectMainItem(item);
-        openPopup(item, m_popups.value(QStringLiteral("Scratch Card")));
-        break;
     case 19:
     case 20:
         selectMainItem(item);
         tools->setCurrentTool(id == 19 ? ToolSelection::T_FILL : ToolSelection::T_FILL_BORDER);
         updateSettingsDialog();
         tools->setCurrentParams(m_currentParams, false);
-        break;
-    case 21:
-        selectMainItem(item);
-        openPopup(item, m_popups.value(QStringLiteral("Math Tools")));
-        break;
-    case 22:
-        selectMainItem(item);
-        openPopup(item, m_popups.value(QStringLiteral("Others")));
-        break;
-    case 23:
-        openPopup(item, m_popups.value(QStringLiteral("External Apps")));
         break;
     case 24:
         m_makerMenu->exec(QCursor::pos());
@@ -209,16 +195,6 @@ void ClassicMenu::clickedHandler()
         selectMainItem(item);
         showResourceBank();
         hideMore();
-        break;
-    case 29:
-        selectMainItem(item);
-        openPopup(item, m_popups.value(QStringLiteral("Shape")));
-        reclick(m_lastShapeEntry);
-        break;
-    case 30:
-        selectMainItem(item);
-        openPopup(item, m_popups.value(QStringLiteral("3D Shape")));
-        reclick(m_last3DShapeEntry);
         break;
     case 31: {
         OneTouchTool *palette = OneTouchTool::instance();

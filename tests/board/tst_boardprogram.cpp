@@ -45,9 +45,7 @@ void TstBoardProgram::dragDrawsAndUndoRedoBringsTheSameStroke()
     const int select = ProgramDriver::checkedButton(driver.screenShot(), buttons);
     QVERIFY(select >= 0);
     // Select, Scroll, Zoom, Pens.
-    QVERIFY(driver.click(buttons.at(select + 3).center()));
-    QVERIFY(driver.waitForShot(
-        [&](const QImage &now) { return ProgramDriver::checkedButton(now, buttons) == select + 3; }));
+    QVERIFY(driver.pickButton(buttons, select + 3));
 
     QVERIFY(driver.drag(QPoint(300, 300), QPoint(540, 420)));
     QVERIFY(driver.waitForShot([](const QImage &now) { return inkAlongTheDrag(now) >= 24; }, 20000, "drawn"));

@@ -46,13 +46,9 @@ void TstSelectionMenuProgram::tappedStrokeShowsTheMenuAndItsList()
     const int select = ProgramDriver::checkedButton(driver.screenShot(), buttons);
     QVERIFY(select >= 0);
     // Select, Scroll, Zoom, Pens.
-    QVERIFY(driver.click(buttons.at(select + 3).center()));
-    QVERIFY(driver.waitForShot(
-        [&](const QImage &now) { return ProgramDriver::checkedButton(now, buttons) == select + 3; }));
+    QVERIFY(driver.pickButton(buttons, select + 3));
     QVERIFY(driver.drag(QPoint(300, 300), QPoint(540, 420)));
-    QVERIFY(driver.click(buttons.at(select).center()));
-    QVERIFY(driver.waitForShot(
-        [&](const QImage &now) { return ProgramDriver::checkedButton(now, buttons) == select; }));
+    QVERIFY(driver.pickButton(buttons, select));
 
     const QRect besideTheStroke(500, 150, 400, 600);
     QVERIFY(driver.click(QPoint(420, 360)));

@@ -189,9 +189,7 @@ void TstClassroomProgram::studentFollowsTheTeachersStrokeAndUndo()
     QVERIFY(buttons.size() >= 12);
     const int select = ProgramDriver::checkedButton(teacher.screenShot(), buttons);
     QVERIFY(select >= 0);
-    QVERIFY(teacher.click(buttons.at(select + 3).center()));
-    QVERIFY(teacher.waitForShot(
-        [&](const QImage &now) { return ProgramDriver::checkedButton(now, buttons) == select + 3; }));
+    QVERIFY(teacher.pickButton(buttons, select + 3));
     QVERIFY(teacher.drag(DragFrom, DragTo));
     const QRegularExpression recorded(QStringLiteral("Undo point created for objects:\\s+\"?([0-9a-f]{6})"));
     QVERIFY2(waitForLog(teacher, recorded), "the teacher's stroke was not recorded");

@@ -338,11 +338,8 @@ void TstTeacherProgram::voteRunsFromThePanel()
     const int select = ProgramDriver::checkedButton(teacher.screenShot(), buttons);
     QVERIFY(select >= 0);
     // Home, Save, One Touch, Select, Scroll, Zoom, Pens, Draw, Text, Vote.
-    const QRect voteTool = buttons.at(select + 6);
-    QVERIFY(teacher.click(voteTool.center()));
+    QVERIFY(teacher.pickButton(buttons, select + 6));
     const QPoint place(room.window.left() + 900, room.window.top() + 420);
-    QVERIFY(teacher.waitForShot(
-        [&](const QImage &now) { return ProgramDriver::checkedButton(now, buttons) == select + 6; }));
     QVERIFY(teacher.click(place));
     QVERIFY(waitForLog(teacher, QStringLiteral("Added item")));
     QVERIFY(teacher.click(buttons.at(select).center()));

@@ -250,3 +250,10 @@ QList<QRect> ProgramDriver::waitForBottomMenu(int atLeast, int timeoutMs)
     }
     return buttons;
 }
+
+bool ProgramDriver::pickButton(const QList<QRect> &buttons, int index)
+{
+    if (index < 0 || index >= buttons.size() || !click(buttons.at(index).center()))
+        return false;
+    return waitForShot([&](const QImage &now) { return checkedButton(now, buttons) == index; });
+}

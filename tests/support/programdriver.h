@@ -51,6 +51,8 @@ public:
                      const QString &name = QStringLiteral("shot"));
     // Waits until the strip shows at least the given number of buttons.
     QList<QRect> waitForBottomMenu(int atLeast, int timeoutMs = 30000);
+    // Clicks a button of that strip and waits until the strip shows it checked.
+    bool pickButton(const QList<QRect> &buttons, int index);
 
 private:
     QTemporaryDir m_folder;

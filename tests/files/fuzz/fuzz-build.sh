@@ -1,4 +1,4 @@
-# Sourced by the run-*-fuzz.sh scripts from the repository root: builds one fuzz target with clang
+# Sourced by the fuzz run scripts from the repository root: builds one fuzz target with clang
 # in its own build folder, $FUZZ_BUILD_DIR (default build-fuzz).
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
 

@@ -41,10 +41,7 @@ void TstMenuProgram::pensDrawAndUndoRemoves()
     QVERIFY2(buttons.size() >= 12, qPrintable(QString::number(buttons.size())));
     const int select = ProgramDriver::checkedButton(driver.screenShot(), buttons);
     QCOMPARE(select, 3);
-    const QRect pens = buttons.at(select + 3);
-    QVERIFY(driver.click(pens.center()));
-    QVERIFY(driver.waitForShot(
-        [&](const QImage &now) { return ProgramDriver::checkedButton(now, buttons) == select + 3; }));
+    QVERIFY(driver.pickButton(buttons, select + 3));
 
     QVERIFY(driver.drag(QPoint(300, 250), QPoint(540, 370)));
     QVERIFY(driver.waitForShot([](const QImage &now) { return inkAlongTheDrag(now) >= 24; }, 20000, "drawn"));
