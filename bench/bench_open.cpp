@@ -6,12 +6,11 @@
 // 190 MB, kept as $LUMORA_PICTURE_DOC, default: sorvel-pictures.sorvel in the temp folder) and
 // opened. Run one benchmark per process (--benchmark_filter): the peak is the process's.
 #include "bench/support/benchsupport.h"
+#include "bench/support/picturedocument.h"
 #include "board/graphicsview.h"
 #include "board/toolselection.h"
 #include "document/bdocument.h"
-#include "document/bimage.h"
 #include "document/bpage.h"
-#include "document/bpath.h"
 #include "files/sorvel/sorvelfile.h"
 
 #include <QApplication>
@@ -21,15 +20,12 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QRandomGenerator>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-constexpr int PicturePages = 88;
-constexpr int StrokesPerPicturePage = 40;
 
 QTemporaryDir *scratch()
 {
@@ -58,60 +54,34 @@ void resetPeak()
         refs.write("5");
 }
 
-// A photograph-like picture: smooth colour fields with grain, which JPEG cannot shrink much.
-QString writePhoto(int index)
+QString picturePath()
 {
-    const QString path = scratch()->filePath(QStringLiteral("photo-%1.jpg").arg(index));
-    QImage image(2600, 1700, QImage::Format_RGB32);
-    QRandomGenerator random(quint32(index + 1));
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int grain = int(random.bounded(90));
-            line[x] =
-                qRgb((x / 7 + index * 13 + grain) & 255, (y / 5 + grain) & 255, ((x + y) / 9 + grain) & 255);
-        }
-    }
-    image.save(path, "JPEG", 88);
-    return path;
+    const QByteArray named = qgetenv("LUMORA_PICTURE_DOC");
+    return named.isEmpty() ? QDir::temp().filePath(QStringLiteral("sorvel-pictures.sorvel"))
+                           : QString::fromLocal8Bit(named);
 }
 
 QString pictureDocument()
 {
-    const QByteArray named = qgetenv("LUMORA_PICTURE_DOC");
-    const QString path = named.isEmpty() ? QDir::temp().filePath(QStringLiteral("sorvel-pictures.sorvel"))
-                                         : QString::fromLocal8Bit(named);
+    const QString path = picturePath();
     if (QFileInfo(path).isFile())
         return path;
-    BDocument document(BDocument::Board);
-    document.clear();
-    QRandomGenerator random(11);
-    for (int p = 0; p < PicturePages; ++p) {
-        BPage *page =
-            p == 0 ? document.currentPage() : document.addPage(QString(), QStringLiteral("Default"));
-        auto *image = new BImage;
-        image->loadImage(QPointF(40, 40), writePhoto(p), false);
-        image->scaleToRect(QSizeF(1300, 850));
-        page->addObject(image);
-        for (int s = 0; s < StrokesPerPicturePage; ++s) {
-            auto *path = new BPath(ToolSelection::T_PEN_PEN);
-            QPointF at(random.bounded(1800.0), random.bounded(1000.0));
-            path->startStroke(at);
-            for (int i = 1; i < 24; ++i) {
-                const QPointF next = at + QPointF(random.bounded(14.0) - 7, random.bounded(14.0) - 7);
-                path->addPoint(at, next);
-                at = next;
-            }
-            path->endStroke();
-            path->finishDrawing();
-            page->addObject(path);
-        }
-    }
-    SorvelFile format;
-    format.setDocument(&document);
-    format.save(path);
-    return path;
+    // Made in a process of its own: what making it holds must not count in the open's peak.
+    const int made = QProcess::execute(QCoreApplication::applicationFilePath(),
+                                       {QStringLiteral("--benchmark_filter=BM_MakePictureDocument")});
+    return made == 0 && QFileInfo(path).isFile() ? path : QString();
 }
+
+void BM_MakePictureDocument(benchmark::State &state)
+{
+    const QString path = picturePath();
+    for (auto _ : state) {
+        if (!PictureDocument().write(path))
+            state.SkipWithError("the picture document could not be written");
+    }
+    state.counters["file_MB"] = QFileInfo(path).size() / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_MakePictureDocument)->Unit(benchmark::kSecond)->Iterations(1);
 
 QString documentToOpen()
 {
@@ -136,6 +106,10 @@ void BM_OpenFile(benchmark::State &state)
 {
     const bool turnPages = state.range(0) != 0;
     const QString path = documentToOpen();
+    if (path.isEmpty()) {
+        state.SkipWithError("the document to open could not be made");
+        return;
+    }
     const double fileMegabytes = QFileInfo(path).size() / (1024.0 * 1024.0);
     GraphicsView view(nullptr, ToolSelection::instance());
     view.resize(1920, 1080);

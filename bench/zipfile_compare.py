@@ -2,11 +2,11 @@
 """Writes and reads the entries of a native document with Python's zipfile, for comparison with
 bench_sorvel:
 
-    SORVEL_BENCH_KEEP=/tmp/bench.sorvel build/bench/bench_sorvel --benchmark_out=/tmp/sorvel.json
+    SORVEL_BENCH_KEEP=/tmp/bench.sorvel build/bench/bench_sorvel --benchmark_repetitions=5 --benchmark_out=/tmp/sorvel.json
     python3 bench/zipfile_compare.py /tmp/bench.sorvel /tmp/sorvel.json
 
 The first argument is the document bench_sorvel kept; with its JSON output as second argument the
-ratios of the program's times to Python's are printed too.
+ratios of the program's medians to Python's are printed too.
 """
 import io
 import json
@@ -57,7 +57,7 @@ def main():
             results = {b['name']: b for b in json.load(f)['benchmarks']}
 
         def ms(name):
-            b = results.get(name) or results.get(name + '_median')
+            b = results.get(name + '_median') or results.get(name)
             if not b:
                 return None
             scale = {'ns': 1e-6, 'us': 1e-3, 'ms': 1.0, 's': 1000.0}[b['time_unit']]

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QMetaMethod>
 
 namespace {
 const QString defaultGroup = QStringLiteral("Default");
@@ -182,10 +183,13 @@ void BDocument::setCurrentPage(int index)
         emit previewUpdateRequest();
         old->eventControl().runActions(EventControl::PageExit);
     }
-    const BPropertiesList oldProperties = allPageProperties();
+    // Every page's map is built only for the undo step or for a listener: a reader adding a
+    // hundred pages would otherwise build ten thousand page maps that nobody reads.
+    const BPropertiesList oldProperties = _undoEnabled ? allPageProperties() : BPropertiesList();
     _currentIndex = index;
     currentPage()->eventControl().runActions(EventControl::PageEnter);
-    const BPropertiesList newProperties = allPageProperties();
+    const bool heard = isSignalConnected(QMetaMethod::fromSignal(&BDocument::documentUpdate));
+    const BPropertiesList newProperties = _undoEnabled || heard ? allPageProperties() : BPropertiesList();
     if (_undoEnabled) {
         auto *command = new BPageUndo(tr("Changing current page"));
         _undoStack.push(command);

@@ -2,6 +2,9 @@
 
 #include "document/bproperties.h"
 
+#include <QByteArray>
+#include <QLatin1String>
+
 class QXmlStreamAttributes;
 class QXmlStreamWriter;
 
@@ -12,5 +15,9 @@ bool isXmlAttributeName(const QString &key);
 // One empty element whose attributes are the map's entries; keys that cannot be attribute names
 // are left out with a log line.
 void writeMapAsElement(QXmlStreamWriter &writer, const QString &element, const BProperties &map);
+// The bytes writeMapAsElement gives for an empty element at this depth of an auto-formatted
+// UTF-8 text (indent of four spaces, no namespace), appended to out: a large save writes them
+// to the writer's device itself instead of sending each name and value through its encoder.
+void appendMapAsElement(QByteArray &out, QLatin1String element, const BProperties &map, int depth);
 // The map of a "BObject", "page" or "message" element: one entry per attribute.
 BProperties propertiesFromXmlAttributes(const QXmlStreamAttributes &attributes);

@@ -9,12 +9,50 @@
 #include "document/propertykeys.h"
 #include "document/streamvalue.h"
 
+#include <QColorSpace>
 #include <QDataStream>
 #include <QDebug>
+#include <QImage>
 
+#include <cstring>
 #include <utility>
 
 namespace {
+
+// Whether two pictures give the same stored text: everything the picture stream writes is alike.
+bool sameStoredImage(const QImage &a, const QImage &b)
+{
+    return a.format() == b.format() && a.size() == b.size() && a.bytesPerLine() == b.bytesPerLine() &&
+           a.dotsPerMeterX() == b.dotsPerMeterX() && a.dotsPerMeterY() == b.dotsPerMeterY() &&
+           a.offset() == b.offset() && a.colorTable() == b.colorTable() && a.colorSpace() == b.colorSpace() &&
+           a.textKeys() == b.textKeys() && a.text() == b.text() &&
+           std::memcmp(a.constBits(), b.constBits(), size_t(a.sizeInBytes())) == 0;
+}
+
+// Each stroke of a pen draws its own nib, alike for strokes of one colour and width: the picture
+// stream of a nib is made once, not once per stroke.
+QString storedPatternText(const QPixmap &pattern)
+{
+    struct Written
+    {
+        QImage image;
+        QString text;
+    };
+    static QVector<Written> recent;
+    if (pattern.isNull())
+        return writeStreamValue(pattern);
+    const QImage image = pattern.toImage();
+    for (const Written &known : qAsConst(recent)) {
+        if (sameStoredImage(known.image, image))
+            return known.text;
+    }
+    const QString text = writeStreamValue(pattern);
+    // a handful of pens in a document; the oldest is forgotten first
+    if (recent.size() >= 8)
+        recent.removeFirst();
+    recent.append({image, text});
+    return text;
+}
 
 // A stored path; false (and an empty path) when the text is damaged. Its stream is checked before
 // it is trusted: a damaged element count would make the reader append billions of elements.
@@ -179,7 +217,7 @@ void BPath::readPattern(const QString &text)
 QString BPath::patternText() const
 {
     if (_pattern.cacheKey() != _patternTextKey) {
-        _patternText = writeStreamValue(_pattern);
+        _patternText = storedPatternText(_pattern);
         _patternTextKey = _pattern.cacheKey();
     }
     return _patternText;

@@ -38,8 +38,9 @@ private:
     void stopReading();
     QString ensureMediaFolder();
     QString resolveFile(const QString &reference);
-    QString resolveHyperlink(const QString &link);
-    void resolveReferences(BProperties &map);
+    // These run on the worker thread that reads pages.xml, which owns the package meanwhile.
+    QString resolveHyperlink(const QString &link, bool internal);
+    void resolveReferences(BProperties &map, bool internal);
 
     ZipFile m_zip;
     QBuffer *m_decrypted = nullptr;

@@ -4,10 +4,10 @@
 #include "app/settings.h"
 #include "board/toolselection.h"
 #include "document/bdocument.h"
-#include "document/bobjectxml.h"
 #include "document/bpage.h"
 #include "document/objectidclaims.h"
 #include "document/propertykeys.h"
+#include "files/sorvel/sorvelpagesreader.h"
 #include "files/sorvel/sorvelreferences.h"
 #include "files/zip/bzipentryreader.h"
 #include "tools/notesmanager.h"
@@ -126,7 +126,7 @@ QString SorvelFile::resolveFile(const QString &reference)
     return target;
 }
 
-QString SorvelFile::resolveHyperlink(const QString &link)
+QString SorvelFile::resolveHyperlink(const QString &link, bool internal)
 {
     const int type = hyperlinkType(link);
     if (type == -1) {
@@ -137,7 +137,7 @@ QString SorvelFile::resolveHyperlink(const QString &link)
         qDebug() << "Attachment unpacked and set to:" << url;
         return url;
     }
-    if (isFileLink(type) && storeInternally()) {
+    if (isFileLink(type) && internal) {
         // A package links only files it holds; a link to the reader's own files is dropped to its name.
         const QString local = QUrl(link).toLocalFile();
         const QString path = resolveFile(local);
@@ -148,16 +148,16 @@ QString SorvelFile::resolveHyperlink(const QString &link)
     return link;
 }
 
-void SorvelFile::resolveReferences(BProperties &map)
+void SorvelFile::resolveReferences(BProperties &map, bool internal)
 {
     for (const SorvelReferences::Reference &ref : SorvelReferences::find(map)) {
         QString &value = map[ref.key];
         if (ref.kind == SorvelReferences::Hyperlink) {
             if (!value.isEmpty())
-                value = resolveHyperlink(value);
+                value = resolveHyperlink(value, internal);
             continue;
         }
-        if (!storeInternally() || value.isEmpty() || SorvelReferences::isRemote(value))
+        if (!internal || value.isEmpty() || SorvelReferences::isRemote(value))
             continue;
         value = resolveFile(value);
         qDebug() << "Source unpacked and set to:" << value;
@@ -173,56 +173,55 @@ void SorvelFile::parseContent(const QByteArray &content, bool clearDocument)
     // A file without a storage element keeps its media inside, whatever the last file said.
     setStoreInternally(true);
 
+    // The text is read and its maps made on a worker thread; pages and objects are built here.
     ObjectIdClaims ids(doc);
     PagesXml text(content, m_pagesRest.get());
-    QXmlStreamReader reader(&text);
+    SorvelPagesReader pages(&text, &ids,
+                            {[this](BProperties &map, bool internal) { resolveReferences(map, internal); },
+                             [this]() { return m_mediaFolder; }});
     BPage *page = nullptr;
-    while (!reader.atEnd() && !reader.hasError()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        const QStringRef name = reader.name();
-        if (name == QLatin1String("metadata")) {
-            for (const QXmlStreamAttribute &attribute : reader.attributes())
-                setMetadata(attribute.name().toString(), attribute.value().toString());
-        } else if (name == QLatin1String("storage")) {
-            setStoreInternally(reader.attributes().value(QLatin1String("internal")).toInt() != 0);
-        } else if (name == Keys::Page) {
-            const BProperties map = propertiesFromXmlAttributes(reader.attributes());
-            QString id = map.value(Keys::PageId);
-            if (doc->containsPageId(id)) {
-                qWarning() << "SorvelFile: page id" << id << "is taken; the page gets a new one";
-                id.clear();
+    QVector<SorvelPagesItem> batch;
+    while (pages.next(batch)) {
+        for (SorvelPagesItem &item : batch) {
+            switch (item.kind) {
+            case SorvelPagesItem::Metadata:
+                for (const auto &attribute : qAsConst(item.metadata))
+                    setMetadata(attribute.first, attribute.second);
+                break;
+            case SorvelPagesItem::Storage:
+                setStoreInternally(item.internal);
+                break;
+            case SorvelPagesItem::Page: {
+                QString id = item.map.value(Keys::PageId);
+                if (doc->containsPageId(id)) {
+                    qWarning() << "SorvelFile: page id" << id << "is taken; the page gets a new one";
+                    id.clear();
+                }
+                page = doc->addPage(id, item.map.value(Keys::PageGroup));
+                item.map.insert(Keys::PageId, page->pageId());
+                if (item.internal)
+                    page->setProperties(item.map, PathPolicy::MediaFolder, item.mediaFolder);
+                else
+                    page->setProperties(item.map, PathPolicy::AnyPath);
+                break;
             }
-            page = doc->addPage(id, map.value(Keys::PageGroup));
-            BProperties applied = map;
-            applied.insert(Keys::PageId, page->pageId());
-            if (storeInternally())
-                page->setProperties(applied, PathPolicy::MediaFolder, m_mediaFolder);
-            else
-                page->setProperties(applied, PathPolicy::AnyPath);
-        } else if (name == QLatin1String("actions")) {
-            if (page)
-                page->eventControl().readActions(reader);
-            else
-                reader.skipCurrentElement();
-        } else if (name == QLatin1String("BObject")) {
-            if (!page) {
-                qWarning() << "SorvelFile: object before the first page skipped";
-                continue;
+            case SorvelPagesItem::Actions: {
+                QXmlStreamReader actions(item.text);
+                if (page && actions.readNextStartElement())
+                    page->eventControl().readActions(actions);
+                break;
             }
-            BProperties map = propertiesFromXmlAttributes(reader.attributes());
-            ids.keepApart(map, "SorvelFile");
-            if (storeInternally())
-                map.insert(Keys::IsInternal, QString());
-            resolveReferences(map);
-            page->applyObjectProperties(map);
-        } else if (name == QLatin1String("notes")) {
-            const QByteArray notes = reader.attributes().value(QLatin1String("notes")).toLatin1();
-            NotesManager::instance()->loadNotes(QByteArray::fromBase64(notes));
+            case SorvelPagesItem::Object:
+                if (page)
+                    page->applyObjectProperties(item.map);
+                break;
+            case SorvelPagesItem::Notes:
+                NotesManager::instance()->loadNotes(QByteArray::fromBase64(item.text.toLatin1()));
+                break;
+            }
         }
     }
-    if (reader.hasError())
-        qWarning() << "SorvelFile: pages.xml error at line" << reader.lineNumber() << ":"
-                   << reader.errorString();
+    if (!pages.errorString().isEmpty())
+        qWarning() << "SorvelFile: pages.xml error at" << pages.errorString();
     stopReading();
 }

@@ -16,17 +16,43 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QTextCodec>
 #include <QUrl>
 #include <QXmlStreamWriter>
 
 using T = ToolSelection;
 
+namespace {
+// Objects are children of the root element.
+constexpr int ObjectDepth = 1;
+constexpr int BytesPerWrite = 1 << 16;
+} // namespace
+
+SorvelFile_SavePage::SorvelFile_SavePage(QXmlStreamWriter &writer, SorvelMediaList &media,
+                                         bool storeInternally)
+    : m_writer(writer), m_media(media), m_storeInternally(storeInternally)
+{
+    // The elements' bytes are those of the writer only in the form it is set to here.
+    const QTextCodec *codec = writer.codec();
+    if (writer.device() && writer.autoFormatting() && writer.autoFormattingIndent() == 4 && codec &&
+        codec->mibEnum() == 106) {
+        m_device = writer.device();
+        m_bytes.reserve(2 * BytesPerWrite);
+    }
+}
+
 void SorvelFile_SavePage::visit(BPage *page)
 {
     writePagePropertiesXml(m_writer, page->properties());
     page->eventControl().writeActions(m_writer);
-    SorvelFile_SaveObject objects(m_writer, m_media, m_storeInternally);
+    // An empty element leaves the writer as it was: its bytes may go to the device directly, as
+    // long as they are there before the writer writes again.
+    SorvelFile_SaveObject objects(m_writer, m_device ? &m_bytes : nullptr, m_media, m_storeInternally);
     forEachObject(page, objects);
+    if (m_device && !m_bytes.isEmpty()) {
+        m_device->write(m_bytes);
+        m_bytes.resize(0);
+    }
 }
 
 void SorvelFile_SavePage::SorvelFile_SaveObject::visit(BObject *object)
@@ -68,7 +94,15 @@ void SorvelFile_SavePage::SorvelFile_SaveObject::visit(BObject *object)
             }
         }
     }
-    writePropertiesXml(m_writer, map);
+    if (!m_bytes) {
+        writePropertiesXml(m_writer, map);
+        return;
+    }
+    appendMapAsElement(*m_bytes, Keys::BObject, map, ObjectDepth);
+    if (m_bytes->size() >= BytesPerWrite) {
+        m_writer.device()->write(*m_bytes);
+        m_bytes->resize(0);
+    }
 }
 
 void SorvelFile::writePagesXml(QIODevice *out, SorvelMediaList &media)

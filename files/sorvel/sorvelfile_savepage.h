@@ -2,6 +2,9 @@
 
 #include "document/bobjectaction.h"
 
+#include <QByteArray>
+
+class QIODevice;
 class QXmlStreamWriter;
 class SorvelMediaList;
 
@@ -13,26 +16,29 @@ public:
     class SorvelFile_SaveObject : public BObjectAction
     {
     public:
-        SorvelFile_SaveObject(QXmlStreamWriter &writer, SorvelMediaList &media, bool storeInternally)
-            : m_writer(writer), m_media(media), m_storeInternally(storeInternally)
+        // With bytes given, the elements are appended there instead of going through the writer.
+        SorvelFile_SaveObject(QXmlStreamWriter &writer, QByteArray *bytes, SorvelMediaList &media,
+                              bool storeInternally)
+            : m_writer(writer), m_bytes(bytes), m_media(media), m_storeInternally(storeInternally)
         {
         }
         void visit(BObject *object) override;
 
     private:
         QXmlStreamWriter &m_writer;
+        QByteArray *m_bytes;
         SorvelMediaList &m_media;
         bool m_storeInternally;
     };
 
-    SorvelFile_SavePage(QXmlStreamWriter &writer, SorvelMediaList &media, bool storeInternally)
-        : m_writer(writer), m_media(media), m_storeInternally(storeInternally)
-    {
-    }
+    SorvelFile_SavePage(QXmlStreamWriter &writer, SorvelMediaList &media, bool storeInternally);
     void visit(BPage *page) override;
 
 private:
     QXmlStreamWriter &m_writer;
     SorvelMediaList &m_media;
     bool m_storeInternally;
+    // The writer's device when the objects' elements can be written to it as bytes.
+    QIODevice *m_device = nullptr;
+    QByteArray m_bytes;
 };
