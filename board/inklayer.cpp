@@ -27,6 +27,30 @@ int extrasShown(const BPath *path)
            (path->triangleShowInscribedCircle() ? 4 : 0);
 }
 
+// A frame's pass over thousands of objects waits mostly for memory: each object, and Qt's data of
+// its item, lie in allocations of their own that the view's own pass over them has pushed out of
+// the caches again. Asking for those of the objects a few places ahead lets the loads overlap.
+class ItemMemory : public QGraphicsItem
+{
+public:
+    static void prefetchObject(const QGraphicsItem *item)
+    {
+        // the object's own fields lie around its item part
+        const char *object = reinterpret_cast<const char *>(item);
+        for (int offset = -256; offset < 448; offset += 64)
+            __builtin_prefetch(object + offset);
+    }
+    static void prefetchItemData(const QGraphicsItem *item)
+    {
+        // a pointer to a protected member of the base reaches it in any item
+        constexpr auto data = &ItemMemory::d_ptr;
+        const char *itemData = reinterpret_cast<const char *>((item->*data).data());
+        for (int offset = 0; offset < 384; offset += 64)
+            __builtin_prefetch(itemData + offset);
+    }
+};
+const int PrefetchAhead = 6;
+
 } // namespace
 
 InkLayer::InkLayer() : d(new State)
@@ -114,6 +138,10 @@ void InkLayer::State::gatherAndCompare(QGraphicsScene *scene, const QTransform &
     foundCount = 0;
     int guess = 0;
     for (int i = 0; i < count; ++i) {
+        if (i + 2 * PrefetchAhead < count)
+            ItemMemory::prefetchObject(items[i + 2 * PrefetchAhead]);
+        if (i + PrefetchAhead < count)
+            ItemMemory::prefetchItemData(items[i + PrefetchAhead]);
         entryOfItem[i] = -1;
         QGraphicsItem *top = items[i]->parentItem() ? items[i]->topLevelItem() : items[i];
         if (top != items[i] || !parents.isEmpty()) {
@@ -220,8 +248,7 @@ void InkLayer::State::forgetVanished(const QRegion &area)
 {
     // Objects the layer holds in the exposed area that are no longer layered there: removed,
     // hidden, moved away, or now above the split. None when the frame found every look. Right
-    // after a change of the view every look not found is let go: the transformed picture is
-    // rendered again anyway.
+    // after a change of the view the looks are where the transformed picture shows them.
     if (foundCount == int(slotOfItem.size()))
         return;
     const QRect whole = image.rect();
@@ -231,6 +258,10 @@ void InkLayer::State::forgetVanished(const QRegion &area)
             continue;
         const QRect at = look.deviceRect.translated(panned);
         if (adoptLooks) {
+            // where the transformed picture shows it
+            const QRect shown = pictureTransform.mapRect(QRectF(at)).toAlignedRect().adjusted(-1, -1, 1, 1);
+            if (area.intersects(shown))
+                markDirty(shown);
             release(int(slot));
         } else if (area.intersects(at)) {
             markDirty(at);
