@@ -17,6 +17,7 @@
 #include "panels/savefiledialog.h"
 #include "panels/tooldialogs/onetouchtool.h"
 #include "panels/tooldialogs/pulloutwidget.h"
+#include "settingsui/sessiontoolsdialog.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -285,6 +286,8 @@ void MainWindow::changeMode(int mode)
 void MainWindow::setClassicMode(bool isClassic)
 {
     m_classic = isClassic;
+    if (isClassic && m_modernMenu && m_modernMenu->sessionToolsDialog())
+        m_modernMenu->sessionToolsDialog()->hideQuickPen();
     showMenuStyle(isClassic);
     if (isClassic) {
         emit ToolSelection::instance()->menuToTop(classicMenuHeight());

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QGraphicsSceneMouseEvent>
+#include <QWidget>
 
 bool ViewControllerBase::routeSceneMouse(QEvent *event, bool *handled)
 {
@@ -103,6 +104,9 @@ bool ViewControllerBase::sceneMove(QGraphicsSceneMouseEvent *event)
 
 bool ViewControllerBase::sceneRelease(QGraphicsSceneMouseEvent *event)
 {
+    // While the text bar is up the release belongs to the text being edited: nothing here changes.
+    if (_textEditWidget && _textEditWidget->isVisible())
+        return false;
     Selection *frame = selection();
     const bool wasPressed = _pressed;
     _pressed = false;

@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "app/widgetscaling.h"
 #include "board/toolselection.h"
+#include "menus/modern/modernmenubussines.h"
 
 #include <QDebug>
 #include <QFontMetrics>
@@ -22,28 +23,10 @@ struct ItemRow
     const char *label;
 };
 
-// Ids 14 and 15 are no mini-tool codes: Annoscript opens MT_ANNOSCRIPT and the shade has no item.
+// The items whose tools the program has; the others (magnifier, clocks, timer, screen camera,
+// OCR, browser, ...) join this table with their ids as their tools are built.
 const ItemRow itemRows[] = {
-    {0, "Magnifier", QT_TRANSLATE_NOOP("SessionPresentationTools", "Magnifier")},
-    {1, "ScreenWrap", QT_TRANSLATE_NOOP("SessionPresentationTools", "Screen Wrap")},
-    {2, "Spotlight", QT_TRANSLATE_NOOP("SessionPresentationTools", "Spotlight")},
-    {3, "ScreenCamera", QT_TRANSLATE_NOOP("SessionPresentationTools", "Screen Camera")},
-    {4, "Clock", QT_TRANSLATE_NOOP("SessionPresentationTools", "Clock")},
-    {5, "Calendar", QT_TRANSLATE_NOOP("SessionPresentationTools", "Calendar")},
-    {6, "Timer", QT_TRANSLATE_NOOP("SessionPresentationTools", "Timer")},
-    {7, "Visualiser", QT_TRANSLATE_NOOP("SessionPresentationTools", "Visualiser")},
-    {8, "PageReplay", QT_TRANSLATE_NOOP("SessionPresentationTools", "Page Replay")},
-    {9, "BoardInBoard", QT_TRANSLATE_NOOP("SessionPresentationTools", "Board in Board")},
-    {10, "Screenshot", QT_TRANSLATE_NOOP("SessionPresentationTools", "Screenshot")},
-    {11, "BlackScreen", QT_TRANSLATE_NOOP("SessionPresentationTools", "Black Screen")},
-    {12, "Chart", QT_TRANSLATE_NOOP("SessionPresentationTools", "Chart")},
-    {13, "Table", QT_TRANSLATE_NOOP("SessionPresentationTools", "Table")},
-    {14, ":/icons/icons/Annoscript/Annoscript.png",
-     QT_TRANSLATE_NOOP("SessionPresentationTools", "Annoscript")},
     {15, "QuickPen", QT_TRANSLATE_NOOP("SessionPresentationTools", "Quick Pen")},
-    {16, "Mandala", QT_TRANSLATE_NOOP("SessionPresentationTools", "Mandala")},
-    {991, "ImageOcr", QT_TRANSLATE_NOOP("SessionPresentationTools", "Image Ocr")},
-    {992, ":/icons/icons/WebView/WebView.png", QT_TRANSLATE_NOOP("SessionPresentationTools", "Web View")},
     {993, ":/icons/icons/splitscreen/splitscreen.png",
      QT_TRANSLATE_NOOP("SessionPresentationTools", "Split Screen")},
 };
@@ -138,33 +121,46 @@ void SessionPresentationTools::presentationItemClicked()
 {
     auto *entry = qobject_cast<CustomWidget *>(sender());
     const int id = entry ? entry->property("id").toInt() : -1;
-    ToolSelection *tools = ToolSelection::instance();
     switch (id) {
-    case 14:
-        tools->selectMiniTool(ToolSelection::MT_ANNOSCRIPT);
-        break;
     case 15:
-        // The quick-pen bar comes with the desktop-mode menus.
-        qDebug() << "SessionPresentationTools: the quick-pen bar is not available";
-        break;
-    case 16:
-        emit tools->startMandala();
-        break;
-    case 991:
-        emit tools->showImageOcr();
-        break;
-    case 992:
-        emit tools->showWebView(QString());
+        toggleQuickPen(entry);
         break;
     case 993:
-        emit tools->startSplitScreen();
+        emit ToolSelection::instance()->startSplitScreen();
         break;
     default:
-        if (id >= 0 && id <= 13)
-            tools->selectMiniTool(id);
+        qDebug() << "SessionPresentationTools: no tool for the item" << id;
         break;
     }
     emit hideWidgetRequest();
+}
+
+void SessionPresentationTools::toggleQuickPen(CustomWidget *entry)
+{
+    if (!m_quickPen) {
+        QWidget *top = this;
+        while (top->parentWidget())
+            top = top->parentWidget();
+        m_quickPen = new ModernMenuBussines(top);
+        scaleChildButtons(m_quickPen);
+        m_quickPen->move(int(0.75 * top->width()), top->height() / 2 - m_quickPen->height() / 2);
+        connect(m_quickPen, &CustomWidget::visibleChanged, entry, &CustomWidget::setChecked);
+    }
+    if (entry->isChecked())
+        m_quickPen->hideWidget();
+    else
+        m_quickPen->showWidget(false, true);
+}
+
+ModernMenuBussines *SessionPresentationTools::quickPen() const
+{
+    return m_quickPen;
+}
+
+void SessionPresentationTools::hideQuickPen()
+{
+    if (m_quickPen && m_quickPen->isVisible())
+        m_quickPen->hideWidget();
 }
 
 void SessionPresentationTools::updateScale()
@@ -172,4 +168,6 @@ void SessionPresentationTools::updateScale()
     scaleWidgetTree(m_grid, Settings::instance()->scaleRatio());
     for (CustomWidget *entry : qAsConst(m_items))
         fitItemText(entry);
+    if (m_quickPen)
+        scaleChildButtons(m_quickPen);
 }

@@ -2,7 +2,9 @@
 
 #include "app/settings.h"
 #include "app/widgetscaling.h"
+#include "settingsui/sessioncustomtools.h"
 #include "settingsui/sessionpresentationtools.h"
+#include "settingsui/sessionthemes.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -58,13 +60,26 @@ SessionToolsDialog::SessionToolsDialog(QWidget *parent) : CustomWidget(parent)
     m_stack = new QStackedWidget(this);
     m_stack->setObjectName(QStringLiteral("stackedWidget"));
     layout->addWidget(m_stack, 1);
+    m_themes = new SessionThemes();
+    m_stack->addWidget(m_themes);
+    m_menuThemes = addMenuButton(QStringLiteral("menuThemes"),
+                                 QStringLiteral(":/icons/icons/SessionTools/MenuThemes.png"),
+                                 tr("Background\nThemes"), m_themes);
     m_presentation = new SessionPresentationTools();
     m_stack->addWidget(m_presentation);
     m_menuPresentation = addMenuButton(QStringLiteral("menuPresentation"),
                                        QStringLiteral(":/icons/icons/SessionTools/MenuPresentationTools.png"),
                                        tr("Presentation\nTools"), m_presentation);
+    m_customTools = new SessionCustomTools();
+    m_stack->addWidget(m_customTools);
+    m_menuCustomTools = addMenuButton(QStringLiteral("menuCustomTools"),
+                                      QStringLiteral(":/icons/icons/SessionTools/MenuCustomTools.png"),
+                                      tr("External\nApps"), m_customTools);
     menuLayout->addStretch(1);
     connect(m_presentation, &SessionPresentationTools::hideWidgetRequest, this, &CustomWidget::hideWidget);
+    connect(m_customTools, &SessionCustomTools::hideWidgetRequest, this, &CustomWidget::hideWidget);
+    connect(m_customTools, &SessionCustomTools::autoHideRequest, this,
+            &SessionToolsDialog::onAutoHideRequest);
     connect(Settings::instance(), &Settings::scaleUpdateRequest, this, &SessionToolsDialog::updateScale);
 
     hide();
@@ -73,8 +88,7 @@ SessionToolsDialog::SessionToolsDialog(QWidget *parent) : CustomWidget(parent)
     setThemeObject(QStringLiteral("SessionTools"));
     m_menuWidget->setBackgroundColor(Qt::white);
     m_titleWidget->setThemeObject(QStringLiteral("SessionToolsTitle"));
-    // The first page of the row is shown first.
-    m_current = m_menuPresentation;
+    m_current = m_menuThemes;
     m_current->setChecked(true);
     m_current->setTextColor(m_current->backgroundColorChecked());
     m_stack->setCurrentWidget(m_pages.value(m_current));
@@ -87,13 +101,14 @@ CustomWidget *SessionToolsDialog::addMenuButton(const QString &name, const QStri
     button->setObjectName(name);
     const int side = int(120 * Settings::instance()->uiScale());
     button->setFixedSize(side, side);
-    button->setCheckable(true);
+    // Checked only by the panel: a click on the page shown changes nothing.
     button->setIconPaths(icon);
     button->setText(text);
     applyMenuButtonText(button);
     button->setThemeObject(QStringLiteral("SessionToolsMenuButtons"));
     static_cast<QHBoxLayout *>(m_menuWidget->layout())->addWidget(button);
     m_pages.insert(button, page);
+    m_buttons.append(button);
     connect(button, &CustomWidget::clicked, this, &SessionToolsDialog::menuButtonClicked);
     return button;
 }
@@ -138,6 +153,11 @@ void SessionToolsDialog::onAutoHideRequest(bool autoHide)
     setFocus(Qt::OtherFocusReason);
 }
 
+void SessionToolsDialog::hideQuickPen()
+{
+    m_presentation->hideQuickPen();
+}
+
 void SessionToolsDialog::updateScale()
 {
     Settings *settings = Settings::instance();
@@ -148,6 +168,6 @@ void SessionToolsDialog::updateScale()
     font.setPixelSize(qMax(1, int(50 * s)));
     m_label->setFont(font);
     scaleWidgetTree(m_menuWidget, settings->scaleRatio());
-    for (CustomWidget *button : m_pages.keys())
+    for (CustomWidget *button : qAsConst(m_buttons))
         applyMenuButtonText(button);
 }

@@ -6,12 +6,14 @@
 
 class QLabel;
 class QStackedWidget;
+class SessionCustomTools;
 class SessionPresentationTools;
+class SessionThemes;
 
 // The "Session Tools" side panel of the modern menu: a title, a row of large menu buttons and
 // the stack of their pages below. It hides itself when it loses the focus and whenever a page
-// has launched something. Of its pages, Presentation Tools is built; the background themes,
-// subjects and external applications pages join the row as they are built.
+// has launched something. Of its pages, Background Themes, Presentation Tools and External Apps
+// are built; the subjects page joins the row when its tools are built.
 class SessionToolsDialog : public CustomWidget
 {
     Q_OBJECT
@@ -19,9 +21,15 @@ class SessionToolsDialog : public CustomWidget
 public:
     explicit SessionToolsDialog(QWidget *parent = nullptr);
 
+    SessionThemes *themesPage() const { return m_themes; }
     SessionPresentationTools *presentationPage() const { return m_presentation; }
+    SessionCustomTools *customToolsPage() const { return m_customTools; }
+    CustomWidget *customToolsButton() const { return m_menuCustomTools; }
+    CustomWidget *themesButton() const { return m_menuThemes; }
     CustomWidget *presentationButton() const { return m_menuPresentation; }
+    QList<CustomWidget *> menuButtons() const { return m_buttons; }
     QWidget *currentPage() const;
+    void hideQuickPen();
 
 public slots:
     void updateScale();
@@ -36,8 +44,13 @@ private:
     QLabel *m_label = nullptr;
     CustomWidget *m_menuWidget = nullptr;
     QStackedWidget *m_stack = nullptr;
+    SessionThemes *m_themes = nullptr;
     SessionPresentationTools *m_presentation = nullptr;
+    CustomWidget *m_menuThemes = nullptr;
     CustomWidget *m_menuPresentation = nullptr;
+    SessionCustomTools *m_customTools = nullptr;
+    CustomWidget *m_menuCustomTools = nullptr;
+    QList<CustomWidget *> m_buttons; // in row order
     CustomWidget *m_current = nullptr;
     QHash<CustomWidget *, QWidget *> m_pages;
 };

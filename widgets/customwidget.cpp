@@ -220,7 +220,11 @@ void CustomWidget::layoutText()
     QRect textRect(m.left(), m.top(), width() - m.left() - m.right(), height() - m.top() - m.bottom());
     if (!m_sidePixmapScaled.isNull())
         textRect.setLeft(m.left() + 5 + m_sidePixmapScaled.width());
-    const int tw = QFontMetrics(m_textLabel->font()).horizontalAdvance(m_text);
+    // A text of several lines needs the width of its widest line.
+    const QFontMetrics metrics(m_textLabel->font());
+    int tw = 0;
+    for (const QString &line : m_text.split(QLatin1Char('\n')))
+        tw = qMax(tw, metrics.horizontalAdvance(line));
     if (tw > textRect.left() + textRect.width()) {
         m_savedWidths.insert(QStringLiteral("minimumWidth"), minimumWidth());
         m_savedWidths.insert(QStringLiteral("maximumWidth"), maximumWidth());

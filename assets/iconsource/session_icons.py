@@ -1,4 +1,4 @@
-"""The pictures of the session tools panel: its menu button, the tiles behind the tool items and
+"""The pictures of the session tools panel: its menu buttons, the section headers' arrow, the tiles behind the tool items and
 the items of the presentation tools page. Loaded by draw_icons.py, which hands over its own module
 (helpers and registry). Item glyphs are dark on the light tile; the menu glyph is light."""
 
@@ -25,11 +25,42 @@ def register(d):
             return draw
         return wrap
 
-    @icon(S + "MenuPresentationTools", 120, 120)
+    # The menu buttons: a light glyph on the button's own colour above a white band, on which the
+    # panel writes the caption in that colour.
+    def menu_button(resource):
+        def wrap(draw):
+            icon(resource, 120, 120)(lambda: draw() + filled_rect(0, 78, 120, 42, "#ffffff"))
+            return draw
+        return wrap
+
+    @menu_button(S + "MenuPresentationTools")
     def _menu_presentation():
-        return ('<g transform="translate(28,14) scale(1)">%s</g>'
+        return ('<g transform="translate(32,8) scale(0.875)">%s</g>'
                 % (rect(4, 6, 56, 36, LIGHT) + line([(32, 42), (32, 54)], LIGHT)
                    + line([(20, 56), (44, 56)], LIGHT) + line([(14, 34), (26, 22), (36, 30), (50, 14)], LIGHT, 3.5)))
+
+    @menu_button(S + "MenuThemes")
+    def _menu_themes():
+        # A page with a grid over its upper half and a solid lower half.
+        grid = "".join(line([(x, 14), (x, 36)], LIGHT, 2) for x in (50, 60, 70))
+        grid += line([(40, 25), (80, 25)], LIGHT, 2)
+        return rect(34, 8, 52, 62, LIGHT, 3.5, radius=4) + grid + filled_rect(40, 44, 40, 20, LIGHT, 2)
+
+    @menu_button(S + "MenuCustomTools")
+    def _menu_custom_tools():
+        # A program window with a launch arrow.
+        return (rect(28, 10, 64, 56, LIGHT, 3.5, radius=4) + line([(28, 24), (92, 24)], LIGHT, 3)
+                + path("M50 34 L72 46 L50 58 Z", LIGHT, 3, fill=LIGHT))
+
+    # The editor buttons of the external applications page: a coloured plate under the caption
+    # that the button writes in white.
+    C = S + "CustomTools/"
+    icon(C + "ChooseFileButton", 144, 40)(lambda: filled_rect(1, 1, 142, 38, BLUE, 6))
+    icon(C + "DeleteButton", 113, 40)(lambda: filled_rect(1, 1, 111, 38, RED, 6))
+    icon(C + "SaveButton", 143, 40)(lambda: filled_rect(1, 1, 141, 38, GREEN, 6))
+
+    # The arrow of a section header: a chevron pointing down.
+    icon(S + "DropDownArrow", 64, 64)(lambda: line([(18, 26), (32, 40), (46, 26)], DARK, 6))
 
     @item(P + "Magnifier")
     def _magnifier(): return d.magnifier_glyph(DARK, "+")

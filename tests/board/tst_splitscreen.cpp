@@ -16,12 +16,12 @@
 #include "document/bpage.h"
 #include "files/bdocumentmanager.h"
 #include "menus/modern/modernmenu.h"
+#include "panels/tooldialogs/pulloutwidget.h"
 #include "settingsui/sessionpresentationtools.h"
 #include "settingsui/sessiontoolsdialog.h"
 
 #include <QFileInfo>
 #include <QScreen>
-#include <QScrollArea>
 #include <QTest>
 #include <QUndoStack>
 
@@ -279,25 +279,32 @@ void TstSplitScreen::closingTheWindowAsksAboutAChangedHalfFirst()
 
 void TstSplitScreen::presentationToolsStartTheSplitScreen()
 {
-    auto *menu = m_window->findChild<ModernMenu *>(QStringLiteral("modernMenu"));
-    QVERIFY(menu);
-    SessionToolsDialog *panel = menu->sessionToolsDialog();
-    panel->showWidget(false, true);
+    // As a user: pull the session tools out at the window's edge, open Presentation Tools, press
+    // Split Screen.
+    m_window->setClassicMode(false);
+    PullOutWidget *handle = m_window->pullOutHandle(PullOutWidget::SessionTools);
+    QVERIFY(handle);
+    QTRY_VERIFY_WITH_TIMEOUT(handle->isVisible(), 10000);
+    auto *panel = qobject_cast<SessionToolsDialog *>(handle->controlledWidget());
+    QVERIFY(panel);
+    QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, handle->rect().center());
     // A panel that is still opening ignores a request to hide, as every kit pop-up does.
     QTRY_VERIFY_WITH_TIMEOUT(panel->isVisible() && !panel->isAnimationRunning(), 10000);
+    CustomWidget *button = panel->presentationButton();
+    QVERIFY(button->visibleRegion().boundingRect().contains(button->rect().center()));
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
     QCOMPARE(panel->currentPage(), static_cast<QWidget *>(panel->presentationPage()));
     CustomWidget *item = panel->presentationPage()->item(993);
     QVERIFY(item);
     QCOMPARE(item->text(), QStringLiteral("Split Screen"));
-    QVERIFY(item->isVisible());
-    // The last item lies below the page's fold: the user scrolls down to it first.
-    auto *area = panel->presentationPage()->findChild<QScrollArea *>();
-    QVERIFY(area);
-    area->ensureWidgetVisible(item);
     QTRY_VERIFY_WITH_TIMEOUT(item->visibleRegion().boundingRect().contains(item->rect().center()), 10000);
     QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, item->rect().center());
     QTRY_VERIFY_WITH_TIMEOUT(halvesVisible(), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!panel->isVisible(), 10000);
+    // The halves cover the screen side by side, the left one from the screen's left edge.
+    const QRect screen = m_window->screen()->geometry();
+    QCOMPARE(half(0)->geometry(), QRect(screen.x(), screen.y(), screen.width() / 2, screen.height()));
+    QCOMPARE(half(1)->geometry().left(), half(0)->geometry().right() + 1);
 }
 
 QTEST_MAIN(TstSplitScreen)

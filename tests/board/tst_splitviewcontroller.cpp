@@ -3,6 +3,7 @@
 #include "boardfixture.h"
 
 #include "app/settings.h"
+#include "board/boardpanels.h"
 #include "board/graphicsview.h"
 #include "board/selection.h"
 #include "board/splitview.h"
@@ -89,6 +90,7 @@ private slots:
     void toolsWithoutObjectsCreateNothing_data();
     void toolsWithoutObjectsCreateNothing();
     void borderFillGivesTheShapeUnderThePointItsColour();
+    void releaseWhileTheTextBarIsShownChangesNothing();
     void nothingOfAHalfReachesTheClass();
 
 private:
@@ -286,6 +288,32 @@ void TstSplitViewController::borderFillGivesTheShapeUnderThePointItsColour()
     half.tap(QPointF(500, 450));
     QCOMPARE(shape->pen().color(), QColor(Qt::green));
     QCOMPARE(half.steps(), steps + 1);
+}
+
+void TstSplitViewController::releaseWhileTheTextBarIsShownChangesNothing()
+{
+    Half half;
+    // The half's menu picks its first tool when it is made: wait for it before choosing one.
+    QTRY_VERIFY_WITH_TIMEOUT(half.view.menu(), 10000);
+    half.use(ToolSelection::T_TEXT);
+    const auto barShown = [&half] {
+        BoardPanels::TextEditor *bar = half.view.controller()->selection()->textEditUi();
+        return bar && bar->widget()->isVisible();
+    };
+    half.tap(QPointF(100, 100));
+    Selection *frame = half.view.controller()->selection();
+    QTRY_VERIFY_WITH_TIMEOUT(barShown(), 5000);
+    const int steps = half.steps();
+    const BObjectList editing = frame->selectedObjects();
+    QCOMPARE(editing.size(), 1);
+    const QPointF inside = frame->mapToScene(frame->boundingRect().center());
+
+    // A click into the text being edited: the release goes on to the text, nothing else changes.
+    half.tap(inside);
+    QCOMPARE(half.steps(), steps);
+    QVERIFY(barShown());
+    QVERIFY(frame->isTextEditMode());
+    QCOMPARE(frame->selectedObjects(), editing);
 }
 
 void TstSplitViewController::nothingOfAHalfReachesTheClass()

@@ -207,6 +207,15 @@ void TstCustomWidget::textWidensAndRestores()
     QCOMPARE(bounded.maximumWidth(), 10 + tw);
     bounded.setText(QString());
     QCOMPARE(bounded.maximumWidth(), 50);
+
+    // A caption of two lines is as wide as its wider line: two short lines fit as they are.
+    CustomWidget twoLines;
+    twoLines.setFixedSize(120, 120);
+    twoLines.show();
+    twoLines.setTextPixelSize(14);
+    twoLines.setText(QStringLiteral("Background\nThemes"), Qt::AlignHCenter | Qt::AlignBottom);
+    QCOMPARE(twoLines.width(), 120);
+    QVERIFY(twoLines.savedWidths().isEmpty());
 }
 
 void TstCustomWidget::setWidgetScale_data()
