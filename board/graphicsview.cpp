@@ -44,6 +44,7 @@ GraphicsView::GraphicsView(QWidget *parent, ToolSelection *tools)
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
     provideDrawingBufferGeometry();
+    _inkLayer.setRepaintRequester([this](const QRect &area) { viewport()->update(area); });
 }
 
 GraphicsView::~GraphicsView()

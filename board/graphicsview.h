@@ -134,4 +134,5 @@ private:
     bool _inkLayerEnabled = true;
     QRegion _paintRegion;
     bool _painting = false;
+    bool _inkLayerPainted = false;
 };

@@ -38,8 +38,17 @@ void GraphicsView::paintEvent(QPaintEvent *event)
 {
     _paintRegion = event->region();
     _painting = true;
+    _inkLayerPainted = false;
     QGraphicsView::paintEvent(event);
     _painting = false;
+    // The view draws no items where it finds none; the layer still learns that its objects there
+    // are gone, and renders that part again if it was refining it.
+    if (_inkLayerEnabled && !_inkLayerPainted && scene()) {
+        QPainter painter(viewport());
+        painter.setWorldTransform(viewportTransform());
+        _inkLayer.paint(&painter, _paintRegion, viewport()->size(), scene(), 0, nullptr,
+                        [](QPainter *, int, QGraphicsItem **) {});
+    }
 }
 
 // With indirect painting the view still finds the exposed items and keeps its own bookkeeping of
@@ -53,6 +62,7 @@ void GraphicsView::drawItems(QPainter *painter, int numItems, QGraphicsItem *ite
         return;
     }
     // The scene makes its own style options; the array is passed on only because the call wants one.
+    _inkLayerPainted = true;
     _inkLayer.paint(painter, _paintRegion, viewport()->size(), scene(), numItems, items,
                     [this, options](QPainter *target, int count, QGraphicsItem **list) {
                         QGraphicsView::drawItems(target, count, list, options);

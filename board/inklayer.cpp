@@ -1,5 +1,6 @@
 #include "board/inklayer.h"
 
+#include "board/inklayerstate.h"
 #include "board/toolselection.h"
 #include "document/bobject.h"
 #include "document/bpath.h"
@@ -9,21 +10,15 @@
 #include <QGraphicsScene>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QSet>
 
-#include <cmath>
 #include <limits>
+#include <typeinfo>
 
 namespace {
 
 // More separate dirty rectangles than this are merged into their bounding rectangle: a region of
 // thousands of pieces costs more to build than rendering the area in one go.
 const int MaxDirtyPieces = 32;
-
-bool isWhole(double value)
-{
-    return std::abs(value - std::round(value)) < 1e-6;
-}
 
 // The extra drawings a shape shows: circle centre, circle radius, inscribed circle.
 int extrasShown(const BPath *path)
@@ -32,49 +27,131 @@ int extrasShown(const BPath *path)
            (path->triangleShowInscribedCircle() ? 4 : 0);
 }
 
+// A frame's pass over thousands of objects waits mostly for memory: each object, and Qt's data of
+// its item, lie in allocations of their own that the view's own pass over them has pushed out of
+// the caches again. Asking for those of the objects a few places ahead lets the loads overlap.
+class ItemMemory : public QGraphicsItem
+{
+public:
+    static void prefetchObject(const QGraphicsItem *item)
+    {
+        // the object's own fields lie around its item part
+        const char *object = reinterpret_cast<const char *>(item);
+        for (int offset = -256; offset < 448; offset += 64)
+            __builtin_prefetch(object + offset);
+    }
+    static void prefetchItemData(const QGraphicsItem *item)
+    {
+        // a pointer to a protected member of the base reaches it in any item
+        constexpr auto data = &ItemMemory::d_ptr;
+        const char *itemData = reinterpret_cast<const char *>((item->*data).data());
+        for (int offset = 0; offset < 384; offset += 64)
+            __builtin_prefetch(itemData + offset);
+    }
+};
+const int PrefetchAhead = 6;
+
 } // namespace
+
+InkLayer::InkLayer() : d(new State)
+{
+    d->refineTimer.setSingleShot(true);
+    QObject::connect(&d->refineTimer, &QTimer::timeout, [state = d.get()] { state->refineTimeout(); });
+}
+
+InkLayer::~InkLayer() = default;
 
 void InkLayer::paint(QPainter *painter, const QRegion &exposed, const QSize &viewportSize,
                      QGraphicsScene *scene, int count, QGraphicsItem *items[], const DrawItems &drawItems)
 {
+    d->paint(painter, exposed, viewportSize, scene, count, items, drawItems);
+}
+
+void InkLayer::invalidate()
+{
+    d->resetDue = true;
+}
+
+void InkLayer::setRepaintRequester(const RequestRepaint &request)
+{
+    d->requestRepaint = request;
+}
+
+bool InkLayer::isRefining() const
+{
+    return !d->standIn.isEmpty();
+}
+
+int InkLayer::layeredCount() const
+{
+    return d->layeredCount;
+}
+
+qint64 InkLayer::renderedPixels() const
+{
+    return d->renderedPixels;
+}
+
+void InkLayer::State::paint(QPainter *painter, const QRegion &exposed, const QSize &viewportSize,
+                            QGraphicsScene *scene, int count, QGraphicsItem *items[],
+                            const DrawItems &drawItems)
+{
     const QTransform view = painter->worldTransform();
     const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    _toDevice = QTransform::fromScale(dpr, dpr);
+    toDevice = QTransform::fromScale(dpr, dpr);
     prepare(scene, view, (QSizeF(viewportSize) * dpr).toSize(), dpr);
-    if (_image.isNull()) {
+    if (image.isNull()) {
         // no memory for the layer (or no viewport): paint as the view does without one
-        _reset = true;
-        _layeredCount = 0;
+        resetDue = true;
+        layeredCount = 0;
         drawItems(painter, count, items);
         return;
     }
-    const QRegion area = dpr == 1.0 ? exposed : _toDevice.map(exposed);
-    ++_frame;
-    _renderedPixels = 0;
+    const QRegion area = dpr == 1.0 ? exposed : toDevice.map(exposed);
+    ++frame;
+    renderedPixels = 0;
 
-    const double split = gatherEntries(scene, view, dpr, area, count, items);
-    compareWithLayer(split);
+    takeRefineStep(area);
+    gatherAndCompare(scene, view, dpr, area, count, items);
     forgetVanished(area);
+    adoptLooks = false;
     flushDirty();
     renderStale(area, view, drawItems);
     drawLayer(painter, exposed);
     drawTheRest(painter, count, items, drawItems);
+    scheduleRefine(viewChanged);
+    viewChanged = false;
 }
 
-double InkLayer::gatherEntries(QGraphicsScene *scene, const QTransform &view, qreal dpr, const QRegion &area,
-                               int count, QGraphicsItem *items[])
+// The exposed top-level items, each compared with what the layer holds as soon as it is met, while
+// its data is at hand; children are painted with their top-level item. From the lowest stacking
+// value of an object still being drawn up nothing is layered.
+void InkLayer::State::gatherAndCompare(QGraphicsScene *scene, const QTransform &view, qreal dpr,
+                                       const QRegion &area, int count, QGraphicsItem *items[])
 {
-    // The exposed top-level items; children are painted with their top-level item.
     const QGraphicsItem *grabber = scene->mouseGrabberItem();
     double split = std::numeric_limits<double>::infinity();
-    QSet<QGraphicsItem *> parentsSeen;
-    _entries.clear();
+    QHash<const QGraphicsItem *, int> parents; // top-level items with children: their entry or -1
+    entries.clear();
+    entryOfItem.resize(count);
+    layeredCount = 0;
+    foundCount = 0;
+    int guess = 0;
     for (int i = 0; i < count; ++i) {
-        QGraphicsItem *top = items[i]->topLevelItem();
-        if (top != items[i]) {
-            if (parentsSeen.contains(top))
+        if (i + 2 * PrefetchAhead < count)
+            ItemMemory::prefetchObject(items[i + 2 * PrefetchAhead]);
+        if (i + PrefetchAhead < count)
+            ItemMemory::prefetchItemData(items[i + PrefetchAhead]);
+        entryOfItem[i] = -1;
+        QGraphicsItem *top = items[i]->parentItem() ? items[i]->topLevelItem() : items[i];
+        if (top != items[i] || !parents.isEmpty()) {
+            const auto seen = parents.constFind(top);
+            if (seen != parents.constEnd()) {
+                entryOfItem[i] = *seen;
                 continue;
-            parentsSeen.insert(top);
+            }
+            if (top != items[i])
+                parents.insert(top, -1);
         }
         if (!top->isVisible())
             continue;
@@ -86,161 +163,192 @@ double InkLayer::gatherEntries(QGraphicsScene *scene, const QTransform &view, qr
         // the view's own rule for the area an item may paint, in device pixels
         const QRect logical =
             top->deviceTransform(view).mapRect(local).toAlignedRect().adjusted(-1, -1, 1, 1);
-        entry.deviceRect = dpr == 1.0 ? logical : _toDevice.mapRect(QRectF(logical)).toAlignedRect();
+        entry.deviceRect = dpr == 1.0 ? logical : toDevice.mapRect(QRectF(logical)).toAlignedRect();
         if (!area.intersects(entry.deviceRect))
             continue;
-        entry.path = dynamic_cast<BPath *>(top);
+        // most objects are plain strokes, which need no search of the class tree
+        entry.path = typeid(*top) == typeid(BPath) ? static_cast<BPath *>(top) : dynamic_cast<BPath *>(top);
         entry.object = entry.path ? static_cast<BObject *>(entry.path) : dynamic_cast<BObject *>(top);
+        entry.z = top->zValue();
         entry.settled = isSettled(entry, grabber);
         if (!entry.settled)
-            split = qMin(split, top->zValue());
-        _entries.append(entry);
+            split = qMin(split, entry.z);
+        entry.layered = entry.settled && entry.z < split;
+        if (entry.layered)
+            compareWithLayer(entry, guess);
+        entryOfItem[i] = entries.size();
+        if (entry.hasChildren)
+            parents.insert(top, entries.size());
+        entries.append(entry);
     }
-    return split;
+    // Objects met before one still being drawn at or below their stacking value are not layered
+    // after all (the view lists objects by stacking order, so these are few and came last).
+    if (split != std::numeric_limits<double>::infinity()) {
+        for (Entry &entry : entries) {
+            if (entry.layered && entry.z >= split)
+                leaveOut(entry);
+        }
+    }
 }
 
-void InkLayer::compareWithLayer(double split)
+// One layered object against what the layer holds. Right after the view changed, the
+// transformed picture stands for the objects as they are now.
+void InkLayer::State::compareWithLayer(Entry &entry, int &guess)
 {
-    // Every layered object against what the layer holds.
-    _layeredCount = 0;
-    for (Entry &entry : _entries) {
-        entry.layered = entry.settled && entry.item->zValue() < split;
-        if (!entry.layered)
-            continue;
-        ++_layeredCount;
-        auto known = _looks.find(entry.item);
-        if (known != _looks.end() && known->comparable && stillLooksLike(*known, entry)) {
-            known->frame = _frame;
-            continue;
+    ++layeredCount;
+    ++foundCount;
+    entry.slot = slotOf(entry.item, guess);
+    if (entry.slot >= 0) {
+        guess = entry.slot + 1;
+        Look &known = looks[size_t(entry.slot)];
+        if (known.frame == frame)
+            --foundCount; // met twice in one frame
+        // a kind that cannot be compared is taken as the transformed picture shows it, too
+        if (known.comparable ? stillLooksLike(known, entry, adoptLooks) : adoptLooks) {
+            known.frame = frame;
+            known.deviceRect = entry.deviceRect.translated(-panned);
+            return;
         }
         Look look = lookOf(entry);
-        look.frame = _frame;
-        markDirty(look.deviceRect);
-        if (known == _looks.end()) {
-            _looks.insert(entry.item, look);
-        } else {
-            markDirty(known->deviceRect);
-            *known = look;
-        }
+        look.frame = frame;
+        // after a change of the view the earlier place is in the transformed picture
+        const QRect was = known.deviceRect.translated(panned);
+        markDirty(adoptLooks ? pictureTransform.mapRect(QRectF(was)).toAlignedRect().adjusted(-1, -1, 1, 1)
+                             : was);
+        markDirty(entry.deviceRect);
+        known = std::move(look);
+        return;
     }
+    // New to the layer. Right after a change of the view that is an object that came into view
+    // (rendered when refining) or one the earlier picture did not show (rendered now).
+    Look look = lookOf(entry);
+    look.frame = frame;
+    if (!adoptLooks || pictureCovers.intersects(entry.deviceRect))
+        markDirty(entry.deviceRect);
+    entry.slot = hold(std::move(look));
+    guess = entry.slot + 1;
 }
 
-void InkLayer::forgetVanished(const QRegion &area)
+// An object compared before the frame found that it is not layered: the layer lets go of it
+// like of any object no longer layered.
+void InkLayer::State::leaveOut(Entry &entry)
+{
+    entry.layered = false;
+    --layeredCount;
+    Look &look = looks[size_t(entry.slot)];
+    if (look.frame == frame) {
+        look.frame = 0;
+        --foundCount;
+    }
+    if (adoptLooks)
+        markDirty(entry.deviceRect); // the transformed picture shows it, and the view paints it too
+}
+
+void InkLayer::State::forgetVanished(const QRegion &area)
 {
     // Objects the layer holds in the exposed area that are no longer layered there: removed,
-    // hidden, moved away, or now above the split.
-    const QRect whole = _image.rect();
-    for (auto it = _looks.begin(); it != _looks.end();) {
-        if (it->frame != _frame && area.intersects(it->deviceRect)) {
-            markDirty(it->deviceRect);
-            it = _looks.erase(it);
-        } else if (!whole.intersects(it->deviceRect)) {
+    // hidden, moved away, or now above the split. None when the frame found every look. Right
+    // after a change of the view the looks are where the transformed picture shows them.
+    if (foundCount == int(slotOfItem.size()))
+        return;
+    const QRect whole = image.rect();
+    for (size_t slot = 0; slot < looks.size(); ++slot) {
+        const Look &look = looks[slot];
+        if (!look.item || look.frame == frame)
+            continue;
+        const QRect at = look.deviceRect.translated(panned);
+        if (adoptLooks) {
+            // where the transformed picture shows it
+            const QRect shown = pictureTransform.mapRect(QRectF(at)).toAlignedRect().adjusted(-1, -1, 1, 1);
+            if (area.intersects(shown))
+                markDirty(shown);
+            release(int(slot));
+        } else if (area.intersects(at)) {
+            markDirty(at);
+            release(int(slot));
+        } else if (!whole.intersects(at)) {
             // panned out of the layer: it holds none of its pixels any more
-            it = _looks.erase(it);
-        } else {
-            ++it;
+            release(int(slot));
         }
     }
 }
 
-void InkLayer::renderStale(const QRegion &area, const QTransform &view, const DrawItems &drawItems)
+void InkLayer::State::renderStale(const QRegion &area, const QTransform &view, const DrawItems &drawItems)
 {
-    const QRegion stale = _dirty & area;
+    const QRegion stale = dirty & area;
     if (!stale.isEmpty()) {
         render(stale, view, drawItems);
-        _dirty -= stale;
+        dirty -= stale;
+        standIn -= stale;
     }
 }
 
-void InkLayer::drawLayer(QPainter *painter, const QRegion &exposed) const
+void InkLayer::State::drawLayer(QPainter *painter, const QRegion &exposed) const
 {
-    // Whatever the layer shows in the exposed area belongs to an object it still knows.
-    if (_looks.isEmpty())
+    // Whatever the layer shows in the exposed area belongs to an object it still knows (or stands
+    // in for it until it is rendered again).
+    if (slotOfItem.isEmpty())
         return;
     painter->save();
     painter->resetTransform();
     painter->setOpacity(1.0);
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter->setClipRegion(exposed, Qt::IntersectClip);
-    painter->drawImage(QPointF(0, 0), _image);
+    painter->drawImage(QPointF(0, 0), image);
     painter->restore();
 }
 
-void InkLayer::drawTheRest(QPainter *painter, int count, QGraphicsItem *items[],
-                           const DrawItems &drawItems) const
+void InkLayer::State::drawTheRest(QPainter *painter, int count, QGraphicsItem *items[],
+                                  const DrawItems &drawItems) const
 {
     // Everything else in stacking order: the objects above the split and what is not an object.
     QVector<QGraphicsItem *> rest;
-    rest.reserve(count - _layeredCount);
+    rest.reserve(count - layeredCount);
     for (int i = 0; i < count; ++i) {
-        const auto known = _looks.constFind(items[i]->topLevelItem());
-        if (known == _looks.constEnd() || known->frame != _frame)
+        const int entry = entryOfItem[i];
+        if (entry < 0 || !entries[entry].layered)
             rest.append(items[i]);
     }
     if (!rest.isEmpty())
         drawItems(painter, rest.size(), rest.data());
 }
 
-void InkLayer::prepare(QGraphicsScene *scene, const QTransform &view, const QSize &size, qreal dpr)
+int InkLayer::State::slotOf(const QGraphicsItem *item, int guess) const
 {
-    if (_reset || scene != _scene || size != _image.size() || dpr != _dpr) {
-        _scene = scene;
-        _view = view;
-        reset(size, dpr);
-        return;
-    }
-    if (view == _view)
-        return;
-    // A pan moves the layer by whole device pixels; anything else renders it again.
-    const bool sameScale = view.m11() == _view.m11() && view.m12() == _view.m12() &&
-                           view.m21() == _view.m21() && view.m22() == _view.m22() &&
-                           view.m13() == _view.m13() && view.m23() == _view.m23() &&
-                           view.m33() == _view.m33();
-    const QPointF moved = QPointF(view.dx() - _view.dx(), view.dy() - _view.dy()) * dpr;
-    _view = view;
-    if (sameScale && isWhole(moved.x()) && isWhole(moved.y()))
-        shift(QPoint(int(std::round(moved.x())), int(std::round(moved.y()))));
-    else
-        reset(size, dpr);
+    if (guess < int(looks.size()) && looks[size_t(guess)].item == item)
+        return guess;
+    return slotOfItem.value(item, -1);
 }
 
-void InkLayer::reset(const QSize &size, qreal dpr)
+int InkLayer::State::hold(Look &&look)
 {
-    _reset = false;
-    _dpr = dpr;
-    if (_image.size() != size)
-        _image = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    _image.setDevicePixelRatio(dpr);
-    _image.fill(Qt::transparent);
-    _looks.clear();
-    _pendingDirty.clear();
-    _dirty = QRegion(_image.rect());
+    int slot;
+    if (!freeSlots.isEmpty()) {
+        slot = freeSlots.takeLast();
+        looks[size_t(slot)] = std::move(look);
+    } else {
+        slot = int(looks.size());
+        looks.push_back(std::move(look));
+    }
+    slotOfItem.insert(looks[size_t(slot)].item, slot);
+    return slot;
 }
 
-void InkLayer::shift(const QPoint &offset)
+void InkLayer::State::release(int slot)
 {
-    const QRect whole = _image.rect();
-    if (qAbs(offset.x()) >= whole.width() || qAbs(offset.y()) >= whole.height()) {
-        reset(_image.size(), _dpr);
-        return;
-    }
-    QImage moved(_image.size(), QImage::Format_ARGB32_Premultiplied);
-    moved.setDevicePixelRatio(_dpr);
-    moved.fill(Qt::transparent);
-    {
-        QPainter painter(&moved);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QPointF(offset) / _dpr, _image);
-    }
-    _image = moved;
-    _dirty.translate(offset);
-    _dirty &= whole;
-    _dirty += QRegion(whole) - QRegion(whole.translated(offset));
-    for (Look &look : _looks)
-        look.deviceRect.translate(offset);
+    slotOfItem.remove(looks[size_t(slot)].item);
+    looks[size_t(slot)] = Look();
+    freeSlots.append(slot);
 }
 
-bool InkLayer::isSettled(const Entry &entry, const QGraphicsItem *grabber)
+void InkLayer::State::forgetAll()
+{
+    looks.clear();
+    slotOfItem.clear();
+    freeSlots.clear();
+}
+
+bool InkLayer::State::isSettled(const Entry &entry, const QGraphicsItem *grabber)
 {
     // Frames, handles, lassos and tools change with every move; they are painted each frame.
     if (!entry.object)
@@ -254,14 +362,15 @@ bool InkLayer::isSettled(const Entry &entry, const QGraphicsItem *grabber)
     return !(animation && animation->isRunning());
 }
 
-InkLayer::Look InkLayer::lookOf(const Entry &entry) const
+InkLayer::State::Look InkLayer::State::lookOf(const Entry &entry) const
 {
     const QGraphicsItem *item = entry.item;
     Look look;
-    look.deviceRect = entry.deviceRect;
+    look.item = entry.item;
+    look.deviceRect = entry.deviceRect.translated(-panned);
     look.bounds = entry.bounds;
     look.sceneTransform = item->sceneTransform();
-    look.z = item->zValue();
+    look.z = entry.z;
     look.opacity = item->effectiveOpacity();
     // A stroke is known in full; other kinds, a stroke with parts of its own or an effect, and
     // fancy ink with its layered inks are rendered again whenever they are exposed.
@@ -274,8 +383,7 @@ InkLayer::Look InkLayer::lookOf(const Entry &entry) const
     look.usesCache = path->usesCache();
     look.cacheValid = path->isCacheValid();
     if (look.usesCache && look.cacheValid) {
-        const QPixmap pixmap = path->cachePixmap();
-        look.pixmapKey = pixmap.isNull() ? 0 : pixmap.cacheKey();
+        look.pixmap = path->cachePixmap();
         look.cacheOffset = path->cacheOffset();
         look.cacheOpacity = path->cacheOpacity();
     }
@@ -290,71 +398,72 @@ InkLayer::Look InkLayer::lookOf(const Entry &entry) const
 }
 
 // Compares in place, without copies: this runs for every layered object of every frame.
-bool InkLayer::stillLooksLike(const Look &known, const Entry &entry)
+bool InkLayer::State::stillLooksLike(const Look &known, const Entry &entry, bool anywhere) const
 {
     const QGraphicsItem *item = entry.item;
-    if (known.deviceRect != entry.deviceRect || known.bounds != entry.bounds || known.z != item->zValue() ||
-        known.opacity != item->effectiveOpacity() || known.sceneTransform != item->sceneTransform())
+    if ((!anywhere && known.deviceRect != entry.deviceRect.translated(-panned)) ||
+        known.bounds != entry.bounds || known.z != entry.z || entry.hasChildren)
         return false;
     const BPath *path = entry.path;
     if (!path || known.type != path->objectType() || known.usesCache != path->usesCache() ||
         known.cacheValid != path->isCacheValid())
         return false;
     if (known.usesCache && known.cacheValid) {
-        const QPixmap &pixmap = path->cachePixmap();
-        if (known.pixmapKey != (pixmap.isNull() ? 0 : pixmap.cacheKey()) ||
+        // the same pixmap data, which nobody painted on since (that would have detached it)
+        if (path->cachePixmap().handle() != known.pixmap.handle() ||
             known.cacheOffset != path->cacheOffset() || known.cacheOpacity != path->cacheOpacity())
             return false;
     }
     return known.pen == path->pen() && known.brush == path->brush() && known.path == path->path() &&
            known.markers == path->endMarkers() && known.shapeRect == path->shapeInitRect() &&
            known.lastWidth == path->lastWidth() && known.showFlags == extrasShown(path) &&
-           !entry.hasChildren && !item->graphicsEffect();
+           known.opacity == item->effectiveOpacity() && known.sceneTransform == item->sceneTransform() &&
+           !item->graphicsEffect();
 }
 
-void InkLayer::markDirty(const QRect &rect)
+void InkLayer::State::markDirty(const QRect &rect)
 {
     if (!rect.isEmpty())
-        _pendingDirty.append(rect);
+        pendingDirty.append(rect);
 }
 
-void InkLayer::flushDirty()
+void InkLayer::State::flushDirty()
 {
-    if (_pendingDirty.isEmpty())
+    if (pendingDirty.isEmpty())
         return;
-    if (_pendingDirty.size() > MaxDirtyPieces) {
+    if (pendingDirty.size() > MaxDirtyPieces) {
         QRect bounds;
-        for (const QRect &rect : qAsConst(_pendingDirty))
+        for (const QRect &rect : qAsConst(pendingDirty))
             bounds |= rect;
-        _dirty += bounds & _image.rect();
+        dirty += bounds & image.rect();
     } else {
-        for (const QRect &rect : qAsConst(_pendingDirty))
-            _dirty += rect & _image.rect();
+        for (const QRect &rect : qAsConst(pendingDirty))
+            dirty += rect & image.rect();
     }
-    _pendingDirty.clear();
+    pendingDirty.clear();
 }
 
 // Renders the layered objects into the given part of the layer, piece by piece. Each piece gets a
 // painter on exactly its pixels, so an object that sets its own clip cannot paint beyond it.
-void InkLayer::render(const QRegion &area, const QTransform &view, const DrawItems &drawItems)
+void InkLayer::State::render(const QRegion &area, const QTransform &view, const DrawItems &drawItems)
 {
-    const int stride = _image.bytesPerLine();
+    const int stride = image.bytesPerLine();
     QVector<QGraphicsItem *> pieceItems;
     for (const QRect &piece : area) {
         pieceItems.clear();
-        for (const Entry &entry : qAsConst(_entries)) {
+        for (const Entry &entry : qAsConst(entries)) {
             if (entry.layered && entry.deviceRect.intersects(piece))
                 pieceItems.append(entry.item);
         }
-        QImage target(_image.bits() + piece.y() * stride + piece.x() * 4, piece.width(), piece.height(),
+        QImage target(image.bits() + piece.y() * stride + piece.x() * 4, piece.width(), piece.height(),
                       stride, QImage::Format_ARGB32_Premultiplied);
-        target.setDevicePixelRatio(_dpr);
+        target.setDevicePixelRatio(dpr);
         target.fill(Qt::transparent);
-        _renderedPixels += qint64(piece.width()) * piece.height();
+        renderedPixels += qint64(piece.width()) * piece.height();
         if (pieceItems.isEmpty())
             continue;
         QPainter painter(&target);
-        painter.setWorldTransform(view * QTransform::fromTranslate(-piece.x() / _dpr, -piece.y() / _dpr));
+        painter.setWorldTransform(view * QTransform::fromTranslate(-piece.x() / dpr, -piece.y() / dpr));
         drawItems(&painter, pieceItems.size(), pieceItems.data());
     }
 }

@@ -1,18 +1,12 @@
 #pragma once
 
-#include <QBrush>
-#include <QHash>
-#include <QImage>
-#include <QPainterPath>
-#include <QPen>
+#include <QRect>
 #include <QRegion>
-#include <QTransform>
-#include <QVector>
+#include <QSize>
 
 #include <functional>
+#include <memory>
 
-class BObject;
-class BPath;
 class QGraphicsItem;
 class QGraphicsScene;
 class QPainter;
@@ -27,90 +21,40 @@ class QPainter;
 // opacity and, for strokes, pen, path and cache pixmap) with what the layer holds, and renders
 // again where anything changed, appeared or went away. Kinds whose look cannot be compared are
 // rendered again whenever they are exposed. One layer serves one view.
+//
+// A pan moves the layer by whole pixels. A zoom (or any other change of the view) shows the
+// layer's picture transformed at once, and renders it again piece by piece when the view is idle;
+// until then the layer is "refining".
 class InkLayer
 {
 public:
     // Paints a list of items the way the view does (the view's own drawItems).
     using DrawItems = std::function<void(QPainter *painter, int count, QGraphicsItem **items)>;
+    // Asks the view to repaint a part of its viewport (viewport coordinates).
+    using RequestRepaint = std::function<void(const QRect &area)>;
+
+    InkLayer();
+    ~InkLayer();
+    InkLayer(const InkLayer &) = delete;
+    InkLayer &operator=(const InkLayer &) = delete;
 
     // One frame: the exposed items in stacking order, as the view found them. The painter is the
     // viewport's, with the view transform as its world transform.
     void paint(QPainter *painter, const QRegion &exposed, const QSize &viewportSize, QGraphicsScene *scene,
                int count, QGraphicsItem *items[], const DrawItems &drawItems);
     // Everything is rendered again at the next frame.
-    void invalidate() { _reset = true; }
+    void invalidate();
+    // How the layer gets the repaints that render a transformed picture again; without one it is
+    // rendered again at once at every zoom.
+    void setRepaintRequester(const RequestRepaint &request);
 
+    // Part of the layer still shows a transformed picture of an earlier view.
+    bool isRefining() const;
     // What the last frame did, for tests and benchmarks.
-    int layeredCount() const { return _layeredCount; }
-    qint64 renderedPixels() const { return _renderedPixels; }
+    int layeredCount() const;
+    qint64 renderedPixels() const;
 
 private:
-    // What an object shows, as far as it can be compared.
-    struct Look
-    {
-        QRect deviceRect; // device pixels the object may paint
-        QRectF bounds;
-        QTransform sceneTransform;
-        qreal z = 0;
-        qreal opacity = 1;
-        bool comparable = false;
-        int type = 0;
-        bool usesCache = false;
-        bool cacheValid = false;
-        qint64 pixmapKey = 0;
-        QPoint cacheOffset;
-        qreal cacheOpacity = 1;
-        QPen pen;
-        QBrush brush;
-        QPainterPath path;
-        QHash<int, QPainterPath> markers;
-        QRectF shapeRect;
-        double lastWidth = 0;
-        int showFlags = 0;
-        quint64 frame = 0; // the frame that last found it in the layer
-    };
-    struct Entry
-    {
-        QGraphicsItem *item = nullptr;
-        BObject *object = nullptr;
-        BPath *path = nullptr;
-        QRect deviceRect;
-        QRectF bounds;
-        bool hasChildren = false;
-        bool settled = false;
-        bool layered = false;
-    };
-
-    void prepare(QGraphicsScene *scene, const QTransform &view, const QSize &size, qreal dpr);
-    // The phases of paint, in order. gatherEntries returns the lowest stacking value of an
-    // object still being drawn (infinity when none): from there up nothing is layered.
-    double gatherEntries(QGraphicsScene *scene, const QTransform &view, qreal dpr, const QRegion &area,
-                         int count, QGraphicsItem *items[]);
-    void compareWithLayer(double split);
-    void forgetVanished(const QRegion &area);
-    void renderStale(const QRegion &area, const QTransform &view, const DrawItems &drawItems);
-    void drawLayer(QPainter *painter, const QRegion &exposed) const;
-    void drawTheRest(QPainter *painter, int count, QGraphicsItem *items[], const DrawItems &drawItems) const;
-    void reset(const QSize &size, qreal dpr);
-    void shift(const QPoint &offset);
-    Look lookOf(const Entry &entry) const;
-    static bool stillLooksLike(const Look &known, const Entry &entry);
-    static bool isSettled(const Entry &entry, const QGraphicsItem *grabber);
-    void markDirty(const QRect &rect);
-    void flushDirty();
-    void render(const QRegion &area, const QTransform &view, const DrawItems &drawItems);
-
-    QImage _image;
-    qreal _dpr = 1;
-    QTransform _view;
-    QGraphicsScene *_scene = nullptr;
-    bool _reset = true;
-    QRegion _dirty;
-    QVector<QRect> _pendingDirty;
-    QHash<QGraphicsItem *, Look> _looks;
-    QVector<Entry> _entries;
-    QTransform _toDevice;
-    quint64 _frame = 0;
-    int _layeredCount = 0;
-    qint64 _renderedPixels = 0;
+    struct State;
+    std::unique_ptr<State> d;
 };

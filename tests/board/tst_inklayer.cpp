@@ -1,5 +1,7 @@
 // The board view's settled-ink layer: whatever happens on the page, the view shows the same
-// picture as when it paints every object itself, and an unchanged frame renders nothing again.
+// picture as when it paints every object itself, and an unchanged frame renders nothing again. A
+// zoom or a pan by part of a pixel shows the layer transformed at once and renders it again when
+// the view is idle: once it has, the picture is the same as well.
 #include "boardfixture.h"
 
 #include "board/graphicsview.h"
@@ -16,6 +18,7 @@
 namespace {
 
 enum Scenario { Unchanged, StrokeBeingDrawn, MiddleStrokeDeletedAndUndone, SelectedStrokeMoved, MoveUndone };
+enum ViewChange { ZoomIn, ZoomOut, ZoomSteps, ZoomThenDelete, PanWholePixels, PanPartOfAPixel };
 
 // The largest difference of any colour channel between two pictures of the same size.
 int largestDifference(const QImage &a, const QImage &b)
@@ -48,6 +51,8 @@ private slots:
     void layerShowsWhatPaintingEveryObjectShows_data();
     void layerShowsWhatPaintingEveryObjectShows();
     void unchangedFrameRendersNothingAgain();
+    void viewChangeSettlesToThePicturePaintedFromScratch_data();
+    void viewChangeSettlesToThePicturePaintedFromScratch();
 
 private:
     void useTool(int tool, int width, const QColor &colour);
@@ -131,6 +136,8 @@ void TstInkLayer::compareWithPaintingEveryObject(const char *step)
     QApplication::processEvents();
     GraphicsView *view = board->view;
     QVERIFY(view->isInkLayerEnabled());
+    // after a zoom the layer is rendered again in steps, each when the view is idle
+    QTRY_VERIFY_WITH_TIMEOUT(!view->inkLayer().isRefining(), 20000);
     reference->setTransform(view->transform());
     reference->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value());
     reference->verticalScrollBar()->setValue(view->verticalScrollBar()->value());
@@ -233,6 +240,69 @@ void TstInkLayer::unchangedFrameRendersNothingAgain()
     view->viewport()->grab();
     QCOMPARE(view->inkLayer().layeredCount(), 25);
     QCOMPARE(view->inkLayer().renderedPixels(), qint64(0));
+}
+
+void TstInkLayer::viewChangeSettlesToThePicturePaintedFromScratch_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<bool>("transformsPicture");
+    QTest::newRow("zoomed in to 2") << int(ZoomIn) << true;
+    QTest::newRow("zoomed out to a half") << int(ZoomOut) << true;
+    QTest::newRow("zoomed in three steps with no idle moment between") << int(ZoomSteps) << true;
+    QTest::newRow("zoomed in, then the middle stroke deleted before the view was idle")
+        << int(ZoomThenDelete) << true;
+    QTest::newRow("panned by whole pixels twice, then the middle stroke deleted")
+        << int(PanWholePixels) << false;
+    QTest::newRow("panned by part of a pixel") << int(PanPartOfAPixel) << true;
+}
+
+void TstInkLayer::viewChangeSettlesToThePicturePaintedFromScratch()
+{
+    QFETCH(int, change);
+    QFETCH(bool, transformsPicture);
+    drawInk();
+    GraphicsView *view = board->view;
+    view->viewport()->grab();
+    auto frameAfter = [view](const QTransform &transform) {
+        view->setTransform(transform);
+        view->viewport()->grab();
+    };
+    switch (ViewChange(change)) {
+    case ZoomIn:
+    case ZoomThenDelete:
+        view->setZoom(2.0, false);
+        view->viewport()->grab();
+        break;
+    case ZoomOut:
+        view->setZoom(0.5, false);
+        view->viewport()->grab();
+        break;
+    case ZoomSteps:
+        for (double zoom : {1.1, 1.2, 1.3}) {
+            view->setZoom(zoom, false);
+            view->viewport()->grab();
+        }
+        break;
+    case PanWholePixels:
+        frameAfter(view->transform() * QTransform::fromTranslate(37, -23));
+        frameAfter(view->transform() * QTransform::fromTranslate(-90, 41));
+        break;
+    case PanPartOfAPixel:
+        frameAfter(view->transform() * QTransform::fromTranslate(10.5, 0.25));
+        break;
+    }
+    const qint64 wholeViewport = qint64(view->viewport()->width()) * view->viewport()->height();
+    QCOMPARE(view->inkLayer().isRefining(), transformsPicture);
+    // the frame of the change did not render the page again
+    QVERIFY2(view->inkLayer().renderedPixels() < wholeViewport / 4,
+             qPrintable(QString::number(view->inkLayer().renderedPixels())));
+    if (change == ZoomThenDelete || change == PanWholePixels) {
+        // the vertical stroke, where the view shows it now
+        QVERIFY(board->controller->selectAt(QPointF(400, 90)));
+        board->controller->itemDelete();
+        QCOMPARE(board->page()->objects().size(), 24);
+    }
+    compareWithPaintingEveryObject("the view changed and idle");
 }
 
 QTEST_MAIN(TstInkLayer)
