@@ -30,6 +30,15 @@ int extrasShown(const BPath *path)
 // A frame's pass over thousands of objects waits mostly for memory: each object, and Qt's data of
 // its item, lie in allocations of their own that the view's own pass over them has pushed out of
 // the caches again. Asking for those of the objects a few places ahead lets the loads overlap.
+inline void prefetch(const char *address)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    Q_UNUSED(address)
+#endif
+}
+
 class ItemMemory : public QGraphicsItem
 {
 public:
@@ -38,7 +47,7 @@ public:
         // the object's own fields lie around its item part
         const char *object = reinterpret_cast<const char *>(item);
         for (int offset = -256; offset < 448; offset += 64)
-            __builtin_prefetch(object + offset);
+            prefetch(object + offset);
     }
     static void prefetchItemData(const QGraphicsItem *item)
     {
@@ -46,7 +55,7 @@ public:
         constexpr auto data = &ItemMemory::d_ptr;
         const char *itemData = reinterpret_cast<const char *>((item->*data).data());
         for (int offset = 0; offset < 384; offset += 64)
-            __builtin_prefetch(itemData + offset);
+            prefetch(itemData + offset);
     }
 };
 const int PrefetchAhead = 6;

@@ -1,5 +1,6 @@
 #include "board/splitscreencontroller.h"
 
+#include "app/platform/windowframe.h"
 #include "app/settings.h"
 #include "app/usermessage.h"
 #include "board/splitview.h"
@@ -14,8 +15,6 @@
 
 namespace {
 const int halfCount = 2;
-// A framed half is moved this far left of its slot, so the frames of the two meet.
-const int windowModeShift = 8;
 } // namespace
 
 SplitScreenController::SplitScreenController(QObject *parent) : QObject(parent) {}
@@ -78,7 +77,8 @@ void SplitScreenController::placeViews()
         half->setGeometry(x, y, width, height);
         if (windowMode) {
             half->move(x, y);
-            half->move(half->pos().x() - windowModeShift, half->pos().y());
+            // A framed half's visible edge comes to its slot, past the desktop's hidden border.
+            half->move(half->pos().x() - Platform::invisibleFrameBorder(), half->pos().y());
         }
         x += width;
     }

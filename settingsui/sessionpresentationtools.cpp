@@ -1,15 +1,14 @@
 #include "settingsui/sessionpresentationtools.h"
 
-#include "app/processhelpers.h"
 #include "app/settings.h"
 #include "app/widgetscaling.h"
 #include "board/toolselection.h"
 #include "menus/modern/modernmenubussines.h"
+#include "settingsui/sessionpage.h"
 
 #include <QDebug>
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,20 +42,13 @@ SessionPresentationTools::SessionPresentationTools(QWidget *parent) : CustomWidg
 {
     setObjectName(QStringLiteral("presentation"));
     setWindowTitle(QStringLiteral("Form"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *area = new QScrollArea(this);
-    layout->addWidget(area);
-    auto *content = new CustomWidget(area);
-    content->setThemeObject(QStringLiteral("SessionTools"));
+    CustomWidget *content = SessionPage::scrolledContent(this);
     auto *contentLayout = new QVBoxLayout(content);
     m_grid = new QWidget(content);
     m_grid->setObjectName(QStringLiteral("widgetPresentation"));
     auto *grid = new QGridLayout(m_grid);
     contentLayout->addWidget(m_grid);
     contentLayout->addStretch(1);
-    area->setWidget(content);
-    setUpPageScrolling(area);
 
     int index = 0;
     for (const ItemRow &row : itemRows) {
@@ -89,8 +81,9 @@ CustomWidget *SessionPresentationTools::makeItem(QWidget *parent, QGridLayout *g
                                    Qt::KeepAspectRatio);
     entry->setProperty("id", id);
     entry->setThemeObject(QStringLiteral("SessionToolsItem"));
-    entry->setText(label, Qt::AlignHCenter | Qt::AlignBottom);
+    // Elided before the label comes, so that a long label never widens the item.
     entry->setTextElided(true);
+    entry->setText(label, Qt::AlignHCenter | Qt::AlignBottom);
     fitItemText(entry);
     grid->addWidget(entry, index / 3, index % 3);
     return entry;
@@ -106,15 +99,6 @@ void SessionPresentationTools::fitItemText(CustomWidget *entry)
         font.setPixelSize(size);
     }
     entry->setTextPixelSize(qMax(size, 1));
-}
-
-void SessionPresentationTools::setUpPageScrolling(QScrollArea *area)
-{
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    enableDragScrolling(area);
 }
 
 void SessionPresentationTools::presentationItemClicked()

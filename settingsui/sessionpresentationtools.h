@@ -7,7 +7,6 @@
 
 class ModernMenuBussines;
 class QGridLayout;
-class QScrollArea;
 
 // The Presentation Tools page of the session tools panel: a grid of tool items, each asking the
 // main tool selection to open its tool (split screen among them), or toggling the quick-pen bar;
@@ -29,8 +28,6 @@ public:
                                   const QString &iconPath, const QString &label);
     // The label at the largest size, from 0.122 of the item's height down, that fits its width.
     static void fitItemText(CustomWidget *item);
-    // The kinetic, bar-less scrolling of the panel's pages.
-    static void setUpPageScrolling(QScrollArea *area);
 
 signals:
     void hideWidgetRequest();

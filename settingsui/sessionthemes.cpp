@@ -5,12 +5,11 @@
 #include "board/toolselection.h"
 #include "document/pagebackground.h"
 #include "settingsui/customsessionsubmenubutton.h"
-#include "settingsui/sessionpresentationtools.h"
+#include "settingsui/sessionpage.h"
 
 #include <QDir>
 #include <QFrame>
 #include <QGridLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,31 +28,16 @@ const QRgb kSolidColours[] = {
     qRgb(102, 61, 0),
 };
 
-QFrame *separator(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setLineWidth(2);
-    line->setStyleSheet(QStringLiteral("color: rgb(66, 71, 82);"));
-    return line;
-}
-
 } // namespace
 
 SessionThemes::SessionThemes(QWidget *parent) : CustomWidget(parent)
 {
     setObjectName(QStringLiteral("backgrounds"));
     setWindowTitle(QStringLiteral("Form"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *area = new QScrollArea(this);
-    layout->addWidget(area);
-    auto *content = new CustomWidget(area);
+    CustomWidget *content = SessionPage::scrolledContent(this);
     auto *contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(0);
-    SessionPresentationTools::setUpPageScrolling(area);
     m_groups.reserve(6);
 
     // Groups appear in page order; a group whose pictures are not shipped is left out.
@@ -93,9 +77,6 @@ SessionThemes::SessionThemes(QWidget *parent) : CustomWidget(parent)
     m_groups.last().line->hide();
     m_groups.last().line = nullptr;
     contentLayout->addStretch(1);
-    area->setWidget(content);
-
-    content->setThemeObject(QStringLiteral("SessionTools"));
     connect(Settings::instance(), &Settings::scaleUpdateRequest, this, &SessionThemes::updateScale);
     solid->header->setOpen(true);
 }
@@ -114,7 +95,7 @@ SessionThemes::Group *SessionThemes::addGroup(QVBoxLayout *content, const QStrin
     group.grid->setSpacing(10);
     group.grid->setContentsMargins(10, 10, 10, 10);
     group.grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    group.line = separator(parent);
+    group.line = SessionPage::separator(parent, QString());
     content->addWidget(group.header);
     content->addWidget(group.tiles);
     content->addWidget(group.line);

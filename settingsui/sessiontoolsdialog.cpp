@@ -3,29 +3,14 @@
 #include "app/settings.h"
 #include "app/widgetscaling.h"
 #include "settingsui/sessioncustomtools.h"
+#include "settingsui/sessionpage.h"
 #include "settingsui/sessionpresentationtools.h"
 #include "settingsui/sessionthemes.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-QFrame *separator(QWidget *parent, const QString &name)
-{
-    auto *line = new QFrame(parent);
-    line->setObjectName(name);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setLineWidth(2);
-    line->setStyleSheet(QStringLiteral("color: rgb(66, 71, 82);"));
-    return line;
-}
-
-} // namespace
 
 SessionToolsDialog::SessionToolsDialog(QWidget *parent) : CustomWidget(parent)
 {
@@ -46,7 +31,7 @@ SessionToolsDialog::SessionToolsDialog(QWidget *parent) : CustomWidget(parent)
     m_label->setAlignment(Qt::AlignCenter);
     titleLayout->addWidget(m_label);
     layout->addWidget(m_titleWidget);
-    layout->addWidget(separator(this, QStringLiteral("line_2")));
+    layout->addWidget(SessionPage::separator(this, QStringLiteral("line_2")));
 
     m_menuWidget = new CustomWidget(this);
     m_menuWidget->setObjectName(QStringLiteral("menuWidget"));
@@ -55,7 +40,7 @@ SessionToolsDialog::SessionToolsDialog(QWidget *parent) : CustomWidget(parent)
     menuLayout->setSpacing(5);
     menuLayout->setContentsMargins(5, 5, 5, 5);
     layout->addWidget(m_menuWidget);
-    layout->addWidget(separator(this, QStringLiteral("line")));
+    layout->addWidget(SessionPage::separator(this, QStringLiteral("line")));
 
     m_stack = new QStackedWidget(this);
     m_stack->setObjectName(QStringLiteral("stackedWidget"));

@@ -112,7 +112,7 @@ void TstSplitScreen::startShowsTwoHalvesInTheChosenLayout_data()
     QTest::addColumn<bool>("frameless");
     QTest::newRow("full screen: the screen in two frameless halves") << 0 << false << true;
     QTest::newRow("full screen of a windowed program: the available area in two") << 0 << true << true;
-    QTest::newRow("window mode: framed halves as tall as the window, 8 pixels left") << 1 << false << false;
+    QTest::newRow("window mode: framed halves as tall as the window, from its top") << 1 << false << false;
 }
 
 void TstSplitScreen::startShowsTwoHalvesInTheChosenLayout()
@@ -128,11 +128,9 @@ void TstSplitScreen::startShowsTwoHalvesInTheChosenLayout()
     const int width = area.width() / 2;
     int top = area.y();
     int height = area.height();
-    int shift = 0;
     if (mode == 1) {
         top = m_window->y();
         height = m_window->height();
-        shift = -8;
     }
 
     ViewController::instance()->startSplitScreen();
@@ -142,8 +140,7 @@ void TstSplitScreen::startShowsTwoHalvesInTheChosenLayout()
         SplitView *view = half(i);
         QCOMPARE(view->objectName(), QStringLiteral("split_%1").arg(i));
         QCOMPARE(view->parentWidget(), static_cast<QWidget *>(m_window.get()));
-        QTRY_COMPARE_WITH_TIMEOUT(view->geometry(), QRect(area.x() + i * width + shift, top, width, height),
-                                  10000);
+        QTRY_COMPARE_WITH_TIMEOUT(view->geometry(), QRect(area.x() + i * width, top, width, height), 10000);
         QCOMPARE(bool(view->windowFlags() & Qt::FramelessWindowHint), frameless);
         QVERIFY(view->windowFlags() & Qt::WindowStaysOnTopHint);
     }

@@ -308,8 +308,10 @@ void TstSplitViewController::releaseWhileTheTextBarIsShownChangesNothing()
     QCOMPARE(editing.size(), 1);
     const QPointF inside = frame->mapToScene(frame->boundingRect().center());
 
-    // A click into the text being edited: the release goes on to the text, nothing else changes.
-    half.tap(inside);
+    // Typed words, then a drag over them in the text being edited: the release goes on to the
+    // text, and the typing becomes a step only when the edit ends.
+    QTest::keyClicks(half.viewport(), QStringLiteral("abc"));
+    half.draw(inside - QPointF(20, 0), inside + QPointF(20, 0));
     QCOMPARE(half.steps(), steps);
     QVERIFY(barShown());
     QVERIFY(frame->isTextEditMode());
