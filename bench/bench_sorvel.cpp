@@ -1,6 +1,7 @@
 // Saving and opening a native document of 100 pages with 500 strokes each, and the package part of
 // it alone. bench/zipfile_compare.py writes and reads the same entries with Python's zipfile:
-//   build/bench/bench_sorvel --benchmark_out=...; python3 bench/zipfile_compare.py <kept file>
+//   build/bench/bench_sorvel --benchmark_repetitions=5 --benchmark_out=<json>
+//   python3 bench/zipfile_compare.py <kept file> <json>      (the medians are compared)
 // The document is kept as $SORVEL_BENCH_KEEP (default: sorvel-bench.sorvel in the temp folder).
 #include "bench/support/benchsupport.h"
 #include "board/toolselection.h"

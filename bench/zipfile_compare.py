@@ -54,7 +54,13 @@ def main():
 
     if len(sys.argv) > 2:
         with open(sys.argv[2]) as f:
-            results = {b['name']: b for b in json.load(f)['benchmarks']}
+            benchmarks = json.load(f)['benchmarks']
+        results = {b['name']: b for b in benchmarks}
+        # the first save of a run also builds every object's map of known values for the first time
+        for b in benchmarks:
+            if b['name'] == 'BM_SaveDocument/password:0' and b.get('repetition_index', 0) == 0:
+                results['first save'] = b
+                break
 
         def ms(name):
             b = results.get(name + '_median') or results.get(name)
@@ -66,6 +72,7 @@ def main():
         for label, name, key in [('package write', 'BM_PackageOnly/read:0', 'write'),
                                  ('package read', 'BM_PackageOnly/read:1', 'read'),
                                  ('whole save', 'BM_SaveDocument/password:0', 'write'),
+                                 ('first save', 'first save', 'write'),
                                  ('whole open', 'BM_OpenDocument/password:0', 'read')]:
             ours = ms(name)
             if ours is not None:

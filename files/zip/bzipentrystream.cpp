@@ -39,14 +39,31 @@ qint64 BZipEntryStream::writeData(const char *data, qint64 size)
         if (m_failed)
             return -1;
     }
+    // The chunk is handed before it would outgrow its memory; deflating gives the same bytes
+    // wherever the input is cut.
+    if (!m_pending.isEmpty() && m_pending.size() + size > HandSize)
+        handPending();
     m_pending.append(data, int(size));
-    if (m_pending.size() >= HandSize) {
-        QByteArray chunk;
-        chunk.swap(m_pending);
-        m_pending.reserve(HandSize);
-        hand(std::move(chunk), false);
-    }
+    if (m_pending.size() >= HandSize)
+        handPending();
     return size;
+}
+
+void BZipEntryStream::handPending()
+{
+    QByteArray chunk;
+    chunk.swap(m_pending);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_spare.empty()) {
+            m_pending.swap(m_spare.front());
+            m_spare.pop_front();
+        }
+    }
+    // reserved, so that emptying it keeps its memory
+    m_pending.reserve(HandSize);
+    m_pending.resize(0);
+    hand(std::move(chunk), false);
 }
 
 void BZipEntryStream::hand(QByteArray chunk, bool last)
@@ -78,11 +95,13 @@ void BZipEntryStream::work()
                 continue; // the producer is told at its next write; the rest is dropped
         }
         const bool ok = deflateChunk(chunk, last ? Z_FINISH : Z_NO_FLUSH);
+        std::lock_guard<std::mutex> lock(m_mutex);
         if (!ok) {
-            std::lock_guard<std::mutex> lock(m_mutex);
             m_failed = true;
             m_changed.notify_all();
         }
+        if (!last && m_spare.size() < 2)
+            m_spare.push_back(std::move(chunk));
         if (last)
             return;
     }

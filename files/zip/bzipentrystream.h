@@ -32,6 +32,7 @@ protected:
 
 private:
     void hand(QByteArray chunk, bool last);
+    void handPending();
     void work();
     bool deflateChunk(const QByteArray &chunk, int flush);
 
@@ -48,6 +49,9 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<QByteArray> m_queue;
+    // Chunks the worker is done with, filled again by the producer: a fresh chunk costs a page
+    // fault for each of its pages, and a chunk that grows is copied.
+    std::deque<QByteArray> m_spare;
     qint64 m_queued = 0;
     bool m_lastHanded = false;
     bool m_failed = false;
