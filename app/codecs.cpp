@@ -46,6 +46,31 @@ int randomOffset(int value)
     return value - 175 + (nextRandom() % 350);
 }
 
+QString base64Text(const QByteArray &bytes)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const int size = bytes.size();
+    QString text((size + 2) / 3 * 4, Qt::Uninitialized);
+    QChar *to = text.data();
+    const auto *from = reinterpret_cast<const uchar *>(bytes.constData());
+    int at = 0;
+    for (; at + 2 < size; at += 3) {
+        const uint group = uint(from[at]) << 16 | uint(from[at + 1]) << 8 | from[at + 2];
+        *to++ = QLatin1Char(alphabet[group >> 18]);
+        *to++ = QLatin1Char(alphabet[(group >> 12) & 0x3f]);
+        *to++ = QLatin1Char(alphabet[(group >> 6) & 0x3f]);
+        *to++ = QLatin1Char(alphabet[group & 0x3f]);
+    }
+    if (at < size) {
+        const uint group = uint(from[at]) << 16 | (at + 1 < size ? uint(from[at + 1]) << 8 : 0);
+        *to++ = QLatin1Char(alphabet[group >> 18]);
+        *to++ = QLatin1Char(alphabet[(group >> 12) & 0x3f]);
+        *to++ = at + 1 < size ? QLatin1Char(alphabet[(group >> 6) & 0x3f]) : QLatin1Char('=');
+        *to++ = QLatin1Char('=');
+    }
+    return text;
+}
+
 QByteArray base64StringToByteArray(const QString &text)
 {
     return QByteArray::fromBase64(text.toLatin1());

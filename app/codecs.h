@@ -21,14 +21,19 @@ int randomOffset(int value);
 // Every binary value of a property map is a stream of this version; stored files and peers rely on it.
 constexpr QDataStream::Version PropertyStreamVersion = QDataStream::Qt_5_6;
 
+// The text QByteArray::toBase64 gives for the bytes, made without the bytes between.
+QString base64Text(const QByteArray &bytes);
+
 // Base64 (Latin-1) of what the writer puts into a fresh stream of that version.
 template <typename Writer> QString encodeStream(Writer write)
 {
     QByteArray bytes;
+    // pens, brushes, transforms and the path of a short stroke fit without the buffer growing
+    bytes.reserve(512);
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     stream.setVersion(PropertyStreamVersion);
     write(stream);
-    return QString::fromLatin1(bytes.toBase64());
+    return base64Text(bytes);
 }
 
 // Geometry texts: base64 (Latin-1) of a QDataStream of version 17 (Qt 5.6), no prefix.

@@ -81,8 +81,9 @@ CustomWidget *SessionPresentationTools::makeItem(QWidget *parent, QGridLayout *g
                                    Qt::KeepAspectRatio);
     entry->setProperty("id", id);
     entry->setThemeObject(QStringLiteral("SessionToolsItem"));
-    entry->setText(label, Qt::AlignHCenter | Qt::AlignBottom);
+    // Elided before the label comes, so that a long label never widens the item.
     entry->setTextElided(true);
+    entry->setText(label, Qt::AlignHCenter | Qt::AlignBottom);
     fitItemText(entry);
     grid->addWidget(entry, index / 3, index % 3);
     return entry;

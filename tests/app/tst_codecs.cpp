@@ -20,6 +20,9 @@ private slots:
     void sizeToString_data();
     void sizeToString();
     void painterPathToString();
+    void base64Text_data();
+    void base64Text();
+    void base64TextIsThatOfQt();
     void damagedTextsGiveEmptyValues_data();
     void damagedTextsGiveEmptyValues();
     void propertiesToString_data();
@@ -32,6 +35,40 @@ private slots:
     void idsDrawnInOneMillisecondDiffer();
     void randomOffsetStaysInItsRange();
 };
+
+void TstCodecs::base64Text_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    // the test vectors of RFC 4648
+    QTest::newRow("nothing") << QByteArray() << QString();
+    QTest::newRow("one byte pads twice") << QByteArray("f") << QStringLiteral("Zg==");
+    QTest::newRow("two bytes pad once") << QByteArray("fo") << QStringLiteral("Zm8=");
+    QTest::newRow("three bytes need no padding") << QByteArray("foo") << QStringLiteral("Zm9v");
+    QTest::newRow("four bytes") << QByteArray("foob") << QStringLiteral("Zm9vYg==");
+    QTest::newRow("five bytes") << QByteArray("fooba") << QStringLiteral("Zm9vYmE=");
+    QTest::newRow("six bytes") << QByteArray("foobar") << QStringLiteral("Zm9vYmFy");
+    QTest::newRow("the last letters of the alphabet")
+        << QByteArray::fromHex("fbffbf") << QStringLiteral("+/+/");
+}
+
+void TstCodecs::base64Text()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(::base64Text(bytes), text);
+}
+
+void TstCodecs::base64TextIsThatOfQt()
+{
+    // every byte value at every place of a group, for every length of the last group
+    for (int size = 0; size < 300; ++size) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (int i = 0; i < size; ++i)
+            bytes[i] = char((i * 37 + size * 11) & 0xff);
+        QCOMPARE(::base64Text(bytes), QString::fromLatin1(bytes.toBase64()));
+    }
+}
 
 void TstCodecs::rectToString_data()
 {

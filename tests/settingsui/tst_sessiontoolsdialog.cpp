@@ -113,8 +113,11 @@ void TstSessionToolsDialog::everyButtonOfTheRowShowsItsPicture()
         QVERIFY2(!button->icon().isNull(), qPrintable(button->objectName()));
         QVERIFY2(!button->text().trimmed().isEmpty(), qPrintable(button->objectName()));
     }
-    for (CustomWidget *item : panel.dialog.presentationPage()->items())
+    // Items keep the size of their tile, whatever their label.
+    for (CustomWidget *item : panel.dialog.presentationPage()->items()) {
         QVERIFY2(!item->icon().isNull(), qPrintable(item->text()));
+        QCOMPARE(item->size(), QSize(80, 96));
+    }
     for (CustomSessionSubmenuButton *header : panel.dialog.themesPage()->headers())
         QVERIFY2(!header->arrow()->icon().isNull(), qPrintable(header->titleLabel()->text()));
 }
