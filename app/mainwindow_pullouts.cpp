@@ -39,6 +39,15 @@ void MainWindow::createPullOutHandles()
         widget->setObjectName(QStringLiteral("pullOutHandle%1").arg(handle.kind));
         widget->setType(handle.kind, height, offset, handle.panel);
         m_pullOutHandles.append(widget);
+        // An open panel lies over the other handles of its edge, which would hide what it shows.
+        if (auto *panel = qobject_cast<CustomWidget *>(handle.panel)) {
+            connect(panel, &CustomWidget::visibleChanged, this, [this, widget](bool visible) {
+                for (PullOutWidget *other : allPullOutHandles()) {
+                    if (other != widget)
+                        visible ? other->lower() : other->raise();
+                }
+            });
+        }
     }
 }
 

@@ -330,6 +330,17 @@ void TstMainWindowDesktop::pullOutHandlesAreBuilt()
         QWidget *panel = handle->controlledWidget();
         QTRY_VERIFY(panel->isVisible());
         QTRY_VERIFY(panel->geometry().intersects(window.rect()));
+        // The other handles of the edge do not cover what the open panel shows.
+        const QRect shown(panel->mapTo(&window, QPoint(0, 0)), panel->size());
+        for (int other : {int(PullOutWidget::ResourceBank), int(PullOutWidget::SessionTools),
+                          int(PullOutWidget::DesktopMode)}) {
+            PullOutWidget *covering = window.pullOutHandle(other);
+            if (other == kind || !covering->isVisible() || !covering->geometry().intersects(shown))
+                continue;
+            const QPoint inside = (covering->geometry() & shown).center();
+            QVERIFY2(window.childAt(inside) != covering && !covering->isAncestorOf(window.childAt(inside)),
+                     qPrintable(covering->objectName()));
+        }
     } else {
         QTRY_VERIFY(window.isDesktop());
         window.showAppMode();
