@@ -12,11 +12,61 @@
 #include <QDebug>
 #include <QGraphicsItem>
 #include <QTransform>
+#include <QVector>
 
 #include <atomic>
 
 namespace {
 std::atomic<quint64> lookupCounter{1};
+
+bool textured(const QBrush &brush)
+{
+    return brush.style() == Qt::TexturePattern;
+}
+
+bool textured(const QPen &pen)
+{
+    return textured(pen.brush());
+}
+
+// The objects of a document share a handful of pens and brushes, each stored once per object: the
+// last few decoded are kept with their text, so a text met again is not decoded again.
+template <typename T> bool readStoredShared(const QString &text, T &value)
+{
+    struct Decoded
+    {
+        QString text;
+        T value;
+    };
+    static thread_local QVector<Decoded> recent;
+    for (const Decoded &known : qAsConst(recent)) {
+        if (known.text == text) {
+            value = known.value;
+            return true;
+        }
+    }
+    T read;
+    if (!readStreamValue(text, read))
+        return false;
+    value = read;
+    // a textured one holds a picture, which must not outlive the application in a static
+    if (textured(read))
+        return true;
+    if (recent.size() >= 8)
+        recent.removeFirst();
+    recent.append({text, read});
+    return true;
+}
+
+bool readStoredPen(const QString &text, QPen &pen)
+{
+    return readStoredShared(text, pen);
+}
+
+bool readStoredBrush(const QString &text, QBrush &brush)
+{
+    return readStoredShared(text, brush);
+}
 } // namespace
 
 BObject::BObject(const QString &id)
@@ -227,59 +277,51 @@ void BObject::setProperties(const BProperties &map)
             controller->updateObjectParent(this);
     }
 
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
-        const QString &key = it.key();
-        const QString &value = it.value();
-        if (key == Keys::ObjectId) {
-            if (value != _objectId) {
-                qDebug() << "This should not be happening... changing object ID from" << _objectId << "to"
-                         << value << "object type:" << ToolSelection::toolName(_objectType);
-                setObjectId(value);
-            }
-        } else if (key == Keys::ObjectType) {
-            const int type = ToolSelection::toolFromName(value);
-            if (type != _objectType)
-                _objectType = type;
-        } else if (key == Keys::PageId) {
-            setPageId(value);
-        } else if (key == Keys::Locked) {
-            _locked = value.toInt() != 0;
-        } else if (key == Keys::Replicate) {
-            _replicate = value.toInt() != 0;
-        } else if (key == Keys::Revealer) {
-            _revealer = value.toInt() != 0;
-        } else if (key == Keys::Hyperlink) {
-            _hyperlink = value;
-        } else if (key == Keys::Pen) {
-            if (!readStreamValue(value, _pen))
-                qWarning() << "BObject: pen of" << _objectId << "is not a valid value, skipped";
-        } else if (key == Keys::Brush) {
-            if (!readStreamValue(value, _brush))
-                qWarning() << "BObject: brush of" << _objectId << "is not a valid value, skipped";
-        } else if (key == Keys::ZValue) {
-            if (_graphicsItem) {
-                bool ok = false;
-                const double z = value.toDouble(&ok);
-                if (ok)
-                    _graphicsItem->setZValue(z);
-                else
-                    qWarning() << "BObject: z value of" << _objectId << "is not a number, skipped";
-            }
-        } else if (key == Keys::Transform) {
-            if (_graphicsItem &&
-                (!_graphicsItem->parentItem() ||
-                 (_parentObject && _parentObject->objectType() == ToolSelection::T_TABLECELL))) {
-                QTransform transform;
-                if (readStreamValue(value, transform)) {
-                    // the one transform, set once (an item keeps none while it has none)
-                    if (_graphicsItem->transform() != transform)
-                        _graphicsItem->setTransform(transform);
-                    qDebug() << "---Set transform:" << transform;
-                } else {
-                    qWarning() << "BObject: transform of" << _objectId << "is not a valid value, skipped";
-                }
-            }
-        }
+    // Each known key is looked up once: a map holds some thirty keys, most of them the subclass's.
+    static const QString objectIdKey = Keys::ObjectId, objectTypeKey = Keys::ObjectType,
+                         pageIdKey = Keys::PageId, lockedKey = Keys::Locked, replicateKey = Keys::Replicate,
+                         revealerKey = Keys::Revealer, hyperlinkKey = Keys::Hyperlink, penKey = Keys::Pen,
+                         brushKey = Keys::Brush, zValueKey = Keys::ZValue, transformKey = Keys::Transform;
+    const auto end = map.constEnd();
+    auto it = map.constFind(objectIdKey);
+    if (it != end && it.value() != _objectId) {
+        qDebug() << "This should not be happening... changing object ID from" << _objectId << "to"
+                 << it.value() << "object type:" << ToolSelection::toolName(_objectType);
+        setObjectId(it.value());
+    }
+    if ((it = map.constFind(objectTypeKey)) != end)
+        _objectType = ToolSelection::toolFromName(it.value());
+    if ((it = map.constFind(pageIdKey)) != end)
+        setPageId(it.value());
+    if ((it = map.constFind(lockedKey)) != end)
+        _locked = it.value().toInt() != 0;
+    if ((it = map.constFind(replicateKey)) != end)
+        _replicate = it.value().toInt() != 0;
+    if ((it = map.constFind(revealerKey)) != end)
+        _revealer = it.value().toInt() != 0;
+    if ((it = map.constFind(hyperlinkKey)) != end)
+        _hyperlink = it.value();
+    if ((it = map.constFind(penKey)) != end && !readStoredPen(it.value(), _pen))
+        qWarning() << "BObject: pen of" << _objectId << "is not a valid value, skipped";
+    if ((it = map.constFind(brushKey)) != end && !readStoredBrush(it.value(), _brush))
+        qWarning() << "BObject: brush of" << _objectId << "is not a valid value, skipped";
+    if (_graphicsItem && (it = map.constFind(zValueKey)) != end) {
+        bool ok = false;
+        const double z = it.value().toDouble(&ok);
+        if (ok)
+            _graphicsItem->setZValue(z);
+        else
+            qWarning() << "BObject: z value of" << _objectId << "is not a number, skipped";
+    }
+    if (_graphicsItem && (it = map.constFind(transformKey)) != end &&
+        (!_graphicsItem->parentItem() ||
+         (_parentObject && _parentObject->objectType() == ToolSelection::T_TABLECELL))) {
+        QTransform transform;
+        // the one transform, set once (an item keeps none while it has none)
+        if (!readStreamValue(it.value(), transform))
+            qWarning() << "BObject: transform of" << _objectId << "is not a valid value, skipped";
+        else if (_graphicsItem->transform() != transform)
+            _graphicsItem->setTransform(transform);
     }
 
     if (!_graphicsItem)

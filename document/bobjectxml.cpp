@@ -3,6 +3,7 @@
 #include "document/propertykeys.h"
 
 #include <QDebug>
+#include <QVector>
 #include <QXmlStreamAttributes>
 #include <QXmlStreamWriter>
 
@@ -40,8 +41,18 @@ void writePropertiesXml(QXmlStreamWriter &writer, const BProperties &map)
 
 BProperties propertiesFromXmlAttributes(const QXmlStreamAttributes &attributes)
 {
+    // Elements of one kind name their attributes alike and in one order: the names of the last
+    // element are shared by the next instead of each map holding copies of its own.
+    static thread_local QVector<QString> lastNames;
+    if (lastNames.size() < attributes.size())
+        lastNames.resize(attributes.size());
     BProperties map;
-    for (const QXmlStreamAttribute &attribute : attributes)
-        map.insert(attribute.name().toString(), attribute.value().toString());
+    for (int i = 0; i < attributes.size(); ++i) {
+        const QXmlStreamAttribute &attribute = attributes.at(i);
+        const QStringRef name = attribute.name();
+        if (name != lastNames.at(i))
+            lastNames[i] = name.toString();
+        map.insert(lastNames.at(i), attribute.value().toString());
+    }
     return map;
 }

@@ -5,6 +5,7 @@
 #include "board/toolselection.h"
 #include "document/boardcontroller.h"
 #include "document/bpage.h"
+#include "document/decodedpath.h"
 #include "document/objectregistry.h"
 #include "document/propertykeys.h"
 #include "document/streamvalue.h"
@@ -52,14 +53,6 @@ QString storedPatternText(const QPixmap &pattern)
         recent.removeFirst();
     recent.append({image, text});
     return text;
-}
-
-// A stored path; false (and an empty path) when the text is damaged. Its stream is checked before
-// it is trusted: a damaged element count would make the reader append billions of elements.
-bool readPath(const QString &text, QPainterPath &path)
-{
-    path = QPainterPath();
-    return text.isEmpty() || readStreamValue(text, path);
 }
 
 bool readPoints(const QString &text, QList<QPointF> &points)
@@ -155,13 +148,18 @@ void BPath::setProperties(const BProperties &map)
     }
     if (value(Keys::Points, text) && !readPoints(text, _points))
         qDebug() << "BPath: damaged point list ignored for" << objectId();
-    if (value(Keys::MagicShape, text) && !readPath(text, _magicShape))
+    if (value(Keys::MagicShape, text) && !readStoredPath(text, _magicShape))
         qDebug() << "BPath: damaged magic shape ignored for" << objectId();
-    if (value(Keys::TexturedLine, text) && !readPath(text, _texturedLine))
+    if (value(Keys::TexturedLine, text) && !readStoredPath(text, _texturedLine))
         qDebug() << "BPath: damaged textured line ignored for" << objectId();
     QPainterPath newPath;
+    const DecodedPath *ahead = nullptr;
     if (value(Keys::Path, text)) {
-        if (!readPath(text, newPath))
+        ahead = DecodedPath::aheadFor(text);
+        const bool read = ahead ? ahead->valid : readStoredPath(text, newPath);
+        if (ahead)
+            newPath = ahead->path;
+        if (!read)
             qDebug() << "BPath: damaged path ignored for" << objectId();
         else if (newPath.isEmpty())
             qDebug() << "BPath: empty path for" << objectId();
@@ -178,8 +176,14 @@ void BPath::setProperties(const BProperties &map)
         if (_usesCache)
             rebuildCache();
     }
-    if (!newPath.isEmpty())
-        setPath(newPath, true);
+    if (!newPath.isEmpty()) {
+        // flattened ahead as setPath would flatten it for a stroke without a path yet
+        if (ahead && _path.isEmpty() && !ahead->flattened.isEmpty() &&
+            objectCategory() == ToolSelection::T_PEN)
+            setPath(ahead->flattened, false);
+        else
+            setPath(newPath, true);
+    }
     update();
     if (objectType() == ToolSelection::T_PEN_LASER)
         startLaserFade(false);

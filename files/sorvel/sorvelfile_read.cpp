@@ -212,8 +212,10 @@ void SorvelFile::parseContent(const QByteArray &content, bool clearDocument)
                 break;
             }
             case SorvelPagesItem::Object:
-                if (page)
+                if (page) {
+                    DecodedPathScope ahead(&item.path);
                     page->applyObjectProperties(item.map);
+                }
                 break;
             case SorvelPagesItem::Notes:
                 NotesManager::instance()->loadNotes(QByteArray::fromBase64(item.text.toLatin1()));

@@ -61,6 +61,7 @@ SorvelPagesReader::SorvelPagesReader(QIODevice *xml, ObjectIdClaims *ids, Hooks 
     : m_xml(xml), m_ids(ids), m_hooks(std::move(hooks))
 {
     m_worker = std::thread([this]() { work(); });
+    m_decoder = std::thread([this]() { decode(); });
 }
 
 SorvelPagesReader::~SorvelPagesReader()
@@ -72,6 +73,8 @@ SorvelPagesReader::~SorvelPagesReader()
     }
     if (m_worker.joinable())
         m_worker.join();
+    if (m_decoder.joinable())
+        m_decoder.join();
 }
 
 bool SorvelPagesReader::next(QVector<SorvelPagesItem> &batch)
@@ -80,16 +83,18 @@ bool SorvelPagesReader::next(QVector<SorvelPagesItem> &batch)
     if (!batch.isEmpty() && !m_done)
         m_spent.push_back(std::move(batch));
     batch = {};
-    m_changed.wait(lock, [this]() { return !m_queue.empty() || m_done; });
-    if (m_queue.empty()) {
+    m_changed.wait(lock, [this]() { return !m_ready.empty() || m_decoded; });
+    if (m_ready.empty()) {
         lock.unlock();
         if (m_worker.joinable())
             m_worker.join();
+        if (m_decoder.joinable())
+            m_decoder.join();
         m_spent.clear();
         return false;
     }
-    batch = std::move(m_queue.front());
-    m_queue.pop_front();
+    batch = std::move(m_ready.front());
+    m_ready.pop_front();
     for (const SorvelPagesItem &item : qAsConst(batch))
         m_queued -= item.bytes;
     m_changed.notify_all();
@@ -102,7 +107,9 @@ void SorvelPagesReader::hand(QVector<SorvelPagesItem> &batch, qint64 &bytes, boo
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (!batch.isEmpty()) {
-            m_changed.wait(lock, [this]() { return m_queued < MaxWaiting || m_queue.empty() || m_stop; });
+            m_changed.wait(lock, [this]() {
+                return m_queued < MaxWaiting || (m_queue.empty() && m_ready.empty()) || m_stop;
+            });
             m_queued += bytes;
             m_queue.push_back(std::move(batch));
         }
@@ -181,4 +188,30 @@ void SorvelPagesReader::work()
     if (reader.hasError())
         m_error = QStringLiteral("line %1: %2").arg(reader.lineNumber()).arg(reader.errorString());
     hand(batch, bytes, true);
+}
+
+void SorvelPagesReader::decode()
+{
+    static const QString pathKey = Keys::Path;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [this]() { return !m_queue.empty() || m_done || m_stop; });
+        if (m_stop || m_queue.empty())
+            break;
+        QVector<SorvelPagesItem> batch = std::move(m_queue.front());
+        m_queue.pop_front();
+        lock.unlock();
+        for (SorvelPagesItem &item : batch) {
+            if (item.kind != SorvelPagesItem::Object)
+                continue;
+            const auto path = item.map.constFind(pathKey);
+            if (path != item.map.constEnd())
+                item.path = DecodedPath::decode(path.value());
+        }
+        lock.lock();
+        m_ready.push_back(std::move(batch));
+        m_changed.notify_all();
+    }
+    m_decoded = true;
+    m_changed.notify_all();
 }

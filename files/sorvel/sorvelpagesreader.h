@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/bproperties.h"
+#include "document/decodedpath.h"
 
 #include <QPair>
 #include <QString>
@@ -25,13 +26,14 @@ struct SorvelPagesItem
     QString text;                              // Actions: the element as XML; Notes: their base64
     bool internal = true;                      // whether the package holds the media at this point
     QString mediaFolder;                       // Page: the media folder as it stood at the page
+    DecodedPath path;                          // Object: its stroke's path, read ahead
     qint64 bytes = 0;                          // what its texts take, for the reader's queue
 };
 
 // Reads pages.xml on a worker thread, while the caller builds the document from what was read:
 // the text is inflated and parsed, each map is made from its attributes, its ids kept apart and
-// its file references resolved there. The package's device belongs to the worker until the last
-// batch has been taken or the reader is gone.
+// its file references resolved there; a second thread then reads the strokes' paths ahead. The package's
+// device belongs to the worker until the last batch has been taken or the reader is gone.
 class SorvelPagesReader
 {
 public:
@@ -56,6 +58,7 @@ public:
 
 private:
     void work();
+    void decode();
     void hand(QVector<SorvelPagesItem> &batch, qint64 &bytes, bool last);
 
     QIODevice *m_xml;
@@ -65,10 +68,13 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<QVector<SorvelPagesItem>> m_queue;
+    std::deque<QVector<SorvelPagesItem>> m_queue; // read, for the decoder
+    std::deque<QVector<SorvelPagesItem>> m_ready; // decoded, for the caller
     std::deque<QVector<SorvelPagesItem>> m_spent;
     qint64 m_queued = 0;
-    bool m_done = false;
+    bool m_done = false;    // the whole text is read
+    bool m_decoded = false; // and all of it decoded
     bool m_stop = false;
     std::thread m_worker;
+    std::thread m_decoder;
 };
