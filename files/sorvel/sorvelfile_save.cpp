@@ -23,8 +23,8 @@
 using T = ToolSelection;
 
 namespace {
-// Objects are children of the root element.
-constexpr int ObjectDepth = 1;
+// Pages and their objects are children of the root element.
+constexpr int ElementDepth = 1;
 constexpr int BytesPerWrite = 1 << 16;
 } // namespace
 
@@ -43,12 +43,22 @@ SorvelFile_SavePage::SorvelFile_SavePage(QXmlStreamWriter &writer, SorvelMediaLi
 
 void SorvelFile_SavePage::visit(BPage *page)
 {
-    writePagePropertiesXml(m_writer, page->properties());
-    page->eventControl().writeActions(m_writer);
     // An empty element leaves the writer as it was: its bytes may go to the device directly, as
     // long as they are there before the writer writes again.
+    if (m_device) {
+        appendMapAsElement(m_bytes, Keys::Page, page->properties(), ElementDepth);
+        flushBytes();
+    } else {
+        writePagePropertiesXml(m_writer, page->properties());
+    }
+    page->eventControl().writeActions(m_writer);
     SorvelFile_SaveObject objects(m_writer, m_device ? &m_bytes : nullptr, m_media, m_storeInternally);
     forEachObject(page, objects);
+    flushBytes();
+}
+
+void SorvelFile_SavePage::flushBytes()
+{
     if (m_device && !m_bytes.isEmpty()) {
         m_device->write(m_bytes);
         m_bytes.resize(0);
@@ -98,7 +108,7 @@ void SorvelFile_SavePage::SorvelFile_SaveObject::visit(BObject *object)
         writePropertiesXml(m_writer, map);
         return;
     }
-    appendMapAsElement(*m_bytes, Keys::BObject, map, ObjectDepth);
+    appendMapAsElement(*m_bytes, Keys::BObject, map, ElementDepth);
     if (m_bytes->size() >= BytesPerWrite) {
         m_writer.device()->write(*m_bytes);
         m_bytes->resize(0);

@@ -35,6 +35,8 @@ public:
     void visit(BPage *page) override;
 
 private:
+    void flushBytes();
+
     QXmlStreamWriter &m_writer;
     SorvelMediaList &m_media;
     bool m_storeInternally;

@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 namespace {
@@ -85,6 +86,7 @@ private slots:
     void initTestCase();
     void saveWritesTheBytesItAlwaysWrote_data();
     void saveWritesTheBytesItAlwaysWrote();
+    void loneSurrogateLosesNothingAfterIt();
 
 private:
     void buildDocument(BDocument &document);
@@ -204,6 +206,46 @@ void TstSorvelSaveBytes::saveWritesTheBytesItAlwaysWrote()
                                      .arg(QString::fromUtf8(a.left(300)), QString::fromUtf8(b.left(300)))));
         }
     }
+}
+
+// A text cut in the middle of a surrogate pair once made the XML writer drop every later name and
+// value, so that the file could not be read back from that object on.
+void TstSorvelSaveBytes::loneSurrogateLosesNothingAfterIt()
+{
+    const QString cut = QStringLiteral("Smile ") + QChar(0xd83d);
+    BDocument built(BDocument::Board);
+    built.clear();
+    BPage *first = built.addPage(QStringLiteral("page.f001"), QStringLiteral("Default"));
+    first->setPageTitle(cut);
+    QVERIFY(first->addText(QRectF(40, 30, 300, 60), cut, QStringLiteral("t00001")));
+    drawStroke(first, ToolSelection::T_PEN_PEN, QStringLiteral("s00001"), {{50, 200}, {80, 230}, {120, 210}});
+    BPage *second = built.addPage(QStringLiteral("page.f002"), QStringLiteral("Default"));
+    drawStroke(second, ToolSelection::T_PEN_PEN, QStringLiteral("s00002"), {{60, 200}, {90, 230}});
+    const QString path = save(built, QStringLiteral("cut.sorvel"));
+    QVERIFY(!path.isEmpty());
+
+    QXmlStreamReader reader(pagesXml(path));
+    QStringList ids;
+    QString title;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        if (reader.name() == QLatin1String("BObject"))
+            ids << attributes.value(QStringLiteral("objectId")).toString();
+        else if (reader.name() == QLatin1String("page") && title.isEmpty())
+            title = attributes.value(QStringLiteral("pageTitle")).toString();
+    }
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    QCOMPARE(ids,
+             (QStringList{QStringLiteral("t00001"), QStringLiteral("s00001"), QStringLiteral("s00002")}));
+    QCOMPARE(title, QStringLiteral("Smile ?"));
+
+    BDocument loaded(BDocument::Board);
+    SorvelFile format;
+    format.setDocument(&loaded);
+    format.load(path);
+    QCOMPARE(loaded.pageCount(), 2);
 }
 
 // The order of a map's attributes follows the hash of its keys: with a fixed seed it is the same in
