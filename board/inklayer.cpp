@@ -79,6 +79,10 @@ void InkLayer::paint(QPainter *painter, const QRegion &exposed, const QSize &vie
 void InkLayer::invalidate()
 {
     d->resetDue = true;
+    // nothing is left to refine: the next frame renders everything
+    d->standIn = QRegion();
+    d->refineDue = false;
+    d->refineTimer.stop();
 }
 
 void InkLayer::setRepaintRequester(const RequestRepaint &request)

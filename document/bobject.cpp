@@ -326,10 +326,10 @@ void BObject::setProperties(const BProperties &map)
 
     if (!_graphicsItem)
         return;
-    static const QLatin1String animationKeys[] = {
+    static const QString animationKeys[] = {
         Keys::SmartType,   Keys::SmartDirection,      Keys::SmartSpeed,           Keys::SmartTrigger,
         Keys::SmartRepeat, Keys::StartSmartAnimation, Keys::SmartAnimationOptions};
-    for (const QLatin1String &key : animationKeys) {
+    for (const QString &key : animationKeys) {
         if (map.contains(key)) {
             ensureSmartAnimation();
             _smartAnimation->setProperties(map);

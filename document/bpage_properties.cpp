@@ -209,6 +209,7 @@ BObject *BPage::applyObjectProperties(const BProperties &map)
         qWarning() << "Error: unable to add object: " << id;
         return nullptr;
     }
+    qDebug() << "Adding new object:" << found->objectId() << "which is a" << map.value(Keys::ObjectType);
     found->setDrawingDuration(map.value(Keys::AnimationCreationTime).toInt());
     found->setPageId(_id);
     if (found->graphicsItem())

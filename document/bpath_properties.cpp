@@ -108,7 +108,15 @@ void BPath::setProperties(const BProperties &map)
     if (usesCacheByKind() || (objectType() == ToolSelection::T_PEN_DOTTED && _usePenCache))
         _usesCache = true;
 
-    auto value = [&map](QLatin1String key, QString &text) {
+    // the keys as strings once, not converted again for every lookup of every stroke
+    static const QString lastWidth = Keys::LastWidth, animationDuration = Keys::AnimationDuration,
+                         circleShowCenter = Keys::CircleShowCenter, circleShowRadius = Keys::CircleShowRadius,
+                         inscribedCircle = Keys::TriangleShowInscribedCircle, opacityKey = Keys::Opacity,
+                         shapeInitRect = Keys::ShapeInitRect, patternKey = Keys::Pattern,
+                         pointsKey = Keys::Points, magicShape = Keys::MagicShape,
+                         texturedLine = Keys::TexturedLine, pathKey = Keys::Path, penInks = Keys::PenInks,
+                         eraserParent = Keys::AnimationEraserParent, endStrokeWidth = Keys::EndStrokeWidth;
+    auto value = [&map](const QString &key, QString &text) {
         const auto it = map.constFind(key);
         if (it == map.constEnd())
             return false;
@@ -116,25 +124,25 @@ void BPath::setProperties(const BProperties &map)
         return true;
     };
     QString text;
-    if (value(Keys::LastWidth, text))
+    if (value(lastWidth, text))
         _lastWidth = text.toFloat();
-    if (value(Keys::AnimationDuration, text))
+    if (value(animationDuration, text))
         _animationDuration = text.toInt();
-    if (value(Keys::CircleShowCenter, text))
+    if (value(circleShowCenter, text))
         _circleShowCenter = text.toInt() != 0;
-    if (value(Keys::CircleShowRadius, text))
+    if (value(circleShowRadius, text))
         _circleShowRadius = text.toInt() != 0;
-    if (value(Keys::TriangleShowInscribedCircle, text))
+    if (value(inscribedCircle, text))
         _triangleShowInscribedCircle = text.toInt() != 0;
-    if (value(Keys::Opacity, text)) {
+    if (value(opacityKey, text)) {
         if (_usesCache)
             _cacheOpacity = text.toDouble();
         else
             setOpacity(text.toDouble());
     }
-    if (value(Keys::ShapeInitRect, text) && !readStreamValue(text, _shapeInitRect))
+    if (value(shapeInitRect, text) && !readStreamValue(text, _shapeInitRect))
         _shapeInitRect = QRectF();
-    const bool patternGiven = value(Keys::Pattern, text);
+    const bool patternGiven = value(patternKey, text);
     if (patternGiven)
         readPattern(text);
     if (_nibAwaitsMap) {
@@ -146,15 +154,15 @@ void BPath::setProperties(const BProperties &map)
         }
         _nibPen = QPen();
     }
-    if (value(Keys::Points, text) && !readPoints(text, _points))
+    if (value(pointsKey, text) && !readPoints(text, _points))
         qDebug() << "BPath: damaged point list ignored for" << objectId();
-    if (value(Keys::MagicShape, text) && !readStoredPath(text, _magicShape))
+    if (value(magicShape, text) && !readStoredPath(text, _magicShape))
         qDebug() << "BPath: damaged magic shape ignored for" << objectId();
-    if (value(Keys::TexturedLine, text) && !readStoredPath(text, _texturedLine))
+    if (value(texturedLine, text) && !readStoredPath(text, _texturedLine))
         qDebug() << "BPath: damaged textured line ignored for" << objectId();
     QPainterPath newPath;
     const DecodedPath *ahead = nullptr;
-    if (value(Keys::Path, text)) {
+    if (value(pathKey, text)) {
         ahead = DecodedPath::aheadFor(text);
         const bool read = ahead ? ahead->valid : readStoredPath(text, newPath);
         if (ahead)
@@ -164,11 +172,11 @@ void BPath::setProperties(const BProperties &map)
         else if (newPath.isEmpty())
             qDebug() << "BPath: empty path for" << objectId();
     }
-    if (value(Keys::PenInks, text))
+    if (value(penInks, text))
         readPenInks(text);
-    if (value(Keys::AnimationEraserParent, text))
+    if (value(eraserParent, text))
         _animationEraserParent = text;
-    if (value(Keys::EndStrokeWidth, text))
+    if (value(endStrokeWidth, text))
         _endStrokeWidth = text.toDouble();
 
     if (_pen != oldPen) {

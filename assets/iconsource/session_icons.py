@@ -59,6 +59,14 @@ def register(d):
     icon(C + "DeleteButton", 113, 40)(lambda: filled_rect(1, 1, 111, 38, RED, 6))
     icon(C + "SaveButton", 143, 40)(lambda: filled_rect(1, 1, 141, 38, GREEN, 6))
 
+    # The meeting templates of the background page: full pictures at 960 x 600 and their 50 x 50
+    # thumbnails under "miniature/", the same drawing scaled.
+    M = "/bg/icons/SessionTools/Backgrounds/Meetings/"
+    for name in ("Agenda", "Actions", "Attendees", "SWOT"):
+        icon(M + name, 960, 600)(lambda name=name: meeting_page(d, name))
+        icon(M + "miniature/" + name, 50, 50)(
+            lambda name=name: '<g transform="scale(%g,%g)">%s</g>' % (50 / 960, 50 / 600, meeting_page(d, name)))
+
     # The arrow of a section header: a chevron pointing down.
     icon(S + "DropDownArrow", 64, 64)(lambda: line([(18, 26), (32, 40), (46, 26)], DARK, 6))
 
@@ -139,3 +147,33 @@ def register(d):
     @item("icons/splitscreen/splitscreen")
     def _split_screen(): return (rect(6, 10, 24, 44, DARK) + rect(34, 10, 24, 44, DARK)
                                  + line([(12, 40), (24, 24)], BLUE, 3) + circle(46, 32, 6, BLUE, 3))
+
+
+def meeting_page(d, name):
+    """A meeting template on a 960 x 600 page: a title band and the blanks the meeting fills in."""
+    ink, soft, band = "#2f4a6d", "#9fb3cc", "#dfe8f3"
+    out = d.filled_rect(0, 0, 960, 600, "#ffffff") + d.filled_rect(0, 0, 960, 90, band)
+    out += d.text(480, 62, 44, name if name != "SWOT" else "SWOT Analysis", ink)
+    if name == "Agenda":
+        for i in range(6):
+            y = 160 + i * 72
+            out += d.text(90, y + 10, 30, "%d." % (i + 1), ink) + d.line([(130, y + 18), (880, y + 18)], soft, 2)
+    elif name == "Actions":
+        columns = ((60, "Action"), (600, "Who"), (780, "When"))
+        for x, title in columns:
+            out += d.text(x + 10, 140, 28, title, ink, anchor="start")
+        out += d.line([(60, 160), (900, 160)], ink, 3)
+        out += "".join(d.line([(60, y), (900, y)], soft, 2) for y in range(220, 580, 60))
+        out += "".join(d.line([(x, 110), (x, 560)], soft, 2) for x in (590, 770))
+    elif name == "Attendees":
+        for column in (0, 1):
+            x = 80 + column * 440
+            for i in range(7):
+                y = 150 + i * 62
+                out += d.circle(x + 12, y, 10, soft, 3) + d.line([(x + 40, y + 10), (x + 380, y + 10)], soft, 2)
+    else:
+        quarters = (("Strengths", 40, 110), ("Weaknesses", 490, 110), ("Opportunities", 40, 355),
+                    ("Threats", 490, 355))
+        for title, x, y in quarters:
+            out += d.rect(x, y, 430, 225, ink, 3, radius=8) + d.text(x + 20, y + 42, 28, title, ink, anchor="start")
+    return out

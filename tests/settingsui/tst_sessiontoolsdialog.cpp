@@ -139,6 +139,9 @@ void TstSessionToolsDialog::tileGivesThePageItsBackground_data()
     QTest::newRow("lined paper 3 is stretched over the page")
         << "lined"
         << "Teaching/miniature/3.png" << QColor() << "Teaching/3.png" << int(BgType::STRETCHED);
+    QTest::newRow("a meeting template is stretched at full size")
+        << "meetings"
+        << "Meetings/miniature/SWOT.png" << QColor() << "Meetings/SWOT.png" << int(BgType::STRETCHED);
     QTest::newRow("a pattern is tiled") << "patterned"
                                         << "Grain/17.png" << QColor() << "Grain/17.png" << int(BgType::TILED);
 }
