@@ -14,6 +14,7 @@
 #include "classroom/tamsel.h"
 #include "classroom/vote.h"
 #include "document/bproperties.h"
+#include "widgets/pixmappreload.h"
 
 #include <QAbstractSocket>
 #include <QApplication>
@@ -150,6 +151,7 @@ int run(int argc, char **argv)
         splash.show();
         QCoreApplication::processEvents();
     }
+    PixmapPreload::start();
 
     QPalette palette = QApplication::palette();
     for (QPalette::ColorRole role :
@@ -186,6 +188,7 @@ int run(int argc, char **argv)
             window.setGeometry(window.screen()->geometry());
         window.showFullScreen();
     }
+    PixmapPreload::finish();
     // The splash goes once the window is up. Finishing it on a window not shown yet would wait
     // out Qt's full second for a window that cannot appear before the wait ends.
     if (splash.isVisible())

@@ -1,6 +1,7 @@
 #include "widgets/customwidget.h"
 
 #include "app/theme.h"
+#include "widgets/pixmappreload.h"
 
 #include <QDebug>
 #include <QLabel>
@@ -20,7 +21,11 @@ QPixmap cachedPixmap(const QString &path)
     QPixmap pixmap;
     if (QPixmapCache::find(path, &pixmap))
         return pixmap;
-    pixmap = QPixmap(path);
+    QImage preloaded;
+    if (PixmapPreload::take(path, &preloaded))
+        pixmap = QPixmap::fromImage(std::move(preloaded));
+    else
+        pixmap = QPixmap(path);
     QPixmapCache::insert(path, pixmap);
     return pixmap;
 }
