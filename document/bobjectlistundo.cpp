@@ -11,6 +11,7 @@
 
 #include <QDebug>
 #include <QGraphicsItem>
+#include <QSet>
 
 namespace {
 
@@ -66,12 +67,17 @@ void BObjectListUndo::setPropertyLists(const BPropertiesList &oldList, const BPr
         placeAt(_undoProperties, undoBase + i, removed);
     }
 
+    // A step over a whole document names tens of thousands of objects: the set keeps the
+    // first-seen order of the list without searching it for every id.
     QStringList ids;
+    QSet<QString> named;
     for (const BPropertiesList *list : {&oldList, &newList}) {
         for (const BProperties &map : *list) {
             const QString id = map.value(Keys::ObjectId);
-            if (!id.isEmpty() && !ids.contains(id))
+            if (!id.isEmpty() && !named.contains(id)) {
+                named.insert(id);
                 ids.append(id);
+            }
         }
     }
     qDebug() << "Undo point created for objects: " << ids.join(QStringLiteral(", ")) << text()

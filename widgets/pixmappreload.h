@@ -10,7 +10,7 @@ namespace PixmapPreload {
 
 // Starts decoding every PNG under the resource root of at most that many pixels (icons, not
 // page backgrounds).
-void start(const QString &root = QStringLiteral(":/"), int largestArea = 256 * 256);
+void start(const QString &root = QStringLiteral(":/"), int largestArea = 1024 * 1024);
 // The decoded picture of that path (waiting if it is being decoded, decoding it here if it has
 // not been started); false when the path is not preloaded.
 bool take(const QString &path, QImage *image);
