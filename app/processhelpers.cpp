@@ -34,14 +34,15 @@ void enableKineticScrolling(QWidget *widget)
     QScroller::scroller(widget)->setScrollerProperties(properties);
 }
 
-void enableDragScrolling(QAbstractScrollArea *area)
+void enableDragScrolling(QAbstractScrollArea *area, bool overshootOnDrag)
 {
     if (!area)
         return;
     QScroller::grabGesture(area, QScroller::LeftMouseButtonGesture);
     QScroller *scroller = QScroller::scroller(area->viewport());
     QScrollerProperties properties = scroller->scrollerProperties();
-    properties.setScrollMetric(QScrollerProperties::OvershootDragDistanceFactor, 0);
+    if (!overshootOnDrag)
+        properties.setScrollMetric(QScrollerProperties::OvershootDragDistanceFactor, 0);
     properties.setScrollMetric(QScrollerProperties::DragStartDistance, 0.001);
     properties.setScrollMetric(QScrollerProperties::ScrollingCurve, QEasingCurve(QEasingCurve::Linear));
     properties.setScrollMetric(QScrollerProperties::AxisLockThreshold, 0.33);

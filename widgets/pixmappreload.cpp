@@ -14,7 +14,7 @@
 namespace PixmapPreload {
 namespace {
 
-enum class State { Queued, Decoding, Done };
+enum class State { Queued, Decoding, Done, Skipped };
 
 struct Entry
 {
@@ -24,6 +24,7 @@ struct Entry
 
 struct Preload
 {
+    int largestArea = 0;
     QMutex mutex;
     QWaitCondition decoded;
     std::deque<QString> queue;
@@ -43,6 +44,13 @@ QImage decode(const QString &path)
     return reader.read();
 }
 
+// Page backgrounds are left to the code that shows them; a header is read on a worker, not here.
+bool isIcon(const QString &path, int largestArea)
+{
+    const QSize size = QImageReader(path).size();
+    return size.isValid() && size.width() * size.height() <= largestArea;
+}
+
 class Worker : public QRunnable
 {
 public:
@@ -59,11 +67,14 @@ public:
                 continue;
             it->state = State::Decoding;
             lock.unlock();
-            QImage image = decode(path);
+            QImage image;
+            const bool icon = isIcon(path, m_preload->largestArea);
+            if (icon)
+                image = decode(path);
             lock.relock();
             Entry &entry = m_preload->entries[path];
             entry.image = std::move(image);
-            entry.state = State::Done;
+            entry.state = icon ? State::Done : State::Skipped;
             m_preload->decoded.wakeAll();
         }
     }
@@ -79,12 +90,10 @@ void start(const QString &root, int largestArea)
     if (current())
         return;
     auto preload = std::make_unique<Preload>();
+    preload->largestArea = largestArea;
     QDirIterator it(root, {QStringLiteral("*.png")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        const QSize size = QImageReader(path).size();
-        if (!size.isValid() || size.width() * size.height() > largestArea)
-            continue;
         preload->queue.push_back(path);
         preload->entries.insert(path, Entry());
     }
@@ -109,6 +118,8 @@ bool take(const QString &path, QImage *image)
         // Not reached by the workers yet: decoding here is quicker than waiting.
         preload->entries.erase(it);
         lock.unlock();
+        if (!isIcon(path, preload->largestArea))
+            return false;
         *image = decode(path);
         return true;
     }
@@ -116,9 +127,10 @@ bool take(const QString &path, QImage *image)
         preload->decoded.wait(&preload->mutex);
         it = preload->entries.find(path);
     }
+    const bool icon = it->state == State::Done;
     *image = std::move(it->image);
     preload->entries.erase(it);
-    return true;
+    return icon;
 }
 
 void finish()

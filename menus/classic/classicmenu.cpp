@@ -1,5 +1,6 @@
 #include "menus/classic/classicmenu.h"
 
+#include "app/processhelpers.h"
 #include "app/settings.h"
 #include "menus/classic/classicmenubackgroungs.h"
 
@@ -8,8 +9,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
-#include <QScroller>
-#include <QScrollerProperties>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -372,18 +371,7 @@ void ClassicMenu::buildMorePopup()
     scroll->setFrameShape(QFrame::NoFrame);
     layout->addWidget(scroll);
 
-    QScroller *scroller = QScroller::scroller(scroll->viewport());
-    QScrollerProperties properties = scroller->scrollerProperties();
-    properties.setScrollMetric(QScrollerProperties::DragStartDistance, 0.001);
-    properties.setScrollMetric(QScrollerProperties::ScrollingCurve, 0);
-    properties.setScrollMetric(QScrollerProperties::AxisLockThreshold, 0.33);
-    properties.setScrollMetric(QScrollerProperties::DecelerationFactor, 0.05);
-    properties.setScrollMetric(QScrollerProperties::MaximumVelocity, 0.935);
-    properties.setScrollMetric(QScrollerProperties::OvershootDragResistanceFactor, 0.33);
-    properties.setScrollMetric(QScrollerProperties::OvershootScrollDistanceFactor, 0.33);
-    properties.setScrollMetric(QScrollerProperties::SnapPositionRatio, 0.33);
-    scroller->setScrollerProperties(properties);
-    QScroller::grabGesture(scroll, QScroller::LeftMouseButtonGesture);
+    enableDragScrolling(scroll, true);
 
     m_moreRow = new CustomWidget;
     m_moreRow->setObjectName(QStringLiteral("classicMoreRow"));

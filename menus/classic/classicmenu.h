@@ -86,7 +86,7 @@ private slots:
     void backgroundDialogFocusOut(QPoint p);
     void currentPagesChanged(int idx);
     void currentPagesChangedString(QString id);
-    void setUndoButtonEnabled(bool canRedo);
+    void setUndoButtonEnabled(bool canUndo);
     void setRedoButtonEnabled(bool canRedo);
     void updateSettingsDialog();
     void settingsUpdated();
@@ -174,6 +174,8 @@ private:
     void showPagesDialog();
     int barHeight() const;
     CustomWidget *itemNamed(const QString &name) const;
+    // Enables a main item and its icon, finding it by name the first time.
+    void enableItem(CustomWidget *&item, const QString &name, bool enabled);
 
     QHBoxLayout *m_outerRow = nullptr;
     QHBoxLayout *m_itemRow = nullptr;

@@ -404,24 +404,25 @@ void ClassicMenu::setUiLocked(bool locked)
     hideMore();
 }
 
-void ClassicMenu::setUndoButtonEnabled(bool canRedo)
+void ClassicMenu::enableItem(CustomWidget *&item, const QString &name, bool enabled)
 {
-    if (!m_undoItem)
-        m_undoItem = itemNamed(QStringLiteral("Undo"));
-    if (!m_undoItem)
+    if (!item)
+        item = itemNamed(name);
+    if (!item)
         return;
-    m_undoItem->setEnabled(canRedo);
-    m_undoItem->findChild<CustomWidget *>(QStringLiteral("iconWidget"))->setEnabled(canRedo);
+    item->setEnabled(enabled);
+    if (auto *icon = item->findChild<CustomWidget *>(QStringLiteral("iconWidget")))
+        icon->setEnabled(enabled);
+}
+
+void ClassicMenu::setUndoButtonEnabled(bool canUndo)
+{
+    enableItem(m_undoItem, QStringLiteral("Undo"), canUndo);
 }
 
 void ClassicMenu::setRedoButtonEnabled(bool canRedo)
 {
-    if (!m_redoItem)
-        m_redoItem = itemNamed(QStringLiteral("Redo"));
-    if (!m_redoItem)
-        return;
-    m_redoItem->setEnabled(canRedo);
-    m_redoItem->findChild<CustomWidget *>(QStringLiteral("iconWidget"))->setEnabled(canRedo);
+    enableItem(m_redoItem, QStringLiteral("Redo"), canRedo);
 }
 
 void ClassicMenu::currentPagesChanged(int idx)
