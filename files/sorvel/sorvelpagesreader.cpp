@@ -21,8 +21,9 @@ constexpr qint64 ReadBytes = 256 << 10;
 
 int readerCount()
 {
-    // the inflating thread, the arranger and the caller's own work beside them
-    return qBound(1, QThread::idealThreadCount() - 2, 6);
+    // Beside the inflating thread, the arranger and the caller's own work; three read faster than
+    // the text is inflated, and each more keeps memory of its own.
+    return qBound(1, QThread::idealThreadCount() - 2, 3);
 }
 
 } // namespace
