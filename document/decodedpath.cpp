@@ -1,6 +1,5 @@
 #include "document/decodedpath.h"
 
-#include "document/bpathcurves.h"
 #include "document/streamvalue.h"
 
 namespace {
@@ -15,23 +14,37 @@ bool readStoredPath(const QString &text, QPainterPath &path)
     return text.isEmpty() || readStreamValue(text, path);
 }
 
-DecodedPath DecodedPath::decode(const QString &text)
+DecodedPath DecodedPath::decode(const BProperties &map)
 {
     DecodedPath decoded;
-    decoded.text = text;
-    decoded.valid = readStoredPath(text, decoded.path);
-    if (!decoded.path.isEmpty())
-        decoded.flattened = flattenPath(decoded.path);
+    decoded.map = map;
+    decoded.object = ObjectMapValues::read(map);
+    decoded.stroke = StrokeMapValues::read(map, true);
     return decoded;
 }
 
-const DecodedPath *DecodedPath::aheadFor(const QString &text)
+const DecodedPath *DecodedPath::aheadFor(const BProperties &map)
 {
     const DecodedPath *ahead = t_ahead;
-    if (!ahead || text.isEmpty() || ahead->text.size() != text.size() ||
-        ahead->text.constData() != text.constData())
+    if (!ahead || map.isEmpty() || !ahead->map.isSharedWith(map))
         return nullptr;
     return ahead;
+}
+
+const ObjectMapValues &DecodedPath::objectValues(const BProperties &map, ObjectMapValues &own, bool head)
+{
+    if (const DecodedPath *ahead = aheadFor(map))
+        return ahead->object;
+    own = head ? ObjectMapValues::readHead(map) : ObjectMapValues::read(map);
+    return own;
+}
+
+const StrokeMapValues &DecodedPath::strokeValues(const BProperties &map, StrokeMapValues &own)
+{
+    if (const DecodedPath *ahead = aheadFor(map))
+        return ahead->stroke;
+    own = StrokeMapValues::read(map, false);
+    return own;
 }
 
 DecodedPathScope::DecodedPathScope(const DecodedPath *decoded) : m_previous(t_ahead)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "document/bproperties.h"
+#include "document/objectmapvalues.h"
+
 #include <QPainterPath>
 #include <QString>
 
@@ -7,22 +10,26 @@
 // empty path.
 bool readStoredPath(const QString &text, QPainterPath &path);
 
-// A stroke's stored path read ahead of its object, on a reader's thread: the text it was read
-// from, whether it read, and the path as read and as a pen stroke keeps it (flattened).
+// A stroke's map read ahead of its object, on a reader's thread: the map it was read from and
+// every value of it that is a pure function of its text, the path also as a pen stroke keeps it.
 struct DecodedPath
 {
-    QString text;
-    bool valid = false;
-    QPainterPath path;
-    QPainterPath flattened;
+    BProperties map;
+    ObjectMapValues object;
+    StrokeMapValues stroke;
 
-    static DecodedPath decode(const QString &text);
-    // The path read ahead on this thread for text, when text is that very string (shares its
-    // characters, so it cannot differ); null otherwise.
-    static const DecodedPath *aheadFor(const QString &text);
+    static DecodedPath decode(const BProperties &map);
+    // The values read ahead on this thread for map, when map is that very map (shares its data,
+    // which a change would have detached, so it cannot differ); null otherwise.
+    static const DecodedPath *aheadFor(const BProperties &map);
+    // The values read ahead for map, or else those read from it now into own (of an object's
+    // values only the head when head).
+    static const ObjectMapValues &objectValues(const BProperties &map, ObjectMapValues &own,
+                                               bool head = false);
+    static const StrokeMapValues &strokeValues(const BProperties &map, StrokeMapValues &own);
 };
 
-// While it lives, a path applied on this thread from the text of decoded is taken from decoded
+// While it lives, a map applied on this thread that is the map of decoded is taken from decoded
 // instead of being read again.
 class DecodedPathScope
 {

@@ -206,7 +206,7 @@ void SorvelPagesReader::decode()
                 continue;
             const auto path = item.map.constFind(pathKey);
             if (path != item.map.constEnd())
-                item.path = DecodedPath::decode(path.value());
+                item.path = DecodedPath::decode(item.map);
         }
         lock.lock();
         m_ready.push_back(std::move(batch));
