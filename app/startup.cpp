@@ -29,6 +29,9 @@
 #include <QVector>
 #include <QWindow>
 
+#include <functional>
+#include <utility>
+
 namespace Startup {
 
 namespace {
@@ -45,15 +48,17 @@ QFont loadApplicationFont()
     }
     return QFont(families.first(), 16);
 }
-// Closes the splash at the first expose of another window (the main window, or the desktop-mode
-// window that mode shows first), without holding up the event loop.
-class SplashCloser : public QObject
+// Runs its work once, at the first expose of a window other than the splash (the main window,
+// or the desktop-mode window that mode shows first), without holding up the event loop. Its
+// paint is done by then.
+class AfterFirstExpose : public QObject
 {
 public:
-    explicit SplashCloser(QSplashScreen *splash) : QObject(splash), m_splash(splash)
+    AfterFirstExpose(QSplashScreen *splash, std::function<void()> work)
+        : QObject(splash), m_splash(splash), m_work(std::move(work))
     {
         qApp->installEventFilter(this);
-        // Should no window ever be exposed (no screen at all), the splash does not stay forever.
+        // Should no window ever be exposed (no screen at all), the work is not put off forever.
         QTimer::singleShot(3000, this, [this]() { done(); });
     }
 
@@ -72,11 +77,21 @@ private:
     void done()
     {
         qApp->removeEventFilter(this);
-        m_splash->close();
+        if (m_work)
+            std::exchange(m_work, nullptr)();
     }
 
     QSplashScreen *m_splash;
+    std::function<void()> m_work;
 };
+
+// Loads the OpenGL integration as the first window able to hold GL-drawn children would.
+void loadOpenGlIntegration()
+{
+    QWindow probe;
+    probe.setSurfaceType(QSurface::RasterGLSurface);
+    probe.create();
+}
 } // namespace
 
 void registerMetaTypes()
@@ -97,6 +112,10 @@ int run(int argc, char **argv)
 {
     Platform::catchTerminationSignals();
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    // The splash and the main window draw nothing with OpenGL, and loading the GL stack for the
+    // first window (Mesa's driver and LLVM) costs about a tenth of a second before anything shows.
+    // Windows made after start-up are GL-capable again.
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, true);
     Logger::instance();
     QStringList original;
     for (int i = 0; i < argc; ++i)
@@ -189,10 +208,14 @@ int run(int argc, char **argv)
         window.showFullScreen();
     }
     PixmapPreload::finish();
+    QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, false);
     // The splash goes once the window is up. Finishing it on a window not shown yet would wait
-    // out Qt's full second for a window that cannot appear before the wait ends.
-    if (splash.isVisible())
-        new SplashCloser(&splash);
+    // out Qt's full second for a window that cannot appear before the wait ends. The GL stack
+    // loads in the idle time after the first frame, so that no later window waits for it.
+    new AfterFirstExpose(&splash, [&splash]() {
+        splash.close();
+        QTimer::singleShot(0, &loadOpenGlIntegration);
+    });
 
     return app.exec();
 }

@@ -4,33 +4,43 @@
 #include "document/objectmapvalues.h"
 
 #include <QPainterPath>
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 // A stored path read false when its text is damaged (the path is then empty); an empty text is an
 // empty path.
 bool readStoredPath(const QString &text, QPainterPath &path);
 
-// A stroke's map read ahead of its object, on a reader's thread: the map it was read from and
-// every value of it that is a pure function of its text, the path also as a pen stroke keeps it.
+// A stroke's map read ahead of its object, on a reader's thread: every value of it that is a pure
+// function of its text, the path also as a pen stroke keeps it.
 struct DecodedPath
 {
-    BProperties map;
+    // The map's keys and texts as read. Held, they share their characters with the map's, so a
+    // map text found at the same place is the text read (it cannot have been made anew there).
+    QVector<QPair<QString, QString>> texts;
     ObjectMapValues object;
     StrokeMapValues stroke;
+    // The last map found to say what texts say (the reader may have added keys or given an
+    // object a new id since); held, so that a map sharing its data is that very map.
+    mutable BProperties described;
 
     static DecodedPath decode(const BProperties &map);
-    // The values read ahead on this thread for map, when map is that very map (shares its data,
-    // which a change would have detached, so it cannot differ); null otherwise.
+    // The values read ahead on this thread, when map holds the texts they were read from for
+    // every key they read; null otherwise.
     static const DecodedPath *aheadFor(const BProperties &map);
     // The values read ahead for map, or else those read from it now into own (of an object's
     // values only the head when head).
     static const ObjectMapValues &objectValues(const BProperties &map, ObjectMapValues &own,
                                                bool head = false);
     static const StrokeMapValues &strokeValues(const BProperties &map, StrokeMapValues &own);
+
+private:
+    bool describes(const BProperties &map) const;
 };
 
-// While it lives, a map applied on this thread that is the map of decoded is taken from decoded
-// instead of being read again.
+// While it lives, a map applied on this thread that holds the texts of decoded is taken from
+// decoded instead of being read again.
 class DecodedPathScope
 {
 public:

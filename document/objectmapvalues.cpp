@@ -6,6 +6,8 @@
 #include "document/propertykeys.h"
 #include "document/streamvalue.h"
 
+#include <QSet>
+
 namespace {
 
 // The keys as strings once: every stroke of a document looks up some forty of them.
@@ -69,6 +71,48 @@ bool readPoints(const QString &text, QList<QPointF> &points)
 }
 
 } // namespace
+
+// Every key that readHead, read and StrokeMapValues::read look up.
+bool isReadMapKey(const QString &key)
+{
+    static const QSet<QString> keys = {Keys::ObjectId,
+                                       Keys::ObjectType,
+                                       Keys::DeleteObject,
+                                       Keys::AnimationCreationTime,
+                                       Keys::PageId,
+                                       Keys::ParentItemId,
+                                       Keys::Locked,
+                                       Keys::Replicate,
+                                       Keys::Revealer,
+                                       Keys::Hyperlink,
+                                       Keys::Pen,
+                                       Keys::Brush,
+                                       Keys::ZValue,
+                                       Keys::Transform,
+                                       Keys::SmartType,
+                                       Keys::SmartDirection,
+                                       Keys::SmartSpeed,
+                                       Keys::SmartTrigger,
+                                       Keys::SmartRepeat,
+                                       Keys::StartSmartAnimation,
+                                       Keys::SmartAnimationOptions,
+                                       Keys::LastWidth,
+                                       Keys::AnimationDuration,
+                                       Keys::CircleShowCenter,
+                                       Keys::CircleShowRadius,
+                                       Keys::TriangleShowInscribedCircle,
+                                       Keys::Opacity,
+                                       Keys::ShapeInitRect,
+                                       Keys::Pattern,
+                                       Keys::Points,
+                                       Keys::MagicShape,
+                                       Keys::TexturedLine,
+                                       Keys::Path,
+                                       Keys::PenInks,
+                                       Keys::AnimationEraserParent,
+                                       Keys::EndStrokeWidth};
+    return keys.contains(key);
+}
 
 ObjectMapValues ObjectMapValues::readHead(const BProperties &map)
 {

@@ -43,6 +43,9 @@ struct ObjectMapValues
     static ObjectMapValues readHead(const BProperties &map);
 };
 
+// Whether the readers below look up key: a map whose other keys change reads as before.
+bool isReadMapKey(const QString &key);
+
 // What a stroke's map says to BPath, read as BPath reads it; pictures (pattern, pen inks) stay text.
 struct StrokeMapValues
 {

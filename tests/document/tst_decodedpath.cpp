@@ -28,6 +28,8 @@ private slots:
     void aheadBuildsTheSameStroke_data();
     void aheadBuildsTheSameStroke();
     void aChangedCopyIsReadItself();
+    void everyChangedValueIsReadItself();
+    void keysNotReadMayBeAdded();
     void aMapOutsideTheScopeIsReadItself();
     void anEmptyPathIsNotDamaged();
 };
@@ -157,6 +159,49 @@ void TstDecodedPath::aChangedCopyIsReadItself()
     BObject *object = page.applyObjectProperties(changed);
     QVERIFY(object);
     QCOMPARE(object->graphicsItem()->transform(), moved);
+}
+
+void TstDecodedPath::everyChangedValueIsReadItself()
+{
+    // a reader may change any text between reading the map ahead and building the stroke
+    const BProperties circle =
+        shapeMap([](BPage &page) { return page.addCircle(QPointF(90, 80), 40, QString()); });
+    const DecodedPath decoded = DecodedPath::decode(circle);
+    const BProperties other = penStrokeMap();
+    const auto pageId = [](const QString &key) { return key == Keys::PageId || key == Keys::ObjectId; };
+    for (auto it = other.constBegin(); it != other.constEnd(); ++it) {
+        BProperties changed = circle;
+        changed.insert(it.key(), it.value());
+        BPage plainPage;
+        BPage aheadPage;
+        BObject *plain = plainPage.applyObjectProperties(changed);
+        BObject *ahead = nullptr;
+        {
+            DecodedPathScope scope(&decoded);
+            ahead = aheadPage.applyObjectProperties(changed);
+        }
+        QVERIFY2(plain && ahead, qPrintable(it.key()));
+        QVERIFY2(withoutKeys(withoutTimestamps(ahead->properties()), pageId) ==
+                     withoutKeys(withoutTimestamps(plain->properties()), pageId),
+                 qPrintable(it.key()));
+        QVERIFY2(painted(aheadPage) == painted(plainPage), qPrintable(it.key()));
+    }
+}
+
+void TstDecodedPath::keysNotReadMayBeAdded()
+{
+    const BProperties map = penStrokeMap();
+    const DecodedPath decoded = DecodedPath::decode(map);
+    DecodedPathScope scope(&decoded);
+    BProperties internal = map;
+    internal.insert(Keys::IsInternal, QString());
+    QCOMPARE(DecodedPath::aheadFor(internal), &decoded);
+    BProperties inked = map;
+    inked.insert(Keys::PenInks, QString());
+    QVERIFY(!DecodedPath::aheadFor(inked));
+    BProperties shorter = map;
+    shorter.remove(Keys::Transform);
+    QVERIFY(!DecodedPath::aheadFor(shorter));
 }
 
 void TstDecodedPath::aMapOutsideTheScopeIsReadItself()
