@@ -109,7 +109,7 @@ SorvelPagesParse parsePagesPiece(const SorvelPagesPiece &piece, const std::atomi
             item.map = propertiesFromXmlAttributes(reader.attributes());
             const auto path = item.map.constFind(pathKey);
             if (path != item.map.constEnd())
-                item.path = DecodedPath::decode(path.value());
+                item.path = DecodedPath::decode(item.map);
         } else if (name == QLatin1String("notes")) {
             item.kind = SorvelPagesItem::Notes;
             item.text = reader.attributes().value(QLatin1String("notes")).toString();
