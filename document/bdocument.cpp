@@ -186,10 +186,24 @@ void BDocument::setCurrentPage(int index)
     // Every page's map is built only for the undo step or for a listener: a reader adding a
     // hundred pages would otherwise build ten thousand page maps that nobody reads.
     const BPropertiesList oldProperties = _undoEnabled ? allPageProperties() : BPropertiesList();
+    const int previous = _currentIndex;
     _currentIndex = index;
+    // Enter actions may change any page; without them only the two current-page flags differ
+    // from the maps just built, and the maps are not built again.
+    const bool entered = !currentPage()->eventControl().actions(EventControl::PageEnter).isEmpty();
     currentPage()->eventControl().runActions(EventControl::PageEnter);
     const bool heard = isSignalConnected(QMetaMethod::fromSignal(&BDocument::documentUpdate));
-    const BPropertiesList newProperties = _undoEnabled || heard ? allPageProperties() : BPropertiesList();
+    BPropertiesList newProperties;
+    if (_undoEnabled && !entered) {
+        static const QString currentKey = Keys::CurrentPage;
+        newProperties = oldProperties;
+        for (const int at : {previous, index}) {
+            if (at >= 0 && at < newProperties.size())
+                newProperties[at].insert(currentKey, flagValue(at == index));
+        }
+    } else if (_undoEnabled || heard) {
+        newProperties = allPageProperties();
+    }
     if (_undoEnabled) {
         auto *command = new BPageUndo(tr("Changing current page"));
         _undoStack.push(command);
@@ -218,10 +232,11 @@ BPropertiesList BDocument::pageProperties(BPage *page) const
 {
     if (!page)
         return {};
+    static const QString indexKey = Keys::PageIndex, currentKey = Keys::CurrentPage;
     BProperties map = page->properties();
     const int index = _pages.indexOf(page);
-    map.insert(Keys::PageIndex, QString::number(index));
-    map.insert(Keys::CurrentPage, flagValue(index >= 0 && index == _currentIndex));
+    map.insert(indexKey, QString::number(index));
+    map.insert(currentKey, flagValue(index >= 0 && index == _currentIndex));
     return {map};
 }
 

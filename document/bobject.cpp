@@ -5,6 +5,7 @@
 #include "board/toolselection.h"
 #include "document/boardcontroller.h"
 #include "document/bsmartanimation.h"
+#include "document/decodedpath.h"
 #include "document/propertykeys.h"
 #include "document/streamvalue.h"
 
@@ -270,74 +271,60 @@ void BObject::brushChanged(const QBrush &) {}
 
 void BObject::setProperties(const BProperties &map)
 {
-    const QString parentId = map.value(Keys::ParentItemId);
-    if (!parentId.isEmpty()) {
-        _parentItemId = parentId;
+    // A map a reader has read ahead is not read again.
+    ObjectMapValues own;
+    const ObjectMapValues &values = DecodedPath::objectValues(map, own);
+
+    if (!values.parentItemId.isEmpty()) {
+        _parentItemId = values.parentItemId;
         if (BoardController *controller = BoardController::mainController())
             controller->updateObjectParent(this);
     }
-
-    // Each known key is looked up once: a map holds some thirty keys, most of them the subclass's.
-    static const QString objectIdKey = Keys::ObjectId, objectTypeKey = Keys::ObjectType,
-                         pageIdKey = Keys::PageId, lockedKey = Keys::Locked, replicateKey = Keys::Replicate,
-                         revealerKey = Keys::Revealer, hyperlinkKey = Keys::Hyperlink, penKey = Keys::Pen,
-                         brushKey = Keys::Brush, zValueKey = Keys::ZValue, transformKey = Keys::Transform;
-    const auto end = map.constEnd();
-    auto it = map.constFind(objectIdKey);
-    if (it != end && it.value() != _objectId) {
+    if (values.objectId.given && values.objectId.value != _objectId) {
         qDebug() << "This should not be happening... changing object ID from" << _objectId << "to"
-                 << it.value() << "object type:" << ToolSelection::toolName(_objectType);
-        setObjectId(it.value());
+                 << values.objectId.value << "object type:" << ToolSelection::toolName(_objectType);
+        setObjectId(values.objectId.value);
     }
-    if ((it = map.constFind(objectTypeKey)) != end)
-        _objectType = ToolSelection::toolFromName(it.value());
-    if ((it = map.constFind(pageIdKey)) != end)
-        setPageId(it.value());
-    if ((it = map.constFind(lockedKey)) != end)
-        _locked = it.value().toInt() != 0;
-    if ((it = map.constFind(replicateKey)) != end)
-        _replicate = it.value().toInt() != 0;
-    if ((it = map.constFind(revealerKey)) != end)
-        _revealer = it.value().toInt() != 0;
-    if ((it = map.constFind(hyperlinkKey)) != end)
-        _hyperlink = it.value();
-    if ((it = map.constFind(penKey)) != end && !readStoredPen(it.value(), _pen))
+    if (values.objectType.given)
+        _objectType = ToolSelection::toolFromName(values.objectType.value);
+    if (values.pageId.given)
+        setPageId(values.pageId.value);
+    if (values.locked.given)
+        _locked = values.locked.value;
+    if (values.replicate.given)
+        _replicate = values.replicate.value;
+    if (values.revealer.given)
+        _revealer = values.revealer.value;
+    if (values.hyperlink.given)
+        _hyperlink = values.hyperlink.value;
+    if (values.pen.given && !readStoredPen(values.pen.value, _pen))
         qWarning() << "BObject: pen of" << _objectId << "is not a valid value, skipped";
-    if ((it = map.constFind(brushKey)) != end && !readStoredBrush(it.value(), _brush))
+    if (values.brush.given && !readStoredBrush(values.brush.value, _brush))
         qWarning() << "BObject: brush of" << _objectId << "is not a valid value, skipped";
-    if (_graphicsItem && (it = map.constFind(zValueKey)) != end) {
-        bool ok = false;
-        const double z = it.value().toDouble(&ok);
-        if (ok)
-            _graphicsItem->setZValue(z);
+    if (_graphicsItem && values.zValue.given) {
+        if (values.zValue.valid)
+            _graphicsItem->setZValue(values.zValue.value);
         else
             qWarning() << "BObject: z value of" << _objectId << "is not a number, skipped";
     }
-    if (_graphicsItem && (it = map.constFind(transformKey)) != end &&
+    if (_graphicsItem && values.transform.given &&
         (!_graphicsItem->parentItem() ||
          (_parentObject && _parentObject->objectType() == ToolSelection::T_TABLECELL))) {
-        QTransform transform;
         // the one transform, set once (an item keeps none while it has none)
-        if (!readStreamValue(it.value(), transform))
+        if (!values.transform.valid)
             qWarning() << "BObject: transform of" << _objectId << "is not a valid value, skipped";
-        else if (_graphicsItem->transform() != transform)
-            _graphicsItem->setTransform(transform);
+        else if (_graphicsItem->transform() != values.transform.value)
+            _graphicsItem->setTransform(values.transform.value);
     }
 
     if (!_graphicsItem)
         return;
-    static const QString animationKeys[] = {
-        Keys::SmartType,   Keys::SmartDirection,      Keys::SmartSpeed,           Keys::SmartTrigger,
-        Keys::SmartRepeat, Keys::StartSmartAnimation, Keys::SmartAnimationOptions};
-    for (const QString &key : animationKeys) {
-        if (map.contains(key)) {
-            ensureSmartAnimation();
-            _smartAnimation->setProperties(map);
-            break;
-        }
+    if (values.animated) {
+        ensureSmartAnimation();
+        _smartAnimation->setProperties(map);
     }
     if (_smartAnimation) {
-        const QString state = map.value(Keys::StartSmartAnimation, QStringLiteral("0"));
+        const QString &state = values.animationState;
         if (state == QLatin1String("1"))
             _smartAnimation->start(BSmartAnimation::Click);
         else if (state == QLatin1String("0"))

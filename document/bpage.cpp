@@ -9,6 +9,7 @@
 #include "document/pageshade.h"
 #include "document/shownpages.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QGraphicsView>
 #include <QHash>
@@ -25,6 +26,29 @@ QSize defaultSize(285, 135);
 // Tools that must stay above every board object use this z; such items do not count for the next z.
 const double topLayerZ = std::numeric_limits<double>::max() - 10;
 
+// A new page shows a white preview until it is drawn: one picture serves every such page (a
+// document of a hundred pages filled a hundred), let go with the application.
+QPixmap *blankPreview = nullptr;
+
+void dropBlankPreview()
+{
+    delete blankPreview;
+    blankPreview = nullptr;
+}
+
+QPixmap blankPreviewPixmap()
+{
+    if (!blankPreview) {
+        blankPreview = new QPixmap;
+        qAddPostRoutine(dropBlankPreview);
+    }
+    if (blankPreview->size() != defaultSize) {
+        *blankPreview = QPixmap(defaultSize);
+        blankPreview->fill(Qt::white);
+    }
+    return *blankPreview;
+}
+
 QTransform zoomTransform()
 {
     const double zoom = Settings::instance()->sceneZoomFactor();
@@ -35,11 +59,10 @@ QTransform zoomTransform()
 
 BPage::BPage(const QString &id, BoardController *controller)
     : _id(id.isEmpty() ? UniqueIds::draw(UniqueIds::Page, 4, QStringLiteral("page.")) : id),
-      _preview(defaultSize), _controller(controller), _viewTransform(zoomTransform())
+      _preview(blankPreviewPixmap()), _controller(controller), _viewTransform(zoomTransform())
 {
     if (!id.isEmpty())
         UniqueIds::claim(UniqueIds::Page, _id);
-    _preview.fill(Qt::white);
     setItemIndexMethod(QGraphicsScene::NoIndex);
     createShade();
 }

@@ -7,6 +7,7 @@
 #include "document/bobject.h"
 #include "document/bobjectxml.h"
 #include "document/bstoredobject.h"
+#include "document/decodedpath.h"
 #include "document/objectidclaims.h"
 #include "document/objectregistry.h"
 #include "document/pageshade.h"
@@ -73,21 +74,50 @@ bool isPageKind(int type, int category)
     }
 }
 
+// "Adding new object: "id" which is a "type"", as QDebug quotes the two texts, without a text
+// stream for each of fifty thousand strokes; a text QDebug would escape goes through QDebug.
+void logAdded(const QString &id, const QString &type)
+{
+    auto plain = [](const QString &text) {
+        for (const QChar c : text) {
+            const ushort u = c.unicode();
+            if (u < 0x20 || u > 0x7e || u == '"' || u == '\\')
+                return false;
+        }
+        return true;
+    };
+    if (!plain(id) || !plain(type)) {
+        qDebug() << "Adding new object:" << id << "which is a" << type;
+        return;
+    }
+#ifndef QT_NO_DEBUG_OUTPUT
+    // what qDebug() hands on: a debug message of the default category, with its place
+    const QMessageLogContext context(QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC, "default");
+    qt_message_output(QtDebugMsg, context,
+                      QLatin1String("Adding new object: \"") + id + QLatin1String("\" which is a \"") + type +
+                          QLatin1Char('"'));
+#endif
+}
+
 } // namespace
 
 BProperties BPage::properties() const
 {
+    // the keys as strings once: an undo step of page changes holds every page's map
+    static const QString pageKey = Keys::Page, idKey = Keys::PageId, titleKey = Keys::PageTitle,
+                         groupKey = Keys::PageGroup, hasShadeKey = Keys::HasShade, leftKey = Keys::ShadeLeft,
+                         topKey = Keys::ShadeTop, widthKey = Keys::ShadeWidth, heightKey = Keys::ShadeHeight;
     BProperties map = _background.toProperties();
     const QRect shade = shadeRect();
-    map.insert(Keys::Page, QStringLiteral("1"));
-    map.insert(Keys::PageId, _id);
-    map.insert(Keys::PageTitle, _title);
-    map.insert(Keys::PageGroup, _group);
-    map.insert(Keys::HasShade, flagValue(_hasShade));
-    map.insert(Keys::ShadeLeft, QString::number(shade.x()));
-    map.insert(Keys::ShadeTop, QString::number(shade.y()));
-    map.insert(Keys::ShadeWidth, QString::number(shade.width()));
-    map.insert(Keys::ShadeHeight, QString::number(shade.height()));
+    map.insert(pageKey, QStringLiteral("1"));
+    map.insert(idKey, _id);
+    map.insert(titleKey, _title);
+    map.insert(groupKey, _group);
+    map.insert(hasShadeKey, flagValue(_hasShade));
+    map.insert(leftKey, QString::number(shade.x()));
+    map.insert(topKey, QString::number(shade.y()));
+    map.insert(widthKey, QString::number(shade.width()));
+    map.insert(heightKey, QString::number(shade.height()));
     return map;
 }
 
@@ -159,10 +189,13 @@ BObject *BPage::addAndApply(BObject *object, const BProperties &map)
 
 BObject *BPage::applyObjectProperties(const BProperties &map)
 {
-    const QString id = map.value(Keys::ObjectId);
+    // A map a reader has read ahead is not read again.
+    ObjectMapValues own;
+    const ObjectMapValues &values = DecodedPath::objectValues(map, own, true);
+    const QString &id = values.objectId.value;
     BObject *existing = id.isEmpty() ? nullptr : findObject(id, true);
 
-    const bool isDeletion = map.value(Keys::DeleteObject) == QLatin1String("1");
+    const bool isDeletion = values.deletion;
     if (isDeletion) {
         qDebug() << "Deleting object: " << id;
         if (existing) {
@@ -186,7 +219,7 @@ BObject *BPage::applyObjectProperties(const BProperties &map)
         return nullptr;
     }
 
-    const int type = ToolSelection::toolFromName(map.value(Keys::ObjectType));
+    const int type = ToolSelection::toolFromName(values.objectType.value);
     const int category = ToolSelection::toolGroup(type);
     if (!isDeletion) {
         if (isRefused(type, category))
@@ -209,8 +242,8 @@ BObject *BPage::applyObjectProperties(const BProperties &map)
         qWarning() << "Error: unable to add object: " << id;
         return nullptr;
     }
-    qDebug() << "Adding new object:" << found->objectId() << "which is a" << map.value(Keys::ObjectType);
-    found->setDrawingDuration(map.value(Keys::AnimationCreationTime).toInt());
+    logAdded(found->objectId(), values.objectType.value);
+    found->setDrawingDuration(values.creationDuration);
     found->setPageId(_id);
     if (found->graphicsItem())
         found->graphicsItem()->setData(ToolSelection::ID_TODELETE, false);

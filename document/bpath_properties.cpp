@@ -55,24 +55,6 @@ QString storedPatternText(const QPixmap &pattern)
     return text;
 }
 
-bool readPoints(const QString &text, QList<QPointF> &points)
-{
-    points.clear();
-    QByteArray bytes;
-    if (!decodeStreamText(text, bytes))
-        return false;
-    if (bytes.isEmpty())
-        return true;
-    QDataStream stream(bytes);
-    stream.setVersion(PropertyStreamVersion);
-    qint32 count = 0;
-    stream >> count;
-    if (stream.status() != QDataStream::Ok || count < 0 || qint64(count) * 16 > bytes.size() - 4)
-        return false;
-    points = pointListFromString(text);
-    return true;
-}
-
 } // namespace
 
 BProperties BPath::properties(int mode)
@@ -108,76 +90,67 @@ void BPath::setProperties(const BProperties &map)
     if (usesCacheByKind() || (objectType() == ToolSelection::T_PEN_DOTTED && _usePenCache))
         _usesCache = true;
 
-    // the keys as strings once, not converted again for every lookup of every stroke
-    static const QString lastWidth = Keys::LastWidth, animationDuration = Keys::AnimationDuration,
-                         circleShowCenter = Keys::CircleShowCenter, circleShowRadius = Keys::CircleShowRadius,
-                         inscribedCircle = Keys::TriangleShowInscribedCircle, opacityKey = Keys::Opacity,
-                         shapeInitRect = Keys::ShapeInitRect, patternKey = Keys::Pattern,
-                         pointsKey = Keys::Points, magicShape = Keys::MagicShape,
-                         texturedLine = Keys::TexturedLine, pathKey = Keys::Path, penInks = Keys::PenInks,
-                         eraserParent = Keys::AnimationEraserParent, endStrokeWidth = Keys::EndStrokeWidth;
-    auto value = [&map](const QString &key, QString &text) {
-        const auto it = map.constFind(key);
-        if (it == map.constEnd())
-            return false;
-        text = it.value();
-        return true;
-    };
-    QString text;
-    if (value(lastWidth, text))
-        _lastWidth = text.toFloat();
-    if (value(animationDuration, text))
-        _animationDuration = text.toInt();
-    if (value(circleShowCenter, text))
-        _circleShowCenter = text.toInt() != 0;
-    if (value(circleShowRadius, text))
-        _circleShowRadius = text.toInt() != 0;
-    if (value(inscribedCircle, text))
-        _triangleShowInscribedCircle = text.toInt() != 0;
-    if (value(opacityKey, text)) {
+    // A map a reader has read ahead is not read again.
+    StrokeMapValues own;
+    const StrokeMapValues &values = DecodedPath::strokeValues(map, own);
+
+    if (values.lastWidth.given)
+        _lastWidth = values.lastWidth.value;
+    if (values.animationDuration.given)
+        _animationDuration = values.animationDuration.value;
+    if (values.circleShowCenter.given)
+        _circleShowCenter = values.circleShowCenter.value;
+    if (values.circleShowRadius.given)
+        _circleShowRadius = values.circleShowRadius.value;
+    if (values.triangleShowInscribedCircle.given)
+        _triangleShowInscribedCircle = values.triangleShowInscribedCircle.value;
+    if (values.opacity.given) {
         if (_usesCache)
-            _cacheOpacity = text.toDouble();
+            _cacheOpacity = values.opacity.value;
         else
-            setOpacity(text.toDouble());
+            setOpacity(values.opacity.value);
     }
-    if (value(shapeInitRect, text) && !readStreamValue(text, _shapeInitRect))
-        _shapeInitRect = QRectF();
-    const bool patternGiven = value(patternKey, text);
-    if (patternGiven)
-        readPattern(text);
+    if (values.shapeInitRect.given)
+        _shapeInitRect = values.shapeInitRect.value;
+    if (values.pattern.given)
+        readPattern(values.pattern.value);
     if (_nibAwaitsMap) {
         _nibAwaitsMap = false;
-        if (!patternGiven) {
+        if (!values.pattern.given) {
             std::swap(_pen, _nibPen);
             makeKindNib();
             std::swap(_pen, _nibPen);
         }
         _nibPen = QPen();
     }
-    if (value(pointsKey, text) && !readPoints(text, _points))
-        qDebug() << "BPath: damaged point list ignored for" << objectId();
-    if (value(magicShape, text) && !readStoredPath(text, _magicShape))
-        qDebug() << "BPath: damaged magic shape ignored for" << objectId();
-    if (value(texturedLine, text) && !readStoredPath(text, _texturedLine))
-        qDebug() << "BPath: damaged textured line ignored for" << objectId();
-    QPainterPath newPath;
-    const DecodedPath *ahead = nullptr;
-    if (value(pathKey, text)) {
-        ahead = DecodedPath::aheadFor(text);
-        const bool read = ahead ? ahead->valid : readStoredPath(text, newPath);
-        if (ahead)
-            newPath = ahead->path;
-        if (!read)
+    if (values.points.given) {
+        _points = values.points.value;
+        if (!values.points.valid)
+            qDebug() << "BPath: damaged point list ignored for" << objectId();
+    }
+    if (values.magicShape.given) {
+        _magicShape = values.magicShape.value;
+        if (!values.magicShape.valid)
+            qDebug() << "BPath: damaged magic shape ignored for" << objectId();
+    }
+    if (values.texturedLine.given) {
+        _texturedLine = values.texturedLine.value;
+        if (!values.texturedLine.valid)
+            qDebug() << "BPath: damaged textured line ignored for" << objectId();
+    }
+    const QPainterPath &newPath = values.path.value;
+    if (values.path.given) {
+        if (!values.path.valid)
             qDebug() << "BPath: damaged path ignored for" << objectId();
         else if (newPath.isEmpty())
             qDebug() << "BPath: empty path for" << objectId();
     }
-    if (value(penInks, text))
-        readPenInks(text);
-    if (value(eraserParent, text))
-        _animationEraserParent = text;
-    if (value(endStrokeWidth, text))
-        _endStrokeWidth = text.toDouble();
+    if (values.penInks.given)
+        readPenInks(values.penInks.value);
+    if (values.eraserParent.given)
+        _animationEraserParent = values.eraserParent.value;
+    if (values.endStrokeWidth.given)
+        _endStrokeWidth = values.endStrokeWidth.value;
 
     if (_pen != oldPen) {
         geometryChanged();
@@ -186,9 +159,8 @@ void BPath::setProperties(const BProperties &map)
     }
     if (!newPath.isEmpty()) {
         // flattened ahead as setPath would flatten it for a stroke without a path yet
-        if (ahead && _path.isEmpty() && !ahead->flattened.isEmpty() &&
-            objectCategory() == ToolSelection::T_PEN)
-            setPath(ahead->flattened, false);
+        if (_path.isEmpty() && !values.flattened.isEmpty() && objectCategory() == ToolSelection::T_PEN)
+            setPath(values.flattened, false);
         else
             setPath(newPath, true);
     }
@@ -282,11 +254,13 @@ namespace {
 // the map's path.
 BObject *buildPath(BPage *page, const BProperties &map)
 {
-    const int type = ToolSelection::toolFromName(map.value(Keys::ObjectType));
+    ObjectMapValues own;
+    const ObjectMapValues &values = DecodedPath::objectValues(map, own, true);
+    const int type = ToolSelection::toolFromName(values.objectType.value);
     if (type <= 0)
         return nullptr;
     // a laser stroke from a map asks the main board to remove it once it has faded
-    BPath *path = BPath::forMap(type, map.value(Keys::ObjectId),
+    BPath *path = BPath::forMap(type, values.objectId.value,
                                 dynamic_cast<QObject *>(BoardController::mainController()));
     return page->addAndApply(path, map);
 }

@@ -1,7 +1,10 @@
 #include "document/decodedpath.h"
 
-#include "document/bpathcurves.h"
 #include "document/streamvalue.h"
+
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace {
 thread_local const DecodedPath *t_ahead = nullptr;
@@ -15,23 +18,84 @@ bool readStoredPath(const QString &text, QPainterPath &path)
     return text.isEmpty() || readStreamValue(text, path);
 }
 
-DecodedPath DecodedPath::decode(const QString &text)
+DecodedPath DecodedPath::decode(const BProperties &map)
 {
     DecodedPath decoded;
-    decoded.text = text;
-    decoded.valid = readStoredPath(text, decoded.path);
-    if (!decoded.path.isEmpty())
-        decoded.flattened = flattenPath(decoded.path);
+    decoded.texts.reserve(map.size());
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+        decoded.texts.append({it.key(), it.value()});
+    decoded.object = ObjectMapValues::read(map);
+    decoded.stroke = StrokeMapValues::read(map, true);
     return decoded;
 }
 
-const DecodedPath *DecodedPath::aheadFor(const QString &text)
+// One walk over the map, comparing where the texts lie, not what they say: a copy of the map
+// walks in the same order, so each key is found at once.
+bool DecodedPath::describes(const BProperties &map) const
+{
+    if (texts.isEmpty() || map.isEmpty())
+        return false;
+    // one string data is one text; the characters themselves are not touched
+    const auto same = [](const QString &a, const QString &b) {
+        return const_cast<QString &>(a).data_ptr() == const_cast<QString &>(b).data_ptr();
+    };
+    QVarLengthArray<bool, 64> seen(texts.size());
+    std::fill(seen.begin(), seen.end(), false);
+    int next = 0;
+    int found = 0;
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        int at = next < texts.size() && same(texts.at(next).first, it.key()) ? next : -1;
+        for (int i = 0; at < 0 && i < texts.size(); ++i) {
+            if (same(texts.at(i).first, it.key()))
+                at = i;
+        }
+        if (at < 0 || seen[at]) {
+            // a key added since
+            if (isReadMapKey(it.key()))
+                return false;
+            continue;
+        }
+        seen[at] = true;
+        ++found;
+        next = at + 1;
+        if (!same(texts.at(at).second, it.value()) && isReadMapKey(it.key()))
+            return false;
+    }
+    for (int i = 0; found < texts.size() && i < texts.size(); ++i) {
+        // a key gone since
+        if (!seen[i] && isReadMapKey(texts.at(i).first))
+            return false;
+    }
+    return true;
+}
+
+const DecodedPath *DecodedPath::aheadFor(const BProperties &map)
 {
     const DecodedPath *ahead = t_ahead;
-    if (!ahead || text.isEmpty() || ahead->text.size() != text.size() ||
-        ahead->text.constData() != text.constData())
+    if (!ahead || map.isEmpty())
         return nullptr;
+    if (ahead->described.isSharedWith(map))
+        return ahead;
+    if (!ahead->describes(map))
+        return nullptr;
+    ahead->described = map;
     return ahead;
+}
+
+const ObjectMapValues &DecodedPath::objectValues(const BProperties &map, ObjectMapValues &own, bool head)
+{
+    if (const DecodedPath *ahead = aheadFor(map))
+        return ahead->object;
+    own = head ? ObjectMapValues::readHead(map) : ObjectMapValues::read(map);
+    return own;
+}
+
+const StrokeMapValues &DecodedPath::strokeValues(const BProperties &map, StrokeMapValues &own)
+{
+    if (const DecodedPath *ahead = aheadFor(map))
+        return ahead->stroke;
+    own = StrokeMapValues::read(map, false);
+    return own;
 }
 
 DecodedPathScope::DecodedPathScope(const DecodedPath *decoded) : m_previous(t_ahead)

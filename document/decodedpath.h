@@ -1,29 +1,46 @@
 #pragma once
 
+#include "document/bproperties.h"
+#include "document/objectmapvalues.h"
+
 #include <QPainterPath>
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 // A stored path read false when its text is damaged (the path is then empty); an empty text is an
 // empty path.
 bool readStoredPath(const QString &text, QPainterPath &path);
 
-// A stroke's stored path read ahead of its object, on a reader's thread: the text it was read
-// from, whether it read, and the path as read and as a pen stroke keeps it (flattened).
+// A stroke's map read ahead of its object, on a reader's thread: every value of it that is a pure
+// function of its text, the path also as a pen stroke keeps it.
 struct DecodedPath
 {
-    QString text;
-    bool valid = false;
-    QPainterPath path;
-    QPainterPath flattened;
+    // The map's keys and texts as read. Held, they share their characters with the map's, so a
+    // map text found at the same place is the text read (it cannot have been made anew there).
+    QVector<QPair<QString, QString>> texts;
+    ObjectMapValues object;
+    StrokeMapValues stroke;
+    // The last map found to say what texts say (the reader may have added keys or given an
+    // object a new id since); held, so that a map sharing its data is that very map.
+    mutable BProperties described;
 
-    static DecodedPath decode(const QString &text);
-    // The path read ahead on this thread for text, when text is that very string (shares its
-    // characters, so it cannot differ); null otherwise.
-    static const DecodedPath *aheadFor(const QString &text);
+    static DecodedPath decode(const BProperties &map);
+    // The values read ahead on this thread, when map holds the texts they were read from for
+    // every key they read; null otherwise.
+    static const DecodedPath *aheadFor(const BProperties &map);
+    // The values read ahead for map, or else those read from it now into own (of an object's
+    // values only the head when head).
+    static const ObjectMapValues &objectValues(const BProperties &map, ObjectMapValues &own,
+                                               bool head = false);
+    static const StrokeMapValues &strokeValues(const BProperties &map, StrokeMapValues &own);
+
+private:
+    bool describes(const BProperties &map) const;
 };
 
-// While it lives, a path applied on this thread from the text of decoded is taken from decoded
-// instead of being read again.
+// While it lives, a map applied on this thread that holds the texts of decoded is taken from
+// decoded instead of being read again.
 class DecodedPathScope
 {
 public:

@@ -81,6 +81,9 @@ template <> bool fits<QPainterPath>(const QByteArray &bytes)
     stream >> count;
     if (stream.status() != QDataStream::Ok || count < 0)
         return false;
+    // an empty path is its count alone: the reader stops there
+    if (count == 0)
+        return true;
     // each element is a type and two doubles; then the curve start and the fill rule follow
     const qint64 elementSize = 4 + 8 + 8;
     if (qint64(count) * elementSize + 8 > qint64(bytes.size()) - 4)

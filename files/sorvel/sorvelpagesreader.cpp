@@ -1,67 +1,41 @@
 #include "files/sorvel/sorvelpagesreader.h"
 
-#include "document/bobjectxml.h"
 #include "document/objectidclaims.h"
 #include "document/propertykeys.h"
+#include "files/sorvel/sorvelreferences.h"
 
-#include <QDebug>
 #include <QIODevice>
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
+#include <QThread>
 
 namespace {
 
-// Items handed over together, and how much text may wait for the builder before the reader
+// Items handed over together, and how much text may wait for the builder before the arranger
 // waits in turn (a page's picture alone can be megabytes).
 constexpr int BatchItems = 64;
 constexpr qint64 BatchBytes = 256 << 10;
 constexpr qint64 MaxWaiting = 2 << 20;
+// The text is inflated in blocks of this size and cut into pieces of about as much: small enough
+// to spread over the readers and to keep little in memory, large enough that reading the head again
+// in front of each costs nothing.
+constexpr qint64 ReadBytes = 256 << 10;
 
-qint64 itemSize(const SorvelPagesItem &item)
+int readerCount()
 {
-    qint64 size = item.text.size();
-    for (auto it = item.map.constBegin(); it != item.map.constEnd(); ++it)
-        size += it.key().size() + it.value().size();
-    return 2 * size;
-}
-
-// The element the reader stands on, with all it holds, as XML text of its own.
-QString elementText(QXmlStreamReader &reader)
-{
-    QString text;
-    QXmlStreamWriter writer(&text);
-    int depth = 0;
-    do {
-        switch (reader.tokenType()) {
-        case QXmlStreamReader::StartElement:
-            writer.writeStartElement(reader.name().toString());
-            writer.writeAttributes(reader.attributes());
-            ++depth;
-            break;
-        case QXmlStreamReader::EndElement:
-            writer.writeEndElement();
-            --depth;
-            break;
-        case QXmlStreamReader::Characters:
-            writer.writeCharacters(reader.text().toString());
-            break;
-        default:
-            break;
-        }
-        if (depth == 0)
-            break;
-        reader.readNext();
-    } while (!reader.atEnd() && !reader.hasError());
-    return text;
+    // Beside the inflating thread, the arranger and the caller's own work; three read faster than
+    // the text is inflated, and each more keeps memory of its own.
+    return qBound(1, QThread::idealThreadCount() - 2, 3);
 }
 
 } // namespace
 
-SorvelPagesReader::SorvelPagesReader(QIODevice *xml, ObjectIdClaims *ids, Hooks hooks)
-    : m_xml(xml), m_ids(ids), m_hooks(std::move(hooks))
+SorvelPagesReader::SorvelPagesReader(QIODevice *xml, ObjectIdClaims *ids, Hooks hooks, int pieceBytes)
+    : m_xml(xml), m_ids(ids), m_hooks(std::move(hooks)), m_pieceBytes(pieceBytes)
 {
-    m_worker = std::thread([this]() { work(); });
-    m_decoder = std::thread([this]() { decode(); });
+    m_cutter = std::thread([this]() { cutText(); });
+    const int readers = readerCount();
+    for (int i = 0; i < readers; ++i)
+        m_readers.emplace_back([this]() { readPieces(); });
+    m_arranger = std::thread([this]() { arrange(); });
 }
 
 SorvelPagesReader::~SorvelPagesReader()
@@ -71,25 +45,33 @@ SorvelPagesReader::~SorvelPagesReader()
         m_stop = true;
         m_changed.notify_all();
     }
-    if (m_worker.joinable())
-        m_worker.join();
-    if (m_decoder.joinable())
-        m_decoder.join();
+    joinAll();
+}
+
+void SorvelPagesReader::joinAll()
+{
+    if (m_cutter.joinable())
+        m_cutter.join();
+    for (std::thread &reader : m_readers) {
+        if (reader.joinable())
+            reader.join();
+    }
+    if (m_arranger.joinable())
+        m_arranger.join();
 }
 
 bool SorvelPagesReader::next(QVector<SorvelPagesItem> &batch)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    if (!batch.isEmpty() && !m_done)
+    if (!batch.isEmpty() && !m_arranged)
         m_spent.push_back(std::move(batch));
     batch = {};
-    m_changed.wait(lock, [this]() { return !m_ready.empty() || m_decoded; });
+    m_changed.wait(lock, [this]() { return !m_ready.empty() || m_arranged; });
     if (m_ready.empty()) {
+        m_stop = true; // an error may have left the others waiting
+        m_changed.notify_all();
         lock.unlock();
-        if (m_worker.joinable())
-            m_worker.join();
-        if (m_decoder.joinable())
-            m_decoder.join();
+        joinAll();
         m_spent.clear();
         return false;
     }
@@ -101,117 +83,156 @@ bool SorvelPagesReader::next(QVector<SorvelPagesItem> &batch)
     return true;
 }
 
-void SorvelPagesReader::hand(QVector<SorvelPagesItem> &batch, qint64 &bytes, bool last)
+void SorvelPagesReader::cutText()
 {
-    std::deque<QVector<SorvelPagesItem>> spent;
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        if (!batch.isEmpty()) {
-            m_changed.wait(lock, [this]() {
-                return m_queued < MaxWaiting || (m_queue.empty() && m_ready.empty()) || m_stop;
-            });
-            m_queued += bytes;
-            m_queue.push_back(std::move(batch));
-        }
-        spent.swap(m_spent);
-        if (last)
-            m_done = true;
-        m_changed.notify_all();
-    }
-    batch = {};
-    bytes = 0;
-}
-
-void SorvelPagesReader::work()
-{
-    QXmlStreamReader reader(m_xml);
-    QVector<SorvelPagesItem> batch;
-    qint64 bytes = 0;
-    bool internal = true; // a file without a storage element keeps its media inside
-    bool inPage = false;
-    auto add = [&](SorvelPagesItem item) {
-        item.bytes = itemSize(item);
-        bytes += item.bytes;
-        batch.append(std::move(item));
-        if (batch.size() >= BatchItems || bytes >= BatchBytes)
-            hand(batch, bytes, false);
-    };
-    while (!reader.atEnd() && !reader.hasError()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
-            continue;
+    // a piece waits for a reader or for the arranger; more would only hold memory
+    const int maxInFlight = int(m_readers.size()) + 2;
+    SorvelPagesSplitter splitter(m_pieceBytes);
+    std::vector<SorvelPagesPiece> cut;
+    QByteArray block(int(ReadBytes), Qt::Uninitialized);
+    bool ended = false;
+    while (!ended && !m_stop) {
+        qint64 size;
         {
-            std::lock_guard<std::mutex> lock(m_mutex);
+            std::lock_guard<std::mutex> device(m_device);
+            size = m_xml->read(block.data(), ReadBytes);
+        }
+        if (size > 0) {
+            splitter.add(block.constData(), size, cut);
+        } else {
+            splitter.finish(cut);
+            ended = true;
+        }
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (SorvelPagesPiece &piece : cut) {
+            m_changed.wait(lock, [&]() { return m_inFlight < maxInFlight || m_stop; });
             if (m_stop)
                 break;
+            ++m_inFlight;
+            m_cutAll = piece.last;
+            m_pieces.push_back(std::move(piece));
+            m_changed.notify_all();
         }
-        const QStringRef name = reader.name();
-        SorvelPagesItem item;
-        if (name == QLatin1String("metadata")) {
-            item.kind = SorvelPagesItem::Metadata;
-            for (const QXmlStreamAttribute &attribute : reader.attributes())
-                item.metadata.append({attribute.name().toString(), attribute.value().toString()});
-        } else if (name == QLatin1String("storage")) {
-            internal = reader.attributes().value(QLatin1String("internal")).toInt() != 0;
-            item.kind = SorvelPagesItem::Storage;
-        } else if (name == Keys::Page) {
-            inPage = true;
-            item.kind = SorvelPagesItem::Page;
-            item.map = propertiesFromXmlAttributes(reader.attributes());
-            item.mediaFolder = m_hooks.mediaFolder();
-        } else if (name == QLatin1String("actions")) {
-            if (!inPage) {
-                reader.skipCurrentElement();
-                continue;
-            }
-            item.kind = SorvelPagesItem::Actions;
-            item.text = elementText(reader);
-        } else if (name == QLatin1String("BObject")) {
-            if (!inPage) {
-                qWarning() << "SorvelFile: object before the first page skipped";
-                continue;
-            }
-            item.kind = SorvelPagesItem::Object;
-            item.map = propertiesFromXmlAttributes(reader.attributes());
-            m_ids->keepApart(item.map, "SorvelFile");
-            if (internal)
-                item.map.insert(Keys::IsInternal, QString());
-            m_hooks.resolve(item.map, internal);
-        } else if (name == QLatin1String("notes")) {
-            item.kind = SorvelPagesItem::Notes;
-            item.text = reader.attributes().value(QLatin1String("notes")).toString();
-        } else {
-            continue;
-        }
-        item.internal = internal;
-        add(std::move(item));
+        cut.clear();
     }
-    if (reader.hasError())
-        m_error = QStringLiteral("line %1: %2").arg(reader.lineNumber()).arg(reader.errorString());
-    hand(batch, bytes, true);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_cutAll = true;
+    m_changed.notify_all();
 }
 
-void SorvelPagesReader::decode()
+void SorvelPagesReader::readPieces()
 {
-    static const QString pathKey = Keys::Path;
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this]() { return !m_queue.empty() || m_done || m_stop; });
-        if (m_stop || m_queue.empty())
+        m_changed.wait(lock, [this]() { return !m_pieces.empty() || m_cutAll || m_stop; });
+        if (m_stop || m_pieces.empty())
             break;
-        QVector<SorvelPagesItem> batch = std::move(m_queue.front());
-        m_queue.pop_front();
+        SorvelPagesPiece piece = std::move(m_pieces.front());
+        m_pieces.pop_front();
+        std::deque<QVector<SorvelPagesItem>> spent;
+        spent.swap(m_spent);
         lock.unlock();
-        for (SorvelPagesItem &item : batch) {
-            if (item.kind != SorvelPagesItem::Object)
-                continue;
-            const auto path = item.map.constFind(pathKey);
-            if (path != item.map.constEnd())
-                item.path = DecodedPath::decode(path.value());
-        }
+        spent.clear();
+        SorvelPagesParse parse = parsePagesPiece(piece, m_stop);
         lock.lock();
-        m_ready.push_back(std::move(batch));
+        const int index = piece.index;
+        m_parsed.emplace(index, Parsed{std::move(piece), std::move(parse)});
         m_changed.notify_all();
     }
-    m_decoded = true;
+}
+
+// Waits for the piece of index; false when the reading stops first.
+bool SorvelPagesReader::take(int index, Parsed &parsed)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [&]() { return m_parsed.count(index) || m_stop || (m_cutAll && m_inFlight == 0); });
+    const auto found = m_parsed.find(index);
+    if (found == m_parsed.end())
+        return false;
+    parsed = std::move(found->second);
+    m_parsed.erase(found);
+    --m_inFlight;
     m_changed.notify_all();
+    return true;
+}
+
+void SorvelPagesReader::arrange()
+{
+    for (int index = 0;; ++index) {
+        Parsed parsed;
+        if (!take(index, parsed))
+            break;
+        bool last = parsed.piece.last;
+        if (parsed.parse.end == SorvelPagesParse::Astray) {
+            // The cut fell where the reader did not stand (a text that is not well formed): this
+            // piece and all that follows are read as one text, as they would be without cuts.
+            SorvelPagesPiece rest = std::move(parsed.piece);
+            while (!last) {
+                Parsed following;
+                if (!take(++index, following))
+                    break;
+                rest.bytes.append(following.piece.bytes.constData() + following.piece.headBytes,
+                                  following.piece.bytes.size() - following.piece.headBytes);
+                last = following.piece.last;
+            }
+            rest.last = true;
+            parsed.parse = parsePagesPiece(rest, m_stop);
+            last = true;
+        }
+        arrangeItems(parsed.parse.items);
+        if (parsed.parse.end == SorvelPagesParse::Error) {
+            m_error = parsed.parse.error;
+            last = true;
+        }
+        if (last || m_stop)
+            break;
+    }
+    hand(true);
+}
+
+// In the order of the text: what only the whole text up to an item can say.
+void SorvelPagesReader::arrangeItems(QVector<SorvelPagesItem> &items)
+{
+    for (SorvelPagesItem &item : items) {
+        if (item.kind == SorvelPagesItem::Storage) {
+            m_internal = item.internal;
+        } else if (item.kind == SorvelPagesItem::Page) {
+            item.mediaFolder = m_hooks.mediaFolder();
+        } else if (item.kind == SorvelPagesItem::Object) {
+            m_ids->keepApart(item.map, "SorvelFile");
+            if (m_internal)
+                item.map.insert(Keys::IsInternal, QString());
+            if (!SorvelReferences::find(item.map).isEmpty()) {
+                std::lock_guard<std::mutex> device(m_device);
+                m_hooks.resolve(item.map, m_internal);
+            }
+        }
+        item.internal = m_internal;
+        m_batchBytes += item.bytes;
+        m_batch.append(std::move(item));
+        if (m_batch.size() >= BatchItems || m_batchBytes >= BatchBytes)
+            hand(false);
+    }
+    items.clear();
+}
+
+void SorvelPagesReader::hand(bool last)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_batch.isEmpty()) {
+        m_changed.wait(lock, [this]() { return m_queued < MaxWaiting || m_ready.empty() || m_stop; });
+        m_queued += m_batchBytes;
+        m_ready.push_back(std::move(m_batch));
+    }
+    if (last) {
+        m_arranged = true;
+        m_stop = true; // the cutter and the readers have nothing more to do
+    }
+    std::deque<QVector<SorvelPagesItem>> spent;
+    spent.swap(m_spent);
+    m_changed.notify_all();
+    lock.unlock();
+    spent.clear();
+    m_batch = {};
+    m_batchBytes = 0;
 }

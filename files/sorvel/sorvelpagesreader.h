@@ -1,42 +1,36 @@
 #pragma once
 
 #include "document/bproperties.h"
-#include "document/decodedpath.h"
+#include "files/sorvel/sorvelpagesitem.h"
+#include "files/sorvel/sorvelpagesparse.h"
+#include "files/sorvel/sorvelpagessplitter.h"
 
-#include <QPair>
 #include <QString>
 #include <QVector>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class ObjectIdClaims;
 class QIODevice;
 
-// One thing pages.xml says, in the order it says it.
-struct SorvelPagesItem
-{
-    enum Kind { Metadata, Storage, Page, Actions, Object, Notes };
-    Kind kind = Object;
-    BProperties map;                           // Page, Object
-    QVector<QPair<QString, QString>> metadata; // Metadata, in the order of the attributes
-    QString text;                              // Actions: the element as XML; Notes: their base64
-    bool internal = true;                      // whether the package holds the media at this point
-    QString mediaFolder;                       // Page: the media folder as it stood at the page
-    DecodedPath path;                          // Object: its stroke's path, read ahead
-    qint64 bytes = 0;                          // what its texts take, for the reader's queue
-};
-
-// Reads pages.xml on a worker thread, while the caller builds the document from what was read:
-// the text is inflated and parsed, each map is made from its attributes, its ids kept apart and
-// its file references resolved there; a second thread then reads the strokes' paths ahead. The package's
-// device belongs to the worker until the last batch has been taken or the reader is gone.
+// Reads pages.xml on worker threads while the caller builds the document from what was read. One
+// thread inflates the text and cuts it into pieces (SorvelPagesSplitter); a few read the pieces side
+// by side, making the maps and decoding the strokes' paths; one more takes the pieces in order,
+// keeps the objects' ids apart and resolves their file references, and hands the items on in the
+// order the text says them, as if the text had been read in one pass. The package's device belongs
+// to the workers until the last batch has been taken or the reader is gone.
 class SorvelPagesReader
 {
 public:
+    static constexpr int DefaultPieceBytes = 256 << 10;
+
     struct Hooks
     {
         // Rewrites the file references of a map (extracting media from the package).
@@ -45,11 +39,12 @@ public:
         std::function<QString()> mediaFolder;
     };
 
-    SorvelPagesReader(QIODevice *xml, ObjectIdClaims *ids, Hooks hooks);
+    // pieceBytes: how much text a piece holds before it is cut (see SorvelPagesSplitter).
+    SorvelPagesReader(QIODevice *xml, ObjectIdClaims *ids, Hooks hooks, int pieceBytes = DefaultPieceBytes);
     ~SorvelPagesReader();
 
     // Replaces batch, whose items have been used, by the next items in order; false once the whole
-    // text has been read. Used items go back to the worker, which made them: freeing memory made
+    // text has been read. Used items go back to the workers, which made them: freeing memory made
     // on another thread would have both threads wait on the allocator's locks.
     bool next(QVector<SorvelPagesItem> &batch);
     // Why the text stopped early ("line 12: ..."); empty after a whole text. Valid once next() has
@@ -57,24 +52,45 @@ public:
     QString errorString() const { return m_error; }
 
 private:
-    void work();
-    void decode();
-    void hand(QVector<SorvelPagesItem> &batch, qint64 &bytes, bool last);
+    struct Parsed
+    {
+        SorvelPagesPiece piece;
+        SorvelPagesParse parse;
+    };
+
+    void cutText();
+    void readPieces();
+    void arrange();
+    bool take(int index, Parsed &parsed);
+    void arrangeItems(QVector<SorvelPagesItem> &items);
+    void hand(bool last);
+    void joinAll();
 
     QIODevice *m_xml;
     ObjectIdClaims *m_ids;
     Hooks m_hooks;
     QString m_error;
+    const int m_pieceBytes;
 
+    std::mutex m_device; // the package's: the text is inflated from it while media are extracted
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<QVector<SorvelPagesItem>> m_queue; // read, for the decoder
-    std::deque<QVector<SorvelPagesItem>> m_ready; // decoded, for the caller
+    std::deque<SorvelPagesPiece> m_pieces; // cut, for the readers
+    std::map<int, Parsed> m_parsed;        // read, for the arranger
+    int m_inFlight = 0;                    // cut and not yet arranged
+    bool m_cutAll = false;
+    std::deque<QVector<SorvelPagesItem>> m_ready; // arranged, for the caller
     std::deque<QVector<SorvelPagesItem>> m_spent;
     qint64 m_queued = 0;
-    bool m_done = false;    // the whole text is read
-    bool m_decoded = false; // and all of it decoded
-    bool m_stop = false;
-    std::thread m_worker;
-    std::thread m_decoder;
+    bool m_arranged = false; // the whole text, or all of it up to an error
+    std::atomic<bool> m_stop{false};
+
+    // the arranger's own
+    bool m_internal = true; // a file without a storage element keeps its media inside
+    QVector<SorvelPagesItem> m_batch;
+    qint64 m_batchBytes = 0;
+
+    std::thread m_cutter;
+    std::vector<std::thread> m_readers;
+    std::thread m_arranger;
 };

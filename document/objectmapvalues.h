@@ -1,0 +1,71 @@
+#pragma once
+
+#include "document/bproperties.h"
+
+#include <QList>
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QTransform>
+
+// One value of a map as an object reads it: whether the key is there, whether its text read.
+template <typename T> struct MapValue
+{
+    bool given = false;
+    bool valid = true;
+    T value{};
+};
+
+// What an object's map says to BObject, read from the texts as BObject reads them. Reading is a
+// pure function of the map, so a reader may do it on any thread; pens and brushes, which may hold
+// pictures, stay text and are read where the object is.
+struct ObjectMapValues
+{
+    MapValue<QString> objectId;
+    MapValue<QString> objectType;
+    MapValue<QString> pageId;
+    QString parentItemId;
+    MapValue<bool> locked;
+    MapValue<bool> replicate;
+    MapValue<bool> revealer;
+    MapValue<QString> hyperlink;
+    MapValue<QString> pen;
+    MapValue<QString> brush;
+    MapValue<double> zValue;
+    MapValue<QTransform> transform;
+    bool animated = false;    // a key of the smart animation is there
+    QString animationState;   // its start key, "0" when absent
+    bool deletion = false;    // the map deletes its object
+    int creationDuration = 0; // the drawing duration
+
+    static ObjectMapValues read(const BProperties &map);
+    // Only what a page needs to find or make the object: its id and type, deletion and duration.
+    static ObjectMapValues readHead(const BProperties &map);
+};
+
+// Whether the readers below look up key: a map whose other keys change reads as before.
+bool isReadMapKey(const QString &key);
+
+// What a stroke's map says to BPath, read as BPath reads it; pictures (pattern, pen inks) stay text.
+struct StrokeMapValues
+{
+    MapValue<float> lastWidth;
+    MapValue<int> animationDuration;
+    MapValue<bool> circleShowCenter;
+    MapValue<bool> circleShowRadius;
+    MapValue<bool> triangleShowInscribedCircle;
+    MapValue<double> opacity;
+    MapValue<QRectF> shapeInitRect;
+    MapValue<QString> pattern;
+    MapValue<QList<QPointF>> points;
+    MapValue<QPainterPath> magicShape;
+    MapValue<QPainterPath> texturedLine;
+    MapValue<QPainterPath> path;
+    // The path as a pen stroke keeps it; only made when asked (a reader's thread), empty otherwise.
+    QPainterPath flattened;
+    MapValue<QString> penInks;
+    MapValue<QString> eraserParent;
+    MapValue<double> endStrokeWidth;
+
+    static StrokeMapValues read(const BProperties &map, bool flatten);
+};

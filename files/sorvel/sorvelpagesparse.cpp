@@ -1,0 +1,134 @@
+#include "files/sorvel/sorvelpagesparse.h"
+
+#include "document/bobjectxml.h"
+#include "document/propertykeys.h"
+
+#include <QDebug>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace {
+
+qint64 itemSize(const SorvelPagesItem &item)
+{
+    qint64 size = item.text.size();
+    for (auto it = item.map.constBegin(); it != item.map.constEnd(); ++it)
+        size += it.key().size() + it.value().size();
+    return 2 * size;
+}
+
+// The element the reader stands on, with all it holds, as XML text of its own.
+QString elementText(QXmlStreamReader &reader)
+{
+    QString text;
+    QXmlStreamWriter writer(&text);
+    int depth = 0;
+    do {
+        switch (reader.tokenType()) {
+        case QXmlStreamReader::StartElement:
+            writer.writeStartElement(reader.name().toString());
+            writer.writeAttributes(reader.attributes());
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            writer.writeEndElement();
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+            writer.writeCharacters(reader.text().toString());
+            break;
+        default:
+            break;
+        }
+        if (depth == 0)
+            break;
+        reader.readNext();
+    } while (!reader.atEnd() && !reader.hasError());
+    return text;
+}
+
+} // namespace
+
+SorvelPagesParse parsePagesPiece(const SorvelPagesPiece &piece, const std::atomic<bool> &stop)
+{
+    static const QString pathKey = Keys::Path;
+    SorvelPagesParse parse;
+    QXmlStreamReader reader(piece.bytes);
+    // The head in front of a later piece only sets the reader where it stood; its elements were
+    // read with the head itself.
+    int skip = piece.index == 0 ? 0 : piece.headElements;
+    bool inPage = piece.index != 0;
+    int depth = 0;
+    while (!reader.atEnd() && !reader.hasError()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            --depth;
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        ++depth;
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
+        if (stop.load(std::memory_order_relaxed))
+            return parse;
+        const QStringRef name = reader.name();
+        SorvelPagesItem item;
+        if (name == QLatin1String("metadata")) {
+            item.kind = SorvelPagesItem::Metadata;
+            for (const QXmlStreamAttribute &attribute : reader.attributes())
+                item.metadata.append({attribute.name().toString(), attribute.value().toString()});
+        } else if (name == QLatin1String("storage")) {
+            item.kind = SorvelPagesItem::Storage;
+            item.internal = reader.attributes().value(QLatin1String("internal")).toInt() != 0;
+        } else if (name == Keys::Page) {
+            inPage = true;
+            item.kind = SorvelPagesItem::Page;
+            item.map = propertiesFromXmlAttributes(reader.attributes());
+        } else if (name == QLatin1String("actions")) {
+            // both end on the element's own end, unless the text breaks off within it
+            --depth;
+            if (!inPage) {
+                reader.skipCurrentElement();
+                if (reader.hasError())
+                    depth = -1;
+                continue;
+            }
+            item.kind = SorvelPagesItem::Actions;
+            item.text = elementText(reader);
+            if (reader.hasError())
+                depth = -1;
+        } else if (name == QLatin1String("BObject")) {
+            if (!inPage) {
+                qWarning() << "SorvelFile: object before the first page skipped";
+                continue;
+            }
+            item.kind = SorvelPagesItem::Object;
+            item.map = propertiesFromXmlAttributes(reader.attributes());
+            const auto path = item.map.constFind(pathKey);
+            if (path != item.map.constEnd())
+                item.path = DecodedPath::decode(item.map);
+        } else if (name == QLatin1String("notes")) {
+            item.kind = SorvelPagesItem::Notes;
+            item.text = reader.attributes().value(QLatin1String("notes")).toString();
+        } else {
+            continue;
+        }
+        item.bytes = itemSize(item);
+        parse.items.append(std::move(item));
+    }
+    if (!reader.hasError())
+        return parse;
+    // A piece cut before the end stops there, under the root, as a whole text would go on.
+    if (!piece.last && reader.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+        if (depth != 1)
+            parse.end = SorvelPagesParse::Astray;
+        return parse;
+    }
+    parse.end = SorvelPagesParse::Error;
+    parse.error =
+        QStringLiteral("line %1: %2").arg(reader.lineNumber() + piece.linesBefore).arg(reader.errorString());
+    return parse;
+}

@@ -1,0 +1,229 @@
+#include "documentfixture.h"
+
+#include "app/codecs.h"
+#include "board/toolselection.h"
+#include "document/bpage.h"
+#include "document/bpath.h"
+#include "document/decodedpath.h"
+#include "document/propertykeys.h"
+#include "document/streamvalue.h"
+
+#include <QDataStream>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <functional>
+
+using Change = std::function<void(BProperties &)>;
+Q_DECLARE_METATYPE(Change)
+
+// A stroke's map read ahead on a reader's thread builds the very object the map itself builds.
+class TstDecodedPath : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { initProgramSettings(); }
+
+    void aheadBuildsTheSameStroke_data();
+    void aheadBuildsTheSameStroke();
+    void aChangedCopyIsReadItself();
+    void everyChangedValueIsReadItself();
+    void keysNotReadMayBeAdded();
+    void aMapOutsideTheScopeIsReadItself();
+    void anEmptyPathIsNotDamaged();
+};
+
+namespace {
+
+// A pen stroke of a few curves, moved and turned, as a drawing leaves it.
+BProperties penStrokeMap()
+{
+    BPage page;
+    BPath *stroke = BPath::forMap(ToolSelection::T_PEN_PEN, QString(), nullptr);
+    QPainterPath path(QPointF(20, 20));
+    path.cubicTo(60, 10, 80, 90, 120, 60);
+    path.lineTo(150, 140);
+    stroke->setPath(path, true);
+    page.addObject(stroke);
+    stroke->setTransform(QTransform::fromTranslate(15, 5).rotate(8));
+    return stroke->properties();
+}
+
+BProperties shapeMap(const std::function<BObject *(BPage &)> &add)
+{
+    BPage page;
+    return add(page)->properties();
+}
+
+// The stroke the map builds on a page of its own, read ahead or not.
+BObject *build(BPage &page, const BProperties &map, bool ahead)
+{
+    if (!ahead)
+        return page.applyObjectProperties(map);
+    const DecodedPath decoded = DecodedPath::decode(map);
+    DecodedPathScope scope(&decoded);
+    return page.applyObjectProperties(map);
+}
+
+QImage painted(BPage &page)
+{
+    QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    page.render(&painter, QRectF(0, 0, 200, 200), QRectF(0, 0, 200, 200));
+    return image;
+}
+
+QString damagedPathText()
+{
+    // a path that announces a million elements and holds one
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(PropertyStreamVersion);
+    stream << qint32(1000000) << qint32(0) << 1.0 << 2.0;
+    return QString::fromLatin1(bytes.toBase64());
+}
+
+} // namespace
+
+void TstDecodedPath::aheadBuildsTheSameStroke_data()
+{
+    QTest::addColumn<BProperties>("source");
+    QTest::addColumn<Change>("change");
+    const Change none = [](BProperties &) {};
+    const BProperties pen = penStrokeMap();
+    const BProperties circle =
+        shapeMap([](BPage &page) { return page.addCircle(QPointF(90, 80), 40, QString()); });
+    const BProperties polyline = shapeMap([](BPage &page) {
+        return page.addPolyline({QPointF(10, 10), QPointF(90, 40), QPointF(40, 150)}, QString());
+    });
+    QTest::newRow("a pen stroke moved and turned") << pen << none;
+    QTest::newRow("a circle") << circle << none;
+    QTest::newRow("a polyline with its points") << polyline << none;
+    QTest::newRow("a transform that is not base64")
+        << pen
+        << Change([](BProperties &map) { map.insert(Keys::Transform, QStringLiteral("#not base64#")); });
+    QTest::newRow("a path whose count the data cannot hold")
+        << pen << Change([](BProperties &map) { map.insert(Keys::Path, damagedPathText()); });
+    QTest::newRow("a damaged magic shape and point list") << polyline << Change([](BProperties &map) {
+        map.insert(Keys::MagicShape, damagedPathText());
+        map.insert(Keys::Points, QStringLiteral("f////w=="));
+    });
+    QTest::newRow("a z value that is no number and a shape rectangle cut short")
+        << circle << Change([](BProperties &map) {
+               map.insert(Keys::ZValue, QStringLiteral("high"));
+               map.insert(Keys::ShapeInitRect, QStringLiteral("AAAA"));
+           });
+    QTest::newRow("flags and numbers of their own") << circle << Change([](BProperties &map) {
+        map.insert(Keys::Locked, QStringLiteral("1"));
+        map.insert(Keys::CircleShowCenter, QStringLiteral("1"));
+        map.insert(Keys::Opacity, QStringLiteral("0.5"));
+        map.insert(Keys::LastWidth, QStringLiteral("7"));
+        map.insert(Keys::AnimationCreationTime, QStringLiteral("1200"));
+    });
+}
+
+void TstDecodedPath::aheadBuildsTheSameStroke()
+{
+    QFETCH(BProperties, source);
+    QFETCH(Change, change);
+    BProperties map = source;
+    change(map);
+    BPage plainPage;
+    BPage aheadPage;
+    BObject *plain = build(plainPage, map, false);
+    BObject *ahead = build(aheadPage, map, true);
+    QVERIFY(plain);
+    QVERIFY(ahead);
+    QCOMPARE(ahead->drawingDuration(), plain->drawingDuration());
+    QCOMPARE(ahead->isLocked(), plain->isLocked());
+    // the two pages have ids of their own
+    const auto pageId = [](const QString &key) { return key == Keys::PageId; };
+    QCOMPARE(withoutKeys(withoutTimestamps(ahead->properties()), pageId),
+             withoutKeys(withoutTimestamps(plain->properties()), pageId));
+    QCOMPARE(painted(aheadPage), painted(plainPage));
+}
+
+void TstDecodedPath::aChangedCopyIsReadItself()
+{
+    const BProperties map = penStrokeMap();
+    const DecodedPath decoded = DecodedPath::decode(map);
+    BProperties changed = map;
+    const QTransform moved = QTransform::fromTranslate(70, 40);
+    changed.insert(Keys::Transform, writeStreamValue(moved));
+    BPage page;
+    DecodedPathScope scope(&decoded);
+    QVERIFY(DecodedPath::aheadFor(map));
+    QVERIFY(!DecodedPath::aheadFor(changed));
+    BObject *object = page.applyObjectProperties(changed);
+    QVERIFY(object);
+    QCOMPARE(object->graphicsItem()->transform(), moved);
+}
+
+void TstDecodedPath::everyChangedValueIsReadItself()
+{
+    // a reader may change any text between reading the map ahead and building the stroke
+    const BProperties circle =
+        shapeMap([](BPage &page) { return page.addCircle(QPointF(90, 80), 40, QString()); });
+    const DecodedPath decoded = DecodedPath::decode(circle);
+    const BProperties other = penStrokeMap();
+    const auto pageId = [](const QString &key) { return key == Keys::PageId || key == Keys::ObjectId; };
+    for (auto it = other.constBegin(); it != other.constEnd(); ++it) {
+        BProperties changed = circle;
+        changed.insert(it.key(), it.value());
+        BPage plainPage;
+        BPage aheadPage;
+        BObject *plain = plainPage.applyObjectProperties(changed);
+        BObject *ahead = nullptr;
+        {
+            DecodedPathScope scope(&decoded);
+            ahead = aheadPage.applyObjectProperties(changed);
+        }
+        QVERIFY2(plain && ahead, qPrintable(it.key()));
+        QVERIFY2(withoutKeys(withoutTimestamps(ahead->properties()), pageId) ==
+                     withoutKeys(withoutTimestamps(plain->properties()), pageId),
+                 qPrintable(it.key()));
+        QVERIFY2(painted(aheadPage) == painted(plainPage), qPrintable(it.key()));
+    }
+}
+
+void TstDecodedPath::keysNotReadMayBeAdded()
+{
+    const BProperties map = penStrokeMap();
+    const DecodedPath decoded = DecodedPath::decode(map);
+    DecodedPathScope scope(&decoded);
+    BProperties internal = map;
+    internal.insert(Keys::IsInternal, QString());
+    QCOMPARE(DecodedPath::aheadFor(internal), &decoded);
+    BProperties inked = map;
+    inked.insert(Keys::PenInks, QString());
+    QVERIFY(!DecodedPath::aheadFor(inked));
+    BProperties shorter = map;
+    shorter.remove(Keys::Transform);
+    QVERIFY(!DecodedPath::aheadFor(shorter));
+}
+
+void TstDecodedPath::aMapOutsideTheScopeIsReadItself()
+{
+    const BProperties map = penStrokeMap();
+    const DecodedPath decoded = DecodedPath::decode(map);
+    {
+        DecodedPathScope scope(&decoded);
+        QCOMPARE(DecodedPath::aheadFor(map), &decoded);
+    }
+    QVERIFY(!DecodedPath::aheadFor(map));
+    QVERIFY(!DecodedPath::aheadFor(BProperties()));
+}
+
+void TstDecodedPath::anEmptyPathIsNotDamaged()
+{
+    QPainterPath path;
+    QVERIFY(readStoredPath(painterPathToString(QPainterPath()), path));
+    QVERIFY(path.isEmpty());
+    QVERIFY(!readStoredPath(damagedPathText(), path));
+    QVERIFY(path.isEmpty());
+}
+
+QTEST_MAIN(TstDecodedPath)
+#include "tst_decodedpath.moc"
