@@ -151,7 +151,7 @@ int run(int argc, char **argv)
         qDebug() << "Startup: splash picture not found.";
     QSplashScreen splash(splashPicture);
 
-    if (AppUpdate::instance()->isReadyToInstall()) {
+    if (AppUpdate::readyToInstall()) {
         AppUpdate::instance()->installUpdate();
         exitWithCode(4);
     }
