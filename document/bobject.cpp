@@ -280,7 +280,10 @@ void BObject::setProperties(const BProperties &map)
         if (BoardController *controller = BoardController::mainController())
             controller->updateObjectParent(this);
     }
-    if (values.objectId.given && values.objectId.value != _objectId) {
+    // an id made from this very text is not compared character by character
+    if (values.objectId.given &&
+        const_cast<QString &>(values.objectId.value).data_ptr() != _objectId.data_ptr() &&
+        values.objectId.value != _objectId) {
         qDebug() << "This should not be happening... changing object ID from" << _objectId << "to"
                  << values.objectId.value << "object type:" << ToolSelection::toolName(_objectType);
         setObjectId(values.objectId.value);

@@ -22,8 +22,11 @@ DecodedPath DecodedPath::decode(const BProperties &map)
 {
     DecodedPath decoded;
     decoded.texts.reserve(map.size());
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+    decoded.places.reserve(map.size());
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
         decoded.texts.append({it.key(), it.value()});
+        decoded.places.append(&it.value());
+    }
     decoded.object = ObjectMapValues::read(map);
     decoded.stroke = StrokeMapValues::read(map, true);
     return decoded;
@@ -39,6 +42,9 @@ bool DecodedPath::describes(const BProperties &map) const
     const auto same = [](const QString &a, const QString &b) {
         return const_cast<QString &>(a).data_ptr() == const_cast<QString &>(b).data_ptr();
     };
+    // a place no longer in the map is only a hint: fetching it reads nothing
+    for (const void *place : places)
+        __builtin_prefetch(place);
     QVarLengthArray<bool, 64> seen(texts.size());
     std::fill(seen.begin(), seen.end(), false);
     int next = 0;
