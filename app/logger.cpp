@@ -14,9 +14,18 @@ const char *const timeFormat = "yyyy-MM-dd hh:mm:ss";
 // Early messages kept for the log header; more than this is noise from a broken start.
 constexpr int maxPendingLines = 2000;
 
+// The stamp is made once a second: the local time asks the time zone file each time (a stat of
+// /etc/localtime per line, while an open of 50,000 objects logs a line for each).
 QString now()
 {
-    return QDateTime::currentDateTime().toString(QString::fromLatin1(timeFormat));
+    thread_local qint64 second = -1;
+    thread_local QString stamp;
+    const qint64 current = QDateTime::currentMSecsSinceEpoch() / 1000;
+    if (current != second) {
+        second = current;
+        stamp = QDateTime::fromSecsSinceEpoch(current).toString(QString::fromLatin1(timeFormat));
+    }
+    return stamp;
 }
 
 bool passesLevel(QtMsgType type, int level)

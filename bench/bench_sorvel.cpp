@@ -8,7 +8,10 @@
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
+#include "document/objectidclaims.h"
 #include "files/sorvel/sorvelfile.h"
+#include "files/sorvel/sorvelpagesreader.h"
+#include "files/zip/bzipentryreader.h"
 #include "files/zip/zipfile.h"
 
 #include <QApplication>
@@ -143,6 +146,38 @@ void BM_OpenFloor(benchmark::State &state)
     state.counters["file_bytes"] = double(QFileInfo(path).size());
 }
 BENCHMARK(BM_OpenFloor)->Unit(benchmark::kMillisecond);
+
+// The reader alone: pages.xml inflated, cut and read in pieces, its maps made and paths decoded,
+// with no page or object built. An open can be no faster.
+void BM_ReadPages(benchmark::State &state)
+{
+    const QString path = scratch()->filePath(QStringLiteral("floor.sorvel"));
+    {
+        SorvelFile writer;
+        writer.setDocument(sampleDocument());
+        writer.save(path);
+    }
+    qint64 items = 0;
+    for (auto _ : state) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        file.seek(12);
+        ZipFile zip;
+        zip.startReading(&file);
+        std::unique_ptr<BZipEntryReader> entry = zip.openEntry(QStringLiteral("pages.xml"));
+        ObjectIdClaims ids;
+        SorvelPagesReader reader(entry.get(), &ids, {[](BProperties &, bool) {}, []() { return QString(); }});
+        QVector<SorvelPagesItem> batch;
+        items = 0;
+        while (reader.next(batch))
+            items += batch.size();
+        if (!reader.errorString().isEmpty())
+            state.SkipWithError("pages.xml did not read");
+        zip.stopReading();
+    }
+    state.counters["items"] = double(items);
+}
+BENCHMARK(BM_ReadPages)->Unit(benchmark::kMillisecond);
 
 QByteArray packageOf(const QByteArray &xml)
 {
