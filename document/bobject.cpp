@@ -32,6 +32,12 @@ bool textured(const QPen &pen)
 
 // The objects of a document share a handful of pens and brushes, each stored once per object: the
 // last few decoded are kept with their text, so a text met again is not decoded again.
+// A text shared with the other is the same text without reading it.
+bool sameText(const QString &a, const QString &b)
+{
+    return const_cast<QString &>(a).data_ptr() == const_cast<QString &>(b).data_ptr() || a == b;
+}
+
 template <typename T> bool readStoredShared(const QString &text, T &value)
 {
     struct Decoded
@@ -41,7 +47,7 @@ template <typename T> bool readStoredShared(const QString &text, T &value)
     };
     static thread_local QVector<Decoded> recent;
     for (const Decoded &known : qAsConst(recent)) {
-        if (known.text == text) {
+        if (sameText(known.text, text)) {
             value = known.value;
             return true;
         }

@@ -18,6 +18,27 @@ bool readStoredPath(const QString &text, QPainterPath &path)
     return text.isEmpty() || readStreamValue(text, path);
 }
 
+namespace {
+
+// The strokes of one pen bring the same pen, brush and pattern texts, each its own copy: a text
+// met again is handed on as the copy met first, which the object side knows without comparing
+// the characters.
+QString sharedText(const QString &text)
+{
+    static thread_local QVector<QString> recent;
+    for (const QString &known : qAsConst(recent)) {
+        if (known == text)
+            return known;
+    }
+    // a handful of pens in a document; the oldest is forgotten first
+    if (recent.size() >= 8)
+        recent.removeFirst();
+    recent.append(text);
+    return text;
+}
+
+} // namespace
+
 DecodedPath DecodedPath::decode(const BProperties &map)
 {
     DecodedPath decoded;
@@ -29,6 +50,9 @@ DecodedPath DecodedPath::decode(const BProperties &map)
     }
     decoded.object = ObjectMapValues::read(map);
     decoded.stroke = StrokeMapValues::read(map, true);
+    for (QString *text :
+         {&decoded.object.pen.value, &decoded.object.brush.value, &decoded.stroke.pattern.value})
+        *text = sharedText(*text);
     return decoded;
 }
 
