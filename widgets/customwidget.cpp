@@ -10,7 +10,10 @@
 #include <QParallelAnimationGroup>
 #include <QPixmapCache>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QVariant>
+
+#include <utility>
 
 QPixmap cachedPixmap(const QString &path)
 {
@@ -417,10 +420,31 @@ QPixmap CustomWidget::scaledToWidget(const QPixmap &pixmap, Qt::AspectRatioMode 
     return pixmap.scaled(size(), mode, Qt::SmoothTransformation);
 }
 
+// A hidden widget notes the images as pending; its first paint (or a call to icon()) fits them.
+bool CustomWidget::scaleLater(int images)
+{
+    if (isVisible() || m_fittingImages)
+        return false;
+    m_pendingImages |= images;
+    return true;
+}
+
+QPixmap CustomWidget::icon() const
+{
+    if (m_pendingImages & (PendingIcons | PendingHoverIcon))
+        const_cast<CustomWidget *>(this)->updateIconsSize();
+    return m_icon;
+}
+
 void CustomWidget::setBackgroundImages(const QPixmap &normal, const QPixmap &checked,
                                        Qt::AspectRatioMode aspectMode)
 {
     m_backgroundAspectMode = aspectMode;
+    if (scaleLater(PendingBackgrounds)) {
+        m_background = normal;
+        m_backgroundChecked = checked;
+        return;
+    }
     m_background = scaledToWidget(normal, aspectMode);
     m_backgroundChecked = scaledToWidget(checked, aspectMode);
     update();
@@ -440,7 +464,8 @@ void CustomWidget::storeHoverPixmap(QPixmap &target, const QPixmap &pixmap, Qt::
 {
     target = pixmap;
     if (!pixmap.isNull()) {
-        target = scaledToWidget(pixmap, mode);
+        if (!scaleLater(&target == &m_hoverIcon ? PendingHoverIcon : PendingHoverBackground))
+            target = scaledToWidget(pixmap, mode);
         setMouseTracking(true);
     }
 }
@@ -463,6 +488,8 @@ void CustomWidget::setIcons(const QPixmap &normal, const QPixmap &checked, Qt::A
     m_iconAspectMode = aspectMode;
     m_icon = normal;
     m_iconChecked = checked;
+    if (scaleLater(PendingIcons))
+        return;
     themeReplaceIconColor();
     m_icon = scaledToWidget(m_icon, aspectMode);
     m_iconChecked = scaledToWidget(m_iconChecked, aspectMode);
@@ -512,23 +539,27 @@ void CustomWidget::setHoverIconPath(const QString &path)
 
 void CustomWidget::updateIconsSize()
 {
-    auto needs = [this](const QPixmap &p) { return !p.isNull() && p.size() != size(); };
-    if (needs(m_background) || needs(m_backgroundChecked)) {
+    const int pending = std::exchange(m_pendingImages, 0);
+    const QScopedValueRollback<bool> fitting(m_fittingImages, true);
+    auto needs = [this, pending](const QPixmap &p, int image) {
+        return !p.isNull() && ((pending & image) || p.size() != size());
+    };
+    if (needs(m_background, PendingBackgrounds) || needs(m_backgroundChecked, PendingBackgrounds)) {
         if (m_backgroundFromPaths)
             setBackgroundImagePaths(m_backgroundPath, m_backgroundCheckedPath, m_backgroundAspectMode);
         else
             setBackgroundImages(m_background, m_backgroundChecked, m_backgroundAspectMode);
     }
-    if (needs(m_hoverBackground))
+    if (needs(m_hoverBackground, PendingHoverBackground))
         setHoverBackground(m_hoverBackgroundFromPath ? cachedPixmap(m_hoverBackgroundPath)
                                                      : m_hoverBackground);
-    if (needs(m_icon) || needs(m_iconChecked)) {
+    if (needs(m_icon, PendingIcons) || needs(m_iconChecked, PendingIcons)) {
         if (m_iconsFromPaths)
             setIconPaths(m_iconPath, m_iconCheckedPath, m_iconAspectMode);
         else
             setIcons(m_icon, m_iconChecked, m_iconAspectMode);
     }
-    if (needs(m_hoverIcon))
+    if (needs(m_hoverIcon, PendingHoverIcon))
         setHoverIcon(m_hoverIconFromPath ? cachedPixmap(m_hoverIconPath) : m_hoverIcon);
 }
 
@@ -720,7 +751,9 @@ QImage CustomWidget::grayImage(const QImage &source, const QList<QColor> &exempt
 
 void CustomWidget::themeReplaceIconColor()
 {
-    if (m_icon.isNull() || !m_replaceIconThreshold.isValid() || !m_replaceIconTarget.isValid())
+    // Icons still pending are recoloured when they are fitted.
+    if (m_icon.isNull() || !m_replaceIconThreshold.isValid() || !m_replaceIconTarget.isValid() ||
+        (m_pendingImages & PendingIcons))
         return;
     // Recolouring always starts from the image as loaded.
     if (m_iconsFromPaths) {
@@ -751,7 +784,7 @@ void CustomWidget::resizeEvent(QResizeEvent *event)
 
 void CustomWidget::paintEvent(QPaintEvent *)
 {
-    if (iconsDirty) {
+    if (iconsDirty || m_pendingImages) {
         iconsDirty = false;
         updateIconsSize();
     }

@@ -154,7 +154,7 @@ public:
     void setNativeSize(const QSize &size);
     QSize minMaxSize() const;
     void setMinMaxSize(const QSize &size);
-    QPixmap icon() const { return m_icon; }
+    QPixmap icon() const;
     void setIcon(const QPixmap &icon);
 
     // Looks.
@@ -288,6 +288,7 @@ private:
     void paintBorder(QPainter &painter);
     QRectF roundedArea() const;
     QPixmap scaledToWidget(const QPixmap &pixmap, Qt::AspectRatioMode mode) const;
+    bool scaleLater(int images);
     void storeHoverPixmap(QPixmap &target, const QPixmap &pixmap, Qt::AspectRatioMode mode);
     void updateMouseTracking();
 
@@ -345,6 +346,16 @@ private:
     QPixmap m_iconChecked;
     QPixmap m_hoverIcon;
     QPixmap m_grayIcon;
+    // Images given while the widget is hidden are kept as given and fitted at its first paint:
+    // a panel never opened never pays for them. Bits of PendingImages.
+    enum PendingImages {
+        PendingBackgrounds = 1,
+        PendingHoverBackground = 2,
+        PendingIcons = 4,
+        PendingHoverIcon = 8
+    };
+    int m_pendingImages = 0;
+    bool m_fittingImages = false;
     QPixmap m_sidePixmap;
     QPixmap m_sidePixmapScaled;
     AnimationType m_animationType = TOP_TO_BOTTOM_SLIDE;

@@ -8,7 +8,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 using KitTest::pixel;
+
+Q_DECLARE_METATYPE(std::function<void(CustomWidget &)>)
 
 class TstCustomWidget : public QObject
 {
@@ -20,6 +24,8 @@ private slots:
     void themeEntryColours();
     void iconRecolouring();
     void keyedIconsGiveNormalAndCheckedImage();
+    void picturesGivenWhileHiddenLookAsIfGivenShown_data();
+    void picturesGivenWhileHiddenLookAsIfGivenShown();
     void stateColours_data();
     void stateColours();
     void disabledLook();
@@ -121,6 +127,58 @@ void TstCustomWidget::keyedIconsGiveNormalAndCheckedImage()
     QCOMPARE(widget.icon().toImage().convertToFormat(QImage::Format_ARGB32), start);
     widget.setChecked(true);
     QCOMPARE(KitTest::grab(&widget), stop);
+}
+
+namespace {
+using GivePictures = std::function<void(CustomWidget &)>;
+const QString kStart = QStringLiteral(":/icons/icons/modernMenu/ScreenShareStart.png");
+const QString kStop = QStringLiteral(":/icons/icons/modernMenu/ScreenShareStop.png");
+} // namespace
+
+void TstCustomWidget::picturesGivenWhileHiddenLookAsIfGivenShown_data()
+{
+    QTest::addColumn<GivePictures>("give");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("icons from paths")
+        << GivePictures([](CustomWidget &w) { w.setIconPaths(kStart, kStop); }) << false;
+    QTest::newRow("the checked icon from a path")
+        << GivePictures([](CustomWidget &w) { w.setIconPaths(kStart, kStop); }) << true;
+    QTest::newRow("an icon from a picture")
+        << GivePictures([](CustomWidget &w) { w.setIcon(cachedPixmap(kStart)); }) << false;
+    QTest::newRow("an icon kept in proportion")
+        << GivePictures([](CustomWidget &w) { w.setIconPaths(kStart, QString(), Qt::KeepAspectRatio); })
+        << false;
+    QTest::newRow("a recoloured icon") << GivePictures([](CustomWidget &w) {
+        w.setThemeObject(QStringLiteral("ToolbarButtonIcon"));
+        w.setIcon(cachedPixmap(kStart));
+    }) << false;
+    QTest::newRow("backgrounds from paths")
+        << GivePictures([](CustomWidget &w) { w.setBackgroundImagePaths(kStop, kStart); }) << true;
+    QTest::newRow("a background from a picture")
+        << GivePictures([](CustomWidget &w) { w.setBackgroundImages(cachedPixmap(kStop), QPixmap()); })
+        << false;
+}
+
+// Panels built at start-up get their pictures while hidden and are resized before they show;
+// what they show is what a widget given the same pictures while shown at that size shows.
+void TstCustomWidget::picturesGivenWhileHiddenLookAsIfGivenShown()
+{
+    QFETCH(GivePictures, give);
+    QFETCH(bool, checked);
+    CustomWidget shown;
+    shown.resize(40, 30);
+    shown.show();
+    give(shown);
+    shown.setChecked(checked);
+
+    CustomWidget hidden;
+    hidden.resize(16, 16);
+    give(hidden);
+    hidden.setChecked(checked);
+    hidden.resize(40, 30);
+    QCOMPARE(hidden.icon().toImage(), shown.icon().toImage());
+    hidden.show();
+    QCOMPARE(KitTest::grab(&hidden), KitTest::grab(&shown));
 }
 
 void TstCustomWidget::stateColours_data()
