@@ -32,6 +32,12 @@ bool textured(const QPen &pen)
 
 // The objects of a document share a handful of pens and brushes, each stored once per object: the
 // last few decoded are kept with their text, so a text met again is not decoded again.
+// A text shared with the other is the same text without reading it.
+bool sameText(const QString &a, const QString &b)
+{
+    return const_cast<QString &>(a).data_ptr() == const_cast<QString &>(b).data_ptr() || a == b;
+}
+
 template <typename T> bool readStoredShared(const QString &text, T &value)
 {
     struct Decoded
@@ -41,7 +47,7 @@ template <typename T> bool readStoredShared(const QString &text, T &value)
     };
     static thread_local QVector<Decoded> recent;
     for (const Decoded &known : qAsConst(recent)) {
-        if (known.text == text) {
+        if (sameText(known.text, text)) {
             value = known.value;
             return true;
         }
@@ -280,7 +286,10 @@ void BObject::setProperties(const BProperties &map)
         if (BoardController *controller = BoardController::mainController())
             controller->updateObjectParent(this);
     }
-    if (values.objectId.given && values.objectId.value != _objectId) {
+    // an id made from this very text is not compared character by character
+    if (values.objectId.given &&
+        const_cast<QString &>(values.objectId.value).data_ptr() != _objectId.data_ptr() &&
+        values.objectId.value != _objectId) {
         qDebug() << "This should not be happening... changing object ID from" << _objectId << "to"
                  << values.objectId.value << "object type:" << ToolSelection::toolName(_objectType);
         setObjectId(values.objectId.value);

@@ -245,8 +245,10 @@ BObject *BPage::applyObjectProperties(const BProperties &map)
     logAdded(found->objectId(), values.objectType.value);
     found->setDrawingDuration(values.creationDuration);
     found->setPageId(_id);
-    if (found->graphicsItem())
-        found->graphicsItem()->setData(ToolSelection::ID_TODELETE, false);
+    // unmarked, as an item without the mark reads
+    QGraphicsItem *item = found->graphicsItem();
+    if (item && item->data(ToolSelection::ID_TODELETE).toBool())
+        item->setData(ToolSelection::ID_TODELETE, false);
     return found;
 }
 

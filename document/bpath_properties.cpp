@@ -179,7 +179,9 @@ void BPath::readPattern(const QString &text)
     };
     static QVector<Decoded> recent;
     for (const Decoded &known : qAsConst(recent)) {
-        if (known.text == text) {
+        // a text shared with the known one is that text without reading it
+        if (const_cast<QString &>(known.text).data_ptr() == const_cast<QString &>(text).data_ptr() ||
+            known.text == text) {
             _pattern = known.pixmap;
             _patternText = known.text;
             _patternTextKey = _pattern.cacheKey();

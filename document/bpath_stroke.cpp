@@ -398,7 +398,10 @@ void BPath::finishDrawing()
         _cacheValid = true;
         releaseCacheSlot();
     }
-    setData(ToolSelection::ID_TODELETE, 0);
+    // Item data lives in one table for all items of the process: a stroke never marked keeps no
+    // entry there (the mark reads false either way).
+    if (data(ToolSelection::ID_TODELETE).toBool())
+        setData(ToolSelection::ID_TODELETE, 0);
 }
 
 void BPath::releaseCacheSlot()

@@ -18,14 +18,41 @@ bool readStoredPath(const QString &text, QPainterPath &path)
     return text.isEmpty() || readStreamValue(text, path);
 }
 
+namespace {
+
+// The strokes of one pen bring the same pen, brush and pattern texts, each its own copy: a text
+// met again is handed on as the copy met first, which the object side knows without comparing
+// the characters.
+QString sharedText(const QString &text)
+{
+    static thread_local QVector<QString> recent;
+    for (const QString &known : qAsConst(recent)) {
+        if (known == text)
+            return known;
+    }
+    // a handful of pens in a document; the oldest is forgotten first
+    if (recent.size() >= 8)
+        recent.removeFirst();
+    recent.append(text);
+    return text;
+}
+
+} // namespace
+
 DecodedPath DecodedPath::decode(const BProperties &map)
 {
     DecodedPath decoded;
     decoded.texts.reserve(map.size());
-    for (auto it = map.constBegin(); it != map.constEnd(); ++it)
+    decoded.places.reserve(map.size());
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
         decoded.texts.append({it.key(), it.value()});
+        decoded.places.append(&it.value());
+    }
     decoded.object = ObjectMapValues::read(map);
     decoded.stroke = StrokeMapValues::read(map, true);
+    for (QString *text :
+         {&decoded.object.pen.value, &decoded.object.brush.value, &decoded.stroke.pattern.value})
+        *text = sharedText(*text);
     return decoded;
 }
 
@@ -39,6 +66,9 @@ bool DecodedPath::describes(const BProperties &map) const
     const auto same = [](const QString &a, const QString &b) {
         return const_cast<QString &>(a).data_ptr() == const_cast<QString &>(b).data_ptr();
     };
+    // a place no longer in the map is only a hint: fetching it reads nothing
+    for (const void *place : places)
+        __builtin_prefetch(place);
     QVarLengthArray<bool, 64> seen(texts.size());
     std::fill(seen.begin(), seen.end(), false);
     int next = 0;

@@ -19,6 +19,9 @@ struct DecodedPath
     // The map's keys and texts as read. Held, they share their characters with the map's, so a
     // map text found at the same place is the text read (it cannot have been made anew there).
     QVector<QPair<QString, QString>> texts;
+    // Where the map held each text when it was read: fetched into the cache together before the
+    // map is walked, instead of one after the other (a map made on another thread is far away).
+    QVector<const void *> places;
     ObjectMapValues object;
     StrokeMapValues stroke;
     // The last map found to say what texts say (the reader may have added keys or given an

@@ -10,7 +10,74 @@
 #include <QDebug>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
+
+// What the stored text of a gradient holds: its kind, its geometry and its stops.
+struct StoredGradient
+{
+    qint32 type = 3;
+    int count = 0;
+    double values[6] = {};
+    QGradientStops stops;
+
+    bool operator==(const StoredGradient &other) const
+    {
+        return type == other.type && count == other.count &&
+               std::equal(values, values + count, other.values) && stops == other.stops;
+    }
+    // extended colours compare fuzzily, so such stops are written every time
+    bool comparable() const
+    {
+        return std::none_of(stops.cbegin(), stops.cend(), [](const QGradientStop &stop) {
+            return stop.second.spec() == QColor::ExtendedRgb;
+        });
+    }
+    QString text() const
+    {
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream.setVersion(PropertyStreamVersion);
+        stream << type;
+        for (int i = 0; i < count; ++i)
+            stream << values[i];
+        stream << qint32(stops.size());
+        for (const QGradientStop &stop : stops)
+            stream << double(stop.first) << stop.second;
+        return QString::fromLatin1(bytes.toBase64());
+    }
+};
+
+StoredGradient storedGradient(const QGradient &gradient)
+{
+    StoredGradient stored;
+    switch (gradient.type()) {
+    case QGradient::LinearGradient: {
+        const auto &g = static_cast<const QLinearGradient &>(gradient);
+        stored = {0, 4, {g.start().x(), g.start().y(), g.finalStop().x(), g.finalStop().y()}, {}};
+        break;
+    }
+    case QGradient::RadialGradient: {
+        const auto &g = static_cast<const QRadialGradient &>(gradient);
+        stored = {1,
+                  6,
+                  {g.center().x(), g.center().y(), g.centerRadius(), g.focalPoint().x(), g.focalPoint().y(),
+                   g.focalRadius()},
+                  {}};
+        break;
+    }
+    case QGradient::ConicalGradient: {
+        const auto &g = static_cast<const QConicalGradient &>(gradient);
+        stored = {2, 3, {g.center().x(), g.center().y(), g.angle()}, {}};
+        break;
+    }
+    default:
+        break;
+    }
+    stored.stops = gradient.stops();
+    return stored;
+}
 
 void readGradient(const QString &text, QGradient &gradient)
 {
@@ -76,52 +143,43 @@ static QGradient noGradient()
 
 PageBackground::PageBackground() : gradient(noGradient()) {}
 
+// Every page of a document has the same background, and an undo step of page changes writes
+// every page's map: the last colour and gradient written are kept with their text.
 QString PageBackground::colorToString(const QColor &color)
 {
-    return writeStreamValue(color);
+    static thread_local QColor last;
+    static thread_local QString text;
+    // extended colours compare fuzzily: they are written every time
+    if (color.spec() != QColor::ExtendedRgb && !text.isNull() && last.spec() == color.spec() && last == color)
+        return text;
+    last = color;
+    text = writeStreamValue(color);
+    return text;
 }
 
 QString PageBackground::gradientToString(const QGradient &gradient)
 {
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setVersion(PropertyStreamVersion);
-    switch (gradient.type()) {
-    case QGradient::LinearGradient: {
-        const auto &g = static_cast<const QLinearGradient &>(gradient);
-        stream << qint32(0) << g.start().x() << g.start().y() << g.finalStop().x() << g.finalStop().y();
-        break;
-    }
-    case QGradient::RadialGradient: {
-        const auto &g = static_cast<const QRadialGradient &>(gradient);
-        stream << qint32(1) << g.center().x() << g.center().y() << g.centerRadius() << g.focalPoint().x()
-               << g.focalPoint().y() << g.focalRadius();
-        break;
-    }
-    case QGradient::ConicalGradient: {
-        const auto &g = static_cast<const QConicalGradient &>(gradient);
-        stream << qint32(2) << g.center().x() << g.center().y() << g.angle();
-        break;
-    }
-    default:
-        stream << qint32(3);
-        break;
-    }
-    const QGradientStops stops = gradient.stops();
-    stream << qint32(stops.size());
-    for (const QGradientStop &stop : stops)
-        stream << double(stop.first) << stop.second;
-    return QString::fromLatin1(bytes.toBase64());
+    static thread_local StoredGradient last;
+    static thread_local QString text;
+    const StoredGradient stored = storedGradient(gradient);
+    if (stored.comparable() && !text.isNull() && stored == last)
+        return text;
+    last = stored;
+    text = stored.text();
+    return text;
 }
 
 BProperties PageBackground::toProperties() const
 {
+    static const QString colorKey = Keys::BackgroundColor, gradientKey = Keys::BackgroundGradient,
+                         pixmapKey = Keys::BackgroundPixmap, pathKey = Keys::BackgroundPixmapPath,
+                         stretchedKey = Keys::BackgroundStretched;
     BProperties map;
-    map.insert(Keys::BackgroundColor, colorToString(color));
-    map.insert(Keys::BackgroundGradient, gradientToString(gradient));
-    map.insert(Keys::BackgroundPixmap, pixmapText());
-    map.insert(Keys::BackgroundPixmapPath, pixmapPath);
-    map.insert(Keys::BackgroundStretched, QString::number(placement));
+    map.insert(colorKey, colorToString(color));
+    map.insert(gradientKey, gradientToString(gradient));
+    map.insert(pixmapKey, pixmapText());
+    map.insert(pathKey, pixmapPath);
+    map.insert(stretchedKey, QString::number(placement));
     return map;
 }
 
