@@ -151,7 +151,7 @@ int run(int argc, char **argv)
         qDebug() << "Startup: splash picture not found.";
     QSplashScreen splash(splashPicture);
 
-    if (AppUpdate::instance()->isReadyToInstall()) {
+    if (AppUpdate::readyToInstall()) {
         AppUpdate::instance()->installUpdate();
         exitWithCode(4);
     }
@@ -207,15 +207,17 @@ int run(int argc, char **argv)
             window.setGeometry(window.screen()->geometry());
         window.showFullScreen();
     }
-    PixmapPreload::finish();
     QCoreApplication::setAttribute(Qt::AA_ForceRasterWidgets, false);
     // The splash goes once the window is up. Finishing it on a window not shown yet would wait
-    // out Qt's full second for a window that cannot appear before the wait ends. The GL stack
-    // loads in the idle time after the first frame, so that no later window waits for it.
+    // out Qt's full second for a window that cannot appear before the wait ends. The first paint
+    // still takes the preloaded icons of what it shows; the GL stack loads in the idle time after
+    // it, so that no later window waits for it.
     new AfterFirstExpose(&splash, [&splash]() {
         splash.close();
+        PixmapPreload::finish();
         QTimer::singleShot(0, &loadOpenGlIntegration);
     });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &PixmapPreload::finish);
 
     return app.exec();
 }

@@ -26,6 +26,11 @@ QString AppUpdate::updateFolder()
 
 bool AppUpdate::isReadyToInstall()
 {
+    return readyToInstall();
+}
+
+bool AppUpdate::readyToInstall()
+{
     if (Settings::instance()->readyToUpdate())
         return true;
     QDir folder(updateFolder());

@@ -24,6 +24,8 @@ public:
 
     static AppUpdate *instance();
     static QString updateFolder();
+    // Asked at every start, before anything needs the updater and its network access.
+    static bool readyToInstall();
 
 public slots:
     void installUpdate();

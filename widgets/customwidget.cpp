@@ -439,6 +439,7 @@ QPixmap CustomWidget::icon() const
 void CustomWidget::setBackgroundImages(const QPixmap &normal, const QPixmap &checked,
                                        Qt::AspectRatioMode aspectMode)
 {
+    m_backgroundFromPaths = false;
     m_backgroundAspectMode = aspectMode;
     if (scaleLater(PendingBackgrounds)) {
         m_background = normal;
@@ -453,10 +454,16 @@ void CustomWidget::setBackgroundImages(const QPixmap &normal, const QPixmap &che
 void CustomWidget::setBackgroundImagePaths(const QString &normal, const QString &checked,
                                            Qt::AspectRatioMode aspectMode)
 {
-    m_backgroundFromPaths = true;
     m_backgroundPath = normal;
     m_backgroundCheckedPath = checked;
-    setBackgroundImages(cachedPixmap(normal), cachedPixmap(checked), aspectMode);
+    // A hidden widget reads its pictures at its first paint.
+    if (scaleLater(PendingBackgrounds)) {
+        m_backgroundAspectMode = aspectMode;
+        m_background = m_backgroundChecked = QPixmap();
+    } else {
+        setBackgroundImages(cachedPixmap(normal), cachedPixmap(checked), aspectMode);
+    }
+    m_backgroundFromPaths = true;
 }
 
 // A hover picture is kept at the widget's size; showing it needs the pointer tracked.
@@ -472,18 +479,20 @@ void CustomWidget::storeHoverPixmap(QPixmap &target, const QPixmap &pixmap, Qt::
 
 void CustomWidget::setHoverBackground(const QPixmap &pixmap)
 {
+    m_hoverBackgroundFromPath = false;
     storeHoverPixmap(m_hoverBackground, pixmap, m_backgroundAspectMode);
 }
 
 void CustomWidget::setHoverBackgroundPath(const QString &path)
 {
-    m_hoverBackgroundFromPath = true;
     m_hoverBackgroundPath = path;
     setHoverBackground(cachedPixmap(path));
+    m_hoverBackgroundFromPath = true;
 }
 
 void CustomWidget::setIcons(const QPixmap &normal, const QPixmap &checked, Qt::AspectRatioMode aspectMode)
 {
+    m_iconsFromPaths = false;
     m_grayIcon = QPixmap();
     m_iconAspectMode = aspectMode;
     m_icon = normal;
@@ -503,7 +512,6 @@ void CustomWidget::setIcon(const QPixmap &icon)
 
 void CustomWidget::setIconPaths(const QString &normal, const QString &checked, Qt::AspectRatioMode aspectMode)
 {
-    m_iconsFromPaths = true;
     m_iconAspectMode = aspectMode;
     if (!normal.isEmpty())
         m_iconPath = normal;
@@ -522,45 +530,61 @@ void CustomWidget::setIconPaths(const QString &normal, const QString &checked, Q
             }
         }
     }
-    setIcons(cachedPixmap(m_iconPath), cachedPixmap(m_iconCheckedPath), m_iconAspectMode);
+    // A hidden widget reads its pictures at its first paint.
+    if (scaleLater(PendingIcons)) {
+        m_icon = m_iconChecked = m_grayIcon = QPixmap();
+    } else {
+        setIcons(cachedPixmap(m_iconPath), cachedPixmap(m_iconCheckedPath), m_iconAspectMode);
+    }
+    m_iconsFromPaths = true;
 }
 
 void CustomWidget::setHoverIcon(const QPixmap &pixmap)
 {
+    m_hoverIconFromPath = false;
     storeHoverPixmap(m_hoverIcon, pixmap, m_iconAspectMode);
 }
 
 void CustomWidget::setHoverIconPath(const QString &path)
 {
-    m_hoverIconFromPath = true;
     m_hoverIconPath = path;
     setHoverIcon(cachedPixmap(path));
+    m_hoverIconFromPath = true;
 }
 
 void CustomWidget::updateIconsSize()
 {
     const int pending = std::exchange(m_pendingImages, 0);
     const QScopedValueRollback<bool> fitting(m_fittingImages, true);
-    auto needs = [this, pending](const QPixmap &p, int image) {
-        return !p.isNull() && ((pending & image) || p.size() != size());
+    // Pictures put off while hidden, and pictures of another size than the widget's.
+    auto needs = [this, pending](int images, const QPixmap &first, const QPixmap &second = QPixmap()) {
+        auto misfits = [this](const QPixmap &p) { return !p.isNull() && p.size() != size(); };
+        return (pending & images) || misfits(first) || misfits(second);
     };
-    if (needs(m_background, PendingBackgrounds) || needs(m_backgroundChecked, PendingBackgrounds)) {
+    if (needs(PendingBackgrounds, m_background, m_backgroundChecked)) {
         if (m_backgroundFromPaths)
             setBackgroundImagePaths(m_backgroundPath, m_backgroundCheckedPath, m_backgroundAspectMode);
         else
             setBackgroundImages(m_background, m_backgroundChecked, m_backgroundAspectMode);
     }
-    if (needs(m_hoverBackground, PendingHoverBackground))
-        setHoverBackground(m_hoverBackgroundFromPath ? cachedPixmap(m_hoverBackgroundPath)
-                                                     : m_hoverBackground);
-    if (needs(m_icon, PendingIcons) || needs(m_iconChecked, PendingIcons)) {
+    if (needs(PendingHoverBackground, m_hoverBackground)) {
+        if (m_hoverBackgroundFromPath)
+            setHoverBackgroundPath(m_hoverBackgroundPath);
+        else
+            setHoverBackground(m_hoverBackground);
+    }
+    if (needs(PendingIcons, m_icon, m_iconChecked)) {
         if (m_iconsFromPaths)
             setIconPaths(m_iconPath, m_iconCheckedPath, m_iconAspectMode);
         else
             setIcons(m_icon, m_iconChecked, m_iconAspectMode);
     }
-    if (needs(m_hoverIcon, PendingHoverIcon))
-        setHoverIcon(m_hoverIconFromPath ? cachedPixmap(m_hoverIconPath) : m_hoverIcon);
+    if (needs(PendingHoverIcon, m_hoverIcon)) {
+        if (m_hoverIconFromPath)
+            setHoverIconPath(m_hoverIconPath);
+        else
+            setHoverIcon(m_hoverIcon);
+    }
 }
 
 void CustomWidget::setMovie(QMovie *movie)

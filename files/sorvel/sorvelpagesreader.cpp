@@ -21,9 +21,10 @@ constexpr qint64 ReadBytes = 256 << 10;
 
 int readerCount()
 {
-    // Beside the inflating thread, the arranger and the caller's own work; three read faster than
-    // the text is inflated, and each more keeps memory of its own.
-    return qBound(1, QThread::idealThreadCount() - 2, 3);
+    // One core each for the inflating thread, the arranger and the caller's own work, which go in
+    // step; the rest read, as reading the XML costs several times what inflating it does. Each
+    // more keeps some memory of its own.
+    return qBound(1, QThread::idealThreadCount() - 3, 6);
 }
 
 } // namespace
@@ -43,9 +44,18 @@ SorvelPagesReader::~SorvelPagesReader()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stop = true;
-        m_changed.notify_all();
+        wakeAll();
     }
     joinAll();
+}
+
+void SorvelPagesReader::wakeAll()
+{
+    m_forReaders.notify_all();
+    m_forArranger.notify_all();
+    m_forCutter.notify_all();
+    m_forCaller.notify_all();
+    m_forRoom.notify_all();
 }
 
 void SorvelPagesReader::joinAll()
@@ -66,10 +76,10 @@ bool SorvelPagesReader::next(QVector<SorvelPagesItem> &batch)
     if (!batch.isEmpty() && !m_arranged)
         m_spent.push_back(std::move(batch));
     batch = {};
-    m_changed.wait(lock, [this]() { return !m_ready.empty() || m_arranged; });
+    m_forCaller.wait(lock, [this]() { return !m_ready.empty() || m_arranged; });
     if (m_ready.empty()) {
         m_stop = true; // an error may have left the others waiting
-        m_changed.notify_all();
+        wakeAll();
         lock.unlock();
         joinAll();
         m_spent.clear();
@@ -79,7 +89,7 @@ bool SorvelPagesReader::next(QVector<SorvelPagesItem> &batch)
     m_ready.pop_front();
     for (const SorvelPagesItem &item : qAsConst(batch))
         m_queued -= item.bytes;
-    m_changed.notify_all();
+    m_forRoom.notify_one();
     return true;
 }
 
@@ -105,26 +115,27 @@ void SorvelPagesReader::cutText()
         }
         std::unique_lock<std::mutex> lock(m_mutex);
         for (SorvelPagesPiece &piece : cut) {
-            m_changed.wait(lock, [&]() { return m_inFlight < maxInFlight || m_stop; });
+            m_forCutter.wait(lock, [&]() { return m_inFlight < maxInFlight || m_stop; });
             if (m_stop)
                 break;
             ++m_inFlight;
             m_cutAll = piece.last;
             m_pieces.push_back(std::move(piece));
-            m_changed.notify_all();
+            m_forReaders.notify_one();
         }
         cut.clear();
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     m_cutAll = true;
-    m_changed.notify_all();
+    m_forReaders.notify_all();
+    m_forArranger.notify_one();
 }
 
 void SorvelPagesReader::readPieces()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this]() { return !m_pieces.empty() || m_cutAll || m_stop; });
+        m_forReaders.wait(lock, [this]() { return !m_pieces.empty() || m_cutAll || m_stop; });
         if (m_stop || m_pieces.empty())
             break;
         SorvelPagesPiece piece = std::move(m_pieces.front());
@@ -137,7 +148,7 @@ void SorvelPagesReader::readPieces()
         lock.lock();
         const int index = piece.index;
         m_parsed.emplace(index, Parsed{std::move(piece), std::move(parse)});
-        m_changed.notify_all();
+        m_forArranger.notify_one();
     }
 }
 
@@ -145,14 +156,15 @@ void SorvelPagesReader::readPieces()
 bool SorvelPagesReader::take(int index, Parsed &parsed)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_changed.wait(lock, [&]() { return m_parsed.count(index) || m_stop || (m_cutAll && m_inFlight == 0); });
+    m_forArranger.wait(lock,
+                       [&]() { return m_parsed.count(index) || m_stop || (m_cutAll && m_inFlight == 0); });
     const auto found = m_parsed.find(index);
     if (found == m_parsed.end())
         return false;
     parsed = std::move(found->second);
     m_parsed.erase(found);
     --m_inFlight;
-    m_changed.notify_all();
+    m_forCutter.notify_one();
     return true;
 }
 
@@ -220,7 +232,7 @@ void SorvelPagesReader::hand(bool last)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     if (!m_batch.isEmpty()) {
-        m_changed.wait(lock, [this]() { return m_queued < MaxWaiting || m_ready.empty() || m_stop; });
+        m_forRoom.wait(lock, [this]() { return m_queued < MaxWaiting || m_ready.empty() || m_stop; });
         m_queued += m_batchBytes;
         m_ready.push_back(std::move(m_batch));
     }
@@ -228,9 +240,14 @@ void SorvelPagesReader::hand(bool last)
         m_arranged = true;
         m_stop = true; // the cutter and the readers have nothing more to do
     }
+    // The readers free what the caller has used while they are there; then it is left to this one.
     std::deque<QVector<SorvelPagesItem>> spent;
-    spent.swap(m_spent);
-    m_changed.notify_all();
+    if (m_cutAll && m_pieces.empty())
+        spent.swap(m_spent);
+    if (last)
+        wakeAll();
+    else
+        m_forCaller.notify_one();
     lock.unlock();
     spent.clear();
     m_batch = {};

@@ -64,6 +64,7 @@ private:
     bool take(int index, Parsed &parsed);
     void arrangeItems(QVector<SorvelPagesItem> &items);
     void hand(bool last);
+    void wakeAll();
     void joinAll();
 
     QIODevice *m_xml;
@@ -74,7 +75,8 @@ private:
 
     std::mutex m_device; // the package's: the text is inflated from it while media are extracted
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    // each side waits on its own, so that a change wakes only who can go on
+    std::condition_variable m_forReaders, m_forArranger, m_forCutter, m_forCaller, m_forRoom;
     std::deque<SorvelPagesPiece> m_pieces; // cut, for the readers
     std::map<int, Parsed> m_parsed;        // read, for the arranger
     int m_inFlight = 0;                    // cut and not yet arranged

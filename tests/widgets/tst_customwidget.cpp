@@ -152,6 +152,10 @@ void TstCustomWidget::picturesGivenWhileHiddenLookAsIfGivenShown_data()
         w.setThemeObject(QStringLiteral("ToolbarButtonIcon"));
         w.setIcon(cachedPixmap(kStart));
     }) << false;
+    QTest::newRow("a picture given after paths") << GivePictures([](CustomWidget &w) {
+        w.setIconPaths(kStart, kStop);
+        w.setIcon(cachedPixmap(kStop));
+    }) << true;
     QTest::newRow("backgrounds from paths")
         << GivePictures([](CustomWidget &w) { w.setBackgroundImagePaths(kStop, kStart); }) << true;
     QTest::newRow("a background from a picture")
