@@ -33,22 +33,36 @@ void readFlag(const BProperties &map, const QString &key, MapValue<bool> &value)
     }
 }
 
-template <typename T> void readStream(const BProperties &map, const QString &key, MapValue<T> &value)
+// Most strokes of a document store the same transform, rectangle, empty shapes and point list:
+// the text last read at a place is kept with what it gave, and read only when another comes.
+template <typename T> struct LastRead
 {
-    if (const QString *text = findText(map, key)) {
-        value.given = true;
-        value.valid = readStreamValue(*text, value.value);
-        if (!value.valid)
-            value.value = T();
+    QString text;
+    MapValue<T> value;
+};
+
+template <typename T, typename Read>
+void readCached(const BProperties &map, const QString &key, MapValue<T> &value, LastRead<T> *last, Read read)
+{
+    const QString *text = findText(map, key);
+    if (!text)
+        return;
+    if (last && !last->text.isNull() && last->text == *text) {
+        value = last->value;
+        return;
     }
+    value.given = true;
+    value.valid = read(*text, value.value);
+    if (last)
+        *last = {*text, value};
 }
 
-void readPath(const BProperties &map, const QString &key, MapValue<QPainterPath> &value)
+template <typename T> bool readStreamed(const QString &text, T &value)
 {
-    if (const QString *text = findText(map, key)) {
-        value.given = true;
-        value.valid = readStoredPath(*text, value.value);
-    }
+    if (readStreamValue(text, value))
+        return true;
+    value = T();
+    return false;
 }
 
 // A point list whose count the data cannot hold is damaged, not cut short.
@@ -152,7 +166,8 @@ ObjectMapValues ObjectMapValues::read(const BProperties &map)
         values.zValue.given = true;
         values.zValue.value = z->toDouble(&values.zValue.valid);
     }
-    readStream(map, transformKey, values.transform);
+    static thread_local LastRead<QTransform> lastTransform;
+    readCached(map, transformKey, values.transform, &lastTransform, readStreamed<QTransform>);
     for (const QString &key : animationKeys)
         values.animated = values.animated || map.contains(key);
     const QString *state = findText(map, startKey);
@@ -186,15 +201,15 @@ StrokeMapValues StrokeMapValues::read(const BProperties &map, bool flatten)
         values.opacity.given = true;
         values.opacity.value = text->toDouble();
     }
-    readStream(map, shapeInitRect, values.shapeInitRect);
+    static thread_local LastRead<QRectF> lastShapeInitRect;
+    readCached(map, shapeInitRect, values.shapeInitRect, &lastShapeInitRect, readStreamed<QRectF>);
     readText(map, patternKey, values.pattern);
-    if ((text = findText(map, pointsKey))) {
-        values.points.given = true;
-        values.points.valid = readPoints(*text, values.points.value);
-    }
-    readPath(map, magicShape, values.magicShape);
-    readPath(map, texturedLine, values.texturedLine);
-    readPath(map, pathKey, values.path);
+    static thread_local LastRead<QList<QPointF>> lastPoints;
+    static thread_local LastRead<QPainterPath> lastMagicShape, lastTexturedLine;
+    readCached(map, pointsKey, values.points, &lastPoints, readPoints);
+    readCached(map, magicShape, values.magicShape, &lastMagicShape, readStoredPath);
+    readCached(map, texturedLine, values.texturedLine, &lastTexturedLine, readStoredPath);
+    readCached(map, pathKey, values.path, static_cast<LastRead<QPainterPath> *>(nullptr), readStoredPath);
     if (flatten && !values.path.value.isEmpty())
         values.flattened = flattenPath(values.path.value);
     readText(map, penInks, values.penInks);
