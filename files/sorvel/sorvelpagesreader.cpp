@@ -14,9 +14,7 @@ namespace {
 constexpr int BatchItems = 64;
 constexpr qint64 BatchBytes = 256 << 10;
 constexpr qint64 MaxWaiting = 2 << 20;
-// The text is inflated in blocks of this size and cut into pieces of about as much: small enough
-// to spread over the readers and to keep little in memory, large enough that reading the head again
-// in front of each costs nothing.
+// The text is inflated in blocks of this size.
 constexpr qint64 ReadBytes = 256 << 10;
 
 int readerCount()
@@ -30,11 +28,11 @@ int readerCount()
 } // namespace
 
 SorvelPagesReader::SorvelPagesReader(QIODevice *xml, ObjectIdClaims *ids, Hooks hooks, int pieceBytes)
-    : m_xml(xml), m_ids(ids), m_hooks(std::move(hooks)), m_pieceBytes(pieceBytes)
+    : m_xml(xml), m_ids(ids), m_hooks(std::move(hooks)), m_pieceBytes(pieceBytes),
+      m_readerCount(readerCount())
 {
     m_cutter = std::thread([this]() { cutText(); });
-    const int readers = readerCount();
-    for (int i = 0; i < readers; ++i)
+    for (int i = 0; i < m_readerCount; ++i)
         m_readers.emplace_back([this]() { readPieces(); });
     m_arranger = std::thread([this]() { arrange(); });
 }
@@ -95,8 +93,9 @@ bool SorvelPagesReader::next(QVector<SorvelPagesItem> &batch)
 
 void SorvelPagesReader::cutText()
 {
-    // a piece waits for a reader or for the arranger; more would only hold memory
-    const int maxInFlight = int(m_readers.size()) + 2;
+    // Pieces waiting for a reader or for the arranger. The arranger takes them in order, so a few
+    // per reader keep the others going while one piece takes long; more would only hold memory.
+    const int maxInFlight = 4 * m_readerCount;
     SorvelPagesSplitter splitter(m_pieceBytes);
     std::vector<SorvelPagesPiece> cut;
     QByteArray block(int(ReadBytes), Qt::Uninitialized);

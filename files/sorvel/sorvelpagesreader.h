@@ -29,7 +29,9 @@ class QIODevice;
 class SorvelPagesReader
 {
 public:
-    static constexpr int DefaultPieceBytes = 256 << 10;
+    // Small enough to spread over the readers and keep little in memory, large enough that reading
+    // the head again in front of each piece costs nothing.
+    static constexpr int DefaultPieceBytes = 128 << 10;
 
     struct Hooks
     {
@@ -72,6 +74,7 @@ private:
     Hooks m_hooks;
     QString m_error;
     const int m_pieceBytes;
+    const int m_readerCount;
 
     std::mutex m_device; // the package's: the text is inflated from it while media are extracted
     std::mutex m_mutex;
