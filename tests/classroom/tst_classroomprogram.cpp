@@ -75,25 +75,28 @@ public:
         m_server.terminate();
         m_server.waitForFinished(5000);
     }
+    // Xvfb picks a free display itself and names it once it takes clients: choosing a number
+    // here could race another test's server for it and end up on that test's screen.
     bool start()
     {
-        for (int number = 70 + ::getpid() % 40; number < 120; ++number) {
-            if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
-                QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-                continue;
-            display = QStringLiteral(":%1").arg(number);
-            m_server.start(QStringLiteral("Xvfb"),
-                           {display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-            if (!m_server.waitForStarted(10000))
-                return false;
-            QElapsedTimer clock;
-            clock.start();
-            while (clock.elapsed() < 20000 && m_server.state() == QProcess::Running) {
-                if (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
-                    return true;
-                QTest::qWait(100);
-            }
+        m_server.start(QStringLiteral("Xvfb"),
+                       {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+        if (!m_server.waitForStarted(10000))
             return false;
+        QByteArray said;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000 && m_server.state() == QProcess::Running) {
+            said += m_server.readAllStandardOutput();
+            if (said.endsWith('\n')) {
+                bool ok = false;
+                const int number = said.trimmed().toInt(&ok);
+                if (!ok)
+                    return false;
+                display = QStringLiteral(":%1").arg(number);
+                return true;
+            }
+            m_server.waitForReadyRead(100);
         }
         return false;
     }
