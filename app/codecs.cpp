@@ -113,8 +113,12 @@ QString pointListToString(const QList<QPointF> &points)
 
 QList<QPointF> pointListFromString(const QString &text)
 {
+    return pointListFromBytes(base64StringToByteArray(text));
+}
+
+QList<QPointF> pointListFromBytes(const QByteArray &bytes)
+{
     QList<QPointF> points;
-    const QByteArray bytes = base64StringToByteArray(text);
     QDataStream stream(bytes);
     stream.setVersion(PropertyStreamVersion);
     qint32 count = 0;

@@ -42,6 +42,8 @@ QString painterPathToString(const QPainterPath &path);
 QPainterPath painterPathFromString(const QString &text);
 QString pointListToString(const QList<QPointF> &points);
 QList<QPointF> pointListFromString(const QString &text);
+// The same from the stream bytes, already decoded from the text.
+QList<QPointF> pointListFromBytes(const QByteArray &bytes);
 QString polygonToString(const QPolygonF &polygon);
 QPolygonF polygonFromString(const QString &text);
 QString rectToString(const QRectF &rect);

@@ -116,23 +116,40 @@ BENCHMARK(BM_OpenDocument)->Arg(0)->Arg(1)->ArgName("password")->Unit(benchmark:
 
 // The floor under an open: the package's pages.xml inflated and read once by the XML reader,
 // no page or object built. An open is measured against it in the same run.
-void BM_OpenFloor(benchmark::State &state)
+// The sample document saved once, for the benchmarks that read its package themselves.
+QString savedSample()
 {
-    const QString path = scratch()->filePath(QStringLiteral("floor.sorvel"));
-    {
+    static const QString path = [] {
+        const QString saved = scratch()->filePath(QStringLiteral("floor.sorvel"));
         SorvelFile writer;
         writer.setDocument(sampleDocument());
-        writer.save(path);
-    }
-    qint64 elements = 0;
-    for (auto _ : state) {
-        QFile file(path);
+        writer.save(saved);
+        return saved;
+    }();
+    return path;
+}
+
+// A saved document's package, open for reading (past the file's header).
+struct Package
+{
+    explicit Package(const QString &path) : file(path)
+    {
         file.open(QIODevice::ReadOnly);
         file.seek(12);
-        ZipFile zip;
         zip.startReading(&file);
-        const QByteArray xml = zip.entryData(QStringLiteral("pages.xml"));
-        zip.stopReading();
+    }
+    ~Package() { zip.stopReading(); }
+
+    QFile file;
+    ZipFile zip;
+};
+
+void BM_OpenFloor(benchmark::State &state)
+{
+    const QString path = savedSample();
+    qint64 elements = 0;
+    for (auto _ : state) {
+        const QByteArray xml = Package(path).zip.entryData(QStringLiteral("pages.xml"));
         QXmlStreamReader reader(xml);
         elements = 0;
         while (!reader.atEnd()) {
@@ -151,20 +168,11 @@ BENCHMARK(BM_OpenFloor)->Unit(benchmark::kMillisecond);
 // with no page or object built. An open can be no faster.
 void BM_ReadPages(benchmark::State &state)
 {
-    const QString path = scratch()->filePath(QStringLiteral("floor.sorvel"));
-    {
-        SorvelFile writer;
-        writer.setDocument(sampleDocument());
-        writer.save(path);
-    }
+    const QString path = savedSample();
     qint64 items = 0;
     for (auto _ : state) {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        file.seek(12);
-        ZipFile zip;
-        zip.startReading(&file);
-        std::unique_ptr<BZipEntryReader> entry = zip.openEntry(QStringLiteral("pages.xml"));
+        Package package(path);
+        std::unique_ptr<BZipEntryReader> entry = package.zip.openEntry(QStringLiteral("pages.xml"));
         ObjectIdClaims ids;
         SorvelPagesReader reader(entry.get(), &ids, {[](BProperties &, bool) {}, []() { return QString(); }});
         QVector<SorvelPagesItem> batch;
@@ -173,7 +181,6 @@ void BM_ReadPages(benchmark::State &state)
             items += batch.size();
         if (!reader.errorString().isEmpty())
             state.SkipWithError("pages.xml did not read");
-        zip.stopReading();
     }
     state.counters["items"] = double(items);
 }
@@ -194,18 +201,7 @@ QByteArray packageOf(const QByteArray &xml)
 // The package alone: pages.xml of the same document into a zip and back, as zipfile_compare.py does.
 void BM_PackageOnly(benchmark::State &state)
 {
-    static const QByteArray xml = [] {
-        SorvelFile writer;
-        writer.setDocument(sampleDocument());
-        const QString path = scratch()->filePath(QStringLiteral("package.sorvel"));
-        writer.save(path);
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        file.seek(12);
-        ZipFile zip;
-        zip.startReading(&file);
-        return zip.entryData(QStringLiteral("pages.xml"));
-    }();
+    static const QByteArray xml = Package(savedSample()).zip.entryData(QStringLiteral("pages.xml"));
     const bool reading = state.range(0);
     QByteArray archive = packageOf(xml);
     for (auto _ : state) {

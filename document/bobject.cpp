@@ -298,14 +298,10 @@ void BObject::setProperties(const BProperties &map)
         _objectType = ToolSelection::toolFromName(values.objectType.value);
     if (values.pageId.given)
         setPageId(values.pageId.value);
-    if (values.locked.given)
-        _locked = values.locked.value;
-    if (values.replicate.given)
-        _replicate = values.replicate.value;
-    if (values.revealer.given)
-        _revealer = values.revealer.value;
-    if (values.hyperlink.given)
-        _hyperlink = values.hyperlink.value;
+    values.locked.assignTo(_locked);
+    values.replicate.assignTo(_replicate);
+    values.revealer.assignTo(_revealer);
+    values.hyperlink.assignTo(_hyperlink);
     if (values.pen.given && !readStoredPen(values.pen.value, _pen))
         qWarning() << "BObject: pen of" << _objectId << "is not a valid value, skipped";
     if (values.brush.given && !readStoredBrush(values.brush.value, _brush))

@@ -94,24 +94,18 @@ void BPath::setProperties(const BProperties &map)
     StrokeMapValues own;
     const StrokeMapValues &values = DecodedPath::strokeValues(map, own);
 
-    if (values.lastWidth.given)
-        _lastWidth = values.lastWidth.value;
-    if (values.animationDuration.given)
-        _animationDuration = values.animationDuration.value;
-    if (values.circleShowCenter.given)
-        _circleShowCenter = values.circleShowCenter.value;
-    if (values.circleShowRadius.given)
-        _circleShowRadius = values.circleShowRadius.value;
-    if (values.triangleShowInscribedCircle.given)
-        _triangleShowInscribedCircle = values.triangleShowInscribedCircle.value;
+    values.lastWidth.assignTo(_lastWidth);
+    values.animationDuration.assignTo(_animationDuration);
+    values.circleShowCenter.assignTo(_circleShowCenter);
+    values.circleShowRadius.assignTo(_circleShowRadius);
+    values.triangleShowInscribedCircle.assignTo(_triangleShowInscribedCircle);
     if (values.opacity.given) {
         if (_usesCache)
             _cacheOpacity = values.opacity.value;
         else
             setOpacity(values.opacity.value);
     }
-    if (values.shapeInitRect.given)
-        _shapeInitRect = values.shapeInitRect.value;
+    values.shapeInitRect.assignTo(_shapeInitRect);
     if (values.pattern.given)
         readPattern(values.pattern.value);
     if (_nibAwaitsMap) {
@@ -147,10 +141,8 @@ void BPath::setProperties(const BProperties &map)
     }
     if (values.penInks.given)
         readPenInks(values.penInks.value);
-    if (values.eraserParent.given)
-        _animationEraserParent = values.eraserParent.value;
-    if (values.endStrokeWidth.given)
-        _endStrokeWidth = values.endStrokeWidth.value;
+    values.eraserParent.assignTo(_animationEraserParent);
+    values.endStrokeWidth.assignTo(_endStrokeWidth);
 
     if (_pen != oldPen) {
         geometryChanged();

@@ -1,6 +1,8 @@
 // Reading the values of object and stroke maps from their texts, on whichever thread holds the map.
 #include "document/objectmapvalues.h"
 
+#include "app/codecs.h"
+
 #include "document/bpathcurves.h"
 #include "document/decodedpath.h"
 #include "document/propertykeys.h"
@@ -80,7 +82,7 @@ bool readPoints(const QString &text, QList<QPointF> &points)
     stream >> count;
     if (stream.status() != QDataStream::Ok || count < 0 || qint64(count) * 16 > bytes.size() - 4)
         return false;
-    points = pointListFromString(text);
+    points = pointListFromBytes(bytes);
     return true;
 }
 

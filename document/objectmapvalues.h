@@ -14,6 +14,13 @@ template <typename T> struct MapValue
     bool given = false;
     bool valid = true;
     T value{};
+
+    // Sets field when the map gives the key; leaves it as it is otherwise.
+    template <typename Field> void assignTo(Field &field) const
+    {
+        if (given)
+            field = value;
+    }
 };
 
 // What an object's map says to BObject, read from the texts as BObject reads them. Reading is a
