@@ -7,7 +7,7 @@
 #include "classroomnetwork.h"
 #include "testpeer.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // one frame of a page of 1,000 or 10,000 strokes of 100 points, painted from the strokes' own
 // pixmaps or from their paths, on its own or through the board view with its settled-ink layer.
 // Messages go to the program's log file, as in the program.
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "bench/support/benchsupport.h"
 #include "board/graphicsview.h"
 #include "board/toolselection.h"

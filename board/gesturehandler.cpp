@@ -1,6 +1,6 @@
 #include "board/gesturehandler.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/gestures.h"
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"

@@ -1,7 +1,7 @@
 // The ink side of the board view: drawing-buffer geometry, the ink layer and painting.
 #include "board/graphicsview.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "document/drawingbufferpool.h"
 
 #include <QPaintEvent>

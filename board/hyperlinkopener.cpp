@@ -1,6 +1,6 @@
 #include "board/hyperlinkopener.h"
 
-#include "app/usermessage.h"
+#include "app/services/usermessage.h"
 
 #include <QDebug>
 #include <QDesktopServices>

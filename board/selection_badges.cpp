@@ -2,7 +2,7 @@
 // editing and image slicing.
 #include "board/selection.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/boardpanels.h"
 #include "board/selectionmenuinterface.h"
 #include "board/toolselection.h"

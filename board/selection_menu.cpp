@@ -1,7 +1,7 @@
 // Selection: placing, showing and hiding the selection menu that stands beside the frame.
 #include "board/selection.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/boardpanels.h"
 #include "board/selectionmenuinterface.h"
 #include "board/viewcontroller.h"

@@ -2,7 +2,7 @@
 // and reversal handle sets, drag dimming and drop targets.
 #include "board/selection.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bobject.h"

@@ -1,8 +1,8 @@
 #include "board/splitscreencontroller.h"
 
 #include "app/platform/windowframe.h"
-#include "app/settings.h"
-#include "app/usermessage.h"
+#include "app/services/usermessage.h"
+#include "app/settings/settings.h"
 #include "board/splitview.h"
 #include "files/bdocumentmanager.h"
 

@@ -1,6 +1,6 @@
 #include "board/splitscreensettings.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "widgets/customdialogheader.h"
 
 #include <QComboBox>

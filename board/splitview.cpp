@@ -1,6 +1,6 @@
 #include "board/splitview.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/graphicsview.h"
 #include "board/splitmenuhook.h"
 #include "board/splitviewcontroller.h"

@@ -2,7 +2,7 @@
 // cursor on a right click) and turning an image object into the page background.
 #include "board/viewcontroller.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/boardmenuhooks.h"
 #include "board/graphicsview.h"
 #include "board/selection.h"

@@ -3,7 +3,7 @@
 // as the page background, and the clipboard held while painting is blocked.
 #include "board/viewcontroller.h"
 
-#include "app/notification.h"
+#include "app/messages/notification.h"
 #include "board/graphicsview.h"
 #include "document/bpage.h"
 #include "objects/objectclipboard.h"

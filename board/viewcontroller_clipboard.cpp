@@ -1,7 +1,7 @@
 // Clipboard commands of the board controller: cut, copy and paste of the selected objects.
 #include "board/viewcontroller.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/selection.h"
 #include "document/bobject.h"
 #include "document/bpage.h"

@@ -1,10 +1,10 @@
 // ViewController: files dropped or inserted on the board, and the pages an Office import brings.
 #include "board/viewcontroller.h"
 
-#include "app/codecs.h"
-#include "app/settings.h"
-#include "app/uniqueids.h"
-#include "app/usermessage.h"
+#include "app/services/codecs.h"
+#include "app/services/uniqueids.h"
+#include "app/services/usermessage.h"
+#include "app/settings/settings.h"
 #include "board/boardmenuhooks.h"
 #include "board/dropcontent.h"
 #include "board/graphicsview.h"

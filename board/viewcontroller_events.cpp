@@ -1,7 +1,7 @@
 // Scene input of the board controller: mouse, keys, drops and peer messages.
 #include "board/viewcontroller.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/graphicsview.h"
 #include "board/selection.h"
 #include "document/bdocument.h"

@@ -1,8 +1,8 @@
 // ViewController: a selected object saved as a picture or a one-page PDF.
 #include "board/viewcontroller.h"
 
-#include "app/settings.h"
-#include "app/usermessage.h"
+#include "app/services/usermessage.h"
+#include "app/settings/settings.h"
 #include "board/selection.h"
 #include "document/bimage.h"
 #include "document/bobject.h"

@@ -2,7 +2,7 @@
 // and the switch between the menu styles.
 #include "board/viewcontroller.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/graphicsview.h"
 #include "board/selection.h"
 #include "board/selectionmenuinterface.h"

@@ -2,7 +2,7 @@
 // other panels, and desktop mode's layer that catches the pen over the desktop.
 #include "board/viewcontroller.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/graphicsview.h"
 #include "board/selection.h"
 #include "document/bdocument.h"

@@ -1,7 +1,7 @@
 // Change recording of the main board: what reaches the class, eraser steps of peers and lock changes.
 #include "board/viewcontroller.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/lineeraser.h"
 #include "board/selection.h"
 #include "document/bdocument.h"

@@ -1,6 +1,6 @@
 #include "board/viewcontrollerbase.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/boardpanels.h"
 #include "board/graphicsview.h"
 #include "board/hyperlinkopener.h"

@@ -2,8 +2,8 @@
 // an object or a point.
 #include "board/viewcontrollerbase.h"
 
-#include "app/settings.h"
-#include "app/usermessage.h"
+#include "app/services/usermessage.h"
+#include "app/settings/settings.h"
 #include "board/graphicsview.h"
 #include "board/hyperlinkopener.h"
 #include "board/selection.h"

@@ -2,7 +2,7 @@
 // the board's current document; the main board also sends them to the class (publish).
 #include "board/viewcontrollerbase.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/selection.h"
 #include "document/bdocument.h"
 #include "document/bobject.h"

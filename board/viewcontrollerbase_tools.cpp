@@ -2,7 +2,7 @@
 // point, the fills and placing objects on the page.
 #include "board/viewcontrollerbase.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/graphicsview.h"
 #include "board/selection.h"
 #include "document/bfillimage.h"

@@ -1,9 +1,9 @@
 // Who receives each outgoing classroom message.
 #include "classroom/gatekeeper.h"
 
-#include "app/settings.h"
+#include "app/settings/multicastsettings.h"
+#include "app/settings/settings.h"
 #include "classroom/classroomblock.h"
-#include "classroom/multicastsettings.h"
 #include "classroom/peer.h"
 #include "classroom/peernetworkclient.h"
 #include "document/boardcontroller.h"

@@ -1,7 +1,7 @@
 #include "classroom/peer.h"
 
-#include "app/notification.h"
-#include "app/uniqueids.h"
+#include "app/messages/notification.h"
+#include "app/services/uniqueids.h"
 #include "classroom/classroomxml.h"
 #include "classroom/xmlproperties.h"
 #include "document/propertykeys.h"

@@ -1,7 +1,7 @@
 // Reading one incoming classroom message.
 #include "classroom/peer.h"
 
-#include "app/logger.h"
+#include "app/settings/logger.h"
 #include "classroom/classroomxml.h"
 #include "classroom/peernetworkclient.h"
 #include "classroom/xmlproperties.h"

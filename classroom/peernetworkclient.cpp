@@ -1,6 +1,6 @@
 #include "classroom/peernetworkclient.h"
 
-#include "app/networkutils.h"
+#include "app/services/networkutils.h"
 #include "classroom/classroomblock.h"
 
 #include <QDebug>

@@ -1,7 +1,7 @@
 #include "classroom/student.h"
 
-#include "app/codecs.h"
-#include "app/settings.h"
+#include "app/services/codecs.h"
+#include "app/settings/settings.h"
 #include "classroom/classroomxml.h"
 #include "classroom/peernetworkclient.h"
 #include "classroom/xmlproperties.h"

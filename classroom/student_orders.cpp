@@ -1,7 +1,7 @@
 // The student following the teacher: acknowledgement, rejection, roles, teams and votes.
 #include "classroom/student.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "classroom/classroomxml.h"
 #include "classroom/peernetworkclient.h"
 #include "classroom/xmlproperties.h"

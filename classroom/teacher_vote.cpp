@@ -1,7 +1,7 @@
 // The teacher's votes: sending one, collecting the answers, ending it.
 #include "classroom/teacher.h"
 
-#include "app/codecs.h"
+#include "app/services/codecs.h"
 #include "classroom/classroomxml.h"
 #include "classroom/xmlproperties.h"
 #include "document/propertykeys.h"

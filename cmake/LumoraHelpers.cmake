@@ -103,6 +103,7 @@ function(lumora_test_settings target)
   target_link_libraries(${target} PRIVATE lumora Qt5::Test lumora_testsupport)
   target_compile_definitions(${target} PRIVATE
     TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    TESTS_SOURCE_DIR="${PROJECT_SOURCE_DIR}/tests"
     TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
   target_precompile_headers(${target} REUSE_FROM lumora_testsupport)
 endfunction()

@@ -1,6 +1,6 @@
 #include "document/bdocument.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "document/boardcontroller.h"
 #include "document/bobject.h"
 #include "document/bpage.h"

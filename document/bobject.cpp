@@ -1,7 +1,7 @@
 #include "document/bobject.h"
 
-#include "app/codecs.h"
-#include "app/uniqueids.h"
+#include "app/services/codecs.h"
+#include "app/services/uniqueids.h"
 #include "board/toolselection.h"
 #include "document/boardcontroller.h"
 #include "document/bsmartanimation.h"

@@ -1,7 +1,7 @@
 // Pen and brush setters of BObject, honouring the attribute locks.
 #include "document/bobject.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 
 #include <QGraphicsItem>

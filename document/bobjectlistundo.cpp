@@ -1,7 +1,7 @@
 #include "document/bobjectlistundo.h"
 
-#include "app/codecs.h"
-#include "app/settings.h"
+#include "app/services/codecs.h"
+#include "app/settings/settings.h"
 #include "document/bdocument.h"
 #include "document/boardcontroller.h"
 #include "document/bobject.h"

@@ -1,7 +1,7 @@
 #include "document/bpage.h"
 
-#include "app/settings.h"
-#include "app/uniqueids.h"
+#include "app/services/uniqueids.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "document/bgroup.h"
 #include "document/boardcontroller.h"

@@ -1,6 +1,6 @@
 #include "document/bpath.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "document/drawingbufferpool.h"
 #include "document/transformhelpers.h"

@@ -1,7 +1,7 @@
 // Painting of the path object: bounds, shape, the finished stroke and its caches.
 #include "document/bpath.h"
 
-#include "app/logger.h"
+#include "app/settings/logger.h"
 #include "board/toolselection.h"
 #include "document/drawingbufferpool.h"
 

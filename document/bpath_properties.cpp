@@ -1,7 +1,7 @@
 // The path object's property map: writing it and applying it.
 #include "document/bpath.h"
 
-#include "app/codecs.h"
+#include "app/services/codecs.h"
 #include "board/toolselection.h"
 #include "document/boardcontroller.h"
 #include "document/bpage.h"

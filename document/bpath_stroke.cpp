@@ -1,7 +1,7 @@
 // Drawing a stroke: its buffers, the points as they come, its end and hit testing.
 #include "document/bpath.h"
 
-#include "app/logger.h"
+#include "app/settings/logger.h"
 #include "board/toolselection.h"
 #include "document/drawingbufferpool.h"
 

@@ -25,3 +25,10 @@ inline QString numberValue(double value)
 {
     return QString::number(value, 'g', 6);
 }
+
+// Readable line form of a property map: indent spaces, key, ": ", value, "\n" per entry.
+QString propertiesToString(const BProperties &properties, int indent);
+BProperties propertiesFromString(const QString &text);
+bool containsObjectId(const BPropertiesList &list, const QString &id);
+BProperties findPropertiesByObjectId(const BPropertiesList &list, const QString &id);
+void debugProperties(const BProperties &properties);

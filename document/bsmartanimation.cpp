@@ -1,6 +1,6 @@
 #include "document/bsmartanimation.h"
 
-#include "app/codecs.h"
+#include "app/services/codecs.h"
 #include "board/toolselection.h"
 #include "document/boardcontroller.h"
 #include "document/bobject.h"

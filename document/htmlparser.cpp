@@ -1,6 +1,6 @@
 #include "document/htmlparser.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 
 #include <QStringList>
 

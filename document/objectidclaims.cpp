@@ -1,6 +1,6 @@
 #include "document/objectidclaims.h"
 
-#include "app/uniqueids.h"
+#include "app/services/uniqueids.h"
 #include "document/bdocument.h"
 #include "document/bobject.h"
 #include "document/bpage.h"

@@ -1,7 +1,7 @@
 // Reading the values of object and stroke maps from their texts, on whichever thread holds the map.
 #include "document/objectmapvalues.h"
 
-#include "app/codecs.h"
+#include "app/services/codecs.h"
 
 #include "document/bpathcurves.h"
 #include "document/decodedpath.h"

@@ -1,6 +1,6 @@
 #include "document/pagebackground.h"
 
-#include "app/codecs.h"
+#include "app/services/codecs.h"
 #include "document/mappaths.h"
 #include "document/propertykeys.h"
 #include "document/streamvalue.h"

@@ -1,6 +1,6 @@
 #include "document/streamguard.h"
 
-#include "app/codecs.h"
+#include "app/services/codecs.h"
 
 #include <QBrush>
 #include <QDataStream>

@@ -4,7 +4,7 @@
 #include <QDataStream>
 #include <QString>
 
-#include "app/codecs.h"
+#include "app/services/codecs.h"
 #include "document/streamguard.h"
 
 // Binary values of property maps: base64 text of a data stream of version 17. Unlike the lenient

@@ -2,7 +2,7 @@
 
 #include "ui_passworddialog.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 
 PasswordDialog::PasswordDialog(QWidget *parent) : QDialog(parent), ui(new Ui::PasswordDialog)
 {

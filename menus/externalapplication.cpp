@@ -1,6 +1,6 @@
 #include "menus/externalapplication.h"
 
-#include "app/usermessage.h"
+#include "app/services/usermessage.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,6 +1,6 @@
 #include "panels/saveimagedialog.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "widgets/customdialogheader.h"
 #include "widgets/customlineedit.h"
 

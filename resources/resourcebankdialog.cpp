@@ -1,6 +1,6 @@
 #include "resources/resourcebankdialog.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "widgets/customdialogheader.h"
 
 #include <QVBoxLayout>

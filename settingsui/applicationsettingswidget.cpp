@@ -1,9 +1,9 @@
 #include "settingsui/applicationsettingswidget.h"
 
-#include "app/settings.h"
-#include "app/widgetscaling.h"
+#include "app/settings/settings.h"
 #include "classroom/panels/networksettings.h"
 #include "widgets/customdialogheader.h"
+#include "widgets/widgetscaling.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>

@@ -1,6 +1,6 @@
 #include "settingsui/customsessionsubmenubutton.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 
 #include <QLabel>
 

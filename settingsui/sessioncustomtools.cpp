@@ -1,11 +1,11 @@
 #include "settingsui/sessioncustomtools.h"
 
 #include "app/platform/programfiles.h"
-#include "app/processhelpers.h"
-#include "app/settings.h"
-#include "app/widgetscaling.h"
+#include "app/services/processhelpers.h"
+#include "app/settings/settings.h"
 #include "menus/externalapplication.h"
 #include "widgets/customlineedit.h"
+#include "widgets/widgetscaling.h"
 
 #include <QFileDialog>
 #include <QFileIconProvider>

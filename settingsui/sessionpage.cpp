@@ -1,6 +1,6 @@
 #include "settingsui/sessionpage.h"
 
-#include "app/processhelpers.h"
+#include "app/services/processhelpers.h"
 #include "widgets/customwidget.h"
 
 #include <QFrame>

@@ -1,10 +1,10 @@
 #include "settingsui/sessionpresentationtools.h"
 
-#include "app/settings.h"
-#include "app/widgetscaling.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "menus/modern/modernmenubussines.h"
 #include "settingsui/sessionpage.h"
+#include "widgets/widgetscaling.h"
 
 #include <QDebug>
 #include <QFontMetrics>

@@ -1,11 +1,11 @@
 #include "settingsui/sessionthemes.h"
 
-#include "app/settings.h"
-#include "app/widgetscaling.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "document/pagebackground.h"
 #include "settingsui/customsessionsubmenubutton.h"
 #include "settingsui/sessionpage.h"
+#include "widgets/widgetscaling.h"
 
 #include <QDir>
 #include <QFrame>

@@ -1,11 +1,11 @@
 #include "settingsui/sessiontoolsdialog.h"
 
-#include "app/settings.h"
-#include "app/widgetscaling.h"
+#include "app/settings/settings.h"
 #include "settingsui/sessioncustomtools.h"
 #include "settingsui/sessionpage.h"
 #include "settingsui/sessionpresentationtools.h"
 #include "settingsui/sessionthemes.h"
+#include "widgets/widgetscaling.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

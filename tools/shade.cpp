@@ -1,6 +1,6 @@
 #include "tools/shade.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "document/pageshade.h"
 
 #include <QFrame>

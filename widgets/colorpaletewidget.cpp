@@ -1,6 +1,6 @@
 #include "widgets/colorpaletewidget.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "widgets/customwidget.h"
 
 #include <QDebug>

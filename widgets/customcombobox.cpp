@@ -1,6 +1,6 @@
 #include "widgets/customcombobox.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "widgets/customcomboboxlist.h"
 
 #include <QHBoxLayout>

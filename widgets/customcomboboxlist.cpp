@@ -1,6 +1,6 @@
 #include "widgets/customcomboboxlist.h"
 
-#include "app/processhelpers.h"
+#include "app/services/processhelpers.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "widgets/custompagewidget.h"
 
-#include "app/settings.h"
-#include "app/theme.h"
+#include "app/settings/settings.h"
+#include "app/settings/theme.h"
 #include "document/bpage.h"
 #include "widgets/customcheckbox.h"
 #include "widgets/imagewidget.h"

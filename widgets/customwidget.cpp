@@ -1,6 +1,6 @@
 #include "widgets/customwidget.h"
 
-#include "app/theme.h"
+#include "app/settings/theme.h"
 #include "widgets/pixmappreload.h"
 
 #include <QDebug>

@@ -1,7 +1,7 @@
 // Show and hide animations, mouse, keyboard and focus handling and placement of CustomWidget.
 #include "widgets/customwidget.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 
 #include <QCursor>
 #include <QDebug>

@@ -1,6 +1,6 @@
 #include "widgets/fillpaletewidget.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 
 #include <QDebug>
 #include <QPainter>

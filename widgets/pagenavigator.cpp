@@ -1,9 +1,9 @@
 #include "widgets/pagenavigator.h"
 
-#include "app/widgetscaling.h"
 #include "document/bpage.h"
 #include "widgets/customdialogheader.h"
 #include "widgets/customsliderwidget.h"
+#include "widgets/widgetscaling.h"
 
 #include <QGraphicsView>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "widgets/penwidthwidget.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "ui_penwidthwidget.h"
 
 #include <QStyle>

@@ -1,6 +1,6 @@
 #include "widgets/selectdefaultcolorswidget.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "ui_selectdefaultcolorswidget.h"
 
 SelectDefaultColorsWidget::SelectDefaultColorsWidget(QWidget *parent)

@@ -1,7 +1,7 @@
 #include "bench/support/benchsupport.h"
 
-#include "app/logger.h"
-#include "app/settings.h"
+#include "app/settings/logger.h"
+#include "app/settings/settings.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

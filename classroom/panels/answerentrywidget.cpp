@@ -1,8 +1,8 @@
 #include "classroom/panels/answerentrywidget.h"
 
-#include "app/settings.h"
-#include "app/widgetscaling.h"
+#include "app/settings/settings.h"
 #include "objects/chart/chart.h"
+#include "widgets/widgetscaling.h"
 
 #include <QDebug>
 #include <QGraphicsScene>

@@ -1,8 +1,8 @@
 #include "classroom/panels/networksettings.h"
 
-#include "app/settings.h"
-#include "app/usermessage.h"
-#include "classroom/multicastsettings.h"
+#include "app/services/usermessage.h"
+#include "app/settings/multicastsettings.h"
+#include "app/settings/settings.h"
 #include "widgets/customwidget.h"
 
 #include <QGroupBox>

@@ -1,9 +1,9 @@
 #include "classroom/panels/newclassdialog.h"
 
-#include "app/settings.h"
-#include "app/widgetscaling.h"
+#include "app/settings/settings.h"
 #include "widgets/customdialogheader.h"
 #include "widgets/customlineedit.h"
+#include "widgets/widgetscaling.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

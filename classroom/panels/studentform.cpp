@@ -1,11 +1,11 @@
 #include "classroom/panels/studentform.h"
 
-#include "app/settings.h"
-#include "app/widgetscaling.h"
+#include "app/settings/settings.h"
 #include "classroom/panels/newclassdialog.h"
 #include "classroom/panels/studentvotedialog.h"
 #include "classroom/student.h"
 #include "widgets/customlineedit.h"
+#include "widgets/widgetscaling.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

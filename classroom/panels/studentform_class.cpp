@@ -1,7 +1,7 @@
 // StudentForm: the class list, joining, leaving and the teacher's refusals.
 #include "classroom/panels/studentform.h"
 
-#include "app/usermessage.h"
+#include "app/services/usermessage.h"
 #include "classroom/panels/studentvotedialog.h"
 #include "widgets/customlineedit.h"
 

@@ -2,7 +2,7 @@
 // teacher and teachers added by hand.
 #include "classroom/panels/studentform.h"
 
-#include "app/usermessage.h"
+#include "app/services/usermessage.h"
 #include "board/toolselection.h"
 #include "classroom/panels/newclassdialog.h"
 #include "classroom/panels/studentvotedialog.h"

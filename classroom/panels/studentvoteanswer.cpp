@@ -1,7 +1,7 @@
 #include "classroom/panels/studentvoteanswer.h"
 
-#include "app/settings.h"
-#include "app/widgetscaling.h"
+#include "app/settings/settings.h"
+#include "widgets/widgetscaling.h"
 
 #include <QFrame>
 #include <QLabel>

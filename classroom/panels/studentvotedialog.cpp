@@ -1,11 +1,11 @@
 #include "classroom/panels/studentvotedialog.h"
 
-#include "app/processhelpers.h"
-#include "app/settings.h"
-#include "app/usermessage.h"
-#include "app/widgetscaling.h"
+#include "app/services/processhelpers.h"
+#include "app/services/usermessage.h"
+#include "app/settings/settings.h"
 #include "classroom/panels/resizewidget.h"
 #include "classroom/panels/studentvoteanswer.h"
+#include "widgets/widgetscaling.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -1,11 +1,11 @@
 #include "classroom/panels/teacherform.h"
 
-#include "app/settings.h"
-#include "app/usermessage.h"
-#include "app/widgetscaling.h"
+#include "app/services/usermessage.h"
+#include "app/settings/settings.h"
 #include "classroom/panels/teachervotequestion.h"
 #include "classroom/teacher.h"
 #include "widgets/customlineedit.h"
+#include "widgets/widgetscaling.h"
 
 #include <QDebug>
 #include <QEvent>

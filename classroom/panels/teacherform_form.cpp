@@ -1,7 +1,7 @@
 // TeacherForm: its form, the buttons' looks and the vote page's set-up.
 #include "classroom/panels/teacherform.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "widgets/customlineedit.h"
 
 #include <QGridLayout>

@@ -2,8 +2,8 @@
 // the safeguards for the teacher's own document.
 #include "classroom/panels/teacherform.h"
 
-#include "app/settings.h"
-#include "app/usermessage.h"
+#include "app/services/usermessage.h"
+#include "app/settings/settings.h"
 #include "board/selection.h"
 #include "board/viewcontroller.h"
 #include "files/bdocumentmanager.h"

@@ -2,7 +2,7 @@
 // their leaving, and the send-file column.
 #include "classroom/panels/teacherform.h"
 
-#include "app/notification.h"
+#include "app/messages/notification.h"
 #include "widgets/customlineedit.h"
 
 #include <QDebug>

@@ -2,9 +2,9 @@
 // the vote files.
 #include "classroom/panels/teacherform.h"
 
-#include "app/notification.h"
-#include "app/settings.h"
-#include "app/usermessage.h"
+#include "app/messages/notification.h"
+#include "app/services/usermessage.h"
+#include "app/settings/settings.h"
 #include "classroom/bvote.h"
 #include "classroom/panels/teachervotequestion.h"
 #include "classroom/votefile.h"

@@ -1,8 +1,8 @@
 #include "classroom/panels/teachervotequestion.h"
 
-#include "app/settings.h"
-#include "app/widgetscaling.h"
+#include "app/settings/settings.h"
 #include "widgets/customlineedit.h"
+#include "widgets/widgetscaling.h"
 
 #include <QFormLayout>
 #include <QFrame>

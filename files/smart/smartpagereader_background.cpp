@@ -1,8 +1,8 @@
 // The page attributes and the background of a SMART page: colour, gradient, hatches and tiles.
 #include "files/smart/smartpagereader.h"
 
-#include "app/codecs.h"
-#include "app/uniqueids.h"
+#include "app/services/codecs.h"
+#include "app/services/uniqueids.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "files/smart/smartfile.h"

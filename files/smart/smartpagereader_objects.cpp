@@ -2,7 +2,7 @@
 // line markers, text paragraphs, ink strokes and file links around it.
 #include "files/smart/smartpagereader.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bgroup.h"

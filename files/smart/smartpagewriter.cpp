@@ -1,6 +1,6 @@
 #include "files/smart/smartpagewriter.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "document/bgroup.h"
 #include "document/bimage.h"

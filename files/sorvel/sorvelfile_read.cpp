@@ -1,7 +1,7 @@
 // Reading pages.xml of a native document and resolving the media references it names.
 #include "files/sorvel/sorvelfile.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"

@@ -4,7 +4,7 @@
 #include "files/zip/bzipreader.h"
 #include "files/zip/bzipwriter.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 
 #include <QDebug>
 #include <QDir>

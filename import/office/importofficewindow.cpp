@@ -2,7 +2,7 @@
 
 #include "ui_importofficewindow.h"
 
-#include "app/usermessage.h"
+#include "app/services/usermessage.h"
 
 #include <QDebug>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
 #include "import/office/iofficedocuments.h"
 
-#include "app/diskutils.h"
 #include "app/platform/officetools.h"
 #include "app/platform/privatefolder.h"
 #include "app/platform/processes.h"
-#include "app/settings.h"
+#include "app/services/diskutils.h"
+#include "app/settings/settings.h"
 #include "board/officeimporthook.h"
 #include "import/office/converterprocess.h"
 #include "import/office/importofficewindow.h"

@@ -1,6 +1,6 @@
 #include "menus/classic/appmodeselector.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "widgets/customwidget.h"
 
 #include <QDebug>

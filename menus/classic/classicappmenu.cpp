@@ -1,6 +1,6 @@
 #include "menus/classic/classicappmenu.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "document/bobject.h"
 #include "menus/classic/classicwidgetmenu.h"

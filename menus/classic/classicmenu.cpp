@@ -1,7 +1,7 @@
 #include "menus/classic/classicmenu.h"
 
-#include "app/processhelpers.h"
-#include "app/settings.h"
+#include "app/services/processhelpers.h"
+#include "app/settings/settings.h"
 #include "menus/classic/classicmenubackgroungs.h"
 
 #include <QFontMetrics>

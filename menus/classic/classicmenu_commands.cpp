@@ -2,9 +2,9 @@
 // the checked item, locking, and the page, undo, screen-share and background commands.
 #include "menus/classic/classicmenu.h"
 
-#include "app/settings.h"
+#include "app/messages/messagehubform.h"
+#include "app/settings/settings.h"
 #include "board/viewcontroller.h"
-#include "classroom/messagehubform.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/bpageundo.h"

@@ -2,7 +2,7 @@
 // the external application list dialog that edits them.
 #include "menus/classic/classicmenu.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "menus/classic/customtoollistdialog.h"
 #include "menus/externalapplication.h"
 

@@ -2,7 +2,7 @@
 // pop-up shows and stores of it, and the parameters of the current tool computed from it.
 #include "menus/classic/classicmenu.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 
 #include <QLabel>
 #include <QSignalBlocker>

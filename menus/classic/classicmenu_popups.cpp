@@ -2,7 +2,7 @@
 // 3D Shape, Eraser, Insert, Scratch Card, Math Tools, Others, Text) and their entry slots.
 #include "menus/classic/classicmenu.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/viewcontroller.h"
 #include "document/pagebackground.h"
 #include "menus/classic/classicmenubackgroungs.h"

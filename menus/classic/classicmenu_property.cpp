@@ -2,8 +2,8 @@
 // current tool), the maker menu with the application-wide commands, and the Vote item.
 #include "menus/classic/classicmenu.h"
 
-#include "app/settings.h"
-#include "classroom/messagehubform.h"
+#include "app/messages/messagehubform.h"
+#include "app/settings/settings.h"
 #include "menus/classic/customtoollistdialog.h"
 #include "menus/dialogs/aboutdialog.h"
 

@@ -1,6 +1,6 @@
 #include "menus/classic/classicmenubackgroungs.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "document/pagebackground.h"
 

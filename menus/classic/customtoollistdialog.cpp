@@ -1,7 +1,7 @@
 #include "menus/classic/customtoollistdialog.h"
 
 #include "app/platform/programfiles.h"
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "menus/externalapplication.h"
 
 #include <QCloseEvent>

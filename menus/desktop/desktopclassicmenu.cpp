@@ -1,6 +1,6 @@
 #include "menus/desktop/desktopclassicmenu.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "document/bdocument.h"
 #include "menus/desktop/moverwidget.h"
 #include "menus/desktop/positionwidget.h"

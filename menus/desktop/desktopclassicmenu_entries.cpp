@@ -2,7 +2,7 @@
 // colour the menu keeps per tool.
 #include "menus/desktop/desktopclassicmenu.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/viewcontroller.h"
 #include "document/pagebackground.h"
 

@@ -1,7 +1,7 @@
 // DesktopClassicMenu: building its ten pop-up columns and sizing them for the UI scale.
 #include "menus/desktop/desktopclassicmenu.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 
 #include <QFontMetrics>
 #include <QLabel>

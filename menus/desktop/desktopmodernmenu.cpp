@@ -1,6 +1,6 @@
 #include "menus/desktop/desktopmodernmenu.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "panels/tooldialogs/onetouchtool.h"
 

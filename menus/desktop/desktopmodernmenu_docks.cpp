@@ -2,7 +2,7 @@
 // bring it to a screen edge.
 #include "menus/desktop/desktopmodernmenu.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 
 #include <QPropertyAnimation>
 

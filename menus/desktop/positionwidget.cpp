@@ -1,6 +1,6 @@
 #include "menus/desktop/positionwidget.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 
 #include <QDebug>
 

@@ -1,6 +1,6 @@
 #include "menus/dialogs/aboutdialog.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 
 #include <QDesktopServices>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "menus/dialogs/fullscreenwidget.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "document/bdocument.h"
 #include "widgets/customwidget.h"
 

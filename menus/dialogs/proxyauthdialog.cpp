@@ -1,6 +1,7 @@
 #include "menus/dialogs/proxyauthdialog.h"
 
-#include "app/settings.h"
+#include "app/settings/networkproxyhandler.h"
+#include "app/settings/settings.h"
 #include "widgets/customdialogheader.h"
 
 #include <QFormLayout>
@@ -10,6 +11,17 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
+
+namespace {
+// The proxy handler sits below the dialogs; it asks through the dialog registered here.
+const bool registered = [] {
+    NetworkProxyHandler::setLoginAsker([] {
+        ProxyAuthDialog dialog(Settings::instance()->mainWidget());
+        return dialog.exec() == QDialog::Accepted;
+    });
+    return true;
+}();
+} // namespace
 
 ProxyAuthDialog::ProxyAuthDialog(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {

@@ -1,9 +1,9 @@
 #include "menus/modern/moderndialoghome.h"
 
-#include "app/settings.h"
-#include "app/widgetscaling.h"
-#include "classroom/messagehubform.h"
+#include "app/messages/messagehubform.h"
+#include "app/settings/settings.h"
 #include "menus/dialogs/aboutdialog.h"
+#include "widgets/widgetscaling.h"
 
 #include <QApplication>
 #include <QGridLayout>

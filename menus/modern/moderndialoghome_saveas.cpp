@@ -1,8 +1,8 @@
 // ModernDialogHome: the Save As side panel with its four formats, and the scaling of the form.
 #include "menus/modern/moderndialoghome.h"
 
-#include "app/settings.h"
-#include "app/widgetscaling.h"
+#include "app/settings/settings.h"
+#include "widgets/widgetscaling.h"
 
 #include <QGridLayout>
 

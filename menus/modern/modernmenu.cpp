@@ -1,6 +1,6 @@
 #include "menus/modern/modernmenu.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "menus/modern/modernmenuedit.h"
 #include "menus/modern/modernmenunavigation.h"
 #include "menus/modern/modernmenupage.h"
@@ -8,7 +8,6 @@
 #include "panels/pages/pagesdialog.h"
 #include "panels/tooldialogs/customtooldialog.h"
 #include "resources/resourcebankdialog.h"
-#include "settingsui/sessiontoolsdialog.h"
 
 #include <QDebug>
 #include <QGridLayout>
@@ -61,22 +60,29 @@ void ModernMenu::buildSidePanels()
 {
     setThemeObject(QStringLiteral("ToolbarBackground"));
     QWidget *parent = parentWidget();
-    m_sessionTools = new SessionToolsDialog(parent);
     m_resourceBank = new ResourceBankDialog(parent);
     m_pagesDialog = new PagesDialog(parent);
-    m_sessionTools->setAnimationType(LEFT_TO_RIGHT_OPACITY2);
     m_resourceBank->setAnimationType(LEFT_TO_RIGHT_OPACITY2);
     m_pagesDialog->setAnimationType(FREE_GEOMETRY);
-    m_sessionTools->hide();
     m_resourceBank->hide();
     m_pagesDialog->hide();
     if (m_navigation) {
-        m_navigation->setSessionToolsDialog(m_sessionTools);
         m_navigation->setResourceBankDialog(m_resourceBank);
     }
     m_page->setPagesDialog(m_pagesDialog);
     hideScreenShareIcon();
     updateMenu();
+}
+
+void ModernMenu::setSessionToolsDialog(CustomWidget *dialog)
+{
+    m_sessionTools = dialog;
+    if (!dialog)
+        return;
+    dialog->setAnimationType(LEFT_TO_RIGHT_OPACITY2);
+    dialog->hide();
+    if (m_navigation)
+        m_navigation->setSessionToolsDialog(dialog);
 }
 
 void ModernMenu::connectPanels()

@@ -13,7 +13,6 @@ class ModernMenuTools;
 class PagesDialog;
 class QGridLayout;
 class ResourceBankDialog;
-class SessionToolsDialog;
 class ToolSelection;
 
 // The tool bar of the modern style: one strip docked at an edge of its parent holding the
@@ -41,7 +40,9 @@ public:
 
     PagesDialog *pagesDialog() const { return m_pagesDialog; }
     ResourceBankDialog *resourceBankDialog() const { return m_resourceBank; }
-    SessionToolsDialog *sessionToolsDialog() const { return m_sessionTools; }
+    // The session tools panel lives above the menus; its owner hands it in for the navigation.
+    void setSessionToolsDialog(CustomWidget *dialog);
+    CustomWidget *sessionToolsDialog() const { return m_sessionTools; }
     ModernMenuNavigation *navigationPanel() const { return m_navigation; }
     ModernMenuTools *toolsPanel() const { return m_tools; }
     ModernMenuEdit *editPanel() const { return m_edit; }
@@ -76,7 +77,7 @@ private:
     ModernMenuTools *m_tools = nullptr;
     ModernMenuEdit *m_edit = nullptr;
     ModernMenuPage *m_page = nullptr;
-    SessionToolsDialog *m_sessionTools = nullptr;
+    CustomWidget *m_sessionTools = nullptr;
     ResourceBankDialog *m_resourceBank = nullptr;
     PagesDialog *m_pagesDialog = nullptr;
     ToolSelection *m_toolSelection = nullptr;

@@ -1,6 +1,6 @@
 #include "menus/modern/modernmenubussines.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 
 #include <QVBoxLayout>
 

@@ -1,6 +1,6 @@
 #include "menus/modern/modernmenubutton.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 
 #include <QDebug>
 #include <QFontMetrics>

@@ -1,8 +1,8 @@
 #include "menus/modern/modernmenunavigation.h"
 
-#include "app/settings.h"
+#include "app/messages/messagehubform.h"
+#include "app/settings/settings.h"
 #include "board/viewcontroller.h"
-#include "classroom/messagehubform.h"
 #include "menus/modern/moderndialoghome.h"
 #include "menus/modern/modernmenubutton.h"
 #include "panels/tooldialogs/onetouchtool.h"

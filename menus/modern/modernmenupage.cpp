@@ -1,13 +1,13 @@
 #include "menus/modern/modernmenupage.h"
 
-#include "app/settings.h"
-#include "app/widgetscaling.h"
+#include "app/settings/settings.h"
 #include "board/splitscreensettings.h"
 #include "document/bdocument.h"
 #include "menus/modern/menupositioncheckerwidget.h"
 #include "menus/modern/modernmenubutton.h"
 #include "panels/pages/pagesdialog.h"
 #include "widgets/pagenavigator.h"
+#include "widgets/widgetscaling.h"
 
 ModernMenuPage::ModernMenuPage(ModernMenuPos position, QWidget *parent, bool splitMenu)
     : ModernMenuPanel(position, parent)

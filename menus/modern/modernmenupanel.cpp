@@ -1,8 +1,8 @@
 #include "menus/modern/modernmenupanel.h"
 
-#include "app/settings.h"
-#include "app/widgetscaling.h"
+#include "app/settings/settings.h"
 #include "menus/modern/modernmenubutton.h"
+#include "widgets/widgetscaling.h"
 
 #include <QGridLayout>
 #include <QLayout>

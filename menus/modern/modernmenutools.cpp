@@ -1,8 +1,7 @@
 #include "menus/modern/modernmenutools.h"
 
-#include "app/processhelpers.h"
-#include "app/settings.h"
-#include "app/widgetscaling.h"
+#include "app/services/processhelpers.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "menus/modern/modernmenubutton.h"
@@ -13,6 +12,7 @@
 #include "panels/tooldialogs/moderndialogpen.h"
 #include "panels/tooldialogs/moderndialogscratch.h"
 #include "panels/tooldialogs/moderndialogtext.h"
+#include "widgets/widgetscaling.h"
 
 #include <QGridLayout>
 #include <QScrollArea>

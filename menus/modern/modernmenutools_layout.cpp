@@ -2,7 +2,7 @@
 // checks when it is shown.
 #include "menus/modern/modernmenutools.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "menus/modern/modernmenubutton.h"
 #include "menus/modern/modernmenupanel.h"

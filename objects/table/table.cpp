@@ -1,6 +1,6 @@
 #include "objects/table/table.h"
 
-#include "app/codecs.h"
+#include "app/services/codecs.h"
 #include "board/toolselection.h"
 #include "board/viewcontrollerbase.h"
 #include "document/bpage.h"

@@ -1,6 +1,6 @@
 #include "objects/table/tablecell.h"
 
-#include "app/codecs.h"
+#include "app/services/codecs.h"
 #include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/btext.h"

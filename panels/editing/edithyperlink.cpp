@@ -1,12 +1,12 @@
 #include "panels/editing/edithyperlink.h"
 
-#include "app/settings.h"
-#include "app/widgetscaling.h"
+#include "app/settings/settings.h"
 #include "tools/keyboard.h"
 #include "widgets/customcheckbox.h"
 #include "widgets/customcombobox.h"
 #include "widgets/customdialogheader.h"
 #include "widgets/customlineedit.h"
+#include "widgets/widgetscaling.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

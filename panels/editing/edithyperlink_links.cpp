@@ -2,7 +2,7 @@
 // the anchor targets and applying the link to the edited objects.
 #include "panels/editing/edithyperlink.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "document/bdocument.h"
 #include "document/bobject.h"
 #include "document/bpage.h"

@@ -1,6 +1,6 @@
 #include "panels/editing/propertybrowser.h"
 
-#include "app/usermessage.h"
+#include "app/services/usermessage.h"
 #include "board/selection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"

@@ -1,12 +1,12 @@
 #include "panels/editing/texteditui.h"
 
-#include "app/settings.h"
-#include "app/widgetscaling.h"
+#include "app/settings/settings.h"
 #include "board/selection.h"
 #include "board/toolselection.h"
 #include "document/btext.h"
 #include "panels/editing/texteditsyntaxhighlighter.h"
 #include "widgets/customcombobox.h"
+#include "widgets/widgetscaling.h"
 
 #include <QApplication>
 #include <QDebug>

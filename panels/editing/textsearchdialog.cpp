@@ -1,6 +1,6 @@
 #include "panels/editing/textsearchdialog.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"

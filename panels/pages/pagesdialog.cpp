@@ -1,13 +1,13 @@
 #include "panels/pages/pagesdialog.h"
 
-#include "app/settings.h"
-#include "app/widgetscaling.h"
+#include "app/settings/settings.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "panels/pages/pagecontainer.h"
 #include "widgets/customcheckbox.h"
 #include "widgets/custompagewidget.h"
+#include "widgets/widgetscaling.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -1,10 +1,10 @@
 #include "panels/selectionmenu/editmenu.h"
 
-#include "app/settings.h"
-#include "app/widgetscaling.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "panels/selectionmenu/editmenuentry.h"
 #include "widgets/customwidget.h"
+#include "widgets/widgetscaling.h"
 
 #include <QCoreApplication>
 #include <QDebug>

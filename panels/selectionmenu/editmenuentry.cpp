@@ -1,6 +1,6 @@
 #include "panels/selectionmenu/editmenuentry.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>

@@ -1,13 +1,13 @@
 #include "panels/selectionmenu/selectionmenu.h"
 
-#include "app/settings.h"
-#include "app/widgetscaling.h"
+#include "app/settings/settings.h"
 #include "board/selection.h"
 #include "board/toolselection.h"
 #include "document/bobject.h"
 #include "panels/tooldialogs/moderndialogcolor.h"
 #include "panels/tooldialogs/moderndialogfillcolor.h"
 #include "panels/tooldialogs/modernpenwidthwidget.h"
+#include "widgets/widgetscaling.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -1,7 +1,7 @@
 // SelectionMenu: the width, line colour and fill pop-ups, the action list and what its rows emit.
 #include "panels/selectionmenu/selectionmenu.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "panels/tooldialogs/moderndialogcolor.h"
 #include "panels/tooldialogs/moderndialogfillcolor.h"
 #include "panels/tooldialogs/modernpenwidthwidget.h"

@@ -1,6 +1,6 @@
 #include "panels/tooldialogs/customtooldialog.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "panels/tooldialogs/customtexturedialog.h"
 #include "panels/tooldialogs/customtoolcheckerbutton.h"
 #include "panels/tooldialogs/customtoolsizewidget.h"

@@ -2,7 +2,7 @@
 // the focus.
 #include "panels/tooldialogs/customtooldialog.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "panels/tooldialogs/customtexturedialog.h"
 #include "panels/tooldialogs/customtoolsizewidget.h"
 #include "panels/tooldialogs/moderndialogcolorbox.h"

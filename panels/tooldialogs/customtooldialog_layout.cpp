@@ -2,7 +2,7 @@
 // colour row, the pixmap choosers, the colour boxes and the preset dialogs.
 #include "panels/tooldialogs/customtooldialog.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "panels/tooldialogs/customtexturedialog.h"
 #include "panels/tooldialogs/customtoolcheckerbutton.h"
 #include "panels/tooldialogs/customtoolsizewidget.h"

@@ -1,6 +1,6 @@
 #include "panels/tooldialogs/moderndialogcolorbox.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "panels/tooldialogs/moderndialogcolor.h"
 
 #include <QHBoxLayout>

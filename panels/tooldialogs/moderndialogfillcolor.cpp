@@ -1,6 +1,6 @@
 #include "panels/tooldialogs/moderndialogfillcolor.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "panels/tooldialogs/moderndialogcolor.h"
 #include "panels/tooldialogs/modernpenwidthwidget.h"
 

@@ -1,6 +1,6 @@
 #include "panels/tooldialogs/moderndialogmultitool.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "panels/tooldialogs/customtoolcheckerbutton.h"
 #include "panels/tooldialogs/moderndialogcolorline.h"
 

@@ -1,6 +1,6 @@
 #include "panels/tooldialogs/moderndialogpen.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 
 ModernDialogPen::ModernDialogPen(QWidget *parent, bool docked, ToolSelection *tools)
     : CustomToolDialog(parent, docked, tools)

@@ -1,6 +1,6 @@
 #include "panels/tooldialogs/modernpenwidthwidget.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "widgets/customsliderwidget.h"
 
 #include <QSignalBlocker>

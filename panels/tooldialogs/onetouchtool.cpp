@@ -1,6 +1,6 @@
 #include "panels/tooldialogs/onetouchtool.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 
 #include <QMouseEvent>
 #include <QParallelAnimationGroup>

@@ -2,7 +2,7 @@
 // tool, and resizing by the rim.
 #include "panels/tooldialogs/onetouchtool.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 
 #include <QMouseEvent>
 #include <QParallelAnimationGroup>

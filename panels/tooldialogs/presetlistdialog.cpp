@@ -1,6 +1,6 @@
 #include "panels/tooldialogs/presetlistdialog.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "panels/tooldialogs/pulloutwidget.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 
 #include <QCursor>
 #include <QMouseEvent>

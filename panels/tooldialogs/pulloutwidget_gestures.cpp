@@ -1,7 +1,7 @@
 // PullOutWidget: dragging, clicking and releasing the handle, and the handle following its panel.
 #include "panels/tooldialogs/pulloutwidget.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 
 #include <QCursor>
 #include <QMouseEvent>

@@ -39,7 +39,9 @@ void TstBoardProgram::dragDrawsAndUndoRedoBringsTheSameStroke()
         QSKIP("needs an X server");
     ProgramDriver driver;
     QVERIFY(driver.start(QStringLiteral(LUMORA_PROGRAM)));
-    QVERIFY(driver.waitForWindow(QStringLiteral("Lumora Teacher")));
+    // The board window, not the splash that shares the start of its title.
+    const QString board = driver.windowOf(QStringLiteral("^Lumora Teacher \\("));
+    QVERIFY(!board.isEmpty());
     const QList<QRect> buttons = driver.waitForBottomMenu(12);
     QVERIFY(buttons.size() >= 12);
     const int select = ProgramDriver::checkedButton(driver.screenShot(), buttons);
@@ -50,10 +52,10 @@ void TstBoardProgram::dragDrawsAndUndoRedoBringsTheSameStroke()
     QVERIFY(driver.drag(QPoint(300, 300), QPoint(540, 420)));
     QVERIFY(driver.waitForShot([](const QImage &now) { return inkAlongTheDrag(now) >= 24; }, 20000, "drawn"));
 
-    QVERIFY(driver.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+z")}));
+    QVERIFY(driver.keyTo(board, {QStringLiteral("ctrl+z")}));
     QVERIFY(driver.waitForShot([](const QImage &now) { return inkAlongTheDrag(now) == 0; }, 20000, "undone"));
 
-    QVERIFY(driver.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+z")}));
+    QVERIFY(driver.keyTo(board, {QStringLiteral("ctrl+shift+z")}));
     QVERIFY(
         driver.waitForShot([](const QImage &now) { return inkAlongTheDrag(now) >= 24; }, 20000, "redone"));
 

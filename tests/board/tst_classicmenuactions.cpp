@@ -3,7 +3,7 @@
 // one classroom update, a picked pen colour included.
 #include "boardfixture.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/selection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"

@@ -2,7 +2,7 @@
 // board page takes it, and turning the default off forgets it even while the page keeps its own.
 #include "boardfixture.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/viewcontroller.h"
 #include "document/bpage.h"
 #include "document/pagebackground.h"

@@ -3,8 +3,8 @@
 // and adds nothing.
 #include "boardfixture.h"
 
-#include "app/settings.h"
-#include "app/usermessage.h"
+#include "app/services/usermessage.h"
+#include "app/settings/settings.h"
 #include "board/graphicsview.h"
 #include "board/selection.h"
 #include "board/viewcontroller.h"

@@ -2,7 +2,7 @@
 // they become a line eraser until their number changes, and without the setting they just draw.
 #include "boardfixture.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/gesturehandler.h"
 #include "board/graphicsview.h"
 #include "board/toolselection.h"

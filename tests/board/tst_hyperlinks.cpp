@@ -2,8 +2,8 @@
 // file only after the user agreed), messages, pages, documents and moves of the view.
 #include "boardfixture.h"
 
-#include "app/settings.h"
-#include "app/usermessage.h"
+#include "app/services/usermessage.h"
+#include "app/settings/settings.h"
 #include "board/graphicsview.h"
 #include "board/selection.h"
 #include "board/viewcontroller.h"

@@ -2,8 +2,8 @@
 // picture has arrived; a file that gives no picture leaves nothing behind but a message.
 #include "boardfixture.h"
 
-#include "app/settings.h"
-#include "app/usermessage.h"
+#include "app/services/usermessage.h"
+#include "app/settings/settings.h"
 #include "board/selection.h"
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"

@@ -2,7 +2,7 @@
 // zoom, and the handles drawn where the frame says they are.
 #include "boardfixture.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/graphicsview.h"
 #include "board/selection.h"
 #include "board/toolselection.h"

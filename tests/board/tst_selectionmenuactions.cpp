@@ -2,7 +2,7 @@
 // list rows is carried out on the board as one undo step and one classroom update.
 #include "boardfixture.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/graphicsview.h"
 #include "board/selection.h"
 #include "board/selectionmenuinterface.h"

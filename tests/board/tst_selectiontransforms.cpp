@@ -3,7 +3,7 @@
 // drag is one undo step.
 #include "boardfixture.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/graphicsview.h"
 #include "board/selection.h"
 #include "board/toolselection.h"

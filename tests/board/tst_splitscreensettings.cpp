@@ -1,6 +1,6 @@
 // The split-screen settings form: its two modes, the entry it selects for the stored mode, Apply
 // storing the chosen one, and the ways to leave it without a change.
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/splitscreensettings.h"
 #include "isolatedfolders.h"
 #include "widgets/customdialogheader.h"

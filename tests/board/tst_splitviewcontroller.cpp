@@ -2,7 +2,7 @@
 // erasing, removing and filling as the main board, and nothing of it reaching the class.
 #include "boardfixture.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/boardpanels.h"
 #include "board/graphicsview.h"
 #include "board/selection.h"

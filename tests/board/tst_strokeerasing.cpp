@@ -2,7 +2,7 @@
 // that remember the one they were cut from, and a whole drag is one undo step.
 #include "boardfixture.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/graphicsview.h"
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"

@@ -2,9 +2,9 @@
 // back as new board pages holding one picture each; other files make nothing yet.
 #include "boardfixture.h"
 
-#include "app/codecs.h"
 #include "app/platform/officetools.h"
-#include "app/settings.h"
+#include "app/services/codecs.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"

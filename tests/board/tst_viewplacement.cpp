@@ -1,7 +1,7 @@
 // The view beside the menus: the free area at each edge of the modern menu and below the classic
 // one, a page turned by another panel, and desktop mode's layer, shown under drawing tools so that
 // a stroke lands on it and hidden under select and no tool.
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/graphicsview.h"
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"

@@ -1,7 +1,7 @@
 #include "teacherclass.h"
 
-#include "app/notification.h"
-#include "app/notificationwidget.h"
+#include "app/messages/notification.h"
+#include "app/messages/notificationwidget.h"
 #include "isolatedfolders.h"
 #include "testpeer.h"
 

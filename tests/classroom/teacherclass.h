@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "classroom/panels/teacherform.h"
 #include "classroom/teacher.h"
 #include "fakestudents.h"

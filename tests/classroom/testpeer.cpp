@@ -1,8 +1,8 @@
 #include "testpeer.h"
 
-#include "app/settings.h"
+#include "app/settings/multicastsettings.h"
+#include "app/settings/settings.h"
 #include "classroom/classroomxml.h"
-#include "classroom/multicastsettings.h"
 #include "classroom/peernetworkclient.h"
 #include "classroomnetwork.h"
 

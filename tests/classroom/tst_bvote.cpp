@@ -3,7 +3,7 @@
 // its map and the vote tool makes one where the board creates objects.
 #include "classroom/bvote.h"
 
-#include "app/codecs.h"
+#include "app/services/codecs.h"
 #include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/objectregistry.h"

@@ -1,14 +1,14 @@
 // The program's peer speaking the classroom protocol with fake peers written here: heartbeats,
 // join, acknowledged and rejected, board updates and their relay, actions, votes, screen
 // frames, and messages that must be refused.
+#include "app/settings/multicastsettings.h"
 #include "classroom/classroomblock.h"
-#include "classroom/multicastsettings.h"
 #include "classroom/peernetworkclient.h"
 #include "classroomnetwork.h"
 #include "isolatedfolders.h"
 #include "testpeer.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 
 #include <QApplication>
 #include <QBuffer>

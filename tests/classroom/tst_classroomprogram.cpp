@@ -168,18 +168,20 @@ void TstClassroomProgram::studentFollowsTheTeachersStrokeAndUndo()
     ProgramDriver teacher;
     QVERIFY(teacher.start(QStringLiteral("ip"), {"netns", "exec", net.teacher, QStringLiteral(LUMORA_PROGRAM),
                                                  "--name", "Tess", "--class", "5A", "--pwd", "1234"}));
-    QVERIFY(teacher.waitForWindow(QStringLiteral("Lumora Teacher")));
+    // The board window, not the splash that shares the start of its title.
+    const QString board = teacher.windowOf(QStringLiteral("^Lumora Teacher \\("));
+    QVERIFY(!board.isEmpty());
     QVERIFY2(waitForLog(teacher, QStringLiteral("Opening class: \"5A\"")), "the class did not open");
 
     ProgramDriver student;
     student.setDisplay(screen.display);
     QVERIFY(student.start(QStringLiteral("ip"), {"netns", "exec", net.student, QStringLiteral(LUMORA_PROGRAM),
                                                  "--action", "widgetTool", "studentPanel"}));
-    QVERIFY(student.waitForWindow(QStringLiteral("Student panel")));
+    const QString panel = student.windowOf(QStringLiteral("Student panel"));
+    QVERIFY(!panel.isEmpty());
     QVERIFY2(waitForLog(student, QStringLiteral("New teacher:")), "the student never heard the class");
-    QVERIFY(student.xdotool({"search", "--onlyvisible", "--name", "Student panel", "windowfocus", "--sync"}));
-    QVERIFY(student.xdotool({"type", "--delay", "50", "1234"}));
-    QVERIFY(student.xdotool({"key", "Return"}));
+    QVERIFY(student.typeTo(panel, QStringLiteral("1234"), 50));
+    QVERIFY(student.keyTo(panel, {QStringLiteral("Return")}));
     if (!waitForLog(teacher, QStringLiteral("Sending class join acknowledgement to:"))) {
         qWarning().noquote() << "The student's log ends:" << student.logText().right(8000);
         QFAIL("the teacher never acknowledged the student's join");
@@ -206,7 +208,7 @@ void TstClassroomProgram::studentFollowsTheTeachersStrokeAndUndo()
                                  "student-drawn"),
              "the student's board does not show the stroke");
 
-    QVERIFY(teacher.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+z")}));
+    QVERIFY(teacher.keyTo(board, {QStringLiteral("ctrl+z")}));
     QVERIFY2(waitForLog(student, QStringLiteral("Incoming undoAction")),
              "the undo never reached the student");
     QVERIFY2(student.waitForShot([](const QImage &now) { return inkAlongTheDrag(now) == 0; }, 30000,

@@ -1,7 +1,7 @@
 // The classroom value types that cross threads: role names, the peer record, the
 // multicast settings record and their registration for queued signals.
-#include "app/startup.h"
-#include "classroom/multicastsettings.h"
+#include "app/mainwindow/startup.h"
+#include "app/settings/multicastsettings.h"
 #include "classroom/peerdata.h"
 #include "classroom/tamsel.h"
 #include "classroom/vote.h"

@@ -1,13 +1,13 @@
 // The gate keeper with real sockets: admission, tables and teams, and who receives each
 // message kind. Runs in a network namespace of its own where the system allows it.
+#include "app/settings/multicastsettings.h"
 #include "classroom/classroomblock.h"
-#include "classroom/multicastsettings.h"
 #include "classroom/peernetworkclient.h"
 #include "classroomnetwork.h"
 #include "isolatedfolders.h"
 #include "testpeer.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 
 #include <QApplication>
 #include <QNetworkDatagram>

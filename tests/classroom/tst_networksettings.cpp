@@ -1,8 +1,8 @@
 // The classroom network page: locked until the panel password is typed (exactly, letter case
 // included), locked again by every load and apply; only a valid IPv4 multicast group replaces
 // the heartbeats' group; the new panel password is kept only as its hash.
-#include "app/settings.h"
-#include "classroom/multicastsettings.h"
+#include "app/settings/multicastsettings.h"
+#include "app/settings/settings.h"
 #include "classroom/panels/networksettings.h"
 #include "isolatedfolders.h"
 #include "widgets/customwidget.h"

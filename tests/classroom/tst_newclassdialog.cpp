@@ -1,6 +1,6 @@
 // The manual connection dialog: both fields are needed, the address is remembered for the next
 // time, and the teacher id goes on exactly as typed.
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "classroom/panels/newclassdialog.h"
 #include "isolatedfolders.h"
 #include "widgets/customlineedit.h"

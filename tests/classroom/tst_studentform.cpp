@@ -2,7 +2,7 @@
 // (admitted, or refused with the teacher's reason shown as text), the password kept nowhere once
 // the join is answered, the help and presenting flags, role orders, votes (a vote already over is
 // answered once), a lost teacher and files for the teacher.
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "classroom/panels/newclassdialog.h"
 #include "classroom/panels/studentform.h"
 #include "classroom/panels/studentvotedialog.h"

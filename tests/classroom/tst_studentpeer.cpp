@@ -7,7 +7,7 @@
 #include "isolatedfolders.h"
 #include "testpeer.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

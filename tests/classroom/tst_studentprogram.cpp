@@ -357,19 +357,19 @@ void TstStudentProgram::studentJoinsAndAnswersVotes()
         },
         20000, QStringLiteral("panel")));
     QVERIFY(student.click(byIp));
-    QVERIFY(student.waitForWindow(QStringLiteral("Manual IP Connection")));
-    QVERIFY(student.xdotool(
-        {"search", "--onlyvisible", "--name", "Manual IP Connection", "windowfocus", "--sync"}));
-    QVERIFY(student.xdotool({"type", "--delay", "30", TeacherAddress}));
-    QVERIFY(student.xdotool({"key", "Tab"}));
-    QVERIFY(student.xdotool({"type", "--delay", "30", ManualId}));
-    QVERIFY(student.xdotool({"key", "Return"}));
+    const QString manual = student.windowOf(QStringLiteral("Manual IP Connection"));
+    QVERIFY(!manual.isEmpty());
+    QVERIFY(student.typeTo(manual, TeacherAddress, 30));
+    QVERIFY(student.keyTo(manual, {QStringLiteral("Tab")}));
+    QVERIFY(student.typeTo(manual, ManualId, 30));
+    QVERIFY(student.keyTo(manual, {QStringLiteral("Return")}));
     keepShot(student, QStringLiteral("student-panel-manual"));
 
     // A wrong password: refused, and the panel tells the teacher's reason.
-    QVERIFY(student.xdotool({"search", "--onlyvisible", "--name", "Student panel", "windowfocus", "--sync"}));
-    QVERIFY(student.xdotool({"type", "--delay", "50", WrongPassword}));
-    QVERIFY(student.xdotool({"key", "Return"}));
+    const QString studentPanel = student.windowOf(QStringLiteral("Student panel"));
+    QVERIFY(!studentPanel.isEmpty());
+    QVERIFY(student.typeTo(studentPanel, WrongPassword, 50));
+    QVERIFY(student.keyTo(studentPanel, {QStringLiteral("Return")}));
     QVERIFY2(teacher.nextStudent(), "the student never connected to the address typed in");
     const QByteArray refusedJoin = teacher.nextMessage(QStringLiteral("join"));
     QCOMPARE(attribute(refusedJoin, QStringLiteral("teacherId")), ManualId);
@@ -391,9 +391,9 @@ void TstStudentProgram::studentJoinsAndAnswersVotes()
         },
         20000, QStringLiteral("password")));
     QVERIFY(student.click(field));
-    QVERIFY(student.xdotool({"key", "ctrl+a"}));
-    QVERIFY(student.xdotool({"type", "--delay", "50", ClassPassword}));
-    QVERIFY(student.xdotool({"key", "Return"}));
+    QVERIFY(student.keyTo(studentPanel, {QStringLiteral("ctrl+a")}));
+    QVERIFY(student.typeTo(studentPanel, ClassPassword, 50));
+    QVERIFY(student.keyTo(studentPanel, {QStringLiteral("Return")}));
     QVERIFY2(teacher.nextStudent(),
              qPrintable("the student did not come back with the right password:\n" + logTail(student)));
     QCOMPARE(attribute(teacher.nextMessage(QStringLiteral("join")), QStringLiteral("classPassword")),
@@ -425,6 +425,16 @@ void TstStudentProgram::studentJoinsAndAnswersVotes()
         30000, QStringLiteral("listed")));
     keepShot(student, QStringLiteral("student-panel-heard"));
     QVERIFY(student.click(firstRow.center()));
+    // The join button acts on the selected row: wait until the list shows the click took.
+    QVERIFY(student.waitForShot(
+        [&](const QImage &shot) {
+            // Most of the row's middle line in the selection colour (the texts on it are not).
+            int selected = 0;
+            for (int x = firstRow.left(); x <= firstRow.right(); ++x)
+                selected += near(shot.pixel(x, firstRow.center().y()), 48, 140, 198, 16) ? 1 : 0;
+            return selected > firstRow.width() / 2;
+        },
+        20000, QStringLiteral("selected")));
     QPoint join;
     QVERIFY(student.waitForShot(
         [&](const QImage &shot) {

@@ -1,7 +1,7 @@
 // The student's vote window: the seconds left, one row per question (radio buttons or a text
 // field), the answers given by OK, the close question, a time-out, a vote already over when it
 // arrives (reported once), and the corner grip that resizes the window.
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "classroom/panels/resizewidget.h"
 #include "classroom/panels/studentvoteanswer.h"
 #include "classroom/panels/studentvotedialog.h"

@@ -4,9 +4,9 @@
 // panel sets reaching the students, and a marked presenter that still counts as presenting.
 #include "classroom/panels/teacherform.h"
 
-#include "app/notification.h"
-#include "app/notificationwidget.h"
-#include "app/settings.h"
+#include "app/messages/notification.h"
+#include "app/messages/notificationwidget.h"
+#include "app/settings/settings.h"
 #include "board/viewcontroller.h"
 #include "classroom/teacher.h"
 #include "classroomnetwork.h"

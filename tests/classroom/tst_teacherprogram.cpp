@@ -351,10 +351,11 @@ void TstTeacherProgram::voteRunsFromThePanel()
     // Two questions are added and filled: a multiple-choice one and an open one.
     layout.openVotePage(0);
     QVERIFY(teacher.click(layout.button(QStringLiteral("questionCountPushButton"))));
-    QVERIFY(teacher.waitForWindow(QStringLiteral("Add more questions")));
-    QVERIFY(teacher.xdotool({"key", "ctrl+a"}));
-    QVERIFY(teacher.xdotool({"type", "2"}));
-    QVERIFY(teacher.xdotool({"key", "Return"}));
+    const QString count = teacher.windowOf(QStringLiteral("Add more questions"));
+    QVERIFY(!count.isEmpty());
+    QVERIFY(teacher.keyTo(count, {QStringLiteral("ctrl+a")}));
+    QVERIFY(teacher.typeTo(count, QStringLiteral("2")));
+    QVERIFY(teacher.keyTo(count, {QStringLiteral("Return")}));
     QVERIFY(windowGone(QStringLiteral("Add more questions")));
     layout.panelWidget()->addQuestions(2);
     const QPoint firstText = layout.inEditor(0, QStringLiteral("questionLineEdit"));
@@ -363,12 +364,13 @@ void TstTeacherProgram::voteRunsFromThePanel()
     for (const QPoint &point : {firstText, secondType, secondText})
         QVERIFY2(layout.inQuestionsBox(point), "an editor field is out of sight");
     QVERIFY(teacher.click(firstText));
-    QVERIFY(teacher.xdotool({"type", "--delay", "40", "Lunch?"}));
-    QVERIFY(teacher.xdotool({"key", "Tab"}));
+    const QString editor = teacher.windowAt(firstText);
+    QVERIFY(teacher.typeTo(editor, QStringLiteral("Lunch?")));
+    QVERIFY(teacher.keyTo(editor, {QStringLiteral("Tab")}));
     QVERIFY(teacher.click(secondType));
     QVERIFY(teacher.click(secondText));
-    QVERIFY(teacher.xdotool({"type", "--delay", "40", "Why?"}));
-    QVERIFY(teacher.xdotool({"key", "Tab"}));
+    QVERIFY(teacher.typeTo(editor, QStringLiteral("Why?")));
+    QVERIFY(teacher.keyTo(editor, {QStringLiteral("Tab")}));
     keepShot(teacher.screenShot(QStringLiteral("edited")), QStringLiteral("teacher-vote-edited.png"));
 
     // Sent, it reaches every student with both questions; their answers end it.

@@ -4,8 +4,8 @@
 // vote saved as a ".vote" file opening again the same.
 #include "classroom/panels/teacherform.h"
 
-#include "app/settings.h"
-#include "app/usermessage.h"
+#include "app/services/usermessage.h"
+#include "app/settings/settings.h"
 #include "classroom/panels/answerentrywidget.h"
 #include "classroom/panels/teachervotequestion.h"
 #include "classroomnetwork.h"

@@ -1,6 +1,6 @@
 #include "documentfixture.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/bpath.h"

@@ -1,6 +1,6 @@
 #include "documentfixture.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "document/btext.h"
 #include "document/htmlparser.h"
 

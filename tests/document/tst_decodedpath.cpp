@@ -1,6 +1,6 @@
 #include "documentfixture.h"
 
-#include "app/codecs.h"
+#include "app/services/codecs.h"
 #include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/bpath.h"

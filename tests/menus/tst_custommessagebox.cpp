@@ -1,7 +1,7 @@
 // The kit's message box: the yes button answers true, the no button, closing the window and the
 // header's close button answer false; a box without a no button shows yes alone at the row's end,
 // and a long text wraps within the box's largest size.
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "isolatedfolders.h"
 #include "menus/dialogs/custommessagebox.h"
 #include "widgets/customdialogheader.h"

@@ -1,7 +1,7 @@
 // The floating palette: its buttons pick their tools with the widths and colours they keep, a
 // second click on the current button does nothing, it follows tools chosen elsewhere, the lock
 // stops the tool buttons only, and default pen sizes reach the current tool.
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "isolatedfolders.h"
 #include "menus/floatingmenu.h"

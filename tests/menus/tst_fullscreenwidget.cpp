@@ -1,6 +1,6 @@
 // Full-screen navigation: the "3/12" page label, previous and next at the ends, the pages menu
 // above its button turning to the chosen page, the hosted view, and the close button's request.
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "document/bdocument.h"
 #include "isolatedfolders.h"
 #include "menus/dialogs/fullscreenwidget.h"

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "isolatedfolders.h"
 #include "menus/dialogs/proxyauthdialog.h"
 #include "widgets/customdialogheader.h"

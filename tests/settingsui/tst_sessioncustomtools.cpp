@@ -3,7 +3,7 @@
 // loads the shortcut into it.
 #include "isolatedfolders.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "settingsui/sessioncustomtools.h"
 #include "widgets/customlineedit.h"
 

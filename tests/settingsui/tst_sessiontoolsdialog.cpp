@@ -3,7 +3,7 @@
 // tools page.
 #include "boardfixture.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/graphicsview.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"

@@ -1,6 +1,6 @@
 #include "isolatedfolders.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -157,6 +157,80 @@ bool ProgramDriver::xdotool(const QStringList &arguments)
     return runTool(QStringLiteral("xdotool"), arguments, m_display);
 }
 
+QString ProgramDriver::xdotoolOutput(const QStringList &arguments)
+{
+    QProcess process;
+    if (!m_display.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), m_display);
+        process.setProcessEnvironment(environment);
+    }
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit)
+        return QString();
+    return QString::fromLatin1(process.readAllStandardOutput());
+}
+
+QString ProgramDriver::windowOf(const QString &namePattern, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        // The window manager property names the process; "ip netns exec" runs the program in
+        // its own process, so the id QProcess knows is the program's.
+        const QStringList ids =
+            xdotoolOutput({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                           QStringLiteral("--pid"), QString::number(m_program.processId()),
+                           QStringLiteral("--name"), namePattern})
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (!ids.isEmpty())
+            return ids.first().trimmed();
+        QTest::qWait(100);
+    }
+    return QString();
+}
+
+bool ProgramDriver::focusWindow(const QString &window, int timeoutMs)
+{
+    if (window.isEmpty())
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        xdotool({QStringLiteral("windowfocus"), window});
+        if (xdotoolOutput({QStringLiteral("getwindowfocus")}).trimmed() == window)
+            return true;
+        QTest::qWait(100);
+    }
+    qWarning() << "ProgramDriver: window" << window << "never took the focus";
+    return false;
+}
+
+bool ProgramDriver::keyTo(const QString &window, const QStringList &keys)
+{
+    // Real key events (XTEST) once the window holds the focus: Qt takes them as typed, with
+    // the modifiers the server tracks, which events sent to a window do not always get.
+    return focusWindow(window) && xdotool(QStringList{QStringLiteral("key")} + keys);
+}
+
+QString ProgramDriver::windowAt(const QPoint &at)
+{
+    const QString said =
+        xdotoolOutput({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                       QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
+    for (const QString &line : said.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("WINDOW=")))
+            return line.mid(7).trimmed();
+    }
+    return QString();
+}
+
+bool ProgramDriver::typeTo(const QString &window, const QString &text, int delayMs)
+{
+    return focusWindow(window) &&
+           xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QString::number(delayMs), text});
+}
+
 bool ProgramDriver::click(const QPoint &at)
 {
     return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),

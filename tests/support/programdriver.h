@@ -37,6 +37,18 @@ public:
     // The file the last screen shot was written to.
     QString lastShotPath() const { return m_lastShot; }
     bool xdotool(const QStringList &arguments);
+    // The program's own visible window named like the pattern (xdotool's id), once it shows;
+    // empty when none does in time.
+    QString windowOf(const QString &namePattern, int timeoutMs = 30000);
+    // Gives the window the keyboard focus and waits until the X server reports it there.
+    bool focusWindow(const QString &window, int timeoutMs = 10000);
+    // Keys (xdotool's names, "ctrl+z") and text for that window and no other: it is given the
+    // focus and the keys go only once the server reports it there, so a pop-up that took the
+    // focus a moment before cannot swallow them.
+    bool keyTo(const QString &window, const QStringList &keys);
+    // The top-level window under that screen point (the one a click there went to).
+    QString windowAt(const QPoint &at);
+    bool typeTo(const QString &window, const QString &text, int delayMs = 40);
     bool click(const QPoint &at);
     bool drag(const QPoint &from, const QPoint &to, int steps = 30);
 
@@ -55,6 +67,8 @@ public:
     bool pickButton(const QList<QRect> &buttons, int index);
 
 private:
+    QString xdotoolOutput(const QStringList &arguments);
+
     QTemporaryDir m_folder;
     QProcess m_program;
     int m_shots = 0;

@@ -1,6 +1,6 @@
 #include "kittestenv.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "isolatedfolders.h"
 
 #include <QWidget>

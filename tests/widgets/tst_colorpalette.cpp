@@ -1,7 +1,7 @@
 #include "isolatedfolders.h"
 #include "kittestenv.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "widgets/colormap.h"
 #include "widgets/colorpaletewidget.h"
 #include "widgets/fillpaletewidget.h"

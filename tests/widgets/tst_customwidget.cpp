@@ -1,6 +1,6 @@
 #include "kittestenv.h"
 
-#include "app/theme.h"
+#include "app/settings/theme.h"
 #include "widgets/customwidget.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "kittestenv.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "widgets/colorpaletewidget.h"
 #include "widgets/customdialogheader.h"
 #include "widgets/customsliderwidget.h"

@@ -1,7 +1,7 @@
 #include "kittestenv.h"
 
-#include "app/widgetscaling.h"
 #include "widgets/customwidget.h"
+#include "widgets/widgetscaling.h"
 
 #include <QtTest>
 

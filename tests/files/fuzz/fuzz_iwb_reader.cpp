@@ -3,7 +3,7 @@
 // the writer sees every object the reader let through. An input that starts with "<" is taken as
 // content.xml and packed first (with a picture "pic.png" and an entry that tries to leave the folder),
 // since mutations of a packed content.xml rarely survive the package's checksums.
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "document/bdocument.h"
 #include "document/bimage.h"
 #include "document/bobject.h"

@@ -3,7 +3,7 @@
 // starts with "<" is taken as a page file and packed first with a manifest naming it (and a second
 // manifest entry point: the same bytes as the manifest), since mutations of packed entries rarely
 // survive the package's checksums.
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "document/bdocument.h"
 #include "files/smart/smartfile.h"
 #include "files/zip/zipfile.h"

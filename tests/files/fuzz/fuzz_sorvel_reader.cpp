@@ -4,7 +4,7 @@
 // "pw", the password of the encrypted seeds. An input that starts with "<" is taken as pages.xml
 // and packed into a sound file first (with two media entries), since mutations of a packed
 // pages.xml rarely survive the package's checksums.
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"

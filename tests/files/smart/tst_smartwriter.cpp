@@ -1,6 +1,6 @@
 #include "files/smart/smartfile.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bgroup.h"

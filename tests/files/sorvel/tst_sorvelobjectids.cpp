@@ -1,6 +1,6 @@
 #include "files/sorvel/sorvelfile.h"
 
-#include "app/codecs.h"
+#include "app/services/codecs.h"
 #include "document/bdocument.h"
 #include "document/bgroup.h"
 #include "document/bpage.h"

@@ -4,7 +4,7 @@
 // when it is no longer among the last pages shown must come back the same.
 #include "files/sorvel/sorvelfile.h"
 
-#include "app/codecs.h"
+#include "app/services/codecs.h"
 #include "board/graphicsview.h"
 #include "board/toolselection.h"
 #include "document/bdocument.h"

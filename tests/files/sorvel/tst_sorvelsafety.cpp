@@ -1,6 +1,6 @@
 #include "files/sorvel/sorvelfile.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "document/bdocument.h"
 #include "document/bobject.h"
 #include "document/bpage.h"

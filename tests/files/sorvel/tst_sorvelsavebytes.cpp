@@ -6,7 +6,7 @@
 //   LUMORA_RECORD_SAVES=<folder> writes the two texts into the folder instead of comparing.
 #include "files/sorvel/sorvelfile.h"
 
-#include "app/codecs.h"
+#include "app/services/codecs.h"
 #include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bgroup.h"

@@ -1,6 +1,6 @@
 #include "files/zip/zipfile.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "isolatedfolders.h"
 #include "ziptesttools.h"
 

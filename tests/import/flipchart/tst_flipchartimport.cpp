@@ -1,6 +1,6 @@
 #include "import/flipchart/prometheanfile.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/bpath.h"

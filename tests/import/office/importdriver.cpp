@@ -1,6 +1,6 @@
 #include "importdriver.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "fakeconverters.h"
 #include "formchild.h"
 #include "import/office/importofficewindow.h"

@@ -1,6 +1,6 @@
 #include "questionrecorder.h"
 
-#include "app/usermessage.h"
+#include "app/services/usermessage.h"
 
 QuestionRecorder::QuestionRecorder(bool answer) : m_answer(answer)
 {

@@ -2,7 +2,7 @@
 
 #include "app/platform/officetools.h"
 #include "app/platform/processes.h"
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "fakeconverters.h"
 #include "import/office/converterprocess.h"
 #include "importdriver.h"

@@ -1,7 +1,7 @@
 #include "import/office/iofficedocuments.h"
 
 #include "app/platform/officetools.h"
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "fakeconverters.h"
 #include "import/office/converterprocess.h"
 #include "import/office/libreofficeprofile.h"

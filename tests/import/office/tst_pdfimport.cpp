@@ -1,6 +1,6 @@
 #include "import/office/iofficedocuments.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "fakeconverters.h"
 #include "importdriver.h"
 #include "isolatedfolders.h"

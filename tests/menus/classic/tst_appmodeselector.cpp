@@ -2,7 +2,7 @@
 // what locking blocks.
 #include "classicfixture.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "isolatedfolders.h"
 #include "menus/classic/appmodeselector.h"
 #include "widgets/customwidget.h"

@@ -1,6 +1,6 @@
 // The object context menu of the classic style: which entries each selection is offered, in
 // which order, and what the hosted width and colour widgets report.
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "document/bobject.h"
 #include "isolatedfolders.h"

@@ -2,7 +2,7 @@
 // allows, and the page and undo commands bound to the current document.
 #include "classicfixture.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"

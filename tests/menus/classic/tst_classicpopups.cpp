@@ -4,7 +4,7 @@
 #include "boardfixture.h"
 #include "classicfixture.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/graphicsview.h"
 #include "board/toolselection.h"
 #include "document/pagebackground.h"

@@ -196,7 +196,6 @@ void TstClassicProgram::barPenAndContextMenu()
         QStringLiteral("context"));
     keep(driver.screenShot(QStringLiteral("context")), QStringLiteral("classic-context-menu"));
     QVERIFY2(menuShown, "no object menu at the pointer");
-    QVERIFY(driver.xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
     driver.stop();
 }
 

@@ -3,7 +3,7 @@
 // handed to the tool selection.
 #include "classicfixture.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "isolatedfolders.h"
 

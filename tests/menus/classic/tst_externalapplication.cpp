@@ -1,6 +1,6 @@
 // External applications: how a stored record reads, how the program starts with its arguments and
 // folder, and how the list kept by the list dialog survives a restart in settings.data.
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "isolatedfolders.h"
 #include "menus/classic/customtoollistdialog.h"
 #include "menus/externalapplication.h"

@@ -2,7 +2,7 @@
 // re-clicking an item, the handle's drag bounds, the entries that pick tools and keep their
 // widths and colours, the external applications (started without a shell), Screen Capture, the
 // scale and the page background.
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "document/pagebackground.h"
 #include "isolatedfolders.h"

@@ -1,7 +1,7 @@
 // The desktop modern menu: its square and the Move button's place, the fan opening towards the
 // screen's middle or along an edge, the tool buttons as toggles, Home back to the main window, the
 // docks that bring the menu to an edge, and the spacing after a scale change.
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "isolatedfolders.h"
 #include "menus/desktop/desktopmodernmenu.h"

@@ -1,5 +1,5 @@
-#include "app/settings.h"
-#include "classroom/messagehubform.h"
+#include "app/messages/messagehubform.h"
+#include "app/settings/settings.h"
 #include "isolatedfolders.h"
 #include "menus/dialogs/aboutdialog.h"
 #include "menus/modern/moderndialoghome.h"

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "isolatedfolders.h"
 #include "menus/modern/menupositioncheckerwidget.h"
 #include "menus/modern/modernmenubutton.h"

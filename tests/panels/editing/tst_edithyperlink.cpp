@@ -4,8 +4,8 @@
 #include "boardfixture.h"
 #include "editingfixture.h"
 
-#include "app/settings.h"
-#include "app/usermessage.h"
+#include "app/services/usermessage.h"
+#include "app/settings/settings.h"
 #include "board/selection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"

@@ -4,7 +4,7 @@
 #include "boardfixture.h"
 #include "editingfixture.h"
 
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/selection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"

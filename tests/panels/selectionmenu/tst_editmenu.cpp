@@ -1,6 +1,6 @@
 // The selection menu's action list: which rows each selection shows, the order rows, and what a
 // row click reports.
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "isolatedfolders.h"
 #include "panels/selectionmenu/editmenu.h"

@@ -1,6 +1,6 @@
 // The selection menu beside the selection frame: which buttons each selection shows, its three
 // pop-ups, the action list in its place, and the signal each list row ends in.
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "document/bimage.h"
 #include "document/btext.h"

@@ -1,7 +1,7 @@
 // The pull-out handles: their places along the window edge, dragging and clicking their panels
 // in and out, the menu on the left, and the UI lock. The panels not built yet are empty kit
 // panels of the session tools panel's size.
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "isolatedfolders.h"
 #include "panels/tooldialogs/pulloutwidget.h"
 

@@ -1,7 +1,7 @@
 // The tool pop-ups laid out for each menu edge and UI scale: a row along a bottom or top menu,
 // a column beside a left or right one, and the colour row, the pixmap choosers and the preset
 // dialogs placed against the pop-up.
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "isolatedfolders.h"
 #include "panels/tooldialogs/customtexturedialog.h"
 #include "panels/tooldialogs/customtoolcheckerbutton.h"

@@ -1,6 +1,6 @@
 // The pop-ups and the board together: what is chosen in a pop-up of the modern menu is what the
 // next drag on the board draws, read back from the drawn object's property map.
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "boardfixture.h"
 #include "document/bobject.h"

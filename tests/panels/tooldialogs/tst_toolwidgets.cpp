@@ -1,6 +1,6 @@
 // The building blocks of the tool pop-ups: the inline slider, the pixmap chooser, the family
 // bar, the preset lists and the colour pickers.
-#include "app/settings.h"
+#include "app/settings/settings.h"
 #include "isolatedfolders.h"
 #include "panels/tooldialogs/customtexturedialog.h"
 #include "panels/tooldialogs/customtoolcheckerbutton.h"

@@ -1,0 +1,168 @@
+#include "app/mainwindow/autosaver.h"
+
+#include "app/settings/settings.h"
+#include "widgets/customwidget.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include <climits>
+
+namespace {
+const QString prefix = QStringLiteral("~autosave-");
+constexpr int msPerMinute = 60000;
+} // namespace
+
+AutoSaver::AutoSaver(QObject *parent) : QObject(parent)
+{
+    m_timer.setObjectName(QStringLiteral("autoSaveTimer"));
+    m_timer.setTimerType(Qt::VeryCoarseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &AutoSaver::onTimeout);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &AutoSaver::onAppStateChanged);
+
+    m_popup = new CustomWidget;
+    m_popup->setObjectName(QStringLiteral("autoSavePopup"));
+    m_popup->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    m_popup->setFocusPolicy(Qt::NoFocus);
+    m_popup->setAttribute(Qt::WA_ShowWithoutActivating);
+    auto *layout = new QHBoxLayout(m_popup);
+    auto *label = new QLabel(m_popup);
+    QFont font = label->font();
+    font.setPointSize(int(font.pointSize() * 1.6));
+    label->setFont(font);
+    label->setText(tr("Autosave\nPlease wait..."));
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    m_popup->hide();
+}
+
+AutoSaver::~AutoSaver()
+{
+    m_timer.stop();
+    delete m_popup;
+}
+
+void AutoSaver::refreshInterval()
+{
+    const int minutes = Settings::instance()->autoSaveInterval();
+    // Below one minute only by editing the file: a zero interval would save back to back.
+    const int effective = qBound(1, minutes, INT_MAX / msPerMinute);
+    if (effective * msPerMinute == m_timer.interval())
+        return;
+    if (minutes < 1)
+        qDebug() << "AutoSaver: warning save interval set to 0";
+    m_timer.setInterval(effective * msPerMinute);
+}
+
+void AutoSaver::startTimer()
+{
+    refreshInterval();
+    m_timer.start();
+}
+
+void AutoSaver::stopTimer()
+{
+    m_timer.stop();
+}
+
+void AutoSaver::restartTimer()
+{
+    stopTimer();
+    startTimer();
+}
+
+void AutoSaver::pauseTimer()
+{
+    if (m_timer.isActive()) {
+        m_pausedRemaining = qMax(0, m_timer.remainingTime());
+        m_timer.stop();
+    } else {
+        m_pausedRemaining = -1;
+    }
+}
+
+void AutoSaver::resumeTimer()
+{
+    if (m_pausedRemaining < 0)
+        return;
+    m_timer.setInterval(m_pausedRemaining);
+    m_pausedRemaining = -1;
+    m_timer.start();
+}
+
+void AutoSaver::hidePopup()
+{
+    m_popup->hide();
+}
+
+void AutoSaver::showPopup()
+{
+    QWidget *window = qobject_cast<QWidget *>(parent());
+    if (!window)
+        window = Settings::instance()->mainWidget();
+    if (window) {
+        m_popup->adjustSize();
+        const QPoint center = window->geometry().center();
+        m_popup->move(center.x() - int(m_popup->width() * 0.5), center.y() - int(m_popup->height() * 0.5));
+    }
+    m_popup->show();
+    // The save blocks the GUI thread; the pop-up must be painted before it starts.
+    QCoreApplication::processEvents();
+}
+
+QString AutoSaver::autosavePath()
+{
+    Settings *settings = Settings::instance();
+    QString path = settings->autoSaveFilePath();
+    if (!path.isEmpty())
+        return path;
+
+    const QString folder = settings->settingsPath() + QStringLiteral("autoSave/");
+    if (!QDir().mkpath(folder)) {
+        qDebug().noquote() << QStringLiteral("Error: unable to create autosave directory: %1").arg(folder);
+        return QString();
+    }
+    const QString last = settings->autoSaveLastFilePath();
+    QString base = last.isEmpty() ? QStringLiteral("unnamed") : QFileInfo(last).completeBaseName();
+    // An autosave file that was opened and is autosaved again keeps a single prefix.
+    if (base.startsWith(prefix))
+        base.remove(prefix);
+    path = folder + prefix + base + QStringLiteral(".sorvel");
+    settings->setAutoSaveFilePath(path);
+    // On disk at once, so that a start after a crash finds the file.
+    settings->writeSettings();
+    return path;
+}
+
+void AutoSaver::onTimeout()
+{
+    showPopup();
+    refreshInterval();
+    const QString path = autosavePath();
+    if (path.isEmpty()) {
+        hidePopup();
+        return;
+    }
+    emit autoSaveRequest(path, QString(), true);
+}
+
+void AutoSaver::onAppStateChanged(Qt::ApplicationState state)
+{
+    if (state != Qt::ApplicationActive && state != Qt::ApplicationInactive)
+        onTimeout();
+}
+
+void AutoSaver::removeAutosaveFile()
+{
+    Settings *settings = Settings::instance();
+    const QString path = settings->autoSaveFilePath();
+    settings->setAutoSaveFilePath(QString());
+    settings->setAutoSaveLastFilePath(QString());
+    if (!path.isEmpty() && QFile::exists(path) && !QFile::remove(path))
+        qDebug() << "Error: unable to remove auto save file.";
+}

@@ -1,0 +1,297 @@
+// MainWindow: the classroom peers in their threads, their wiring to the window and the board,
+// the panels, the painting block, and the teacher's document kept around a student's promotion.
+// A student's promotion is in mainwindow_promotion.cpp, the viewing mode and the peers' names at
+// exit in mainwindow_viewing.cpp.
+#include "app/mainwindow/mainwindow.h"
+
+#include "app/mainwindow/commandline.h"
+#include "app/services/usermessage.h"
+#include "app/settings/settings.h"
+#include "board/viewcontroller.h"
+#include "classroom/panels/studentform.h"
+#include "classroom/panels/teacherform.h"
+#include "classroom/student.h"
+#include "classroom/teacher.h"
+#include "document/bdocument.h"
+#include "files/bdocumentmanager.h"
+#include "menus/classic/classicmenu.h"
+#include "menus/modern/modernmenu.h"
+#include "resources/resourcebankdialog.h"
+
+#include <QDebug>
+
+Student *MainWindow::student()
+{
+    if (m_student)
+        return m_student;
+    Settings *settings = Settings::instance();
+    auto *peer = new Student(Settings::versionString());
+    m_student = peer;
+    peer->setName(settings->defaultStudentName());
+    peer->moveToThread(&m_studentThread);
+    connect(&m_studentThread, &QThread::finished, peer, &QObject::deleteLater);
+    m_studentThread.start(QThread::InheritPriority);
+    connectStudent(peer);
+    m_documentManager->connectDocumentActions(peer);
+    return peer;
+}
+
+Teacher *MainWindow::teacher()
+{
+    if (m_teacher)
+        return m_teacher;
+    Settings *settings = Settings::instance();
+    auto *peer = new Teacher(Settings::versionString());
+    m_teacher = peer;
+    peer->setName(settings->defaultTeacherName());
+    peer->moveToThread(&m_teacherThread);
+    connect(&m_teacherThread, &QThread::finished, peer, &QObject::deleteLater);
+    m_teacherThread.start(QThread::InheritPriority);
+    connectTeacher(peer);
+    m_documentManager->connectDocumentActions(peer);
+    return peer;
+}
+
+void MainWindow::stopPeerThreads()
+{
+    storePeerNames();
+    for (QThread *thread : {&m_studentThread, &m_teacherThread}) {
+        thread->quit();
+        thread->wait();
+    }
+}
+
+void MainWindow::connectPeer(Peer *peer)
+{
+    ViewController *controller = ViewController::instance();
+    // The screen-share indicator follows the class from the first peer on.
+    controller->setClassroomMenus(m_modernMenu, m_classicMenu);
+    const auto queued = Qt::QueuedConnection;
+    connect(this, &MainWindow::doneProcessingIncomingMessage, peer, &Peer::doneProcessingIncomingMessage,
+            queued);
+    connect(controller, &ViewController::doneProcessingIncomingMessage, peer,
+            &Peer::doneProcessingIncomingMessage, queued);
+    connect(controller, &ViewController::documentUpdate, peer, &Peer::sendDocumentUpdate, queued);
+    connect(peer, &Peer::changeMode, this, &MainWindow::changeMode, queued);
+    connect(peer, &Peer::documentUpdate, controller, &ViewController::onDocumentUpdate, queued);
+    connect(this, &MainWindow::documentUpdate, peer, &Peer::sendDocumentUpdate, queued);
+    connect(peer, &Peer::blockPaintingUi, this, &MainWindow::onBlockPaintingUiChanged, queued);
+    connect(peer, &Peer::undoRequest, this, &MainWindow::onUndoRequest, queued);
+    connect(peer, &Peer::redoRequest, this, &MainWindow::onRedoRequest, queued);
+    if (BDocument *document = currentDocument())
+        connect(document, &BDocument::documentUpdate, peer, &Peer::sendDocumentUpdate, queued);
+    connect(peer, &Peer::requestFullDocumentUpdate, controller, &ViewController::onFullDocumentUpdateRequest,
+            queued);
+    connect(peer, &Peer::remoteScreenFrameReceived, controller, &ViewController::remoteScreenFrameReceived);
+}
+
+void MainWindow::connectStudent(Student *student)
+{
+    connectPeer(student);
+    const auto queued = Qt::QueuedConnection;
+    connect(this, &MainWindow::closeRequest, student, &Student::leaveClass, queued);
+    connect(student, &Peer::blockPaintingUi, this, &MainWindow::onStudentBlockingChanged, queued);
+    connect(student, &Student::clearDocumentCache, this, &MainWindow::onClearDocumentCache, queued);
+    connect(student, &Student::cacheDocument, this, &MainWindow::onCacheDocument, queued);
+    connect(student, &Student::clearSavedDocumentProperties, this, &MainWindow::clearSavedDocumentProperties,
+            queued);
+    connect(student, &Student::leftClass, this, &MainWindow::onClassLeave, queued);
+    connect(student, &Student::roleChanged, ViewController::instance(), &ViewController::studentRoleChanged,
+            queued);
+}
+
+void MainWindow::connectTeacher(Teacher *teacher)
+{
+    connectPeer(teacher);
+    ViewController *controller = ViewController::instance();
+    const auto queued = Qt::QueuedConnection;
+    connect(this, &MainWindow::closeRequest, teacher, &Teacher::closeClassRoom, queued);
+    connect(teacher, &Teacher::classCreated, controller, &ViewController::classCreated, queued);
+    connect(teacher, &Teacher::classClosed, controller, &ViewController::classClosed, queued);
+    // The student's id is not needed on the board.
+    connect(
+        teacher, &Teacher::studentRoleChanged, controller,
+        [controller](Tamsel::Role role, QString) { controller->studentRoleChanged(role); }, queued);
+    connect(teacher, &Teacher::presentingStudentLeaveClass, controller, &ViewController::studentWatchStarted,
+            queued);
+}
+
+// ---- the teacher panel
+
+void MainWindow::initTeacherForm()
+{
+    if (m_teacherForm)
+        return;
+    m_teacherForm = new TeacherForm(this);
+    m_teacherForm->hide();
+    m_teacherForm->setTeacher(teacher());
+    // The votes on the pages open in the panel and take its edits back.
+    ViewController::instance()->setTeacherForm(m_teacherForm);
+    connect(m_teacherForm, &TeacherForm::onSaveChangesBeforeStudentPromote, this,
+            &MainWindow::saveToSorvelBeforePromoteStudent);
+    connect(m_teacherForm, &TeacherForm::blockPaintingUi, this, &MainWindow::onBlockPaintingUiChanged);
+    connect(m_teacherForm, &TeacherForm::saveUndoStateBeforeStudentPromoted, this,
+            &MainWindow::saveUndoStateBeforeStudentPromoted, Qt::QueuedConnection);
+    connect(m_teacherForm, &TeacherForm::restoreUndoStateAfterStudentPromoted, this,
+            &MainWindow::restoreUndoStateAfterStudentPromoted, Qt::QueuedConnection);
+    createClassroomHandle();
+}
+
+void MainWindow::showTeacherForm()
+{
+    initTeacherForm();
+    if (m_teacherForm->isHidden())
+        m_teacherForm->showWidget(false);
+}
+
+void MainWindow::openClassFromCommandLine()
+{
+    const CommandLine *commandLine = CommandLine::instance();
+    if (!commandLine->hasClassCredentials())
+        return;
+    // The panel's field would cut a longer password short, and students could never give it.
+    if (commandLine->classPassword().size() > TeacherForm::PasswordLength) {
+        qDebug() << "MainWindow: the class password of the command line is too long; the class is not opened";
+        UserMessage::post(
+            tr("The class password may have at most %1 characters. The class %2 was not opened.")
+                .arg(TeacherForm::PasswordLength)
+                .arg(commandLine->className()));
+        return;
+    }
+    Teacher *peer = teacher();
+    QMetaObject::invokeMethod(peer, "setName", Qt::QueuedConnection,
+                              Q_ARG(QString, commandLine->teacherName()));
+    showTeacherForm();
+    m_teacherForm->setTeacherName(commandLine->teacherName());
+    m_teacherForm->setClassCredentials(commandLine->className(), commandLine->classPassword());
+    m_teacherForm->on_openClassPushButton_clicked();
+}
+
+// ---- the student panel
+
+void MainWindow::showStudentForm()
+{
+    if (!m_studentForm) {
+        m_studentForm = new StudentForm(this);
+        m_studentForm->setStudent(student());
+        connect(m_studentForm, &StudentForm::studentInClass, this, &MainWindow::onStudentInClassChanged);
+        connect(m_studentForm, &StudentForm::isDocumentSaved, this, &MainWindow::studentWantsToJoin);
+        connect(m_studentForm, &StudentForm::showNotes, ToolSelection::instance(),
+                &ToolSelection::showBoardInBoard);
+        // Files for the teacher go through the file exchange, which comes with its own window.
+    }
+    if (m_studentForm->isHidden()) {
+        m_studentForm->showWidget(false);
+        m_studentForm->move(geometry().center() - m_studentForm->rect().center());
+    }
+    m_studentForm->raise();
+}
+
+void MainWindow::studentWantsToJoin()
+{
+    if (!m_studentForm)
+        return;
+    if (m_documentManager->isModified()) {
+        UserMessage::ask(tr("Do you want to save your work before joining a class?"), this,
+                         SLOT(continueStudentWantsToJoin(bool)));
+        return;
+    }
+    m_studentForm->onClassJoinAllowed();
+}
+
+void MainWindow::continueStudentWantsToJoin(bool result)
+{
+    if (result)
+        saveToSorvelBeforePromoteStudent();
+    else
+        m_documentManager->setModified(false);
+    if (m_studentForm)
+        m_studentForm->onClassJoinAllowed();
+}
+
+// ---- painting blocked and released
+
+void MainWindow::onBlockPaintingUiChanged(bool block)
+{
+    qDebug() << "Block painting UI changed to:" << block;
+    ToolSelection *tools = ToolSelection::instance();
+    if (block && m_blockSavedTool == -1)
+        m_blockSavedTool = tools->takeCurrentTool();
+    lockMenus(block);
+    if (m_student && m_studentForm && !m_studentForm->isInClass())
+        m_studentForm->setClassLeft();
+    ViewController::instance()->setClipboardDisabled(block);
+    if (!block && m_blockSavedTool != -1) {
+        tools->setCurrentTool(ToolSelection::Tools(m_blockSavedTool));
+        m_blockSavedTool = -1;
+    }
+    if (m_modernMenu && m_modernMenu->resourceBankDialog() && m_modernMenu->resourceBankDialog()->isVisible())
+        m_modernMenu->resourceBankDialog()->hide();
+    Settings::instance()->setPaintingBlocked(block);
+    doneProcessing(9);
+}
+
+// A student whose board the teacher blocks may present only when it is free again; the panel's
+// other buttons stay usable, so that a blocked student can still leave or ask for help.
+void MainWindow::onStudentBlockingChanged(bool block)
+{
+    if (!block) {
+        if (m_studentForm)
+            m_studentForm->setReadyButtonVisible(true);
+        return;
+    }
+    if (Settings::instance()->disableTamselWarnings()) {
+        if (m_studentForm)
+            m_studentForm->setReadyButtonVisible(false);
+        return;
+    }
+    if (m_documentManager->isModified())
+        UserMessage::ask(tr("Do you want to save work?"), this, SLOT(continueOnStudentBlockingChanged(bool)));
+}
+
+void MainWindow::continueOnStudentBlockingChanged(bool result)
+{
+    if (result) {
+        const QString name = askNativeFileName();
+        if (!name.isEmpty())
+            saveToSorvel(name);
+    }
+    if (m_studentForm)
+        m_studentForm->setReadyButtonVisible(false);
+}
+
+void MainWindow::onStudentInClassChanged(bool inClass, QString className)
+{
+    if (inClass) {
+        Settings::instance()->currentDocumentValues().clear();
+        setWindowTitle(m_titleBase + QStringLiteral(" - ") + tr("class") + QLatin1Char('"') + className +
+                       QLatin1Char('"'));
+    } else {
+        setWindowTitle(m_titleBase + QStringLiteral(" - Untitled.sorvel*"));
+    }
+}
+
+void MainWindow::onClassLeave()
+{
+    ViewController *controller = ViewController::instance();
+    controller->setUndoSuppressed(true);
+    controller->updatePagesList();
+    controller->setUndoSuppressed(false);
+    controller->removeScreenShareObject();
+    ToolSelection::instance()->setCurrentTool(ToolSelection::T_SELECTION);
+    doneProcessing(17);
+}
+
+void MainWindow::onUndoRequest()
+{
+    if (BDocument *document = currentDocument())
+        document->undo();
+    doneProcessing(15);
+}
+
+void MainWindow::onRedoRequest()
+{
+    if (BDocument *document = currentDocument())
+        document->redo();
+    doneProcessing(16);
+}

@@ -1,0 +1,532 @@
+// MainWindow: the document commands: new, open, insert, save, save as, quick save and autosave.
+#include "app/mainwindow/mainwindow.h"
+
+#include "app/mainwindow/autosaver.h"
+#include "app/mainwindow/fileloadprogress.h"
+#include "app/messages/notification.h"
+#include "app/services/usermessage.h"
+#include "app/settings/settings.h"
+#include "board/graphicsview.h"
+#include "board/viewcontroller.h"
+#include "document/bdocument.h"
+#include "document/bobject.h"
+#include "document/bpage.h"
+#include "document/propertykeys.h"
+#include "files/bdocumentmanager.h"
+#include "panels/savefiledialog.h"
+#include "resources/resourcecontroller.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+const QString filePathKey = QStringLiteral("filePath");
+const QString fileExtensionKey = QStringLiteral("fileExtension");
+const QString filePasswordKey = QStringLiteral("filePassword");
+} // namespace
+
+// ---- new document
+
+void MainWindow::newDocument()
+{
+    qDebug() << "---- Is document modified:" << m_documentManager->isModified();
+    if (!m_documentManager->isModified()) {
+        continueNewDocument(QDialogButtonBox::DestructiveRole);
+        return;
+    }
+    UserMessage::ask(tr("The document has been modified. Do you want to save your changes?"),
+                     QDialogButtonBox::Save | QDialogButtonBox::Discard | QDialogButtonBox::Cancel, this,
+                     SLOT(continueNewDocument(QDialogButtonBox::ButtonRole)), true);
+}
+
+void MainWindow::continueNewDocument(QDialogButtonBox::ButtonRole result)
+{
+    if (result == QDialogButtonBox::RejectRole)
+        return;
+    if (result == QDialogButtonBox::AcceptRole) {
+        quickSave();
+        // A save that failed or was cancelled keeps the document.
+        if (m_documentManager->isModified())
+            return;
+    }
+    clearDocument();
+}
+
+void MainWindow::clearDocument()
+{
+    ViewController *controller = ViewController::instance();
+    m_view->resetView();
+    controller->blockSignals(true);
+    BDocument *document = currentDocument();
+    removeAllPages(document);
+    // A new board document is not protected by the password of the one before.
+    if (document == m_documentManager->boardDocument())
+        m_documentManager->removeAllPages();
+    addFirstPage(document);
+    updatePage();
+    giveMenusDocument(document);
+    Settings *settings = Settings::instance();
+    settings->setLastSavePath(QString());
+    setWindowTitle(m_titleBase + QStringLiteral("Untitled.sorvel"));
+    settings->currentDocumentValues().clear();
+    controller->blockSignals(false);
+    controller->applyDefaultBackground();
+    m_documentManager->setModified(false);
+}
+
+// Leaves the document without pages and undo steps.
+void MainWindow::removeAllPages(BDocument *document)
+{
+    ViewController::instance()->setPage(nullptr);
+    document->undoStack()->clear();
+    document->clear();
+}
+
+// A document is never left without a page to draw on.
+void MainWindow::addFirstPage(BDocument *document)
+{
+    if (document->pageCount() > 0)
+        return;
+    document->setUndoEnabled(false);
+    document->addPage(QString(), QStringLiteral("Default"));
+    document->setUndoEnabled(true);
+}
+
+// ---- open and insert
+
+void MainWindow::openFileDialog()
+{
+    Settings *settings = Settings::instance();
+    if (settings->lastLoadPath().isEmpty())
+        settings->setLastLoadPath(QCoreApplication::applicationDirPath());
+    const QString file = QFileDialog::getOpenFileName(this, tr("Open File"), settings->lastLoadPath(),
+                                                      settings->documentDialogFilter(true));
+    if (file.isEmpty())
+        return;
+    backupFile(file);
+    emit requestOpenFile(file);
+}
+
+void MainWindow::backupFile(const QString &file)
+{
+    const QString folder = Settings::instance()->settingsPath() + QStringLiteral("backup/");
+    if (!QDir(folder).exists()) {
+        qDebug() << "Creating backup directory:" << folder;
+        QDir().mkpath(folder);
+    }
+    const QFileInfo source(file);
+    QString target = folder + source.fileName();
+    const QFileInfo existing(target);
+    if (existing.exists()) {
+        if (existing.size() == source.size()) {
+            qDebug() << "File exist in backup and has same size, skipping backup for:" << file;
+            return;
+        }
+        target = folder + source.completeBaseName() +
+                 QDateTime::currentDateTime().toString(QStringLiteral("dd_MM_yyyy-hh_mm_ss")) +
+                 QLatin1Char('.') + source.suffix();
+        qDebug() << "File exist in backup, seting name to:" << target;
+    }
+    if (QFile::copy(file, target))
+        qDebug() << "Copied from:" << file << "to:" << target;
+    else
+        qDebug() << "Error copying from:" << file << "to:" << target;
+}
+
+void MainWindow::openFile(QString path, bool clearDocument, bool appendFile)
+{
+    qDebug() << "--- Load file:" << path << "clear document:" << clearDocument;
+    setProperty("appendFile", appendFile);
+    if (path.isEmpty())
+        return;
+    if (m_loading) {
+        qDebug() << "MainWindow: a load is under way, not opening" << path;
+        return;
+    }
+    showLoadProgress(path);
+    m_autoSaver->pauseTimer();
+    ViewController *controller = ViewController::instance();
+    controller->blockSignals(true);
+    Settings *settings = Settings::instance();
+    keepStateBeforeLoad();
+    settings->setLastLoadPath(QFileInfo(path).absoluteFilePath());
+
+    BDocument *document = currentDocument();
+    if (clearDocument) {
+        m_keptProperties = documentMaps(document);
+        controller->setPage(nullptr);
+        giveMenusDocument(nullptr);
+        disconnect(document, &BDocument::pageChanged, this, &MainWindow::updatePage);
+        const QString restoredName = settings->autoSaveLastFilePath();
+        setTitleFor(m_restorePending && !restoredName.isEmpty() ? restoredName : path);
+        settings->currentDocumentValues().clear();
+        settings->currentDocumentValues().insert(filePathKey, path);
+        removeAllPages(document);
+    } else {
+        m_keptProperties = objectMaps(document->currentPage());
+    }
+    if (m_restorePending) {
+        settings->currentDocumentValues().clear();
+    } else {
+        m_autoSaver->removeAutosaveFile();
+        settings->setAutoSaveLastFilePath(path);
+    }
+    settings->setLastSavePath(path);
+
+    m_loading = true;
+    m_loadClears = clearDocument;
+    m_documentManager->load(path, m_documentManager->formatForFileName(path), clearDocument);
+    // A format that ends quietly (an unknown suffix, an empty file, a cancelled password) gives no
+    // answer; the load still ends, as a failure, instead of leaving the board blocked.
+    if (m_loading && !ResourceController::instance()->hasPendingResources())
+        fileLoadError(tr("File %1 could not be loaded").arg(path), tr("Error"));
+}
+
+void MainWindow::fileLoaded(bool clearDocument)
+{
+    if (!m_loading) {
+        // The answer to a load that has already ended (a failure reported just before).
+        return;
+    }
+    BDocument *document = currentDocument();
+    qDebug() << "file loaded -" << document->pageCount() << "page(s)"
+             << "clear document:" << clearDocument;
+    m_loading = false;
+    releaseLoadProgress();
+    addFirstPage(document);
+    giveMenusDocument(document);
+    connect(document, &BDocument::pageChanged, this, &MainWindow::updatePage, Qt::UniqueConnection);
+    ViewController *controller = ViewController::instance();
+    if (clearDocument) {
+        document->setUndoEnabled(false);
+        document->setCurrentPage(0);
+        document->setUndoEnabled(true);
+        controller->requestFullDocumentPropertyChanged();
+    } else {
+        QStringList ids;
+        for (BPage *page : document->pages()) {
+            ids.append(page->pageId());
+            controller->recordObjectChanges(page->objects());
+        }
+        controller->updatePagePreviews(ids);
+    }
+    updatePage();
+    // The reader may have shown a page before it knew the page's background.
+    controller->updateCurrentPageBackground();
+    const bool appended = property("appendFile").toBool();
+    setProperty("appendFile", QVariant());
+    controller->blockSignals(false);
+    // The class sees the whole document that replaced the board, or the board a file was added to.
+    if (clearDocument) {
+        qDebug() << "NEW DOCUMENT UPDATED";
+        controller->onFullDocumentUpdateRequest();
+    } else if (appended) {
+        controller->onFullDocumentUpdateRequest();
+    }
+    if (m_restorePending)
+        finishRestore();
+    m_autoSaver->resumeTimer();
+    // What an insert adds is a change of the document.
+    m_documentManager->setModified(!clearDocument);
+}
+
+// After the autosaved document is back, saves go to the file it came from, never to the
+// autosave file.
+void MainWindow::finishRestore()
+{
+    Settings *settings = Settings::instance();
+    const QString ownPath = settings->autoSaveLastFilePath();
+    settings->setLastLoadPath(ownPath);
+    settings->setLastSavePath(ownPath);
+    settings->currentDocumentValues().clear();
+    if (!ownPath.isEmpty()) {
+        settings->currentDocumentValues().insert(filePathKey, ownPath);
+        settings->currentDocumentValues().insert(filePasswordKey, m_documentManager->documentPassword());
+    }
+    m_restorePending = false;
+}
+
+void MainWindow::fileLoadError(QString error, QString title)
+{
+    Notification::instance()->notify(Notification::Warning, title, error);
+    UserMessage::post(error);
+    releaseLoadProgress();
+    if (m_loading) {
+        m_loading = false;
+        restoreStateBeforeLoad();
+    }
+    ViewController::instance()->blockSignals(false);
+    m_autoSaver->resumeTimer();
+}
+
+void MainWindow::showLoadProgress(const QString &path)
+{
+    if (!m_loadProgress)
+        m_loadProgress = new FileLoadProgress(this);
+    m_loadProgress->setFilePath(path);
+    QCoreApplication::processEvents();
+}
+
+void MainWindow::releaseLoadProgress()
+{
+    if (!m_loadProgress)
+        return;
+    m_loadProgress->hide();
+    m_loadProgress->deleteLater();
+    m_loadProgress = nullptr;
+}
+
+// ---- what a failed load gives back
+
+BPropertiesList MainWindow::objectMaps(BPage *page)
+{
+    BPropertiesList maps;
+    if (!page)
+        return maps;
+    for (BObject *object : page->objects(true)) {
+        object->clearKnownProperties();
+        maps.append(object->properties());
+    }
+    return maps;
+}
+
+BPropertiesList MainWindow::documentMaps(BDocument *document)
+{
+    BPropertiesList maps;
+    for (BPage *page : document->pages()) {
+        maps += document->pageProperties(page);
+        maps += objectMaps(page);
+    }
+    return maps;
+}
+
+void MainWindow::keepStateBeforeLoad()
+{
+    Settings *settings = Settings::instance();
+    m_beforeLoad.title = windowTitle();
+    m_beforeLoad.lastLoadPath = settings->lastLoadPath();
+    m_beforeLoad.lastSavePath = settings->lastSavePath();
+    m_beforeLoad.autoSaveLastFilePath = settings->autoSaveLastFilePath();
+    m_beforeLoad.target = settings->currentDocumentValues();
+    m_beforeLoad.modified = m_documentManager->isModified();
+    m_beforeLoad.restorePending = m_restorePending;
+}
+
+// The board as it was, rebuilt from the kept maps, with the title and the remembered paths: a
+// quick save after a failed open must not write over the file that failed.
+void MainWindow::restoreStateBeforeLoad()
+{
+    BDocument *document = currentDocument();
+    ViewController *controller = ViewController::instance();
+    if (m_loadClears) {
+        removeAllPages(document);
+        document->setUndoEnabled(false);
+        BPage *page = nullptr;
+        int current = 0;
+        for (const BProperties &map : qAsConst(m_keptProperties)) {
+            if (map.contains(Keys::Page)) {
+                page = document->addPage(map.value(Keys::PageId), map.value(Keys::PageGroup));
+                page->setProperties(map, PathPolicy::AnyPath);
+                if (map.value(Keys::CurrentPage) == QLatin1String("1"))
+                    current = document->pageCount() - 1;
+            } else if (page) {
+                page->applyObjectProperties(map);
+            }
+        }
+        addFirstPage(document);
+        document->setCurrentPage(current);
+        document->setUndoEnabled(true);
+        giveMenusDocument(document);
+        connect(document, &BDocument::pageChanged, this, &MainWindow::updatePage, Qt::UniqueConnection);
+        controller->blockSignals(false);
+        updatePage();
+    }
+    Settings *settings = Settings::instance();
+    setWindowTitle(m_beforeLoad.title);
+    settings->setLastLoadPath(m_beforeLoad.lastLoadPath);
+    settings->setLastSavePath(m_beforeLoad.lastSavePath);
+    if (!m_beforeLoad.restorePending)
+        settings->setAutoSaveLastFilePath(m_beforeLoad.autoSaveLastFilePath);
+    settings->currentDocumentValues() = m_beforeLoad.target;
+    m_restorePending = false;
+    setProperty("appendFile", QVariant());
+    m_documentManager->setModified(m_beforeLoad.modified);
+}
+
+// ---- save
+
+// The whole file name: joining the base name before the last dot with the suffix after the first
+// would show "report.final.final.sorvel" for "report.final.sorvel".
+void MainWindow::setTitleFor(const QString &path)
+{
+    setWindowTitle(m_titleBase + QStringLiteral(" - ") + QFileInfo(path).fileName());
+}
+
+void MainWindow::saveFileDialog()
+{
+    Settings *settings = Settings::instance();
+    if (settings->lastSavePath().isEmpty())
+        settings->setLastSavePath(settings->defaultSavePath());
+    if (!settings->systemSaveDialog()) {
+        showOwnSaveDialog();
+        return;
+    }
+    const QString folder = QFileInfo(settings->lastSavePath()).absolutePath();
+    const QString name =
+        QFileDialog::getSaveFileName(this, tr("Save File"), folder, settings->documentDialogFilter(false));
+    if (name.isEmpty()) {
+        if (m_quitAfterSave) {
+            m_documentManager->setModified(false);
+            quitApp();
+        }
+        emit documentSaved();
+        return;
+    }
+    saveFileDialogAccepted(name);
+}
+
+void MainWindow::saveFileDialogAccepted(QString fileName)
+{
+    QString password;
+    if (fileName.isEmpty() && !ownSaveDialogChoice(fileName, password))
+        return;
+    QMap<QString, QString> &target = Settings::instance()->currentDocumentValues();
+    target.clear();
+    target.insert(filePathKey, fileName);
+    target.insert(filePasswordKey, password);
+    saveFile(fileName, password, false);
+}
+
+void MainWindow::saveFileDialogRejected()
+{
+    if (!m_quitAfterSave)
+        return;
+    m_documentManager->setModified(false);
+    quitApp();
+}
+
+void MainWindow::saveFile(QString fileName, QString password, bool autosave)
+{
+    const QFileInfo target(fileName);
+    const QString folder = target.absolutePath();
+    if (!QFileInfo(folder).isWritable()) {
+        qDebug() << "Directory is not writable" << folder;
+        UserMessage::post(tr("Warning! No write access to path:\n%1").arg(folder));
+        if (autosave)
+            m_autoSaver->hidePopup();
+        return;
+    }
+    Settings *settings = Settings::instance();
+    if (autosave && m_restorePending && fileName == settings->autoSaveFilePath()) {
+        // The file still offered back holds the work of the run before; it is never overwritten.
+        qDebug() << "MainWindow: the autosave file waits to be restored, not autosaving";
+        m_autoSaver->hidePopup();
+        return;
+    }
+    const BDocumentManager::SupportedFormats format = m_documentManager->formatForFileName(fileName);
+    if (!m_documentManager->format(format)) {
+        qDebug() << "MainWindow: no format writes" << fileName;
+        UserMessage::post(tr("The file %1 can not be saved: its type is not known.").arg(fileName));
+        if (autosave)
+            m_autoSaver->hidePopup();
+        return;
+    }
+    // A protected document stays protected in its autosave file.
+    const QString usedPassword =
+        autosave && password.isEmpty() ? m_documentManager->documentPassword() : password;
+    const bool saved = m_documentManager->save(fileName, format, usedPassword);
+    emit documentSaved();
+    if (autosave) {
+        m_autoSaver->hidePopup();
+        return;
+    }
+    // A failed save keeps the document modified and its autosave file, and never quits; the
+    // document manager has reported why.
+    if (!saved)
+        return;
+    setTitleFor(fileName);
+    settings->setLastSavePath(fileName);
+    m_autoSaver->removeAutosaveFile();
+    settings->setAutoSaveLastFilePath(fileName);
+    m_documentManager->setModified(false);
+    if (m_quitAfterSave)
+        quitApp();
+}
+
+void MainWindow::quickSave()
+{
+    const QMap<QString, QString> target = Settings::instance()->currentDocumentValues();
+    const QString kind = target.value(fileExtensionKey);
+    const QString path = target.value(filePathKey);
+    if (path.isEmpty()) {
+        if (kind == QLatin1String("PDF"))
+            savePdfFileDialog();
+        else if (kind == QLatin1String("IMAGE"))
+            savePictureFileDialog();
+        else if (kind == QLatin1String("PPTX"))
+            savePptxPresentation();
+        else
+            saveFileDialog();
+        return;
+    }
+    if (kind == QLatin1String("PDF"))
+        savePdfFileDialog(path);
+    else if (kind == QLatin1String("IMAGE"))
+        savePictures(target.value(QStringLiteral("fileImageDir")),
+                     target.value(QStringLiteral("fileImageSuffix")),
+                     target.value(QStringLiteral("fileImagePreffix")));
+    else if (kind == QLatin1String("PPTX"))
+        savePptxPresentation(path);
+    else
+        saveFile(path, target.value(filePasswordKey), false);
+}
+
+// ---- the window's own save dialog (systemSaveDialog off)
+
+void MainWindow::showOwnSaveDialog()
+{
+    Settings *settings = Settings::instance();
+    if (!m_saveDialog) {
+        m_saveDialog = new SaveFileDialog(this);
+        m_saveDialog->setModal(false);
+        m_saveDialog->setFileMode(QFileDialog::AnyFile);
+        m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
+        m_saveDialog->setViewMode(QFileDialog::Detail);
+        m_saveDialog->restoreState(settings->saveDialogState());
+        const QStringList filters = settings->documentDialogFilter(false).split(QStringLiteral(";;"));
+        m_saveDialog->setNameFilters(filters);
+        m_saveDialog->setSuffixFromFilter(filters.value(0));
+        connect(m_saveDialog, &QDialog::accepted, this, [this] { saveFileDialogAccepted(); });
+        connect(m_saveDialog, &QDialog::rejected, this, &MainWindow::saveFileDialogRejected);
+        connect(m_saveDialog, &QDialog::rejected, this, &MainWindow::documentSaved);
+    }
+    const QFileInfo last(settings->lastSavePath());
+    m_saveDialog->setDirectory(last.isDir() ? last.absoluteFilePath() : last.absolutePath());
+    if (!last.isDir())
+        m_saveDialog->selectFile(last.fileName());
+    m_saveDialog->setPasswordAllowed(m_documentManager->remembersFileName());
+    m_saveDialog->show();
+    m_saveDialog->addSidebarPlaces();
+}
+
+// The name and password chosen in the window's own dialog; false when there is nothing to save.
+bool MainWindow::ownSaveDialogChoice(QString &fileName, QString &password)
+{
+    if (!m_saveDialog)
+        return false;
+    const QStringList files = m_saveDialog->selectedFiles();
+    const QString suffix = m_saveDialog->defaultSuffix();
+    if (files.isEmpty() || files.first().isEmpty() || suffix.isEmpty())
+        return false;
+    fileName = files.first();
+    if (!fileName.endsWith(QLatin1Char('.') + suffix))
+        fileName += QLatin1Char('.') + suffix;
+    password = m_saveDialog->password();
+    m_saveDialog->applyNotesChoice();
+    return true;
+}

@@ -1,0 +1,232 @@
+// MainWindow: the first show with its start-up checks, the command line, the restore of an
+// autosaved document, the launch file, the board cache file and the small slots the board and the
+// peers call.
+#include "app/mainwindow/mainwindow.h"
+
+#include "app/mainwindow/autosaver.h"
+#include "app/mainwindow/commandline.h"
+#include "app/mainwindow/commandlineactions.h"
+#include "app/services/usermessage.h"
+#include "app/settings/settings.h"
+#include "app/settings/theme.h"
+#include "board/viewcontroller.h"
+#include "settingsui/applicationsettingswidget.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_startTimer.isValid()) {
+        const qint64 ms = m_startTimer.elapsed();
+        qDebug() << "Application shown in ms:" << ms << "sec:" << ms / 1000;
+        m_startTimer.invalidate();
+    }
+    updatePullOutButtonsPos();
+    if (!m_firstShow)
+        return;
+    m_firstShow = false;
+    // A window shown while it is still being built (a classic start shows itself maximized) does
+    // its first-show work once the constructor has returned.
+    if (m_constructing)
+        QTimer::singleShot(0, this, &MainWindow::runFirstShowWork);
+    else
+        runFirstShowWork();
+}
+
+void MainWindow::runFirstShowWork()
+{
+    QTimer::singleShot(100, this, &MainWindow::checkTempFreeSpace);
+    QTimer::singleShot(100, Theme::instance(), SLOT(checkThemeValidation()));
+    processCommandLine();
+    QTimer::singleShot(500, this, &MainWindow::checkRestoreFile);
+    logScreens();
+    showStartupMessages();
+}
+
+void MainWindow::logScreens() const
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    qDebug() << "===== Screen log info     =====";
+    qDebug() << "\tDetected screens:" << screens.size();
+    for (QScreen *screen : screens) {
+        qDebug() << "\tScreen:" << screen->name();
+        qDebug() << "\t\t availableGeometry:" << screen->availableGeometry();
+        qDebug() << "\t\t availableSize:" << screen->availableSize();
+        qDebug() << "\t\t availableVirtualGeometry:" << screen->availableVirtualGeometry();
+        qDebug() << "\t\t availableVirtualSize:" << screen->availableVirtualSize();
+        qDebug() << "\t\t depth:" << screen->depth();
+        qDebug() << "\t\t devicePixelRatio:" << screen->devicePixelRatio();
+        qDebug() << "\t\t geometry:" << screen->geometry();
+        qDebug() << "\t\t logicalDotsPerInch:" << screen->logicalDotsPerInch();
+        qDebug() << "\t\t logicalDotsPerInchX:" << screen->logicalDotsPerInchX();
+        qDebug() << "\t\t logicalDotsPerInchY:" << screen->logicalDotsPerInchY();
+        qDebug() << "\t\t nativeOrientation:" << screen->nativeOrientation();
+        qDebug() << "\t\t orientation:" << screen->orientation();
+        qDebug() << "\t\t physicalDotsPerInch:" << screen->physicalDotsPerInch();
+        qDebug() << "\t\t physicalDotsPerInchX:" << screen->physicalDotsPerInchX();
+        qDebug() << "\t\t physicalDotsPerInchY:" << screen->physicalDotsPerInchY();
+        qDebug() << "\t\t physicalSize:" << screen->physicalSize();
+        qDebug() << "\t\t primaryOrientation:" << screen->primaryOrientation();
+        qDebug() << "\t\t refreshRate:" << screen->refreshRate();
+        qDebug() << "\t\t virtualGeometry:" << screen->virtualGeometry();
+        qDebug() << "\t\t virtualSize:" << screen->virtualSize();
+    }
+    qDebug() << "\tMainWindow:";
+    qDebug() << "\t\t size:" << size();
+    qDebug() << "\t\t geometry:" << geometry();
+    qDebug() << "\t\t depth:" << depth();
+    qDebug() << "\t\t devicePixelRatio:" << devicePixelRatio();
+    qDebug() << "\t\t devicePixelRatioF:" << devicePixelRatioF();
+    qDebug() << "\t\t devicePixelRatioFScale:" << devicePixelRatioFScale();
+    qDebug() << "\t\t logicalDpiX:" << logicalDpiX();
+    qDebug() << "\t\t logicalDpiY:" << logicalDpiY();
+    qDebug() << "\t\t colorCount:" << colorCount();
+    qDebug() << "===== End screen log info =====";
+}
+
+void MainWindow::showStartupMessages()
+{
+    QStringList &messages = Settings::instance()->startupMessages();
+    while (!messages.isEmpty())
+        UserMessage::post(messages.takeFirst());
+}
+
+void MainWindow::checkTempFreeSpace()
+{
+    Settings *settings = Settings::instance();
+    const quint64 free = settings->freeSpaceMB(settings->tempPath());
+    if (free > 49)
+        return;
+    UserMessage::post(tr("Current temp location is low on space.Some feature may not work.\nConsider freeing "
+                         "additional space.\nCurrent available free space %1 MB")
+                          .arg(free));
+}
+
+void MainWindow::checkRestoreFile()
+{
+    Settings *settings = Settings::instance();
+    const QString path = settings->autoSaveFilePath();
+    if (path.isEmpty()) {
+        if (settings->autoSaveFile())
+            m_autoSaver->startTimer();
+        checkIfFileToOpen();
+        return;
+    }
+    if (QFileInfo::exists(path)) {
+        // Until the answer no autosave of this run may write over the file (see saveFile).
+        m_restorePending = true;
+        UserMessage::ask(tr("A document to restore was found.\nDo you want to restore it?"), this,
+                         SLOT(continueCheckRestoreFile(bool)), true);
+        return;
+    }
+    m_autoSaver->removeAutosaveFile();
+    if (settings->autoSaveFile())
+        m_autoSaver->startTimer();
+    qDebug() << "Info: auto save file don't exists";
+    checkIfFileToOpen();
+}
+
+void MainWindow::continueCheckRestoreFile(bool result)
+{
+    Settings *settings = Settings::instance();
+    const QString ownPath = settings->autoSaveLastFilePath();
+    if (result)
+        openFile(settings->autoSaveFilePath(), true, false);
+    else
+        m_restorePending = false;
+    m_autoSaver->removeAutosaveFile();
+    // The restored document keeps its name for the autosaves that follow.
+    if (result && !m_restorePending)
+        settings->setAutoSaveLastFilePath(ownPath);
+    if (settings->autoSaveFile())
+        m_autoSaver->startTimer();
+    if (!result)
+        checkIfFileToOpen();
+}
+
+void MainWindow::checkIfFileToOpen()
+{
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 2)
+        openFileOnLaunch(arguments.at(1));
+}
+
+// A file the program was started with that it cannot take is said so, not only logged.
+bool MainWindow::openFileOnLaunch(QString file)
+{
+    const QFileInfo info(file);
+    if (!info.isFile()) {
+        qDebug() << "MainWindow: launch file does not exist:" << file;
+        UserMessage::post(tr("The file %1 does not exist.").arg(file));
+        return false;
+    }
+    if (Settings::instance()->documentFormats().contains(info.suffix(), Qt::CaseInsensitive)) {
+        openFile(file, true, false);
+        return true;
+    }
+    // Board-in-board notes files open once the notes view exists.
+    qDebug() << "MainWindow: launch file is not a document:" << file;
+    UserMessage::post(tr("The file %1 is not a document this program can open.").arg(file));
+    return false;
+}
+
+void MainWindow::processCommandLine()
+{
+    openClassFromCommandLine();
+    CommandLineActions *actions = CommandLineActions::instance();
+    actions->connectTargets(ViewController::instanceWithParent(this), this);
+    // The first action runs as soon as the event loop does: run inside the first show, before the
+    // loop has started, "quit" and "quitsilent" would end nothing and the program would stay.
+    QTimer::singleShot(0, actions, &CommandLineActions::executeActions);
+}
+
+void MainWindow::showSettings()
+{
+    if (!m_settingsWidget) {
+        m_settingsWidget = new ApplicationSettingsWidget(this);
+        connect(m_settingsWidget, &ApplicationSettingsWidget::classicModeChanged, this,
+                &MainWindow::setClassicMode);
+    }
+    m_settingsWidget->loadSettings();
+    m_settingsWidget->show();
+    m_settingsWidget->raise();
+}
+
+// ---- the board cache
+
+void MainWindow::onClearDocumentCache()
+{
+    qDebug() << "Clear board cache";
+    const QString cache = Settings::instance()->tempPath() + QStringLiteral("/iwbDocumentCache.sorvel");
+    if (QFile::exists(cache))
+        QFile::remove(cache);
+    doneProcessing(11);
+}
+
+void MainWindow::onCacheDocument(bool push)
+{
+    Q_UNUSED(push)
+}
+
+// ---- small slots
+
+void MainWindow::onFocusIn()
+{
+    qDebug() << "Focus in";
+}
+
+void MainWindow::onHideApplicationRequest()
+{
+    if (isVisible())
+        hide();
+}
+
+void MainWindow::macLoadFileHelper() {}

@@ -1,0 +1,79 @@
+// MainWindow: a student's promotion to presenter, around which the teacher's document is saved,
+// kept and restored.
+#include "app/mainwindow/mainwindow.h"
+
+#include "app/services/usermessage.h"
+#include "board/viewcontroller.h"
+#include "classroom/panels/teacherform.h"
+#include "files/bdocumentmanager.h"
+#include "panels/savefiledialog.h"
+
+#include <QDebug>
+#include <QFileInfo>
+
+namespace {
+const QString NativeFilter = QStringLiteral("Interactive White Board (*.sorvel)");
+} // namespace
+
+QString MainWindow::askNativeFileName()
+{
+    SaveFileDialog dialog(this);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({NativeFilter});
+    dialog.setSuffixFromFilter(NativeFilter);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    QString name = dialog.selectedFiles().first();
+    if (!name.endsWith(QStringLiteral(".sorvel")))
+        name += QStringLiteral(".sorvel");
+    return name;
+}
+
+void MainWindow::saveToSorvelBeforePromoteStudent()
+{
+    const QString name = askNativeFileName();
+    if (!name.isEmpty())
+        emit saveToSorvelForPromotedStudent(name);
+}
+
+bool MainWindow::saveToSorvel(QString fileName)
+{
+    const QFileInfo info(fileName);
+    const BDocumentManager::SupportedFormats format = BDocumentManager::formatForFileName(fileName);
+    // A promotion replaces the board: without its copy saved, the teacher's work would be at risk.
+    if (!m_documentManager->save(fileName, format, QString())) {
+        qDebug() << "MainWindow: the document was not saved before the promotion:" << fileName;
+        UserMessage::post(
+            tr("The document could not be saved to %1, so the student was not made a presenter.")
+                .arg(fileName));
+        return false;
+    }
+    setWindowTitle(m_titleBase + QStringLiteral(" - ") + info.completeBaseName() + QLatin1Char('.') +
+                   info.completeSuffix());
+    emit documentSaved();
+    m_documentManager->setModified(false);
+    if (m_teacherForm)
+        m_teacherForm->continueStudentPresentAfterSave();
+    return true;
+}
+
+void MainWindow::saveUndoStateBeforeStudentPromoted()
+{
+    m_savedDocument = ViewController::instance()->getDocumentProperties();
+    doneProcessing(12);
+}
+
+void MainWindow::restoreUndoStateAfterStudentPromoted()
+{
+    ViewController *controller = ViewController::instance();
+    controller->setDocumentProperties(m_savedDocument);
+    clearSavedDocumentProperties();
+    controller->onFullDocumentUpdateRequest();
+}
+
+void MainWindow::clearSavedDocumentProperties()
+{
+    m_savedDocument.clear();
+    doneProcessing(14);
+}

@@ -1,0 +1,131 @@
+// MainWindow: the pull-out handles on the window's edge (session tools, resource bank, desktop
+// mode, classroom panel), locking the controls, and hiding the menus together with the handles.
+#include "app/mainwindow/mainwindow.h"
+
+#include "app/settings/settings.h"
+#include "classroom/panels/teacherform.h"
+#include "menus/modern/modernmenu.h"
+#include "panels/tooldialogs/onetouchtool.h"
+#include "panels/tooldialogs/pulloutwidget.h"
+#include "resources/resourcebankdialog.h"
+#include "settingsui/sessiontoolsdialog.h"
+
+// The handles stand beside the modern menu while it is shown, else below the classic bar.
+void MainWindow::pullOutReference(int &height, int &offset) const
+{
+    if (isModernMenuVisible()) {
+        height = modernMenuHeight();
+        offset = modernMenuPanelHeight();
+    } else {
+        height = classicMenuHeight();
+        offset = 0;
+    }
+}
+
+void MainWindow::createPullOutHandles()
+{
+    int height = 0;
+    int offset = 0;
+    pullOutReference(height, offset);
+    const struct
+    {
+        int kind;
+        QWidget *panel;
+    } handles[] = {{PullOutWidget::ResourceBank, m_modernMenu->resourceBankDialog()},
+                   {PullOutWidget::SessionTools, m_sessionTools},
+                   {PullOutWidget::DesktopMode, nullptr}};
+    for (const auto &handle : handles) {
+        auto *widget = new PullOutWidget(this);
+        widget->setObjectName(QStringLiteral("pullOutHandle%1").arg(handle.kind));
+        widget->setType(handle.kind, height, offset, handle.panel);
+        m_pullOutHandles.append(widget);
+        // An open panel lies over the other handles of its edge, which would hide what it shows.
+        if (auto *panel = qobject_cast<CustomWidget *>(handle.panel)) {
+            connect(panel, &CustomWidget::visibleChanged, this, [this, widget](bool visible) {
+                for (PullOutWidget *other : allPullOutHandles()) {
+                    if (other != widget)
+                        visible ? other->lower() : other->raise();
+                }
+            });
+        }
+    }
+}
+
+// The classroom handle pulls out the teacher's panel, which answers the handle's clicks itself.
+void MainWindow::createClassroomHandle()
+{
+    int height = 0;
+    int offset = 0;
+    if (m_modernMenu) {
+        height = m_modernMenu->height();
+        offset = m_modernMenu->openedPanelHeight();
+    } else {
+        const Settings *settings = Settings::instance();
+        height = int(settings->uiScale() * 60 * (settings->modernButtonsDescription() ? 1.289 : 1.0));
+    }
+    if (!m_classroomHandle) {
+        m_classroomHandle = new PullOutWidget(this);
+        m_classroomHandle->setObjectName(QStringLiteral("pullOutHandle3"));
+        m_classroomHandle->setType(PullOutWidget::ClassroomPanel, height, offset, nullptr);
+    }
+    m_classroomHandle->setControlledWidget(m_teacherForm);
+    disconnect(m_classroomHandle, &CustomWidget::clicked, this, &MainWindow::showTeacherForm);
+}
+
+QList<PullOutWidget *> MainWindow::allPullOutHandles() const
+{
+    QList<PullOutWidget *> handles = m_pullOutHandles;
+    if (m_classroomHandle)
+        handles.append(m_classroomHandle);
+    return handles;
+}
+
+PullOutWidget *MainWindow::pullOutHandle(int kind) const
+{
+    for (PullOutWidget *handle : allPullOutHandles()) {
+        if (handle->kind() == kind)
+            return handle;
+    }
+    return nullptr;
+}
+
+void MainWindow::updatePullOutButtonsPos()
+{
+    int height = 0;
+    int offset = 0;
+    pullOutReference(height, offset);
+    for (PullOutWidget *handle : allPullOutHandles())
+        handle->updatePos(height, offset);
+}
+
+void MainWindow::updatePullOutButtonsScale()
+{
+    int height = 0;
+    int offset = 0;
+    pullOutReference(height, offset);
+    for (PullOutWidget *handle : allPullOutHandles())
+        handle->rescale(height, offset);
+}
+
+void MainWindow::toggleMenuVisibility(bool visible)
+{
+    setMenusHidden(!visible);
+    for (PullOutWidget *handle : allPullOutHandles())
+        handle->setVisible(visible);
+}
+
+void MainWindow::disableConnections()
+{
+    lockMenus(true);
+    OneTouchTool::instance()->setLocked(true);
+    for (PullOutWidget *handle : allPullOutHandles())
+        handle->lock();
+}
+
+void MainWindow::enableConnections()
+{
+    lockMenus(false);
+    OneTouchTool::instance()->setLocked(false);
+    for (PullOutWidget *handle : allPullOutHandles())
+        handle->unlock();
+}

@@ -1,0 +1,74 @@
+// MainWindow: what the window asks of the classroom peers in their threads (in a class, a class
+// open, their names kept at exit) and the viewing mode of the viewer remote control.
+#include "app/mainwindow/mainwindow.h"
+
+#include "app/settings/settings.h"
+#include "classroom/student.h"
+#include "classroom/teacher.h"
+
+#include <QDebug>
+
+namespace {
+// Runs the question in the peer's own thread, where its state lives, and waits for the answer.
+template <typename Result, typename Peer, typename Question>
+Result askPeer(Peer *peer, Question question, Result fallback)
+{
+    if (!peer)
+        return fallback;
+    Result answer = fallback;
+    if (!peer->thread() || !peer->thread()->isRunning())
+        return question(peer);
+    QMetaObject::invokeMethod(
+        peer, [&answer, peer, question] { answer = question(peer); }, Qt::BlockingQueuedConnection);
+    return answer;
+}
+} // namespace
+
+bool MainWindow::isStudentInClass() const
+{
+    return askPeer(
+        m_student.data(), [](Student *peer) { return peer->isInClass(); }, false);
+}
+
+bool MainWindow::isClassOpen() const
+{
+    return askPeer(
+        m_teacher.data(), [](Teacher *peer) { return peer->isClassOpen(); }, false);
+}
+
+// The names the user gave the peers are the names of the next run's peers.
+void MainWindow::storePeerNames()
+{
+    Settings *settings = Settings::instance();
+    if (m_student)
+        settings->setDefaultStudentName(askPeer(
+            m_student.data(), [](Student *peer) { return peer->name(); }, settings->defaultStudentName()));
+    if (m_teacher)
+        settings->setDefaultTeacherName(askPeer(
+            m_teacher.data(), [](Teacher *peer) { return peer->name(); }, settings->defaultTeacherName()));
+}
+
+bool MainWindow::startViewingMode(bool setNewDocument)
+{
+    qDebug() << "Starting viewing mode.";
+    if (m_student && isStudentInClass()) {
+        qDebug() << "Unabel to start viewer, Student in class, leve class.";
+        return false;
+    }
+    if (m_desktop)
+        showAppMode();
+    toggleMenuVisibility(false);
+    if (setNewDocument)
+        continueNewDocument(QDialogButtonBox::DestructiveRole);
+    onBlockPaintingUiChanged(true);
+    return true;
+}
+
+void MainWindow::stopViewingMode(bool setNewDocument)
+{
+    qDebug() << "Stoping viewing mode.";
+    toggleMenuVisibility(true);
+    if (setNewDocument)
+        continueNewDocument(QDialogButtonBox::DestructiveRole);
+    onBlockPaintingUiChanged(false);
+}

@@ -1,0 +1,103 @@
+#include "app/messages/notificationwidget.h"
+
+#include "app/settings/settings.h"
+#include "ui_notificationwidget.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QTimerEvent>
+
+namespace {
+QSize scaled(const QSize &size, double scale)
+{
+    return QSize(int(size.width() * scale), int(size.height() * scale));
+}
+
+void scaleSizes(QWidget *widget, double scale)
+{
+    widget->resize(scaled(widget->size(), scale));
+    if (widget->minimumSize().isValid())
+        widget->setMinimumSize(scaled(widget->minimumSize(), scale));
+    const QSize maximum = widget->maximumSize();
+    if (maximum.isValid() && maximum != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))
+        widget->setMaximumSize(scaled(maximum, scale));
+}
+
+void scaleFont(QWidget *widget, double scale)
+{
+    QFont font = widget->font();
+    if (font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * scale);
+        widget->setFont(font);
+    }
+}
+} // namespace
+
+NotificationWidget::NotificationWidget(const QString &message, const QString &title, QWidget *parent)
+    : QWidget(parent), ui(new Ui::NotificationWidget)
+{
+    ui->setupUi(this);
+    const double scale = Settings::instance()->uiScale();
+
+    const QString shownTitle = title.isEmpty() ? tr("Information") : title;
+    // The label is not laid out yet: its width is that of a new child widget.
+    const int titleWidth = int(ui->labelTitle->width() * scale);
+    ui->labelTitle->setText(
+        QFontMetrics(ui->labelTitle->font()).elidedText(shownTitle, Qt::ElideRight, titleWidth));
+    ui->labelMessage->setText(message);
+
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    setWindowFlags(windowFlags() | Qt::Tool);
+    setFocusPolicy(Qt::NoFocus);
+
+    for (QLabel *label : {ui->labelTitle, ui->labelMessage}) {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
+        policy.setHeightForWidth(true);
+        label->setSizePolicy(policy);
+        label->setWordWrap(true);
+    }
+
+    scaleSizes(this, scale);
+    scaleSizes(ui->labelIcon, scale);
+    scaleFont(ui->labelMessage, scale);
+    scaleFont(ui->labelTitle, scale);
+}
+
+NotificationWidget::~NotificationWidget()
+{
+    delete ui;
+}
+
+void NotificationWidget::setIcon(const QPixmap &pixmap)
+{
+    ui->labelIcon->setPixmap(pixmap);
+}
+
+void NotificationWidget::showWithTimeout(int milliseconds)
+{
+    showNormal();
+    m_timerId = startTimer(milliseconds, Qt::CoarseTimer);
+}
+
+void NotificationWidget::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_timerId)
+        return;
+    killTimer(m_timerId);
+    m_timerId = -1;
+    close();
+}
+
+void NotificationWidget::mousePressEvent(QMouseEvent *event)
+{
+    QWidget::mousePressEvent(event);
+    close();
+}
+
+void NotificationWidget::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+}

@@ -1,0 +1,514 @@
+// The main window's document commands: saving and opening with their titles and remembered paths,
+// a new document, loads and saves that fail, the backup copy, the restore of an autosaved
+// document, and the exports to PDF, pictures and the printer.
+#include "app/mainwindow/autosaver.h"
+#include "app/mainwindow/fileloadprogress.h"
+#include "app/mainwindow/mainwindow.h"
+#include "app/settings/settings.h"
+#include "board/graphicsview.h"
+#include "board/viewcontroller.h"
+#include "document/bdocument.h"
+#include "document/bpage.h"
+#include "files/bdocumentmanager.h"
+#include "isolatedfolders.h"
+#include "panels/savefiledialog.h"
+#include "windowfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QUndoStack>
+#include <QtTest>
+
+class TstMainWindowFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void saveNamesTheTitleAfterTheWholeFileName_data();
+    void saveNamesTheTitleAfterTheWholeFileName();
+    void openedDocumentReplacesTheBoard();
+    void openedPageShowsItsBackground_data();
+    void openedPageShowsItsBackground();
+    void newDocumentAsksOnlyWhenModified_data();
+    void newDocumentAsksOnlyWhenModified();
+    void failedLoadLeavesTheBoardAsItWas_data();
+    void failedLoadLeavesTheBoardAsItWas();
+    void saveToAFolderWithoutWriteAccessKeepsTheDocument_data();
+    void saveToAFolderWithoutWriteAccessKeepsTheDocument();
+    void failedSaveReachesTheUser_data();
+    void failedSaveReachesTheUser();
+    void openingMakesOneBackupPerVersion();
+    void ownSaveDialogIsKeptAndItsStateStored();
+    void restoreQuestionComesBackWithTheDocumentsOwnPath();
+    void restoreRefusedStartsAutosaveAndForgetsTheFile();
+    void pendingAutosaveFileIsNeverOverwritten();
+    void pdfHasOnePagePerBoardPageAndQuickSaveRepeatsIt();
+    void picturesAreNumberedAfterTheOnesThere();
+    void printsTheChosenRangeToAPdfFile_data();
+    void printsTheChosenRangeToAPdfFile();
+
+private:
+    QString path(const QString &name) const { return m_folders.path(name); }
+    IsolatedFolders m_folders;
+};
+
+void TstMainWindowFiles::initTestCase()
+{
+    m_folders.apply();
+    writeFile(m_folders.settingsFolder() + QStringLiteral("settings.data"),
+              "[General]\nstartWindowed=true\n");
+}
+
+void TstMainWindowFiles::init()
+{
+    Settings *settings = Settings::instance();
+    settings->currentDocumentValues().clear();
+    settings->setLastSavePath(QString());
+    settings->setLastLoadPath(QString());
+    settings->setAutoSaveFilePath(QString());
+    settings->setAutoSaveLastFilePath(QString());
+    settings->setAutoSaveFile(true);
+}
+
+void TstMainWindowFiles::saveNamesTheTitleAfterTheWholeFileName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("one dot") << QStringLiteral("lesson.sorvel");
+    QTest::newRow("several dots") << QStringLiteral("report.final.sorvel");
+    QTest::newRow("dots and a number") << QStringLiteral("week.3.sorvel");
+}
+
+void TstMainWindowFiles::saveNamesTheTitleAfterTheWholeFileName()
+{
+    QFETCH(QString, name);
+    MainWindow window;
+    UserChannel channel;
+    QCOMPARE(window.windowTitle(), QStringLiteral("Lumora Teacher (2.1.0.1901) - Untitled.sorvel"));
+    window.boardDocument()->currentPage()->addTextObject(QStringLiteral("lesson"), QStringLiteral("t1"));
+    window.documentManager()->setModified(true);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Lumora Teacher (2.1.0.1901) - Untitled.sorvel*"));
+
+    const QString file = path(name);
+    window.saveFile(file);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Lumora Teacher (2.1.0.1901) - ") + name);
+    QVERIFY(QFileInfo::exists(file));
+    QVERIFY(!window.documentManager()->isModified());
+    QCOMPARE(Settings::instance()->lastSavePath(), file);
+    QCOMPARE(Settings::instance()->autoSaveLastFilePath(), file);
+    QVERIFY(channel.messages.isEmpty());
+}
+
+void TstMainWindowFiles::openedDocumentReplacesTheBoard()
+{
+    const QString file = path(QStringLiteral("three.sorvel"));
+    {
+        MainWindow writer;
+        fillPages(writer.boardDocument(), 3);
+        writer.saveFile(file);
+    }
+    MainWindow window;
+    UserChannel channel;
+    window.boardDocument()->currentPage()->addTextObject(QStringLiteral("old"), QStringLiteral("old1"));
+    window.openFile(file);
+    BDocument *board = window.boardDocument();
+    QCOMPARE(board->pageCount(), 3);
+    QVERIFY(board->findObject(QStringLiteral("text2")));
+    QVERIFY(!board->findObject(QStringLiteral("old1")));
+    QCOMPARE(board->currentPageIndex(), 0);
+    QCOMPARE(ViewController::instance()->page(), board->page(0));
+    QVERIFY(!ViewController::instance()->signalsBlocked());
+    QVERIFY(!window.documentManager()->isModified());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Lumora Teacher (2.1.0.1901) - three.sorvel"));
+    Settings *settings = Settings::instance();
+    QCOMPARE(settings->lastLoadPath(), QFileInfo(file).absoluteFilePath());
+    QCOMPARE(settings->lastSavePath(), file);
+    QCOMPARE(settings->currentDocumentValues().value(QStringLiteral("filePath")), file);
+    QVERIFY(channel.messages.isEmpty());
+}
+
+void TstMainWindowFiles::openedPageShowsItsBackground_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a native file") << QStringLiteral("red.sorvel");
+    // a SMART page is shown while it is read, before its background is known
+    QTest::newRow("a SMART Notebook file") << QStringLiteral("red.notebook");
+}
+
+void TstMainWindowFiles::openedPageShowsItsBackground()
+{
+    QFETCH(QString, name);
+    const QString file = path(name);
+    {
+        MainWindow writer;
+        BPage *page = writer.boardDocument()->currentPage();
+        PageBackground red;
+        red.color = QColor(255, 0, 0);
+        page->setBackground(red);
+        page->addTextObject(QStringLiteral("red"), QStringLiteral("t1"));
+        writer.saveFile(file);
+    }
+    MainWindow window;
+    window.openFile(file);
+    BDocument *board = window.boardDocument();
+    QCOMPARE(board->currentPage()->background().color, QColor(255, 0, 0));
+    QCOMPARE(ViewController::instance()->view()->background().color, QColor(255, 0, 0));
+}
+
+void TstMainWindowFiles::newDocumentAsksOnlyWhenModified_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("cleared");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("not modified clears without a question") << false << -1 << false << true << false;
+    QTest::newRow("discard clears") << true << int(QDialogButtonBox::DestructiveRole) << true << true
+                                    << false;
+    QTest::newRow("cancel keeps the document")
+        << true << int(QDialogButtonBox::RejectRole) << true << false << false;
+    QTest::newRow("save writes the document, then clears")
+        << true << int(QDialogButtonBox::AcceptRole) << true << true << true;
+}
+
+void TstMainWindowFiles::newDocumentAsksOnlyWhenModified()
+{
+    QFETCH(bool, modified);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, cleared);
+    QFETCH(bool, saved);
+    MainWindow window;
+    UserChannel channel;
+    const QString file = path(QStringLiteral("new-%1.sorvel").arg(QTest::currentDataTag()).replace(' ', '-'));
+    fillPages(window.boardDocument(), 2);
+    window.saveFileDialogAccepted(file);
+    QFile::remove(file);
+    window.documentManager()->setModified(modified);
+
+    window.newDocument();
+    QCOMPARE(channel.questions.size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(channel.questions.first().text,
+                 QStringLiteral("The document has been modified. Do you want to save your changes?"));
+        QCOMPARE(channel.questions.first().buttons,
+                 QDialogButtonBox::Save | QDialogButtonBox::Discard | QDialogButtonBox::Cancel);
+        channel.answerLast(QDialogButtonBox::ButtonRole(answer));
+    }
+    BDocument *board = window.boardDocument();
+    QCOMPARE(QFileInfo::exists(file), saved);
+    QCOMPARE(board->findObject(QStringLiteral("text1")) == nullptr, cleared);
+    if (cleared) {
+        QCOMPARE(board->pageCount(), 1);
+        QCOMPARE(ViewController::instance()->page(), board->currentPage());
+        QCOMPARE(board->undoStack()->count(), 0);
+        QCOMPARE(window.windowTitle(), window.titleBase() + QStringLiteral("Untitled.sorvel"));
+        QVERIFY(Settings::instance()->lastSavePath().isEmpty());
+        QVERIFY(Settings::instance()->currentDocumentValues().isEmpty());
+        QVERIFY(!window.documentManager()->isModified());
+    }
+}
+
+void TstMainWindowFiles::failedLoadLeavesTheBoardAsItWas_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("damaged native file") << QStringLiteral("damaged.sorvel") << randomBytes(4000, 7);
+    QTest::newRow("empty native file") << QStringLiteral("empty.sorvel") << QByteArray();
+    QTest::newRow("suffix of no document") << QStringLiteral("notes.txt") << QByteArray("plain text");
+    QTest::newRow("missing file") << QStringLiteral("missing.sorvel") << QByteArray();
+}
+
+void TstMainWindowFiles::failedLoadLeavesTheBoardAsItWas()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    const QString file = path(name);
+    if (name != QLatin1String("missing.sorvel"))
+        QVERIFY(writeFile(file, content));
+    const QString lesson = path(QStringLiteral("kept.sorvel"));
+
+    MainWindow window;
+    UserChannel channel;
+    fillPages(window.boardDocument(), 2);
+    window.saveFileDialogAccepted(lesson);
+    window.boardDocument()->setCurrentPage(1);
+    window.documentManager()->setModified(true);
+    const QString title = window.windowTitle();
+    Settings *settings = Settings::instance();
+
+    window.openFile(file);
+    QVERIFY(!channel.messages.isEmpty());
+    BDocument *board = window.boardDocument();
+    QCOMPARE(board->pageCount(), 2);
+    QVERIFY(board->findObject(QStringLiteral("text0")));
+    QVERIFY(board->findObject(QStringLiteral("text1")));
+    QCOMPARE(board->currentPageIndex(), 1);
+    QCOMPARE(ViewController::instance()->page(), board->page(1));
+    QVERIFY(!ViewController::instance()->signalsBlocked());
+    QVERIFY(window.documentManager()->isModified());
+    QCOMPARE(window.windowTitle(), title);
+    // A quick save now writes the document where it belongs, not over the file that failed.
+    QCOMPARE(settings->lastSavePath(), lesson);
+    QCOMPARE(settings->currentDocumentValues().value(QStringLiteral("filePath")), lesson);
+    for (FileLoadProgress *progress : window.findChildren<FileLoadProgress *>())
+        QVERIFY(!progress->isVisible());
+    QVERIFY(content.isEmpty() || QFile(file).size() == content.size());
+}
+
+void TstMainWindowFiles::saveToAFolderWithoutWriteAccessKeepsTheDocument_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("folder without write permission") << QStringLiteral("locked") << true;
+    QTest::newRow("folder that is not there") << QStringLiteral("not-there") << false;
+}
+
+void TstMainWindowFiles::saveToAFolderWithoutWriteAccessKeepsTheDocument()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, locked);
+    const QString target = path(folder);
+    if (locked) {
+        QDir().mkpath(target);
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::ExeOwner);
+        if (QFileInfo(target).isWritable())
+            QSKIP("running with rights that ignore folder permissions");
+    }
+    MainWindow window;
+    UserChannel channel;
+    window.documentManager()->setModified(true);
+    const QString title = window.windowTitle();
+    window.saveFile(target + QStringLiteral("/lesson.sorvel"));
+    QCOMPARE(channel.messages, QStringList(QStringLiteral("Warning! No write access to path:\n") + target));
+    QVERIFY(window.documentManager()->isModified());
+    QCOMPARE(window.windowTitle(), title);
+    QVERIFY(Settings::instance()->lastSavePath().isEmpty());
+}
+
+void TstMainWindowFiles::failedSaveReachesTheUser_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("autosave");
+    QTest::addColumn<QString>("message");
+    // A target that cannot be written although its folder can: a folder of that name.
+    QTest::newRow("save over a folder")
+        << QStringLiteral("taken-save.sorvel") << false << QStringLiteral("Saving error");
+    QTest::newRow("autosave over a folder")
+        << QStringLiteral("taken-autosave.sorvel") << true << QStringLiteral("Saving error");
+    QTest::newRow("a format that is only read")
+        << QStringLiteral("lesson.flipchart") << false << QStringLiteral("Save not supported for format");
+    QTest::newRow("a suffix of no format")
+        << QStringLiteral("lesson.txt") << false << QStringLiteral("can not be saved");
+}
+
+void TstMainWindowFiles::failedSaveReachesTheUser()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, autosave);
+    QFETCH(QString, message);
+    const QString target = path(name);
+    if (name.startsWith(QLatin1String("taken")))
+        QDir().mkpath(target);
+    MainWindow window;
+    UserChannel channel;
+    const QString kept = path(QStringLiteral("kept-autosave.sorvel"));
+    Settings::instance()->setAutoSaveFilePath(kept);
+    writeFile(kept, "work of the run");
+    window.documentManager()->setModified(true);
+    const QString title = window.windowTitle();
+
+    window.saveFile(target, QString(), autosave);
+    QCOMPARE(channel.messages.size(), 1);
+    QVERIFY2(channel.messages.first().contains(message), qPrintable(channel.messages.first()));
+    QVERIFY(window.documentManager()->isModified());
+    QCOMPARE(window.windowTitle(), title);
+    QVERIFY(!QFileInfo(target).isFile());
+    // Nothing the failed save touched is gone: the autosave file of the run stays.
+    QVERIFY(QFileInfo::exists(kept));
+    QCOMPARE(Settings::instance()->autoSaveFilePath(), kept);
+}
+
+void TstMainWindowFiles::openingMakesOneBackupPerVersion()
+{
+    MainWindow window;
+    const QString file = path(QStringLiteral("backed.sorvel"));
+    QVERIFY(writeFile(file, "version one"));
+    const QString folder = Settings::instance()->settingsPath() + QStringLiteral("backup/");
+    QDir(folder).removeRecursively();
+    window.backupFile(file);
+    window.backupFile(file);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList(QStringLiteral("backed.sorvel")));
+    QVERIFY(writeFile(file, "version two, longer"));
+    window.backupFile(file);
+    const QStringList copies = QDir(folder).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(copies.size(), 2);
+    QVERIFY(copies.contains(QStringLiteral("backed.sorvel")));
+    const QString dated = copies.at(copies.at(0) == QLatin1String("backed.sorvel") ? 1 : 0);
+    QVERIFY2(QRegularExpression(QStringLiteral("^backed\\d\\d_\\d\\d_\\d{4}-\\d\\d_\\d\\d_\\d\\d\\.sorvel$"))
+                 .match(dated)
+                 .hasMatch(),
+             qPrintable(dated));
+}
+
+void TstMainWindowFiles::ownSaveDialogIsKeptAndItsStateStored()
+{
+    Settings *settings = Settings::instance();
+    settings->setSystemSaveDialog(false);
+    settings->setSaveDialogState(QByteArray());
+    const QString proposed = path(QStringLiteral("proposed.sorvel"));
+    settings->setLastSavePath(proposed);
+    {
+        MainWindow window;
+        window.saveFileDialog();
+        auto *dialog = window.findChild<SaveFileDialog *>();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        QCOMPARE(dialog->defaultSuffix(), QStringLiteral("sorvel"));
+        QCOMPARE(QFileInfo(dialog->selectedFiles().value(0)).fileName(), QStringLiteral("proposed.sorvel"));
+        dialog->reject();
+        window.saveFileDialog();
+        QCOMPARE(window.findChildren<SaveFileDialog *>().size(), 1);
+    }
+    settings->setSystemSaveDialog(true);
+    QVERIFY(!settings->saveDialogState().isEmpty());
+}
+
+void TstMainWindowFiles::restoreQuestionComesBackWithTheDocumentsOwnPath()
+{
+    Settings *settings = Settings::instance();
+    const QString own = path(QStringLiteral("restored-lesson.sorvel"));
+    const QString autosaved = path(QStringLiteral("~autosave-restored-lesson.sorvel"));
+    {
+        MainWindow writer;
+        fillPages(writer.boardDocument(), 2);
+        writer.saveFile(autosaved, QString(), true);
+    }
+    settings->setAutoSaveFilePath(autosaved);
+    settings->setAutoSaveLastFilePath(own);
+    MainWindow window;
+    UserChannel channel;
+    window.checkRestoreFile();
+    QCOMPARE(channel.questions.size(), 1);
+    QCOMPARE(channel.questions.first().text,
+             QStringLiteral("A document to restore was found.\nDo you want to restore it?"));
+    QVERIFY(!channel.questions.first().answersWithRole());
+    QVERIFY(window.isRestorePending());
+    QVERIFY(!window.autoSaver()->isActive());
+
+    channel.answerLast(true);
+    QVERIFY(!window.isRestorePending());
+    QVERIFY(window.boardDocument()->findObject(QStringLiteral("text1")));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Lumora Teacher (2.1.0.1901) - restored-lesson.sorvel"));
+    QVERIFY(!QFileInfo::exists(autosaved));
+    QVERIFY(window.autoSaver()->isActive());
+    QCOMPARE(settings->lastLoadPath(), own);
+    QCOMPARE(settings->lastSavePath(), own);
+    QCOMPARE(settings->autoSaveLastFilePath(), own);
+    // The next save goes to the document's own file.
+    window.quickSave();
+    QVERIFY(QFileInfo::exists(own));
+    QVERIFY(!QFileInfo::exists(autosaved));
+}
+
+void TstMainWindowFiles::restoreRefusedStartsAutosaveAndForgetsTheFile()
+{
+    Settings *settings = Settings::instance();
+    const QString autosaved = path(QStringLiteral("~autosave-refused.sorvel"));
+    QVERIFY(writeFile(autosaved, "left by a crash"));
+    settings->setAutoSaveFilePath(autosaved);
+    MainWindow window;
+    UserChannel channel;
+    window.checkRestoreFile();
+    QCOMPARE(channel.questions.size(), 1);
+    channel.answerLast(false);
+    QVERIFY(!window.isRestorePending());
+    QVERIFY(!QFileInfo::exists(autosaved));
+    QVERIFY(settings->autoSaveFilePath().isEmpty());
+    QVERIFY(window.autoSaver()->isActive());
+}
+
+void TstMainWindowFiles::pendingAutosaveFileIsNeverOverwritten()
+{
+    Settings *settings = Settings::instance();
+    const QString autosaved = path(QStringLiteral("~autosave-pending.sorvel"));
+    QVERIFY(writeFile(autosaved, "left by a crash"));
+    settings->setAutoSaveFilePath(autosaved);
+    MainWindow window;
+    UserChannel channel;
+    window.checkRestoreFile();
+    QVERIFY(window.isRestorePending());
+    // What the autosaver asks when the application is hidden or suspended.
+    emit window.autoSaver()->autoSaveRequest(autosaved, QString(), true);
+    QCOMPARE(readFile(autosaved), QByteArray("left by a crash"));
+}
+
+void TstMainWindowFiles::pdfHasOnePagePerBoardPageAndQuickSaveRepeatsIt()
+{
+    MainWindow window;
+    fillPages(window.boardDocument(), 3);
+    const QString pdf = path(QStringLiteral("pages.pdf"));
+    Settings *settings = Settings::instance();
+    settings->currentDocumentValues().insert(QStringLiteral("filePath"), pdf);
+    settings->currentDocumentValues().insert(QStringLiteral("fileExtension"), QStringLiteral("PDF"));
+    window.quickSave();
+    QCOMPARE(pdfPageCount(pdf), 3);
+    QFile::remove(pdf);
+    window.boardDocument()->addPage(QString(), QStringLiteral("Default"));
+    window.quickSave();
+    QCOMPARE(pdfPageCount(pdf), 4);
+}
+
+void TstMainWindowFiles::picturesAreNumberedAfterTheOnesThere()
+{
+    MainWindow window;
+    fillPages(window.boardDocument(), 2);
+    const QString folder = path(QStringLiteral("pictures"));
+    QDir().mkpath(folder);
+    window.savePictures(folder, QStringLiteral("png"), QStringLiteral("prefix"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files, QDir::Name),
+             QStringList({QStringLiteral("prefix_0.png"), QStringLiteral("prefix_1.png")}));
+    QImage first(folder + QStringLiteral("/prefix_0.png"));
+    QCOMPARE(first.size(), QSize(640, 480));
+    QCOMPARE(Settings::instance()->currentDocumentValues().value(QStringLiteral("fileExtension")),
+             QStringLiteral("IMAGE"));
+    window.quickSave();
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 4);
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/prefix_3.png")));
+}
+
+void TstMainWindowFiles::printsTheChosenRangeToAPdfFile_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("pages 2 to 3 of 5") << 2 << 3 << 2;
+    QTest::newRow("no range prints every page") << 0 << 0 << 5;
+    QTest::newRow("a range past the end ends at the last page") << 4 << 9 << 2;
+}
+
+void TstMainWindowFiles::printsTheChosenRangeToAPdfFile()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, pages);
+    MainWindow window;
+    fillPages(window.boardDocument(), 5);
+    window.printFileDialog();
+    QPrintDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = window.findChild<QPrintDialog *>()) != nullptr);
+    const QString pdf = path(QStringLiteral("printed-%1-%2.pdf").arg(from).arg(to));
+    QPrinter *printer = dialog->printer();
+    printer->setOutputFileName(pdf);
+    printer->setPrintRange(from ? QPrinter::PageRange : QPrinter::AllPages);
+    printer->setFromTo(from, to);
+    dialog->done(QDialog::Accepted);
+    QCOMPARE(pdfPageCount(pdf), pages);
+}
+
+QTEST_MAIN(TstMainWindowFiles)
+#include "tst_mainwindowfiles.moc"
