@@ -29,6 +29,8 @@ private slots:
     void lineRows();
     void backgroundEntries_data();
     void backgroundEntries();
+    void othersOpenTheirWindows_data();
+    void othersOpenTheirWindows();
 
 private:
     // A click on the main item, which opens its pop-up.
@@ -278,4 +280,30 @@ void TstClassicPopups::backgroundEntries()
 }
 
 QTEST_MAIN(TstClassicPopups)
+void TstClassicPopups::othersOpenTheirWindows_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QByteArray>("signal");
+    QTest::newRow("file exchange") << "FileExchange" << QByteArray(SIGNAL(showFileExchange()));
+    QTest::newRow("picture text recognition") << "ImageOcr" << QByteArray(SIGNAL(showImageOcr()));
+    QTest::newRow("the student panel") << "Student Panel" << QByteArray(SIGNAL(showStudentPanel()));
+}
+
+void TstClassicPopups::othersOpenTheirWindows()
+{
+    QFETCH(QString, entry);
+    QFETCH(QByteArray, signal);
+    ClassicFixture fixture;
+    CustomWidget *popup = open(fixture, QStringLiteral("Others"));
+    QVERIFY(popup);
+    CustomWidget *tile = fixture.entry(QStringLiteral("Others"), entry);
+    QVERIFY(tile);
+    auto *picture = tile->findChild<CustomWidget *>(QStringLiteral("iconWidget"));
+    QVERIFY(picture && !picture->icon().isNull());
+    QSignalSpy spy(ToolSelection::instance(), signal.constData());
+    ClassicFixture::click(tile);
+    QCOMPARE(spy.count(), 1);
+    QTRY_VERIFY(!popup->isVisible());
+}
+
 #include "tst_classicpopups.moc"
