@@ -237,6 +237,10 @@ public slots:
     void studentPresentStarted();
     void remoteScreenFrameReceived(QImage frame);
     void removeScreenShareObject();
+    // A student in a class sees the whole of the board the teacher sends, whatever its own screen.
+    void setFollowingTeacher(bool following);
+    bool isFollowingTeacher() const { return _followingTeacher; }
+    void showWholePeerBoard();
 
     // The classic style's context menu (viewcontroller_classic.cpp): made the object menu, shown at
     // the cursor for the selection; and an image object made the page background.
@@ -329,6 +333,7 @@ private:
     QPointer<QObject> _modernMenu;
     QPointer<QObject> _classicMenu;
     bool _screenShareRunning = false;
+    bool _followingTeacher = false;
     // The editing panels live in the main window; the guards notice when it deletes them.
     BoardPanels::HyperlinkPanel *_hyperlinkEditor = nullptr;
     QPointer<QWidget> _hyperlinkEditorWidget;
