@@ -3,6 +3,7 @@
 #include "app/settings/settings.h"
 #include "tools/keyboard.h"
 #include "tools/presentation/bscreen.h"
+#include "tools/presentation/screengrab.h"
 #include "widgets/customdialogheader.h"
 #include "widgets/customlineedit.h"
 #include "widgets/widgetscaling.h"
@@ -89,6 +90,7 @@ void BlackScreen::showBlackScreen()
     m_screen->setMessage(m_message->text(), Qt::red);
     close();
     // The whole screen that shows the main window, wherever it lies on the desktop.
+    ScreenGrab::putOn(m_screen.get(), Settings::instance()->currentScreen());
     m_screen->setGeometry(Settings::instance()->currentScreenGeometry());
     m_screen->show();
 }

@@ -1,6 +1,8 @@
 #include "tools/presentation/screengrab.h"
 
 #include <QScreen>
+#include <QWidget>
+#include <QWindow>
 
 namespace ScreenGrab {
 
@@ -8,8 +10,17 @@ QPixmap grab(QScreen *screen)
 {
     if (!screen)
         return QPixmap();
-    const QRect area = screen->geometry();
-    return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    const QSize size = screen->geometry().size();
+    return screen->grabWindow(0, 0, 0, size.width(), size.height());
+}
+
+void putOn(QWidget *window, QScreen *screen)
+{
+    if (!window || !screen || !window->isWindow())
+        return;
+    window->winId();
+    if (window->windowHandle()->screen() != screen)
+        window->windowHandle()->setScreen(screen);
 }
 
 } // namespace ScreenGrab

@@ -3,8 +3,9 @@
 #include <QPixmap>
 
 class QScreen;
+class QWidget;
 
-// Pictures of the screen for the tools that cover it.
+// Pictures of the screen for the tools that cover it, and putting those tools on it.
 namespace ScreenGrab {
 
 // The windows under a tool that has just hidden itself repaint only when they get to it (and
@@ -12,8 +13,14 @@ namespace ScreenGrab {
 // long after the tool left the screen.
 constexpr int settleMs = 250;
 
-// The whole screen at its device pixels: Qt takes the screen's rectangle in its own coordinates
-// and returns the picture at the screen's device pixels. Null without a screen.
+// The whole screen at its device pixels. Qt on X takes the rectangle of a screen picture from the
+// screen's own top-left corner, not from the desktop's, so a screen beside or below another is
+// taken from (0, 0). Null without a screen.
 QPixmap grab(QScreen *screen);
+
+// Puts a top-level window on the screen before it takes a rectangle there: where the screens are
+// separate X screens, a rectangle alone does not tell which of them shows the window. Nothing
+// happens for a child widget or without a screen.
+void putOn(QWidget *window, QScreen *screen);
 
 } // namespace ScreenGrab

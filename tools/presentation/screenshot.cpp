@@ -2,6 +2,7 @@
 
 #include "app/settings/settings.h"
 #include "board/toolselection.h"
+#include "tools/presentation/screengrab.h"
 #include "widgets/widgetscaling.h"
 
 #include <QHBoxLayout>
@@ -50,6 +51,7 @@ CustomWidget *Screenshot::addButton(const QString &normal, const QString &checke
 void Screenshot::showAtDefaultPosition()
 {
     const QRect area = Settings::instance()->currentScreenAvailableGeometry();
+    ScreenGrab::putOn(this, Settings::instance()->currentScreen());
     move(area.x() + int(area.width() * 0.1), area.y() + int(area.height() * 0.7));
     showWidget(false, true);
 }
@@ -84,6 +86,7 @@ void Screenshot::prepareToScreenshot()
         m_picker = new ScreenWidget(this);
         connect(m_picker, &ScreenWidget::newScreenshot, this, &Screenshot::newScreenshot);
     }
+    ScreenGrab::putOn(m_picker, Settings::instance()->currentScreen());
     m_picker->setGeometry(Settings::instance()->currentScreenAvailableGeometry());
     m_picker->makeScreenshot(m_type);
 }

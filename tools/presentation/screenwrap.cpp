@@ -50,6 +50,7 @@ void ScreenWrap::showScreenWrap()
     m_savedGeometry = QRect(QPoint(0, 0), screen.size());
     m_pictureRect = m_savedGeometry;
     m_moved = false;
+    ScreenGrab::putOn(this, Settings::instance()->currentScreen());
     setGeometry(screen);
     updateMask();
     show();

@@ -1,6 +1,7 @@
 #include "tools/presentation/spotlight.h"
 
 #include "app/settings/settings.h"
+#include "tools/presentation/screengrab.h"
 #include "widgets/customsliderwidget.h"
 
 #include <QHBoxLayout>
@@ -94,6 +95,7 @@ void Spotlight::showSpotlight()
     const QRect screen = Settings::instance()->currentScreenGeometry();
     const int w = screen.width();
     const int h = screen.height();
+    ScreenGrab::putOn(this, Settings::instance()->currentScreen());
     setGeometry(screen);
     m_opacity = 255;
     const int a = int(h * 0.3);

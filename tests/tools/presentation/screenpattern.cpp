@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 ScreenPattern::ScreenPattern(const QRect &screen) : m_pattern(screen.size(), QImage::Format_RGB32)
 {
@@ -15,6 +16,13 @@ ScreenPattern::ScreenPattern(const QRect &screen) : m_pattern(screen.size(), QIm
             line[x] = at(x, y);
     }
     setGeometry(screen);
+}
+
+ScreenPattern::ScreenPattern(QScreen *screen) : ScreenPattern(screen->geometry())
+{
+    create();
+    windowHandle()->setScreen(screen);
+    setGeometry(screen->geometry());
 }
 
 QRgb ScreenPattern::at(int x, int y)
@@ -28,13 +36,13 @@ bool ScreenPattern::showAndWait()
     if (!QTest::qWaitForWindowExposed(this))
         return false;
     // The server shows the pattern once its pixels come back from a picture of the screen.
-    QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect area = screen->geometry();
+    QScreen *screen = windowHandle()->screen();
     const double ratio = screen->devicePixelRatio();
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 20000) {
-        const QImage shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+        // Qt on X takes the rectangle from the screen's own top-left corner.
+        const QImage shot = screen->grabWindow(0, 0, 0, width(), height()).toImage();
         if (shot.pixel(int(300 * ratio), int(200 * ratio)) == at(300, 200))
             return true;
         QTest::qWait(50);
