@@ -6,6 +6,7 @@
 #include "document/bsmartanimation.h"
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPoint>
@@ -131,6 +132,8 @@ public:
     int menuPanelHeight() const { return m_menuPanelHeight ? m_menuPanelHeight() : 0; }
     int menuPanelWidth() const { return m_menuPanelWidth ? m_menuPanelWidth() : 0; }
     void setMenuPanelExtents(std::function<int()> height, std::function<int()> width);
+    // A tool window made by a show slot, or null before its first request.
+    QWidget *toolWindow(const QString &name) const;
 
 public slots:
     BObject *addSceneItem(ToolSelection::Tools tool, QRectF rect);
@@ -261,6 +264,18 @@ public slots:
     void desktopToolChanged();
     void takeDesktopScreen();
 
+    // Tool windows over the board (viewcontroller_toolwindows.cpp): each is made at its first
+    // request with the controller's parent widget and shown again on every later one.
+    void showBlackScreen();
+    void showShade();
+    void showSpotlight();
+    void showClock();
+    void showScreenWrap();
+    void showScreenshot();
+    void showCalendar();
+    // A picture of the screen becomes a new image at the page origin, the only selected object.
+    void addScreenshot(QImage image);
+
 signals:
     void loadDocument(QString fileName);
     void setBlockUi(bool block = true);
@@ -318,6 +333,8 @@ private:
     void sendUpdate(const BPropertiesList &maps);
     static bool writePdf(const QImage &picture, const QString &name);
     void forgetEditedVotes(const BObjectList &objects);
+    void wireToolWindows();
+    QWidget *openToolWindow(const QString &name);
 
     GuardedObject _sizedItem;
     QPointer<QObject> _officeImporter;
@@ -347,4 +364,5 @@ private:
     BackgroundChooser *_backgroundChooser = nullptr;
     bool _classicMenuWired = false;
     QPointer<QObject> _teacherForm;
+    QHash<QString, QPointer<QWidget>> m_toolWindows;
 };
