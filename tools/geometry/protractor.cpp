@@ -92,10 +92,13 @@ QString Protractor::angleText() const
         if (a > 180)
             a -= 360;
         a = qAbs(a);
-    } else if (a == 360) {
-        a = 0;
     }
-    return QStringLiteral("%1°").arg(a, 0, 'f', 0);
+    // The blue node's centre lies half a pixel under the diameter, so straight after a show the
+    // arms are a tenth of a degree short of a whole turn: what would be written as 360 reads 0.
+    int shown = qRound(a);
+    if (m_faceKind != 0 && shown == 360)
+        shown = 0;
+    return QStringLiteral("%1°").arg(shown);
 }
 
 void Protractor::emitAngle()
@@ -155,14 +158,17 @@ void Protractor::dragNode(const QPoint &pointer, bool aboveDiameter)
     const QTransform inverse = m_transform.inverted();
     const QPointF previous = inverse.map(QPointF(m_pressPos));
     const QPointF current = inverse.map(QPointF(pointer));
-    QPointF end = QRectF(*m_draggedNode).center() + (current - previous);
+    // The node is centred on a whole-pixel point; starting from its fractional centre (a 49 px node
+    // has one) would creep the node a pixel with every move.
+    const QPoint half(m_draggedNode->width() / 2, m_draggedNode->height() / 2);
+    QPointF end = QPointF(m_draggedNode->topLeft() + half) + (current - previous);
     if (aboveDiameter)
         end.setY(qMin(end.y(), m_centre.y()));
     QLineF arm(m_centre, end);
     if (arm.length() > longestArm())
         arm.setLength(longestArm());
     const QPoint at = arm.p2().toPoint();
-    m_draggedNode->moveTo(at.x() - m_draggedNode->width() / 2, at.y() - m_draggedNode->height() / 2);
+    m_draggedNode->moveTo(at - half);
     m_pressPos = pointer;
     updateMaskPolygon();
 }
