@@ -2,6 +2,7 @@
 // they hand back, which become page objects like any drawn one.
 #include "board/viewcontroller.h"
 
+#include "app/settings/settings.h"
 #include "board/graphicsview.h"
 #include "board/instrumenthook.h"
 #include "board/selection.h"
@@ -162,6 +163,20 @@ void ViewController::hideProtractorToggleable()
 
 // ---- what the instruments draw
 
+namespace {
+// The selection's parameters have no pen width: a figure drawn along an instrument while it is the
+// current tool would be invisible, so it takes the teacher's pen instead.
+BPath *inked(BPath *path)
+{
+    if (path->pen().widthF() > 0 && path->pen().color().alpha() > 0)
+        return path;
+    const QPen pen = Settings::instance()->defaultToolPen(ToolSelection::T_PEN_PEN).pen;
+    path->setPenWidthF(pen.widthF() > 0 ? pen.widthF() : 2);
+    path->setPenColor(pen.color().alpha() > 0 ? pen.color() : QColor(Qt::black));
+    return path;
+}
+} // namespace
+
 // A global point, rounded to a whole pixel, where it lies on the scene under the view's transform.
 QPointF ViewController::globalToScene(const QPointF &point) const
 {
@@ -172,7 +187,7 @@ QPointF ViewController::globalToScene(const QPointF &point) const
 
 void ViewController::createLine(QLineF line)
 {
-    auto *path = new BPath(ToolSelection::T_LINE_LINE, QString(), this, _tools);
+    auto *path = inked(new BPath(ToolSelection::T_LINE_LINE, QString(), this, _tools));
     path->setLine(QRectF(globalToScene(line.p1()), globalToScene(line.p2())));
     path->finishDrawing();
     addObjectToPage(path, false);
@@ -184,10 +199,10 @@ void ViewController::createArc(QRectF rect, double startAngle, double spanAngle)
                        globalToScene(QPointF(rect.x() + rect.width(), rect.y() + rect.height())));
     BPath *path = nullptr;
     if (qAbs(spanAngle) >= 360) {
-        path = new BPath(ToolSelection::T_SHAPE_CIRCLE, QString(), this, _tools);
+        path = inked(new BPath(ToolSelection::T_SHAPE_CIRCLE, QString(), this, _tools));
         path->setCircle(scene);
     } else {
-        path = new BPath(ToolSelection::T_SHAPE_ARC, QString(), this, _tools);
+        path = inked(new BPath(ToolSelection::T_SHAPE_ARC, QString(), this, _tools));
         path->setArc(scene, startAngle, spanAngle);
     }
     path->finishDrawing();
@@ -198,7 +213,7 @@ void ViewController::createPie(QRectF rect, double startAngle, double spanAngle)
 {
     const QRectF scene(globalToScene(rect.topLeft()),
                        globalToScene(QPointF(rect.x() + rect.width(), rect.y() + rect.height())));
-    auto *path = new BPath(ToolSelection::T_SHAPE_PIE, QString(), this, _tools);
+    auto *path = inked(new BPath(ToolSelection::T_SHAPE_PIE, QString(), this, _tools));
     path->setPie(scene, startAngle, spanAngle);
     path->finishDrawing();
     addObjectToPage(path, false);

@@ -2,6 +2,7 @@
 // shown and hidden by the math tools and by page actions, and the lines, arcs and pies they hand
 // back: where they land on the page under the view's zoom and scroll, one undo step each, sent on,
 // saved and opened again; and a press on the board beside a turned ruler still draws.
+#include "app/settings/settings.h"
 #include "board/graphicsview.h"
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"
@@ -19,6 +20,8 @@
 #include "tools/geometry/ruler.h"
 #include "tools/geometry/triangle.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -127,6 +130,8 @@ private slots:
     void lineLandsWhereTheEdgeIs();
     void arcsCirclesAndPies_data();
     void arcsCirclesAndPies();
+    void figureTakesTheToolsPen_data();
+    void figureTakesTheToolsPen();
     void separateLinesOfAnAngle();
     void eachObjectIsOneStepAndSentOn();
     void objectsAreSavedAndOpenedAgain();
@@ -359,6 +364,67 @@ void TstInstrumentController::arcsCirclesAndPies()
         QVERIFY(qAbs(shape.width() - 200) <= 1 && qAbs(shape.height() - 200) <= 1);
     else
         QVERIFY(qAbs(shape.width() - 100) <= 1 && qAbs(shape.height() - 100) <= 1);
+}
+
+void TstInstrumentController::figureTakesTheToolsPen_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<bool>("arc");
+    QTest::addColumn<int>("expectedWidth");
+    QTest::addColumn<QColor>("expectedColour");
+    const int penWidth = int(Settings::instance()->defaultToolPen(ToolSelection::T_PEN_PEN).pen.widthF());
+    QTest::newRow("a line in the pen's red")
+        << int(ToolSelection::T_PEN_PEN) << 6 << QColor(Qt::red) << false << 6 << QColor(Qt::red);
+    QTest::newRow("an arc in the pen's blue")
+        << int(ToolSelection::T_PEN_PEN) << 5 << QColor(Qt::blue) << true << 5 << QColor(Qt::blue);
+    // The selection has no pen width: the figure takes the teacher's pen rather than none.
+    QTest::newRow("a line while selecting") << int(ToolSelection::T_SELECTION) << 0 << QColor(Qt::black)
+                                            << false << penWidth << QColor(Qt::black);
+    QTest::newRow("an arc while selecting")
+        << int(ToolSelection::T_SELECTION) << 0 << QColor(Qt::black) << true << penWidth << QColor(Qt::black);
+}
+
+void TstInstrumentController::figureTakesTheToolsPen()
+{
+    QFETCH(int, tool);
+    QFETCH(int, width);
+    QFETCH(QColor, colour);
+    QFETCH(bool, arc);
+    QFETCH(int, expectedWidth);
+    QFETCH(QColor, expectedColour);
+    ToolSelection *tools = ToolSelection::instance();
+    tools->setCurrentTool(tool);
+    BoardFixture::setPen(width, colour);
+    tools->selectMathTool(arc ? ToolSelection::MMT_COMPASSES : ToolSelection::MMT_RULER);
+    QWidget *instrument = m_window->central->findChild<Discipline *>();
+    QVERIFY(instrument);
+    if (arc)
+        emitSignal(instrument, "createArc", Q_ARG(QRectF, QRectF(700, 300, 400, 400)), Q_ARG(double, 0.0),
+                   Q_ARG(double, 360.0));
+    else
+        emitSignal(instrument, "createLine", Q_ARG(QLineF, QLineF(700, 500, 1100, 500)));
+    BPage *page = m_window->board.page();
+    QCOMPARE(page->objects().size(), 1);
+    auto *path = dynamic_cast<BPath *>(page->objects().first());
+    QVERIFY(path);
+    QCOMPARE(int(path->pen().widthF()), expectedWidth);
+    QCOMPARE(path->pen().color().rgb(), expectedColour.rgb());
+    // And it shows: the page rendered has ink where the figure lies.
+    const QRectF shape = path->sceneTransform().map(path->path()).boundingRect().adjusted(-10, -10, 10, 10);
+    QImage image(shape.size().toSize(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    page->render(&painter, QRectF(image.rect()), shape);
+    painter.end();
+    int inked = 0;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            inked += qGray(image.pixel(x, y)) < 200 ? 1 : 0;
+    QVERIFY2(inked > 100, qPrintable(QString::number(inked)));
+    tools->setCurrentTool(ToolSelection::T_PEN_PEN);
+    BoardFixture::setPen(4, Qt::blue);
 }
 
 void TstInstrumentController::separateLinesOfAnAngle()
