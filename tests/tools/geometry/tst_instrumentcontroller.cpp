@@ -4,6 +4,7 @@
 // saved and opened again; and a press on the board beside a turned ruler still draws.
 #include "app/settings/settings.h"
 #include "board/graphicsview.h"
+#include "board/instrumenthook.h"
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "boardfixture.h"
@@ -132,6 +133,9 @@ private slots:
     void arcsCirclesAndPies();
     void figureTakesTheToolsPen_data();
     void figureTakesTheToolsPen();
+    void protractorsHandOnTheirAngle_data();
+    void protractorsHandOnTheirAngle();
+    void angleWithoutAnAngleKindAddsNothing();
     void separateLinesOfAnAngle();
     void eachObjectIsOneStepAndSentOn();
     void objectsAreSavedAndOpenedAgain();
@@ -425,6 +429,69 @@ void TstInstrumentController::figureTakesTheToolsPen()
     QVERIFY2(inked > 100, qPrintable(QString::number(inked)));
     tools->setCurrentTool(ToolSelection::T_PEN_PEN);
     BoardFixture::setPen(4, Qt::blue);
+}
+
+void TstInstrumentController::protractorsHandOnTheirAngle_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<bool>("fold");
+    QTest::newRow("the protractor folds a reflex angle") << int(ToolSelection::MMT_PROTRACTOR) << true;
+    QTest::newRow("the geo protractor does not") << int(ToolSelection::MMT_GEOPROTRACTOR) << false;
+    QTest::newRow("nor does the toggleable one") << int(ToolSelection::MMT_PROTRACTOR_TOGGLEABLE) << false;
+}
+
+void TstInstrumentController::protractorsHandOnTheirAngle()
+{
+    QFETCH(int, tool);
+    QFETCH(bool, fold);
+    // The angle kind registers how it is built; here a stand-in records what it is given.
+    QList<QLineF> given;
+    QList<bool> folds;
+    InstrumentHook::setAngleBuilder([&](const QList<QLineF> &lines, bool folded) -> BObject * {
+        given = lines;
+        folds << folded;
+        auto *path = new BPath(ToolSelection::T_LINE_LINE, QString(), nullptr, ToolSelection::instance());
+        path->setLine(QRectF(lines.first().p1(), lines.first().p2()));
+        path->finishDrawing();
+        return path;
+    });
+    m_window->board.view->setZoom(2, false);
+    ToolSelection::instance()->selectMathTool(tool);
+    auto *protractor = m_window->central->findChild<Protractor *>();
+    QVERIFY(protractor);
+    BPage *page = m_window->board.page();
+    QUndoStack *undo = m_window->board.document->undoStack();
+    const QPoint ok = protractor->transform().mapRect(protractor->okRect()).center();
+    InstrumentInput::press(protractor, ok);
+    InstrumentInput::release(protractor, ok);
+    InstrumentHook::setAngleBuilder(nullptr);
+    QCOMPARE(folds, QList<bool>{fold});
+    QCOMPARE(page->objects().size(), 1);
+    QCOMPARE(undo->count(), 1);
+    // The arms reach the angle in scene coordinates: mapped back, they lie where the protractor
+    // shows them, from its centre to the left end of its diameter.
+    QCOMPARE(given.size(), 2);
+    const QPointF centre = protractor->mapToGlobal(protractor->centre().toPoint());
+    const QPointF leftEnd = protractor->mapToGlobal(QPoint(54 + 24, 399));
+    for (const QLineF &arm : given) {
+        QVERIFY(QLineF(sceneToGlobal(m_window->board.view, arm.p1()), centre).length() <= 1.5);
+        QVERIFY(QLineF(sceneToGlobal(m_window->board.view, arm.p2()), leftEnd).length() <= 1.5);
+        // At zoom 2 the 321 px arm is half as long on the page.
+        QVERIFY(qAbs(arm.length() - 321 / 2.0) <= 1.5);
+    }
+}
+
+void TstInstrumentController::angleWithoutAnAngleKindAddsNothing()
+{
+    ToolSelection::instance()->selectMathTool(ToolSelection::MMT_PROTRACTOR);
+    auto *protractor = m_window->central->findChild<Protractor *>();
+    QVERIFY(protractor);
+    const QPoint ok = protractor->transform().mapRect(protractor->okRect()).center();
+    InstrumentInput::press(protractor, ok);
+    InstrumentInput::release(protractor, ok);
+    QVERIFY(m_window->board.page()->objects().isEmpty());
+    QCOMPARE(m_window->board.document->undoStack()->count(), 0);
+    QVERIFY(protractor->isVisible());
 }
 
 void TstInstrumentController::separateLinesOfAnAngle()
