@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <QLineF>
 #include <QList>
 #include <QPoint>
 #include <QPointer>
@@ -275,6 +276,25 @@ public slots:
     void showCalendar();
     // A picture of the screen becomes a new image at the page origin, the only selected object.
     void addScreenshot(QImage image);
+    // The geometry instruments (viewcontroller_instruments.cpp): each made at its first show, kept,
+    // stacked under the modern menu; what they draw comes back in global screen coordinates.
+    void showRuler(QPoint pos = QPoint());
+    void hideRuler();
+    void showTriangleSquare(QPoint pos = QPoint());
+    void hideTriangleSquare();
+    void showSetSquare();
+    void showCompass(QPoint pos = QPoint());
+    void hideCompass();
+    void showProtractor(QPoint pos = QPoint());
+    void hideProtractor();
+    void showGeoProtractor(QPoint pos = QPoint());
+    void hideGeoProtractor();
+    void showProtractorToggleable(QPoint pos = QPoint());
+    void hideProtractorToggleable();
+    void createLine(QLineF line);
+    void createArc(QRectF rect, double startAngle, double spanAngle);
+    void createPie(QRectF rect, double startAngle, double spanAngle);
+    void createAngle(QList<QLineF> lines, bool asSeparate = false);
 
 signals:
     void loadDocument(QString fileName);
@@ -335,6 +355,12 @@ private:
     void forgetEditedVotes(const BObjectList &objects);
     void wireToolWindows();
     QWidget *openToolWindow(const QString &name);
+    void connectInstruments();
+    QWidget *instrumentParent() const;
+    QWidget *instrument(QPointer<QWidget> &slot, int mathTool);
+    void showInstrument(QWidget *window, const QPoint &pos);
+    void reparentInstruments();
+    QPointF globalToScene(const QPointF &point) const;
 
     GuardedObject _sizedItem;
     QPointer<QObject> _officeImporter;
@@ -365,4 +391,12 @@ private:
     bool _classicMenuWired = false;
     QPointer<QObject> _teacherForm;
     QHash<QString, QPointer<QWidget>> m_toolWindows;
+    // Guarded: the window that owns them may go first.
+    QPointer<QWidget> m_ruler;
+    QPointer<QWidget> m_triangleSquare;
+    QPointer<QWidget> m_setSquare;
+    QPointer<QWidget> m_compass;
+    QPointer<QWidget> m_protractor;
+    QPointer<QWidget> m_geoProtractor;
+    QPointer<QWidget> m_protractorToggleable;
 };

@@ -253,6 +253,7 @@ void ViewController::reparentToolWidgets()
         QMetaObject::invokeMethod(_officeImporter, "setWindowParent",
                                   Q_ARG(QWidget *, qobject_cast<QWidget *>(parent())));
     reparentEditingPanels();
+    reparentInstruments();
 }
 
 void ViewController::importedOfficePages(const QList<QImage> &pages)

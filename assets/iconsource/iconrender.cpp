@@ -2,7 +2,7 @@
 // the resource file that lists them.
 //
 // usage: lumora_iconrender SVG_FOLDER OUTPUT_FOLDER QRC_FILE
-// SVG_FOLDER holds icons.list ("<resource path> <width> <height> <oversampling>" per line) and the
+// SVG_FOLDER holds icons.list ("<resource path> <width> <height> [<oversampling>]" per line) and the
 // SVG files.
 
 #include <QCoreApplication>
