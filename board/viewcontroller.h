@@ -201,6 +201,11 @@ public slots:
     void addFileItem(QString file, QPoint pos);
     // One new page per picture, each holding its picture.
     void importedOfficePages(const QList<QImage> &pages);
+    // One new page holding the picture of the file, which is read at once (the importer removes
+    // it next); its encoded bytes become the page's picture as they are.
+    void importedOfficePageFile(const QString &path);
+    // An import that did not finish: the pages it brought go again, as one step to undo.
+    void withdrawImportedPages();
     // Records a dropped picture once its background load has ended, or takes it away again
     // when the file gave no picture.
     void onImageThreadedLoaded();
@@ -342,6 +347,8 @@ private:
     // Connects an object menu's signals to the item slots (viewcontroller_menus.cpp).
     void wireObjectMenu(QObject *menu);
     void importOfficeDocument(const QString &path);
+    // A page at the end of the document holding a picture of the size, encoded as the text.
+    void addImportedPage(const QSize &size, const QString &pictureText);
     BImage *dropImage(const QPointF &pos, const QString &path);
     BText *dropText(const QPointF &pos, const QString &path);
     bool sceneDoubleClick(QGraphicsSceneMouseEvent *event);
@@ -364,6 +371,9 @@ private:
 
     GuardedObject _sizedItem;
     QPointer<QObject> _officeImporter;
+    // The pages the import under way has brought, and the page shown before it began.
+    QStringList _importedPageIds;
+    QString _pageBeforeImport;
     DocumentPages *_documentPages = nullptr;
     ObjectClipboard *_clipboard = nullptr;
     // Lives on the page's scene, which deletes it with the page.
