@@ -9,41 +9,46 @@
 namespace InkRasterizer {
 namespace {
 
-QRect inkBounds(const QList<InkStroke> &strokes)
+// The ink's extent in 64 bits: ink may lie anywhere in the 32-bit plane, and a QRect of it
+// would overflow.
+struct Bounds
 {
-    qint64 left = std::numeric_limits<int>::max(), top = left;
-    qint64 right = std::numeric_limits<int>::min(), bottom = right;
+    qint64 left = std::numeric_limits<qint64>::max();
+    qint64 top = std::numeric_limits<qint64>::max();
+    qint64 right = std::numeric_limits<qint64>::min();
+    qint64 bottom = std::numeric_limits<qint64>::min();
+    bool isEmpty() const { return left > right; }
+};
+
+Bounds inkBounds(const QList<InkStroke> &strokes)
+{
+    Bounds b;
     for (const InkStroke &stroke : strokes) {
         for (const QPoint &p : stroke) {
-            left = std::min<qint64>(left, p.x());
-            right = std::max<qint64>(right, p.x());
-            top = std::min<qint64>(top, p.y());
-            bottom = std::max<qint64>(bottom, p.y());
+            b.left = std::min<qint64>(b.left, p.x());
+            b.right = std::max<qint64>(b.right, p.x());
+            b.top = std::min<qint64>(b.top, p.y());
+            b.bottom = std::max<qint64>(b.bottom, p.y());
         }
     }
-    if (left > right)
-        return QRect();
-    return QRect(QPoint(int(left), int(top)), QPoint(int(right), int(bottom)));
+    return b;
 }
 
 } // namespace
 
 QImage render(const QList<InkStroke> &strokes, const Style &style)
 {
-    const QRect bounds = inkBounds(strokes);
-    if (bounds.isNull())
+    const Bounds bounds = inkBounds(strokes);
+    if (bounds.isEmpty())
         return QImage();
-    // Spans in 64 bits: ink may lie anywhere in the 32-bit plane.
-    const double width = double(qint64(bounds.right()) - bounds.left());
-    const double height = double(qint64(bounds.bottom()) - bounds.top());
-    // A line of flat strokes (a dash, an equals sign) has almost no height: its width sets the
-    // scale instead.
-    const double basis = std::max({height, width / 12.0, 1.0});
-    double scale = style.letterHeight / basis;
-    if (width * scale > style.maxWidth)
-        scale = style.maxWidth / width;
-    // The pen keeps its share of the letter height, also when a long line is drawn smaller.
-    const double pen = std::max(1.5, style.penShare * scale * basis);
+    const double width = double(bounds.right - bounds.left);
+    const double height = double(bounds.bottom - bounds.top);
+    // The letters get the engine's height; a line too long for the picture at that height is
+    // drawn smaller, and flat ink (a dash) is no taller than its own width allows.
+    const double basis = std::max({height, width * style.letterHeight / style.maxWidth, 1.0});
+    const double scale = style.letterHeight / basis;
+    // The pen keeps its share of the drawn letter height; flat ink gets the pen of half a line.
+    const double pen = std::max(2.0, style.penShare * std::max(height * scale, style.letterHeight / 2.0));
     const int margin = std::max(10, int(style.letterHeight * style.marginShare));
     const QSize size(int(width * scale) + 2 * margin + 1, int(height * scale) + 2 * margin + 1);
 
@@ -53,8 +58,8 @@ QImage render(const QList<InkStroke> &strokes, const Style &style)
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(Qt::black, pen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const auto place = [&](const QPoint &p) {
-        return QPointF((double(p.x()) - bounds.left()) * scale + margin,
-                       (double(p.y()) - bounds.top()) * scale + margin);
+        return QPointF((double(p.x()) - bounds.left) * scale + margin,
+                       (double(p.y()) - bounds.top) * scale + margin);
     };
     for (const InkStroke &stroke : strokes) {
         if (stroke.size() == 1) {

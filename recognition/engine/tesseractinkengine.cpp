@@ -1,5 +1,7 @@
 #include "recognition/engine/tesseractinkengine.h"
 
+#include "recognition/engine/inkgaps.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -152,6 +154,7 @@ InkEngine::Result TesseractInkEngine::recognize(const QList<InkStroke> &strokes)
     if (!line.ran || line.text.isEmpty())
         return result;
     result.status = Status::Text;
-    result.text = line.text;
+    // Ink without a word gap is one word, whatever room its letters leave.
+    result.text = InkGaps::hasWordGap(strokes) ? line.text : QString(line.text).remove(QLatin1Char(' '));
     return result;
 }

@@ -71,7 +71,8 @@ void TstShapeRecognition::detect()
     R recognition;
     QCOMPARE(recognition.detect(stroke), shape);
     QVERIFY2(log.contains(logLine), qPrintable(log.messages().join(QLatin1Char('\n'))));
-    QCOMPARE(recognition.shapePath().isEmpty(), shape == 0);
+    // A line of one move has a polygon of one point.
+    QCOMPARE(recognition.shapePath().elementCount() > 0, shape != 0);
 }
 
 void TstShapeRecognition::aRecognisedShapeHasAClosedPolygon()

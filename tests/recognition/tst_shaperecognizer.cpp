@@ -33,6 +33,14 @@ protected:
     QHash<int, QImage> imageTemplates(QSize) override { return {{0, picture}}; }
 };
 
+// The flow-chart templates, read from outside.
+class FlowTemplates : public FlowShapesRecognizer
+{
+public:
+    QHash<int, QImage> images(QSize size) { return imageTemplates(size); }
+    QHash<int, QVector<QPoint>> points(QSize size) { return pointTemplates(size); }
+};
+
 } // namespace
 
 class TstShapeRecognizer : public QObject
@@ -50,6 +58,7 @@ private slots:
     void flowRecognizerMakesNoShapeOfItsOwn();
     void flatFlowStrokesAreLines_data();
     void flatFlowStrokesAreLines();
+    void anOvalConnectorIsComparedWithACircle_data();
     void anOvalConnectorIsComparedWithACircle();
 };
 
@@ -69,9 +78,12 @@ void TstShapeRecognizer::inkDistance_data()
     QTest::newRow("ink 5 to the left") << QPoint(15, 20) << QPoint(20, 20) << 5;
     QTest::newRow("ink 60 away is still in reach") << QPoint(80, 20) << QPoint(20, 20) << 60;
     QTest::newRow("ink 61 away is out of reach") << QPoint(81, 20) << QPoint(20, 20) << 120;
-    QTest::newRow("a point past the right edge reads the clamped ring")
-        << QPoint(99, 20) << QPoint(102, 20) << 3;
-    QTest::newRow("a point far above reads the first row only") << QPoint(20, 0) << QPoint(20, -30) << 30;
+    // Every ring is clamped into the picture: from outside, ring 1 already reads the edge.
+    QTest::newRow("a point past the right edge finds the last column at ring 1")
+        << QPoint(99, 20) << QPoint(102, 20) << 1;
+    QTest::newRow("a point far above finds the first row at ring 1") << QPoint(20, 0) << QPoint(20, -30) << 1;
+    QTest::newRow("a point far above still misses ink beside its column")
+        << QPoint(30, 0) << QPoint(20, -30) << 10;
 }
 
 void TstShapeRecognizer::inkDistance()
@@ -169,14 +181,38 @@ void TstShapeRecognizer::flatFlowStrokesAreLines()
     QCOMPARE(recognizer.recognize(stroke), index);
 }
 
-// A wide oval scores d2 against a circle of its height and d1 against the oval's own points;
-// drawn cleanly it is still the connector.
+// A wide oval scores d2 against a circle of its smaller side and d1 against the oval's own
+// points; a nearly round one against an ellipse of its box.
+void TstShapeRecognizer::anOvalConnectorIsComparedWithACircle_data()
+{
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<QSize>("picture");
+    QTest::newRow("a wide oval (1.5) is compared with a circle of its height")
+        << QSize(150, 100) << QSize(100, 100);
+    QTest::newRow("a tall oval is compared with a circle of its width") << QSize(60, 120) << QSize(60, 60);
+    QTest::newRow("an aspect of 1.2 keeps the box") << QSize(120, 100) << QSize(120, 100);
+}
+
 void TstShapeRecognizer::anOvalConnectorIsComparedWithACircle()
 {
-    FlowShapesRecognizer recognizer;
-    const QPainterPath oval = BPath::ellipsePath(QRectF(20, 20, 150, 100));
-    const int index = recognizer.recognize(StrokeFixtures::polyline(StrokeFixtures::along(oval)));
-    QVERIFY2(index == FlowShapesRecognizer::Connector || index == 3, qPrintable(QString::number(index)));
+    QFETCH(QSize, box);
+    QFETCH(QSize, picture);
+    FlowTemplates recognizer;
+    const QImage image = recognizer.images(box).value(FlowShapesRecognizer::Connector);
+    QCOMPARE(image.size(), picture);
+    // The circle touches the picture's edges: ink in its top and left middles.
+    QVERIFY(ShapeRecognizer::inkDistance(image, picture.width() / 2, 1) <= 2);
+    QVERIFY(ShapeRecognizer::inkDistance(image, 1, picture.height() / 2) <= 2);
+    // The points follow the ellipse of the whole box.
+    const QVector<QPoint> points = recognizer.points(box).value(FlowShapesRecognizer::Connector);
+    QCOMPARE(points.size(), 30);
+    int right = 0, bottom = 0;
+    for (const QPoint &p : points) {
+        right = qMax(right, p.x());
+        bottom = qMax(bottom, p.y());
+    }
+    QVERIFY2(right >= box.width() - 2 && bottom >= box.height() - 2,
+             qPrintable(QStringLiteral("%1 %2").arg(right).arg(bottom)));
 }
 
 QTEST_MAIN(TstShapeRecognizer)
