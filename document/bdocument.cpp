@@ -30,6 +30,7 @@ BDocument::BDocument(int kind, BoardController *viewController, QObject *parent)
 
     if (QCoreApplication *app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &BDocument::clear);
+    connect(&_undoStack, &QUndoStack::indexChanged, this, [this] { emit undoAvailable(canUndo()); });
 }
 
 BDocument::~BDocument()
@@ -316,6 +317,7 @@ void BDocument::markLoadHistory()
         if (auto *step = const_cast<BObjectListUndo *>(listStep(_undoStack.command(i))))
             step->setLoadStep(true);
     }
+    emit undoAvailable(canUndo());
 }
 
 void BDocument::dumpUndoStack() const

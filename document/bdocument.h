@@ -81,6 +81,8 @@ signals:
     // Something a save would write changed: a step was pushed, undone or redone (turning the
     // page is none).
     void contentChanged();
+    // Whether undo has a step to take back changed; the steps a load rebuilt are none.
+    void undoAvailable(bool available);
 
 public slots:
     void clear();

@@ -273,10 +273,12 @@ void MainWindow::notePartialLoad(const QString &path)
     if (stopped.isEmpty())
         return;
     qDebug() << "MainWindow: the file was read only in part:" << path << stopped;
+    // The reader's words often end a sentence of their own.
+    const QString where = stopped.endsWith(QLatin1Char('.')) ? stopped.chopped(1) : stopped;
     UserMessage::post(tr("The file %1 is damaged and could be read only in part: reading stopped at %2. "
                          "What follows that point is not on the board.\nThe file itself is left as it "
                          "is; saving over it asks first.")
-                          .arg(QDir::toNativeSeparators(path), stopped));
+                          .arg(QDir::toNativeSeparators(path), where));
 }
 
 void MainWindow::continueOpenFile(QDialogButtonBox::ButtonRole result)

@@ -19,6 +19,8 @@
 #include "panels/savefiledialog.h"
 #include "windowfixture.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QtTest>
 
@@ -44,6 +46,8 @@ private slots:
     void init();
     void closingEndsTheProgram_data();
     void closingEndsTheProgram();
+    void answeredCloseQuestionEndsTheProgram_data();
+    void answeredCloseQuestionEndsTheProgram();
     void messagesStandAboveThePalettes_data();
     void messagesStandAboveThePalettes();
     void closingTheDesktopViewAsks_data();
@@ -107,6 +111,46 @@ void TstKeepWorkClosing::closingEndsTheProgram()
     if (desktop)
         QVERIFY(!window.desktopView()->isVisible());
     QVERIFY2(windowsKeepingTheProgram().isEmpty(), qPrintable(windowsKeepingTheProgram().join(", ")));
+}
+
+void TstKeepWorkClosing::answeredCloseQuestionEndsTheProgram_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("discard") << int(QDialogButtonBox::DestructiveRole);
+    QTest::newRow("save") << int(QDialogButtonBox::AcceptRole);
+}
+
+// Exit with unsaved work and a message still in the hub: the question is answered in the hub.
+void TstKeepWorkClosing::answeredCloseQuestionEndsTheProgram()
+{
+    QFETCH(int, answer);
+    const QString file = m_folders.path(QStringLiteral("answered-%1.sorvel").arg(answer));
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    MessageHubForm *hub = MessageHubForm::instance();
+    UserMessage::post(QStringLiteral("Something to read before the lesson ends"));
+    QTRY_VERIFY(hub->isVisible());
+    window.boardDocument()->currentPage()->addTextObject(QStringLiteral("unsaved"), QStringLiteral("u1"));
+    window.documentManager()->setModified(true);
+    Settings::instance()->currentDocumentValues().insert(QStringLiteral("filePath"), file);
+
+    window.close();
+    QAbstractButton *chosen = nullptr;
+    QTRY_VERIFY([&] {
+        for (QDialogButtonBox *box : hub->findChildren<QDialogButtonBox *>()) {
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->isVisible() && box->buttonRole(button) == QDialogButtonBox::ButtonRole(answer))
+                    chosen = button;
+            }
+        }
+        return chosen != nullptr;
+    }());
+    chosen->click();
+    QTRY_VERIFY(!window.isVisible());
+    QTRY_VERIFY(!hub->isVisible());
+    QVERIFY2(windowsKeepingTheProgram().isEmpty(), qPrintable(windowsKeepingTheProgram().join(", ")));
+    QCOMPARE(QFileInfo::exists(file), answer == int(QDialogButtonBox::AcceptRole));
 }
 
 void TstKeepWorkClosing::messagesStandAboveThePalettes_data()

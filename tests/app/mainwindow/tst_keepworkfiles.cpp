@@ -161,6 +161,11 @@ void TstKeepWorkFiles::openedLessonHasNothingToUndo()
     BDocument *board = window.boardDocument();
     QCOMPARE(board->pageCount(), 2);
     QVERIFY(!board->canUndo());
+    // The menu offers no undo either.
+    const QList<QWidget *> undoButtons = window.findChildren<QWidget *>(QStringLiteral("_buttonUndo"));
+    QVERIFY(!undoButtons.isEmpty());
+    for (QWidget *button : undoButtons)
+        QVERIFY(!button->isEnabled());
     QVERIFY(!board->undo());
     QVERIFY(board->findObject(QStringLiteral("first")));
     QVERIFY(board->findObject(QStringLiteral("second")));
@@ -173,9 +178,13 @@ void TstKeepWorkFiles::openedLessonHasNothingToUndo()
     BoardFixture::drag(view->viewport(), view->mapFromScene(QPointF(100, 100)),
                        view->mapFromScene(QPointF(250, 180)), 12);
     QCOMPARE(board->page(0)->objects().size(), 2);
+    for (QWidget *button : undoButtons)
+        QVERIFY(button->isEnabled());
     QVERIFY(board->undo());
     QCOMPARE(board->page(0)->objects().size(), 1);
     QVERIFY(board->findObject(QStringLiteral("first")));
+    for (QWidget *button : undoButtons)
+        QVERIFY(!button->isEnabled());
     QVERIFY(!board->undo());
     QVERIFY(board->findObject(QStringLiteral("second")));
 }
@@ -492,6 +501,8 @@ void TstKeepWorkFiles::fileReadInPartIsNotSavedOverUnasked()
     QVERIFY2(channel.messages.first().contains(QStringLiteral("could be read only in part")),
              qPrintable(channel.messages.first()));
     QVERIFY(channel.messages.first().contains(QStringLiteral("line 1")));
+    QVERIFY(channel.messages.first().contains(QDir::toNativeSeparators(damaged)));
+    QVERIFY2(!channel.messages.first().contains(QStringLiteral("..")), qPrintable(channel.messages.first()));
 
     window.boardDocument()->currentPage()->addTextObject(QStringLiteral("added"), QStringLiteral("a1"));
     window.documentManager()->setModified(true);

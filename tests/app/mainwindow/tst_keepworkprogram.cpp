@@ -19,7 +19,8 @@ const QString restoreQuestion =
     QStringLiteral("MessageHub: question: A document to restore was found.\nDo you want to restore it?");
 const QString closeQuestion =
     QStringLiteral("MessageHub: question: The document has been modified. Do you want to save your changes?");
-// An autosave comes at most one minute after a change; the bound leaves room for a loaded machine.
+// An autosave comes at most one minute after a change; the bound leaves room for a loaded machine
+// (a plain wait for the condition: a failing QTRY would wait twice as long again).
 constexpr int autosaveWait = 150000;
 
 QString autoSaveFolder(const ProgramCase &run)
@@ -49,18 +50,6 @@ QStringList copyTempFolders(const ProgramCase &run)
             folders << own.filePath(copy);
     }
     return folders;
-}
-
-int countOfType(BDocument *document, int type)
-{
-    int count = 0;
-    for (BPage *page : document->pages()) {
-        for (BObject *object : page->objects()) {
-            if (object->objectType() == type)
-                ++count;
-        }
-    }
-    return count;
 }
 
 bool hasPage(BDocument *document, const QString &id)
@@ -123,9 +112,13 @@ void TstKeepWorkProgram::crashInDesktopModeLeavesTheLesson()
                    QStringLiteral("add_circle"), QStringLiteral("10x20_30x40"), QStringLiteral("--action"),
                    QStringLiteral("desktopMode")});
     const QString autosaved = autoSaveFolder(run) + QStringLiteral("~autosave-lesson.sorvel");
-    QTRY_VERIFY_WITH_TIMEOUT(run.log().contains(QStringLiteral("Executing action: desktopMode")) &&
-                                 run.log().contains(QStringLiteral("File %1 has been saved").arg(autosaved)),
-                             autosaveWait);
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     return run.log().contains(QStringLiteral("Executing action: desktopMode")) &&
+                            run.log().contains(QStringLiteral("File %1 has been saved").arg(autosaved));
+                 },
+                 autosaveWait),
+             "no autosave");
     // The crash: nothing runs after it.
     process->kill();
     ProgramCase::finish(process);
@@ -179,27 +172,34 @@ void TstKeepWorkProgram::terminationInDesktopModeAsks()
 void TstKeepWorkProgram::exitWithAMessageShownEnds_data()
 {
     QTest::addColumn<QStringList>("before");
-    QTest::newRow("on the board") << QStringList();
-    QTest::newRow("after desktop mode")
-        << QStringList{QStringLiteral("--action"), QStringLiteral("desktopMode")};
+    QTest::addColumn<bool>("exit");
+    QTest::newRow("Exit on the board") << QStringList() << true;
+    QTest::newRow("Exit after desktop mode")
+        << QStringList{QStringLiteral("--action"), QStringLiteral("desktopMode")} << true;
+    QTest::newRow("a termination signal") << QStringList() << false;
 }
 
 void TstKeepWorkProgram::exitWithAMessageShownEnds()
 {
     QFETCH(QStringList, before);
+    QFETCH(bool, exit);
     ProgramCase run;
     run.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     const QString broken = run.path(QStringLiteral("broken.sorvel"));
     QVERIFY(writeFile(broken, QByteArray(3000, 'x')));
-    QProcess *process =
-        run.start(before + QStringList{QStringLiteral("--action"), QStringLiteral("load"), broken,
-                                       QStringLiteral("--action"), QStringLiteral("quit")});
-    // Exit ends the program, even with the message about the file still shown.
+    QStringList arguments = before + QStringList{QStringLiteral("--action"), QStringLiteral("load"), broken};
+    if (exit)
+        arguments << QStringLiteral("--action") << QStringLiteral("quit");
+    QProcess *process = run.start(arguments);
+    if (!exit) {
+        QTRY_VERIFY_WITH_TIMEOUT(run.log().contains(QStringLiteral("No action left to execute")), 30000);
+        process->terminate();
+    }
+    // The program ends, even with the message about the file still shown.
     const bool ended = process->waitForFinished(30000);
     const QString log = run.log();
     QVERIFY2(log.contains(QStringLiteral("MessageHub: message:")), qPrintable(log));
-    QVERIFY(log.contains(QStringLiteral("Executing action: quit")));
-    QVERIFY2(ended, "the program kept running after Exit");
+    QVERIFY2(ended, "the program kept running after it was closed");
     const Result result = ProgramCase::finish(process);
     QCOMPARE(result.exitStatus, QProcess::NormalExit);
     QCOMPARE(result.exitCode, 0);
@@ -218,7 +218,9 @@ void TstKeepWorkProgram::twoCopiesAutosaveApart()
         run.start({QStringLiteral("--action"), QStringLiteral("add_square"), QStringLiteral("10x20_30x40")});
     run.waitForShownWindow(square, 2);
     const QString saved = QStringLiteral("File %1~autosave-").arg(autoSaveFolder(run));
-    QTRY_VERIFY_WITH_TIMEOUT(run.log().contains(saved) && run.logOfCopy(2).contains(saved), autosaveWait);
+    QVERIFY2(QTest::qWaitFor([&] { return run.log().contains(saved) && run.logOfCopy(2).contains(saved); },
+                             autosaveWait),
+             "not both copies autosaved");
     // Both are killed: each left its own work behind.
     circle->kill();
     square->kill();

@@ -1,6 +1,7 @@
 #include "windowfixture.h"
 
 #include "document/bdocument.h"
+#include "document/bobject.h"
 #include "document/bpage.h"
 #include "files/bdocumentmanager.h"
 #include "files/zip/bzipwriter.h"
@@ -117,4 +118,16 @@ bool writeDamagedLesson(const QString &path)
     const bool added = package.addDataEntry(QStringLiteral("pages.xml"), pages);
     package.close();
     return added && package.status() == BZipWriter::ZipNoError;
+}
+
+int countOfType(BDocument *document, int type)
+{
+    int count = 0;
+    for (BPage *page : document->pages()) {
+        for (BObject *object : page->objects()) {
+            if (object->objectType() == type)
+                ++count;
+        }
+    }
+    return count;
 }

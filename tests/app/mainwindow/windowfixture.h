@@ -33,6 +33,8 @@ public:
 
 // Gives the document the number of pages, each with one text object "text<page>".
 void fillPages(BDocument *document, int pages);
+// The number of objects of the type on all pages of the document.
+int countOfType(BDocument *document, int type);
 // The number of pages pdfinfo reports for the file, -1 when it cannot tell.
 int pdfPageCount(const QString &path);
 // Hands the next file dialog that shows to the action, which answers it.
