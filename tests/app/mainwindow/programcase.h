@@ -18,6 +18,7 @@ struct Result
     int exitCode = -1;
     QProcess::ExitStatus exitStatus = QProcess::CrashExit;
     QByteArray errors;
+    QByteArray output;
 };
 
 class ProgramCase
@@ -119,6 +120,7 @@ public:
         result.exitCode = process->exitCode();
         result.exitStatus = process->exitStatus();
         result.errors = process->readAllStandardError();
+        result.output = process->readAllStandardOutput();
         delete process;
         return result;
     }
