@@ -293,8 +293,10 @@ void TstTeacherForm::promotionWaitsForTheSave_data()
     QTest::addColumn<Tamsel::Role>("teacherRole");
     QTest::newRow("a saved document lets the student present")
         << "presentPushButton" << true << true << true << Tamsel::None;
-    QTest::newRow("declining the save lets the student present at once")
-        << "presentPushButton" << false << false << true << Tamsel::None;
+    QTest::newRow("cancelling the save cancels the presenting")
+        << "presentPushButton" << false << false << false << Tamsel::None;
+    QTest::newRow("cancelling the save cancels the collaboration")
+        << "collaboratePushButton" << false << false << false << Tamsel::None;
     QTest::newRow("a cancelled file dialog leaves the student watching")
         << "presentPushButton" << true << false << false << Tamsel::None;
     QTest::newRow("a collaboration goes on as a collaboration after the save")
@@ -328,7 +330,8 @@ void TstTeacherForm::promotionWaitsForTheSave()
              QStringLiteral("Do you want to save work before work of Student is shown?"));
     QCOMPARE(room.status("Bob"), Watching);
     channel.answerLast(save);
-    QCOMPARE(keptState.count(), 1);
+    // Cancelled, nothing is put aside: the board stays the teacher's.
+    QCOMPARE(keptState.count(), save ? 1 : 0);
     QCOMPARE(saveAsked.count(), save ? 1 : 0);
     if (saved)
         room.panel.continueStudentPresentAfterSave();
@@ -337,12 +340,11 @@ void TstTeacherForm::promotionWaitsForTheSave()
     if (promoted) {
         QVERIFY(!waitForText(room.student(1), order).isEmpty());
         QCOMPARE(room.status("Bob"), QStringLiteral("Presenting"));
-        // The student's own work replaces the board: the teacher's copy no longer counts as changed.
-        QVERIFY(!manager.isModified());
     } else {
         QCOMPARE(room.status("Bob"), Watching);
-        QVERIFY(manager.isModified());
     }
+    // Nothing here wrote the document, so nothing marks it saved: only a save does that.
+    QVERIFY(manager.isModified());
     QTRY_COMPARE_WITH_TIMEOUT(room.teacher.role(), teacherRole, 10000);
     // Nothing else went out before a marker vote, which reaches everybody after the orders.
     Vote marker;
