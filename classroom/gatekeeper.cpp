@@ -101,6 +101,13 @@ void GateKeeper::newTcpConnection()
     qDebug() << "hasPendingConnections?: " << m_tcpServer.hasPendingConnections();
     while (m_tcpServer.hasPendingConnections()) {
         QTcpSocket *socket = m_tcpServer.nextPendingConnection();
+        if (!admitConnection(PeerNetworkClient::plainAddress(socket->peerAddress()))) {
+            m_refusedLog.note(PeerNetworkClient::plainAddress(socket->peerAddress()).toString());
+            socket->abort();
+            socket->deleteLater();
+            countRefused();
+            continue;
+        }
         auto *client = new PeerNetworkClient(this);
         client->setSocket(socket);
         connectClient(client);
@@ -115,6 +122,60 @@ void GateKeeper::newTcpConnection()
     }
 }
 
+int GateKeeper::waitingConnections(const QHostAddress &address) const
+{
+    int count = 0;
+    for (const PeerNetworkClient *client : m_clients) {
+        if (client->id().isEmpty() && client->socket() && (address.isNull() || client->address() == address))
+            ++count;
+    }
+    return count;
+}
+
+bool GateKeeper::admitConnection(const QHostAddress &address)
+{
+    if (waitingConnections(address) >= MaximumWaitingPerAddress)
+        return false;
+    if (waitingConnections() < MaximumWaiting)
+        return true;
+    PeerNetworkClient *oldest = nullptr;
+    for (PeerNetworkClient *client : qAsConst(m_clients)) {
+        if (client->id().isEmpty() && client->socket() && !client->isIntroduced() &&
+            (!oldest || client->ageMs() > oldest->ageMs()))
+            oldest = client;
+    }
+    if (!oldest)
+        return false;
+    qDebug() << "GateKeeper: connection" << oldest->key() << "closed to make room; it did not say who it is";
+    m_clients.remove(m_clients.key(oldest));
+    discardClient(oldest);
+    countRefused();
+    return true;
+}
+
+void GateKeeper::refuseConnection(PeerNetworkClient *client)
+{
+    if (!client)
+        return;
+    const QString key = m_clients.key(client);
+    if (!key.isEmpty())
+        m_clients.remove(key);
+    discardClient(client);
+    countRefused();
+}
+
+void GateKeeper::countRefused()
+{
+    ++m_refusedConnections;
+    emit refusedConnectionsChanged(m_refusedConnections);
+}
+
+void GateKeeper::resetRefusedConnections()
+{
+    m_refusedConnections = 0;
+    emit refusedConnectionsChanged(0);
+}
+
 void GateKeeper::onAcceptError(QAbstractSocket::SocketError socError)
 {
     qDebug() << "GateKeeper server accept error:" << socError;
@@ -127,7 +188,8 @@ void GateKeeper::readDatagram(QByteArray datagram, QHostAddress sender, QTcpSock
     ClassroomBlock::Result result = ClassroomBlock::Result::Ok;
     const QByteArray text = ClassroomBlock::uncompress(datagram, limit, &result);
     if (result == ClassroomBlock::Result::TooLarge) {
-        qDebug() << "GateKeeper: frame from" << sender.toString() << "inflates past" << limit
+        qDebug() << "GateKeeper: a frame of" << datagram.size() << "bytes from" << sender.toString()
+                 << "inflates past" << ClassroomBlock::inflateLimit(datagram.size(), limit)
                  << "bytes, dropped";
         if (client)
             client->dropConnection();
@@ -141,9 +203,12 @@ void GateKeeper::onSocketDisconnected(QString id)
     const PeerData peer = peerData(id);
     if (peer.id().isEmpty()) {
         if (PeerNetworkClient *client = m_clients.value(id)) {
+            const bool neverLetIn = client->id().isEmpty();
             discardClient(client);
             m_clients.remove(id);
             qDebug() << "GateKeeper: removal of non Tamsel peer with id:" << id;
+            if (neverLetIn)
+                countRefused();
         } else {
             qDebug() << "GateKeeper: error socket disconnected, unable to find peer data for id:" << id;
         }

@@ -4,7 +4,6 @@
 #include "ui_notificationwidget.h"
 
 #include <QFontMetrics>
-#include <QMouseEvent>
 #include <QTimerEvent>
 
 namespace {
@@ -50,7 +49,10 @@ NotificationWidget::NotificationWidget(const QString &message, const QString &ti
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setWindowFlags(windowFlags() | Qt::Tool);
+    // Not a click target: a notice over the board must not swallow the strokes drawn there.
+    setWindowFlags(windowFlags() | Qt::Tool | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
 
     for (QLabel *label : {ui->labelTitle, ui->labelMessage}) {
@@ -76,10 +78,29 @@ void NotificationWidget::setIcon(const QPixmap &pixmap)
     ui->labelIcon->setPixmap(pixmap);
 }
 
+void NotificationWidget::setMessage(const QString &message)
+{
+    ui->labelMessage->setText(message);
+}
+
+QString NotificationWidget::message() const
+{
+    return ui->labelMessage->text();
+}
+
 void NotificationWidget::showWithTimeout(int milliseconds)
 {
     showNormal();
+    m_timeoutMs = milliseconds;
     m_timerId = startTimer(milliseconds, Qt::CoarseTimer);
+}
+
+void NotificationWidget::restartTimeout()
+{
+    if (m_timerId == -1)
+        return;
+    killTimer(m_timerId);
+    m_timerId = startTimer(m_timeoutMs, Qt::CoarseTimer);
 }
 
 void NotificationWidget::timerEvent(QTimerEvent *event)
@@ -88,12 +109,6 @@ void NotificationWidget::timerEvent(QTimerEvent *event)
         return;
     killTimer(m_timerId);
     m_timerId = -1;
-    close();
-}
-
-void NotificationWidget::mousePressEvent(QMouseEvent *event)
-{
-    QWidget::mousePressEvent(event);
     close();
 }
 

@@ -85,7 +85,8 @@ void TstTeacherForm::joinedStudentsAppearWithTheirNames()
     QVERIFY(room.row("Ann")->isSelected());
     QCOMPARE(room.panel.studentTree()->currentItem(), room.row("Ann"));
     QVERIFY(!room.row("Bob")->isSelected());
-    QVERIFY(noticeTexts().contains(QStringLiteral("Student <b>Bob</b> joined")));
+    // Three joins close together are one notice.
+    QCOMPARE(noticeTexts(), QStringList{QStringLiteral("3 students joined")});
 }
 
 void TstTeacherForm::marks_data()
