@@ -134,21 +134,30 @@ int GateKeeper::waitingConnections(const QHostAddress &address) const
 
 bool GateKeeper::admitConnection(const QHostAddress &address)
 {
-    if (waitingConnections(address) >= MaximumWaitingPerAddress)
+    const int fromAddress = waitingConnections(address);
+    if (fromAddress >= MaximumWaitingPerAddress)
         return false;
     if (waitingConnections() < MaximumWaiting)
         return true;
-    PeerNetworkClient *oldest = nullptr;
+    // Room is made first by a connection that did not even say who it is, then by one of the
+    // address that holds the most, as long as that is more than the newcomer's address holds.
+    PeerNetworkClient *chosen = nullptr;
+    int chosenHolds = 0;
     for (PeerNetworkClient *client : qAsConst(m_clients)) {
-        if (client->id().isEmpty() && client->socket() && !client->isIntroduced() &&
-            (!oldest || client->ageMs() > oldest->ageMs()))
-            oldest = client;
+        if (!client->id().isEmpty() || !client->socket())
+            continue;
+        const int holds = client->isIntroduced() ? waitingConnections(client->address()) : MaximumWaiting + 1;
+        if (!chosen || holds > chosenHolds || (holds == chosenHolds && client->ageMs() > chosen->ageMs())) {
+            chosen = client;
+            chosenHolds = holds;
+        }
     }
-    if (!oldest)
+    if (!chosen || chosenHolds <= fromAddress + 1)
         return false;
-    qDebug() << "GateKeeper: connection" << oldest->key() << "closed to make room; it did not say who it is";
-    m_clients.remove(m_clients.key(oldest));
-    discardClient(oldest);
+    qDebug() << "GateKeeper: connection" << chosen->key() << "closed to make room for one from"
+             << address.toString();
+    m_clients.remove(m_clients.key(chosen));
+    discardClient(chosen);
     countRefused();
     return true;
 }

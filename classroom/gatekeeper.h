@@ -31,9 +31,9 @@ public:
     // Largest datagram text: a heartbeat is a few hundred bytes.
     static constexpr int MaximumDatagramText = 64 * 1024;
     // Connections not identified yet (silent, still sending their introduction, or waiting for
-    // its answer), from one address and in all. When the total is reached, the one waiting
-    // longest that has not even brought its introduction makes room, so that students who say
-    // who they are keep getting in while others only hold connections open.
+    // its answer), from one address and in all. When the total is reached, one that has not
+    // brought its introduction, or else one of the address holding the most, makes room, so
+    // that students keep getting in while others only hold connections open.
     static constexpr int MaximumWaitingPerAddress = 16;
     static constexpr int MaximumWaiting = 128;
 

@@ -131,6 +131,17 @@ void JoinGuard::recordOutcome(const QString &address, bool failed, qint64 nowMs)
     entry.readyAt = nowMs + addressDelayMs(key, nowMs);
 }
 
+void JoinGuard::cancel(quint64 ticket)
+{
+    for (int i = 0; i < m_queue.size(); ++i) {
+        if (m_queue.at(i).ticket != ticket)
+            continue;
+        --m_addresses[m_queue.at(i).address].waiting;
+        m_queue.removeAt(i);
+        return;
+    }
+}
+
 qint64 JoinGuard::msUntilNext(qint64 nowMs) const
 {
     qint64 soonest = -1;

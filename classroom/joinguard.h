@@ -45,6 +45,8 @@ public:
     // must be recorded before the next is taken.
     Attempt takeDue(qint64 nowMs);
     void recordOutcome(const QString &address, bool failed, qint64 nowMs);
+    // Takes a waiting attempt out unanswered (its connection ended): it holds no place any more.
+    void cancel(quint64 ticket);
     // Time until the next answer is due; -1 when nothing waits.
     qint64 msUntilNext(qint64 nowMs) const;
     int waiting() const { return m_queue.size(); }

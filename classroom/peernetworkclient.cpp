@@ -136,6 +136,9 @@ void PeerNetworkClient::readTcp()
         qDebug() << "Received TCP data, but could not read the socket";
         return;
     }
+    // Data announced before the socket was closed here is of no use any more.
+    if (!m_socket->isOpen())
+        return;
     const QByteArray input = m_socket->readAll();
     if (m_dropped)
         return;

@@ -24,6 +24,7 @@ public:
     static constexpr int FullUpdateDelayMs = 200;
 
     explicit Teacher(const QString &version, QObject *parent = nullptr);
+    ~Teacher() override;
 
     void parseXmlAction(const XmlProperties &properties) override;
     void parseXmlVote(QXmlStreamReader &reader, const QXmlStreamAttributes &attributes,

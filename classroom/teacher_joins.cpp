@@ -8,6 +8,14 @@
 
 #include <QDebug>
 
+Teacher::~Teacher()
+{
+    // The connections go after the joins' table: their end must not reach it any more.
+    const QList<PeerNetworkClient *> clients = gateKeeper().findChildren<PeerNetworkClient *>();
+    for (PeerNetworkClient *client : clients)
+        client->disconnect(this);
+}
+
 void Teacher::setJoinClock(std::function<qint64()> clock)
 {
     m_joinClock = std::move(clock);
@@ -52,6 +60,15 @@ void Teacher::onClassJoinRequest(const PeerData &request, QTcpSocket *socket, co
         return;
     }
     m_waitingJoins.insert(ticket, WaitingJoin{request, client, address});
+    // A join whose connection ends unanswered gives up its place: nobody hears its answer.
+    if (client) {
+        connect(client, &QObject::destroyed, this, [this, ticket] {
+            if (m_waitingJoins.remove(ticket) == 0)
+                return;
+            m_joinGuard.cancel(ticket);
+            scheduleJoinAnswers();
+        });
+    }
     answerWaitingJoins();
 }
 
@@ -61,7 +78,7 @@ void Teacher::answerWaitingJoins()
     for (JoinGuard::Attempt attempt = m_joinGuard.takeDue(now); attempt.ticket != 0;
          attempt = m_joinGuard.takeDue(now)) {
         const WaitingJoin join = m_waitingJoins.take(attempt.ticket);
-        // A guess counts even when its connection went before the answer.
+        // A guess counts even when its connection is just going.
         m_joinGuard.recordOutcome(attempt.address, isGuess(join.request), now);
         answerJoin(join);
     }
