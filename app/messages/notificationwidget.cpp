@@ -38,11 +38,6 @@ NotificationWidget::NotificationWidget(const QString &message, const QString &ti
     ui->setupUi(this);
     const double scale = Settings::instance()->uiScale();
 
-    const QString shownTitle = title.isEmpty() ? tr("Information") : title;
-    // The label is not laid out yet: its width is that of a new child widget.
-    const int titleWidth = int(ui->labelTitle->width() * scale);
-    ui->labelTitle->setText(
-        QFontMetrics(ui->labelTitle->font()).elidedText(shownTitle, Qt::ElideRight, titleWidth));
     ui->labelMessage->setText(message);
 
     setAttribute(Qt::WA_DeleteOnClose);
@@ -66,6 +61,16 @@ NotificationWidget::NotificationWidget(const QString &message, const QString &ti
     scaleSizes(ui->labelIcon, scale);
     scaleFont(ui->labelMessage, scale);
     scaleFont(ui->labelTitle, scale);
+
+    // Laid out at its own size, the title has the width it gets on screen: shortened to that
+    // and no shorter.
+    const QString shownTitle = title.isEmpty() ? tr("Information") : title;
+    ensurePolished();
+    layout()->activate();
+    ui->contentWidget->layout()->activate();
+    ui->labelTitle->setText(
+        QFontMetrics(ui->labelTitle->font())
+            .elidedText(shownTitle, Qt::ElideRight, ui->labelTitle->contentsRect().width()));
 }
 
 NotificationWidget::~NotificationWidget()

@@ -230,9 +230,22 @@ void TstClassPassword::waitingAttemptsAreBounded()
     // Attempts that cannot be answered yet: the address failed enough to wait.
     for (int i = 0; i < 6; ++i)
         guard.recordOutcome(QStringLiteral("10.0.0.7"), true, 0);
+    QList<quint64> tickets;
     for (int i = 0; i < JoinGuard::MaximumWaitingPerAddress; ++i)
-        QVERIFY(guard.enqueue(QStringLiteral("10.0.0.7"), 0) != 0);
+        tickets.append(guard.enqueue(QStringLiteral("10.0.0.7"), 0));
+    QVERIFY(!tickets.contains(0));
     QCOMPARE(guard.enqueue(QStringLiteral("10.0.0.7"), 0), quint64(0));
+    // An attempt whose connection ended gives up its place and is never answered.
+    guard.cancel(tickets.first());
+    QCOMPARE(guard.waiting(), JoinGuard::MaximumWaitingPerAddress - 1);
+    const quint64 next = guard.enqueue(QStringLiteral("10.0.0.7"), 0);
+    QVERIFY(next != 0);
+    QCOMPARE(guard.takeDue(JoinGuard::ForgetAfterMs / 2).ticket, tickets.at(1));
+    guard.recordOutcome(QStringLiteral("10.0.0.7"), true, JoinGuard::ForgetAfterMs / 2);
+    for (int i = 0; i < JoinGuard::MaximumWaitingPerAddress - 1; ++i)
+        guard.cancel(i + 2 < tickets.size() ? tickets.at(i + 2) : next);
+    QCOMPARE(guard.waiting(), 0);
+    QCOMPARE(guard.msUntilNext(0), qint64(-1));
     int accepted = guard.waiting();
     for (int i = 0; accepted < JoinGuard::MaximumWaiting; ++i, ++accepted) {
         const QString address = QStringLiteral("10.2.%1.%2").arg(i / 8 / 250).arg(i / 8 % 250);

@@ -9,6 +9,7 @@
 #include "classroomnetwork.h"
 #include "fakestudents.h"
 #include "isolatedfolders.h"
+#include "passwordguessers.h"
 #include "testpeer.h"
 
 #include "app/settings/logger.h"
@@ -183,79 +184,14 @@ void TstClassroomFlood::guessingOverManyConnectionsTakesMoreThanASchoolDay()
     // Eight computers with eight connections each try four-digit passwords in turn; the last
     // one tried is right.
     const int guesses = 300;
-    const int computers = 8;
-    const int connections = 64;
-    const int steady = 100;
     Classroom room(QStringLiteral("%1").arg(guesses - 1, 4, 10, QLatin1Char('0')));
-    struct Guesser
-    {
-        std::unique_ptr<FakePeer> peer;
-        int guess = -1;
-    };
-    std::vector<Guesser> open(connections);
-    int sent = 0;
-    int answered = 0;
-    auto start = [&](Guesser &slot) {
-        slot.peer = std::make_unique<FakePeer>();
-        slot.guess = sent;
-        const QString password = QStringLiteral("%1").arg(sent, 4, 10, QLatin1Char('0'));
-        if (!slot.peer->connectFrom(computer(1 + sent % computers), QHostAddress(QHostAddress::LocalHost),
-                                    Settings::instance()->tcpPort()))
-            return false;
-        slot.peer->sendText(joinText(QStringLiteral("g%1").arg(sent), password, room.teacher.id()));
-        ++sent;
-        // The class accepts its connections as they come.
-        QCoreApplication::processEvents();
-        return true;
-    };
-    for (Guesser &slot : open)
-        QVERIFY(start(slot));
-    auto answersWaiting = [&] {
-        int count = 0;
-        for (const Guesser &slot : open)
-            count += slot.peer && !slot.peer->texts().isEmpty() ? 1 : 0;
-        return count;
-    };
-    qint64 steadyFrom = -1;
-    qint64 rightAt = -1;
-    while (answered < guesses) {
-        // Every guess sent is either waiting for its answer or has heard it.
-        QVERIFY2(
-            QTest::qWaitFor([&] { return room.teacher.waitingJoins() + answered + answersWaiting() == sent; },
-                            20000),
-            qPrintable(QStringLiteral("%1 waiting, %2 answered of %3 sent")
-                           .arg(room.teacher.waitingJoins())
-                           .arg(answered + answersWaiting())
-                           .arg(sent)));
-        if (answersWaiting() == 0) {
-            const qint64 wait = room.teacher.msUntilNextJoinAnswer();
-            QVERIFY(wait >= 0);
-            room.now += wait;
-            room.teacher.answerWaitingJoins();
-            continue;
-        }
-        for (Guesser &slot : open) {
-            if (!slot.peer || slot.peer->texts().isEmpty())
-                continue;
-            const QByteArray answer = slot.peer->texts().first();
-            if (answer.contains("action=\"acknowledged\"")) {
-                QCOMPARE(slot.guess, guesses - 1);
-                rightAt = room.now;
-            } else {
-                QVERIFY2(answer.contains("does not match"), answer.constData());
-            }
-            if (++answered == steady)
-                steadyFrom = room.now;
-            slot.peer.reset();
-            if (sent < guesses)
-                QVERIFY(start(slot));
-        }
-    }
-    QVERIFY(rightAt >= 0);
-    const qint64 perGuess = (room.now - steadyFrom) / (guesses - steady);
-    const qint64 wholeSpace = perGuess * 10000;
+    const GuessingRun run = guessPasswords(room.teacher, room.now, guesses, 8, 64);
+    QVERIFY2(run.error.isEmpty(), qPrintable(run.error));
+    QCOMPARE(run.answered, guesses);
+    QVERIFY(run.rightAtMs >= 0);
+    const qint64 wholeSpace = run.msPerGuess * 10000;
     qInfo("one guess per %lld ms of the class's clock: the 10,000 four-digit passwords take %.1f hours",
-          perGuess, double(wholeSpace) / 3600000.0);
+          run.msPerGuess, double(wholeSpace) / 3600000.0);
     QVERIFY2(wholeSpace > SchoolDayMs, qPrintable(QString::number(wholeSpace)));
 }
 

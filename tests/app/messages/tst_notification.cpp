@@ -49,6 +49,8 @@ private slots:
     void kindChoosesTheIcon();
     void infoMessageIsTitledInformation();
     void longTitleIsElidedMessageWraps();
+    void titleThatFitsIsShownWhole_data();
+    void titleThatFitsIsShownWhole();
     void popupsStackAtTheRightEdge();
     void fullColumnOpensOneToTheLeft();
     void endingPopupMakesRoomForTheOnesBelow();
@@ -134,6 +136,32 @@ void TstNotification::longTitleIsElidedMessageWraps()
 
     service()->notify(1, QStringLiteral("Short"), message);
     QCOMPARE(label(service()->popups().at(1), "labelTitle")->text(), QStringLiteral("Short"));
+}
+
+void TstNotification::titleThatFitsIsShownWhole_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<double>("uiScale");
+    QTest::newRow("in the program's own font size") << 16 << 1.0;
+    QTest::newRow("in the program's font on a scaled screen") << 16 << 1.5;
+    QTest::newRow("in a small font") << 9 << 1.0;
+}
+
+void TstNotification::titleThatFitsIsShownWhole()
+{
+    QFETCH(int, pointSize);
+    QFETCH(double, uiScale);
+    const QFont before = QApplication::font();
+    QFont font = before;
+    font.setPointSize(pointSize);
+    QApplication::setFont(font);
+    Settings::instance()->setUiScale(uiScale);
+    service()->infoMessage(QStringLiteral("3 students joined"));
+    service()->errorNotification(QStringLiteral("Network error"), QStringLiteral("Connection lost."));
+    QApplication::setFont(before);
+    Settings::instance()->setUiScale(1.0);
+    QCOMPARE(label(service()->popups().at(0), "labelTitle")->text(), QStringLiteral("Information"));
+    QCOMPARE(label(service()->popups().at(1), "labelTitle")->text(), QStringLiteral("Network error"));
 }
 
 void TstNotification::popupsStackAtTheRightEdge()
