@@ -198,14 +198,7 @@ void TstClassroomProgram::studentFollowsTheTeachersStrokeAndUndo()
     QVERIFY(teacher.pickButton(buttons, select + 3));
     // The pen panel slides in and takes the focus when it stops; a stroke drawn before then
     // would leave the keys that follow with the panel, not the board.
-    QImage last;
-    QVERIFY2(teacher.waitForShot(
-                 [&](const QImage &now) {
-                     const bool still = now != beforePens && now == last;
-                     last = now;
-                     return still;
-                 },
-                 30000, QStringLiteral("pens")),
+    QVERIFY2(teacher.waitUntilStill(beforePens, 30000, QStringLiteral("pens")),
              "the pen panel never came to rest");
     QVERIFY(teacher.drag(DragFrom, DragTo));
     const QRegularExpression recorded(QStringLiteral("Undo point created for objects:\\s+\"?([0-9a-f]{6})"));

@@ -406,7 +406,11 @@ void TstTeacherProgram::joinBurstDuringPenDragsLosesNoStroke()
     QVERIFY(buttons.size() >= 12);
     const int select = ProgramDriver::checkedButton(teacher.screenShot(), buttons);
     QVERIFY(select >= 0);
+    const QImage beforePens = teacher.screenShot(QStringLiteral("before-pens"));
     QVERIFY(teacher.pickButton(buttons, select + 3));
+    // The pen panel slides in and takes the focus when it stops: the strokes come after.
+    QVERIFY2(teacher.waitUntilStill(beforePens, 30000, QStringLiteral("pens")),
+             "the pen panel never came to rest");
     const QRegularExpression recorded(QStringLiteral("Undo point created for objects:\\s+\"?([0-9a-f]{6})"));
     const auto strokes = [&] {
         QStringList ids;

@@ -311,6 +311,18 @@ bool ProgramDriver::waitForShot(const std::function<bool(const QImage &)> &test,
     return false;
 }
 
+bool ProgramDriver::waitUntilStill(const QImage &before, int timeoutMs, const QString &name)
+{
+    QImage last;
+    return waitForShot(
+        [&](const QImage &now) {
+            const bool still = now != before && now == last;
+            last = now;
+            return still;
+        },
+        timeoutMs, name);
+}
+
 QList<QRect> ProgramDriver::waitForBottomMenu(int atLeast, int timeoutMs)
 {
     QElapsedTimer clock;

@@ -61,6 +61,10 @@ public:
     // long on a loaded machine, so the bound is on the clock, not on a count of tries).
     bool waitForShot(const std::function<bool(const QImage &)> &test, int timeoutMs = 20000,
                      const QString &name = QStringLiteral("shot"));
+    // Waits until the screen differs from the shot given and two shots in a row are the same: a
+    // panel that slides in has come to rest.
+    bool waitUntilStill(const QImage &before, int timeoutMs = 30000,
+                        const QString &name = QStringLiteral("still"));
     // Waits until the strip shows at least the given number of buttons.
     QList<QRect> waitForBottomMenu(int atLeast, int timeoutMs = 30000);
     // Clicks a button of that strip and waits until the strip shows it checked.
