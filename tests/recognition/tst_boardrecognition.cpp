@@ -16,6 +16,7 @@
 #include "document/btext.h"
 
 #include <QGraphicsItem>
+#include <QPointer>
 #include <QTest>
 #include <QUndoStack>
 
@@ -65,7 +66,7 @@ private slots:
 
     void aShapePenStrokeBecomesItsShape_data();
     void aShapePenStrokeBecomesItsShape();
-    void aTapOfTheShapePenIsNotIdentified();
+    void aStrokeWithoutExtentIsNotIdentified();
     void selectedHandwritingBecomesText();
     void handwritingThatCannotBeReadLeavesAMessage_data();
     void handwritingThatCannotBeReadLeavesAMessage();
@@ -170,12 +171,22 @@ void TstBoardRecognition::aShapePenStrokeBecomesItsShape()
     QVERIFY(board->page()->objects().isEmpty());
 }
 
-void TstBoardRecognition::aTapOfTheShapePenIsNotIdentified()
+// A stroke whose box rounds to nothing (a pen put down and lifted in place) has no shape; the
+// stroke still goes.
+void TstBoardRecognition::aStrokeWithoutExtentIsNotIdentified()
 {
-    drawWithShapePen({QPoint(200, 200)});
-    QTRY_COMPARE_WITH_TIMEOUT(messages, QStringList{QStringLiteral("Can not identify.")}, 10000);
+    auto *stroke = new BPath(T::T_SHAPE_FREE);
+    QPainterPath path(QPointF(200.2, 200.2));
+    path.lineTo(200.4, 200.3);
+    stroke->setPath(path, false);
+    board->page()->addItem(stroke->graphicsItem());
+    QPointer<BPath> watched(stroke);
+    board->controller->doShapeDetection(path, 500, stroke);
+    QCOMPARE(messages, QStringList{QStringLiteral("Can not identify.")});
     QVERIFY(board->page()->objects().isEmpty());
+    QVERIFY(!stroke->graphicsItem()->scene());
     QCOMPARE(board->commandCount(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(watched.isNull(), 10000);
 }
 
 void TstBoardRecognition::selectedHandwritingBecomesText()
@@ -203,11 +214,13 @@ void TstBoardRecognition::handwritingThatCannotBeReadLeavesAMessage_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<bool>("withStrokes");
     QTest::addColumn<QString>("message");
+    // The board keeps one reader: the row without strokes comes first, while the reader's last
+    // request succeeded.
+    QTest::newRow("a selection without strokes") << QString() << false << "Text not recognized.";
     QTest::newRow("a language that is not installed")
         << "fra" << true
         << "Recognition error. Error: unable to find recognizer. Recognition for current language not "
            "installed.";
-    QTest::newRow("a selection without strokes") << QString() << false << "Text not recognized.";
 }
 
 void TstBoardRecognition::handwritingThatCannotBeReadLeavesAMessage()
