@@ -2,17 +2,44 @@
 
 #include <algorithm>
 
-InkMask::InkMask(const QImage &image) : m_width(image.width()), m_height(image.height())
+InkMask::InkMask(const QImage &image)
+    : m_width(image.width()), m_height(image.height()), m_image(image), m_bytes(image.depth() / 8)
 {
-    if (image.isNull())
+    if (image.isNull() || m_width <= 0 || m_height <= 0 || m_bytes <= 0) {
+        m_width = m_height = 0;
         return;
-    m_ink.resize(size_t(m_width) * size_t(m_height));
-    const int bytes = image.depth() / 8;
+    }
+    // Built for every template of every stroke: left uninitialised but for its first row and
+    // column, and counted with the pixel size known to the compiler.
+    m_counts.reset(new uint32_t[size_t(m_width + 1) * size_t(m_height + 1)]);
+    switch (m_bytes) {
+    case 3:
+        count<3>();
+        break;
+    case 4:
+        count<4>();
+        break;
+    default:
+        count<0>();
+        break;
+    }
+}
+
+template <int Bytes> void InkMask::count()
+{
+    const int bytes = Bytes > 0 ? Bytes : m_bytes;
+    const size_t stride = size_t(m_width + 1);
+    std::fill(m_counts.get(), m_counts.get() + stride, 0u);
     for (int y = 0; y < m_height; ++y) {
-        const uchar *line = image.constScanLine(y);
-        // Ink is black: its first colour byte is 0, whatever the picture's format.
-        for (int x = 0; x < m_width; ++x)
-            m_ink[size_t(y) * size_t(m_width) + size_t(x)] = line[x * bytes] == 0;
+        const uchar *line = m_image.constScanLine(y);
+        const uint32_t *above = m_counts.get() + size_t(y) * stride;
+        uint32_t *here = m_counts.get() + size_t(y + 1) * stride;
+        here[0] = 0;
+        uint32_t row = 0;
+        for (int x = 0; x < m_width; ++x) {
+            row += line[x * bytes] == 0;
+            here[x + 1] = above[x + 1] + row;
+        }
     }
 }
 
@@ -23,30 +50,29 @@ int InkMask::distance(int x, int y) const
     // The first column and row skip the test on the point itself: ring 1 finds it there.
     if (x > 0 && x < m_width && y > 0 && y < m_height && at(x, y))
         return 0;
-    for (int radius = 1; radius <= MaxRing; ++radius) {
-        if (ringHasInk(x, y, radius))
-            return radius;
+    if (!squareHasInk(x, y, MaxRing))
+        return OutOfReach;
+    // The squares grow with the radius: the first that holds ink is found by halving.
+    int low = 1, high = MaxRing;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (squareHasInk(x, y, middle))
+            high = middle;
+        else
+            low = middle + 1;
     }
-    return OutOfReach;
+    return low;
 }
 
-bool InkMask::ringHasInk(int x, int y, int radius) const
+bool InkMask::squareHasInk(int x, int y, int radius) const
 {
-    const auto clampX = [this](int px) { return std::clamp(px, 0, m_width - 1); };
-    const auto clampY = [this](int py) { return std::clamp(py, 0, m_height - 1); };
-    const int top = clampY(y - radius);
-    const int bottom = clampY(y + radius);
-    const int left = clampX(x - radius);
-    const int right = clampX(x + radius);
-    // Clamping every pixel of the ring gives the border of the clamped square: a ring that lies
-    // wholly outside the picture reads the nearest edge pixels.
-    for (int px = left; px <= right; ++px) {
-        if (at(px, top) || at(px, bottom))
-            return true;
-    }
-    for (int py = top; py <= bottom; ++py) {
-        if (at(left, py) || at(right, py))
-            return true;
-    }
-    return false;
+    // In 64 bits: the point may lie anywhere a path element rounds to.
+    const auto clampTo = [](qint64 v, int last) { return int(std::clamp<qint64>(v, 0, last)); };
+    const int left = clampTo(qint64(x) - radius, m_width - 1);
+    const int right = clampTo(qint64(x) + radius, m_width - 1);
+    const int top = clampTo(qint64(y) - radius, m_height - 1);
+    const int bottom = clampTo(qint64(y) + radius, m_height - 1);
+    const uint32_t inside = countAbove(right + 1, bottom + 1) - countAbove(left, bottom + 1) -
+                            countAbove(right + 1, top) + countAbove(left, top);
+    return inside != 0;
 }

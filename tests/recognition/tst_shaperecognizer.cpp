@@ -21,6 +21,27 @@ QImage whiteImage(int w, int h)
     return image;
 }
 
+// The ring search as it reads: every ring pixel, clamped into the picture, in turn.
+int ringSearch(const QImage &image, int x, int y)
+{
+    const auto ink = [&image](int px, int py) {
+        px = qBound(0, px, image.width() - 1);
+        py = qBound(0, py, image.height() - 1);
+        return qGray(image.pixel(px, py)) == 0;
+    };
+    if (x > 0 && x < image.width() && y > 0 && y < image.height() && ink(x, y))
+        return 0;
+    for (int i = 1; i <= 60; ++i) {
+        for (int dy = -i; dy <= i; ++dy) {
+            for (int dx = -i; dx <= i; ++dx) {
+                if (qMax(qAbs(dx), qAbs(dy)) == i && ink(x + dx, y + dy))
+                    return i;
+            }
+        }
+    }
+    return 120;
+}
+
 // One class whose template points and picture are given, to set the score exactly.
 class OneClass : public ShapeRecognizer
 {
@@ -51,6 +72,8 @@ private slots:
 
     void inkDistance_data();
     void inkDistance();
+    void inkDistanceIsTheRingSearchEverywhere_data();
+    void inkDistanceIsTheRingSearchEverywhere();
     void aScoreOfExactlyTheLimitIsNoShape_data();
     void aScoreOfExactlyTheLimitIsNoShape();
     void flowSymbolsAreMadeInTheGivenRectangle_data();
@@ -94,6 +117,45 @@ void TstShapeRecognizer::inkDistance()
     QImage image = whiteImage(100, 100);
     image.setPixelColor(ink, Qt::black);
     QCOMPARE(ShapeRecognizer::inkDistance(image, point.x(), point.y()), distance);
+}
+
+void TstShapeRecognizer::inkDistanceIsTheRingSearchEverywhere_data()
+{
+    QTest::addColumn<int>("inkPixels");
+    QTest::newRow("a picture without ink") << 0;
+    QTest::newRow("one ink pixel") << 1;
+    QTest::newRow("a few ink pixels") << 4;
+    QTest::newRow("many ink pixels") << 60;
+}
+
+// Points inside, on the edges and far outside a small picture with ink scattered by a fixed seed.
+void TstShapeRecognizer::inkDistanceIsTheRingSearchEverywhere()
+{
+    QFETCH(int, inkPixels);
+    QImage image = whiteImage(41, 29);
+    unsigned seed = 12345;
+    for (int i = 0; i < inkPixels; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        image.setPixelColor(int((seed >> 8) % 41), int((seed >> 20) % 29), Qt::black);
+    }
+    // Every fifth point from far outside to far outside, and the edges themselves.
+    QVector<int> xs{-1, 0, 1, 39, 40, 41, 42}, ys{-1, 0, 1, 27, 28, 29, 30};
+    for (int v = -75; v <= 115; v += 5)
+        xs << v;
+    for (int v = -75; v <= 105; v += 5)
+        ys << v;
+    for (const int y : qAsConst(ys)) {
+        for (const int x : qAsConst(xs)) {
+            const int expected = ringSearch(image, x, y);
+            const int found = ShapeRecognizer::inkDistance(image, x, y);
+            if (found != expected)
+                QFAIL(qPrintable(QStringLiteral("at (%1, %2): %3, the ring search %4")
+                                     .arg(x)
+                                     .arg(y)
+                                     .arg(found)
+                                     .arg(expected)));
+        }
+    }
 }
 
 void TstShapeRecognizer::aScoreOfExactlyTheLimitIsNoShape_data()
