@@ -30,9 +30,9 @@ const FunctionKey functionKeys[] = {
     {2, 1, "arccotButton", "arccot", &FormulaBlockMode1::addArccot},
     {2, 2, "logButton", "log", &FormulaBlockMode1::addLog},
     {2, 3, "lnButton", "ln", &FormulaBlockMode1::addLn},
-    // The powers x^u and a^x, their exponents raised.
-    {3, 0, "powxuButton", "x<sup>u</sup>", &FormulaBlockMode1::addXu},
-    {3, 1, "powaxButton", "a<sup>x</sup>", &FormulaBlockMode1::addAx},
+    // The powers x^u and a^x, their exponents raised: plain text, which the key measures.
+    {3, 0, "powxuButton", "x\u1D58", &FormulaBlockMode1::addXu},
+    {3, 1, "powaxButton", "a\u02E3", &FormulaBlockMode1::addAx},
 };
 
 void styleKey(CustomWidget *key)

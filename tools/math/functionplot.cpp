@@ -220,7 +220,11 @@ void FunctionPlot::updateUiScale()
     Settings *settings = Settings::instance();
     const bool fromSettings = sender() == settings;
     const double factor = fromSettings ? settings->scaleRatio() : settings->uiScale();
+    // Outside a layout a scaled slider shrinks to its size hint: it keeps its own length.
+    const QSize sliderSize = m_slider->size();
     scaleWidgetTree(m_slider, factor);
+    m_slider->resize(qMax(m_slider->width(), int(sliderSize.width() * factor)),
+                     int(sliderSize.height() * factor));
     for (CustomWidget *button : qAsConst(m_buttons))
         scaleWidgetTree(button, factor);
     CustomWidget *pen = button(QStringLiteral("penButton"));

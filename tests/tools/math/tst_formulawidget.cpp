@@ -34,6 +34,7 @@ private slots:
     void applyingNothingEmitsNothing();
     void openingTwiceStartsEmptyInFunctionMode();
     void modeSwitchFlipsTheBlocks();
+    void functionKeysKeepTheirSize();
     void backspaceSitsAtTheDisplaysRightEnd();
 
 private:
@@ -295,6 +296,27 @@ void TstFormulaWidget::modeSwitchFlipsTheBlocks()
     QVERIFY(!mode->isChecked());
     QVERIFY(m_keypad->functionBlock()->isVisible());
     QVERIFY(m_keypad->presetBlock()->isHidden());
+}
+
+// Every function key keeps its 70 px square, the handwriting key fills the rest of its row.
+void TstFormulaWidget::functionKeysKeepTheirSize()
+{
+    FormulaBlockMode1 *block = m_keypad->functionBlock();
+    QTRY_VERIFY(block->isVisible());
+    for (const char *name : {"sinButton", "cosButton", "tanButton", "cotButton", "secButton", "cscButton",
+                             "arcsinButton", "arccosButton", "arctanButton", "arccotButton", "logButton",
+                             "lnButton", "powxuButton", "powaxButton"}) {
+        CustomWidget *key = block->key(QLatin1String(name));
+        QVERIFY2(key, name);
+        QCOMPARE(key->size(), QSize(70, 70));
+    }
+    CustomWidget *xu = block->key(QStringLiteral("powxuButton"));
+    CustomWidget *ax = block->key(QStringLiteral("powaxButton"));
+    CustomWidget *reco = block->key(QStringLiteral("recoButton"));
+    QCOMPARE(reco->height(), 70);
+    QVERIFY(!xu->geometry().intersects(ax->geometry()));
+    QVERIFY(!ax->geometry().intersects(reco->geometry()));
+    QCOMPARE(reco->y(), xu->y());
 }
 
 void TstFormulaWidget::backspaceSitsAtTheDisplaysRightEnd()

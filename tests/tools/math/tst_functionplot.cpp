@@ -130,6 +130,7 @@ void TstFunctionPlot::toolBarSitsAtTheBottomCentre()
     QCOMPARE(bar->size(), QSize(594, 70));
     QCOMPARE(bar->pos(), QPoint((1100 - 594) / 2, 700 - 70));
     QCOMPARE(m_plot->scaleSlider()->geometry().topLeft(), QPoint(10, 20));
+    QCOMPARE(m_plot->scaleSlider()->height(), 261);
     for (const char *name : {"arrowButton", "penButton", "markerButton", "eraserButton", "clearButton",
                              "formulaButton", "screenshotButton", "closeButton"}) {
         CustomWidget *button = m_plot->button(QLatin1String(name));
@@ -299,9 +300,13 @@ void TstFunctionPlot::screenshotHoldsThePlotAreaOnly()
     QCOMPARE(taken.size(), m_plot->view()->size());
     const QImage picture = taken.toImage();
     // No tool bar at the bottom centre, no slider at the left: the plot's own background.
-    const QPoint barMiddle = m_plot->toolBar()->geometry().center();
-    QVERIFY(picture.pixelColor(barMiddle) != QColor(30, 32, 37));
-    QCOMPARE(picture.pixelColor(barMiddle), picture.pixelColor(barMiddle.x() + 200, barMiddle.y()));
+    // Points clear of the axes, the grid lines and the labels.
+    const QPoint underBar = m_plot->toolBar()->geometry().center() + QPoint(30, 0);
+    QVERIFY(m_plot->toolBar()->geometry().contains(underBar));
+    QVERIFY(picture.pixelColor(underBar) != QColor(30, 32, 37));
+    QCOMPARE(picture.pixelColor(underBar), picture.pixelColor(underBar.x() + 200, underBar.y()));
+    const QPoint underSlider = m_plot->scaleSlider()->geometry().center();
+    QCOMPARE(picture.pixelColor(underSlider), picture.pixelColor(underBar));
     // The red origin dot in the middle.
     const QColor origin = picture.pixelColor(550, 350);
     QVERIFY2(origin.red() > 200 && origin.green() < 60, qPrintable(origin.name()));
