@@ -211,8 +211,12 @@ void FunctionPlot::clearPlot()
 
 void FunctionPlot::formulaFailed()
 {
-    Notification::instance()->notify(Notification::Warning, tr("Function Plot"),
-                                     tr("This formula cannot be plotted: %1.").arg(m_view->lastError()));
+    // Short: a notice shows three lines.
+    QString reason = m_view->lastError();
+    if (!reason.isEmpty())
+        reason[0] = reason.at(0).toUpper();
+    Notification::instance()->notify(Notification::Warning, tr("Formula not plotted"),
+                                     reason + QLatin1Char('.'));
 }
 
 void FunctionPlot::updateUiScale()

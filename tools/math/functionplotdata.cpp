@@ -15,7 +15,7 @@ QString forUser(const QString &engineMessage)
     if (engineMessage.startsWith(QLatin1String("SyntaxError")) ||
         engineMessage.startsWith(QLatin1String("TypeError")))
         return QCoreApplication::translate("FunctionPlotData",
-                                           "check the brackets, and write a product with * (2*x, not 2x)");
+                                           "write a product with * (2*x) and close every bracket");
     return engineMessage;
 }
 

@@ -15,7 +15,6 @@
 #include "widgets/customwidget.h"
 
 #include <QGraphicsScene>
-#include <QLabel>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -346,11 +345,13 @@ void TstFunctionPlot::failingFormulaTellsTheTeacherWhy()
     m_plot->view()->createPlot(QStringLiteral("x;}while(1){"));
     QTRY_COMPARE(Notification::instance()->popups().size(), shown + 1);
     NotificationWidget *popup = Notification::instance()->popups().last();
-    QStringList texts;
-    for (QLabel *label : popup->findChildren<QLabel *>())
-        texts << label->text();
-    QVERIFY2(texts.join(QLatin1Char(' ')).contains(QLatin1String("cannot be plotted")),
-             qPrintable(texts.join(QLatin1Char('|'))));
+    // The reason, short enough for the notice's three lines.
+    QCOMPARE(popup->message(), QStringLiteral("\";\" is not part of a formula of x."));
+    m_plot->view()->createPlot(QStringLiteral("2x"));
+    QTRY_COMPARE(Notification::instance()->popups().size(), shown + 2);
+    const QString syntax = Notification::instance()->popups().last()->message();
+    QVERIFY2(syntax.startsWith(QLatin1String("Write a product with *")), qPrintable(syntax));
+    QVERIFY(syntax.size() <= 60);
     QVERIFY(m_plot->view()->plots().isEmpty());
 }
 
