@@ -71,14 +71,14 @@ QString refusal(const QString &script)
     if (script.isEmpty())
         return tr("the formula is empty");
     if (script.size() > MaximumLength)
-        return tr("the formula is longer than %1 characters").arg(MaximumLength);
+        return tr("the formula is too long");
     int i = 0;
     while (i < script.size()) {
         const QChar c = script.at(i);
         // A slash divides only what stands before it: anything else begins a comment or a regular
         // expression.
         if (c == QLatin1Char('/') && !dividesOperand(script, i))
-            return tr("\"/\" must stand between two numbers or brackets");
+            return tr("\"/\" needs a number on each side");
         if (c.isDigit() || QStringLiteral(".+-*/(),").contains(c)) {
             ++i;
             continue;

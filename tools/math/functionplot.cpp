@@ -211,7 +211,7 @@ void FunctionPlot::clearPlot()
 
 void FunctionPlot::formulaFailed()
 {
-    // Short: a notice shows three lines.
+    // Short: a notice shows two lines.
     QString reason = m_view->lastError();
     if (!reason.isEmpty())
         reason[0] = reason.at(0).toUpper();

@@ -14,8 +14,7 @@ QString forUser(const QString &engineMessage)
 {
     if (engineMessage.startsWith(QLatin1String("SyntaxError")) ||
         engineMessage.startsWith(QLatin1String("TypeError")))
-        return QCoreApplication::translate("FunctionPlotData",
-                                           "write a product with * (2*x) and close every bracket");
+        return QCoreApplication::translate("FunctionPlotData", "write 2*x, not 2x, and close brackets");
     return engineMessage;
 }
 

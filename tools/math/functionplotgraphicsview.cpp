@@ -85,7 +85,7 @@ void FunctionPlotGraphicsView::refuse(const QString &reason)
 void FunctionPlotGraphicsView::createPlot(QString func)
 {
     if (func.size() > FormulaScript::MaximumLength) {
-        refuse(tr("the formula is longer than %1 characters").arg(FormulaScript::MaximumLength));
+        refuse(tr("the formula is too long"));
         return;
     }
     const QString script = FormulaScript::rewrite(func);

@@ -345,13 +345,12 @@ void TstFunctionPlot::failingFormulaTellsTheTeacherWhy()
     m_plot->view()->createPlot(QStringLiteral("x;}while(1){"));
     QTRY_COMPARE(Notification::instance()->popups().size(), shown + 1);
     NotificationWidget *popup = Notification::instance()->popups().last();
-    // The reason, short enough for the notice's three lines.
+    // The reason, short enough for the notice's two lines.
     QCOMPARE(popup->message(), QStringLiteral("\";\" is not part of a formula of x."));
     m_plot->view()->createPlot(QStringLiteral("2x"));
     QTRY_COMPARE(Notification::instance()->popups().size(), shown + 2);
     const QString syntax = Notification::instance()->popups().last()->message();
-    QVERIFY2(syntax.startsWith(QLatin1String("Write a product with *")), qPrintable(syntax));
-    QVERIFY(syntax.size() <= 60);
+    QCOMPARE(syntax, QStringLiteral("Write 2*x, not 2x, and close brackets."));
     QVERIFY(m_plot->view()->plots().isEmpty());
 }
 
