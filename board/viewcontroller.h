@@ -279,6 +279,8 @@ public slots:
     void showScreenWrap();
     void showScreenshot();
     void showCalendar();
+    // The process-wide on-screen keyboard, as the keyboard mode offers it.
+    void showKeyboard();
     // A picture of the screen becomes a new image at the page origin, the only selected object.
     void addScreenshot(QImage image);
     // The geometry instruments (viewcontroller_instruments.cpp): each made at its first show, kept,

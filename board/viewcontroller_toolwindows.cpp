@@ -18,6 +18,7 @@ void ViewController::wireToolWindows()
     connect(tools, &ToolSelection::showScreenWrap, this, &ViewController::showScreenWrap);
     connect(tools, &ToolSelection::showScreenshot, this, &ViewController::showScreenshot);
     connect(tools, &ToolSelection::showCalendar, this, &ViewController::showCalendar);
+    connect(tools, &ToolSelection::showKeyboard, this, &ViewController::showKeyboard);
     connect(tools, &ToolSelection::addScreenshot, this, &ViewController::addScreenshot);
 }
 
@@ -76,6 +77,11 @@ void ViewController::showScreenshot()
 void ViewController::showCalendar()
 {
     openToolWindow(QStringLiteral("Calendar"));
+}
+
+void ViewController::showKeyboard()
+{
+    openToolWindow(QStringLiteral("Keyboard"));
 }
 
 void ViewController::addScreenshot(QImage image)

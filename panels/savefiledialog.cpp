@@ -1,5 +1,6 @@
 #include "panels/savefiledialog.h"
 
+#include "tools/keyboard/keyboard.h"
 #include "tools/notesmanager.h"
 
 #include <QCheckBox>
@@ -17,6 +18,7 @@ SaveFileDialog::SaveFileDialog(QWidget *parent) : QFileDialog(parent, tr("Save F
     setOption(QFileDialog::DontUseNativeDialog, true);
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     connect(this, &QFileDialog::filterSelected, this, &SaveFileDialog::setSuffixFromFilter);
+    Keyboard::instance()->addToMonitor(this, true);
 }
 
 // "Interactive White Board (*.sorvel)" gives "sorvel": the text from the first dot, less the
