@@ -1,6 +1,5 @@
 #include "panels/savefiledialog.h"
 
-#include "tools/keyboard/keyboard.h"
 #include "tools/notesmanager.h"
 
 #include <QCheckBox>
@@ -18,7 +17,6 @@ SaveFileDialog::SaveFileDialog(QWidget *parent) : QFileDialog(parent, tr("Save F
     setOption(QFileDialog::DontUseNativeDialog, true);
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     connect(this, &QFileDialog::filterSelected, this, &SaveFileDialog::setSuffixFromFilter);
-    Keyboard::instance()->addToMonitor(this, true);
 }
 
 // "Interactive White Board (*.sorvel)" gives "sorvel": the text from the first dot, less the

@@ -29,5 +29,7 @@ void KeyboardIcon::moveBeside(const QRect &field)
 void KeyboardIcon::showKeyboardIcon(QRect lineEditRect)
 {
     moveBeside(lineEditRect);
-    showWidget(false, true);
+    // Shown without the focus: taking it, the icon's window took the activation from the
+    // field's dialog, whose focus-out then hid the icon again.
+    showWidget(false, false);
 }
