@@ -284,6 +284,8 @@ public slots:
     void showScreenWrap();
     void showScreenshot();
     void showCalendar();
+    // The process-wide on-screen keyboard, as the keyboard mode offers it.
+    void showKeyboard();
     // A picture of the screen becomes a new image at the page origin, the only selected object.
     void addScreenshot(QImage image);
     // The function plotter over the whole main window; the graph it hands back lands on the page

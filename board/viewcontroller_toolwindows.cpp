@@ -19,6 +19,7 @@ void ViewController::wireToolWindows()
     connect(tools, &ToolSelection::showScreenWrap, this, &ViewController::showScreenWrap);
     connect(tools, &ToolSelection::showScreenshot, this, &ViewController::showScreenshot);
     connect(tools, &ToolSelection::showCalendar, this, &ViewController::showCalendar);
+    connect(tools, &ToolSelection::showKeyboard, this, &ViewController::showKeyboard);
     connect(tools, &ToolSelection::addScreenshot, this, &ViewController::addScreenshot);
     connect(tools, &ToolSelection::showFunctionPlot, this, &ViewController::showFunctionPlot);
 }
@@ -78,6 +79,11 @@ void ViewController::showScreenshot()
 void ViewController::showCalendar()
 {
     openToolWindow(QStringLiteral("Calendar"));
+}
+
+void ViewController::showKeyboard()
+{
+    openToolWindow(QStringLiteral("Keyboard"));
 }
 
 void ViewController::addScreenshot(QImage image)

@@ -1,6 +1,7 @@
 #include "resources/resourcebankdialog.h"
 
 #include "app/settings/settings.h"
+#include "tools/keyboard/keyboard.h"
 #include "widgets/customdialogheader.h"
 
 #include <QVBoxLayout>
@@ -21,6 +22,7 @@ ResourceBankDialog::ResourceBankDialog(QWidget *parent) : CustomWidget(parent)
     connect(Settings::instance(), &Settings::scaleUpdateRequest, this, &ResourceBankDialog::updateScale);
     updateScale();
     hide();
+    Keyboard::instance()->addToMonitor(this, false);
 }
 
 void ResourceBankDialog::updateScale()

@@ -2,6 +2,7 @@
 
 #include "app/settings/settings.h"
 #include "classroom/panels/networksettings.h"
+#include "tools/keyboard/keyboard.h"
 #include "widgets/customdialogheader.h"
 #include "widgets/widgetscaling.h"
 
@@ -38,6 +39,7 @@ ApplicationSettingsWidget::ApplicationSettingsWidget(QWidget *parent) : CustomWi
     updateScale();
     connect(Settings::instance(), &Settings::scaleUpdateRequest, this,
             &ApplicationSettingsWidget::updateScale);
+    Keyboard::instance()->addToMonitor(this, true);
 }
 
 void ApplicationSettingsWidget::buildForm()

@@ -190,6 +190,8 @@ public:
     // Behaviour.
     void setCloseOnCtrlW(bool on) { m_closeOnCtrlW = on; }
     void setPassMouseEvents(bool on) { m_passMouseEvents = on; }
+    // A widget that times its own long press turns the kit's off, so a long hold still clicks.
+    void setLongPressEnabled(bool on) { m_longPressEnabled = on; }
     void setMoveTarget(bool on, QWidget *target = nullptr);
     void setMaxMoveX(int x) { m_maxMoveX = x; }
     void setMaxMoveY(int y) { m_maxMoveY = y; }
@@ -293,6 +295,7 @@ private:
     void updateMouseTracking();
 
     bool m_passMouseEvents = false;
+    bool m_longPressEnabled = true;
     bool m_pressed = false;
     bool m_isMovable = false;
     bool m_moved = false;

@@ -73,6 +73,10 @@ void CustomWidget::setAnimationRects(const QRect &hideEnd, const QRect &showEnd)
 
 void CustomWidget::setVisible(bool visible)
 {
+    // Hidden during its slide in, the widget ends the slide where it was going: a slide left
+    // running would move it after a later show had placed it.
+    if (!visible && m_showAnimationRunning)
+        m_showGroup->setCurrentTime(m_showGroup->totalDuration());
     QWidget::setVisible(visible);
     emit visibleChanged(visible);
 }
@@ -93,6 +97,13 @@ void CustomWidget::showWidget(bool showLower, bool setFocus)
 {
     m_pressed = false;
     if (m_isAnimated) {
+        // A show asked for while the widget still slides away wins: it would be lost otherwise.
+        if (m_hideAnimationRunning) {
+            m_hideGroup->stop();
+            while (m_hideGroup->animationCount() > 0)
+                m_hideGroup->takeAnimation(0);
+            m_hideAnimationRunning = false;
+        }
         if (!isAnimationRunning())
             startShow(showLower);
         return;
@@ -272,7 +283,8 @@ void CustomWidget::mousePressEvent(QMouseEvent *event)
 {
     if (m_passMouseEvents)
         event->ignore();
-    m_longPressTimer.start();
+    if (m_longPressEnabled)
+        m_longPressTimer.start();
     emit pressed();
     m_pressed = true;
     if (hasPressedLook())

@@ -18,6 +18,7 @@
 #include "panels/tooldialogs/onetouchtool.h"
 #include "panels/tooldialogs/pulloutwidget.h"
 #include "settingsui/sessiontoolsdialog.h"
+#include "tools/keyboard/keyboard.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -52,6 +53,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     menuBar()->hide();
     statusBar()->hide();
     Notification::instance(this);
+    // Dialogs built from here on register their fields with it.
+    Keyboard::instance(this);
 
     settings->setMainWindow(this);
     if (QScreen *screen = settings->currentScreen())
@@ -192,6 +195,8 @@ void MainWindow::wireCommands()
     connect(settings, &Settings::modernMenuButtonsDescriptionChanged, this,
             &MainWindow::updatePullOutButtonsPos);
     connect(settings, &Settings::switchToAppMode, this, &MainWindow::showAppMode);
+    // A saved document puts the system's touch keyboard away.
+    connect(this, &MainWindow::documentSaved, Keyboard::instance(), &Keyboard::hideKeyboard);
     connect(settings, &Settings::switchToDesktopMode, this, &MainWindow::showDesktopMode);
     connect(settings, &Settings::switchToFullscreenMode, this, &MainWindow::showFullscreenMode);
     connect(m_view, &GraphicsView::sceneTransformChanged, this, &MainWindow::onSceneTransformChanged);

@@ -15,6 +15,7 @@
 #include "classroom/student.h"
 #include "classroom/teacher.h"
 #include "files/bdocumentmanager.h"
+#include "tools/keyboard/keyboard.h"
 
 #include <QCloseEvent>
 #include <QDebug>
@@ -48,6 +49,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // A message still shown would keep the program running without its window.
     if (m_messageHub)
         m_messageHub->close();
+    Keyboard::instance()->closeWidget();
     Notification::instance()->disable();
     Notification::instance()->removeAll();
     ViewController::instance()->deleteSplitScreen();

@@ -3,7 +3,7 @@
 #include "app/services/usermessage.h"
 #include "app/settings/multicastsettings.h"
 #include "app/settings/settings.h"
-#include "tools/keyboard.h"
+#include "tools/keyboard/keyboard.h"
 #include "widgets/customwidget.h"
 
 #include <QGroupBox>

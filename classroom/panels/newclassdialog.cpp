@@ -1,7 +1,7 @@
 #include "classroom/panels/newclassdialog.h"
 
 #include "app/settings/settings.h"
-#include "tools/keyboard.h"
+#include "tools/keyboard/keyboard.h"
 #include "widgets/customdialogheader.h"
 #include "widgets/customlineedit.h"
 #include "widgets/widgetscaling.h"

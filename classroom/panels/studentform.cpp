@@ -4,7 +4,7 @@
 #include "classroom/panels/newclassdialog.h"
 #include "classroom/panels/studentvotedialog.h"
 #include "classroom/student.h"
-#include "tools/keyboard.h"
+#include "tools/keyboard/keyboard.h"
 #include "widgets/customlineedit.h"
 #include "widgets/widgetscaling.h"
 

@@ -4,7 +4,7 @@
 #include "app/settings/settings.h"
 #include "classroom/panels/teachervotequestion.h"
 #include "classroom/teacher.h"
-#include "tools/keyboard.h"
+#include "tools/keyboard/keyboard.h"
 #include "widgets/customlineedit.h"
 #include "widgets/widgetscaling.h"
 

@@ -555,7 +555,7 @@ void ClassicMenu::clickedOthersItem()
     else if (name == QLatin1String("Full Screen Edit"))
         Settings::instance()->fulscreenMode();
     else if (name == QLatin1String("On-Screen Keyboard"))
-        emit tools->showKeyboard(); // the on-screen keyboard answers it once it exists
+        emit tools->showKeyboard();
     else if (name == QLatin1String("FileExchange"))
         emit tools->showFileExchange();
     else if (name == QLatin1String("ImageOcr"))

@@ -2,6 +2,7 @@
 
 #include "app/settings/networkproxyhandler.h"
 #include "app/settings/settings.h"
+#include "tools/keyboard/keyboard.h"
 #include "widgets/customdialogheader.h"
 
 #include <QFormLayout>
@@ -80,6 +81,7 @@ ProxyAuthDialog::ProxyAuthDialog(QWidget *parent) : QDialog(parent, Qt::Dialog |
     connect(m_ok, &QPushButton::clicked, this, &ProxyAuthDialog::ok);
     connect(m_cancel, &QPushButton::clicked, this, &ProxyAuthDialog::closeWindow);
     connect(m_header, &CustomDialogHeader::hideWidgetRequest, this, &ProxyAuthDialog::closeWindow);
+    Keyboard::instance()->addToMonitor(this, true);
 }
 
 void ProxyAuthDialog::ok()

@@ -1,7 +1,7 @@
 #include "panels/editing/edithyperlink.h"
 
 #include "app/settings/settings.h"
-#include "tools/keyboard.h"
+#include "tools/keyboard/keyboard.h"
 #include "widgets/customcheckbox.h"
 #include "widgets/customcombobox.h"
 #include "widgets/customdialogheader.h"

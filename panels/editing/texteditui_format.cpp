@@ -6,7 +6,7 @@
 #include "board/viewcontroller.h"
 #include "document/btext.h"
 #include "document/propertykeys.h"
-#include "tools/keyboard.h"
+#include "tools/keyboard/keyboard.h"
 #include "widgets/customcombobox.h"
 #include "widgets/customcomboboxlist.h"
 

@@ -7,7 +7,7 @@
 #include "document/bpage.h"
 #include "document/btext.h"
 #include "files/bdocumentmanager.h"
-#include "tools/keyboard.h"
+#include "tools/keyboard/keyboard.h"
 #include "widgets/customcheckbox.h"
 #include "widgets/customcomboboxlist.h"
 #include "widgets/customdialogheader.h"

@@ -7,7 +7,7 @@
 #include "classroom/panels/studentform.h"
 #include "classroom/panels/teacherform.h"
 #include "isolatedfolders.h"
-#include "tools/keyboard.h"
+#include "tools/keyboard/keyboard.h"
 #include "widgets/customlineedit.h"
 
 #include <QInputDialog>

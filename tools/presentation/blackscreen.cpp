@@ -1,7 +1,7 @@
 #include "tools/presentation/blackscreen.h"
 
 #include "app/settings/settings.h"
-#include "tools/keyboard.h"
+#include "tools/keyboard/keyboard.h"
 #include "tools/presentation/bscreen.h"
 #include "tools/presentation/screengrab.h"
 #include "widgets/customdialogheader.h"

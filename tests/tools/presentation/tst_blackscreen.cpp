@@ -3,7 +3,7 @@
 #include "isolatedfolders.h"
 
 #include "app/settings/settings.h"
-#include "tools/keyboard.h"
+#include "tools/keyboard/keyboard.h"
 #include "tools/presentation/blackscreen.h"
 #include "tools/presentation/bscreen.h"
 #include "widgets/customdialogheader.h"

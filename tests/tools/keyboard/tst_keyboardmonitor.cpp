@@ -2,14 +2,14 @@
 // added, removed and gone.
 #include "isolatedfolders.h"
 
-#include "tools/keyboard.h"
+#include "tools/keyboard/keyboard.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 
-class TstKeyboard : public QObject
+class TstKeyboardMonitor : public QObject
 {
     Q_OBJECT
 private slots:
@@ -18,15 +18,15 @@ private slots:
     void editableInputs();
     void dialogsAreAddedOnceAndRemoved();
     void closingForgetsEveryDialog();
-    void withoutATouchKeyboardNothingOpens();
+    void withoutATouchKeyboardTheProgramsOwnOpens();
 };
 
-void TstKeyboard::initTestCase()
+void TstKeyboardMonitor::initTestCase()
 {
     initProgramSettings();
 }
 
-void TstKeyboard::editableInputs_data()
+void TstKeyboardMonitor::editableInputs_data()
 {
     QTest::addColumn<bool>("readOnlyLine");
     QTest::addColumn<bool>("readOnlyText");
@@ -37,7 +37,7 @@ void TstKeyboard::editableInputs_data()
     QTest::newRow("nothing editable") << true << true << 0;
 }
 
-void TstKeyboard::editableInputs()
+void TstKeyboardMonitor::editableInputs()
 {
     QFETCH(bool, readOnlyLine);
     QFETCH(bool, readOnlyText);
@@ -54,7 +54,7 @@ void TstKeyboard::editableInputs()
     QCOMPARE(inputs.contains(text), !readOnlyText);
 }
 
-void TstKeyboard::dialogsAreAddedOnceAndRemoved()
+void TstKeyboardMonitor::dialogsAreAddedOnceAndRemoved()
 {
     Keyboard *keyboard = Keyboard::instance();
     QWidget dialog;
@@ -67,7 +67,7 @@ void TstKeyboard::dialogsAreAddedOnceAndRemoved()
     QVERIFY(!keyboard->isMonitored(&dialog));
 }
 
-void TstKeyboard::closingForgetsEveryDialog()
+void TstKeyboardMonitor::closingForgetsEveryDialog()
 {
     Keyboard *keyboard = Keyboard::instance();
     QWidget kept;
@@ -81,15 +81,21 @@ void TstKeyboard::closingForgetsEveryDialog()
     QVERIFY(!keyboard->isMonitored(&kept));
 }
 
-void TstKeyboard::withoutATouchKeyboardNothingOpens()
+void TstKeyboardMonitor::withoutATouchKeyboardTheProgramsOwnOpens()
 {
+    // No touch keyboard on the bus here: the program's own window stands in for it.
     Keyboard *keyboard = Keyboard::instance();
     QVERIFY(!keyboard->isSystemKeyboardVisible());
     keyboard->keyboardIconClicked();
-    QVERIFY(!keyboard->isSystemKeyboardVisible());
+    QVERIFY(keyboard->isVisible());
+    QVERIFY(keyboard->isSystemKeyboardVisible());
+    MessageCapture log;
+    keyboard->keyboardIconClicked();
+    QVERIFY(log.contains(QStringLiteral("OSK icon clicked, osk already executed.")));
     keyboard->hideKeyboard();
+    QVERIFY(!keyboard->isVisible());
     QVERIFY(!keyboard->isSystemKeyboardVisible());
 }
 
-QTEST_MAIN(TstKeyboard)
-#include "tst_keyboard.moc"
+QTEST_MAIN(TstKeyboardMonitor)
+#include "tst_keyboardmonitor.moc"
