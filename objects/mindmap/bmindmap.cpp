@@ -243,8 +243,9 @@ void BMindMap::readRecordKeys(const BProperties &map)
             color.setNamedColor(value);
             if (!color.isValid())
                 continue;
-            (key == K::PenColor ? record.penColor : key == K::FillColor ? record.fillColor : record.fontColor) =
-                color;
+            (key == K::PenColor    ? record.penColor
+             : key == K::FillColor ? record.fillColor
+                                   : record.fontColor) = color;
         } else if (key == K::Font) {
             QFont font;
             if (!font.fromString(value))
@@ -270,17 +271,17 @@ void BMindMap::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, 
     if (!m_record)
         return;
     const MindMapNodeData &record = *m_record;
-    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform |
-                            QPainter::HighQualityAntialiasing);
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                            QPainter::SmoothPixmapTransform | QPainter::HighQualityAntialiasing);
     QPen border;
     border.setColor(record.penColor);
     border.setWidth(record.penSize);
     painter->setPen(border);
     painter->setBrush(QBrush(record.fillColor, Qt::SolidPattern));
     const int inset = int(record.penSize * 0.5);
-    painter->drawRoundedRect(QRectF(inset, inset, int(m_size.width() - record.penSize),
-                                    int(m_size.height() - record.penSize)),
-                             m_size.height() * 0.2, m_size.height() * 0.2, Qt::AbsoluteSize);
+    painter->drawRoundedRect(
+        QRectF(inset, inset, int(m_size.width() - record.penSize), int(m_size.height() - record.penSize)),
+        m_size.height() * 0.2, m_size.height() * 0.2, Qt::AbsoluteSize);
     if (record.title.isEmpty())
         return;
     painter->setPen(record.fontColor);

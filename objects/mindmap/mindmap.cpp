@@ -17,6 +17,9 @@ QString lineKey(const QString &parentId, const QString &childId)
     return parentId + QLatin1Char(':') + childId;
 }
 
+// A map's own map names its nodes; beyond this many, a received one is damaged or hostile.
+constexpr int MostNamedNodes = 5000;
+
 // Never on a page: the map made it and nobody took it.
 bool isUnplaced(const BObject *object)
 {
@@ -124,8 +127,15 @@ void MindMap::setProperties(const BProperties &map)
     // Nodes an undo step or an update has just put back on the page are this map's again.
     QStringList ids = m_nodes.keys();
     const QString named = map.value(MindMapKeys::Children);
-    if (!named.isEmpty())
-        ids += named.split(Keys::Separator, Qt::SkipEmptyParts);
+    if (!named.isEmpty()) {
+        QStringList listed = named.split(Keys::Separator, Qt::SkipEmptyParts);
+        if (listed.size() > MostNamedNodes) {
+            qWarning() << "MindMap:" << m_id << "names" << listed.size() << "nodes; the first"
+                       << MostNamedNodes << "are looked for";
+            listed = listed.mid(0, MostNamedNodes);
+        }
+        ids += listed;
+    }
     for (const QString &id : qAsConst(ids)) {
         if (m_nodes.value(id))
             continue;
@@ -136,9 +146,19 @@ void MindMap::setProperties(const BProperties &map)
             adopt(node);
         }
     }
+    // A step that deleted nodes deleted them without their lines: those go now, and come back
+    // with their nodes.
+    ViewController *controller = ViewController::instance();
     const QStringList keys = m_lines.keys();
-    for (const QString &key : keys)
-        updateArrowGeometry(key);
+    for (const QString &key : keys) {
+        const QStringList parts = key.split(QLatin1Char(':'));
+        if (nodeFor(parts.first()) && nodeFor(parts.last())) {
+            updateArrowGeometry(key);
+            continue;
+        }
+        if (BPath *line = m_lines.take(key))
+            controller->removeSceneObject(line);
+    }
     addMissingLines();
 }
 

@@ -9,10 +9,17 @@
 #include <QPointF>
 #include <QPointer>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 class BMindMap;
 class BPath;
+
+namespace MindMapLines {
+// Where the line from a parent ends on its child: the middle of the child's side that faces the
+// parent, by the line's angle (degrees, counter-clockwise, 0 pointing right).
+QPointF lineEnd(double angle, const QPointF &childCentre, const QSizeF &childSize);
+} // namespace MindMapLines
 
 // Ties the nodes of one mind map together: draws a line from every parent to each of its children,
 // lays out the nodes of a recognised tree, moves lines with their nodes, folds and unfolds

@@ -45,8 +45,8 @@ void MindMap::createNode(const MindMapNodeRecord &record, QSet<QString> &made)
     const bool isRoot = record == m_tree.root;
     if (isRoot) {
         const QSizeF size = node->size();
-        node->setTransform(QTransform::fromTranslate(m_centre.x() - size.width() / 2,
-                                                     m_centre.y() - size.height() / 2));
+        node->setTransform(
+            QTransform::fromTranslate(m_centre.x() - size.width() / 2, m_centre.y() - size.height() / 2));
         m_placed.insert(node->objectId(),
                         QRectF(-size.width() / 2, -size.height() / 2, size.width(), size.height()));
     } else {

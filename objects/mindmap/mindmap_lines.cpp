@@ -11,10 +11,7 @@
 #include <QDebug>
 #include <QLineF>
 
-namespace {
-
-// The middle of the side of the child that faces the parent.
-QPointF lineEnd(double angle, const QPointF &childCentre, const QSizeF &childSize)
+QPointF MindMapLines::lineEnd(double angle, const QPointF &childCentre, const QSizeF &childSize)
 {
     const double w = childSize.width();
     const double h = childSize.height();
@@ -26,6 +23,8 @@ QPointF lineEnd(double angle, const QPointF &childCentre, const QSizeF &childSiz
         return QPointF(childCentre.x(), childCentre.y() - h / 2);
     return QPointF(childCentre.x() - w / 2, childCentre.y());
 }
+
+namespace {
 
 QPointF nodeCentre(const BMindMap *node)
 {
@@ -51,7 +50,10 @@ void MindMap::createArrows()
             continue;
         for (const QString &child : node->nodeData()->connections) {
             const QString key = node->objectId() + QLatin1Char(':') + child;
-            // A child named twice has one line.
+            // A child removed with its branch stays named by its parent: no line leads to it until
+            // it comes back (setProperties). A child named twice has one line.
+            if (!m_nodes.value(child) && !findOnPage(child))
+                continue;
             if (!m_lines.value(key))
                 m_lines.insert(key, createLine());
             updateArrowGeometry(key);
@@ -132,7 +134,7 @@ void MindMap::updateArrowGeometry(const QString &key)
     const QPointF from = nodeCentre(parent);
     const QPointF centre = nodeCentre(child);
     const double angle = QLineF(from, centre).angle();
-    const QPointF to = lineEnd(angle, centre, child->size());
+    const QPointF to = MindMapLines::lineEnd(angle, centre, child->size());
     line->setArcLine(QRectF(from, to));
     BPage::setObjectZValue(line, m_zValue - 1);
     qDebug() << "MindMap::updateArrowGeometry" << key << "angle" << angle << from << to;

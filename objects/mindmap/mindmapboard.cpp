@@ -34,6 +34,11 @@ MindMapBoard::MindMapBoard(ViewController *controller) : m_controller(controller
 
 MindMapBoard::~MindMapBoard() = default;
 
+MindMapConfig *MindMapBoard::config() const
+{
+    return m_config.data();
+}
+
 MindMapManager *MindMapBoard::manager()
 {
     if (!m_manager)
@@ -184,7 +189,8 @@ QList<MindMap *> MindMapBoard::mapsOfNodes(const BObjectList &nodes)
     return maps;
 }
 
-void MindMapBoard::appendMapStates(const BObjectList &nodes, BPropertiesList &oldList, BPropertiesList &newList)
+void MindMapBoard::appendMapStates(const BObjectList &nodes, BPropertiesList &oldList,
+                                   BPropertiesList &newList)
 {
     for (MindMap *map : mapsOfNodes(nodes)) {
         oldList.append(map->propertyHash());

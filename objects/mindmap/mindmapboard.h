@@ -24,13 +24,14 @@ public:
     void restoreMindMaps(const BPropertiesList &maps) override;
     void detachNode(BObject *node) override;
     void clear() override;
-    void appendMapStates(const BObjectList &nodes, BPropertiesList &oldList, BPropertiesList &newList) override;
+    void appendMapStates(const BObjectList &nodes, BPropertiesList &oldList,
+                         BPropertiesList &newList) override;
     void appendCreatedMapStates(const BObjectList &nodes, BPropertiesList &oldList,
                                 BPropertiesList &newList) override;
     void editNodes(const BObjectList &nodes) override;
 
     // The panel, once editNodes has made it.
-    MindMapConfig *config() const { return m_config; }
+    MindMapConfig *config() const;
 
 private:
     BPage *pageOf(const QString &pageId) const;

@@ -109,6 +109,11 @@ void MindMapConfig::resizeCurrentNode()
     m_currentNode->notifyMoved();
 }
 
+BMindMap *MindMapConfig::currentNode() const
+{
+    return m_currentNode.data();
+}
+
 BObject *MindMapConfig::currentObject() const
 {
     return m_currentNode.data();

@@ -28,7 +28,7 @@ public:
     void fillTable(const QList<MindMapNodeRecord> &records);
 
     MindMapNodeData *currentRecord() const { return m_currentRecord.data(); }
-    BMindMap *currentNode() const { return m_currentNode; }
+    BMindMap *currentNode() const;
 
     QTableWidget *tableWidget() const { return m_tableWidget; }
     CustomLineEdit *editTitle() const { return m_editTitle; }

@@ -13,10 +13,10 @@ struct MindMapNodeData
 {
     QString id; // the node object's id
     QString title;
-    QString note; // kept with the node, drawn nowhere
+    QString note;            // kept with the node, drawn nowhere
     QStringList connections; // the children's ids, in the order they were laid out
-    double angle = 0; // degrees, counter-clockwise on the screen, of the node seen from its parent
-    QString parentId; // empty for the root
+    double angle = 0;        // degrees, counter-clockwise on the screen, of the node seen from its parent
+    QString parentId;        // empty for the root
     QColor penColor;
     QColor fillColor;
     int penSize = 2;
