@@ -94,6 +94,7 @@ void MindMapConfig::onTableItemChanged()
     const QSignalBlocker font(m_comboFont);
     const QSignalBlocker size(m_comboFontSize);
     m_editTitle->setText(m_currentRecord->title);
+    m_recordedTitle = m_currentRecord->title;
     m_comboFont->setCurrentItem(m_currentRecord->font.family());
     m_comboFontSize->setCurrentItem(QString::number(m_currentRecord->font.pointSize()));
     m_widgetFontColor->setBackgroundColor(m_currentRecord->fontColor);
@@ -131,8 +132,10 @@ void MindMapConfig::onTitleChanged(QString title)
 
 void MindMapConfig::onTitleEditingFinished()
 {
-    if (m_currentRecord)
-        emit objectPropertyChanged(currentObject());
+    if (!m_currentRecord || m_currentRecord->title == m_recordedTitle)
+        return;
+    m_recordedTitle = m_currentRecord->title;
+    emit objectPropertyChanged(currentObject());
 }
 
 void MindMapConfig::onFontChanged(int rowId)

@@ -78,4 +78,7 @@ private:
     MindMapNodeRecord m_currentRecord;
     QPointer<BMindMap> m_currentNode;
     QList<QPointer<BMindMap>> m_nodes;
+    // The title of the current record as last recorded: the field reports a finished edit on
+    // Return and again when it loses the focus, and only a changed title is a step.
+    QString m_recordedTitle;
 };

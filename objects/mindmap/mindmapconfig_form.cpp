@@ -100,6 +100,9 @@ void MindMapConfig::buildForm()
     m_buttonOk->setFixedWidgetSize(40, 40);
     m_buttonOk->setIconPaths(QStringLiteral(":/icons/icons/Settings/Accept.png"),
                              QStringLiteral(":/icons/icons/Settings/AcceptActive.png"));
+    // The glyph is a light ring: a dark disc lets it show on the white panel.
+    m_buttonOk->setBackgroundColor(QColor(41, 45, 49));
+    m_buttonOk->setCircleShape(true);
     okRow->addWidget(m_buttonOk);
     side->addLayout(okRow);
 }

@@ -22,6 +22,7 @@
 #include <QColorDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTimer>
@@ -396,8 +397,28 @@ void TstMindMapEdits::panelRowsShowTheirNodeAndEmitNothing()
     QCOMPARE(config->comboFontSize()->currentText(), QStringLiteral("40"));
     QCOMPARE(config->widgetFontColor()->backgroundColor(), QColor(10, 200, 30));
     QCOMPARE(changed.count(), 0);
-    // The panel lies in the middle of the screen it stands on, at its own design size.
+    // The panel keeps its design size.
     QCOMPARE(config->size(), QSize(664, 368));
+    // Every control is whole inside the panel.
+    for (QWidget *control : std::initializer_list<QWidget *>{config->buttonOk(), config->buttonChangeColor(),
+                                                             config->comboFontSize(), config->editTitle()}) {
+        const QRect area(control->mapTo(config, QPoint(0, 0)), control->size());
+        QVERIFY2(config->rect().contains(area), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
+                                                               .arg(control->objectName())
+                                                               .arg(area.x())
+                                                               .arg(area.y())
+                                                               .arg(area.width())
+                                                               .arg(area.height())));
+    }
+    QCOMPARE(config->buttonOk()->size(), QSize(40, 40));
+    // The accept button shows on the white panel: its light glyph stands on a dark disc.
+    const QImage face = config->buttonOk()->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < face.height(); ++y) {
+        for (int x = 0; x < face.width(); ++x)
+            dark += face.pixelColor(x, y).lightness() < 100 ? 1 : 0;
+    }
+    QVERIFY2(dark > face.width() * face.height() / 5, qPrintable(QString::number(dark)));
     config->accept();
     QVERIFY(!config->isVisible());
     QCOMPARE(config->tableWidget()->rowCount(), 0);
@@ -457,6 +478,9 @@ void TstMindMapEdits::typingTitleIsOneStepWhenFinished()
         QCOMPARE(child->size(), sizeFor(nodeFont(), typed));
     }
     QCOMPARE(board.steps(), 1);
+    emit config->editTitle()->editingFinished();
+    QCOMPARE(board.steps(), 2);
+    // Return, then leaving the field, finish the same edit: one step.
     emit config->editTitle()->editingFinished();
     QCOMPARE(board.steps(), 2);
     // The line into the grown node still ends on its bottom middle.
