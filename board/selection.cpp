@@ -2,6 +2,7 @@
 
 #include "app/settings/settings.h"
 #include "board/boardpanels.h"
+#include "board/mindmaphook.h"
 #include "board/selectionmenuinterface.h"
 #include "board/toolselection.h"
 #include "board/viewcontrollerbase.h"
@@ -546,6 +547,10 @@ void Selection::setFillColor(const QColor &color)
 {
     const QColor none = Settings::instance()->transparentColor();
     for (BObject *object : selectedObjects()) {
+        if (auto *node = dynamic_cast<MindMapNodeFace *>(object)) {
+            node->setFillColor(color);
+            continue;
+        }
         if (object->objectCategory() != ToolSelection::T_SHAPE) {
             qDebug() << "Unsupported object type to apply fill color";
             continue;
@@ -562,6 +567,10 @@ void Selection::setFillColor(const QColor &color)
 void Selection::setPenColor(const QColor &color)
 {
     for (BObject *object : selectedObjects()) {
+        if (auto *node = dynamic_cast<MindMapNodeFace *>(object)) {
+            node->setStrokeColor(color);
+            continue;
+        }
         if (!ToolSelection::isDrawingTool(object->objectType())) {
             qDebug() << "Unsupported object type to apply pen color";
             continue;
@@ -574,6 +583,10 @@ void Selection::setPenColor(const QColor &color)
 void Selection::setPenWidth(int width)
 {
     for (BObject *object : selectedObjects()) {
+        if (auto *node = dynamic_cast<MindMapNodeFace *>(object)) {
+            node->setStrokeWidth(width);
+            continue;
+        }
         if (!ToolSelection::isDrawingTool(object->objectType())) {
             qDebug() << "Unsupported object type to apply width";
             continue;

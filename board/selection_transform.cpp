@@ -3,6 +3,7 @@
 #include "board/selection.h"
 
 #include "app/settings/settings.h"
+#include "board/mindmaphook.h"
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bobject.h"
@@ -96,6 +97,8 @@ void Selection::moveSelectedObjects(const QPointF &delta)
         applySceneTransform(item, QTransform::fromTranslate(delta.x(), delta.y()));
         if (auto *path = dynamic_cast<BPath *>(object))
             emit path->itemMoved(delta);
+        else if (auto *node = dynamic_cast<MindMapNodeFace *>(object))
+            node->notifyMoved();
     }
 }
 

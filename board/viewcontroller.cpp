@@ -3,6 +3,7 @@
 #include "app/settings/settings.h"
 #include "board/boardpanels.h"
 #include "board/graphicsview.h"
+#include "board/mindmaphook.h"
 #include "board/selection.h"
 #include "document/bdocument.h"
 #include "document/bobject.h"
@@ -67,6 +68,8 @@ ViewController::ViewController(QObject *parent) : ViewControllerBase(parent)
 ViewController::~ViewController()
 {
     qDebug() << "ViewController clean up for object..." << this;
+    delete m_mindMaps;
+    m_mindMaps = nullptr;
     if (singleton == this)
         singleton = nullptr;
 }

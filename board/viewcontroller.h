@@ -26,12 +26,17 @@ class HandwritingReader;
 class BPath;
 class BText;
 class LineEraser;
+class MindMap;
+class MindMapManager;
 class ObjectContextMenu;
 class HyperlinkOpener;
 namespace BoardPanels {
 class HyperlinkPanel;
 class SearchPanel;
 } // namespace BoardPanels
+namespace MindMapHook {
+class Maps;
+} // namespace MindMapHook
 class QGraphicsSceneDragDropEvent;
 class QGraphicsSceneMouseEvent;
 class QGraphicsView;
@@ -137,6 +142,12 @@ public:
     // A tool window made by a show slot, or null before its first request.
     QWidget *toolWindow(const QString &name) const;
 
+    // Mind maps (viewcontroller_mindmap.cpp): their registry, made on first use; null when no
+    // mind-map code is built in.
+    MindMapManager *mindMapManager();
+    void restoreMindMaps(const BPropertiesList &maps) override;
+    void detachMindMapNode(BObject *node) override;
+
 public slots:
     BObject *addSceneItem(ToolSelection::Tools tool, QRectF rect);
     void updatePagesList() override;
@@ -214,6 +225,12 @@ public slots:
     // Records a dropped picture once its background load has ended, or takes it away again
     // when the file gave no picture.
     void onImageThreadedLoaded();
+
+    // Mind maps (viewcontroller_mindmap.cpp)
+    MindMap *createMindMap(QString id, QString pageId);
+    void recordMindMapChange(MindMap *map);
+    void editMindMap();
+    void selectMindMap();
 
     // Votes on pages (viewcontroller_vote.cpp)
     void showVoteSettings();
@@ -347,6 +364,8 @@ protected:
     void openHyperlink(const QString &link, int kind) override;
     bool webLinksOpenDesktop() const override { return true; }
     void openDocumentLink(const QString &link) override;
+    void addRecordedStates(const BObjectList &objects, BPropertiesList &oldList,
+                           BPropertiesList &newList) override;
 
 private slots:
     void postImporterMessage(const QString &text);
@@ -379,6 +398,7 @@ private:
     void showInstrument(QWidget *window, const QPoint &pos);
     void reparentInstruments();
     QPointF globalToScene(const QPointF &point) const;
+    MindMapHook::Maps *mindMaps();
 
     GuardedObject _sizedItem;
     QPointer<QObject> _officeImporter;
@@ -423,4 +443,5 @@ private:
     QPointer<QWidget> m_protractor;
     QPointer<QWidget> m_geoProtractor;
     QPointer<QWidget> m_protractorToggleable;
+    MindMapHook::Maps *m_mindMaps = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "board/viewcontroller.h"
 
 #include "app/settings/settings.h"
+#include "board/guardedobject.h"
 #include "board/selection.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
@@ -27,13 +28,22 @@ void ViewController::itemCut()
     const BObjectList objects = clipboardSubjects(true);
     if (objects.isEmpty() || !_page)
         return;
+    QList<GuardedObject> guarded;
+    for (BObject *object : objects)
+        guarded.append(object);
     recordObjectRemoval(objects);
-    for (BObject *object : objects) {
+    // A cut mind-map node has taken its branch off the page, selected members too.
+    BObjectList cut;
+    for (const GuardedObject &entry : qAsConst(guarded)) {
+        BObject *object = entry.get();
+        if (!object)
+            continue;
         if (BSmartAnimation *animation = object->smartAnimation())
             animation->stop();
         _page->takeObject(object);
+        cut.append(object);
     }
-    _clipboard->cut(objects);
+    _clipboard->cut(cut);
 }
 
 void ViewController::itemCopy()

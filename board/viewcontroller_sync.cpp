@@ -3,6 +3,7 @@
 #include "board/viewcontroller.h"
 
 #include "board/graphicsview.h"
+#include "board/mindmaphook.h"
 #include "document/bdocument.h"
 #include "document/bobject.h"
 #include "document/bobjectlistundo.h"
@@ -35,6 +36,11 @@ bool isHistoryMap(const BProperties &map)
 bool isPlainPageMap(const BProperties &map)
 {
     return isPageMap(map) && !isHistoryMap(map);
+}
+
+bool isMindMapMap(const BProperties &map)
+{
+    return map.value(Keys::ObjectType) == ToolSelection::toolName(ToolSelection::T_MINDMAP);
 }
 
 BPropertiesList marked(const BPropertiesList &maps, const QString &key, int index, bool current)
@@ -79,6 +85,18 @@ void ViewController::onDocumentUpdate(BPropertiesList propertiesList, bool isFul
             else
                 oldPages.append(BPage::deletePageProperties(pageId));
             newPages.append(map);
+        } else if (isMindMapMap(map)) {
+            // A mind map is no page object: undone, a map that was there is brought up to date
+            // again, one that was not takes its lines away.
+            BProperties before;
+            before.insert(Keys::ObjectId, map.value(Keys::ObjectId));
+            before.insert(Keys::ObjectType, map.value(Keys::ObjectType));
+            before.insert(Keys::PageId, map.value(Keys::PageId));
+            MindMapHook::Maps *maps = mindMaps();
+            if (!maps || !maps->hasMindMap(map.value(Keys::ObjectId)))
+                before.insert(Keys::DeleteObject, Keys::One);
+            oldObjects.append(before);
+            newObjects.append(map);
         } else if (map.contains(Keys::ObjectId)) {
             const QString objectId = map.value(Keys::ObjectId);
             if (BObject *object = document->findObject(objectId)) {
@@ -156,6 +174,9 @@ bool ViewController::setDocumentProperties(BPropertiesList propertiesList)
 
     _documentPages->removeAllPages();
     document->undoStack()->clear();
+    // The mind maps of the pages just removed; those of the new pages come with its history.
+    if (MindMapHook::Maps *maps = mindMaps())
+        maps->clear();
     document->undoStack()->setIndex(0);
     if (_view)
         _view->resetView();
@@ -270,6 +291,8 @@ void ViewController::requestFullDocumentPropertyChanged()
     if (!document)
         return;
     document->undoStack()->clear();
+    if (MindMapHook::Maps *maps = mindMaps())
+        maps->clear();
     BDocumentManager *manager = documentManager();
     BPropertiesList oldPages;
     BPropertiesList newPages;
@@ -301,15 +324,24 @@ void ViewController::requestFullDocumentPropertyChanged()
     }
     BPropertiesList oldObjects;
     BPropertiesList newObjects;
-    // Mind-map nodes are set aside: their maps come back with the mind maps themselves.
+    BObjectList nodes;
     for (BPage *page : pages) {
         for (BObject *object : page->objects()) {
             const int type = object->objectType();
-            if (type == ToolSelection::T_SELECTION || type == ToolSelection::T_MINDMAP_NODE)
+            // The lines of mind maps are made again from their nodes, never recorded.
+            if (type == ToolSelection::T_SELECTION || type == ToolSelection::T_MINDMAP_LINE)
                 continue;
+            if (type == ToolSelection::T_MINDMAP_NODE)
+                nodes.append(object);
             oldObjects.append(object->takeChangedProperties());
             newObjects.append(object->properties(0));
         }
+    }
+    // The file's mind maps are made now, with their lines; the step carries them, so that a
+    // student rebuilds them too and undoing the step takes the lines with the nodes.
+    if (!nodes.isEmpty()) {
+        if (MindMapHook::Maps *maps = mindMaps())
+            maps->appendCreatedMapStates(nodes, oldObjects, newObjects);
     }
     recordChangeLists(oldObjects, newObjects, false);
 }

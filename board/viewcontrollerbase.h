@@ -208,6 +208,11 @@ protected:
     virtual bool webLinksOpenDesktop() const { return false; }
     // A link to a document of the program (the main board opens it).
     virtual void openDocumentLink(const QString &link);
+    // The states a recorded change or removal of these objects adds (the main board's mind maps).
+    virtual void addRecordedStates(const BObjectList &objects, BPropertiesList &oldList,
+                                   BPropertiesList &newList)
+    {
+    }
 
     GuardedObject _currentItem;
     // The object the press in progress created, until its release records it once.
@@ -233,6 +238,8 @@ protected:
     bool _itemDragActive = false;
     // The main board shows a hand while pressing and a cross after creating an object.
     bool _overrideCursors = false;
+    // The maps of the removal being recorded, which the removals it sets off join.
+    BPropertiesList *_removalUnderWay = nullptr;
 
     // A step pushed on the current document before it is filled, so the push applies nothing (the
     // board shows the change already); null when the document takes no undo steps now.
@@ -240,6 +247,7 @@ protected:
     static void logStep(const BObjectListUndo *command);
 
 private:
+    BObjectList collectRemoval(const BObjectList &objects, BPropertiesList &removal);
     QRectF eraserSquareAt(const QPointF &point);
     void cutStroke(BPath *stroke);
     void openLink(const QString &link, bool isWebLink);

@@ -3,6 +3,7 @@
 #include "board/viewcontrollerbase.h"
 
 #include "board/graphicsview.h"
+#include "board/mindmaphook.h"
 #include "board/selection.h"
 #include "document/bgroup.h"
 #include "document/bobject.h"
@@ -122,6 +123,10 @@ bool ViewControllerBase::sceneRelease(QGraphicsSceneMouseEvent *event)
 
     bool recorded = false;
     BObject *current = _currentItem.get();
+    // A tap on the one node in the frame folds or unfolds its branch.
+    if (auto *node = dynamic_cast<MindMapNodeFace *>(current);
+        node && frame->isVisible() && !_moved && frame->selectedObjects().size() == 1)
+        node->notifyTapped();
     // A tap draws a dot with a pen: the object the press created is recorded even unmoved.
     const bool createdHere = wasPressed && current && current == _createdByPress.get();
     const bool unfinished = current && current->graphicsItem() &&

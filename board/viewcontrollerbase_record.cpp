@@ -3,6 +3,8 @@
 #include "board/viewcontrollerbase.h"
 
 #include "app/settings/settings.h"
+#include "board/guardedobject.h"
+#include "board/mindmaphook.h"
 #include "board/selection.h"
 #include "document/bdocument.h"
 #include "document/bobject.h"
@@ -76,12 +78,15 @@ void ViewControllerBase::recordObjectChanges(const BObjectList &objects)
     emit objectPropertiesChangedNotify();
     BPropertiesList newList;
     BPropertiesList oldList;
+    BObjectList recorded;
     for (BObject *object : objects) {
         if (!isRecordedObject(object))
             continue;
         newList.append(object->properties(0));
         oldList.append(object->takeChangedProperties());
+        recorded.append(object);
     }
+    addRecordedStates(recorded, oldList, newList);
     recordChangeLists(oldList, newList, true);
 }
 
@@ -117,18 +122,21 @@ void ViewControllerBase::recordChangeLists(const BPropertiesList &oldList, const
 void ViewControllerBase::recordObjectRemoval(const BObjectList &objects)
 {
     emit objectAboutToDeletedNotify(objects);
-    BPropertiesList removal;
-    for (BObject *object : objects) {
-        if (!isRecordedObject(object))
-            continue;
-        forgetObject(object);
-        if (_selection)
-            _selection->removeFromLastSelected(object);
-        object->clearKnownProperties();
-        removal.append(object->properties(0));
+    // A mind-map node takes its subtree with it: what its removal removes joins the step under way,
+    // so that one undo brings the whole branch back.
+    if (_removalUnderWay) {
+        collectRemoval(objects, *_removalUnderWay);
+        return;
     }
+    BPropertiesList removal;
+    _removalUnderWay = &removal;
+    const BObjectList alive = collectRemoval(objects, removal);
+    _removalUnderWay = nullptr;
     if (removal.isEmpty())
         return;
+    BPropertiesList statesBefore;
+    BPropertiesList statesAfter;
+    addRecordedStates(alive, statesBefore, statesAfter);
 
     BPropertiesList recorded;
     BPropertiesList sent;
@@ -140,10 +148,38 @@ void ViewControllerBase::recordObjectRemoval(const BObjectList &objects)
     if (!recorded.isEmpty()) {
         if (BObjectListUndo *command = pushStep(tr("Object removed"))) {
             command->setRemoval(recorded);
+            for (const BProperties &map : qAsConst(statesBefore))
+                command->addUndoProperties(map);
+            for (const BProperties &map : qAsConst(statesAfter))
+                command->addRedoProperties(map);
             logStep(command);
         }
     }
-    publish(sent, !recorded.isEmpty());
+    publish(sent + statesAfter, !recorded.isEmpty());
+}
+
+// The objects that were still there when their turn came: a node's removal may have taken others
+// of the list with it.
+BObjectList ViewControllerBase::collectRemoval(const BObjectList &objects, BPropertiesList &removal)
+{
+    QList<GuardedObject> guarded;
+    for (BObject *object : objects)
+        guarded.append(object);
+    BObjectList alive;
+    for (const GuardedObject &entry : qAsConst(guarded)) {
+        BObject *object = entry.get();
+        if (!isRecordedObject(object))
+            continue;
+        if (auto *node = dynamic_cast<MindMapNodeFace *>(object))
+            node->notifyRemoved();
+        forgetObject(object);
+        if (_selection)
+            _selection->removeFromLastSelected(object);
+        object->clearKnownProperties();
+        removal.append(object->properties(0));
+        alive.append(object);
+    }
+    return alive;
 }
 
 // A step a command built itself: the board shows the result already, so the push applies nothing.
@@ -160,18 +196,24 @@ void ViewControllerBase::recordPropertyLists(const QString &text, const BPropert
 
 void ViewControllerBase::removeObjects(const BObjectList &objects)
 {
-    // The list may be the page's own, which shrinks below.
-    const BObjectList list = objects;
-    recordObjectRemoval(list);
-    for (BObject *object : list) {
-        if (BSmartAnimation *animation = object->smartAnimation())
+    // The list may be the page's own, which shrinks below, and a mind-map node's removal removes
+    // its subtree and lines, which may be in the list too.
+    QList<GuardedObject> list;
+    for (BObject *object : objects)
+        list.append(object);
+    recordObjectRemoval(objects);
+    for (const GuardedObject &entry : qAsConst(list)) {
+        if (BSmartAnimation *animation = entry.get() ? entry->smartAnimation() : nullptr)
             animation->stop();
     }
     if (_selection)
         _selection->removeLockFrames();
     if (!_page)
         return;
-    for (BObject *object : list) {
+    for (const GuardedObject &entry : qAsConst(list)) {
+        BObject *object = entry.get();
+        if (!object)
+            continue;
         qDebug() << "deleting object with Z:"
                  << (object->graphicsItem() ? object->graphicsItem()->zValue() : 0.0);
         _page->removeObject(object, true);

@@ -31,7 +31,7 @@ public:
     // Attach the object to its parent object on the current page of the current document.
     virtual void updateObjectParent(BObject *) {}
     // Forget a mind-map node that is being deleted.
-    virtual void attachMindMapNode(BObject *) {}
+    virtual void detachMindMapNode(BObject *) {}
     // Publish page maps to the classroom and mark the document modified.
     virtual void arbitraryPropertiesChanged(const BPropertiesList &) {}
     // Find or create the mind maps that undo maps name.

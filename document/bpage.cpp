@@ -321,7 +321,7 @@ bool BPage::removeObject(BObject *object, bool deleteIt)
         return true;
     BoardController *controller = BoardController::mainController();
     if (controller && object->objectType() == ToolSelection::T_MINDMAP_NODE)
-        controller->attachMindMapNode(object);
+        controller->detachMindMapNode(object);
     if (controller)
         controller->onLockPropertyChange(object, false);
     QRectF area;

@@ -384,10 +384,9 @@ void TstSelectionMenuActions::actionsOfKindsNotOnTheBoardOnlyLog_data()
         << QByteArray("showVoteSettings") << QStringLiteral("Could not get BVote object");
     QTest::newRow("a note on a flow-chart shape")
         << QByteArray("addNote") << QStringLiteral("no action for addNote\\(\\)");
-    QTest::newRow("editing a mind map")
-        << QByteArray("editMindMap") << QStringLiteral("no action for editMindMap\\(\\)");
-    QTest::newRow("selecting a mind map")
-        << QByteArray("selectMindMap") << QStringLiteral("no action for selectMindMap\\(\\)");
+    // Without a mind-map node in the frame the mind-map actions have nothing to work on.
+    QTest::newRow("editing a mind map without a node") << QByteArray("editMindMap") << QString();
+    QTest::newRow("selecting a mind map without a node") << QByteArray("selectMindMap") << QString();
 }
 
 void TstSelectionMenuActions::actionsOfKindsNotOnTheBoardOnlyLog()
@@ -398,7 +397,8 @@ void TstSelectionMenuActions::actionsOfKindsNotOnTheBoardOnlyLog()
     select({shape});
     QSignalSpy updates(board->controller, &ViewController::documentUpdate);
     const int steps = board->commandCount();
-    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(log));
+    if (!log.isEmpty())
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(log));
     QVERIFY(QMetaObject::invokeMethod(menu(), signal.constData()));
     QCOMPARE(board->commandCount(), steps);
     QCOMPARE(updates.size(), 0);
