@@ -25,6 +25,9 @@ class BText;
 class LineEraser;
 class ObjectContextMenu;
 class HyperlinkOpener;
+namespace RichObjectHook {
+class Dialogs;
+} // namespace RichObjectHook
 namespace BoardPanels {
 class HyperlinkPanel;
 class SearchPanel;
@@ -205,6 +208,15 @@ public slots:
     void showVoteSettings();
     void voteEditingFinished(bool accepted);
 
+    // Tables, charts and coordinate systems (viewcontroller_richobjects.cpp). The table dialog's
+    // choice comes back to createTable; the chart dialog applies its record itself.
+    void showTable();
+    void createTable();
+    void showChart();
+    void chartEdit(BObject *object);
+    // Type 0: a 2D system with the x and y intervals; any other type: a 3D one.
+    void addCoordinateItem(int type, int scaleX, int scaleY, int scaleZ);
+
     // The menus whose screen-share indicators follow the classroom (any object with the slots
     // showScreenShareIcon() and hideScreenShareIcon()); either may be null.
     void setClassroomMenus(QObject *modernMenu, QObject *classicMenu);
@@ -314,11 +326,14 @@ private:
     void sendUpdate(const BPropertiesList &maps);
     static bool writePdf(const QImage &picture, const QString &name);
     void forgetEditedVotes(const BObjectList &objects);
+    RichObjectHook::Dialogs *richObjectDialogs();
 
     GuardedObject _sizedItem;
     QPointer<QObject> _officeImporter;
     DocumentPages *_documentPages = nullptr;
     ObjectClipboard *_clipboard = nullptr;
+    // The table and chart dialogs, made at their first use; a child of the controller.
+    RichObjectHook::Dialogs *m_richObjectDialogs = nullptr;
     // Lives on the page's scene, which deletes it with the page.
     QPointer<BPath> _eraserSquare;
     // Desktop mode's near-transparent layer; the page's scene deletes it with the page.

@@ -105,6 +105,14 @@ public:
     // The grey square shown while several fingers erase; only the main board has one.
     virtual void hideEraserSquare() {}
 
+    // Scratch cards: the card tool stretches the card it created while the pointer moves and
+    // finishes it at the release; the scratch tool clears every card under the pointer, and its
+    // release removes the cards left without cover and records the others it scratched.
+    bool resizeScratchCard(const QPointF &scenePoint);
+    bool finishScratchCard();
+    void scratchAt(const QPointF &scenePoint);
+    void finishScratching();
+
     // Fills: the fill tool on a shape colours the shape (when the settings say so); border fill
     // gives the topmost drawn object under the point the colour as its pen.
     bool fillShapeAt(const QPointF &scenePoint);

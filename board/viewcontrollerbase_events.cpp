@@ -3,6 +3,7 @@
 #include "board/viewcontrollerbase.h"
 
 #include "board/graphicsview.h"
+#include "board/selectedtable.h"
 #include "board/selection.h"
 #include "document/bgroup.h"
 #include "document/bobject.h"
@@ -97,6 +98,9 @@ bool ViewControllerBase::sceneMove(QGraphicsSceneMouseEvent *event)
         frame->forwardDragMove(event);
     if (_pressed && _tools->currentTool() == ToolSelection::T_ERASER_LINE)
         eraseAt(event->scenePos());
+    if (_pressed && _tools->currentTool() == ToolSelection::T_ERASER_SCRATCHCARD)
+        scratchAt(event->scenePos());
+    resizeScratchCard(event->scenePos());
     // Every move goes on: the object that took the press (a stroke, a shape being opened, the
     // frame) follows the pointer by itself.
     return false;
@@ -113,7 +117,15 @@ bool ViewControllerBase::sceneRelease(QGraphicsSceneMouseEvent *event)
     if (_view && _view->isPanMode())
         return true;
     if (ToolSelection::toolGroup(_tools->currentTool()) == ToolSelection::T_ERASER) {
+        if (_tools->currentTool() == ToolSelection::T_ERASER_SCRATCHCARD)
+            finishScratching();
         commitLineEraser();
+        return false;
+    }
+    // A scratch card gets its cover now and is recorded with it, once.
+    if (wasPressed && finishScratchCard()) {
+        _currentItem.clear();
+        _createdByPress.clear();
         return false;
     }
 
@@ -130,7 +142,10 @@ bool ViewControllerBase::sceneRelease(QGraphicsSceneMouseEvent *event)
     // stroke handed to recognition at its release reports how long it really took to draw.
     if (current && (_moved || createdHere) && !_itemDragActive)
         current->stopCreationTimer();
-    if (current && (_moved || createdHere) && !unfinished && !_itemDragActive &&
+    // A table whose border was dragged has recorded its new cells itself.
+    const SelectedTable *table = frame->selectedTable();
+    const bool tableRecorded = table && table->isBorderDragged();
+    if (current && (_moved || createdHere) && !unfinished && !_itemDragActive && !tableRecorded &&
         !isAuxiliaryKind(current->objectType())) {
         const BObjectList selected = frame->selectedObjects();
         if (selected.size() < 2) {
@@ -152,7 +167,7 @@ bool ViewControllerBase::sceneRelease(QGraphicsSceneMouseEvent *event)
     }
     qDebug() << "---- GraphicsSceneMouseRelease selected _selectRect:" << frame->isSelected();
     if (event->button() == Qt::LeftButton) {
-        if (!frame->isSelected() && !frame->isLockFrame() && !_cloneStarted)
+        if (!frame->isSelected() && !frame->isLockFrame() && !frame->isTableSelected() && !_cloneStarted)
             frame->selectFromPage(_page);
         if (_overrideCursors && QApplication::overrideCursor() && !frame->isTextEditMode() &&
             QApplication::overrideCursor()->shape() != Qt::ArrowCursor)
@@ -160,7 +175,7 @@ bool ViewControllerBase::sceneRelease(QGraphicsSceneMouseEvent *event)
         _cloneStarted = false;
     }
     const BObjectList selected = frame->selectedObjects();
-    if (!recorded && _moved && !selected.isEmpty() && !_itemDragActive) {
+    if (!recorded && _moved && !selected.isEmpty() && !_itemDragActive && !tableRecorded) {
         requestObjectPropertiesChanged(selected);
     }
     return false;

@@ -2,6 +2,9 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QtGlobal>
+
+#include <cmath>
 
 namespace {
 
@@ -12,14 +15,15 @@ constexpr qint64 DoubleBytes = 8;
 constexpr qint64 ColorBytes = 11;
 
 // The count of a list that follows, or false (and the stream marked corrupt) when the remaining
-// data cannot hold that many elements.
+// data cannot hold that many elements or a chart would never have so many.
 bool readCount(QDataStream &stream, qint64 elementBytes, quint32 &count)
 {
     stream >> count;
     if (stream.status() != QDataStream::Ok)
         return false;
     const QIODevice *device = stream.device();
-    if (!device || qint64(count) * elementBytes > device->bytesAvailable()) {
+    if (!device || count > quint32(ChartData::MaxEntries) ||
+        qint64(count) * elementBytes > device->bytesAvailable()) {
         stream.setStatus(QDataStream::ReadCorruptData);
         return false;
     }
@@ -43,6 +47,19 @@ template <typename T, typename List> bool readList(QDataStream &stream, qint64 e
 
 } // namespace
 
+int ChartData::clampValues()
+{
+    int clamped = 0;
+    for (double &value : values) {
+        const double bounded = std::isnan(value) ? 0.0 : qBound(-MaxMagnitude, value, MaxMagnitude);
+        if (bounded != value) {
+            value = bounded;
+            ++clamped;
+        }
+    }
+    return clamped;
+}
+
 QDataStream &operator<<(QDataStream &stream, const ChartData &data)
 {
     stream << data.color << data.transparency << data.title;
@@ -57,6 +74,10 @@ QDataStream &operator<<(QDataStream &stream, const ChartData &data)
     for (const QColor &color : data.colors)
         stream << color;
     stream << data.pieChartBorder << data.flatPieChart;
+    // Written behind the older form, so that readers of it still find everything they know.
+    stream << quint32(data.axisTitles.size());
+    for (const QString &title : data.axisTitles)
+        stream << title;
     return stream;
 }
 
@@ -73,5 +94,8 @@ QDataStream &operator>>(QDataStream &stream, ChartData &data)
     if (!readList<QColor>(stream, ColorBytes, data.colors))
         return stream;
     stream >> data.pieChartBorder >> data.flatPieChart;
+    // A value stored without the axis titles ends here.
+    if (stream.status() == QDataStream::Ok && stream.device() && !stream.device()->atEnd())
+        readList<QString>(stream, StringBytes, data.axisTitles);
     return stream;
 }

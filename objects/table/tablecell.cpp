@@ -6,6 +6,7 @@
 #include "document/btext.h"
 #include "document/propertykeys.h"
 #include "objects/table/table.h"
+#include "objects/table/tableborder.h"
 #include "objects/table/tablecellitems.h"
 
 #include <QDataStream>
@@ -60,6 +61,25 @@ TableCell::~TableCell()
     delete m_content;
 }
 
+void TableCell::setCellSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    m_background->update();
+    m_shade->update();
+}
+
+void TableCell::setMenuButtonVisible(bool visible)
+{
+    m_menuButton->setVisible(visible);
+}
+
+bool TableCell::isDropHighlighted() const
+{
+    return m_background->isDropHighlighted();
+}
+
 BObject *TableCell::clone() const
 {
     return new TableCell(*this);
@@ -70,10 +90,16 @@ void TableCell::initialize()
     setGraphicsItem(this);
     setObjectType(ToolSelection::T_TABLECELL);
     setFlag(ItemIsSelectable, false);
+    m_removed = false;
+    m_editing = false;
     if (!m_background)
         m_background = new TableCellBackground(this);
     if (!m_shade)
         m_shade = new TableCellShade(this);
+    if (!m_menuButton)
+        m_menuButton = new TableCellContextMenu(this);
+    m_menuButton->hide();
+    setAcceptDrops(true);
     m_borders = QVector<TableBorder *>(4, nullptr);
 }
 
@@ -118,9 +144,7 @@ void TableCell::setProperties(const BProperties &map)
     auto content = map.constFind(Keys::Content);
     if (content == map.constEnd()) {
         // a cell written without content has none
-        if (m_content && m_content->graphicsItem())
-            m_content->graphicsItem()->hide();
-        m_content = nullptr;
+        forgetContent();
     } else {
         applyContent(contentMap(content.value()));
     }
@@ -165,7 +189,16 @@ void TableCell::setRect(const QRectF &rect)
     m_rect = rect;
     m_background->setRect(rect);
     m_shade->setRect(rect);
+    m_menuButton->setRect(QRectF(rect.x() + rect.width() - 16, rect.y(), 16, 8));
     layoutContent();
+}
+
+// The former content goes with the reference: left in the cell it would still show there.
+void TableCell::forgetContent()
+{
+    BObject *content = m_content;
+    m_content = nullptr;
+    delete content;
 }
 
 void TableCell::setTextItem(BObject *content, bool deleteOld)
@@ -192,28 +225,18 @@ void TableCell::setTable(Table *table, bool notify)
         table->cellsChanged();
 }
 
-void TableCell::shadeCell()
-{
-    m_shaded = !m_shaded;
-    if (m_content && m_content->graphicsItem())
-        m_content->graphicsItem()->setVisible(!m_shaded);
-    update();
-    m_shade->update();
-    if (m_table)
-        m_table->cellsChanged();
-    else
-        qDebug() << "Info: calling TableCell::shadeCell() while table is null.";
-}
-
 void TableCell::layoutContent()
 {
     QGraphicsItem *item = m_content ? m_content->graphicsItem() : nullptr;
     if (!item)
         return;
     if (m_content->objectType() == ToolSelection::T_TEXT) {
+        if (m_editing)
+            return;
         item->setTransform(QTransform::fromTranslate(m_rect.x(), m_rect.y()));
         if (auto *text = dynamic_cast<BText *>(m_content))
             text->setTextWidth(m_rect.width());
+        growToFitText();
         return;
     }
     // anything else is fitted into the cell with a margin of five, keeping its proportions
