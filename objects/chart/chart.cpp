@@ -3,6 +3,8 @@
 #include "board/selection.h"
 #include "board/toolselection.h"
 #include "board/viewcontrollerbase.h"
+#include "document/bpage.h"
+#include "document/objectregistry.h"
 #include "document/propertykeys.h"
 #include "document/streamvalue.h"
 #include "objects/chart/chartitem.h"
@@ -26,6 +28,10 @@ constexpr int LegendSquare = 20;
 constexpr int Spacing = 20;
 // Each generated colour's hue lies this far round the circle from the one before.
 constexpr int HueStep = 83;
+
+const ObjectRegistry::Registration chartKind(ToolSelection::T_CHART, [](BPage *page, const BProperties &map) {
+    return page->addAndApply(new Chart(map.value(Keys::ObjectId)), map);
+});
 } // namespace
 
 Chart::Chart(const QString &id) : BObject(id), QGraphicsWidget()

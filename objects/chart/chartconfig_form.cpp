@@ -178,6 +178,9 @@ void ChartConfig::buildDataGroup()
     m_chartData->setAlternatingRowColors(true);
     m_chartData->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_chartData->horizontalHeader()->setDefaultSectionSize(180);
+    // The stretched column never becomes narrower than it was when stretching began: begun at
+    // the default width the two columns would not fit the table, and the values would scroll.
+    m_chartData->horizontalHeader()->resizeSection(1, m_chartData->horizontalHeader()->minimumSectionSize());
     m_chartData->horizontalHeader()->setStretchLastSection(true);
     m_chartData->setMinimumWidth(280);
     layout->addWidget(m_chartData, 1);

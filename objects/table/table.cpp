@@ -154,8 +154,17 @@ void Table::readCells(const QString &content)
     stream.setVersion(PropertyStreamVersion);
     qint32 count = 0;
     stream >> count;
+    // A table always has a cell: content that names none is damaged, and would empty the table.
+    if (stream.status() != QDataStream::Ok || count <= 0) {
+        qWarning() << "Table:" << objectId() << "content names no cells; the" << m_cells.size()
+                   << "cells are kept";
+        return;
+    }
+    if (count > maxCells)
+        qWarning() << "Table:" << objectId() << "content names" << count << "cells; the first" << maxCells
+                   << "are read";
     QSet<QString> read;
-    for (int i = 0; i < qMin(count, qint32(maxCells)) && stream.status() == QDataStream::Ok; ++i) {
+    for (int i = 0; i < qMin(count, qint32(maxCells)); ++i) {
         QString text;
         stream >> text;
         if (stream.status() != QDataStream::Ok)
@@ -177,6 +186,12 @@ void Table::readCells(const QString &content)
             m_cells.append(cell);
         }
         cell->setProperties(cellMap);
+    }
+    // Cut short, the content does not say which cells are gone: the ones not read stay.
+    if (stream.status() != QDataStream::Ok) {
+        qWarning() << "Table:" << objectId() << "content cut short after" << read.size()
+                   << "cells; the other cells are kept";
+        return;
     }
     for (int i = m_cells.size() - 1; i >= 0; --i) {
         TableCell *cell = m_cells.at(i);
