@@ -67,6 +67,8 @@ void Chart::initialize()
     m_painter = nullptr;
     BObject::setGraphicsItem(this);
     setObjectType(ToolSelection::T_CHART);
+    // the selection menu offers its edit button, which opens the chart's settings
+    _hasEditAction = true;
 }
 
 BObject *Chart::clone() const

@@ -30,6 +30,35 @@ bool readCount(QDataStream &stream, qint64 elementBytes, quint32 &count)
     return true;
 }
 
+// A colour as the stream holds it: a spec byte and five words. The stream's own reader takes any
+// spec byte as it comes, so the byte is looked at first; one no colour has marks the stream corrupt.
+struct StoredColor
+{
+    QColor color;
+};
+
+QDataStream &operator>>(QDataStream &stream, StoredColor &stored)
+{
+    char bytes[ColorBytes];
+    if (stream.readRawData(bytes, int(ColorBytes)) != int(ColorBytes)) {
+        stream.setStatus(QDataStream::ReadPastEnd);
+        return stream;
+    }
+    const int spec = qint8(bytes[0]);
+    if (spec < QColor::Invalid || spec > QColor::ExtendedRgb) {
+        stream.setStatus(QDataStream::ReadCorruptData);
+        return stream;
+    }
+    QDataStream colorStream(QByteArray::fromRawData(bytes, int(ColorBytes)));
+    colorStream.setVersion(stream.version());
+    colorStream.setByteOrder(stream.byteOrder());
+    colorStream >> stored.color;
+    return stream;
+}
+
+template <typename List, typename T> void append(List &list, const T &value) { list.append(value); }
+void append(QVector<QColor> &list, const StoredColor &value) { list.append(value.color); }
+
 template <typename T, typename List> bool readList(QDataStream &stream, qint64 elementBytes, List &list)
 {
     quint32 count = 0;
@@ -40,7 +69,8 @@ template <typename T, typename List> bool readList(QDataStream &stream, qint64 e
     for (quint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
         T value;
         stream >> value;
-        list.append(value);
+        if (stream.status() == QDataStream::Ok)
+            append(list, value);
     }
     return stream.status() == QDataStream::Ok;
 }
@@ -83,7 +113,10 @@ QDataStream &operator<<(QDataStream &stream, const ChartData &data)
 
 QDataStream &operator>>(QDataStream &stream, ChartData &data)
 {
-    stream >> data.color >> data.transparency >> data.title;
+    StoredColor color;
+    stream >> color;
+    data.color = color.color;
+    stream >> data.transparency >> data.title;
     if (!readList<QString>(stream, StringBytes, data.labels))
         return stream;
     qint32 type = 0;
@@ -91,7 +124,7 @@ QDataStream &operator>>(QDataStream &stream, ChartData &data)
     data.chartType = type;
     if (!readList<double>(stream, DoubleBytes, data.values))
         return stream;
-    if (!readList<QColor>(stream, ColorBytes, data.colors))
+    if (!readList<StoredColor>(stream, ColorBytes, data.colors))
         return stream;
     stream >> data.pieChartBorder >> data.flatPieChart;
     // A value stored without the axis titles ends here.

@@ -137,8 +137,14 @@ void Table::setProperties(const BProperties &map)
         cancelMergeCell();
     BObject::setProperties(map);
     auto geometry = map.constFind(Keys::Geometry);
-    if (geometry != map.constEnd())
-        m_geometry = rectFromString(geometry.value()).toRect();
+    QRect stored;
+    if (geometry != map.constEnd()) {
+        if (TableCell::storedRect(geometry.value(), stored))
+            m_geometry = stored;
+        else
+            qWarning() << "Table:" << objectId() << "geometry out of reach; the table keeps"
+                       << m_geometry;
+    }
     // a map of changes that leaves the cells out leaves them as they are
     auto content = map.constFind(Keys::Content);
     if (content != map.constEnd())

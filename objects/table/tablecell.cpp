@@ -14,11 +14,16 @@
 #include <QHash>
 #include <QIODevice>
 
+#include <cmath>
+
 namespace {
 
 // How deep contents may hold tables that hold contents: a map nesting itself ends here.
 constexpr int maxContentDepth = 8;
 int contentDepth = 0;
+
+// Beyond this a stored table coordinate is damage: no page reaches a million pixels.
+constexpr double maxCoordinate = 1e6;
 
 QString encodeContent(const BProperties &map)
 {
@@ -117,6 +122,19 @@ BProperties TableCell::properties(int mode)
     return map;
 }
 
+bool TableCell::storedRect(const QString &value, QRect &rect)
+{
+    const QRectF stored = rectFromString(value);
+    for (double coordinate : {stored.left(), stored.top(), stored.right(), stored.bottom()}) {
+        if (!(std::abs(coordinate) <= maxCoordinate))
+            return false;
+    }
+    if (stored.width() < 0 || stored.height() < 0)
+        return false;
+    rect = stored.toRect();
+    return true;
+}
+
 BProperties TableCell::contentMap(const QString &value)
 {
     QByteArray bytes = QByteArray::fromBase64(value.toLatin1());
@@ -136,8 +154,14 @@ void TableCell::setProperties(const BProperties &map)
 {
     BObject::setProperties(map);
     auto geometry = map.constFind(Keys::Geometry);
-    if (geometry != map.constEnd())
-        setRect(QRectF(rectFromString(geometry.value()).toRect()));
+    QRect stored;
+    if (geometry != map.constEnd()) {
+        if (storedRect(geometry.value(), stored))
+            setRect(QRectF(stored));
+        else
+            qWarning() << "TableCell:" << objectId() << "geometry out of reach; the cell keeps"
+                       << m_rect;
+    }
     auto shaded = map.constFind(Keys::IsShaded);
     if (shaded != map.constEnd())
         m_shaded = shaded.value().toInt() != 0;

@@ -61,6 +61,10 @@ public:
     // The content's own map rides in the cell's "content"; a cell rebuilds its content from it.
     static BProperties contentMap(const QString &value);
 
+    // A stored rectangle of a table or a cell, in whole pixels; false for one that no page holds
+    // (not a number, turned inside out or further out than a million pixels), which is not used.
+    static bool storedRect(const QString &value, QRect &rect);
+
     // The pointer, as the table hands it on.
     void pointerPressed(const QPointF &scenePoint, Qt::MouseButton button);
     void pointerDoubleClicked();

@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 using Sectors = QList<QPair<int, int>>;
 
 namespace {
@@ -62,6 +64,8 @@ private slots:
     void unusableValuesAreClamped_data();
     void unusableValuesAreClamped();
     void squareOnFirstPaint();
+    void offersItsEditButton_data();
+    void offersItsEditButton();
     void pieIsACircle_data();
     void pieIsACircle();
 };
@@ -265,6 +269,15 @@ void TstChart::damagedContent_data()
     hugeTitles.chop(4);
     hugeTitles.append(QByteArray::fromHex("7fffffff"));
     QTest::newRow("an axis title count far beyond the data") << hugeTitles;
+    QByteArray strangeColor = whole;
+    strangeColor[0] = char(0x7f);
+    QTest::newRow("a chart colour of a kind no colour has") << strangeColor;
+    // The sector colours end before the two pie flags (1 byte each) and the empty title count (4).
+    ChartData coloured = data;
+    coloured.colors = {QColor(Qt::red)};
+    QByteArray strangeSector = bytesOf(coloured);
+    strangeSector[strangeSector.size() - 6 - 11] = char(0xff);
+    QTest::newRow("a sector colour of a kind no colour has") << strangeSector;
 }
 
 void TstChart::damagedContent()
@@ -316,6 +329,28 @@ void TstChart::squareOnFirstPaint()
     QPainter painter(&image);
     item.paint(&painter, nullptr, nullptr);
     QCOMPARE(item.minimumChartSize(), QSizeF(260, 260));
+}
+
+void TstChart::offersItsEditButton_data()
+{
+    QTest::addColumn<int>("made");
+    QTest::newRow("a chart made for a rectangle") << 0;
+    QTest::newRow("a chart made for an id, as a page builds it") << 1;
+    QTest::newRow("a copy of a chart") << 2;
+}
+
+void TstChart::offersItsEditButton()
+{
+    QFETCH(int, made);
+    Chart original(QRectF(0, 0, 200, 200), pieOf({"a"}, {1}), QStringLiteral("c1"));
+    std::unique_ptr<BObject> chart;
+    if (made == 0)
+        chart.reset(new Chart(QRectF(0, 0, 200, 200), ChartData(), QString()));
+    else if (made == 1)
+        chart.reset(new Chart(QStringLiteral("c2")));
+    else
+        chart.reset(original.clone());
+    QVERIFY(chart->hasEditAction());
 }
 
 void TstChart::pieIsACircle_data()

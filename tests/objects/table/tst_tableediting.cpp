@@ -95,6 +95,8 @@ private slots:
     void aCellMapWithoutContentForgetsIt();
     void damagedContent_data();
     void damagedContent();
+    void geometryOutOfReach_data();
+    void geometryOutOfReach();
 };
 
 void TstTableEditing::aNewTableHasTheChosenSize()
@@ -443,6 +445,41 @@ void TstTableEditing::damagedContent()
     QVERIFY2(capture.contains(logged), qPrintable(capture.messages().join(QLatin1Char('\n'))));
     QCOMPARE(table->cells().size(), cells);
     QVERIFY(!table->borders().isEmpty());
+}
+
+void TstTableEditing::geometryOutOfReach_data()
+{
+    QTest::addColumn<QRectF>("stored");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("a rectangle beyond any page is refused") << QRectF(4.5e41, 0, 100, 30) << true;
+    QTest::newRow("a rectangle far out to the left is refused") << QRectF(-1.9e230, 0, 100, 30) << true;
+    QTest::newRow("a rectangle of no number is refused") << QRectF(qQNaN(), 0, 100, 30) << true;
+    QTest::newRow("an endless rectangle is refused") << QRectF(0, 0, qInf(), 30) << true;
+    QTest::newRow("a rectangle turned inside out is refused") << QRectF(QPointF(100, 30), QPointF(0, 0)) << true;
+    QTest::newRow("a rectangle on a page is taken in whole pixels") << QRectF(10.4, 20.6, 300, 90) << false;
+}
+
+void TstTableEditing::geometryOutOfReach()
+{
+    QFETCH(QRectF, stored);
+    QFETCH(bool, kept);
+    BDocument document(BDocument::Board);
+    Table *table = tableOf(document.page(0), {{0, 0, 100, 30}, {100, 0, 100, 30}});
+    TableCell *cell = table->cells().first();
+    const QRect tableBefore = table->geometry();
+    const QRectF cellBefore = cell->rect();
+    MessageCapture capture;
+    table->setProperties({{Keys::Geometry, rectToString(stored)}});
+    cell->setProperties({{Keys::Geometry, rectToString(stored)}});
+    if (kept) {
+        QCOMPARE(table->geometry(), tableBefore);
+        QCOMPARE(cell->rect(), cellBefore);
+        QVERIFY2(capture.contains(QStringLiteral("geometry out of reach")),
+                 qPrintable(capture.messages().join(QLatin1Char('\n'))));
+    } else {
+        QCOMPARE(table->geometry(), stored.toRect());
+        QCOMPARE(cell->rect(), QRectF(stored.toRect()));
+    }
 }
 
 QTEST_MAIN(TstTableEditing)
