@@ -56,8 +56,14 @@ QDataStream &operator>>(QDataStream &stream, StoredColor &stored)
     return stream;
 }
 
-template <typename List, typename T> void append(List &list, const T &value) { list.append(value); }
-void append(QVector<QColor> &list, const StoredColor &value) { list.append(value.color); }
+template <typename List, typename T> void append(List &list, const T &value)
+{
+    list.append(value);
+}
+void append(QVector<QColor> &list, const StoredColor &value)
+{
+    list.append(value.color);
+}
 
 template <typename T, typename List> bool readList(QDataStream &stream, qint64 elementBytes, List &list)
 {

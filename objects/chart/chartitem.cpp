@@ -182,10 +182,12 @@ void ChartItem::computeLayout(QPainter *painter)
     if (m_data->chartType != ChartData::Pie) {
         m_scale = ChartScale::of(m_data->values);
         for (const QString &label : m_scale.labels()) {
-            const QRectF bounds =
-                painter->boundingRect(QRectF(0, 0, m_maximumLabelWidth, 40),
+            // measured in whole pixels, rounded out, so that the label fits the whole-pixel
+            // rectangle it is drawn in and does not wrap
+            const QRect bounds =
+                painter->boundingRect(QRect(0, 0, m_maximumLabelWidth, 40),
                                       Qt::AlignLeft | Qt::AlignHCenter | Qt::TextWrapAnywhere, label);
-            m_valueLabelWidth = qMax(m_valueLabelWidth, bounds.width());
+            m_valueLabelWidth = qMax(m_valueLabelWidth, double(bounds.width()));
         }
         m_plotWidth = size.width() - m_valueLabelWidth - 10;
         measureCategoryLabels(painter);
@@ -208,7 +210,7 @@ void ChartItem::measureCategoryLabels(QPainter *painter)
         if (label.isEmpty())
             continue;
         m_labelHeight =
-            painter->boundingRect(QRectF(0, 0, m_maximumLabelWidth, slotHeight), Qt::AlignLeft, label)
+            painter->boundingRect(QRect(0, 0, m_maximumLabelWidth, slotHeight), Qt::AlignLeft, label)
                 .height();
         break;
     }
@@ -217,9 +219,9 @@ void ChartItem::measureCategoryLabels(QPainter *painter)
     const QFontMetrics metrics = painter->fontMetrics();
     for (const QString &label : m_data->labels) {
         const QString shown = metrics.elidedText(label, Qt::ElideRight, elideWidth());
-        const QRectF bounds = painter->boundingRect(QRectF(0, 0, m_maximumLabelWidth, slotHeight),
-                                                    Qt::AlignCenter | Qt::TextWrapAnywhere, shown);
-        m_categoryLabelExtent = qMax(m_categoryLabelExtent, bounds.width());
+        const QRect bounds = painter->boundingRect(QRect(0, 0, m_maximumLabelWidth, slotHeight),
+                                                   Qt::AlignCenter | Qt::TextWrapAnywhere, shown);
+        m_categoryLabelExtent = qMax(m_categoryLabelExtent, double(bounds.width()));
     }
 }
 

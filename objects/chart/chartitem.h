@@ -52,6 +52,8 @@ public:
     // The metrics of the last paint, for the tests of the layout.
     const ChartScale &scale() const { return m_scale; }
     double plotLeft() const { return m_plotLeft; }
+    double valueLabelWidth() const { return m_valueLabelWidth; }
+    double categoryLabelExtent() const { return m_categoryLabelExtent; }
     double plotHeight() const { return m_plotHeight; }
     double zeroY() const { return m_zeroY; }
     double pixelsPerUnit() const { return m_pixelsPerUnit; }

@@ -142,8 +142,7 @@ void Table::setProperties(const BProperties &map)
         if (TableCell::storedRect(geometry.value(), stored))
             m_geometry = stored;
         else
-            qWarning() << "Table:" << objectId() << "geometry out of reach; the table keeps"
-                       << m_geometry;
+            qWarning() << "Table:" << objectId() << "geometry out of reach; the table keeps" << m_geometry;
     }
     // a map of changes that leaves the cells out leaves them as they are
     auto content = map.constFind(Keys::Content);

@@ -159,8 +159,7 @@ void TableCell::setProperties(const BProperties &map)
         if (storedRect(geometry.value(), stored))
             setRect(QRectF(stored));
         else
-            qWarning() << "TableCell:" << objectId() << "geometry out of reach; the cell keeps"
-                       << m_rect;
+            qWarning() << "TableCell:" << objectId() << "geometry out of reach; the cell keeps" << m_rect;
     }
     auto shaded = map.constFind(Keys::IsShaded);
     if (shaded != map.constEnd())

@@ -135,6 +135,7 @@ void TstRichObjectsBoard::theScratchToolClearsAndRemovesCards()
     QCOMPARE(steps(), 1);
     BScratchCard *card = objectsOf<BScratchCard>(board->page()).value(0);
     QVERIFY(card);
+    const QImage drawn = card->cover().toImage();
 
     tools->setCurrentTool(ToolSelection::T_ERASER_SCRATCHCARD);
     board->drag(board->toView(QPointF(120, 120)), board->toView(QPointF(160, 120)));
@@ -156,6 +157,13 @@ void TstRichObjectsBoard::theScratchToolClearsAndRemovesCards()
     board->document->undoStack()->undo();
     QTRY_COMPARE(objectsOf<BScratchCard>(board->page()).size(), 1);
     QVERIFY(before >= 3);
+    // undone back to the card as drawn, it shows its whole cover again
+    while (board->document->undoStack()->index() > 1)
+        board->document->undoStack()->undo();
+    QTRY_COMPARE(transparentPixels(objectsOf<BScratchCard>(board->page()).value(0)->cover()), 0);
+    card = objectsOf<BScratchCard>(board->page()).value(0);
+    QVERIFY(!card->drawStub());
+    QCOMPARE(card->cover().toImage().convertToFormat(drawn.format()), drawn);
 }
 
 void TstRichObjectsBoard::aSolidIsDrawnByItsDrag_data()

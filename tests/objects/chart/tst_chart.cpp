@@ -304,7 +304,8 @@ void TstChart::unusableValuesAreClamped()
 {
     QFETCH(QList<double>, values);
     QFETCH(QList<double>, kept);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("values that were no numbers or too large")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("values that were no numbers or too large")));
     ChartData data = pieOf({"a", "b"}, values);
     data.chartType = ChartData::Bar;
     Chart chart(QRectF(0, 0, 300, 300), data, QString());

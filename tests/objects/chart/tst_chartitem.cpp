@@ -54,6 +54,8 @@ private slots:
     void lineTitlesLieOutsideThePlot();
     void valuesWithoutARange_data();
     void valuesWithoutARange();
+    void labelsFitTheirWholePixelRectangles_data();
+    void labelsFitTheirWholePixelRectangles();
 };
 
 void TstChartItem::scale_data()
@@ -71,7 +73,8 @@ void TstChartItem::scale_data()
     QTest::newRow("fractions step by a quarter")
         << QList<double>{0.3, 0.7} << 0.25 << 0.0 << 0.75 << QStringList{"0", "0.25", "0.5", "0.75"} << 1.0;
     QTest::newRow("negative values hang from zero at the top")
-        << QList<double>{-3, -8} << 2.5 << -10.0 << 0.0 << QStringList{"-10", "-7.5", "-5", "-2.5", "0"} << 0.0;
+        << QList<double>{-3, -8} << 2.5 << -10.0 << 0.0 << QStringList{"-10", "-7.5", "-5", "-2.5", "0"}
+        << 0.0;
     QTest::newRow("one to four step by two and a half")
         << QList<double>{1, 2, 3, 4} << 2.5 << 0.0 << 5.0 << QStringList{"0", "2.5", "5"} << 1.0;
 }
@@ -133,10 +136,12 @@ void TstChartItem::lineTitlesLieOutsideThePlot_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("a line chart draws its two axis titles") << int(ChartData::Lines) << QStringList{"up", "along"}
-                                                            << true;
-    QTest::newRow("a line chart with one title draws none") << int(ChartData::Lines) << QStringList{"up"} << false;
-    QTest::newRow("a bar chart draws no axis titles") << int(ChartData::Bar) << QStringList{"up", "along"} << false;
+    QTest::newRow("a line chart draws its two axis titles")
+        << int(ChartData::Lines) << QStringList{"up", "along"} << true;
+    QTest::newRow("a line chart with one title draws none")
+        << int(ChartData::Lines) << QStringList{"up"} << false;
+    QTest::newRow("a bar chart draws no axis titles")
+        << int(ChartData::Bar) << QStringList{"up", "along"} << false;
 }
 
 void TstChartItem::lineTitlesLieOutsideThePlot()
@@ -190,6 +195,44 @@ void TstChartItem::valuesWithoutARange()
         for (int i = 0; i < values.size(); ++i)
             QVERIFY(isSeries(image.pixelColor(int(item.plotLeft() + i * slot + slot / 2), y)));
     }
+}
+
+void TstChartItem::labelsFitTheirWholePixelRectangles_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QList<double>>("values");
+    QTest::newRow("bars of pets with labels in steps of two and a half")
+        << int(ChartData::Bar) << QStringList{"Dogs", "Cats", "Fish", "Rabbits"} << QList<double>{9, 7, 3, 2};
+    QTest::newRow("lines of fractions labelled in quarters")
+        << int(ChartData::Lines) << QStringList{"Mon", "Tue"} << QList<double>{0.3, 0.7};
+}
+
+// Labels are drawn in rectangles of whole pixels with wrapping allowed anywhere: a measure cut
+// down to whole pixels would break "7.5" or "Dogs" over two lines.
+void TstChartItem::labelsFitTheirWholePixelRectangles()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, labels);
+    QFETCH(QList<double>, values);
+    ChartData data = dataOf(kind, values);
+    data.labels = labels;
+    ChartItem item(nullptr, &data);
+    painted(item, QSize(300, 300));
+    QImage image(1, 1, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    const QFontMetricsF metrics(painter.font());
+    for (const QString &label : item.scale().labels())
+        QVERIFY2(int(item.valueLabelWidth()) >= metrics.horizontalAdvance(label), qPrintable(label));
+    // a category label wider than the 60 pixels a label line has is broken over lines on purpose
+    int checked = 0;
+    for (const QString &label : labels) {
+        if (metrics.horizontalAdvance(label) > 59)
+            continue;
+        QVERIFY2(int(item.categoryLabelExtent()) >= metrics.horizontalAdvance(label), qPrintable(label));
+        ++checked;
+    }
+    QVERIFY(checked > 0);
 }
 
 QTEST_MAIN(TstChartItem)

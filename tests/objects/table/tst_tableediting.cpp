@@ -45,7 +45,8 @@ Rects rectsOf(const Table *table)
 TableBorder *borderAt(Table *table, bool vertical, double at)
 {
     for (TableBorder *border : table->borders()) {
-        if (border->isVertical() == vertical && qAbs((vertical ? border->start().x() : border->start().y()) - at) < 0.5)
+        if (border->isVertical() == vertical &&
+            qAbs((vertical ? border->start().x() : border->start().y()) - at) < 0.5)
             return border;
     }
     return nullptr;
@@ -206,8 +207,8 @@ void TstTableEditing::merging_data()
         << Rects{{0, 0, 100, 30}, {100, 0, 100, 30}, {0, 30, 100, 30}, {100, 30, 100, 60}}
         << QList<QPoint>{{3, 100}, {4, 30}} << false << QRectF(0, 0, 200, 60);
     QTest::newRow("cells that leave a hole in their bounding box are no merge")
-        << Rects{{0, 0, 100, 30}, {100, 0, 100, 30}, {0, 30, 100, 30}} << QList<QPoint>{{3, 100}, {4, 30}} << false
-        << QRectF(0, 0, 200, 60);
+        << Rects{{0, 0, 100, 30}, {100, 0, 100, 30}, {0, 30, 100, 30}} << QList<QPoint>{{3, 100}, {4, 30}}
+        << false << QRectF(0, 0, 200, 60);
 }
 
 void TstTableEditing::merging()
@@ -303,14 +304,17 @@ void TstTableEditing::draggingABorder_data()
     QTest::addColumn<double>("delta");
     QTest::addColumn<Rects>("after");
     QTest::newRow("a border moves between cells that stay wide enough")
-        << Rects{{0, 0, 100, 30}, {100, 0, 100, 30}} << 100.0 << 30.0 << Rects{{0, 0, 130, 30}, {130, 0, 70, 30}};
+        << Rects{{0, 0, 100, 30}, {100, 0, 100, 30}} << 100.0 << 30.0
+        << Rects{{0, 0, 130, 30}, {130, 0, 70, 30}};
     QTest::newRow("dragged into a narrow cell, the border pushes the cell's far border first")
         << Rects{{0, 0, 100, 30}, {100, 0, 30, 30}, {130, 0, 100, 30}} << 100.0 << 15.0
         << Rects{{0, 0, 115, 30}, {115, 0, 30, 30}, {145, 0, 85, 30}};
     QTest::newRow("a push at the table's edge makes the table wider")
-        << Rects{{0, 0, 100, 30}, {100, 0, 30, 30}} << 100.0 << 15.0 << Rects{{0, 0, 115, 30}, {115, 0, 30, 30}};
+        << Rects{{0, 0, 100, 30}, {100, 0, 30, 30}} << 100.0 << 15.0
+        << Rects{{0, 0, 115, 30}, {115, 0, 30, 30}};
     QTest::newRow("a row border moves the row below and the cells beside follow")
-        << Rects{{0, 0, 100, 30}, {0, 30, 100, 60}} << 30.0 << 20.0 << Rects{{0, 0, 100, 50}, {0, 50, 100, 40}};
+        << Rects{{0, 0, 100, 30}, {0, 30, 100, 60}} << 30.0 << 20.0
+        << Rects{{0, 0, 100, 50}, {0, 50, 100, 40}};
 }
 
 void TstTableEditing::draggingABorder()
@@ -435,7 +439,8 @@ void TstTableEditing::damagedContent()
     QList<BProperties> maps;
     for (int i = 0; i < cellMaps; ++i) {
         BProperties map = table->cells().first()->properties();
-        map.insert(Keys::ObjectId, i == 0 ? table->cells().first()->objectId() : QStringLiteral("c%1").arg(i));
+        map.insert(Keys::ObjectId,
+                   i == 0 ? table->cells().first()->objectId() : QStringLiteral("c%1").arg(i));
         map.insert(Keys::Geometry, rectToString(QRectF(0, 30 * i, 100, 30)));
         maps.append(map);
     }
@@ -455,7 +460,8 @@ void TstTableEditing::geometryOutOfReach_data()
     QTest::newRow("a rectangle far out to the left is refused") << QRectF(-1.9e230, 0, 100, 30) << true;
     QTest::newRow("a rectangle of no number is refused") << QRectF(qQNaN(), 0, 100, 30) << true;
     QTest::newRow("an endless rectangle is refused") << QRectF(0, 0, qInf(), 30) << true;
-    QTest::newRow("a rectangle turned inside out is refused") << QRectF(QPointF(100, 30), QPointF(0, 0)) << true;
+    QTest::newRow("a rectangle turned inside out is refused")
+        << QRectF(QPointF(100, 30), QPointF(0, 0)) << true;
     QTest::newRow("a rectangle on a page is taken in whole pixels") << QRectF(10.4, 20.6, 300, 90) << false;
 }
 
