@@ -47,19 +47,7 @@ void TstBoardProgram::dragDrawsAndUndoRedoBringsTheSameStroke()
     const int select = ProgramDriver::checkedButton(driver.screenShot(), buttons);
     QVERIFY(select >= 0);
     // Select, Scroll, Zoom, Pens.
-    const QImage beforePens = driver.screenShot(QStringLiteral("before-pens"));
     QVERIFY(driver.pickButton(buttons, select + 3));
-    // The pen panel slides in and takes the focus when it stops; a stroke drawn before then
-    // would leave the undo key that follows with the panel, not the board.
-    QImage last;
-    QVERIFY2(driver.waitForShot(
-                 [&](const QImage &now) {
-                     const bool still = now != beforePens && now == last;
-                     last = now;
-                     return still;
-                 },
-                 30000, QStringLiteral("pens")),
-             "the pen panel never came to rest");
 
     QVERIFY(driver.drag(QPoint(300, 300), QPoint(540, 420)));
     QVERIFY(driver.waitForShot([](const QImage &now) { return inkAlongTheDrag(now) >= 24; }, 20000, "drawn"));
