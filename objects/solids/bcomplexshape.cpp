@@ -1,6 +1,7 @@
 #include "objects/solids/bcomplexshape.h"
 
 #include "app/settings/settings.h"
+#include "board/instrumenthook.h"
 #include "board/richobjecthook.h"
 #include "board/toolselection.h"
 #include "document/bpage.h"
@@ -42,6 +43,12 @@ const ObjectRegistry::CreatorRegistration solidTools(
 const RichObjectHook::Registration coordinateSystems(RichObjectHook::CoordinateBuilder(
     [](bool threeD, const QRectF &area, double x, double y, double z, double scale) -> BObject * {
         return BComplexShape::coordinateSystem(threeD, area, x, y, z, scale);
+    }));
+
+// The protractors' angle; the half-circle protractor folds an angle above 180 degrees.
+const InstrumentHook::Registration
+    angles(InstrumentHook::AngleBuilder([](const QList<QLineF> &sceneLines, bool fold) -> BObject * {
+        return BComplexShape::angleBetween(sceneLines, fold);
     }));
 
 } // namespace

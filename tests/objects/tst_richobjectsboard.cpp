@@ -77,6 +77,7 @@ private slots:
     void theChartDialogMakesAndEditsACharts();
     void coordinateSystemsCoverTheView_data();
     void coordinateSystemsCoverTheView();
+    void aProtractorsAngleJoinsThePage();
     void aBorderDragResizesTheSelectedTable();
     void borderDragsAreInWholeUnitsOfTheTable();
     void aDoubleClickOnASelectedTableEditsTheCell();
@@ -299,6 +300,25 @@ void TstRichObjectsBoard::coordinateSystemsCoverTheView()
     const QRectF drawn = systems.first()->mapRectToScene(systems.first()->boundingRect());
     QVERIFY2(drawn.left() >= area.left() + 49 && drawn.right() <= area.right() - 49,
              qPrintable(QStringLiteral("%1 %2").arg(drawn.left()).arg(drawn.right())));
+    QCOMPARE(steps(), 1);
+}
+
+// The protractors hand on their arms in screen coordinates; one not sent by the half-circle
+// protractor is measured counter-clockwise, 30 to 300 degrees giving 270.
+void TstRichObjectsBoard::aProtractorsAngleJoinsThePage()
+{
+    const QPointF vertex(300, 250);
+    auto global = [&](const QPointF &scenePoint) {
+        return QPointF(board->view->mapToGlobal(board->view->mapFromScene(scenePoint)));
+    };
+    const QLineF first = QLineF::fromPolar(200, 30).translated(vertex);
+    const QLineF second = QLineF::fromPolar(120, 300).translated(vertex);
+    board->controller->createAngle(
+        {QLineF(global(first.p1()), global(first.p2())), QLineF(global(second.p1()), global(second.p2()))});
+    const QList<BComplexShape *> angles = objectsOf<BComplexShape>(board->page());
+    QCOMPARE(angles.size(), 1);
+    QCOMPARE(angles.first()->objectType(), int(ToolSelection::T_LINE_ANGLE));
+    QVERIFY2(qAbs(angles.first()->angle() - 270) < 1, qPrintable(QString::number(angles.first()->angle())));
     QCOMPARE(steps(), 1);
 }
 

@@ -3,6 +3,7 @@
 // as (rebuilt without running the geometry again, and refused where a damaged map asks too much).
 #include "objects/solids/bcomplexshape.h"
 
+#include "board/instrumenthook.h"
 #include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
@@ -358,22 +359,31 @@ void TstComplexShape::angle_data()
 {
     QTest::addColumn<bool>("plain");
     QTest::addColumn<double>("degrees");
-    QTest::newRow("the plain protractor reports the smaller angle, swept clockwise") << true << -90.0;
-    QTest::newRow("the geo protractor reports the angle counter-clockwise") << false << 270.0;
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("the plain protractor reports the smaller angle, swept clockwise")
+        << true << -90.0 << false;
+    QTest::newRow("the geo protractor reports the angle counter-clockwise") << false << 270.0 << false;
+    QTest::newRow("the board asks for a folded angle as the plain protractor does") << true << -90.0 << true;
+    QTest::newRow("the board asks for an unfolded angle as the geo protractor does")
+        << false << 270.0 << true;
 }
 
 void TstComplexShape::angle()
 {
     QFETCH(bool, plain);
     QFETCH(double, degrees);
+    QFETCH(bool, asked);
     const QPointF vertex(400, 300);
     const QLineF first = QLineF::fromPolar(200, 30).translated(vertex);
     const QLineF second = QLineF::fromPolar(120, 300).translated(vertex);
-    std::unique_ptr<BComplexShape> angle(BComplexShape::angleBetween({first, second}, plain));
+    std::unique_ptr<BObject> made(asked ? InstrumentHook::buildAngle({first, second}, plain)
+                                        : BComplexShape::angleBetween({first, second}, plain));
+    auto *angle = dynamic_cast<BComplexShape *>(made.get());
+    QVERIFY(angle);
     QCOMPARE(angle->objectType(), int(ToolSelection::T_LINE_ANGLE));
     QVERIFY(!angle->isInCreation());
     QVERIFY(qAbs(angle->angle() - degrees) < 1e-9);
-    const QList<BPath *> paths = membersOf(angle.get());
+    const QList<BPath *> paths = membersOf(angle);
     QCOMPARE(paths.size(), 2);
     const QPainterPath lines = paths.first()->path();
     QVERIFY(hasSegment(segmentsOf(lines), first));
