@@ -174,6 +174,7 @@ protected:
     bool scenePress(QGraphicsSceneMouseEvent *event);
     bool sceneMove(QGraphicsSceneMouseEvent *event);
     bool sceneRelease(QGraphicsSceneMouseEvent *event);
+    static bool isHeldByDropTarget(Selection *frame);
     // A press, move or release of the scene's mouse: sets handled to what the scene input above answers.
     bool routeSceneMouse(QEvent *event, bool *handled);
     // The previews of the document's pages and the shown page made again.

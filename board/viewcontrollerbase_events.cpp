@@ -8,6 +8,7 @@
 #include "document/bgroup.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
+#include "objects/dropshandlingitem.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -106,6 +107,16 @@ bool ViewControllerBase::sceneMove(QGraphicsSceneMouseEvent *event)
     return false;
 }
 
+// An object that a drop target holds (a table cell's content) is not a page object: the target
+// records where it goes when the frame lets it go, here or onto the page.
+bool ViewControllerBase::isHeldByDropTarget(Selection *frame)
+{
+    const BObjectList selected = frame->selectedObjects();
+    QGraphicsItem *item = selected.isEmpty() ? nullptr : selected.first()->graphicsItem();
+    auto *holder = item ? dynamic_cast<DropsHandlingItem *>(item->parentItem()) : nullptr;
+    return holder && holder->acceptsDrops();
+}
+
 bool ViewControllerBase::sceneRelease(QGraphicsSceneMouseEvent *event)
 {
     // While the text bar is up the release belongs to the text being edited: nothing here changes.
@@ -144,8 +155,8 @@ bool ViewControllerBase::sceneRelease(QGraphicsSceneMouseEvent *event)
         current->stopCreationTimer();
     // A table whose border was dragged has recorded its new cells itself.
     const SelectedTable *table = frame->selectedTable();
-    const bool tableRecorded = table && table->isBorderDragged();
-    if (current && (_moved || createdHere) && !unfinished && !_itemDragActive && !tableRecorded &&
+    const bool recordedByItem = (table && table->isBorderDragged()) || isHeldByDropTarget(frame);
+    if (current && (_moved || createdHere) && !unfinished && !_itemDragActive && !recordedByItem &&
         !isAuxiliaryKind(current->objectType())) {
         const BObjectList selected = frame->selectedObjects();
         if (selected.size() < 2) {
@@ -175,7 +186,7 @@ bool ViewControllerBase::sceneRelease(QGraphicsSceneMouseEvent *event)
         _cloneStarted = false;
     }
     const BObjectList selected = frame->selectedObjects();
-    if (!recorded && _moved && !selected.isEmpty() && !_itemDragActive && !tableRecorded) {
+    if (!recorded && _moved && !selected.isEmpty() && !_itemDragActive && !recordedByItem) {
         requestObjectPropertiesChanged(selected);
     }
     return false;

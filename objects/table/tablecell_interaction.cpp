@@ -266,6 +266,9 @@ void TableCell::dropSelection(Selection *selection, const QPoint &viewPoint)
     ViewControllerBase *controller = boardController();
     const BObjectList dragged = selection->selectedObjects();
     if (m_content) {
+        // its own content dragged about inside it goes back to its place
+        if (dragged.contains(m_content))
+            layoutContent();
         setCellSelected(false);
     } else if (dragged.size() > 1) {
         MessageHubForm::instance()->addMessage(

@@ -2,6 +2,7 @@
 // board: the tools that draw them, the dialogs that make them, the pointer on a selected table, and
 // one undo step for each thing done.
 #include "boardfixture.h"
+#include "richboard.h"
 
 #include "board/graphicsview.h"
 #include "board/selection.h"
@@ -30,15 +31,7 @@
 
 namespace {
 
-template <class Kind> QList<Kind *> objectsOf(BPage *page)
-{
-    QList<Kind *> found;
-    for (BObject *object : page->objects()) {
-        if (auto *kind = dynamic_cast<Kind *>(object))
-            found.append(kind);
-    }
-    return found;
-}
+using RichBoard::objectsOf;
 
 template <class Window> Window *shownWindow()
 {
@@ -83,7 +76,6 @@ private slots:
     void aDoubleClickOnASelectedTableEditsTheCell();
 
 private:
-    Table *newTable(int rows, int columns);
     int steps() const { return board->document->undoStack()->count(); }
 
     Board *board = nullptr;
@@ -105,14 +97,6 @@ void TstRichObjectsBoard::cleanup()
     delete board;
     board = nullptr;
     tools->setCurrentTool(ToolSelection::T_NONE);
-}
-
-Table *TstRichObjectsBoard::newTable(int rows, int columns)
-{
-    tools->setTableSize(rows, columns);
-    board->controller->createTable();
-    const QList<Table *> tables = objectsOf<Table>(board->page());
-    return tables.isEmpty() ? nullptr : tables.last();
 }
 
 void TstRichObjectsBoard::theCardToolDrawsACard()
@@ -324,7 +308,7 @@ void TstRichObjectsBoard::aProtractorsAngleJoinsThePage()
 
 void TstRichObjectsBoard::aBorderDragResizesTheSelectedTable()
 {
-    Table *table = newTable(1, 2);
+    Table *table = RichBoard::newTable(board->controller, 1, 2);
     QVERIFY(table);
     QCOMPARE(steps(), 1);
     const QTransform placed = table->transform();
@@ -341,7 +325,7 @@ void TstRichObjectsBoard::aBorderDragResizesTheSelectedTable()
 
 void TstRichObjectsBoard::borderDragsAreInWholeUnitsOfTheTable()
 {
-    Table *table = newTable(1, 2);
+    Table *table = RichBoard::newTable(board->controller, 1, 2);
     QVERIFY(board->controller->selection()->isVisible());
     TableBorder *border = nullptr;
     for (TableBorder *each : table->borders()) {
@@ -359,7 +343,7 @@ void TstRichObjectsBoard::borderDragsAreInWholeUnitsOfTheTable()
 
 void TstRichObjectsBoard::aDoubleClickOnASelectedTableEditsTheCell()
 {
-    Table *table = newTable(2, 2);
+    Table *table = RichBoard::newTable(board->controller, 2, 2);
     Selection *frame = board->controller->selection();
     QVERIFY(frame->isTableSelected());
     const QPoint cell = board->toView(table->mapToScene(QPointF(50, 15)));
