@@ -153,9 +153,10 @@ bool ViewControllerBase::sceneRelease(QGraphicsSceneMouseEvent *event)
     // stroke handed to recognition at its release reports how long it really took to draw.
     if (current && (_moved || createdHere) && !_itemDragActive)
         current->stopCreationTimer();
-    // A table whose border was dragged has recorded its new cells itself.
+    // A table whose border or merge handle was dragged records its new cells itself.
     const SelectedTable *table = frame->selectedTable();
-    const bool recordedByItem = (table && table->isBorderDragged()) || isHeldByDropTarget(frame);
+    const bool recordedByItem =
+        (table && (table->isBorderDragged() || table->isDragInProgress())) || isHeldByDropTarget(frame);
     if (current && (_moved || createdHere) && !unfinished && !_itemDragActive && !recordedByItem &&
         !isAuxiliaryKind(current->objectType())) {
         const BObjectList selected = frame->selectedObjects();

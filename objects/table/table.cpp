@@ -231,6 +231,9 @@ bool Table::isSelectionVisible() const
 
 bool Table::isDragInProgress() const
 {
+    // while merging, the pointer drags the selector's handles, never the table
+    if (m_merging)
+        return true;
     for (const TableBorder *border : m_borders) {
         if (border->isPressed())
             return true;

@@ -16,9 +16,11 @@
 #include "objects/chart/chartconfig.h"
 #include "objects/scratch/bscratchcard.h"
 #include "objects/solids/bcomplexshape.h"
+#include "objects/table/controlicon.h"
 #include "objects/table/table.h"
 #include "objects/table/tableborder.h"
 #include "objects/table/tablecell.h"
+#include "objects/table/tablecellselector.h"
 #include "objects/table/tableconfig.h"
 #include "widgets/customcombobox.h"
 #include "widgets/customlineedit.h"
@@ -74,6 +76,7 @@ private slots:
     void aBorderDragResizesTheSelectedTable();
     void borderDragsAreInWholeUnitsOfTheTable();
     void aDoubleClickOnASelectedTableEditsTheCell();
+    void draggingAMergeHandleLeavesTheTableInPlace();
 
 private:
     int steps() const { return board->document->undoStack()->count(); }
@@ -350,6 +353,29 @@ void TstRichObjectsBoard::aDoubleClickOnASelectedTableEditsTheCell()
     QTest::mouseDClick(board->view->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
     QTRY_VERIFY(frame->isTableCellEditing());
     QVERIFY(table->cells().first()->isEditing());
+}
+
+void TstRichObjectsBoard::draggingAMergeHandleLeavesTheTableInPlace()
+{
+    Table *table = RichBoard::newTable(board->controller, 1, 2);
+    QVERIFY(board->controller->selection()->isTableSelected());
+    const QTransform placed = table->transform();
+    table->cells().first()->mergeCell();
+    TableCellSelector *selector = table->selector();
+    QVERIFY(selector);
+    ControlIcon *handle = selector->icon(TableCellSelector::RightHandle);
+    QVERIFY(handle && handle->isVisible());
+    const QPoint from = board->toView(handle->sceneBoundingRect().center());
+    board->drag(from, from + QPoint(100, 0), 10);
+    QCOMPARE(table->transform(), placed);
+    QCOMPARE(selector->selection(), QRectF(0, 0, 200, 30));
+    QVERIFY(table->cells().at(1)->isCellSelected());
+    // only the merge itself is a step
+    QCOMPARE(steps(), 1);
+    selector->iconReleased(TableCellSelector::AcceptIcon);
+    QCOMPARE(table->cells().size(), 1);
+    QCOMPARE(table->cells().first()->rect(), QRectF(0, 0, 200, 30));
+    QCOMPARE(steps(), 2);
 }
 
 QTEST_MAIN(TstRichObjectsBoard)
