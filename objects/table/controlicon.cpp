@@ -14,6 +14,12 @@ ControlIcon::ControlIcon(int id, QGraphicsItem *parent, const QString &pixmapPat
 
 void ControlIcon::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
+    if (m_plate.isValid()) {
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(m_plate);
+        painter->drawEllipse(m_rect);
+    }
     painter->drawPixmap(m_rect.topLeft(), m_pixmap);
 }
 

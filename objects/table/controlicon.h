@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QGraphicsItem>
 #include <QObject>
 #include <QPixmap>
@@ -20,6 +21,8 @@ public:
     int id() const { return m_id; }
     QRect rect() const { return m_rect; }
     void moveTo(int x, int y);
+    // A disc painted under the pixmap, for a light pixmap that must show on a white page.
+    void setPlate(const QColor &colour) { m_plate = colour; }
     // The pointer on the icon, from its own events or handed on by the table.
     void press() { emit pressed(m_id); }
     void dragBy(const QPoint &delta) { emit moved(m_id, delta); }
@@ -37,6 +40,7 @@ protected:
 
 private:
     QPixmap m_pixmap;
+    QColor m_plate;
     QRect m_rect;
     int m_id;
 };

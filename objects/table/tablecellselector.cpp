@@ -29,6 +29,9 @@ TableCellSelector::TableCellSelector(Table *table)
         new ControlIcon(AcceptIcon, this, QStringLiteral(":/icons/icons/Settings/Accept.png"), iconRect);
     m_cancel =
         new ControlIcon(CancelIcon, this, QStringLiteral(":/icons/icons/Settings/Remove.png"), iconRect);
+    // the two pictures are white, drawn for dark panels; on the page they stand on plates
+    m_accept->setPlate(QColor(40, 160, 80));
+    m_cancel->setPlate(QColor(200, 50, 50));
     connect(m_accept, &ControlIcon::released, this, &TableCellSelector::iconReleased);
     connect(m_cancel, &ControlIcon::released, this, &TableCellSelector::iconReleased);
     layoutIcons();

@@ -17,6 +17,7 @@
 #include "objects/table/tablecell.h"
 #include "objects/table/tablecellselector.h"
 
+#include <QPainter>
 #include <QPointer>
 #include <QtTest>
 
@@ -87,6 +88,8 @@ private slots:
     void mergingKeepsOnlyTheOriginText();
     void cancellingAMergeChangesNothing();
     void theSelectorStopsAtTheOriginCell();
+    void theSelectorsIconsShowOnAWhitePage_data();
+    void theSelectorsIconsShowOnAWhitePage();
     void draggingABorder_data();
     void draggingABorder();
     void contentIsFittedIntoItsCell_data();
@@ -294,6 +297,38 @@ void TstTableEditing::theSelectorStopsAtTheOriginCell()
     QCOMPARE(selector->selection(), QRectF(0, 30, 100, 30));
     selector->iconMoved(TableCellSelector::UpHandle, QPoint(0, 10));
     QCOMPARE(selector->selection(), QRectF(0, 30, 100, 30));
+    table->cancelMergeCell();
+}
+
+void TstTableEditing::theSelectorsIconsShowOnAWhitePage_data()
+{
+    QTest::addColumn<int>("icon");
+    QTest::newRow("the accept icon") << int(TableCellSelector::AcceptIcon);
+    QTest::newRow("the cancel icon") << int(TableCellSelector::CancelIcon);
+    QTest::newRow("a handle") << int(TableCellSelector::RightHandle);
+}
+
+void TstTableEditing::theSelectorsIconsShowOnAWhitePage()
+{
+    QFETCH(int, icon);
+    BDocument document(BDocument::Board);
+    Table *table = tableOf(document.page(0), {{100, 100, 100, 30}, {200, 100, 100, 30}});
+    table->initMergeCell(table->cells().first());
+    ControlIcon *control = table->selector()->icon(icon);
+    QVERIFY(control && control->isVisible());
+    const QRect place = control->sceneBoundingRect().toRect();
+    QCOMPARE(place.size(), QSize(24, 24));
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    document.page(0)->render(&painter, QRectF(0, 0, 400, 300), QRectF(0, 0, 400, 300));
+    painter.end();
+    int coloured = 0;
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left(); x <= place.right(); ++x)
+            coloured += image.pixel(x, y) != qRgb(255, 255, 255);
+    // a round plate covers about three quarters of its square
+    QVERIFY2(coloured > 24 * 24 / 3, qPrintable(QString::number(coloured)));
     table->cancelMergeCell();
 }
 
