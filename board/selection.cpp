@@ -3,6 +3,7 @@
 #include "app/settings/settings.h"
 #include "board/boardpanels.h"
 #include "board/mindmaphook.h"
+#include "board/selectedtable.h"
 #include "board/selectionmenuinterface.h"
 #include "board/toolselection.h"
 #include "board/viewcontrollerbase.h"
@@ -634,8 +635,50 @@ void Selection::focusOutEvent(QFocusEvent *event)
         return;
     if (isTextEditorShown() && _textEditUi->isUnderCursor())
         return;
+    // a cell's menu takes the focus while the table stays selected
+    if (_tableSelected) {
+        if (_selectedObjects.isEmpty()) {
+            _tableSelected = false;
+        } else if (SelectedTable *table = selectedTable(); table && !table->noCellMenuOpen()) {
+            return;
+        }
+    }
     qDebug() << "focus out - remove selection";
     removeSelectedItems();
+}
+
+SelectedTable *Selection::selectedTable() const
+{
+    if (!_tableSelected)
+        return nullptr;
+    const BObjectList objects = selectedObjects();
+    return objects.size() == 1 ? dynamic_cast<SelectedTable *>(objects.first()) : nullptr;
+}
+
+bool Selection::sceneEvent(QEvent *event)
+{
+    // The frame lies over a selected table: the table's cells and borders see the pointer first.
+    if (_tableSelected && scene()) {
+        switch (event->type()) {
+        case QEvent::GraphicsSceneMouseMove:
+        case QEvent::GraphicsSceneMousePress:
+        case QEvent::GraphicsSceneMouseRelease:
+        case QEvent::GraphicsSceneMouseDoubleClick:
+        case QEvent::GraphicsSceneHoverMove:
+        case QEvent::GraphicsSceneHoverLeave:
+        case QEvent::GraphicsSceneDragEnter:
+        case QEvent::GraphicsSceneDragLeave:
+        case QEvent::GraphicsSceneDrop:
+            for (BObject *object : selectedObjects()) {
+                if (QGraphicsItem *item = object->graphicsItem())
+                    scene()->sendEvent(item, event);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return QGraphicsItem::sceneEvent(event);
 }
 
 void Selection::hoverEnterEvent(QGraphicsSceneHoverEvent *event)

@@ -21,6 +21,7 @@ class PropertyPanel;
 class TextEditor;
 } // namespace BoardPanels
 class SelectionMenuInterface;
+class SelectedTable;
 class QGraphicsSceneMouseEvent;
 class QPainterPath;
 
@@ -87,6 +88,8 @@ public:
     // Queries and state
     bool isLockFrame() const { return _lockFrame; }
     bool isTableSelected() const { return _tableSelected; }
+    // The one selected table, while one is; null otherwise.
+    SelectedTable *selectedTable() const;
     bool isTextEditMode() const { return _textEditMode; }
     void setTextEditFlag(bool on) { _textEditMode = on; }
     bool isTableCellEditing() const { return _tableCellEditing; }
@@ -193,6 +196,7 @@ public slots:
     void deferredHyperlinkClick();
 
 protected:
+    bool sceneEvent(QEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;

@@ -4,6 +4,7 @@
 
 #include "app/settings/settings.h"
 #include "board/mindmaphook.h"
+#include "board/selectedtable.h"
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bobject.h"
@@ -129,6 +130,9 @@ void Selection::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
     _lastScenePos = now;
     const bool leftHeld = event->buttons() & Qt::LeftButton;
     if (!_textEditMode && leftHeld) {
+        // a border of the selected table is dragged: the table resizes its cells instead
+        if (SelectedTable *table = selectedTable(); table && table->isDragInProgress())
+            return;
         moveSelectedObjects(delta);
         _moved = true;
         updateDropTargets(event);

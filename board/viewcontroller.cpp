@@ -63,6 +63,8 @@ ViewController::ViewController(QObject *parent) : ViewControllerBase(parent)
             Qt::UniqueConnection);
     connect(_clipboard, &ObjectClipboard::pasteNotAvailable, this, &ViewController::pasteNotAvailable,
             Qt::UniqueConnection);
+    connect(tools, &ToolSelection::showTable, this, &ViewController::showTable);
+    connect(tools, &ToolSelection::showChart, this, &ViewController::showChart);
 }
 
 ViewController::~ViewController()

@@ -30,6 +30,9 @@ class MindMap;
 class MindMapManager;
 class ObjectContextMenu;
 class HyperlinkOpener;
+namespace RichObjectHook {
+class Dialogs;
+} // namespace RichObjectHook
 namespace BoardPanels {
 class HyperlinkPanel;
 class SearchPanel;
@@ -236,6 +239,15 @@ public slots:
     void showVoteSettings();
     void voteEditingFinished(bool accepted);
 
+    // Tables, charts and coordinate systems (viewcontroller_richobjects.cpp). The table dialog's
+    // choice comes back to createTable; the chart dialog applies its record itself.
+    void showTable();
+    void createTable();
+    void showChart();
+    void chartEdit(BObject *object);
+    // Type 0: a 2D system with the x and y intervals; any other type: a 3D one.
+    void addCoordinateItem(int type, int scaleX, int scaleY, int scaleZ);
+
     // The menus whose screen-share indicators follow the classroom (any object with the slots
     // showScreenShareIcon() and hideScreenShareIcon()); either may be null.
     void setClassroomMenus(QObject *modernMenu, QObject *classicMenu);
@@ -390,6 +402,7 @@ private:
     void sendUpdate(const BPropertiesList &maps);
     static bool writePdf(const QImage &picture, const QString &name);
     void forgetEditedVotes(const BObjectList &objects);
+    RichObjectHook::Dialogs *richObjectDialogs();
     void wireToolWindows();
     QWidget *openToolWindow(const QString &name);
     void connectInstruments();
@@ -410,6 +423,8 @@ private:
     QString _pageBeforeImport;
     DocumentPages *_documentPages = nullptr;
     ObjectClipboard *_clipboard = nullptr;
+    // The table and chart dialogs, made at their first use; a child of the controller.
+    RichObjectHook::Dialogs *m_richObjectDialogs = nullptr;
     // Lives on the page's scene, which deletes it with the page.
     QPointer<BPath> _eraserSquare;
     // Desktop mode's near-transparent layer; the page's scene deletes it with the page.

@@ -38,7 +38,7 @@ void ViewController::editObject()
         textEdit();
         break;
     case ToolSelection::T_CHART:
-        qDebug() << "ViewController: the chart editor is not available";
+        chartEdit(objects.first());
         break;
     default:
         break;

@@ -82,6 +82,9 @@ bool ViewController::sceneDoubleClick(QGraphicsSceneMouseEvent *event)
         return true;
     }
     const bool effects = startAnimations(objects, BSmartAnimation::Click);
+    // A selected table stays selected: the double click goes on to its cell, which opens its text.
+    if (!effects && frame->isTableSelected())
+        return false;
     // A double tap on a text without a click effect edits it in place.
     if (!effects && objects.size() == 1 && objects.first()->objectType() == ToolSelection::T_TEXT) {
         textEdit();

@@ -105,6 +105,14 @@ public:
     // The grey square shown while several fingers erase; only the main board has one.
     virtual void hideEraserSquare() {}
 
+    // Scratch cards: the card tool stretches the card it created while the pointer moves and
+    // finishes it at the release; the scratch tool clears every card under the pointer, and its
+    // release removes the cards left without cover and records the others it scratched.
+    bool resizeScratchCard(const QPointF &scenePoint);
+    bool finishScratchCard();
+    void scratchAt(const QPointF &scenePoint);
+    void finishScratching();
+
     // Fills: the fill tool on a shape colours the shape (when the settings say so); border fill
     // gives the topmost drawn object under the point the colour as its pen.
     bool fillShapeAt(const QPointF &scenePoint);
@@ -169,6 +177,7 @@ protected:
     bool scenePress(QGraphicsSceneMouseEvent *event);
     bool sceneMove(QGraphicsSceneMouseEvent *event);
     bool sceneRelease(QGraphicsSceneMouseEvent *event);
+    static bool isHeldByDropTarget(Selection *frame);
     // A press, move or release of the scene's mouse: sets handled to what the scene input above answers.
     bool routeSceneMouse(QEvent *event, bool *handled);
     // The previews of the document's pages and the shown page made again.

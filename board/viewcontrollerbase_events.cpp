@@ -4,10 +4,12 @@
 
 #include "board/graphicsview.h"
 #include "board/mindmaphook.h"
+#include "board/selectedtable.h"
 #include "board/selection.h"
 #include "document/bgroup.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
+#include "objects/dropshandlingitem.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -98,9 +100,22 @@ bool ViewControllerBase::sceneMove(QGraphicsSceneMouseEvent *event)
         frame->forwardDragMove(event);
     if (_pressed && _tools->currentTool() == ToolSelection::T_ERASER_LINE)
         eraseAt(event->scenePos());
+    if (_pressed && _tools->currentTool() == ToolSelection::T_ERASER_SCRATCHCARD)
+        scratchAt(event->scenePos());
+    resizeScratchCard(event->scenePos());
     // Every move goes on: the object that took the press (a stroke, a shape being opened, the
     // frame) follows the pointer by itself.
     return false;
+}
+
+// An object that a drop target holds (a table cell's content) is not a page object: the target
+// records where it goes when the frame lets it go, here or onto the page.
+bool ViewControllerBase::isHeldByDropTarget(Selection *frame)
+{
+    const BObjectList selected = frame->selectedObjects();
+    QGraphicsItem *item = selected.isEmpty() ? nullptr : selected.first()->graphicsItem();
+    auto *holder = item ? dynamic_cast<DropsHandlingItem *>(item->parentItem()) : nullptr;
+    return holder && holder->acceptsDrops();
 }
 
 bool ViewControllerBase::sceneRelease(QGraphicsSceneMouseEvent *event)
@@ -114,7 +129,15 @@ bool ViewControllerBase::sceneRelease(QGraphicsSceneMouseEvent *event)
     if (_view && _view->isPanMode())
         return true;
     if (ToolSelection::toolGroup(_tools->currentTool()) == ToolSelection::T_ERASER) {
+        if (_tools->currentTool() == ToolSelection::T_ERASER_SCRATCHCARD)
+            finishScratching();
         commitLineEraser();
+        return false;
+    }
+    // A scratch card gets its cover now and is recorded with it, once.
+    if (wasPressed && finishScratchCard()) {
+        _currentItem.clear();
+        _createdByPress.clear();
         return false;
     }
 
@@ -135,7 +158,11 @@ bool ViewControllerBase::sceneRelease(QGraphicsSceneMouseEvent *event)
     // stroke handed to recognition at its release reports how long it really took to draw.
     if (current && (_moved || createdHere) && !_itemDragActive)
         current->stopCreationTimer();
-    if (current && (_moved || createdHere) && !unfinished && !_itemDragActive &&
+    // A table whose border or merge handle was dragged records its new cells itself.
+    const SelectedTable *table = frame->selectedTable();
+    const bool recordedByItem =
+        (table && (table->isBorderDragged() || table->isDragInProgress())) || isHeldByDropTarget(frame);
+    if (current && (_moved || createdHere) && !unfinished && !_itemDragActive && !recordedByItem &&
         !isAuxiliaryKind(current->objectType())) {
         const BObjectList selected = frame->selectedObjects();
         if (selected.size() < 2) {
@@ -157,7 +184,7 @@ bool ViewControllerBase::sceneRelease(QGraphicsSceneMouseEvent *event)
     }
     qDebug() << "---- GraphicsSceneMouseRelease selected _selectRect:" << frame->isSelected();
     if (event->button() == Qt::LeftButton) {
-        if (!frame->isSelected() && !frame->isLockFrame() && !_cloneStarted)
+        if (!frame->isSelected() && !frame->isLockFrame() && !frame->isTableSelected() && !_cloneStarted)
             frame->selectFromPage(_page);
         if (_overrideCursors && QApplication::overrideCursor() && !frame->isTextEditMode() &&
             QApplication::overrideCursor()->shape() != Qt::ArrowCursor)
@@ -165,7 +192,7 @@ bool ViewControllerBase::sceneRelease(QGraphicsSceneMouseEvent *event)
         _cloneStarted = false;
     }
     const BObjectList selected = frame->selectedObjects();
-    if (!recorded && _moved && !selected.isEmpty() && !_itemDragActive) {
+    if (!recorded && _moved && !selected.isEmpty() && !_itemDragActive && !recordedByItem) {
         requestObjectPropertiesChanged(selected);
     }
     return false;

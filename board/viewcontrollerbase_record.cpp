@@ -73,13 +73,33 @@ void ViewControllerBase::requestObjectPropertiesChanged(const BObjectList &objec
     recordObjectChanges(objects);
 }
 
-void ViewControllerBase::recordObjectChanges(const BObjectList &objects)
+namespace {
+
+// The content of a table cell lives in its table's map: its change is the table's.
+BObject *recordedOwner(BObject *object)
+{
+    BObject *cell = object ? object->parentObject() : nullptr;
+    if (!cell || cell->objectType() != ToolSelection::T_TABLECELL || !cell->graphicsItem())
+        return object;
+    auto *table = dynamic_cast<BObject *>(cell->graphicsItem()->parentItem());
+    return table ? table : object;
+}
+
+} // namespace
+
+void ViewControllerBase::recordObjectChanges(const BObjectList &changed)
 {
     emit objectPropertiesChangedNotify();
+    BObjectList objects;
+    for (BObject *object : changed) {
+        BObject *owner = recordedOwner(object);
+        if (!objects.contains(owner))
+            objects.append(owner);
+    }
     BPropertiesList newList;
     BPropertiesList oldList;
     BObjectList recorded;
-    for (BObject *object : objects) {
+    for (BObject *object : qAsConst(objects)) {
         if (!isRecordedObject(object))
             continue;
         newList.append(object->properties(0));

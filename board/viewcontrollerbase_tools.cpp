@@ -91,6 +91,8 @@ bool ViewControllerBase::checkTools(const QPointF &scenePoint)
         // The select-and-delete lasso is an auxiliary graphic; it never becomes the current item.
         if (tool == ToolSelection::T_ERASER_LINE)
             eraseAt(scenePoint);
+        else if (tool == ToolSelection::T_ERASER_SCRATCHCARD)
+            scratchAt(scenePoint);
         else
             addSceneItemAt(scenePoint);
         return false;
@@ -274,14 +276,14 @@ BObject *ViewControllerBase::addSceneItem(QRectF rect, ToolSelection::Tools tool
     }
     if (path)
         object = path;
-    // Kinds of the higher folders (the vote) register how their new objects are made.
-    if (!object && makesRegisteredKinds()) {
-        if (ObjectRegistry::Creator create = ObjectRegistry::creatorFor(tool))
-            object = create(rect);
+    // Kinds of the higher folders (the vote, the solids, the scratch cards) register how their new
+    // objects are made; some of them only on the main board.
+    if (!object) {
+        if (ObjectRegistry::Creator create = ObjectRegistry::creatorFor(tool, makesRegisteredKinds()))
+            object = create(rect, _tools);
     }
     if (!object) {
-        // The chart strokes wait for their recognisers; the solids and scratch cards for their
-        // object kinds.
+        // The chart strokes wait for their recognisers.
         qDebug() << "item not implemented:" << key(tool);
         return nullptr;
     }

@@ -20,11 +20,12 @@ const ObjectRegistry::Registration voteKind(ToolSelection::T_VOTE, [](BPage *pag
 });
 
 // The vote tool places the icon where the board creates objects.
-const ObjectRegistry::CreatorRegistration voteCreator(ToolSelection::T_VOTE, [](const QRectF &rect) {
-    auto *vote = new BVote(QString());
-    vote->setCreationPoint(rect.center().toPoint());
-    return static_cast<BObject *>(vote);
-});
+const ObjectRegistry::CreatorRegistration voteCreator(ToolSelection::T_VOTE,
+                                                      [](const QRectF &rect, ToolSelection *) {
+                                                          auto *vote = new BVote(QString());
+                                                          vote->setCreationPoint(rect.center().toPoint());
+                                                          return static_cast<BObject *>(vote);
+                                                      });
 
 } // namespace
 

@@ -259,8 +259,8 @@ BObject *buildPath(BPage *page, const BProperties &map)
     return page->addAndApply(path, map);
 }
 
-// An angle map is a composite of its two lines (under "Sub<n>_" keys), not one stroke: it stays a
-// stored map until the composite shapes are built.
+// An angle map is a composite of its two lines (under "Sub<n>_" keys), not one stroke: the
+// composite shapes build it, with the solids.
 const ObjectRegistry::Registration registration({ToolSelection::T_PEN, ToolSelection::T_LINE,
                                                  ToolSelection::T_SHAPE, ToolSelection::T_ANNOSCRIPT},
                                                 buildPath);

@@ -13,9 +13,15 @@ QHash<int, Builder> &builders()
     return table;
 }
 
-QHash<int, Creator> &creators()
+struct CreatorEntry
 {
-    static QHash<int, Creator> table;
+    Creator creator;
+    Boards boards = Boards::MainOnly;
+};
+
+QHash<int, CreatorEntry> &creators()
+{
+    static QHash<int, CreatorEntry> table;
     return table;
 }
 
@@ -36,14 +42,17 @@ Builder builderFor(int type)
     return it != table.constEnd() ? it.value() : Builder();
 }
 
-void registerCreator(int type, const Creator &creator)
+void registerCreator(int type, const Creator &creator, Boards boards)
 {
-    creators().insert(type, creator);
+    creators().insert(type, CreatorEntry{creator, boards});
 }
 
-Creator creatorFor(int type)
+Creator creatorFor(int type, bool mainBoard)
 {
-    return creators().value(type);
+    const CreatorEntry entry = creators().value(type);
+    if (!mainBoard && entry.boards != Boards::Every)
+        return Creator();
+    return entry.creator;
 }
 
 } // namespace ObjectRegistry

@@ -8,6 +8,7 @@
 
 class BObject;
 class BPage;
+class ToolSelection;
 
 // Lets each object kind, from its own folder, tell the page how to rebuild it from a property map,
 // so the document model needs none of the higher folders. A builder creates the object, adds it to
@@ -33,15 +34,27 @@ struct Registration
 };
 
 // A kind whose new objects the board's tools make without knowing the kind: the creator makes one
-// for the rectangle in which the board creates objects, not yet on a page.
-using Creator = std::function<BObject *(const QRectF &rect)>;
-void registerCreator(int type, const Creator &creator);
-// Empty when the kind has none.
-Creator creatorFor(int type);
+// for the rectangle in which the board creates objects, styled by the board's tool selection, not
+// yet on a page.
+using Creator = std::function<BObject *(const QRectF &rect, ToolSelection *tools)>;
+// Which boards make the kind: only the main board, or the split-screen halves as well.
+enum class Boards { MainOnly, Every };
+void registerCreator(int type, const Creator &creator, Boards boards = Boards::MainOnly);
+// Empty when the kind has none, or when the board asking is not one that makes it.
+Creator creatorFor(int type, bool mainBoard = true);
 
 struct CreatorRegistration
 {
-    CreatorRegistration(int type, const Creator &creator) { registerCreator(type, creator); }
+    CreatorRegistration(int type, const Creator &creator, Boards boards = Boards::MainOnly)
+    {
+        registerCreator(type, creator, boards);
+    }
+    CreatorRegistration(std::initializer_list<int> types, const Creator &creator,
+                        Boards boards = Boards::MainOnly)
+    {
+        for (int type : types)
+            registerCreator(type, creator, boards);
+    }
 };
 
 } // namespace ObjectRegistry

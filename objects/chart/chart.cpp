@@ -1,10 +1,15 @@
 #include "objects/chart/chart.h"
 
+#include "board/selection.h"
 #include "board/toolselection.h"
+#include "board/viewcontrollerbase.h"
+#include "document/bpage.h"
+#include "document/objectregistry.h"
 #include "document/propertykeys.h"
 #include "document/streamvalue.h"
 #include "objects/chart/chartitem.h"
 
+#include <QDebug>
 #include <QGraphicsGridLayout>
 #include <QGraphicsLinearLayout>
 #include <QGraphicsProxyWidget>
@@ -12,6 +17,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QRandomGenerator>
+
+#include <cmath>
 
 const QColor Chart::SeriesColor(232, 0, 0);
 
@@ -21,6 +28,10 @@ constexpr int LegendSquare = 20;
 constexpr int Spacing = 20;
 // Each generated colour's hue lies this far round the circle from the one before.
 constexpr int HueStep = 83;
+
+const ObjectRegistry::Registration chartKind(ToolSelection::T_CHART, [](BPage *page, const BProperties &map) {
+    return page->addAndApply(new Chart(map.value(Keys::ObjectId)), map);
+});
 } // namespace
 
 Chart::Chart(const QString &id) : BObject(id), QGraphicsWidget()
@@ -56,6 +67,8 @@ void Chart::initialize()
     m_painter = nullptr;
     BObject::setGraphicsItem(this);
     setObjectType(ToolSelection::T_CHART);
+    // the selection menu offers its edit button, which opens the chart's settings
+    _hasEditAction = true;
 }
 
 BObject *Chart::clone() const
@@ -67,10 +80,29 @@ void Chart::setChartData(const ChartData &data)
 {
     prepareGeometryChange();
     m_data = data;
+    if (const int clamped = m_data.clampValues())
+        qWarning() << "Chart:" << clamped << "values that were no numbers or too large were clamped";
+    if (m_data.labels.size() > ChartData::MaxEntries || m_data.values.size() > ChartData::MaxEntries ||
+        m_data.colors.size() > ChartData::MaxEntries) {
+        qWarning() << "Chart: more than" << ChartData::MaxEntries << "entries, the rest left out";
+        m_data.labels = m_data.labels.mid(0, ChartData::MaxEntries);
+        m_data.values = m_data.values.mid(0, ChartData::MaxEntries);
+        m_data.colors = m_data.colors.mid(0, ChartData::MaxEntries);
+    }
+    if (!std::isfinite(m_data.transparency))
+        m_data.transparency = 1.0;
+    m_data.transparency = qBound(0.0, m_data.transparency, 1.0);
     updateOpacity();
     fillMissingColors();
     if (scene())
         refresh();
+    // The frame around a selected chart follows its new size.
+    if (isSelected()) {
+        if (auto *controller = dynamic_cast<ViewControllerBase *>(BoardController::mainController())) {
+            if (Selection *frame = controller->existingSelection())
+                frame->updateContentRect();
+        }
+    }
 }
 
 void Chart::centerAt(int x, int y)
@@ -118,6 +150,10 @@ void Chart::setProperties(const BProperties &map)
         QDataStream stream(bytes);
         stream.setVersion(PropertyStreamVersion);
         stream >> data;
+        if (stream.status() != QDataStream::Ok)
+            qWarning() << "Chart: damaged content of" << objectId() << "read as far as it went";
+    } else {
+        qWarning() << "Chart: content of" << objectId() << "is no stream";
     }
     setChartData(data);
 }

@@ -14,6 +14,10 @@ class QDataStream;
 struct ChartData
 {
     enum ChartType { Pie = 0, Bar = 1, Lines = 2, Bubbles = 3, Area = 4 };
+    // A chart of more entries, or of values beyond this size, comes from damaged data: no one
+    // reads a thousand bars, and the scale of larger values no longer fits the painter.
+    static constexpr int MaxEntries = 1000;
+    static constexpr double MaxMagnitude = 1e15;
 
     QStringList labels;
     QList<double> values;
@@ -24,14 +28,17 @@ struct ChartData
     double transparency = 0.7;
     bool pieChartBorder = false;
     bool flatPieChart = false;
-    // Line charts only; not part of the stream form.
+    // Line charts only: with exactly two, the value axis' and the category axis' titles.
     QStringList axisTitles;
+
+    // Values that are not numbers become 0, larger ones the largest allowed; the count changed.
+    int clampValues();
 };
 
 // The stream form, in the stored order: colour, transparency, title, labels, type, values,
-// colours and the two pie flags. Reading refuses counts and lengths the data cannot hold, so a
-// damaged or hostile value from a file or a peer ends as a failed stream, not as a huge
-// allocation.
+// colours, the two pie flags and the axis titles (a value without them reads none). Reading refuses counts
+// and lengths the data cannot hold, so a damaged or hostile value from a file or a peer ends as a failed
+// stream, not as a huge allocation.
 QDataStream &operator<<(QDataStream &stream, const ChartData &data);
 QDataStream &operator>>(QDataStream &stream, ChartData &data);
 

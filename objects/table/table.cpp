@@ -1,6 +1,7 @@
 #include "objects/table/table.h"
 
 #include "app/services/codecs.h"
+#include "board/selection.h"
 #include "board/toolselection.h"
 #include "board/viewcontrollerbase.h"
 #include "document/bpage.h"
@@ -8,6 +9,7 @@
 #include "document/propertykeys.h"
 #include "objects/table/tableborder.h"
 #include "objects/table/tablecell.h"
+#include "objects/table/tablecellselector.h"
 
 #include <QDataStream>
 #include <QDebug>
@@ -18,6 +20,12 @@ namespace {
 
 const ObjectRegistry::Registration tableKind(ToolSelection::T_TABLE, [](BPage *page, const BProperties &map) {
     return page->addAndApply(new Table(QVector<TableCell *>(), map.value(Keys::ObjectId)), map);
+});
+
+// The board makes a new table of the size last chosen in the table dialog at the rectangle's corner.
+const ObjectRegistry::CreatorRegistration tableMaker(ToolSelection::T_TABLE, [](const QRectF &rect,
+                                                                                ToolSelection *) {
+    return static_cast<BObject *>(new Table(rect.topLeft(), QString()));
 });
 
 bool same(double a, double b)
@@ -47,8 +55,9 @@ Table::Table(const QPointF &position, const QString &id) : BObject(id)
 {
     initialize();
     const QPair<int, int> size = ToolSelection::instance()->tableSize();
-    const int rows = qMax(1, size.first);
-    const int columns = qMax(1, size.second);
+    // the dialog offers 1 to 99 of each
+    const int rows = qBound(1, size.first, 99);
+    const int columns = qBound(1, size.second, 99);
     setTransform(QTransform::fromTranslate(position.x(), position.y()));
     m_geometry = QRect(0, 0, 100 * columns, 30 * rows);
     for (int c = 0; c < columns; ++c) {
@@ -70,6 +79,7 @@ Table::Table(const Table &other) : QObject(), BObject(other), QGraphicsItem()
 
 Table::~Table()
 {
+    delete m_selector.data();
     qDeleteAll(m_borders);
     qDeleteAll(m_cells);
 }
@@ -83,7 +93,12 @@ void Table::initialize()
 {
     setGraphicsItem(this);
     setObjectType(ToolSelection::T_TABLE);
+    m_activeBorder.clear();
+    m_selector.clear();
+    m_merging = false;
+    m_borderDragged = false;
     setHasChildObjects(true);
+    setAcceptHoverEvents(true);
 }
 
 BObjectList Table::childObjects() const
@@ -117,10 +132,18 @@ BProperties Table::properties(int mode)
 void Table::setProperties(const BProperties &map)
 {
     qDebug() << ">>>>SETTING TABLE PROPERTIES";
+    // Cells an undo step or a classroom update replaces cannot stay under a merge in progress.
+    if (m_merging)
+        cancelMergeCell();
     BObject::setProperties(map);
     auto geometry = map.constFind(Keys::Geometry);
-    if (geometry != map.constEnd())
-        m_geometry = rectFromString(geometry.value()).toRect();
+    QRect stored;
+    if (geometry != map.constEnd()) {
+        if (TableCell::storedRect(geometry.value(), stored))
+            m_geometry = stored;
+        else
+            qWarning() << "Table:" << objectId() << "geometry out of reach; the table keeps" << m_geometry;
+    }
     // a map of changes that leaves the cells out leaves them as they are
     auto content = map.constFind(Keys::Content);
     if (content != map.constEnd())
@@ -136,8 +159,17 @@ void Table::readCells(const QString &content)
     stream.setVersion(PropertyStreamVersion);
     qint32 count = 0;
     stream >> count;
+    // A table always has a cell: content that names none is damaged, and would empty the table.
+    if (stream.status() != QDataStream::Ok || count <= 0) {
+        qWarning() << "Table:" << objectId() << "content names no cells; the" << m_cells.size()
+                   << "cells are kept";
+        return;
+    }
+    if (count > maxCells)
+        qWarning() << "Table:" << objectId() << "content names" << count << "cells; the first" << maxCells
+                   << "are read";
     QSet<QString> read;
-    for (int i = 0; i < qMin(count, qint32(maxCells)) && stream.status() == QDataStream::Ok; ++i) {
+    for (int i = 0; i < qMin(count, qint32(maxCells)); ++i) {
         QString text;
         stream >> text;
         if (stream.status() != QDataStream::Ok)
@@ -159,6 +191,12 @@ void Table::readCells(const QString &content)
             m_cells.append(cell);
         }
         cell->setProperties(cellMap);
+    }
+    // Cut short, the content does not say which cells are gone: the ones not read stay.
+    if (stream.status() != QDataStream::Ok) {
+        qWarning() << "Table:" << objectId() << "content cut short after" << read.size()
+                   << "cells; the other cells are kept";
+        return;
     }
     for (int i = m_cells.size() - 1; i >= 0; --i) {
         TableCell *cell = m_cells.at(i);
@@ -182,6 +220,50 @@ void Table::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
     // the cells and borders are items of their own and paint themselves over this
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                             QPainter::SmoothPixmapTransform);
+}
+
+bool Table::isSelectionVisible() const
+{
+    auto *controller = dynamic_cast<ViewControllerBase *>(BoardController::mainController());
+    Selection *frame = controller ? controller->existingSelection() : nullptr;
+    return frame && frame->isVisible();
+}
+
+bool Table::isDragInProgress() const
+{
+    // while merging, the pointer drags the selector's handles, never the table
+    if (m_merging)
+        return true;
+    for (const TableBorder *border : m_borders) {
+        if (border->isPressed())
+            return true;
+    }
+    return false;
+}
+
+bool Table::noCellMenuOpen() const
+{
+    for (const TableCell *cell : m_cells) {
+        if (!cell->noMenuOpen())
+            return false;
+    }
+    return true;
+}
+
+TableBorder *Table::borderAt(const QPointF &scenePoint) const
+{
+    for (TableBorder *border : m_borders) {
+        if (border->boundingRect().contains(border->mapFromScene(scenePoint)))
+            return border;
+    }
+    return nullptr;
+}
+
+void Table::setActiveBorder(TableBorder *border)
+{
+    if (m_activeBorder && m_activeBorder != border)
+        m_activeBorder->setActive(false);
+    m_activeBorder = border;
 }
 
 void Table::setCells(const QVector<TableCell *> &cells, bool normalise)
@@ -224,12 +306,14 @@ void Table::fitToCells(bool normalise)
 
 void Table::rebuildBorders()
 {
-    if (m_cells.isEmpty())
-        return;
     for (TableCell *cell : qAsConst(m_cells))
         cell->borderSlots().fill(nullptr);
+    // Old borders go even when no cell is left: they name the cells they bounded.
+    prepareGeometryChange();
     qDeleteAll(m_borders);
     m_borders.clear();
+    if (m_cells.isEmpty())
+        return;
     for (TableCell *cell : qAsConst(m_cells)) {
         const QRectF r = cell->rect();
         const QPointF corners[4][2] = {{r.topLeft(), r.bottomLeft()},

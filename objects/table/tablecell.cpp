@@ -6,6 +6,7 @@
 #include "document/btext.h"
 #include "document/propertykeys.h"
 #include "objects/table/table.h"
+#include "objects/table/tableborder.h"
 #include "objects/table/tablecellitems.h"
 
 #include <QDataStream>
@@ -13,11 +14,16 @@
 #include <QHash>
 #include <QIODevice>
 
+#include <cmath>
+
 namespace {
 
 // How deep contents may hold tables that hold contents: a map nesting itself ends here.
 constexpr int maxContentDepth = 8;
 int contentDepth = 0;
+
+// Beyond this a stored table coordinate is damage: no page reaches a million pixels.
+constexpr double maxCoordinate = 1e6;
 
 QString encodeContent(const BProperties &map)
 {
@@ -60,6 +66,25 @@ TableCell::~TableCell()
     delete m_content;
 }
 
+void TableCell::setCellSelected(bool selected)
+{
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    m_background->update();
+    m_shade->update();
+}
+
+void TableCell::setMenuButtonVisible(bool visible)
+{
+    m_menuButton->setVisible(visible);
+}
+
+bool TableCell::isDropHighlighted() const
+{
+    return m_background->isDropHighlighted();
+}
+
 BObject *TableCell::clone() const
 {
     return new TableCell(*this);
@@ -70,10 +95,16 @@ void TableCell::initialize()
     setGraphicsItem(this);
     setObjectType(ToolSelection::T_TABLECELL);
     setFlag(ItemIsSelectable, false);
+    m_removed = false;
+    m_editing = false;
     if (!m_background)
         m_background = new TableCellBackground(this);
     if (!m_shade)
         m_shade = new TableCellShade(this);
+    if (!m_menuButton)
+        m_menuButton = new TableCellContextMenu(this);
+    m_menuButton->hide();
+    setAcceptDrops(true);
     m_borders = QVector<TableBorder *>(4, nullptr);
 }
 
@@ -89,6 +120,19 @@ BProperties TableCell::properties(int mode)
         map.insert(Keys::Content, encodeContent(m_content->properties(mode)));
     }
     return map;
+}
+
+bool TableCell::storedRect(const QString &value, QRect &rect)
+{
+    const QRectF stored = rectFromString(value);
+    for (double coordinate : {stored.left(), stored.top(), stored.right(), stored.bottom()}) {
+        if (!(std::abs(coordinate) <= maxCoordinate))
+            return false;
+    }
+    if (stored.width() < 0 || stored.height() < 0)
+        return false;
+    rect = stored.toRect();
+    return true;
 }
 
 BProperties TableCell::contentMap(const QString &value)
@@ -110,17 +154,20 @@ void TableCell::setProperties(const BProperties &map)
 {
     BObject::setProperties(map);
     auto geometry = map.constFind(Keys::Geometry);
-    if (geometry != map.constEnd())
-        setRect(QRectF(rectFromString(geometry.value()).toRect()));
+    QRect stored;
+    if (geometry != map.constEnd()) {
+        if (storedRect(geometry.value(), stored))
+            setRect(QRectF(stored));
+        else
+            qWarning() << "TableCell:" << objectId() << "geometry out of reach; the cell keeps" << m_rect;
+    }
     auto shaded = map.constFind(Keys::IsShaded);
     if (shaded != map.constEnd())
         m_shaded = shaded.value().toInt() != 0;
     auto content = map.constFind(Keys::Content);
     if (content == map.constEnd()) {
         // a cell written without content has none
-        if (m_content && m_content->graphicsItem())
-            m_content->graphicsItem()->hide();
-        m_content = nullptr;
+        forgetContent();
     } else {
         applyContent(contentMap(content.value()));
     }
@@ -165,7 +212,16 @@ void TableCell::setRect(const QRectF &rect)
     m_rect = rect;
     m_background->setRect(rect);
     m_shade->setRect(rect);
+    m_menuButton->setRect(QRectF(rect.x() + rect.width() - 16, rect.y(), 16, 8));
     layoutContent();
+}
+
+// The former content goes with the reference: left in the cell it would still show there.
+void TableCell::forgetContent()
+{
+    BObject *content = m_content;
+    m_content = nullptr;
+    delete content;
 }
 
 void TableCell::setTextItem(BObject *content, bool deleteOld)
@@ -192,28 +248,18 @@ void TableCell::setTable(Table *table, bool notify)
         table->cellsChanged();
 }
 
-void TableCell::shadeCell()
-{
-    m_shaded = !m_shaded;
-    if (m_content && m_content->graphicsItem())
-        m_content->graphicsItem()->setVisible(!m_shaded);
-    update();
-    m_shade->update();
-    if (m_table)
-        m_table->cellsChanged();
-    else
-        qDebug() << "Info: calling TableCell::shadeCell() while table is null.";
-}
-
 void TableCell::layoutContent()
 {
     QGraphicsItem *item = m_content ? m_content->graphicsItem() : nullptr;
     if (!item)
         return;
     if (m_content->objectType() == ToolSelection::T_TEXT) {
+        if (m_editing)
+            return;
         item->setTransform(QTransform::fromTranslate(m_rect.x(), m_rect.y()));
         if (auto *text = dynamic_cast<BText *>(m_content))
             text->setTextWidth(m_rect.width());
+        growToFitText();
         return;
     }
     // anything else is fitted into the cell with a margin of five, keeping its proportions

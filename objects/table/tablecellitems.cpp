@@ -22,8 +22,16 @@ void TableCellBackground::paint(QPainter *painter, const QStyleOptionGraphicsIte
     painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     if (m_cell->isCellSelected())
         painter->fillRect(m_rect, QColor(128, 255, 128));
+    else if (m_dropHighlight)
+        painter->fillRect(m_rect, QColor(255, 128, 128));
     else
         painter->fillRect(m_rect, m_cell->brush());
+}
+
+void TableCellBackground::setDropHighlight(bool on)
+{
+    m_dropHighlight = on;
+    update();
 }
 
 TableCellShade::TableCellShade(TableCell *cell) : TableCellObject(cell)
@@ -40,4 +48,21 @@ void TableCellShade::paint(QPainter *painter, const QStyleOptionGraphicsItem *, 
     painter->setPen(QColor(Qt::darkGray));
     painter->setBrush(Qt::NoBrush);
     painter->drawEllipse(m_rect.center(), diameter / 2, diameter / 2);
+}
+
+TableCellContextMenu::TableCellContextMenu(TableCell *cell) : TableCellObject(cell)
+{
+    setZValue(10);
+    const QRectF r = cell->rect();
+    m_rect = QRectF(r.x() + r.width() - 16, r.y(), 16, 8);
+    const QPixmap pixmap(
+        QStringLiteral(":/icons/icons/SessionTools/PresentationTools/Table/contextMenu.png"));
+    if (!pixmap.isNull())
+        m_pixmap = pixmap.scaled(16, 8, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+void TableCellContextMenu::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    painter->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    painter->drawPixmap(m_rect.toRect(), m_pixmap);
 }

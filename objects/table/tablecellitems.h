@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QGraphicsItem>
+#include <QPixmap>
 
 class TableCell;
 
-// The items that draw a cell: its fill below the content and its shade above it.
+// The items that draw a cell: its fill below the content, its shade above it and the button
+// of its menu in its top-right corner. Each keeps the cell's rectangle (the button its own).
 class TableCellObject : public QGraphicsItem
 {
 public:
@@ -23,6 +25,11 @@ class TableCellBackground : public TableCellObject
 public:
     explicit TableCellBackground(TableCell *cell);
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    bool isDropHighlighted() const { return m_dropHighlight; }
+    void setDropHighlight(bool on);
+
+private:
+    bool m_dropHighlight = false;
 };
 
 class TableCellShade : public TableCellObject
@@ -30,4 +37,14 @@ class TableCellShade : public TableCellObject
 public:
     explicit TableCellShade(TableCell *cell);
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+};
+
+class TableCellContextMenu : public TableCellObject
+{
+public:
+    explicit TableCellContextMenu(TableCell *cell);
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+private:
+    QPixmap m_pixmap;
 };

@@ -161,7 +161,7 @@ void TstBVote::voteToolCreatesOneAtTheCentre()
 {
     ObjectRegistry::Creator create = ObjectRegistry::creatorFor(ToolSelection::T_VOTE);
     QVERIFY(create);
-    std::unique_ptr<BObject> object(create(QRectF(10.4, 20.6, 2, 2)));
+    std::unique_ptr<BObject> object(create(QRectF(10.4, 20.6, 2, 2), nullptr));
     auto *vote = dynamic_cast<BVote *>(object.get());
     QVERIFY(vote);
     QCOMPARE(vote->creationPoint(), QPoint(11, 22));

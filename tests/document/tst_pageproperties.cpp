@@ -174,23 +174,23 @@ void TstPageProperties::refusedKindsCreateNothing()
 void TstPageProperties::unbuiltKindKeepsItsMap()
 {
     BPage page;
-    const BProperties chart{{"objectId", "chart1"},  {"objectType", "T_CHART"},    {"pageId", "elsewhere"},
-                            {"content", "AAAAAQ=="}, {"geometry", "QCQAAAAAAAA="}, {"zValue", "4"}};
-    BObject *kept = page.applyObjectProperties(chart);
+    const BProperties stored{{"objectId", "video1"},  {"objectType", "T_VIDEO_VLC"}, {"pageId", "elsewhere"},
+                             {"content", "AAAAAQ=="}, {"geometry", "QCQAAAAAAAA="},  {"zValue", "4"}};
+    BObject *kept = page.applyObjectProperties(stored);
     QVERIFY(dynamic_cast<BStoredObject *>(kept));
-    QCOMPARE(kept->objectType(), 1547);
+    QCOMPARE(kept->objectType(), 1281);
     kept->clearKnownProperties();
     BProperties back = withoutTimestamps(kept->properties());
-    QCOMPARE(back.value("content"), chart.value("content"));
-    QCOMPARE(back.value("geometry"), chart.value("geometry"));
-    QCOMPARE(back.value("objectType"), QStringLiteral("T_CHART"));
+    QCOMPARE(back.value("content"), stored.value("content"));
+    QCOMPARE(back.value("geometry"), stored.value("geometry"));
+    QCOMPARE(back.value("objectType"), QStringLiteral("T_VIDEO_VLC"));
     QCOMPARE(back.value("pageId"), page.pageId());
 
     // Copied with its page, the map goes along.
     BPage copy(page);
     auto *copied = dynamic_cast<BStoredObject *>(copy.objects().value(0));
     QVERIFY(copied);
-    QCOMPARE(copied->storedProperties().value("content"), chart.value("content"));
+    QCOMPARE(copied->storedProperties().value("content"), stored.value("content"));
 }
 
 void TstPageProperties::compositeShapesKeepTheirMembers_data()
@@ -200,23 +200,24 @@ void TstPageProperties::compositeShapesKeepTheirMembers_data()
     QTest::newRow("solid cube") << "T_3DSHAPE_CUBE";
 }
 
-// A composite shape is kept whole with its members' maps until its own kind is built: it must
-// come back from the page, and from a page loaded from it, with every member key unchanged.
+// A composite shape is built from its map with its members: it must come back from the page, and
+// from a page loaded from it, with every member key unchanged, not as one stroke.
 void TstPageProperties::compositeShapesKeepTheirMembers()
 {
     QFETCH(QString, type);
     BPage page;
-    const BProperties map{{"objectId", "angle1"},
-                          {"objectType", type},
-                          {"pageId", page.pageId()},
-                          {"zValue", "2"},
-                          {"Sub0_objectId", "leg1"},
-                          {"Sub0_objectType", "T_LINE_LINE"},
-                          {"Sub0_path", "AAAAAgAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAEBZAAAAAAAAQFkAAAAAAAA="},
-                          {"Sub1_objectId", "leg2"},
-                          {"Sub1_objectType", "T_LINE_LINE"},
-                          {"Sub1_path", "AAAAAgAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAEBZAAAAAAAAAAAAAAAAAAA="},
-                          {"angleValue", "45"}};
+    // the legs run from (0, 0) to (100, 100) and to (100, 0), as Qt streams a path
+    const BProperties map{
+        {"objectId", "angle1"},
+        {"objectType", type},
+        {"pageId", page.pageId()},
+        {"zValue", "2"},
+        {"Sub0_objectId", "leg1"},
+        {"Sub0_objectType", "T_LINE_LINE"},
+        {"Sub0_path", "AAAAAgAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAUBZAAAAAAAAQFkAAAAAAAAAAAAAAAAAAA=="},
+        {"Sub1_objectId", "leg2"},
+        {"Sub1_objectType", "T_LINE_LINE"},
+        {"Sub1_path", "AAAAAgAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAUBZAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=="}};
     BObject *kept = page.applyObjectProperties(map);
     QVERIFY(kept);
     QCOMPARE(kept->objectType(), ToolSelection::toolFromName(type));

@@ -9,9 +9,15 @@
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
+#include "document/btext.h"
 #include "files/sorvel/sorvelfile.h"
 #include "files/zip/zipfile.h"
+#include "objects/chart/chart.h"
 #include "objects/pageactions.h"
+#include "objects/scratch/bscratchcard.h"
+#include "objects/solids/bcomplexshape.h"
+#include "objects/table/table.h"
+#include "objects/table/tablecell.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -28,7 +34,8 @@ void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 QTemporaryDir *scratch;
 SorvelFile *format;
 
-// Seeds of every kind the writer makes: text, a stroke, a group, page actions; plain and with "pw".
+// Seeds of every kind the writer makes: text, a stroke, a group, page actions, a table with a text
+// in a cell, a chart, a scratch card and a solid; plain and with "pw".
 void writeSeeds(const QString &folder)
 {
     BDocument document(BDocument::Board);
@@ -47,6 +54,26 @@ void writeSeeds(const QString &folder)
         ->setHyperlink(QStringLiteral("worksheet.txt"));
     page->eventControl().addAction(new ShowRulerTool(10, 20), EventControl::PageEnter);
     page->eventControl().addAction(new HideRulerTool, EventControl::PageExit);
+    BPage *objects = document.addPage(QString(), QStringLiteral("Objects"));
+    auto *table = new Table(QVector<TableCell *>{new TableCell(nullptr, QRectF(0, 0, 100, 30), nullptr, QString()),
+                                                 new TableCell(nullptr, QRectF(100, 0, 100, 30), nullptr, QString())},
+                            QString());
+    objects->addObject(table);
+    table->cells().first()->setTextItem(new BText(0, 0, 100, 30, QStringLiteral("cell")), false);
+    ChartData chart;
+    chart.labels = QStringList{"a", "b"};
+    chart.values = {1, 2};
+    chart.chartType = ChartData::Lines;
+    chart.axisTitles = QStringList{"up", "along"};
+    objects->addObject(new Chart(QRectF(0, 50, 200, 200), chart, QString()));
+    auto *card = new BScratchCard(QPointF(10, 300), QSizeF(40, 20), QString());
+    card->finishDrawing();
+    card->scratch(QPointF(20, 310));
+    objects->addObject(card);
+    ToolSelection tools;
+    auto *cube = new BComplexShape(ToolSelection::T_3DSHAPE_CUBE, QRectF(300, 300, 60, 40), &tools);
+    cube->commit();
+    objects->addObject(cube);
     document.addPage(QString(), QStringLiteral("Second"));
     SorvelFile writer;
     writer.setDocument(&document);

@@ -366,11 +366,11 @@ void TstSorvelFile::textXmlCannotHoldLeavesTheRestOfTheFile()
     first->setPageTitle(QStringLiteral("Title\x01with a control character"));
     first->addTextObject(QStringLiteral("bell \x07 and escape \x1b"), QStringLiteral("odd"));
     // A kind this build keeps as its map, received with keys no XML attribute can be named.
-    first->applyObjectProperties({{QStringLiteral("objectType"), QStringLiteral("T_CHART")},
-                                  {QStringLiteral("objectId"), QStringLiteral("chart1")},
+    first->applyObjectProperties({{QStringLiteral("objectType"), QStringLiteral("T_VIDEO_VLC")},
+                                  {QStringLiteral("objectId"), QStringLiteral("stored1")},
                                   {QStringLiteral("two words"), QStringLiteral("x")},
                                   {QStringLiteral("a\"b"), QStringLiteral("y")},
-                                  {QStringLiteral("chartData"), QStringLiteral("kept")}});
+                                  {QStringLiteral("mediaData"), QStringLiteral("kept")}});
     document.addPage(QStringLiteral("page.z002"), QStringLiteral("Default"))
         ->addText(QRectF(0, 0, 50, 20), QStringLiteral("<p>after</p>"), QStringLiteral("after"));
     const QString path = save(document, QStringLiteral("control.sorvel"));
@@ -382,9 +382,9 @@ void TstSorvelFile::textXmlCannotHoldLeavesTheRestOfTheFile()
     QCOMPARE(loaded.page(0)->pageTitle(), QStringLiteral("Titlewith a control character"));
     QVERIFY(loaded.findObject(QStringLiteral("odd")));
     QVERIFY(loaded.findObject(QStringLiteral("after")));
-    BObject *chart = loaded.findObject(QStringLiteral("chart1"));
-    QVERIFY(chart);
-    QCOMPARE(chart->properties().value(QStringLiteral("chartData")), QStringLiteral("kept"));
+    BObject *stored = loaded.findObject(QStringLiteral("stored1"));
+    QVERIFY(stored);
+    QCOMPARE(stored->properties().value(QStringLiteral("mediaData")), QStringLiteral("kept"));
 }
 
 QTEST_MAIN(TstSorvelFile)

@@ -47,7 +47,8 @@ FileState stateOf(const QString &path)
 
 // The fuzz findings kept in the data folder, each with what loading it must give: a group whose
 // pen announces more dashes than it holds keeps its place with the pen refused; a grouped stroke
-// beyond the int range loads and paints.
+// beyond the int range loads and paints; a table stored beyond it refuses the rectangle, and a chart
+// whose sector colour is of no kind keeps what it read before it.
 struct Finding
 {
     const char *file;
@@ -60,6 +61,8 @@ const QVector<Finding> &findings()
     static const QVector<Finding> kept = {
         {"fuzz-sorvel-pen-count-beyond-data.sorvel", 1, 0, 1},
         {"fuzz-sorvel-stroke-beyond-int-range.sorvel", 1, 0, 2},
+        {"fuzz-sorvel-table-beyond-int-range.sorvel", 1, 0, 1},
+        {"fuzz-sorvel-chart-colour-of-no-kind.sorvel", 1, 0, 1},
     };
     return kept;
 }

@@ -4,14 +4,22 @@
 #include "objects/chart/chart.h"
 #include "objects/chart/chartitem.h"
 
+#include "document/bdocument.h"
+#include "document/bpage.h"
 #include "document/propertykeys.h"
+#include "files/sorvel/sorvelfile.h"
+#include "isolatedfolders.h"
 
 #include <QBuffer>
 #include <QDataStream>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 using Sectors = QList<QPair<int, int>>;
 
@@ -49,9 +57,15 @@ private slots:
     void legendRows_data();
     void legendRows();
     void contentTravelsWhole();
+    void contentWithoutAxisTitles();
+    void opensFromANativeFile();
     void damagedContent_data();
     void damagedContent();
+    void unusableValuesAreClamped_data();
+    void unusableValuesAreClamped();
     void squareOnFirstPaint();
+    void offersItsEditButton_data();
+    void offersItsEditButton();
     void pieIsACircle_data();
     void pieIsACircle();
 };
@@ -184,12 +198,59 @@ void TstChart::contentTravelsWhole()
     QCOMPARE(back.transparency, data.transparency);
     QCOMPARE(back.pieChartBorder, true);
     QCOMPARE(back.flatPieChart, true);
-    // The axis titles are not part of the stored form.
-    QVERIFY(back.axisTitles.isEmpty());
+    // The axis titles travel at the end of the stored form.
+    QCOMPARE(back.axisTitles, data.axisTitles);
 
     // A map with a geometry but no content leaves the chart as it was.
     read.setProperties({{Keys::Geometry, map.value(Keys::Geometry)}});
     QCOMPARE(read.chartData().labels, data.labels);
+}
+
+void TstChart::contentWithoutAxisTitles()
+{
+    // content written before the axis titles travelled ends after the pie flags
+    ChartData data = pieOf({"a", "b"}, {1, 2});
+    QByteArray bytes = bytesOf(data);
+    // without the count of the (no) titles
+    bytes.chop(4);
+    QDataStream stream(bytes);
+    stream.setVersion(QDataStream::Qt_5_6);
+    ChartData read;
+    stream >> read;
+    QCOMPARE(stream.status(), QDataStream::Ok);
+    QCOMPARE(read.labels, data.labels);
+    QCOMPARE(read.values, data.values);
+    QVERIFY(read.axisTitles.isEmpty());
+}
+
+void TstChart::opensFromANativeFile()
+{
+    initProgramSettings();
+    QTemporaryDir folder;
+    BDocument document(BDocument::Board);
+    ChartData data = pieOf({"up", "down"}, {2, 5});
+    data.chartType = ChartData::Lines;
+    data.axisTitles = QStringList{"metres", "days"};
+    auto *chart = new Chart(QRectF(20, 30, 300, 300), data, QStringLiteral("saved"));
+    document.page(0)->addObject(chart);
+    const QString path = folder.filePath(QStringLiteral("chart.sorvel"));
+    SorvelFile writer;
+    writer.setDocument(&document);
+    QVERIFY(writer.save(path));
+
+    BDocument reopened(BDocument::Board);
+    SorvelFile reader;
+    reader.setDocument(&reopened);
+    QSignalSpy loaded(&reader, &IOPages::loaded);
+    reader.load(path);
+    QCOMPARE(loaded.count(), 1);
+    QCOMPARE(reopened.page(0)->objects().size(), 1);
+    auto *read = dynamic_cast<Chart *>(reopened.page(0)->objects().first());
+    QVERIFY(read);
+    QCOMPARE(read->chartData().values, data.values);
+    QCOMPARE(read->chartData().colors, chart->chartData().colors);
+    QCOMPARE(read->chartData().axisTitles, data.axisTitles);
+    QCOMPARE(read->transform(), chart->transform());
 }
 
 void TstChart::damagedContent_data()
@@ -204,6 +265,19 @@ void TstChart::damagedContent_data()
     QTest::newRow("a label count far beyond the data") << hugeLabels;
     QTest::newRow("a value cut off in the middle") << whole.left(whole.size() - 12);
     QTest::newRow("no data at all") << QByteArray();
+    QByteArray hugeTitles = bytesOf(data);
+    hugeTitles.chop(4);
+    hugeTitles.append(QByteArray::fromHex("7fffffff"));
+    QTest::newRow("an axis title count far beyond the data") << hugeTitles;
+    QByteArray strangeColor = whole;
+    strangeColor[0] = char(0x7f);
+    QTest::newRow("a chart colour of a kind no colour has") << strangeColor;
+    // The sector colours end before the two pie flags (1 byte each) and the empty title count (4).
+    ChartData coloured = data;
+    coloured.colors = {QColor(Qt::red)};
+    QByteArray strangeSector = bytesOf(coloured);
+    strangeSector[strangeSector.size() - 6 - 11] = char(0xff);
+    QTest::newRow("a sector colour of a kind no colour has") << strangeSector;
 }
 
 void TstChart::damagedContent()
@@ -217,6 +291,35 @@ void TstChart::damagedContent()
     QVERIFY(data.labels.size() <= 1);
 }
 
+void TstChart::unusableValuesAreClamped_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<QList<double>>("kept");
+    QTest::newRow("a value that is no number becomes 0") << QList<double>{qQNaN(), 2} << QList<double>{0, 2};
+    QTest::newRow("values beyond any scale become the largest allowed")
+        << QList<double>{1e300, -qInf()} << QList<double>{ChartData::MaxMagnitude, -ChartData::MaxMagnitude};
+}
+
+void TstChart::unusableValuesAreClamped()
+{
+    QFETCH(QList<double>, values);
+    QFETCH(QList<double>, kept);
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("values that were no numbers or too large")));
+    ChartData data = pieOf({"a", "b"}, values);
+    data.chartType = ChartData::Bar;
+    Chart chart(QRectF(0, 0, 300, 300), data, QString());
+    QCOMPARE(chart.chartData().values, kept);
+    // the chart still paints
+    QGraphicsScene scene;
+    scene.addItem(&chart);
+    QImage image(300, 300, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    scene.render(&painter);
+    painter.end();
+    scene.removeItem(&chart);
+}
+
 void TstChart::squareOnFirstPaint()
 {
     ChartData data = pieOf({"a"}, {1});
@@ -227,6 +330,28 @@ void TstChart::squareOnFirstPaint()
     QPainter painter(&image);
     item.paint(&painter, nullptr, nullptr);
     QCOMPARE(item.minimumChartSize(), QSizeF(260, 260));
+}
+
+void TstChart::offersItsEditButton_data()
+{
+    QTest::addColumn<int>("made");
+    QTest::newRow("a chart made for a rectangle") << 0;
+    QTest::newRow("a chart made for an id, as a page builds it") << 1;
+    QTest::newRow("a copy of a chart") << 2;
+}
+
+void TstChart::offersItsEditButton()
+{
+    QFETCH(int, made);
+    Chart original(QRectF(0, 0, 200, 200), pieOf({"a"}, {1}), QStringLiteral("c1"));
+    std::unique_ptr<BObject> chart;
+    if (made == 0)
+        chart.reset(new Chart(QRectF(0, 0, 200, 200), ChartData(), QString()));
+    else if (made == 1)
+        chart.reset(new Chart(QStringLiteral("c2")));
+    else
+        chart.reset(original.clone());
+    QVERIFY(chart->hasEditAction());
 }
 
 void TstChart::pieIsACircle_data()

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
 """Writes the hand-made native documents of the format tests into this folder (run it here)."""
+import base64
+import struct
 import zipfile
 
 HEADER = b'MSORVEL0001\x00'
@@ -82,3 +84,34 @@ document('fuzz-sorvel-stroke-beyond-int-range.sorvel', b'<?xml version="1.0" ?>\
 # document model's pen reading once passed on to Qt's stream operators (they allocate what the
 # count says).
 document('fuzz-sorvel-pen-count-beyond-data.sorvel', b'<l xm="">  <page><BObject objectType="T_GROUP" pen="AFEAP/AAAAAAAAABAAAAAAAAAAAAAAAAAAAAAAAAAHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHkeisHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHAAAA" b0_="1" objectId="0"/>', [])
+
+
+def qstring(text):
+    data = text.encode('utf-16-be')
+    return struct.pack('>I', len(data)) + data
+
+
+def qcolor(spec, red, green, blue):
+    return struct.pack('>bHHHHH', spec, 0xffff, red * 0x101, green * 0x101, blue * 0x101, 0)
+
+
+def rect(left, top, right, bottom):
+    return base64.b64encode(struct.pack('>dddd', left, top, right, bottom)).decode()
+
+
+# Found by the fuzzer: a table and its cell stored far beyond the int range, which the table turned
+# into a rectangle of ints (float-to-int overflow); both refuse the rectangles.
+cell = 'objectId: c1\ngeometry: %s\n' % rect(-1.9e230, 0, 100, 30)
+document('fuzz-sorvel-table-beyond-int-range.sorvel', pages([
+    [('objectType', 'T_TABLE'), ('objectId', 't1'), ('geometry', rect(4.5e41, 0, 4.5e41 + 100, 30)),
+     ('content', base64.b64encode(struct.pack('>i', 1) + qstring(cell)).decode())]]), [])
+
+# Found by the fuzzer: a chart whose sector colour has a spec byte no colour has, which the stream's
+# colour reader took as it came (a colour of no kind); the chart keeps what it read before it.
+chart = (qcolor(1, 128, 128, 128) + struct.pack('>d', 0.7) + qstring('Chart') +
+         struct.pack('>I', 2) + qstring('a') + qstring('b') + struct.pack('>i', 0) +
+         struct.pack('>Idd', 2, 1.0, 2.0) + struct.pack('>I', 2) + qcolor(1, 232, 0, 0) +
+         qcolor(0x52, 32, 108, 176) + b'\x00\x00' + struct.pack('>I', 0))
+document('fuzz-sorvel-chart-colour-of-no-kind.sorvel', pages([
+    [('objectType', 'T_CHART'), ('objectId', 'c1'), ('geometry', rect(0, 0, 333, 259)),
+     ('content', base64.b64encode(chart).decode())]]), [])

@@ -1,0 +1,81 @@
+// The scratch-card tool and the scratch tool on any board.
+#include "board/viewcontrollerbase.h"
+
+#include "board/scratchsurface.h"
+#include "document/bobject.h"
+#include "document/bpage.h"
+
+#include <QDebug>
+#include <QGraphicsItem>
+
+namespace {
+
+ScratchSurface *surfaceOf(BObject *object)
+{
+    return dynamic_cast<ScratchSurface *>(object);
+}
+
+} // namespace
+
+bool ViewControllerBase::resizeScratchCard(const QPointF &scenePoint)
+{
+    if (!_pressed || _tools->currentTool() != ToolSelection::T_SCRATCHCARD)
+        return false;
+    ScratchSurface *card = surfaceOf(_currentItem.get());
+    if (!card)
+        return false;
+    card->resizeTo(scenePoint);
+    return true;
+}
+
+bool ViewControllerBase::finishScratchCard()
+{
+    if (_tools->currentTool() != ToolSelection::T_SCRATCHCARD)
+        return false;
+    BObject *object = _currentItem.get();
+    ScratchSurface *card = surfaceOf(object);
+    if (!card)
+        return false;
+    card->finishDrawing();
+    if (QGraphicsItem *item = object->graphicsItem())
+        item->setSelected(false);
+    object->stopCreationTimer();
+    requestObjectPropertiesChanged(object);
+    return true;
+}
+
+void ViewControllerBase::scratchAt(const QPointF &scenePoint)
+{
+    if (!_page)
+        return;
+    for (BObject *object : _page->objects()) {
+        ScratchSurface *card = surfaceOf(object);
+        QGraphicsItem *item = object->graphicsItem();
+        if (!card || !item || !item->isVisible() || !item->sceneBoundingRect().contains(scenePoint))
+            continue;
+        card->scratch(scenePoint);
+        item->setSelected(false);
+    }
+}
+
+void ViewControllerBase::finishScratching()
+{
+    if (!_page)
+        return;
+    BObjectList cleared, scratched;
+    for (BObject *object : _page->objects()) {
+        ScratchSurface *card = surfaceOf(object);
+        if (!card)
+            continue;
+        if (card->isFullyScratched())
+            cleared.append(object);
+        else if (card->isScratched())
+            scratched.append(object);
+    }
+    if (!scratched.isEmpty())
+        requestObjectPropertiesChanged(scratched);
+    if (!cleared.isEmpty()) {
+        qDebug() << "Scratch cards without cover removed:" << cleared.size();
+        removeObjects(cleared);
+    }
+}
