@@ -51,6 +51,16 @@ QString paragraphWithLineBreaks(QString paragraph, bool splitByTop, double textL
 
 } // namespace
 
+QPointF SvgCodec::paragraphShift(int fontSize, int top)
+{
+    return QPointF(-0.1 * fontSize, top - int(0.1 * fontSize) - fontSize);
+}
+
+double SvgCodec::paragraphWidening(int fontSize)
+{
+    return 0.8 * fontSize;
+}
+
 QVector<BObject *> SvgCodec::splitTextIntoParagraphs(BObject *object, BPage *page, BGroup *group,
                                                      BObject *cell)
 {
@@ -92,17 +102,15 @@ QVector<BObject *> SvgCodec::splitTextIntoParagraphs(BObject *object, BPage *pag
             delete copy;
             continue;
         }
-        double horizontalOffset = 0;
-        double size = 0;
+        int size = 0;
         const QRegularExpressionMatch sized = fontSize.match(match.captured(1));
         if (sized.hasMatch()) {
             size = wholeNumber(sized.captured(1));
-            horizontalOffset = -0.1 * size;
-            verticalOffset -= int(0.1 * size);
-            copy->setWidth(float(copy->width() + 0.8 * size));
+            copy->setWidth(float(copy->width() + paragraphWidening(size)));
             copy->setTextWidth(copy->width());
         }
-        copy->setTransform(QTransform(sourceTransform).translate(horizontalOffset, verticalOffset - size));
+        const QPointF shift = paragraphShift(size, verticalOffset);
+        copy->setTransform(QTransform(sourceTransform).translate(shift.x(), shift.y()));
         if (!cell) {
             if (group)
                 group->addObject(copy);
@@ -115,10 +123,14 @@ QVector<BObject *> SvgCodec::splitTextIntoParagraphs(BObject *object, BPage *pag
     }
     if (cell)
         return made; // the cell lets its text go once it holds the paragraphs
+    const QString id = source->objectId();
     if (group)
         group->deleteMember(source);
     else
         page->removeObject(source, true);
+    // the first paragraph goes on under the text's id, so that a file read again names it alike
+    if (!made.isEmpty())
+        made.first()->setObjectId(id);
     return made;
 }
 
@@ -135,6 +147,8 @@ void SvgCodec::splitCellTexts(Table *table, BPage *page)
         for (BObject *paragraph : paragraphs)
             group->addObject(paragraph);
         cell->setTextItem(group, false);
+        const QString id = text->objectId();
         delete text;
+        paragraphs.first()->setObjectId(id);
     }
 }

@@ -147,6 +147,8 @@ private slots:
     void pageGroups();
     void pageLinks();
     void pageHeader();
+    void theFileSourceTellsTheMatrixOrder_data();
+    void theFileSourceTellsTheMatrixOrder();
     void backgrounds_data();
     void backgrounds();
     void smartObjects();
@@ -161,6 +163,44 @@ private slots:
     void badInput_data();
     void badInput();
 };
+
+void TstSmartReader::theFileSourceTellsTheMatrixOrder_data()
+{
+    QTest::addColumn<QByteArray>("fileSource"); // empty: none given
+    QTest::addColumn<QPointF>("corner");        // where the rectangle's corner (10,0) lands
+    QTest::newRow("another program's file: the matrix as SVG orders it")
+        << QByteArray("SMART Technologies inc.") << QPointF(0, 10);
+    QTest::newRow("no file source: as SVG orders it") << QByteArray() << QPointF(0, 10);
+    QTest::newRow("the program's own earlier file: its own order")
+        << QByteArray("Kestrovi") << QPointF(0, -10);
+}
+
+void TstSmartReader::theFileSourceTellsTheMatrixOrder()
+{
+    QFETCH(QByteArray, fileSource);
+    QFETCH(QPointF, corner);
+    QTemporaryDir folder;
+    const QByteArray source =
+        fileSource.isEmpty() ? QByteArray() : " smartnotebook:filesource=\"" + fileSource + "\"";
+    const QByteArray manifest =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><manifest identifier=\"id1\"" + source +
+        " xmlns=\"http://www.imsglobal.org/xsd/imscp_v1p1\" "
+        "xmlns:smartnotebook=\"http://www.smarttech.com/2006-01/notebook\"><metadata/><organizations/>"
+        "<resources><resource identifier=\"pages\"><file href=\"a.svg\"/></resource></resources></manifest>";
+    const QString path =
+        writeFile(folder, QStringLiteral("m.notebook"),
+                  packageOf({{QStringLiteral("imsmanifest.xml"), manifest},
+                             {QStringLiteral("a.svg"),
+                              page("a", "<rect id=\"r\" width=\"10\" height=\"10\" fill=\"#ff0000\" "
+                                        "transform=\"matrix(0,1,-1,0,0,0)\"/>")}}));
+    BDocument document(BDocument::Board);
+    QCOMPARE(load(document, path).loaded, 1);
+    BObject *rect = document.findObject(QStringLiteral("r"));
+    QVERIFY(rect);
+    const QPointF landed = rect->graphicsItem()->sceneTransform().map(QPointF(10, 0));
+    QVERIFY2(QLineF(landed, corner).length() < 1e-3,
+             qPrintable(QStringLiteral("(%1, %2)").arg(landed.x()).arg(landed.y())));
+}
 
 void TstSmartReader::pageGroups_data()
 {
