@@ -304,11 +304,14 @@ void SvgCodec::styleNewObject(BObject *object, QXmlStreamReader &reader, bool sh
     if (!m_gStyleStack.isEmpty()) {
         inheritGroupStyle(object);
     } else if (shape) {
-        // SVG paints a shape black and draws no outline unless told otherwise; a stroke of the
-        // program's own pens and lines has no fill unless it says so
+        // SVG paints a shape black and draws no outline unless told otherwise, an outline one unit
+        // wide; a stroke of the program's own pens and lines has no fill unless it says so, and a
+        // line has no inside to fill
         const bool line = object->objectType() == ToolSelection::T_LINE_LINE;
+        const bool unfilled = (line && !m_rules.filledPolylines) || reader.name() == QLatin1String("line");
         object->pen().setStyle(Qt::NoPen);
-        object->brush() = line && !m_rules.filledPolylines ? QBrush(Qt::NoBrush) : QBrush(Qt::black);
+        object->pen().setWidthF(1);
+        object->brush() = unfilled ? QBrush(Qt::NoBrush) : QBrush(Qt::black);
     }
     readPresentationAttributes(object, reader);
     applyGroupTransform(object);

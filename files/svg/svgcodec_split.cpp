@@ -86,6 +86,9 @@ QVector<BObject *> SvgCodec::splitTextIntoParagraphs(BObject *object, BPage *pag
     static const QRegularExpression paragraphs(QStringLiteral("<p\\s.+?>(.+?)</p>"));
     static const QRegularExpression fontSize(QStringLiteral("style=\".*?font-size:(.+?)px;.*?\">"));
     const QString markup = source->property("styled-html-src").toString().remove(QLatin1Char('\n'));
+    // a text the reader made itself (the name under a file's picture) has no paragraphs to split
+    if (markup.isEmpty())
+        return made;
     const QTransform sourceTransform = source->transform();
 
     QRegularExpressionMatchIterator it = paragraphs.globalMatch(markup);

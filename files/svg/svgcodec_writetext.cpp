@@ -6,11 +6,13 @@
 #include "files/svg/svgattributes.h"
 #include "files/svg/svgtext.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QFontInfo>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextList>
 #include <QXmlStreamWriter>
 
@@ -28,6 +30,16 @@ bool startsWithListMarker(const QTextBlock &block, bool inTableCell)
     QTextList *list = block.textList();
     const bool disc = list && list->format().style() == QTextListFormat::ListDisc;
     return list && !(disc && inTableCell);
+}
+
+// Where the first line of the block stands on its baseline, in the text's coordinates.
+double baseline(const QTextBlock &block)
+{
+    const QTextLayout *layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return 0;
+    const QTextLine line = layout->lineAt(0);
+    return block.document()->documentLayout()->blockBoundingRect(block).top() + line.y() + line.ascent();
 }
 
 bool inTableCell(BText *text)
@@ -70,7 +82,13 @@ void SvgCodec::writeTextBlocks(BText *text, QXmlStreamWriter *writer, bool break
     const int widthLimit = lineWidthLimit(text);
     const bool inCell = inTableCell(text);
     double y = 0;
+    double firstY = 0;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        // a paragraph starts as far below the first as it shows, so that a reader placing
+        // paragraphs by their first line puts it there
+        if (block != document->begin())
+            y = firstY + qRound(baseline(block) - baseline(document->begin())) -
+                SvgText::measureLine(block, widthLimit, 0, breakInsideFragments).tallestPixelSize;
         // Paragraphs are separated by breaks, so that a reader sees them again; SMART readers
         // take every block's span as a paragraph of its own.
         if (block != document->begin() && m_writesParagraphBreaks)
@@ -96,8 +114,15 @@ void SvgCodec::writeTextBlocks(BText *text, QXmlStreamWriter *writer, bool break
             else if (alignment & Qt::AlignHCenter)
                 x = (widthLimit - line.width) / 2.0;
             y += line.tallestPixelSize;
+            if (block == document->begin() && offset == 0)
+                firstY = y;
             SvgText::writeTextLine(block, offset, line.breakOffset, line.width, x, y, listMarker, writer);
             listMarker = false;
+            // a line break inside the paragraph: readers that join the lines see it again
+            const bool lineBreak =
+                line.breakOffset > 0 && block.text().at(line.breakOffset - 1) == QChar::LineSeparator;
+            if (lineBreak && m_writesParagraphBreaks)
+                writer->writeEmptyElement(QStringLiteral("tbreak"));
             if (line.breakOffset <= offset)
                 break; // the block ends here
             offset = line.breakOffset;

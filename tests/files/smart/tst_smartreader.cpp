@@ -147,6 +147,8 @@ private slots:
     void pageGroups();
     void pageLinks();
     void pageHeader();
+    void fileLinksShowTheirKind_data();
+    void fileLinksShowTheirKind();
     void theFileSourceTellsTheMatrixOrder_data();
     void theFileSourceTellsTheMatrixOrder();
     void backgrounds_data();
@@ -163,6 +165,49 @@ private slots:
     void badInput_data();
     void badInput();
 };
+
+void TstSmartReader::fileLinksShowTheirKind_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("a PDF") << "worksheet.pdf";
+    QTest::newRow("a film") << "clip.mp4";
+    QTest::newRow("a sound") << "bell.wav";
+    QTest::newRow("a slide show of the newer kind") << "talk.pptx";
+    QTest::newRow("a kind without a picture of its own") << "data.xyz";
+}
+
+void TstSmartReader::fileLinksShowTheirKind()
+{
+    QFETCH(QString, file);
+    QTemporaryDir folder;
+    const QString path = writeFile(
+        folder, QStringLiteral("f.notebook"),
+        packageOf(
+            {{QStringLiteral("imsmanifest.xml"),
+              manifest(QByteArray(), "<resource identifier=\"pages\"><file href=\"a.svg\"/></resource>")},
+             {QStringLiteral("a.svg"),
+              page("a", "<flash x=\"300\" y=\"100\" xlink:href=\"attachments/" + file.toUtf8() + "\"/>")},
+             {QStringLiteral("attachments/") + file, QByteArray("content")}}));
+    BDocument document(BDocument::Board);
+    QCOMPARE(load(document, path).loaded, 1);
+    QCOMPARE(document.page(0)->objects().size(), 1);
+    auto *group = dynamic_cast<BGroup *>(document.page(0)->objects().first());
+    QVERIFY(group);
+    // the link opens the file the package carried
+    QVERIFY2(group->hyperlink().endsWith(QLatin1Char('/') + file), qPrintable(group->hyperlink()));
+    QCOMPARE(readFileBytes(QUrl(group->hyperlink()).toLocalFile()), QByteArray("content"));
+    // a picture of the file's kind above its name
+    BImage *icon = nullptr;
+    BText *name = nullptr;
+    for (BObject *member : group->memberList()) {
+        icon = icon ? icon : dynamic_cast<BImage *>(member);
+        name = name ? name : dynamic_cast<BText *>(member);
+    }
+    QVERIFY(icon && name);
+    QVERIFY(!icon->toImage().isNull());
+    QCOMPARE(name->toPlainText(), file);
+    QVERIFY(name->sceneBoundingRect().top() >= icon->sceneBoundingRect().bottom() - 1);
+}
 
 void TstSmartReader::theFileSourceTellsTheMatrixOrder_data()
 {

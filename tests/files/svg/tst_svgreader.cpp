@@ -39,6 +39,8 @@ private slots:
     void nestedGroupsMakeNestedGroups();
     void groupsDeeperThanTheLimitJoinTheInnermostKept();
     void gStylesAreInherited();
+    void defaultPaint_data();
+    void defaultPaint();
     void presentationAttributes_data();
     void presentationAttributes();
     void gradientsFromStyles_data();
@@ -250,6 +252,47 @@ void TstSvgReader::gStylesAreInherited()
     BObject *plain = page->objects(true).at(1);
     QVERIFY(plain->pen().color() != QColor(Qt::red));
     QCOMPARE(SvgTest::scenePath(plain).boundingRect(), QRectF(0, 0, 10, 10));
+}
+
+void TstSvgReader::defaultPaint_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<int>("penStyle");
+    QTest::addColumn<qreal>("penWidth"); // looked at when drawn
+    QTest::addColumn<QColor>("fill");    // invalid: no brush
+    const int none = Qt::NoPen, solid = Qt::SolidLine;
+    QTest::newRow("a shape without paint is filled black, with no outline")
+        << "<rect width=\"9\" height=\"9\"/>" << none << 0.0 << QColor(Qt::black);
+    QTest::newRow("a stroke colour alone draws an outline one unit wide")
+        << "<rect width=\"9\" height=\"9\" stroke=\"#ff0000\"/>" << solid << 1.0 << QColor(Qt::black);
+    QTest::newRow("a polyline is filled like any shape")
+        << "<polyline points=\"0,0 9,0 9,9\" stroke=\"#ff0000\"/>" << solid << 1.0 << QColor(Qt::black);
+    QTest::newRow("a line has nothing to fill")
+        << "<line x1=\"0\" y1=\"0\" x2=\"9\" y2=\"9\"/>" << none << 0.0 << QColor();
+    QTest::newRow("a group's paint passes to its members")
+        << "<g fill=\"#00ff00\" stroke=\"#0000ff\"><rect width=\"9\" height=\"9\"/></g>" << solid << 1.0
+        << QColor(0, 255, 0);
+}
+
+void TstSvgReader::defaultPaint()
+{
+    QFETCH(QString, element);
+    QFETCH(int, penStyle);
+    QFETCH(qreal, penWidth);
+    QFETCH(QColor, fill);
+    const auto document = readPageContent(element);
+    const BObjectList objects = document->page(0)->allObjects(false, true);
+    QCOMPARE(objects.size(), 1);
+    BObject *object = objects.first();
+    QCOMPARE(int(object->pen().style()), penStyle);
+    if (penStyle != Qt::NoPen)
+        QCOMPARE(object->pen().widthF(), penWidth);
+    if (fill.isValid()) {
+        QCOMPARE(object->brush().style(), Qt::SolidPattern);
+        QCOMPARE(object->brush().color(), fill);
+    } else {
+        QVERIFY(object->brush().style() == Qt::NoBrush || object->brush().color().alpha() == 0);
+    }
 }
 
 void TstSvgReader::presentationAttributes_data()
