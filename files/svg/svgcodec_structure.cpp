@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -36,6 +37,26 @@ bool conditionsHold(const QXmlStreamAttributes &attributes)
             return true;
     }
     return false;
+}
+
+// A symbol is drawn only where a use names it, as a group of what it holds.
+QString drawnAsGroup(const QString &markup)
+{
+    static const QRegularExpression start(QStringLiteral("^<((?:[\\w.-]+:)?)symbol\\b"));
+    static const QRegularExpression end(QStringLiteral("</((?:[\\w.-]+:)?)symbol>$"));
+    const QRegularExpressionMatch opening = start.match(markup);
+    if (!opening.hasMatch())
+        return markup;
+    QString group = markup;
+    const QRegularExpressionMatch closing = end.match(group);
+    if (closing.hasMatch())
+        group.replace(closing.capturedStart(), closing.capturedLength(),
+                      QStringLiteral("</") + closing.captured(1) + QStringLiteral("g>"));
+    else if (group.endsWith(QLatin1String("/>")))
+        return QString(); // an empty symbol draws nothing
+    group.replace(0, opening.capturedLength(),
+                  QStringLiteral("<") + opening.captured(1) + QStringLiteral("g"));
+    return group;
 }
 
 bool drawsSomething(const QString &name)
@@ -194,7 +215,7 @@ void SvgCodec::readUse(QXmlStreamReader &reader, BDocument *document, BPage *&pa
                                   .arg(double(Svg::numberAttribute(attributes, QStringLiteral("x"))))
                                   .arg(double(Svg::numberAttribute(attributes, QStringLiteral("y")))));
     writer.writeCharacters(QString());
-    wrapper += markup.value() + QStringLiteral("</g>");
+    wrapper += drawnAsGroup(markup.value()) + QStringLiteral("</g>");
 
     const int elementDepth = m_elementDepth;
     const int skipDepth = m_skipDepth;
