@@ -151,6 +151,8 @@ bool IwbFile::generateContent(const QString &password, QIODevice *device)
     const QString width = QString::number(current ? int(current->sceneWidth()) : 0);
     const QString height = QString::number(current ? int(current->sceneHeight()) : 0);
     writer.writeStartElement(svgNamespace(), QStringLiteral("svg"));
+    // the objects' elements carry no prefix: they are SVG all the same
+    writer.writeDefaultNamespace(svgNamespace());
     writer.writeAttribute(QStringLiteral("width"), width);
     writer.writeAttribute(QStringLiteral("height"), height);
     // lower case, as stored files have it

@@ -208,6 +208,8 @@ void TstIwbFile::writtenPackageHasTheStandardStructure()
              QStringLiteral("http://www.imsglobal.org/xsd/iwb_v1p0"));
     QCOMPARE(namespaces.value(QStringLiteral("svg")).toString(),
              QStringLiteral("http://www.w3.org/2000/svg"));
+    // another reader finds every object's element in the SVG namespace
+    QCOMPARE(strings(package.value(QStringLiteral("foreign"))), QStringList());
     const QString width = QString::number(int(document.page(0)->sceneWidth()));
     const QString height = QString::number(int(document.page(0)->sceneHeight()));
     QCOMPARE(strings(package.value(QStringLiteral("svg"))),

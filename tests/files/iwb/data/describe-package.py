@@ -21,6 +21,9 @@ out = {
     'svg': [svg.get('width'), svg.get('height'), svg.get('viewbox')],
     'svgChildren': [local(c.tag) + ':' + (c.get('id') or '') for c in svg],
     'pages': [[p.get('id')] + [local(o.tag) for o in p] for p in svg.find('svg:pageset', ns)],
+    # the objects' elements, each in the SVG namespace
+    'foreign': [o.tag for p in svg.find('svg:pageset', ns) for o in p.iter()
+                if not o.tag.startswith('{http://www.w3.org/2000/svg}')],
     'after': [local(c.tag) + ':' + ':'.join(c.get(k) for k in sorted(c.keys())) for c in root if c is not svg],
 }
 image = svg.find('svg:image', ns)
