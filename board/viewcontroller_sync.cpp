@@ -59,6 +59,7 @@ void ViewController::onDocumentUpdate(BPropertiesList propertiesList, bool isFul
         setDocumentProperties(propertiesList);
         processPeerMessages(propertiesList);
         qDebug() << "Done processing incoming message!" << 1;
+        showWholePeerBoard();
         emit doneProcessingIncomingMessage();
         return;
     }
@@ -110,6 +111,7 @@ void ViewController::onDocumentUpdate(BPropertiesList propertiesList, bool isFul
     }
     processPeerMessages(propertiesList);
     qDebug() << "Done processing incoming message!" << 4;
+    showWholePeerBoard();
     emit doneProcessingIncomingMessage();
 }
 

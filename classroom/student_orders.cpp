@@ -220,7 +220,11 @@ void Student::parseXmlVote(QXmlStreamReader &reader, const QXmlStreamAttributes 
     vote.setPossibleAnswersList(possibleAnswers);
     m_vote.clear();
     m_vote = vote;
-    emit voteStarted(properties.peerId, properties.peerName, m_vote);
+    // The vote names only the teacher's id; its name is the one the heartbeats announce.
+    QString teacherName = properties.peerName;
+    if (teacherName.isEmpty())
+        teacherName = gateKeeper().teachers().value(properties.peerId).name();
+    emit voteStarted(properties.peerId, teacherName, m_vote);
 }
 
 void Student::sendVoteAnswers(QStringList answers)

@@ -198,6 +198,7 @@ void MainWindow::wireCommands()
     connect(m_documentManager, &BDocumentManager::documentModifiedChanged, this,
             &MainWindow::onDocumentModifiedChanged);
     connect(controller, &ViewController::pressEventTriggered, this, &MainWindow::onFocusIn);
+    connect(tools, &ToolSelection::showStudentPanel, this, &MainWindow::showStudentForm);
     connect(tools, &ToolSelection::requestNextPage, this, &MainWindow::nextPage);
     connect(tools, &ToolSelection::requestPreviousPage, this, &MainWindow::previousPage);
     connect(OneTouchTool::instance(), &OneTouchTool::addPageRequest, this, &MainWindow::addPage);

@@ -11,6 +11,7 @@
 #include "document/bdocument.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
+#include "document/eventcontrol.h"
 #include "document/propertykeys.h"
 #include "files/bdocumentmanager.h"
 #include "panels/savefiledialog.h"
@@ -158,6 +159,9 @@ void MainWindow::openFile(QString path, bool clearDocument, bool appendFile)
 
     BDocument *document = currentDocument();
     if (clearDocument) {
+        // The tools the old pages opened close with them.
+        for (BPage *page : document->pages())
+            page->eventControl().runActions(EventControl::PageExit);
         m_keptProperties = documentMaps(document);
         controller->setPage(nullptr);
         giveMenusDocument(nullptr);
@@ -216,6 +220,10 @@ void MainWindow::fileLoaded(bool clearDocument)
         controller->updatePagePreviews(ids);
     }
     updatePage();
+    // A page change runs a page's entry actions (the tools a SMART page shows); the only page of a
+    // document is never changed to.
+    if (document->pageCount() == 1)
+        document->currentPage()->eventControl().runActions(EventControl::PageEnter);
     // The reader may have shown a page before it knew the page's background.
     controller->updateCurrentPageBackground();
     const bool appended = property("appendFile").toBool();

@@ -279,6 +279,7 @@ void MainWindow::wheelEvent(QWheelEvent *event)
 void MainWindow::resetPageTransform()
 {
     m_view->resetView();
+    ViewController::instance()->showWholePeerBoard();
 }
 
 void MainWindow::onSceneTransformChanged()

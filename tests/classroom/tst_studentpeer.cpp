@@ -194,6 +194,8 @@ void TstStudentPeer::votes()
     vote.setTimeout(60000);
     room.teacher.startVote(vote);
     QVERIFY(started.wait(10000));
+    // The vote carries the teacher's id only; the student names the teacher its heartbeats named.
+    QCOMPARE(started.at(0).at(1).toString(), QStringLiteral("Tess"));
     const Vote heard = started.at(0).at(2).value<Vote>();
     QCOMPARE(heard.id(), room.teacher.vote().id());
     QCOMPARE(heard.name(), QStringLiteral("Quiz"));

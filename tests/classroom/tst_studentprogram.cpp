@@ -289,7 +289,7 @@ private:
 
 void TstStudentProgram::answerVotes(ProgramDriver &student, FakeTeacher &teacher, const QString &asId)
 {
-    // Answered with OK: the first possible answer is selected, the open question left empty.
+    // Answered with OK before choosing: nothing is chosen for the student, so both answers are empty.
     teacher.startVote(asId, QStringLiteral("q1"), 60000);
     QVERIFY(student.waitForWindow(QStringLiteral("Cast your vote")));
     QRect dialog;
@@ -306,8 +306,7 @@ void TstStudentProgram::answerVotes(ProgramDriver &student, FakeTeacher &teacher
     QVERIFY(student.click(ok));
     const QByteArray answered = teacher.nextMessage(QStringLiteral("answer"));
     QCOMPARE(attribute(answered, QStringLiteral("voteId")), QStringLiteral("q1"));
-    QCOMPARE(childAttribute(answered, QStringLiteral("answer"), QStringLiteral("text")),
-             QStringLiteral("red;"));
+    QCOMPARE(childAttribute(answered, QStringLiteral("answer"), QStringLiteral("text")), QStringLiteral(";"));
 
     // Left alone, the countdown ends the vote: an empty answer, and the window goes.
     QElapsedTimer clock;

@@ -17,6 +17,22 @@ bool writeScript(const QString &path, const QByteArray &body)
     return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+bool writeGatedRenderer(const QString &path, const QStringList &pictures, const QString &gate, int exitCode)
+{
+    QByteArray body = "for root; do :; done\n";
+    for (int i = 0; i < pictures.size(); ++i) {
+        if (i == pictures.size() - 1) {
+            body += "while [ ! -e '" + gate.toUtf8() + "' ]; do /bin/sleep 0.05; done\n";
+            if (exitCode != 0)
+                break;
+        }
+        body +=
+            "/bin/cp '" + pictures.at(i).toUtf8() + "' \"${root}-" + QByteArray::number(i + 1) + ".png\"\n";
+    }
+    body += "exit " + QByteArray::number(exitCode);
+    return writeScript(path, body);
+}
+
 bool writeHanging(const QString &path, int marker)
 {
     return writeScript(path, "/bin/sleep " + QByteArray::number(marker));
