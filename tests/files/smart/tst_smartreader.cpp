@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QUrl>
 #include <QtTest>
 
@@ -154,6 +155,7 @@ private slots:
     void backgrounds_data();
     void backgrounds();
     void smartObjects();
+    void paragraphsStandInTheStackAsTheyStand();
     void inkPictures();
     void tables();
     void toolPlacements_data();
@@ -447,6 +449,32 @@ void TstSmartReader::smartObjects()
     QVERIFY(arrow);
     QCOMPARE(arrow->endMarker(2), SmartFile::smartMarkerShapes().value(QStringLiteral("ArrowEnd")));
     QVERIFY(arrow->endMarker(0).isEmpty());
+}
+
+void TstSmartReader::paragraphsStandInTheStackAsTheyStand()
+{
+    QTemporaryDir folder;
+    const QByteArray content =
+        "<rect id=\"below\" x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>"
+        "<text id=\"two\" transform=\"translate(10,10)\" editwidth=\"300\" editheight=\"60\">"
+        "<tspan justification=\"left\" bullet=\"0\"><tspan x=\"1\" y=\"20\" font-size=\"20\">First</tspan>"
+        "</tspan><tspan justification=\"left\" bullet=\"0\"><tspan x=\"1\" y=\"45\" font-size=\"20\">"
+        "Second</tspan></tspan></text>"
+        "<rect id=\"above\" x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>";
+    std::unique_ptr<BDocument> document(readPage(folder, content));
+    BPage *read = document->page(0);
+    QStringList order;
+    QList<double> zs;
+    for (BObject *object : read->objects(true)) {
+        auto *text = dynamic_cast<BText *>(object);
+        order << (text ? text->document()->toPlainText() : object->objectId());
+        zs << object->graphicsItem()->zValue();
+    }
+    QCOMPARE(order, (QStringList{"below", "First", "Second", "above"}));
+    for (int i = 1; i < zs.size(); ++i)
+        QVERIFY2(zs.at(i) > zs.at(i - 1), qPrintable(order.at(i)));
+    // the page knows its top, so that an object added next lands above them all
+    QCOMPARE(read->maxZValue(), zs.last());
 }
 
 void TstSmartReader::inkPictures()
