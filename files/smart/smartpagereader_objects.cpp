@@ -289,6 +289,7 @@ BObject *SmartPageReader::readFancyPen()
     if (!id.isEmpty())
         stroke->setObjectId(id);
     stroke->setPolyline(points.toList());
+    stroke->setMadeAtOnce();
     stroke->finishDrawing();
     m_page->addObject(stroke);
     // the stroke is drawn by its inks: its "stroke" of none leaves its pen as it is

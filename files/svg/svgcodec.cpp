@@ -269,6 +269,8 @@ BObject *SvgCodec::createElementObject(const QString &id, const QString &element
     } else {
         qWarning("Object of type %s is not supported.", qPrintable(element));
     }
+    if (object)
+        object->setMadeAtOnce();
     if (object && !object->objectId().isEmpty())
         m_readIds.insert(object->objectId());
     return object;

@@ -107,6 +107,10 @@ void TstSvgReader::elementsMakeObjects()
                             .arg(read.top())
                             .arg(read.width())
                             .arg(read.height())));
+    // read, not drawn: moving it later gives it no drawing time to replay
+    QTest::qWait(20);
+    object->stopCreationTimer();
+    QCOMPARE(object->drawingDuration(), 0);
 }
 
 void TstSvgReader::namespacePrefixes_data()
