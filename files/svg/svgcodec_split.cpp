@@ -146,10 +146,16 @@ void SvgCodec::splitCellTexts(Table *table, BPage *page)
         const QVector<BObject *> paragraphs = splitTextIntoParagraphs(text, page, nullptr, cell);
         if (paragraphs.isEmpty())
             continue;
-        auto *group = new BGroup;
-        for (BObject *paragraph : paragraphs)
-            group->addObject(paragraph);
-        cell->setTextItem(group, false);
+        // one paragraph stays a text: the cell lays a text out in its box, while a group it
+        // scales to fit, which drew the text smaller than its size
+        BObject *content = paragraphs.first();
+        if (paragraphs.size() > 1) {
+            auto *group = new BGroup;
+            for (BObject *paragraph : paragraphs)
+                group->addObject(paragraph);
+            content = group;
+        }
+        cell->setTextItem(content, false);
         const QString id = text->objectId();
         delete text;
         paragraphs.first()->setObjectId(id);

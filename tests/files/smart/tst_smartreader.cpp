@@ -158,6 +158,7 @@ private slots:
     void paragraphsStandInTheStackAsTheyStand();
     void inkPictures();
     void tables();
+    void cellTextsAreDrawnAtTheirSize();
     void toolPlacements_data();
     void toolPlacements();
     void effects_data();
@@ -549,6 +550,47 @@ void TstSmartReader::tables()
     QVERIFY(!read->findObject(QStringLiteral("t"), true));
     QVERIFY(read->findObject(QStringLiteral("after")));
     QCOMPARE(read->objects().size(), 2);
+}
+
+void TstSmartReader::cellTextsAreDrawnAtTheirSize()
+{
+    QTemporaryDir folder;
+    const auto paragraph = [](const char *words, int y) {
+        return QByteArray("<tspan justification=\"left\" bullet=\"0\"><tspan x=\"1\" y=\"") +
+               QByteArray::number(y) + "\" font-family=\"DejaVu Sans\" font-size=\"16\">" + words +
+               "</tspan></tspan>";
+    };
+    // a box lower than its text, as another program measures it
+    const QByteArray content =
+        "<g class=\"table\"><st_tableset stroke=\"#303030\" stroke-width=\"2\"/>"
+        "<svg class=\"cell\" st_cellshow=\"1\" x=\"100\" y=\"100\" width=\"120\" height=\"40\">"
+        "<st_cellset st_cellfill=\"none\"/><text id=\"one\" transform=\"translate(104,104)\" "
+        "editwidth=\"110\" editheight=\"20\">" +
+        paragraph("Cell", 16) +
+        "</text></svg>"
+        "<svg class=\"cell\" st_cellshow=\"1\" x=\"220\" y=\"100\" width=\"120\" height=\"40\">"
+        "<st_cellset st_cellfill=\"none\"/><text id=\"two\" transform=\"translate(224,104)\" "
+        "editwidth=\"110\" editheight=\"20\">" +
+        paragraph("Up", 16) + paragraph("Down", 36) + "</text></svg></g>";
+    std::unique_ptr<BDocument> document(readPage(folder, content));
+    Table *table = nullptr;
+    for (BObject *object : document->page(0)->objects())
+        table = table ? table : dynamic_cast<Table *>(object);
+    QVERIFY(table);
+    QCOMPARE(table->cells().size(), 2);
+
+    // each cell's text is a text of its own, laid out in the cell without a scale
+    const QStringList shown{QStringLiteral("Cell"), QStringLiteral("Up\nDown")};
+    const QStringList ids{QStringLiteral("one"), QStringLiteral("two")};
+    for (int i = 0; i < 2; ++i) {
+        auto *text = dynamic_cast<BText *>(table->cells().at(i)->textItem());
+        QVERIFY2(text, qPrintable(ids.at(i)));
+        QCOMPARE(text->objectId(), ids.at(i));
+        QCOMPARE(shownText(text), shown.at(i));
+        const QTransform drawn = text->graphicsItem()->sceneTransform();
+        QCOMPARE(drawn.m11(), 1.0);
+        QCOMPARE(drawn.m22(), 1.0);
+    }
 }
 
 void TstSmartReader::toolPlacements_data()
