@@ -98,6 +98,8 @@ public:
     int drawingDuration() const { return _drawingDuration; }
     void setDrawingDuration(int milliseconds) { _drawingDuration = milliseconds; }
     void stopCreationTimer();
+    // Made whole by code or read from a file rather than drawn: its drawing took no time.
+    void setMadeAtOnce() { _creationTimer.invalidate(); }
 
     // Direct access; the setters below honour the locks and call the hooks.
     QPen &pen() { return _pen; }

@@ -18,6 +18,7 @@ BObject *BPage::addShapedPath(int type, const QString &id, const std::function<v
     // the main board removes what the path asks it to, as for paths made from maps
     auto *path = new BPath(type, id, dynamic_cast<QObject *>(BoardController::mainController()));
     shape(*path);
+    path->setMadeAtOnce();
     path->finishDrawing();
     addObject(path);
     return path;

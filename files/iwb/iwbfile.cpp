@@ -24,6 +24,21 @@ bool truthValue(const QStringRef &value)
     return QVariant(value.toString()).toBool();
 }
 
+// Whether the root element declares the older IWB namespace (and not the current one).
+bool declaresOlderNamespace(const QByteArray &content)
+{
+    QXmlStreamReader reader(content);
+    while (!reader.atEnd() && !reader.isStartElement())
+        reader.readNext();
+    bool older = false;
+    for (const QXmlStreamNamespaceDeclaration &declaration : reader.namespaceDeclarations()) {
+        if (declaration.namespaceUri() == IwbFile::iwbNamespace())
+            return false;
+        older = older || declaration.namespaceUri() == IwbFile::olderIwbNamespace();
+    }
+    return older;
+}
+
 } // namespace
 
 IwbFile::IwbFile(QObject *parent) : IOPages(parent) {}
@@ -55,13 +70,21 @@ void IwbFile::parseContent(const QByteArray &content, bool clearDocument)
     QXmlStreamReader reader(content);
     SvgCodec codec(new IwbIriResolver(&content, this));
     codec.clearTextStyles();
+    // The program's older files declare the older namespace; their matrices and pen strokes
+    // follow the forms they were written in.
+    if (declaresOlderNamespace(content)) {
+        SvgCodec::ReadingRules rules;
+        rules.transposedMatrix = true;
+        rules.filledPolylines = false;
+        codec.setReadingRules(rules);
+    }
     BPage *page = nullptr;
     BObject *object = nullptr;
     QString textBuffer;
     while (!reader.atEnd()) {
         reader.readNext();
         codec.readToken(reader, document(), page, object, textBuffer);
-        if (reader.isStartElement() && reader.prefix() == QLatin1String("iwb"))
+        if (reader.isStartElement() && isIwbElement(reader))
             readIwbElement(reader);
         if (reader.hasError()) {
             qWarning("IwbFile: %s", qPrintable(reader.errorString()));
@@ -75,6 +98,12 @@ void IwbFile::parseContent(const QByteArray &content, bool clearDocument)
             forEachPageObject(each, *codec.textStyleVisitor());
     }
     m_zip.stopReading();
+}
+
+bool IwbFile::isIwbElement(const QXmlStreamReader &reader)
+{
+    const QStringRef uri = reader.namespaceUri();
+    return reader.prefix() == QLatin1String("iwb") || uri == iwbNamespace() || uri == olderIwbNamespace();
 }
 
 void IwbFile::readIwbElement(QXmlStreamReader &reader)
@@ -122,7 +151,7 @@ bool IwbIriResolver::isInternal(const QString &objectId) const
     QXmlStreamReader reader(*m_content);
     while (!reader.atEnd()) {
         reader.readNext();
-        if (reader.isStartElement() && reader.prefix() == QLatin1String("iwb") &&
+        if (reader.isStartElement() && IwbFile::isIwbElement(reader) &&
             reader.name() == QLatin1String("link") &&
             reader.attributes().value(QStringLiteral("id")) == objectId)
             return reader.attributes().value(QStringLiteral("file")) == QLatin1String("internal");

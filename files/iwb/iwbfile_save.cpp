@@ -12,7 +12,10 @@
 #include <QBuffer>
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -62,7 +65,8 @@ void IwbFile_SavePage::SaveObjectAsIwbTag::visit(BObject *object)
     QList<QPair<BImage *, QString>> fullPaths;
     m_owner->collectMedia(object, fullPaths);
     SvgCodec codec;
-    if (!codec.writeObject(object, m_owner->m_writer, QStringLiteral("path"), nullptr, QStringList(), 1))
+    if (!codec.writeObject(object, m_owner->m_writer, QStringLiteral("path"), &m_owner->m_link, QStringList(),
+                           1))
         qWarning("Object id %s cant be saved in IWB format.", qPrintable(object->objectId()));
     for (const auto &each : qAsConst(fullPaths))
         each.first->setSourcePath(each.second);
@@ -84,7 +88,43 @@ void IwbFile_SavePage::collectMedia(BObject *object, QList<QPair<BImage *, QStri
     resourceIds.append(object->objectId());
     // while written, the object names its package entry; two files of one name get two names
     fullPaths.append({image, path});
-    image->setSourcePath(path.isEmpty() ? path : media.collect(path));
+    const QString file = category == ToolSelection::T_IMAGE ? pictureFile(image) : path;
+    image->setSourcePath(file.isEmpty() ? file : media.collect(file));
+}
+
+QString IwbFile_SavePage::pictureFile(BImage *image)
+{
+    const QString source = image->fileSource();
+    if (!source.isEmpty() && QFileInfo(source).isFile())
+        return source;
+    const QImage shown = image->toImage();
+    if (shown.isNull() || !m_pictures.isValid())
+        return source;
+    // the id may come from a file read earlier: only its plain characters name a file
+    QString name = image->objectId();
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+    const QString path =
+        m_pictures.filePath((name.isEmpty() ? QStringLiteral("picture") : name) + QStringLiteral(".png"));
+    if (!shown.save(path, "PNG")) {
+        qWarning("IwbFile: the picture of %s could not be written", qPrintable(image->objectId()));
+        return source;
+    }
+    return path;
+}
+
+void IwbFile_SavePage::SaveLink::visit(BObject *object)
+{
+    if (!object->hasHyperlink())
+        return;
+    QString link = object->hyperlink();
+    const QUrl url(link);
+    const QString local = url.isLocalFile() ? url.toLocalFile() : QString();
+    // a file of this computer goes into the package: the link names its entry
+    if (!local.isEmpty() && QFileInfo(local).isFile()) {
+        link = m_owner->media.collect(local);
+        m_owner->resourceIds.append(object->objectId());
+    }
+    m_owner->m_writer->writeAttribute(QStringLiteral("linked-resource"), link);
 }
 
 bool IwbFile::generateContent(const QString &password, QIODevice *device)
@@ -111,6 +151,8 @@ bool IwbFile::generateContent(const QString &password, QIODevice *device)
     const QString width = QString::number(current ? int(current->sceneWidth()) : 0);
     const QString height = QString::number(current ? int(current->sceneHeight()) : 0);
     writer.writeStartElement(svgNamespace(), QStringLiteral("svg"));
+    // the objects' elements carry no prefix: they are SVG all the same
+    writer.writeDefaultNamespace(svgNamespace());
     writer.writeAttribute(QStringLiteral("width"), width);
     writer.writeAttribute(QStringLiteral("height"), height);
     // lower case, as stored files have it

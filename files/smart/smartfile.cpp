@@ -109,6 +109,7 @@ void SmartFile::parseContent(const QByteArray &content, bool clearDocument)
     m_pageGroups.clear();
     m_pageIndexes.clear();
     m_hasPageGroups = false;
+    m_ownSource = false;
 
     QXmlStreamReader reader(content);
     while (!reader.atEnd()) {
@@ -119,7 +120,10 @@ void SmartFile::parseContent(const QByteArray &content, bool clearDocument)
         }
         if (!reader.isStartElement())
             continue;
-        if (reader.name() == QLatin1String("organization")) {
+        if (reader.name() == QLatin1String("manifest")) {
+            m_ownSource =
+                reader.attributes().value(QStringLiteral("smartnotebook:filesource")) == ownFileSource();
+        } else if (reader.name() == QLatin1String("organization")) {
             readOrganization(reader);
         } else if (reader.name() == QLatin1String("resource")) {
             const QString identifier = reader.attributes().value(QStringLiteral("identifier")).toString();

@@ -45,6 +45,11 @@ public:
     const QMap<QString, int> &pageIndexes() const { return m_pageIndexes; }
     ZipFile *zip() { return &m_zip; }
     bool isGallery() const;
+    // Whether the package comes from the program's earlier writer, which put the second and third
+    // "matrix" numbers the other way round (its newer one writes no matrix).
+    bool hasTransposedMatrices() const { return m_ownSource; }
+    // The manifest's "filesource" of the packages the program writes.
+    static QString ownFileSource() { return QStringLiteral("Kestrovi"); }
 
     // The marker shapes of line ends, by the name a marker reference holds.
     static const QMap<QString, QPainterPath> &smartMarkerShapes();
@@ -64,5 +69,6 @@ private:
     QMap<QString, int> m_pageIndexes;
     ApplyPageShortcuts *m_shortcutVisitor;
     bool m_hasPageGroups = false;
+    bool m_ownSource = false;
     int m_depth = 0;
 };

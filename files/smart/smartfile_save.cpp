@@ -86,6 +86,10 @@ bool SmartFile::generateContent(const QString &password, QIODevice *device)
     m_zip.startWriting(device);
     auto *resolver = new SmartIriResolver(&m_zip);
     SvgCodec codec(resolver); // owns the resolver
+    codec.setWritesParagraphBreaks(false);
+    // the program's earlier files put the matrix numbers in another order (read by the file source)
+    codec.setWritesMatrix(false);
+    codec.setWritesForParagraphSplit(true);
     SmartFile_SavePage savePage(&m_zip, resolver, &codec);
     forEachPage(savePage);
 
@@ -121,7 +125,7 @@ bool SmartFile::generateContent(const QString &password, QIODevice *device)
     writer.writeStartElement(QStringLiteral("manifest"));
     writer.writeAttribute(QStringLiteral("identifier"), QStringLiteral("id1"));
     writer.writeAttribute(QStringLiteral("version"), QStringLiteral("2006-01"));
-    writer.writeAttribute(QStringLiteral("smartnotebook:filesource"), QStringLiteral("Kestrovi"));
+    writer.writeAttribute(QStringLiteral("smartnotebook:filesource"), ownFileSource());
     writer.writeAttribute(QStringLiteral("xmlns"), QStringLiteral("http://www.imsglobal.org/xsd/imscp_v1p1"));
     writer.writeAttribute(QStringLiteral("xmlns:adlcp"),
                           QStringLiteral("http://www.adlnet.org/xsd/adlcp_v1p3"));
@@ -167,6 +171,8 @@ bool SmartFile::generateContent(const QString &password, QIODevice *device)
     writer.writeEndElement(); // resources
     writer.writeEndElement(); // manifest
     writer.writeEndDocument();
+    // the writer ends its declaration with a line break; the manifest has none
+    manifest.replace("?>\n", "?>");
     written = m_zip.addDataEntry(QStringLiteral("imsmanifest.xml"), manifest) && written;
     m_zip.stopWriting();
     if (!written)

@@ -1,5 +1,6 @@
 #include "files/smart/smartpagereader.h"
 
+#include "document/bobject.h"
 #include "document/bpage.h"
 #include "document/bsmartanimation.h"
 #include "files/iopages.h"
@@ -8,11 +9,14 @@
 #include "files/svg/applytextstyles.h"
 #include "files/svg/svgcodec.h"
 
+#include <QGraphicsItem>
+
 SmartPageReader::SmartPageReader(SmartFile *file, BPage *page, const QByteArray &bytes)
     : m_file(file), m_page(page), m_bytes(bytes), m_codec(new SvgCodec(new SmartIriResolver(file->zip()))),
       m_reader(bytes)
 {
     m_codec->setSplitByTop(true);
+    m_codec->setReadingRules(readingRules());
     // prefixes stay part of the names: "xml:id", "xlink:href"
     m_reader.setNamespaceProcessing(false);
 }
@@ -21,6 +25,16 @@ SmartPageReader::~SmartPageReader()
 {
     for (const GroupEntry &entry : qAsConst(m_groupStack))
         delete entry.animation;
+}
+
+SvgCodec::ReadingRules SmartPageReader::readingRules() const
+{
+    // SMART pages give their polylines no fill and their gradients in page units
+    SvgCodec::ReadingRules rules;
+    rules.filledPolylines = false;
+    rules.boundingBoxGradients = false;
+    rules.transposedMatrix = m_file->hasTransposedMatrices();
+    return rules;
 }
 
 void SmartPageReader::read()
@@ -34,6 +48,14 @@ void SmartPageReader::read()
     const BObjectList objects = m_page->objects(true); // the split replaces texts in the list
     for (BObject *object : objects)
         m_codec->splitTextIntoParagraphs(object, m_page, nullptr, nullptr);
+    // the paragraphs of a text share its place in the stack: each object gets a place of its own,
+    // in the order they stand
+    const BObjectList stacked = m_page->objects(true);
+    double z = stacked.isEmpty() ? 0 : stacked.first()->graphicsItem()->zValue();
+    for (BObject *object : stacked) {
+        if (QGraphicsItem *item = object->graphicsItem())
+            item->setZValue(z++);
+    }
 }
 
 void SmartFile::readPage(BPage *page, const QByteArray &bytes)

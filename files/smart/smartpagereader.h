@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/svg/svgcodec.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QPixmap>
@@ -16,7 +18,6 @@ class QPainter;
 class BPath;
 class BSmartAnimation;
 class SmartFile;
-class SvgCodec;
 
 // Reads one page file of a SMART Notebook package into a page: the page's attributes, its
 // background with hatches and pattern tiles, and its objects with SMART's own elements (ink
@@ -27,6 +28,8 @@ public:
     SmartPageReader(SmartFile *file, BPage *page, const QByteArray &bytes);
     ~SmartPageReader();
     void read();
+    // How the SVG codec reads SMART pages.
+    SvgCodec::ReadingRules readingRules() const;
 
 private:
     struct GroupEntry

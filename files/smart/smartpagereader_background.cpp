@@ -111,6 +111,7 @@ void SmartPageReader::readBackground()
     BPage *scratchPage = scratch.page(0);
     scratchPage->setPageId(QStringLiteral("fake-page"));
     SvgCodec codec(new SmartIriResolver(m_file->zip()));
+    codec.setReadingRules(readingRules());
     BObject *made = nullptr;
     QString buffer;
 

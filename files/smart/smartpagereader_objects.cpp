@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
+#include <QUrl>
 
 namespace {
 
@@ -53,7 +54,8 @@ QString SmartPageReader::resolvedLink(const QString &link) const
     // a link opens only when clicked: one to a file outside the package stays as it was
     const QString reference = link.mid(7);
     const QString extracted = resolve(reference);
-    return QStringLiteral("file:///") + (extracted.isEmpty() ? reference : extracted);
+    return extracted.isEmpty() ? QStringLiteral("file:///") + reference
+                               : QUrl::fromLocalFile(extracted).toString();
 }
 
 void SmartPageReader::readObjects()
@@ -282,10 +284,18 @@ BObject *SmartPageReader::readFancyPen()
     Svg::putPointsFromString(points, m_reader.attributes().value(QStringLiteral("points")).toString(),
                              QStringLiteral(" "), QStringLiteral(","));
     auto *stroke = new BPath(ToolSelection::T_PEN_FANCY);
+    const QString id = m_codec->freshObjectId(m_reader.attributes().value(QStringLiteral("id")).toString(),
+                                              m_file->document());
+    if (!id.isEmpty())
+        stroke->setObjectId(id);
     stroke->setPolyline(points.toList());
+    stroke->setMadeAtOnce();
     stroke->finishDrawing();
     m_page->addObject(stroke);
+    // the stroke is drawn by its inks: its "stroke" of none leaves its pen as it is
+    const Qt::PenStyle penStyle = stroke->pen().style();
     m_codec->readPresentationAttributes(stroke, m_reader);
+    stroke->setPenStyle(penStyle);
     const double width = stroke->pen().widthF();
     QString inkClass;
     int depth = 1;
@@ -396,7 +406,9 @@ BObject *SmartPageReader::readFileLink()
 {
     const QXmlStreamAttributes attributes = m_reader.attributes();
     const QPointF position(decimal(attributes, "x"), decimal(attributes, "y"));
-    QString file = resolve(attributes.value(QStringLiteral("xlink:href")).toString());
+    const QString reference = attributes.value(QStringLiteral("xlink:href")).toString();
+    const QString extracted = resolve(reference);
+    QString file = extracted.isEmpty() ? reference : QUrl::fromLocalFile(extracted).toString();
     if (!file.startsWith(QLatin1String("file://")))
         file = QStringLiteral("file:///") + file;
     const QRectF rect(position, QSizeF(128, 128));

@@ -1,6 +1,8 @@
 // The tables of a SMART page: a "g" of class "table" whose cells are "svg" elements.
 #include "files/smart/smartpagereader.h"
 
+#include "document/bdocument.h"
+#include "document/bgroup.h"
 #include "document/bpage.h"
 #include "files/smart/smartfile.h"
 #include "files/smart/smartiriresolver.h"
@@ -21,12 +23,30 @@ int wholeUnits(const QXmlStreamAttributes &attributes, const char *name)
     return ok && qIsFinite(value) ? int(qBound(-1e6, value, 1e6)) : 0;
 }
 
+void styleWithMembers(BObject *object, BObjectAction &styles)
+{
+    styles.visit(object);
+    if (const auto *group = dynamic_cast<const BGroup *>(object)) {
+        for (BObject *member : group->members())
+            styleWithMembers(member, styles);
+    }
+}
+
 } // namespace
 
 BObject *SmartPageReader::readTable()
 {
     SvgCodec codec(new SmartIriResolver(m_file->zip()));
+    codec.setReadingRules(readingRules());
+    // ids the program wrote come back; one another object has is left to the table
+    const auto freeId = [&](const QXmlStreamAttributes &attributes) {
+        const QString id = attributes.value(QStringLiteral("id")).toString();
+        return id.isEmpty() || m_file->document()->findObject(id) ? QString() : id;
+    };
     auto *table = new Table;
+    const QString tableId = freeId(m_reader.attributes());
+    if (!tableId.isEmpty())
+        table->setObjectId(tableId);
     QVector<TableCell *> cells;
     BObject *made = nullptr;
     QString text;
@@ -54,7 +74,7 @@ BObject *SmartPageReader::readTable()
             }
             const QRectF rect(wholeUnits(attributes, "x"), wholeUnits(attributes, "y"),
                               wholeUnits(attributes, "width"), wholeUnits(attributes, "height"));
-            auto *cell = new TableCell(nullptr, rect, nullptr, QString());
+            auto *cell = new TableCell(nullptr, rect, nullptr, freeId(attributes));
             if (attributes.value(QStringLiteral("st_cellshow")).toInt() == 0)
                 cell->shadeCell();
             cells.append(cell);
@@ -67,9 +87,10 @@ BObject *SmartPageReader::readTable()
         } else if (m_reader.isEndElement() && name == QLatin1String("svg")) {
             // an object still inside an open group belongs to that group, not to the cell
             if (made && !cells.isEmpty() && m_page->objects().contains(made)) {
-                codec.textStyleVisitor()->visit(made);
-                cells.last()->setTextItem(made->clone(), false);
-                m_page->removeObject(made, true);
+                // a cell's text may be a group of its paragraphs: each of them gets its style
+                styleWithMembers(made, *codec.textStyleVisitor());
+                m_page->takeObject(made);
+                cells.last()->setTextItem(made, false);
             }
             made = nullptr;
             continue;

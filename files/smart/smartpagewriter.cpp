@@ -10,6 +10,7 @@
 #include "document/eventcontrol.h"
 #include "document/inkstyle.h"
 #include "document/smartanimationcodes.h"
+#include "files/smart/smartfile.h"
 #include "files/smart/smartiriresolver.h"
 #include "files/smart/smarttools.h"
 #include "files/svg/svgattributes.h"
@@ -26,6 +27,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStyleOptionGraphicsItem>
+#include <QUrl>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -84,6 +86,7 @@ QStringList skippedFor(int type)
 SmartFile_SavePage::SmartFile_SavePage(ZipFile *zip, SmartIriResolver *resolver, SvgCodec *codec)
     : m_zip(zip), m_resolver(resolver), m_codec(codec), m_saveObject(this)
 {
+    m_custom.resolver = resolver;
 }
 
 SmartFile_SavePage::~SmartFile_SavePage()
@@ -105,8 +108,9 @@ QString SmartFile_SavePage::rewritten(QString text)
 
 void SmartFile_SavePage::visit(BPage *page)
 {
-    QString text;
-    QXmlStreamWriter writer(&text);
+    // written as UTF-8 bytes, so that the declaration says so
+    QByteArray bytes;
+    QXmlStreamWriter writer(&bytes);
     m_writer = &writer;
     m_custom.writer = &writer;
     writer.writeStartDocument();
@@ -124,8 +128,9 @@ void SmartFile_SavePage::visit(BPage *page)
         writer.writeAttribute(QStringLiteral("shadetype"), QStringLiteral("14"));
         writer.writeAttribute(QStringLiteral("shadeleft"), QString::number(shade.left()));
         writer.writeAttribute(QStringLiteral("shadetop"), QString::number(shade.top()));
-        writer.writeAttribute(QStringLiteral("shaderight"), QString::number(shade.right()));
-        writer.writeAttribute(QStringLiteral("shadebottom"), QString::number(shade.bottom()));
+        // the reader takes the width as right minus left: the edges lie one past the last pixel
+        writer.writeAttribute(QStringLiteral("shaderight"), QString::number(shade.left() + shade.width()));
+        writer.writeAttribute(QStringLiteral("shadebottom"), QString::number(shade.top() + shade.height()));
     }
     writer.writeTextElement(QStringLiteral("title"), page->pageTitle());
     writeBackground(page);
@@ -145,7 +150,7 @@ void SmartFile_SavePage::visit(BPage *page)
     writer.writeEndDocument();
     m_writer = nullptr;
     const QString name = QStringLiteral("page%1.svg").arg(m_counter++);
-    m_zip->addDataEntry(name, rewritten(text).toUtf8());
+    m_zip->addDataEntry(name, rewritten(QString::fromUtf8(bytes)).toUtf8());
     pages.append(name);
 }
 
@@ -214,19 +219,71 @@ void SmartFile_SavePage::SmartFile_CustomSaving::visit(BObject *object)
     if (object->isLocked())
         writer->writeAttribute(QStringLiteral("locked"), QStringLiteral("30"));
     if (object->hasHyperlink())
-        writer->writeAttribute(QStringLiteral("shortcut"),
-                               object->hyperlink().replace(QLatin1String("///"), QLatin1String("//")));
+        writeLink(object->hyperlink());
     writeAnimation(object->smartAnimation());
+    writeMarkers(dynamic_cast<const BPath *>(object));
     const int group = T::toolGroup(object->objectType());
     const QGraphicsItem *item = object->graphicsItem();
     if ((group == T::T_PEN || group == T::T_SHAPE) && item) {
         const double w = object->pen().widthF();
-        const QRectF unit = item->transform().mapRect(QRectF(0, 0, 1, 1));
-        const double e = std::hypot(w / 1.41421 * unit.width(), w / 1.41421 * unit.height());
+        // the scale of the transform, the lengths of its unit vectors: a turn leaves it 1 (the
+        // bounds of the turned unit square would thicken a turned outline on every save)
+        const QTransform transform = item->transform();
+        const double sx = std::hypot(transform.m11(), transform.m12());
+        const double sy = std::hypot(transform.m21(), transform.m22());
+        const double e = std::hypot(w / 1.41421 * sx, w / 1.41421 * sy);
         if (e > 0)
             writer->writeAttribute(QStringLiteral("thicknessMultiplier"), QString::number(w / e, 'g', 6));
         writer->writeAttribute(QStringLiteral("stroke-width"), QString::number(e < 1 ? 1 : int(e)));
     }
+}
+
+void SmartFile_SavePage::SmartFile_CustomSaving::writeLink(const QString &link)
+{
+    // A file of this computer goes into the package, a sound as the object's sound and anything
+    // else as an attachment, so that the link opens on any computer the file is taken to.
+    const QUrl url(link);
+    const QString local = url.isLocalFile() ? url.toLocalFile() : QString();
+    if (resolver && !local.isEmpty() && QFileInfo(local).isFile()) {
+        static const QStringList sounds{"wav", "mp3", "wma", "ogg", "oga", "m4a", "aac", "flac"};
+        if (sounds.contains(QFileInfo(local).suffix().toLower())) {
+            writer->writeAttribute(QStringLiteral("soundtoken"),
+                                   QStringLiteral("sounds/") +
+                                       resolver->entryFor(QStringLiteral("sounds"), local));
+        } else {
+            writer->writeAttribute(QStringLiteral("shortcut"),
+                                   QStringLiteral("file://attachments/") +
+                                       resolver->entryFor(QStringLiteral("attachments"), local));
+        }
+        return;
+    }
+    // a link to a page names the page's file, as SMART files link pages
+    static const QRegularExpression pageIndex(QStringLiteral("^pidx://(\\d+)$"));
+    const QRegularExpressionMatch page = pageIndex.match(link);
+    if (page.hasMatch()) {
+        writer->writeAttribute(QStringLiteral("shortcut"),
+                               QStringLiteral("page://page%1.svg").arg(page.captured(1).toInt()));
+        return;
+    }
+    writer->writeAttribute(QStringLiteral("shortcut"),
+                           QString(link).replace(QLatin1String("///"), QLatin1String("//")));
+}
+
+void SmartFile_SavePage::SmartFile_CustomSaving::writeMarkers(const BPath *path)
+{
+    if (!path)
+        return;
+    // the ends a SMART line was read with go back under their names
+    const auto write = [&](int key, const QString &attribute) {
+        const QPainterPath marker = path->endMarker(key);
+        if (marker.isEmpty())
+            return;
+        const QString name = SmartFile::smartMarkerShapes().key(marker);
+        if (!name.isEmpty())
+            writer->writeAttribute(attribute, QStringLiteral("url(#%1)").arg(name));
+    };
+    write(0, QStringLiteral("marker-start"));
+    write(2, QStringLiteral("marker-end"));
 }
 
 void SmartFile_SavePage::SmartFile_CustomSaving::writeAnimation(const BSmartAnimation *animation)
@@ -397,16 +454,30 @@ void SmartFile_SavePage::SmartFile_SaveObject::writeFancyPen(BPath *stroke)
             writer->writeStartElement(QStringLiteral("g"));
             writer->writeAttribute(QStringLiteral("class"), QStringLiteral("penink"));
             writer->writeAttribute(QStringLiteral("order"), QString::number(i));
+            const QImage texture = ink.pen().brush().textureImage();
             if (ink.isImageInk()) {
+                // an image ink stands in a group of class "imageink", which the reader takes as one
                 writer->writeAttribute(QStringLiteral("inkstyle"), penType);
                 writer->writeAttribute(QStringLiteral("tiled_size"), QString::number(ink.pixmap().width()));
+                writer->writeStartElement(QStringLiteral("g"));
+                writer->writeAttribute(QStringLiteral("class"), QStringLiteral("imageink"));
+                writer->writeAttribute(QStringLiteral("anno_num"), QStringLiteral("0"));
                 Svg::writeImageData(ink.pixmap().toImage().convertToFormat(QImage::Format_ARGB32), writer);
+                writer->writeEndElement();
+            } else if (!texture.isNull()) {
+                // a pen painting with a picture: the picture right in the pen ink
+                writer->writeAttribute(QStringLiteral("inkstyle"), penType);
+                writer->writeAttribute(QStringLiteral("tiled_size"), QString::number(texture.width()));
+                Svg::writeImageData(texture.convertToFormat(QImage::Format_ARGB32), writer);
             } else {
                 writer->writeAttribute(QStringLiteral("inkstyle"), QStringLiteral("1"));
                 writer->writeStartElement(QStringLiteral("polyline"));
                 BEmptyObject penOnly;
                 penOnly.setPen(ink.pen());
-                m_owner->m_codec->writeStrokeAttributes(&penOnly, writer, QStringList());
+                m_owner->m_codec->writeStrokeAttributes(&penOnly, writer, {"stroke-width"});
+                // an ink's width counts from the stroke's, as the reader takes it
+                writer->writeAttribute(QStringLiteral("stroke-width"),
+                                       QString::number(qRound(ink.pen().widthF() - w)));
                 writer->writeEndElement();
             }
             writer->writeEndElement();

@@ -35,10 +35,13 @@ public:
     {
     public:
         QXmlStreamWriter *writer = nullptr;
+        SmartIriResolver *resolver = nullptr;
         void visit(BObject *object) override;
 
     private:
+        void writeLink(const QString &link);
         void writeAnimation(const BSmartAnimation *animation);
+        void writeMarkers(const BPath *path);
     };
 
     // Writes one object by its kind, and through it the members of groups.

@@ -2,7 +2,11 @@
 
 #include "document/btext.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDebug>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 QString ApplyTextStyles::applyStyles(QString markup, const QMap<QString, QString> &styles,
                                      const QString &objectId)
@@ -36,6 +40,34 @@ void ApplyTextStyles::visit(BObject *object)
     if (!text || !m_styles)
         return;
     const QString markup = applyStyles(text->property("html-src").toString(), *m_styles, text->objectId());
+    const bool onBaseline = text->property(baselineProperty).isValid();
+    if (onBaseline) {
+        text->setWidth(0);
+        text->setTextWidth(-1);
+    }
     text->setHtml(markup);
     text->setProperty("styled-html-src", markup);
+    if (onBaseline)
+        placeOnBaseline(text);
+}
+
+void ApplyTextStyles::placeOnBaseline(BText *text)
+{
+    const QString anchor = text->property(baselineProperty).toString();
+    text->setProperty(baselineProperty, QVariant());
+    QTextDocument *document = text->document();
+    const QTextBlock block = document->firstBlock();
+    QTextLayout *layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return;
+    const QTextLine line = layout->lineAt(0);
+    const QPointF blockTop = document->documentLayout()->blockBoundingRect(block).topLeft();
+    double x = blockTop.x() + line.x();
+    if (anchor == QLatin1String("middle"))
+        x += line.naturalTextWidth() / 2;
+    else if (anchor == QLatin1String("end"))
+        x += line.naturalTextWidth();
+    const double y = blockTop.y() + line.y() + line.ascent();
+    // the move comes first, inside the text's own transform
+    text->setTransform(QTransform::fromTranslate(-x, -y) * text->transform());
 }

@@ -4,9 +4,11 @@
 #include "document/transformhelpers.h"
 
 #include <QDebug>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -71,14 +73,29 @@ const QStringList &svgShapeElements()
 
 const QStringList &svgTextElements()
 {
-    static const QStringList list{QStringLiteral("text"), QStringLiteral("textarea")};
+    // SVG Tiny 1.2 spells the text box "textArea"
+    static const QStringList list{QStringLiteral("text"), QStringLiteral("textarea"),
+                                  QStringLiteral("textArea")};
     return list;
 }
 
 float number(const QString &text)
 {
-    const float value = text.toFloat();
-    return std::isfinite(value) ? value : 0.0f;
+    // A length may carry its unit; the absolute ones are converted to user units at 96 per inch,
+    // as SVG renderers take them. Any other suffix leaves no number.
+    static const QHash<QString, double> units{
+        {QStringLiteral("px"), 1.0},         {QStringLiteral("pt"), 96.0 / 72.0},
+        {QStringLiteral("pc"), 16.0},        {QStringLiteral("in"), 96.0},
+        {QStringLiteral("cm"), 96.0 / 2.54}, {QStringLiteral("mm"), 96.0 / 25.4}};
+    const QString trimmed = text.trimmed();
+    bool ok = false;
+    float value = trimmed.toFloat(&ok);
+    if (!ok && trimmed.size() > 2) {
+        const auto unit = units.constFind(trimmed.right(2));
+        if (unit != units.constEnd())
+            value = float(trimmed.leftRef(trimmed.size() - 2).toFloat(&ok) * unit.value());
+    }
+    return ok && std::isfinite(value) ? value : 0.0f;
 }
 
 float numberAttribute(const QXmlStreamAttributes &attributes, const QString &name)
@@ -94,6 +111,10 @@ int truncated(double value)
         return std::numeric_limits<int>::max();
     if (value <= double(std::numeric_limits<int>::min()))
         return std::numeric_limits<int>::min();
+    // a whole number that a turn there and back left a hair below itself stays that number
+    const double nearest = std::round(value);
+    if (std::abs(value - nearest) < 1e-6)
+        return int(nearest);
     return int(value);
 }
 
@@ -127,27 +148,38 @@ float argumentAt(const QVector<float> &arguments, int index, float fallback)
 
 } // namespace
 
-QTransform parseTransformList(const QString &text)
+QTransform parseTransformList(const QString &text, bool transposedMatrix)
 {
+    // The list applies from right to left: each entry is put before what came before it.
     QTransform result;
     const QStringList parts = text.trimmed().split(QLatin1Char(')'));
+    static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
     for (const QString &part : parts) {
         const int open = part.indexOf(QLatin1Char('('));
         if (open < 0)
             continue;
-        const QString name = part.left(open).trimmed();
+        // entries may stand apart with a comma as well as with spaces
+        QString name = part.left(open).trimmed();
+        if (name.startsWith(QLatin1Char(',')))
+            name = name.mid(1).trimmed();
+        // numbers are separated by commas, spaces or both
+        const QStringList raw = part.mid(open + 1).split(separators, Qt::SkipEmptyParts);
         QVector<float> arguments;
-        for (const QString &argument : part.mid(open + 1).split(QLatin1Char(',')))
+        for (const QString &argument : raw)
             arguments.append(number(argument));
 
+        QTransform entry;
         if (name == QLatin1String("matrix")) {
             if (arguments.size() < 6)
                 continue;
-            // Stored files put m21 second and m12 third.
-            result.setMatrix(arguments.at(0), arguments.at(2), 0, arguments.at(1), arguments.at(3), 0,
-                             arguments.at(4), arguments.at(5), 1);
+            // a, b, c, d, e, f as SVG orders them; files of the program's older IWB form put
+            // the second and third the other way round
+            const float b = transposedMatrix ? arguments.at(2) : arguments.at(1);
+            const float c = transposedMatrix ? arguments.at(1) : arguments.at(2);
+            entry.setMatrix(arguments.at(0), b, 0, c, arguments.at(3), 0, arguments.at(4), arguments.at(5),
+                            1);
         } else if (name == QLatin1String("translate")) {
-            result.translate(argumentAt(arguments, 0, 0), argumentAt(arguments, 1, 0));
+            entry.translate(argumentAt(arguments, 0, 0), argumentAt(arguments, 1, 0));
         } else if (name == QLatin1String("rotate")) {
             const float angle = argumentAt(arguments, 0, 0);
             if (angle == 0.0f)
@@ -155,22 +187,79 @@ QTransform parseTransformList(const QString &text)
             const float cx = argumentAt(arguments, 1, 0);
             const float cy = argumentAt(arguments, 2, 0);
             if (arguments.size() > 1)
-                result.translate(cx, cy);
-            result.rotate(angle);
+                entry.translate(cx, cy);
+            entry.rotate(angle);
             if (cx != 0.0f || cy != 0.0f)
-                result.translate(-cx, -cy);
+                entry.translate(-cx, -cy);
         } else if (name == QLatin1String("scale")) {
-            const QStringList raw = part.mid(open + 1).split(QLatin1Char(','));
             const auto factor = [&](int index, float fallback) {
                 if (index >= raw.size())
                     return fallback;
                 return raw.at(index) == QLatin1String("0") ? 1.0f : arguments.at(index);
             };
             const float sx = factor(0, 1.0f);
-            result.scale(sx, factor(1, sx));
+            entry.scale(sx, factor(1, sx));
+        } else if (name == QLatin1String("skewX")) {
+            entry.shear(std::tan(double(argumentAt(arguments, 0, 0)) * M_PI / 180.0), 0);
+        } else if (name == QLatin1String("skewY")) {
+            entry.shear(0, std::tan(double(argumentAt(arguments, 0, 0)) * M_PI / 180.0));
+        } else {
+            continue;
         }
+        result = entry * result;
     }
     return result;
+}
+
+QString transformTerms(const QTransform &transform)
+{
+    const double a = transform.m11(), b = transform.m12(), c = transform.m21(), d = transform.m22();
+    const auto text = [](double value) { return QString::number(value, 'g', 6); };
+    const double scaleX = std::hypot(a, b);
+    // what is left once the rotation is taken off: [scaleX, skew * scaleY; 0, scaleY]
+    const double angle = std::atan2(b, a);
+    const double skew = std::cos(angle) * c + std::sin(angle) * d;
+    const double scaleY = -std::sin(angle) * c + std::cos(angle) * d;
+    const bool flat = scaleX == 0 || std::abs(scaleY) <= 1e-9 * std::max(1.0, scaleX);
+    if (flat || !std::isfinite(scaleX) || !std::isfinite(scaleY)) {
+        return QStringLiteral("matrix(%1,%2,%3,%4,%5,%6)")
+            .arg(text(a), text(b), text(c), text(d), text(transform.dx()), text(transform.dy()));
+    }
+    QStringList terms;
+    if (transform.dx() != 0 || transform.dy() != 0)
+        terms << QStringLiteral("translate(%1,%2)").arg(text(transform.dx()), text(transform.dy()));
+    if (angle != 0)
+        terms << QStringLiteral("rotate(%1)").arg(text(angle * 180 / M_PI));
+    if (skew != 0)
+        terms << QStringLiteral("skewX(%1)").arg(text(std::atan(skew / scaleY) * 180 / M_PI));
+    if (scaleX != 1 || scaleY != 1)
+        terms << QStringLiteral("scale(%1,%2)").arg(text(scaleX), text(scaleY));
+    return terms.join(QLatin1Char(' '));
+}
+
+QXmlStreamAttributes presentationAttributes(const QXmlStreamReader &reader)
+{
+    static const QStringList properties{
+        "fill",         "fill-opacity",   "fill-rule",       "stroke",           "stroke-opacity",
+        "stroke-width", "stroke-linecap", "stroke-linejoin", "stroke-dasharray", "stroke-dashoffset",
+        "opacity",      "display",        "font-family",     "font-size",        "font-style",
+        "font-weight",  "text-anchor",    "text-decoration"};
+    QXmlStreamAttributes attributes = reader.attributes();
+    const QString style = attributes.value(QStringLiteral("style")).toString();
+    if (style.isEmpty())
+        return attributes;
+    for (const QString &declaration : style.split(QLatin1Char(';'))) {
+        const int colon = declaration.indexOf(QLatin1Char(':'));
+        const QString name = declaration.left(colon).trimmed();
+        if (colon <= 0 || !properties.contains(name))
+            continue;
+        for (int i = attributes.size() - 1; i >= 0; --i) {
+            if (attributes.at(i).qualifiedName() == name)
+                attributes.remove(i);
+        }
+        attributes.append(name, declaration.mid(colon + 1).trimmed());
+    }
+    return attributes;
 }
 
 float readNumberAttribute(QXmlStreamReader &reader, const QString &name, float defaultValue, float base)
@@ -180,8 +269,10 @@ float readNumberAttribute(QXmlStreamReader &reader, const QString &name, float d
         return defaultValue;
     QString text = attributes.value(name).toString();
     if (text.contains(QLatin1Char('%'))) {
+        // a fraction of the base: 50% of 1 is one half (rounding to whole numbers made every
+        // gradient of object units start or end at 0 or 1)
         text.chop(1);
-        return float(truncated(std::round(double(number(text)) / 100.0 * double(base))));
+        return float(double(number(text)) / 100.0 * double(base));
     }
     return number(text);
 }

@@ -10,9 +10,9 @@
 #include <QStringList>
 #include <QTransform>
 #include <QVector>
+#include <QXmlStreamAttributes>
 
 class QImage;
-class QXmlStreamAttributes;
 class QXmlStreamReader;
 class QXmlStreamWriter;
 
@@ -30,18 +30,27 @@ const QHash<int, QString> &svgAlignments();
 const QStringList &svgShapeElements();
 const QStringList &svgTextElements();
 
-// A number as stored files write it: plain user units read as float. Unreadable text, a unit
-// suffix and values that are not finite read as 0.
+// A number in user units, read as float; a length with an absolute unit (px, pt, pc, in, cm, mm)
+// is converted. Unreadable text, other suffixes and values that are not finite read as 0.
 float number(const QString &text);
 float numberAttribute(const QXmlStreamAttributes &attributes, const QString &name);
-// Truncation toward zero that stays defined for any value (clamped to the int range).
+// Truncation toward zero that stays defined for any value (clamped to the int range); a value
+// within a millionth of a whole number is that number.
 int truncated(double value);
 
 QString svgToCssName(const QString &name);
 void putPointsFromString(QVector<QPointF> &points, const QString &text, const QString &pairSeparator,
                          const QString &coordinateSeparator);
 bool parsePathData(QPainterPath &path, const QString &text);
-QTransform parseTransformList(const QString &text);
+// A transform list in SVG order. transposedMatrix reads "matrix" with its second and third numbers
+// exchanged, as the program's older IWB files wrote them.
+QTransform parseTransformList(const QString &text, bool transposedMatrix = false);
+// The transform as "translate rotate skewX scale" terms, which no reader can take in another order;
+// empty for the identity. A transform that flattens the plane stays a "matrix".
+QString transformTerms(const QTransform &transform);
+// The element's attributes with the presentation properties its "style" attribute gives, which
+// win over the attributes of the same name.
+QXmlStreamAttributes presentationAttributes(const QXmlStreamReader &reader);
 float readNumberAttribute(QXmlStreamReader &reader, const QString &name, float defaultValue, float base);
 QColor parseSvgColor(const QString &text);
 

@@ -1,5 +1,6 @@
 #include "files/svg/svgcodec.h"
 
+#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bgroup.h"
 #include "document/bimage.h"
@@ -9,7 +10,10 @@
 #include "files/svg/svgattributes.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QGradient>
+#include <QGraphicsItem>
+#include <QUrl>
 #include <QXmlStreamReader>
 
 SvgCodec::SvgCodec(IriResolver *resolver, BObjectAction *groupMemberWriter)
@@ -53,6 +57,9 @@ void SvgCodec::readToken(QXmlStreamReader &reader, BDocument *document, BPage *&
 
     QString name = reader.name().toString();
     const QString id = reader.attributes().value(QStringLiteral("id")).toString();
+    recordToken(reader, name, id);
+    if (skipToken(reader, name))
+        return;
 
     if (m_inForeignObject || name == QLatin1String("foreignObject")) {
         readForeignObjectToken(reader, id, document, page, object, textBuffer);
@@ -86,26 +93,26 @@ void SvgCodec::readStartElement(QXmlStreamReader &reader, const QString &name, c
     } else if (name == QLatin1String("g")) {
         auto *style = new BEmptyObject;
         readLinkedResource(style, reader);
-        inheritGroupStyle(style);
-        readPresentationAttributes(style, reader);
+        styleNewObject(style, reader, true);
         m_gStyleStack.append(style);
     } else if (name == QLatin1String("switch")) {
         m_switchState = 0;
+        m_switches.append({m_elementDepth, false});
     } else if (name == QLatin1String("group")) {
-        startGroup();
+        startGroup(reader, freshObjectId(id, document));
     } else if (name == QLatin1String("linearGradient") || name == QLatin1String("radialGradient")) {
         readGradient(reader, name == QLatin1String("radialGradient"));
+        --m_elementDepth; // it read through its own end
+    } else if (name == QLatin1String("use")) {
+        readUse(reader, document, page, object, textBuffer);
     } else if (Svg::svgShapeElements().contains(name)) {
-        if (m_switchState == 1)
-            return;
         object = createElementObject(freshObjectId(id, document), name, page, reader);
         if (!object)
             return;
         readLinkedResource(object, reader);
         if (m_switchState == 0)
             m_switchState = 1;
-        inheritGroupStyle(object);
-        readPresentationAttributes(object, reader);
+        styleNewObject(object, reader, name != QLatin1String("image") && name != QLatin1String("video"));
         readStyleGradient(object, reader);
         addToOpenGroup(object);
     } else if (Svg::svgTextElements().contains(name) || name == QLatin1String("tspan") ||
@@ -124,6 +131,8 @@ void SvgCodec::readEndElement(const QString &name, BPage *page, BObject *&object
             delete m_gStyleStack.takeLast();
     } else if (name == QLatin1String("switch")) {
         m_switchState = 2;
+        if (!m_switches.isEmpty())
+            m_switches.removeLast();
     } else if (name == QLatin1String("group")) {
         endGroup(page, object);
     }
@@ -137,14 +146,19 @@ void SvgCodec::startPage(const QString &id, BDocument *document, BPage *&page)
     page = document->addPage(pageId, QStringLiteral("Default"));
 }
 
-void SvgCodec::startGroup()
+void SvgCodec::startGroup(QXmlStreamReader &reader, const QString &id)
 {
     m_collectingGroupMembers = true;
     if (m_openGroups.size() >= maxGroupDepth) {
         ++m_overflowGroups;
         return;
     }
-    m_openGroups.append(QList<BObject *>());
+    // the group is made at its end: what its element says waits until then
+    BEmptyObject link;
+    readLinkedResource(&link, reader);
+    m_openGroups.append({QList<BObject *>(), id, link.hyperlink()});
+    if (!id.isEmpty())
+        m_readIds.insert(id);
 }
 
 void SvgCodec::endGroup(BPage *page, BObject *&object)
@@ -155,16 +169,20 @@ void SvgCodec::endGroup(BPage *page, BObject *&object)
     }
     if (m_openGroups.isEmpty())
         return;
-    const QList<BObject *> members = m_openGroups.takeLast();
+    const OpenGroup open = m_openGroups.takeLast();
     BObject *group = nullptr;
     if (page) {
         // members read on another page stay there
-        group = page->groupObjects(members);
+        group = page->groupObjects(open.members);
         object = group;
     }
+    if (group && !open.id.isEmpty() && !page->findObject(open.id, true))
+        group->setObjectId(open.id);
+    if (group && !open.link.isEmpty())
+        group->setHyperlink(open.link);
     if (!m_openGroups.isEmpty()) {
         if (group)
-            m_openGroups.last().append(group);
+            m_openGroups.last().members.append(group);
     } else {
         m_collectingGroupMembers = false;
     }
@@ -197,7 +215,22 @@ BObject *SvgCodec::createElementObject(const QString &id, const QString &element
     } else if (element == QLatin1String("ellipse")) {
         object = page->addEllipse(QPointF(number("cx"), number("cy")), number("rx"), number("ry"), id);
     } else if (element == QLatin1String("rect")) {
-        object = page->addRectangle(QRectF(number("x"), number("y"), number("width"), number("height")), id);
+        const QRectF rect(number("x"), number("y"), number("width"), number("height"));
+        // rounded corners: one radius given stands for both, neither more than half the side
+        float rx = number("rx"), ry = number("ry");
+        if (!attributes.hasAttribute(QStringLiteral("rx")))
+            rx = ry;
+        if (!attributes.hasAttribute(QStringLiteral("ry")))
+            ry = rx;
+        rx = qBound(0.0f, rx, float(rect.width() / 2));
+        ry = qBound(0.0f, ry, float(rect.height() / 2));
+        if (rx > 0 && ry > 0) {
+            QPainterPath rounded;
+            rounded.addRoundedRect(rect, rx, ry);
+            object = page->addPath(rounded, id);
+        } else {
+            object = page->addRectangle(rect, id);
+        }
     } else if (element == QLatin1String("line")) {
         const float x1 = number("x1"), y1 = number("y1");
         object = page->addLine(QRectF(x1, y1, number("x2") - x1, number("y2") - y1), id);
@@ -213,8 +246,10 @@ BObject *SvgCodec::createElementObject(const QString &id, const QString &element
         Svg::parsePathData(path, attributes.value(QStringLiteral("d")).toString());
         object = page->addPath(path, id);
     } else if (element == QLatin1String("text")) {
-        object = page->addText(QRectF(number("x"), number("y"), -1, -1), QString(), id);
-    } else if (element == QLatin1String("textarea")) {
+        // the box the program's own texts give for themselves, else one the text will fit
+        object = page->addText(QRectF(number("x"), number("y"), number("editwidth"), number("editheight")),
+                               QString(), id);
+    } else if (element == QLatin1String("textarea") || element == QLatin1String("textArea")) {
         object =
             page->addText(QRectF(number("x"), number("y"), number("width"), number("height")), QString(), id);
     } else if (element == QLatin1String("image") || element == QLatin1String("video")) {
@@ -234,6 +269,8 @@ BObject *SvgCodec::createElementObject(const QString &id, const QString &element
     } else {
         qWarning("Object of type %s is not supported.", qPrintable(element));
     }
+    if (object)
+        object->setMadeAtOnce();
     if (object && !object->objectId().isEmpty())
         m_readIds.insert(object->objectId());
     return object;
@@ -241,21 +278,68 @@ BObject *SvgCodec::createElementObject(const QString &id, const QString &element
 
 void SvgCodec::inheritGroupStyle(BObject *object)
 {
-    if (!m_gStyleStack.isEmpty())
-        object->copyStyle(m_gStyleStack.last());
+    if (m_gStyleStack.isEmpty())
+        return;
+    // the style only: the transforms of the groups come after the object's own
+    const BObject *style = m_gStyleStack.last();
+    object->setLockedAttributes(int(style->lockedAttributes()));
+    object->pen() = style->pen();
+    object->brush() = style->brush();
+}
+
+QTransform SvgCodec::groupTransform() const
+{
+    const QGraphicsItem *item = m_gStyleStack.isEmpty() ? nullptr : m_gStyleStack.last()->graphicsItem();
+    return item ? item->transform() : QTransform();
+}
+
+void SvgCodec::applyGroupTransform(BObject *object)
+{
+    QGraphicsItem *item = object->graphicsItem();
+    const QTransform group = groupTransform();
+    if (item && !group.isIdentity())
+        item->setTransform(item->transform() * group);
+}
+
+void SvgCodec::styleNewObject(BObject *object, QXmlStreamReader &reader, bool shape)
+{
+    if (!m_gStyleStack.isEmpty()) {
+        inheritGroupStyle(object);
+    } else if (shape) {
+        // SVG paints a shape black and draws no outline unless told otherwise, an outline one unit
+        // wide; a stroke of the program's own pens and lines has no fill unless it says so, and a
+        // line has no inside to fill
+        const bool line = object->objectType() == ToolSelection::T_LINE_LINE;
+        const bool unfilled = (line && !m_rules.filledPolylines) || reader.name() == QLatin1String("line");
+        object->pen().setStyle(Qt::NoPen);
+        object->pen().setWidthF(1);
+        object->brush() = unfilled ? QBrush(Qt::NoBrush) : QBrush(Qt::black);
+    }
+    readPresentationAttributes(object, reader);
+    applyGroupTransform(object);
 }
 
 void SvgCodec::readLinkedResource(BObject *object, QXmlStreamReader &reader)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
-    if (attributes.hasAttribute(QStringLiteral("linked-resource")))
-        object->setHyperlink(attributes.value(QStringLiteral("linked-resource")).toString());
+    if (!attributes.hasAttribute(QStringLiteral("linked-resource")))
+        return;
+    const QString link = attributes.value(QStringLiteral("linked-resource")).toString();
+    // A link without a scheme names a file the package carries: it opens the copy taken out.
+    if (!link.isEmpty() && !link.contains(QLatin1Char(':')) && !link.startsWith(QLatin1Char('/'))) {
+        const QString copy = m_resolver->resolve(link, object->objectId());
+        if (!copy.isEmpty() && copy != link && QFileInfo(copy).isFile()) {
+            object->setHyperlink(QUrl::fromLocalFile(copy).toString());
+            return;
+        }
+    }
+    object->setHyperlink(link);
 }
 
 void SvgCodec::addToOpenGroup(BObject *object)
 {
     if (m_collectingGroupMembers && !m_openGroups.isEmpty())
-        m_openGroups.last().append(object);
+        m_openGroups.last().members.append(object);
 }
 
 BDocument *SvgCodec::readSubDocument(QXmlStreamReader &reader)

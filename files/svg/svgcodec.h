@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTransform>
 #include <QVector>
 
 class ApplyTextStyles;
@@ -15,6 +17,7 @@ class BObjectAction;
 class BPage;
 class BText;
 class IriResolver;
+class QBrush;
 class QGradient;
 class Table;
 class QTextBlock;
@@ -35,6 +38,25 @@ public:
 
     // Groups nested deeper than this are read as members of the innermost group kept.
     static constexpr int maxGroupDepth = 8;
+    // "use" elements inside what a "use" draws are followed this deep.
+    static constexpr int maxUseDepth = 8;
+    // Elements kept for "use", in characters of markup: what lies beyond is not drawn twice.
+    static constexpr int maxRecordedMarkup = 4 * 1024 * 1024;
+
+    // What a file of the program's own older forms means by standard SVG: by default the reader
+    // takes SVG as SVG Tiny 1.2 says.
+    struct ReadingRules
+    {
+        // "matrix" with its second and third numbers exchanged (older IWB files of the program).
+        bool transposedMatrix = false;
+        // Polylines and lines without "fill" are filled black, as SVG says; the program's pen
+        // strokes and SMART pages carry no fill on their polylines.
+        bool filledPolylines = true;
+        // Gradients without "gradientUnits" span the object's bounds; SMART pages give page units.
+        bool boundingBoxGradients = true;
+    };
+    void setReadingRules(const ReadingRules &rules) { m_rules = rules; }
+    const ReadingRules &readingRules() const { return m_rules; }
 
     // Reading
     void readToken(QXmlStreamReader &reader, BDocument *document, BPage *&page, BObject *&object,
@@ -53,19 +75,38 @@ public:
     void inheritGroupStyle(BObject *object);
     void readLinkedResource(BObject *object, QXmlStreamReader &reader);
     void addToOpenGroup(BObject *object);
+    // The id read, or empty when an object read before or one of the document has it.
+    QString freshObjectId(const QString &id, BDocument *document);
     void readPresentationAttributes(BObject *object, QXmlStreamReader &reader);
     void readStyleGradient(BObject *object, QXmlStreamReader &reader);
     void readGradient(QXmlStreamReader &reader, bool radial);
+    // The brush that fills with the gradient read under some id, with its gradientTransform.
+    QBrush gradientBrush(const QGradient &gradient) const;
 
     // Text
     void readTextStyle(const QString &styleName, QXmlStreamReader &reader, BObject *object);
     QVector<BObject *> splitTextIntoParagraphs(BObject *object, BPage *page, BGroup *group, BObject *cell);
+    // How the split moves a paragraph whose first span has the font size and whose first line stands
+    // at the top, and how much wider it makes it.
+    static QPointF paragraphShift(int fontSize, int top);
+    static double paragraphWidening(int fontSize);
     void writeTextBlocks(BText *text, QXmlStreamWriter *writer, bool breakInsideFragments);
+    // For a reader that splits texts into paragraphs: the move that takes off the split's shift of
+    // the text's first paragraph, and the width it adds.
+    static QPointF splitShiftTakenOff(BText *text, double *widening);
 
     // Writing
     BObjectAction *groupMemberWriter() const { return m_groupMemberWriter; }
     void setGroupMemberWriter(BObjectAction *writer) { m_groupMemberWriter = writer; }
     IriResolver *resolver() const { return m_resolver; }
+    // Whether the blocks of a text are separated by "tbreak" elements (the default).
+    void setWritesParagraphBreaks(bool value) { m_writesParagraphBreaks = value; }
+    // Whether a transform is written as a "matrix" (the default) or as terms whose order no reader
+    // can mistake.
+    void setWritesMatrix(bool value) { m_writesMatrix = value; }
+    // Whether a text is written for a reader that splits it into paragraphs: its box goes moved
+    // and narrowed by what the split adds, so that it reads back as it was.
+    void setWritesForParagraphSplit(bool value) { m_writesForParagraphSplit = value; }
     // geometryMode 1: geometry in the object's own item coordinates; 2: point lists and path data
     // mapped through the object's transform.
     bool writeObject(BObject *object, QXmlStreamWriter *writer, const QString &forbiddenTags,
@@ -78,18 +119,33 @@ public:
 private:
     void readStartElement(QXmlStreamReader &reader, const QString &name, const QString &id,
                           BDocument *document, BPage *&page, BObject *&object, QString &textBuffer);
+    // The steps that put a new object in its place: the inherited style, its own attributes and
+    // the transforms of the "g" elements around it, innermost first.
+    void styleNewObject(BObject *object, QXmlStreamReader &reader, bool shape);
+    void applyGroupTransform(BObject *object);
+    QTransform groupTransform() const;
+
+    // Structure, in svgcodec_structure.cpp: subtrees that draw nothing ("defs", "symbol", clip
+    // paths, masks, what "display: none" hides, the children of a "switch" not taken), elements
+    // kept for "use", and "use" itself.
+    bool skipToken(QXmlStreamReader &reader, const QString &name);
+    bool startsSkippedSubtree(QXmlStreamReader &reader, const QString &name);
+    bool switchChildIsTaken(QXmlStreamReader &reader, const QString &name);
+    void recordToken(QXmlStreamReader &reader, const QString &name, const QString &id);
+    void readUse(QXmlStreamReader &reader, BDocument *document, BPage *&page, BObject *&object,
+                 QString &textBuffer);
     void readEndElement(const QString &name, BPage *page, BObject *&object, QString &textBuffer);
     void startPage(const QString &id, BDocument *document, BPage *&page);
-    void startGroup();
+    void startGroup(QXmlStreamReader &reader, const QString &id);
     void endGroup(BPage *page, BObject *&object);
     // The id an object read now gets: its own, or none (a new one) when it is taken already.
-    QString freshObjectId(const QString &id, BDocument *document);
 
     // Text reading, in svgcodec_text.cpp.
     bool readTextToken(QXmlStreamReader &reader, const QString &name, const QString &id, BDocument *document,
                        BPage *page, BObject *&object, QString &textBuffer);
     void startText(QXmlStreamReader &reader, const QString &name, const QString &id, BDocument *document,
                    BPage *page, BObject *&object, QString &textBuffer);
+    void placeOnBaseline(BObject *object, QXmlStreamReader &reader, const QString &name);
     void startTextSpan(QXmlStreamReader &reader, const QString &id, BObject *object, QString &textBuffer);
     void breakTextParagraph(QString &textBuffer);
     void splitCellTexts(Table *table, BPage *page);
@@ -103,14 +159,20 @@ private:
                                const QStringList &skipped);
     void writeFillAttributes(BObject *object, QXmlStreamWriter *writer, const QStringList &skipped);
     void writeGroupMembers(BObject *object, QXmlStreamWriter *writer, const QString &forbiddenTags,
-                           const QStringList &skipped, int geometryMode);
+                           BObjectAction *beforeAttributes, const QStringList &skipped, int geometryMode);
 
     int m_switchState = 2;
     bool m_collectingGroupMembers = false;
     bool m_inText = false;
     bool m_nextElementNamePending = false;
     QString m_nextElementName;
-    QVector<QList<BObject *>> m_openGroups;
+    struct OpenGroup
+    {
+        QList<BObject *> members;
+        QString id;   // the element's, when no other object has it
+        QString link; // the element's linked resource
+    };
+    QVector<OpenGroup> m_openGroups;
     int m_overflowGroups = 0; // "group" elements open beyond maxGroupDepth
     int m_styleCounter = 0;
     QMap<QString, QString> m_textStyles;
@@ -118,11 +180,34 @@ private:
     ApplyTextStyles *m_textStyleVisitor = nullptr;
     IriResolver *m_resolver = nullptr;
     QMap<QString, QGradient *> m_gradients;
+    QHash<QString, QTransform> m_gradientTransforms;
     BObjectAction *m_groupMemberWriter = nullptr;
     bool m_splitByTop = false;
     bool m_inForeignObject = false;
-    QSet<QString> m_readIds;          // object ids made by this codec
-    QStringList m_openTextSpans;      // style references open in the paragraph being read
-    BObject *m_lastWritten = nullptr; // the element whose "opacity" is written already
-    bool m_opacityWritten = false;
+    QSet<QString> m_readIds;     // object ids made by this codec
+    QStringList m_openTextSpans; // style references open in the paragraph being read
+
+    ReadingRules m_rules;
+    bool m_writesParagraphBreaks = true;
+    bool m_writesMatrix = true;
+    bool m_writesForParagraphSplit = false;
+    int m_elementDepth = 0; // open elements the codec has seen
+    int m_skipDepth = 0;    // open elements of a subtree that draws nothing
+    struct SwitchFrame
+    {
+        int childDepth = 0; // the element depth of its children
+        bool taken = false;
+    };
+    QVector<SwitchFrame> m_switches;
+    struct Recorder
+    {
+        QString id;
+        QString markup;
+        QXmlStreamWriter *writer = nullptr;
+        int depth = 0;
+    };
+    QList<Recorder> m_recorders;
+    QHash<QString, QString> m_recorded; // element id: its markup, for "use"
+    int m_recordedSize = 0;
+    QStringList m_useChain; // the ids "use" is drawing now, to stop a use of itself
 };

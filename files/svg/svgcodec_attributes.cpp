@@ -3,6 +3,7 @@
 
 #include "board/toolselection.h"
 #include "document/bobject.h"
+#include "document/bpath.h"
 #include "files/svg/svgattributes.h"
 
 #include <QGraphicsItem>
@@ -16,11 +17,22 @@ QColor withAlpha(QColor color, float alpha)
     return color;
 }
 
+// The id of a paint server reference "url(#id)", empty for anything else.
+QString paintServerId(const QString &paint)
+{
+    const QString text = paint.trimmed();
+    if (!text.startsWith(QLatin1String("url(")))
+        return QString();
+    const int hash = text.indexOf(QLatin1Char('#'));
+    const int close = text.indexOf(QLatin1Char(')'), hash);
+    return hash < 0 || close < 0 ? QString() : text.mid(hash + 1, close - hash - 1).trimmed();
+}
+
 } // namespace
 
 void SvgCodec::readPresentationAttributes(BObject *object, QXmlStreamReader &reader)
 {
-    const QXmlStreamAttributes attributes = reader.attributes();
+    const QXmlStreamAttributes attributes = Svg::presentationAttributes(reader);
     const auto has = [&](const char *name) { return attributes.hasAttribute(QLatin1String(name)); };
     const auto text = [&](const char *name) { return attributes.value(QLatin1String(name)).toString(); };
     const auto number = [&](const char *name) { return Svg::number(text(name)); };
@@ -30,10 +42,18 @@ void SvgCodec::readPresentationAttributes(BObject *object, QXmlStreamReader &rea
         if (fill == QLatin1String("none")) {
             object->setBrushColor(Qt::transparent);
             object->setBrushStyle(Qt::NoBrush);
+        } else if (const QGradient *gradient = m_gradients.value(paintServerId(fill))) {
+            object->setBrush(gradientBrush(*gradient));
         } else {
-            QColor color;
-            color.setNamedColor(fill);
-            if (color.isValid()) {
+            QColor color = Svg::parseSvgColor(fill);
+            const bool reference = fill.startsWith(QLatin1String("url("));
+            if (reference)
+                color = Svg::parseSvgColor(fill.mid(fill.indexOf(QLatin1Char(')')) + 1).trimmed());
+            if (reference && !color.isValid()) {
+                // a paint server not known and no fallback colour: nothing is painted
+                object->setBrushColor(Qt::transparent);
+                object->setBrushStyle(Qt::NoBrush);
+            } else if (color.isValid()) {
                 object->setBrushColor(color);
                 object->setBrushStyle(Qt::SolidPattern);
             }
@@ -42,14 +62,24 @@ void SvgCodec::readPresentationAttributes(BObject *object, QXmlStreamReader &rea
     if (has("fill-opacity"))
         object->setBrushColor(withAlpha(object->brush().color(), number("fill-opacity")));
     if (has("stroke")) {
-        QColor color;
-        color.setNamedColor(text("stroke"));
-        if (color.isValid())
+        const QString stroke = text("stroke");
+        const QColor color = Svg::parseSvgColor(stroke);
+        if (stroke == QLatin1String("none")) {
+            object->setPenStyle(Qt::NoPen);
+        } else if (color.isValid()) {
             object->setPenColor(color);
+            if (object->pen().style() == Qt::NoPen)
+                object->setPenStyle(Qt::SolidLine);
+        }
     }
     if (has("stroke-opacity"))
         object->setPenColor(withAlpha(object->pen().color(), number("stroke-opacity")));
-    if (has("opacity")) {
+    QGraphicsItem *item = object->graphicsItem();
+    // A picture has neither fill nor outline: its opacity is the item's.
+    const bool picture = object->objectType() == ToolSelection::T_IMAGE;
+    if (has("opacity") && picture && item) {
+        item->setOpacity(qBound(0.0, double(number("opacity")), 1.0));
+    } else if (has("opacity")) {
         const float opacity = number("opacity");
         object->setBrushColor(withAlpha(object->brush().color(), opacity));
         object->setPenColor(withAlpha(object->pen().color(), opacity));
@@ -67,7 +97,10 @@ void SvgCodec::readPresentationAttributes(BObject *object, QXmlStreamReader &rea
     const int referenceWidth = object->pen().width() > 0 ? object->pen().width() : 1;
     if (has("stroke-dasharray")) {
         QString dashes = text("stroke-dasharray");
-        if (dashes != QLatin1String("solid")) {
+        if (dashes == QLatin1String("none")) {
+            if (object->pen().style() != Qt::NoPen)
+                object->setPenStyle(Qt::SolidLine);
+        } else if (dashes != QLatin1String("solid")) {
             if (dashes == QLatin1String("dotted"))
                 dashes = QStringLiteral("1, 5");
             QVector<qreal> pattern;
@@ -78,22 +111,32 @@ void SvgCodec::readPresentationAttributes(BObject *object, QXmlStreamReader &rea
                     value += 1; // the gaps
                 pattern.append(value);
             }
+            const bool drawn = object->pen().style() != Qt::NoPen;
             object->setPenDashPattern(pattern);
+            if (!drawn)
+                object->setPenStyle(Qt::NoPen);
         }
     }
     if (has("stroke-dashoffset"))
         object->setPenDashOffset(number("stroke-dashoffset") / referenceWidth);
 
-    QGraphicsItem *item = object->graphicsItem();
+    if (has("fill-rule")) {
+        if (auto *path = dynamic_cast<BPath *>(object)) {
+            QPainterPath shape = path->path();
+            shape.setFillRule(text("fill-rule") == QLatin1String("evenodd") ? Qt::OddEvenFill
+                                                                            : Qt::WindingFill);
+            path->setPath(shape, false);
+        }
+    }
     if (has("transform") && item) {
-        const QTransform transform = Svg::parseTransformList(text("transform"));
+        const QTransform transform = Svg::parseTransformList(text("transform"), m_rules.transposedMatrix);
         if (!transform.isIdentity())
             item->setTransform(item->transform() * transform);
     }
     if (has("textdirection") && item && text("textdirection").toInt() == 1)
         item->setTransform(QTransform().rotate(90), true);
     // "marker-start" and "marker-end" are known and have no effect.
-    if (has("opacity") && item)
+    if (has("opacity") && item && !picture)
         item->setData(ToolSelection::ID_READ_OPACITY, double(number("opacity")));
 }
 
@@ -107,13 +150,34 @@ void SvgCodec::readStyleGradient(BObject *object, QXmlStreamReader &reader)
     const int hash = style.indexOf(QLatin1Char('#'));
     const QString id = hash < 0 ? style : style.mid(hash + 1);
     if (const QGradient *found = m_gradients.value(id))
-        object->setBrush(QBrush(*found));
+        object->setBrush(gradientBrush(*found));
+}
+
+QBrush SvgCodec::gradientBrush(const QGradient &gradient) const
+{
+    QBrush brush(gradient);
+    const QString id = m_gradients.key(const_cast<QGradient *>(&gradient));
+    const auto transform = m_gradientTransforms.constFind(id);
+    if (transform != m_gradientTransforms.constEnd())
+        brush.setTransform(transform.value());
+    return brush;
 }
 
 void SvgCodec::readGradient(QXmlStreamReader &reader, bool radial)
 {
     const QString element = reader.name().toString();
-    const QString id = reader.attributes().value(QStringLiteral("id")).toString();
+    const QXmlStreamAttributes attributes = reader.attributes();
+    const QString id = attributes.value(QStringLiteral("id")).toString();
+    QString link =
+        attributes.value(QStringLiteral("http://www.w3.org/1999/xlink"), QStringLiteral("href")).toString();
+    if (link.isEmpty())
+        link = attributes.value(QStringLiteral("xlink:href")).toString();
+    if (link.isEmpty())
+        link = attributes.value(QStringLiteral("href")).toString();
+    // a gradient may take its stops, units and transform from the one it links to
+    const QGradient *linked = link.startsWith(QLatin1Char('#')) ? m_gradients.value(link.mid(1)) : nullptr;
+    const QString linkedId = linked ? link.mid(1) : QString();
+
     QGradient *gradient = nullptr;
     if (radial) {
         const float cx = Svg::readNumberAttribute(reader, QStringLiteral("cx"), 0.5f, 1);
@@ -129,38 +193,64 @@ void SvgCodec::readGradient(QXmlStreamReader &reader, bool radial)
         const float y2 = Svg::readNumberAttribute(reader, QStringLiteral("y2"), 0, 1);
         gradient = new QLinearGradient(x1, y1, x2, y2);
     }
-    const QString spread = reader.attributes().hasAttribute(QStringLiteral("spreadMethod"))
-                               ? reader.attributes().value(QStringLiteral("spreadMethod")).toString()
+    const QString spread = attributes.hasAttribute(QStringLiteral("spreadMethod"))
+                               ? attributes.value(QStringLiteral("spreadMethod")).toString()
                                : QStringLiteral("pad");
     gradient->setSpread(Svg::svgSpreadMethods().value(spread, QGradient::PadSpread));
 
+    // Without units of its own a gradient spans the bounds of the object it fills, as SVG says;
+    // the gradients of SMART pages are given in page units.
+    const QString units = attributes.value(QStringLiteral("gradientUnits")).toString();
+    bool boundingBox = m_rules.boundingBoxGradients;
+    if (!units.isEmpty())
+        boundingBox = units == QLatin1String("objectBoundingBox");
+    else if (linked)
+        boundingBox = linked->coordinateMode() == QGradient::ObjectMode;
+    if (boundingBox)
+        gradient->setCoordinateMode(QGradient::ObjectMode);
+    if (attributes.hasAttribute(QStringLiteral("gradientTransform")))
+        m_gradientTransforms.insert(
+            id, Svg::parseTransformList(attributes.value(QStringLiteral("gradientTransform")).toString(),
+                                        m_rules.transposedMatrix));
+    else if (m_gradientTransforms.contains(linkedId))
+        m_gradientTransforms.insert(id, m_gradientTransforms.value(linkedId));
+    else
+        m_gradientTransforms.remove(id);
+
+    bool stops = false;
     while (!reader.atEnd() && !reader.hasError()) {
         reader.readNext();
         if (reader.isEndElement() && reader.name() == element)
             break;
         if (!reader.isStartElement() || reader.name() != QLatin1String("stop"))
             continue;
-        const QXmlStreamAttributes attributes = reader.attributes();
+        const QXmlStreamAttributes stopAttributes = reader.attributes();
         const float offset = Svg::readNumberAttribute(reader, QStringLiteral("offset"), 1, 1);
         QColor color;
-        if (attributes.hasAttribute(QStringLiteral("stop-color")))
-            color = Svg::parseSvgColor(attributes.value(QStringLiteral("stop-color")).toString());
-        if (attributes.hasAttribute(QStringLiteral("stop-opacity")))
-            color = withAlpha(color, Svg::numberAttribute(attributes, QStringLiteral("stop-opacity")));
-        if (attributes.hasAttribute(QStringLiteral("style"))) {
+        if (stopAttributes.hasAttribute(QStringLiteral("stop-color")))
+            color = Svg::parseSvgColor(stopAttributes.value(QStringLiteral("stop-color")).toString());
+        if (stopAttributes.hasAttribute(QStringLiteral("stop-opacity")))
+            color = withAlpha(color, Svg::numberAttribute(stopAttributes, QStringLiteral("stop-opacity")));
+        if (stopAttributes.hasAttribute(QStringLiteral("style"))) {
             const QStringList parts =
-                attributes.value(QStringLiteral("style")).toString().split(QLatin1Char(';'));
+                stopAttributes.value(QStringLiteral("style")).toString().split(QLatin1Char(';'));
             for (const QString &part : parts) {
                 const int colon = part.indexOf(QLatin1Char(':'));
-                const QString value = colon < 0 ? QString() : part.mid(colon + 1);
+                const QString value = colon < 0 ? QString() : part.mid(colon + 1).trimmed();
                 if (part.contains(QLatin1String("stop-color")))
                     color = Svg::parseSvgColor(value);
                 else if (part.contains(QLatin1String("stop-opacity")))
                     color = withAlpha(color, Svg::number(value));
             }
         }
-        gradient->setColorAt(offset, color); // Qt skips an offset outside 0..1 with a warning
+        // a stop without a colour is black, as SVG says
+        if (!color.isValid())
+            color = QColor(0, 0, 0, color.alpha());
+        gradient->setColorAt(qBound(0.0f, offset, 1.0f), color);
+        stops = true;
     }
+    if (!stops && linked)
+        gradient->setStops(linked->stops());
 
     delete m_gradients.take(id);
     m_gradients.insert(id, gradient);

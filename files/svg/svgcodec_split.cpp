@@ -51,6 +51,16 @@ QString paragraphWithLineBreaks(QString paragraph, bool splitByTop, double textL
 
 } // namespace
 
+QPointF SvgCodec::paragraphShift(int fontSize, int top)
+{
+    return QPointF(-0.1 * fontSize, top - int(0.1 * fontSize) - fontSize);
+}
+
+double SvgCodec::paragraphWidening(int fontSize)
+{
+    return 0.8 * fontSize;
+}
+
 QVector<BObject *> SvgCodec::splitTextIntoParagraphs(BObject *object, BPage *page, BGroup *group,
                                                      BObject *cell)
 {
@@ -76,6 +86,9 @@ QVector<BObject *> SvgCodec::splitTextIntoParagraphs(BObject *object, BPage *pag
     static const QRegularExpression paragraphs(QStringLiteral("<p\\s.+?>(.+?)</p>"));
     static const QRegularExpression fontSize(QStringLiteral("style=\".*?font-size:(.+?)px;.*?\">"));
     const QString markup = source->property("styled-html-src").toString().remove(QLatin1Char('\n'));
+    // a text the reader made itself (the name under a file's picture) has no paragraphs to split
+    if (markup.isEmpty())
+        return made;
     const QTransform sourceTransform = source->transform();
 
     QRegularExpressionMatchIterator it = paragraphs.globalMatch(markup);
@@ -92,17 +105,15 @@ QVector<BObject *> SvgCodec::splitTextIntoParagraphs(BObject *object, BPage *pag
             delete copy;
             continue;
         }
-        double horizontalOffset = 0;
-        double size = 0;
+        int size = 0;
         const QRegularExpressionMatch sized = fontSize.match(match.captured(1));
         if (sized.hasMatch()) {
             size = wholeNumber(sized.captured(1));
-            horizontalOffset = -0.1 * size;
-            verticalOffset -= int(0.1 * size);
-            copy->setWidth(float(copy->width() + 0.8 * size));
+            copy->setWidth(float(copy->width() + paragraphWidening(size)));
             copy->setTextWidth(copy->width());
         }
-        copy->setTransform(QTransform(sourceTransform).translate(horizontalOffset, verticalOffset - size));
+        const QPointF shift = paragraphShift(size, verticalOffset);
+        copy->setTransform(QTransform(sourceTransform).translate(shift.x(), shift.y()));
         if (!cell) {
             if (group)
                 group->addObject(copy);
@@ -115,10 +126,14 @@ QVector<BObject *> SvgCodec::splitTextIntoParagraphs(BObject *object, BPage *pag
     }
     if (cell)
         return made; // the cell lets its text go once it holds the paragraphs
+    const QString id = source->objectId();
     if (group)
         group->deleteMember(source);
     else
         page->removeObject(source, true);
+    // the first paragraph goes on under the text's id, so that a file read again names it alike
+    if (!made.isEmpty())
+        made.first()->setObjectId(id);
     return made;
 }
 
@@ -131,10 +146,18 @@ void SvgCodec::splitCellTexts(Table *table, BPage *page)
         const QVector<BObject *> paragraphs = splitTextIntoParagraphs(text, page, nullptr, cell);
         if (paragraphs.isEmpty())
             continue;
-        auto *group = new BGroup;
-        for (BObject *paragraph : paragraphs)
-            group->addObject(paragraph);
-        cell->setTextItem(group, false);
+        // one paragraph stays a text: the cell lays a text out in its box, while a group it
+        // scales to fit, which drew the text smaller than its size
+        BObject *content = paragraphs.first();
+        if (paragraphs.size() > 1) {
+            auto *group = new BGroup;
+            for (BObject *paragraph : paragraphs)
+                group->addObject(paragraph);
+            content = group;
+        }
+        cell->setTextItem(content, false);
+        const QString id = text->objectId();
         delete text;
+        paragraphs.first()->setObjectId(id);
     }
 }

@@ -3,6 +3,7 @@
 
 #include "board/toolselection.h"
 #include "document/btext.h"
+#include "files/svg/applytextstyles.h"
 #include "files/svg/svgattributes.h"
 #include "files/svg/svgtext.h"
 
@@ -65,16 +66,14 @@ bool SvgCodec::readTextToken(QXmlStreamReader &reader, const QString &name, cons
 void SvgCodec::startText(QXmlStreamReader &reader, const QString &name, const QString &id,
                          BDocument *document, BPage *page, BObject *&object, QString &textBuffer)
 {
-    if (m_switchState == 1)
-        return;
     object = createElementObject(freshObjectId(id, document), name, page, reader);
     if (!object)
         return;
     readLinkedResource(object, reader);
     if (m_switchState == 0)
         m_switchState = 1;
-    inheritGroupStyle(object);
-    readPresentationAttributes(object, reader);
+    styleNewObject(object, reader, false);
+    placeOnBaseline(object, reader, name);
     textBuffer.clear();
     const QString styleName = nextStyleName(id);
     textBuffer += SvgText::paragraphStart() + SvgText::styleReference(styleName);
@@ -83,6 +82,19 @@ void SvgCodec::startText(QXmlStreamReader &reader, const QString &name, const QS
     SvgText::readTextAlign(reader, textBuffer);
     m_inText = true;
     addToOpenGroup(object);
+}
+
+void SvgCodec::placeOnBaseline(BObject *object, QXmlStreamReader &reader, const QString &name)
+{
+    // The program's own texts name their box (editwidth); an SVG text stands with its first
+    // baseline at its x and y, anchored there at its start, middle or end, and does not wrap.
+    const QXmlStreamAttributes attributes = Svg::presentationAttributes(reader);
+    auto *text = dynamic_cast<BText *>(object);
+    if (!text || name != QLatin1String("text") || attributes.hasAttribute(QStringLiteral("editwidth")))
+        return;
+    // ApplyTextStyles places it once its content is known
+    const QString anchor = attributes.value(QStringLiteral("text-anchor")).toString().trimmed();
+    text->setProperty(ApplyTextStyles::baselineProperty, anchor.isEmpty() ? QStringLiteral("start") : anchor);
 }
 
 void SvgCodec::startTextSpan(QXmlStreamReader &reader, const QString &id, BObject *object,
@@ -130,8 +142,10 @@ void SvgCodec::readForeignObjectToken(QXmlStreamReader &reader, const QString &i
             return; // a stray end element
         m_inForeignObject = true;
         object = createElementObject(freshObjectId(id, document), QStringLiteral("text"), page, reader);
-        if (object)
+        if (object) {
             readLinkedResource(object, reader);
+            applyGroupTransform(object);
+        }
         textBuffer.clear();
         return;
     }
@@ -149,17 +163,20 @@ void SvgCodec::readForeignObjectToken(QXmlStreamReader &reader, const QString &i
 
 void SvgCodec::readTextStyle(const QString &styleName, QXmlStreamReader &reader, BObject *object)
 {
-    const QXmlStreamAttributes attributes = reader.attributes();
+    const QXmlStreamAttributes attributes = Svg::presentationAttributes(reader);
     const auto has = [&](const char *name) { return attributes.hasAttribute(QLatin1String(name)); };
     const auto text = [&](const char *name) { return attributes.value(QLatin1String(name)).toString(); };
 
     QString css = QStringLiteral("text-indent: 0; ");
     if (has("fill")) {
         const QGraphicsItem *item = object ? object->graphicsItem() : nullptr;
-        const QVariant opacity = item ? item->data(ToolSelection::ID_READ_OPACITY) : QVariant();
+        QVariant opacity = item ? item->data(ToolSelection::ID_READ_OPACITY) : QVariant();
+        // a span's own translucence, as the writer gives it
+        if (has("fill-opacity"))
+            opacity =
+                double(Svg::number(text("fill-opacity"))) * (opacity.isValid() ? opacity.toDouble() : 1.0);
         if (opacity.isValid()) {
-            QColor color;
-            color.setNamedColor(text("fill"));
+            QColor color = Svg::parseSvgColor(text("fill"));
             color.setAlphaF(qBound(0.0, opacity.toDouble(), 1.0));
             css += QStringLiteral("color: ") +
                    QStringLiteral("rgba(%1,%2,%3,%4)")

@@ -81,8 +81,13 @@ bool SvgCodec::writeObject(BObject *object, QXmlStreamWriter *writer, const QStr
         element = replacement;
     }
     const int group = ToolSelection::toolGroup(object->objectType());
-    if ((element == QLatin1String("polygon") || element == QLatin1String("polyline")) &&
-        group != ToolSelection::T_PEN && group != ToolSelection::T_LINE && hasFill(object))
+    const bool points = element == QLatin1String("polygon") || element == QLatin1String("polyline");
+    if (points && group != ToolSelection::T_PEN && group != ToolSelection::T_LINE && hasFill(object))
+        element = QStringLiteral("path");
+    // A point list runs through every point: pieces apart (an arrow's head) are kept apart only
+    // as path data.
+    const auto *shape = dynamic_cast<const BPath *>(object);
+    if (points && shape && shape->hasSeveralSubpaths())
         element = QStringLiteral("path");
 
     // Whitespace between the spans of a text would become text of its own when read back.
@@ -94,14 +99,15 @@ bool SvgCodec::writeObject(BObject *object, QXmlStreamWriter *writer, const QStr
         beforeAttributes->visit(object);
     writeElementAttributes(element, object, writer, skippedAttributes, geometryMode);
     if (element == QLatin1String("group"))
-        writeGroupMembers(object, writer, forbiddenTags, skippedAttributes, geometryMode);
+        writeGroupMembers(object, writer, forbiddenTags, beforeAttributes, skippedAttributes, geometryMode);
     writer->writeEndElement();
     writer->setAutoFormatting(formatting);
     return true;
 }
 
 void SvgCodec::writeGroupMembers(BObject *object, QXmlStreamWriter *writer, const QString &forbiddenTags,
-                                 const QStringList &skipped, int geometryMode)
+                                 BObjectAction *beforeAttributes, const QStringList &skipped,
+                                 int geometryMode)
 {
     auto *group = dynamic_cast<BGroup *>(object);
     if (!group)
@@ -119,7 +125,8 @@ void SvgCodec::writeGroupMembers(BObject *object, QXmlStreamWriter *writer, cons
         if (m_groupMemberWriter)
             m_groupMemberWriter->visit(clone);
         else
-            writeObject(clone, writer, forbiddenTags, nullptr, skipped, geometryMode);
+            // the members say what the format adds to each element as well (a link)
+            writeObject(clone, writer, forbiddenTags, beforeAttributes, skipped, geometryMode);
         delete clone;
     }
 }
@@ -155,7 +162,6 @@ void SvgCodec::writeElementAttributes(const QString &element, BObject *object, Q
         if (!skipped.contains(name))
             writer->writeAttribute(name, value);
     };
-    m_opacityWritten = false;
     writeCommonAttributes(element, object, writer, skipped);
 
     const QGraphicsItem *item = object->graphicsItem();
@@ -194,8 +200,11 @@ void SvgCodec::writeElementAttributes(const QString &element, BObject *object, Q
         write(QStringLiteral("width"), number(rect.width()));
         write(QStringLiteral("height"), number(rect.height()));
     } else if (element == QLatin1String("polygon") || element == QLatin1String("polyline")) {
+        // SVG fills a polyline without "fill" black
         if (element == QLatin1String("polygon"))
             writeFillAttributes(object, writer, skipped);
+        else
+            write(QStringLiteral("fill"), QStringLiteral("none"));
         writeStrokeAttributes(object, writer, skipped);
         const QPainterPath shape = path ? path->path() : QPainterPath();
         QString points;

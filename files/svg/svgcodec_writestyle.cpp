@@ -115,21 +115,29 @@ void SvgCodec::writeCommonAttributes(const QString &element, BObject *object, QX
         writer->writeAttribute(QStringLiteral("id"), object->objectId());
         if (item && item->opacity() < 1) {
             writer->writeAttribute(QStringLiteral("opacity"), fixed(item->opacity()));
-            m_opacityWritten = true;
         }
     }
     if (!item)
         return;
-    const QTransform transform = item->transform();
+    QTransform transform = item->transform();
+    auto *text = dynamic_cast<BText *>(object);
+    if (m_writesForParagraphSplit && text && element == QLatin1String("text")) {
+        const QPointF shift = splitShiftTakenOff(text, nullptr);
+        transform = QTransform(transform).translate(shift.x(), shift.y());
+    }
     if (transform.type() > QTransform::TxShear)
         qWarning() << "SVG supports only affine transformations!";
     if (transform.isIdentity() || skipped.contains(QLatin1String("transform")))
         return;
+    if (!skipped.contains(QLatin1String("matrix")) && !m_writesMatrix) {
+        writer->writeAttribute(QStringLiteral("transform"), Svg::transformTerms(transform));
+        return;
+    }
     if (!skipped.contains(QLatin1String("matrix"))) {
         QString text;
         QTextStream stream(&text);
-        // m21 before m12: the order stored files use
-        stream << "matrix(" << transform.m11() << ',' << transform.m21() << ',' << transform.m12() << ','
+        // a, b, c, d, e, f as SVG orders them, so that other readers turn the object the same way
+        stream << "matrix(" << transform.m11() << ',' << transform.m12() << ',' << transform.m21() << ','
                << transform.m22() << ',' << transform.dx() << ',' << transform.dy() << ')';
         stream.flush();
         writer->writeAttribute(QStringLiteral("transform"), text);
@@ -153,15 +161,11 @@ void SvgCodec::writeFillAttributes(BObject *object, QXmlStreamWriter *writer, co
         write(QStringLiteral("fill"), QStringLiteral("none"));
         return;
     }
+    // The fill's alpha goes in "fill-opacity" alone: "opacity" is read into the outline too.
     const QColor color = object->brush().color();
     write(QStringLiteral("fill"), color.name());
-    if (color.alphaF() < 1) {
+    if (color.alphaF() < 1)
         write(QStringLiteral("fill-opacity"), alphaText(color));
-        if (!m_opacityWritten && !skipped.contains(QLatin1String("opacity"))) {
-            writer->writeAttribute(QStringLiteral("opacity"), alphaText(color));
-            m_opacityWritten = true;
-        }
-    }
 }
 
 void SvgCodec::writeStrokeAttributes(BObject *object, QXmlStreamWriter *writer, const QStringList &skipped)
@@ -177,21 +181,21 @@ void SvgCodec::writeStrokeAttributes(BObject *object, QXmlStreamWriter *writer, 
     }
     const QColor color = pen.color();
     write(QStringLiteral("stroke"), color.name());
-    if (color.alphaF() < 1) {
+    if (color.alphaF() < 1)
         write(QStringLiteral("stroke-opacity"), alphaText(color));
-        if (!hasFill(object) && !m_opacityWritten && !skipped.contains(QLatin1String("opacity"))) {
-            writer->writeAttribute(QStringLiteral("opacity"), alphaText(color));
-            m_opacityWritten = true;
-        }
-    }
     write(QStringLiteral("stroke-width"), QString::number(pen.width()));
     write(QStringLiteral("stroke-linecap"), Svg::svgLineCaps().key(pen.capStyle(), QStringLiteral("butt")));
     write(QStringLiteral("stroke-linejoin"),
           Svg::svgLineJoins().key(pen.joinStyle(), QStringLiteral("miter")));
     if (pen.style() != Qt::SolidLine) {
         const int width = pen.width() > 0 ? pen.width() : 1;
+        // the reader adds one pen width to every gap; written without it, a pattern comes back
+        // as it was
+        QVector<qreal> pattern = pen.dashPattern();
+        for (int i = 1; i < pattern.size(); i += 2)
+            pattern[i] = qMax(0.0, pattern.at(i) - 1);
         QString dashes;
-        Svg::writeNumberList(pen.dashPattern(), dashes, QStringLiteral(","), width);
+        Svg::writeNumberList(pattern, dashes, QStringLiteral(","), width);
         write(QStringLiteral("stroke-dasharray"), dashes);
         write(QStringLiteral("stroke-dashoffset"), QString::number(pen.dashOffset() * width, 'g', 6));
     }

@@ -76,6 +76,20 @@ public:
         return true;
     }
 
+    // An arc flag is one character, "0" or "1", and needs no separator after it ("a1 1 0 011 1").
+    bool takeFlag(double &value)
+    {
+        skipSeparators();
+        if (m_at >= m_text.size())
+            return false;
+        const QChar c = m_text.at(m_at);
+        if (c != QLatin1Char('0') && c != QLatin1Char('1'))
+            return false;
+        value = c == QLatin1Char('1') ? 1 : 0;
+        ++m_at;
+        return true;
+    }
+
 private:
     void skipSpaces()
     {
@@ -204,8 +218,10 @@ bool parsePathData(QPainterPath &path, const QString &text)
         if (count < 0)
             return false; // an unknown command ends the path
         double a[7] = {};
+        const bool arc = command.toLower() == QLatin1Char('a');
         for (int i = 0; i < count; ++i) {
-            if (!scanner.takeNumber(a[i]))
+            const bool flag = arc && (i == 3 || i == 4);
+            if (!(flag ? scanner.takeFlag(a[i]) : scanner.takeNumber(a[i])))
                 return false;
         }
         const bool relative = command.isLower();

@@ -62,14 +62,23 @@ LineMeasure measureLine(const QTextBlock &block, int widthLimit, int startOffset
         if (fragmentEnd <= startOffset)
             continue;
         const int from = qMax(startOffset, fragmentStart);
-        const QString text = fragment.text().mid(from - fragmentStart);
+        QString text = fragment.text().mid(from - fragmentStart);
+        // a line break inside the paragraph ends the line; the next one starts after it
+        const int separator = text.indexOf(QChar::LineSeparator);
+        if (separator >= 0)
+            text.truncate(separator);
+        const int pieceEnd = separator >= 0 ? from + separator + 1 : fragmentEnd;
         const QFont font = fragment.charFormat().font();
         const int width = textWidth(text, font);
         const int pixelSize = QFontInfo(font).pixelSize();
         if (line.width + width <= widthLimit) {
             line.width += width;
-            line.tallestPixelSize = qMax(line.tallestPixelSize, pixelSize);
-            continue;
+            if (!text.isEmpty() || line.tallestPixelSize == 0)
+                line.tallestPixelSize = qMax(line.tallestPixelSize, pixelSize);
+            if (separator < 0)
+                continue;
+            line.breakOffset = pieceEnd >= block.length() - 1 ? 0 : pieceEnd;
+            return line;
         }
         if (breakInsideFragments) {
             int fits = 0;
@@ -91,7 +100,7 @@ LineMeasure measureLine(const QTextBlock &block, int widthLimit, int startOffset
             if (from == startOffset) {
                 line.width += width;
                 line.tallestPixelSize = qMax(line.tallestPixelSize, pixelSize);
-                line.breakOffset = fragmentEnd;
+                line.breakOffset = pieceEnd;
             } else {
                 line.breakOffset = from;
             }
@@ -123,7 +132,10 @@ void writeSpan(QXmlStreamWriter *writer, const QString &text, const QTextCharFor
         writer->writeAttribute(QStringLiteral("font-style"), QStringLiteral("italic"));
     if (font.weight() == QFont::Bold)
         writer->writeAttribute(QStringLiteral("font-weight"), QStringLiteral("bold"));
-    writer->writeAttribute(QStringLiteral("fill"), format.foreground().color().name());
+    const QColor color = format.foreground().color();
+    writer->writeAttribute(QStringLiteral("fill"), color.name());
+    if (color.alpha() < 255)
+        writer->writeAttribute(QStringLiteral("fill-opacity"), QString::number(color.alphaF(), 'g', 3));
     writer->writeCharacters(text);
     writer->writeEndElement();
 }
@@ -179,7 +191,10 @@ int writeTextLine(const QTextBlock &block, int startOffset, int breakOffset, int
             break;
         const int from = qMax(startOffset, fragmentStart);
         const int to = qMin(lineEnd, fragmentEnd);
-        const QString text = fragment.text().mid(from - fragmentStart, to - from);
+        const QString text =
+            fragment.text().mid(from - fragmentStart, to - from).remove(QChar::LineSeparator);
+        if (text.isEmpty())
+            continue; // the line break itself: the next line's position tells it
         const bool withPosition = !positioned || startOffset > 0;
         writeSpan(writer, text, fragment.charFormat(), withPosition, x + indent, y);
         positioned = true;

@@ -9,7 +9,9 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 ZipFile::ZipFile(QObject *parent) : QObject(parent) {}
 
@@ -26,6 +28,9 @@ bool ZipFile::startReading(QIODevice *device)
         stopReading();
     }
     m_reader = new BZipReader(device);
+    // a new document: its entries go into a folder of their own
+    m_documentFolder.clear();
+    m_extracted.clear();
     return m_reader->canRead();
 }
 
@@ -135,7 +140,11 @@ QString ZipFile::extractToTemp(const QString &entryName)
         qWarning("ZipFile: cannot write to %s", qUtf8Printable(target));
         return QString();
     }
+    return extractInto(entryName, target);
+}
 
+QString ZipFile::extractInto(const QString &entryName, const QString &target)
+{
     // Written aside and put in place only when complete: a missing or corrupt entry creates no file.
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -154,15 +163,60 @@ QString ZipFile::extractToTemp(const QString &entryName)
     return entryName;
 }
 
+QString ZipFile::entryPathInFolder(const QString &entryName)
+{
+    QStringList parts;
+    for (const QString &part : entryName.split(QRegularExpression(QStringLiteral("[/\\\\]")))) {
+        // a drive letter or a step up names no place inside the folder
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..") ||
+            part.endsWith(QLatin1Char(':')))
+            continue;
+        parts.append(part);
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+QString ZipFile::documentFolder()
+{
+    if (!m_documentFolder.isEmpty() && QFileInfo(m_documentFolder).isDir())
+        return m_documentFolder;
+    QTemporaryDir folder(tempFolder() + QStringLiteral("/document-XXXXXX"));
+    if (!folder.isValid()) {
+        qWarning() << "ZipFile: unable to create a folder for the document's files:" << folder.errorString();
+        return QString();
+    }
+    // the copies live as long as the document shows them; the temporary folder goes at exit
+    folder.setAutoRemove(false);
+    m_documentFolder = QDir::cleanPath(folder.path());
+    m_extracted.clear();
+    return m_documentFolder;
+}
+
 QString ZipFile::extractEntry(const QString &entryName)
 {
     if (entryName.isEmpty() || hasNoReader())
         return QString();
-    const QString path = extractToTemp(entryName);
-    const QString folder = QDir::cleanPath(tempFolder()) + QLatin1Char('/');
-    const QFileInfo copy(path);
-    // extractToTemp hands the name back when nothing was copied; that name is no file of ours
-    if (path.isEmpty() || !QDir::cleanPath(copy.absoluteFilePath()).startsWith(folder) || copy.size() == 0)
+    const auto known = m_extracted.constFind(entryName);
+    if (known != m_extracted.constEnd())
+        return known.value();
+    const QString relative = entryPathInFolder(entryName);
+    const QString folder = documentFolder();
+    if (relative.isEmpty() || folder.isEmpty())
         return QString();
-    return copy.absoluteFilePath();
+    const QString target = folder + QLatin1Char('/') + relative;
+    qDebug("Extracting %s to %s", qUtf8Printable(entryName), qUtf8Printable(target));
+    // The folders on the way are made here, in a folder only this reading writes to; a part
+    // that is a file already (an entry "a" before "a/b") stops the copy.
+    QString copy;
+    if (QDir().mkpath(QFileInfo(target).path()) && !QFileInfo(target).isSymLink())
+        copy = extractInto(entryName, target);
+    else
+        qWarning("ZipFile: cannot write to %s", qUtf8Printable(target));
+    const QFileInfo made(copy);
+    // extractInto hands the name back when nothing was copied; that name is no file of ours
+    if (copy.isEmpty() || !QDir::cleanPath(made.absoluteFilePath()).startsWith(folder + QLatin1Char('/')) ||
+        made.size() == 0)
+        copy.clear();
+    m_extracted.insert(entryName, copy);
+    return copy;
 }

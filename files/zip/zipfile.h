@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -39,9 +40,14 @@ public:
     // path; returns the name unchanged when the entry yields no data, an empty string when the
     // file cannot be written.
     QString extractToTemp(const QString &entryName);
-    // The temporary copy of an entry that was really extracted, or an empty string: a reference a
-    // package does not hold never names another file.
+    // The copy of an entry that was really extracted, or an empty string: a reference a package
+    // does not hold never names another file. Each reading extracts into a folder of its own and
+    // keeps the entry's folders, so that a/photo.png and b/photo.png stay two files and no other
+    // document's copy is overwritten.
     QString extractEntry(const QString &entryName);
+    // Where extractEntry puts the entry: its path with empty, "." and ".." parts left out, or an
+    // empty string when nothing is left of it.
+    static QString entryPathInFolder(const QString &entryName);
 
     bool hasNoReader() const;
     bool hasNoWriter() const;
@@ -51,7 +57,13 @@ public:
     void setTempFolder(const QString &folder);
 
 private:
+    // Streams the entry into the file; the result as extractToTemp gives it.
+    QString extractInto(const QString &entryName, const QString &target);
+    QString documentFolder();
+
     BZipReader *m_reader = nullptr;
     BZipWriter *m_writer = nullptr;
     QString m_tempFolder;
+    QString m_documentFolder;            // made on the first extractEntry after startReading
+    QHash<QString, QString> m_extracted; // entry name: its copy in the document folder
 };

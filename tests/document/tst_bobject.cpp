@@ -64,6 +64,7 @@ private slots:
     void effectSettingsTravelInTheMap();
     void specialMaps();
     void creationTimerIsReadOnce();
+    void objectMadeAtOnceTookNoTime();
     void xmlElementKeepsEveryValue_data();
     void xmlElementKeepsEveryValue();
     void xmlElementLeavesOutKeysNoAttributeCanCarry();
@@ -293,6 +294,18 @@ void TstBObject::creationTimerIsReadOnce()
     QTest::qWait(20);
     object.stopCreationTimer();
     QCOMPARE(object.drawingDuration(), first);
+}
+
+void TstBObject::objectMadeAtOnceTookNoTime()
+{
+    BEmptyObject object;
+    object.setMadeAtOnce();
+    QTest::qWait(20);
+    object.stopCreationTimer();
+    QCOMPARE(object.drawingDuration(), 0);
+    QTest::qWait(20);
+    object.stopCreationTimer();
+    QCOMPARE(object.drawingDuration(), 0);
 }
 
 void TstBObject::xmlElementKeepsEveryValue_data()

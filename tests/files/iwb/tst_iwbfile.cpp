@@ -12,6 +12,7 @@
 #include "svgtesttools.h"
 #include "ziptesttools.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -23,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QtTest>
 
 using ZipTest::runPython;
@@ -97,9 +99,15 @@ QStringList outline(BPage *page)
         const QString kind = dynamic_cast<BText *>(object)
                                  ? QStringLiteral("text ") + dynamic_cast<BText *>(object)->toPlainText()
                                  : QString::number(object->objectType());
-        if (dynamic_cast<BText *>(object)) {
-            const QPointF origin = object->graphicsItem()->sceneTransform().map(QPointF(0, 0));
-            out << kind + QStringLiteral(" at %1,%2").arg(qRound(origin.x())).arg(qRound(origin.y()));
+        if (auto *text = dynamic_cast<BText *>(object)) {
+            // where the first line's baseline starts, as an SVG text's x and y give it
+            const QTextBlock block = text->document()->begin();
+            const QTextLine line = block.layout()->lineAt(0);
+            const QPointF blockOrigin =
+                text->document()->documentLayout()->blockBoundingRect(block).topLeft();
+            const QPointF start = text->sceneTransform().map(
+                blockOrigin + QPointF(line.naturalTextRect().left(), line.y() + line.ascent()));
+            out << kind + QStringLiteral(" from %1,%2").arg(qRound(start.x())).arg(qRound(start.y()));
         } else {
             out << kind + QStringLiteral(" %1,%2 %3x%4")
                               .arg(qRound(r.x()))
@@ -124,6 +132,8 @@ private slots:
     void backgroundPostures();
     void packageFromTheStandardOpens();
     void bareXmlOpens();
+    void theNamespaceTellsTheFormsRead_data();
+    void theNamespaceTellsTheFormsRead();
     void appendingKeepsTheTextsAlreadyThere();
     void badInput_data();
     void badInput();
@@ -193,6 +203,13 @@ void TstIwbFile::writtenPackageHasTheStandardStructure()
     QCOMPARE(package.value(QStringLiteral("root")).toString(), QStringLiteral("iwb"));
     QCOMPARE(package.value(QStringLiteral("version")).toString(), QStringLiteral("1.0"));
     QCOMPARE(strings(package.value(QStringLiteral("declares"))), (QStringList{"iwb", "svg", "xlink"}));
+    const QJsonObject namespaces = package.value(QStringLiteral("namespaces")).toObject();
+    QCOMPARE(namespaces.value(QStringLiteral("iwb")).toString(),
+             QStringLiteral("http://www.imsglobal.org/xsd/iwb_v1p0"));
+    QCOMPARE(namespaces.value(QStringLiteral("svg")).toString(),
+             QStringLiteral("http://www.w3.org/2000/svg"));
+    // another reader finds every object's element in the SVG namespace
+    QCOMPARE(strings(package.value(QStringLiteral("foreign"))), QStringList());
     const QString width = QString::number(int(document.page(0)->sceneWidth()));
     const QString height = QString::number(int(document.page(0)->sceneHeight()));
     QCOMPARE(strings(package.value(QStringLiteral("svg"))),
@@ -306,7 +323,7 @@ void TstIwbFile::packageFromTheStandardOpens()
     QCOMPARE(document.page(0)->pageId(), QStringLiteral("first"));
     QCOMPARE(outline(document.page(0)),
              (QStringList{"772 10,10 190x90", "1033 50,60 120x80", "1026 250,170 100x60", "772 0,0 100x50",
-                          "text Hello IWB at 20,300"}));
+                          "text Hello IWB from 20,300"}));
     QCOMPARE(outline(document.page(1)), (QStringList{"1033 1,2 3x4", "1285 5,6 20x10"}));
     // the picture comes from the package's folder; one the package lacks is left out
     auto *picture = dynamic_cast<BImage *>(document.findObject(QStringLiteral("i1")));
@@ -327,6 +344,49 @@ void TstIwbFile::packageFromTheStandardOpens()
     BObject *ellipse = document.findObject(QStringLiteral("e1"));
     QVERIFY(ellipse->isReplicate());
     QCOMPARE(format.metadata(QStringLiteral("author")).toString(), QStringLiteral("A teacher"));
+}
+
+void TstIwbFile::theNamespaceTellsTheFormsRead_data()
+{
+    QTest::addColumn<QString>("iwbNamespace"); // empty: none declared
+    QTest::addColumn<QPointF>("corner");       // where the rectangle's corner (10,0) lands
+    QTest::addColumn<bool>("polylineFilled");
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("the IMS namespace: the matrix as SVG orders it, polylines filled as SVG fills them")
+        << "http://www.imsglobal.org/xsd/iwb_v1p0" << QPointF(0, 10) << true << true;
+    QTest::newRow("the program's older namespace: its matrix order, its unfilled polylines")
+        << "http://www.becta.org.uk/iwb" << QPointF(0, -10) << false << true;
+    QTest::newRow("no IWB namespace: plain SVG") << "" << QPointF(0, 10) << true << false;
+}
+
+void TstIwbFile::theNamespaceTellsTheFormsRead()
+{
+    QFETCH(QString, iwbNamespace);
+    QFETCH(QPointF, corner);
+    QFETCH(bool, polylineFilled);
+    QFETCH(bool, locked);
+    const QByteArray declaration =
+        iwbNamespace.isEmpty() ? QByteArray() : " xmlns:iwb=\"" + iwbNamespace.toUtf8() + "\"";
+    const QByteArray content =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><iwb" + declaration +
+        " xmlns:svg=\"http://www.w3.org/2000/svg\"><svg:svg><svg:pageset><svg:page id=\"a\">"
+        "<svg:rect id=\"r\" width=\"10\" height=\"10\" transform=\"matrix(0,1,-1,0,0,0)\"/>"
+        "<svg:polyline id=\"p\" points=\"0,0 10,0 10,10\" stroke=\"#000000\"/>"
+        "</svg:page></svg:pageset></svg:svg>" +
+        QByteArray(iwbNamespace.isEmpty() ? "" : "<iwb:element ref=\"r\" locked=\"true\"/>") + "</iwb>";
+    BDocument document(BDocument::Board);
+    IwbFile format;
+    const LoadResult result =
+        loadBytes(format, document, packageOf({{QStringLiteral("content.xml"), content}}));
+    QCOMPARE(result.loaded, 1);
+    BObject *rect = document.findObject(QStringLiteral("r"));
+    BObject *polyline = document.findObject(QStringLiteral("p"));
+    QVERIFY(rect && polyline);
+    const QPointF landed = rect->graphicsItem()->sceneTransform().map(QPointF(10, 0));
+    QVERIFY2(QLineF(landed, corner).length() < 1e-3,
+             qPrintable(QStringLiteral("(%1, %2)").arg(landed.x()).arg(landed.y())));
+    QCOMPARE(polyline->brush().style() != Qt::NoBrush, polylineFilled);
+    QCOMPARE(rect->isLocked(), locked);
 }
 
 void TstIwbFile::bareXmlOpens()
@@ -394,7 +454,7 @@ void TstIwbFile::badInput_data()
     QTest::newRow("bad numbers read as 0")
         << packageOf(
                {{QStringLiteral("content.xml"),
-                 head + "<svg:page id=\"a\"><svg:rect x=\"abc\" y=\"1e999\" width=\"7px\" height=\"nan\"/>"
+                 head + "<svg:page id=\"a\"><svg:rect x=\"abc\" y=\"1e999\" width=\"7em\" height=\"nan\"/>"
                         "<svg:polyline points=\"1,2 x 3,4,5\"/><svg:path d=\"M0 0 L10 Q\"/></svg:page>"
                         "</svg:pageset></svg:svg></iwb>"}})
         << 1 << 0 << "Wrong data for putPointsFromString"
@@ -501,7 +561,8 @@ void TstIwbFile::mediaTravelInThePackage()
     QTemporaryDir folder;
     BDocument document(BDocument::Board);
     BPage *page = document.page(0);
-    // two files of one bare name, the second inside a group; a file gone before the save; a video
+    // two files of one bare name, the second inside a group; a picture whose file is gone before
+    // the save; a video
     BImage *moved =
         page->addImage(QRectF(0, 0, 40, 20), pictureFile(folder.filePath("a/x.png"), QSize(40, 20), Qt::red),
                        QStringLiteral("moved"));
@@ -530,8 +591,6 @@ void TstIwbFile::mediaTravelInThePackage()
     IwbFile format;
     format.setDocument(&document);
     const QString path = folder.filePath(QStringLiteral("media.iwb"));
-    QTest::ignoreMessage(QtWarningMsg,
-                         qPrintable(QStringLiteral("IwbFile: Error trying to open ") + gonePath));
     QVERIFY(format.save(path));
     // after the save the objects name their own files again
     QCOMPARE(moved->fileSource(), folder.filePath("a/x.png"));
@@ -539,8 +598,9 @@ void TstIwbFile::mediaTravelInThePackage()
     QCOMPARE(video->fileSource(), clip);
 
     const QJsonObject package = describe(path);
+    // the picture whose file is gone goes in as the page shows it
     QCOMPARE(strings(package.value(QStringLiteral("entries"))),
-             (QStringList{"content.xml", "x.png", "x0.png", "clip.ogv"}));
+             (QStringList{"content.xml", "x.png", "x0.png", "gone.png", "clip.ogv"}));
     QCOMPARE(strings(package.value(QStringLiteral("media"))),
              (QStringList{"image moved x.png", "image member x0.png", "image gone gone.png",
                           "video video clip.ogv"}));
@@ -553,14 +613,15 @@ void TstIwbFile::mediaTravelInThePackage()
     IwbFile reader;
     reader.setDocument(&reopened);
     QSignalSpy loaded(&reader, &IOPages::loaded);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^BImage: file doesn't exists"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Video and audio objects cannot be shown yet"));
     reader.load(path);
     QCOMPARE(loaded.count(), 1);
     auto *movedAgain = dynamic_cast<BImage *>(reopened.findObject(QStringLiteral("moved")));
     auto *memberAgain = dynamic_cast<BImage *>(reopened.page(0)->findObject(QStringLiteral("member"), true));
     QVERIFY(movedAgain && memberAgain);
-    QVERIFY(!reopened.findObject(QStringLiteral("gone")));
+    auto *goneAgain = dynamic_cast<BImage *>(reopened.findObject(QStringLiteral("gone")));
+    QVERIFY(goneAgain);
+    QCOMPARE(goneAgain->pixmap().toImage().pixelColor(0, 0), QColor(Qt::green));
     // each picture keeps its own content, and reads back where it was
     QCOMPARE(movedAgain->pixmap().toImage().pixelColor(0, 0), QColor(Qt::red));
     QCOMPARE(memberAgain->pixmap().toImage().pixelColor(0, 0), QColor(Qt::blue));

@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QUrl>
 #include <QtTest>
 
@@ -147,11 +148,17 @@ private slots:
     void pageGroups();
     void pageLinks();
     void pageHeader();
+    void fileLinksShowTheirKind_data();
+    void fileLinksShowTheirKind();
+    void theFileSourceTellsTheMatrixOrder_data();
+    void theFileSourceTellsTheMatrixOrder();
     void backgrounds_data();
     void backgrounds();
     void smartObjects();
+    void paragraphsStandInTheStackAsTheyStand();
     void inkPictures();
     void tables();
+    void cellTextsAreDrawnAtTheirSize();
     void toolPlacements_data();
     void toolPlacements();
     void effects_data();
@@ -161,6 +168,87 @@ private slots:
     void badInput_data();
     void badInput();
 };
+
+void TstSmartReader::fileLinksShowTheirKind_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("a PDF") << "worksheet.pdf";
+    QTest::newRow("a film") << "clip.mp4";
+    QTest::newRow("a sound") << "bell.wav";
+    QTest::newRow("a slide show of the newer kind") << "talk.pptx";
+    QTest::newRow("a kind without a picture of its own") << "data.xyz";
+}
+
+void TstSmartReader::fileLinksShowTheirKind()
+{
+    QFETCH(QString, file);
+    QTemporaryDir folder;
+    const QString path = writeFile(
+        folder, QStringLiteral("f.notebook"),
+        packageOf(
+            {{QStringLiteral("imsmanifest.xml"),
+              manifest(QByteArray(), "<resource identifier=\"pages\"><file href=\"a.svg\"/></resource>")},
+             {QStringLiteral("a.svg"),
+              page("a", "<flash x=\"300\" y=\"100\" xlink:href=\"attachments/" + file.toUtf8() + "\"/>")},
+             {QStringLiteral("attachments/") + file, QByteArray("content")}}));
+    BDocument document(BDocument::Board);
+    QCOMPARE(load(document, path).loaded, 1);
+    QCOMPARE(document.page(0)->objects().size(), 1);
+    auto *group = dynamic_cast<BGroup *>(document.page(0)->objects().first());
+    QVERIFY(group);
+    // the link opens the file the package carried
+    QVERIFY2(group->hyperlink().endsWith(QLatin1Char('/') + file), qPrintable(group->hyperlink()));
+    QCOMPARE(readFileBytes(QUrl(group->hyperlink()).toLocalFile()), QByteArray("content"));
+    // a picture of the file's kind above its name
+    BImage *icon = nullptr;
+    BText *name = nullptr;
+    for (BObject *member : group->memberList()) {
+        icon = icon ? icon : dynamic_cast<BImage *>(member);
+        name = name ? name : dynamic_cast<BText *>(member);
+    }
+    QVERIFY(icon && name);
+    QVERIFY(!icon->toImage().isNull());
+    QCOMPARE(name->toPlainText(), file);
+    QVERIFY(name->sceneBoundingRect().top() >= icon->sceneBoundingRect().bottom() - 1);
+}
+
+void TstSmartReader::theFileSourceTellsTheMatrixOrder_data()
+{
+    QTest::addColumn<QByteArray>("fileSource"); // empty: none given
+    QTest::addColumn<QPointF>("corner");        // where the rectangle's corner (10,0) lands
+    QTest::newRow("another program's file: the matrix as SVG orders it")
+        << QByteArray("SMART Technologies inc.") << QPointF(0, 10);
+    QTest::newRow("no file source: as SVG orders it") << QByteArray() << QPointF(0, 10);
+    QTest::newRow("the program's own earlier file: its own order")
+        << QByteArray("Kestrovi") << QPointF(0, -10);
+}
+
+void TstSmartReader::theFileSourceTellsTheMatrixOrder()
+{
+    QFETCH(QByteArray, fileSource);
+    QFETCH(QPointF, corner);
+    QTemporaryDir folder;
+    const QByteArray source =
+        fileSource.isEmpty() ? QByteArray() : " smartnotebook:filesource=\"" + fileSource + "\"";
+    const QByteArray manifest =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><manifest identifier=\"id1\"" + source +
+        " xmlns=\"http://www.imsglobal.org/xsd/imscp_v1p1\" "
+        "xmlns:smartnotebook=\"http://www.smarttech.com/2006-01/notebook\"><metadata/><organizations/>"
+        "<resources><resource identifier=\"pages\"><file href=\"a.svg\"/></resource></resources></manifest>";
+    const QString path =
+        writeFile(folder, QStringLiteral("m.notebook"),
+                  packageOf({{QStringLiteral("imsmanifest.xml"), manifest},
+                             {QStringLiteral("a.svg"),
+                              page("a", "<rect id=\"r\" width=\"10\" height=\"10\" fill=\"#ff0000\" "
+                                        "transform=\"matrix(0,1,-1,0,0,0)\"/>")}}));
+    BDocument document(BDocument::Board);
+    QCOMPARE(load(document, path).loaded, 1);
+    BObject *rect = document.findObject(QStringLiteral("r"));
+    QVERIFY(rect);
+    const QPointF landed = rect->graphicsItem()->sceneTransform().map(QPointF(10, 0));
+    QVERIFY2(QLineF(landed, corner).length() < 1e-3,
+             qPrintable(QStringLiteral("(%1, %2)").arg(landed.x()).arg(landed.y())));
+}
 
 void TstSmartReader::pageGroups_data()
 {
@@ -364,6 +452,32 @@ void TstSmartReader::smartObjects()
     QVERIFY(arrow->endMarker(0).isEmpty());
 }
 
+void TstSmartReader::paragraphsStandInTheStackAsTheyStand()
+{
+    QTemporaryDir folder;
+    const QByteArray content =
+        "<rect id=\"below\" x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>"
+        "<text id=\"two\" transform=\"translate(10,10)\" editwidth=\"300\" editheight=\"60\">"
+        "<tspan justification=\"left\" bullet=\"0\"><tspan x=\"1\" y=\"20\" font-size=\"20\">First</tspan>"
+        "</tspan><tspan justification=\"left\" bullet=\"0\"><tspan x=\"1\" y=\"45\" font-size=\"20\">"
+        "Second</tspan></tspan></text>"
+        "<rect id=\"above\" x=\"0\" y=\"0\" width=\"5\" height=\"5\"/>";
+    std::unique_ptr<BDocument> document(readPage(folder, content));
+    BPage *read = document->page(0);
+    QStringList order;
+    QList<double> zs;
+    for (BObject *object : read->objects(true)) {
+        auto *text = dynamic_cast<BText *>(object);
+        order << (text ? text->document()->toPlainText() : object->objectId());
+        zs << object->graphicsItem()->zValue();
+    }
+    QCOMPARE(order, (QStringList{"below", "First", "Second", "above"}));
+    for (int i = 1; i < zs.size(); ++i)
+        QVERIFY2(zs.at(i) > zs.at(i - 1), qPrintable(order.at(i)));
+    // the page knows its top, so that an object added next lands above them all
+    QCOMPARE(read->maxZValue(), zs.last());
+}
+
 void TstSmartReader::inkPictures()
 {
     QTemporaryDir folder;
@@ -436,6 +550,47 @@ void TstSmartReader::tables()
     QVERIFY(!read->findObject(QStringLiteral("t"), true));
     QVERIFY(read->findObject(QStringLiteral("after")));
     QCOMPARE(read->objects().size(), 2);
+}
+
+void TstSmartReader::cellTextsAreDrawnAtTheirSize()
+{
+    QTemporaryDir folder;
+    const auto paragraph = [](const char *words, int y) {
+        return QByteArray("<tspan justification=\"left\" bullet=\"0\"><tspan x=\"1\" y=\"") +
+               QByteArray::number(y) + "\" font-family=\"DejaVu Sans\" font-size=\"16\">" + words +
+               "</tspan></tspan>";
+    };
+    // a box lower than its text, as another program measures it
+    const QByteArray content =
+        "<g class=\"table\"><st_tableset stroke=\"#303030\" stroke-width=\"2\"/>"
+        "<svg class=\"cell\" st_cellshow=\"1\" x=\"100\" y=\"100\" width=\"120\" height=\"40\">"
+        "<st_cellset st_cellfill=\"none\"/><text id=\"one\" transform=\"translate(104,104)\" "
+        "editwidth=\"110\" editheight=\"20\">" +
+        paragraph("Cell", 16) +
+        "</text></svg>"
+        "<svg class=\"cell\" st_cellshow=\"1\" x=\"220\" y=\"100\" width=\"120\" height=\"40\">"
+        "<st_cellset st_cellfill=\"none\"/><text id=\"two\" transform=\"translate(224,104)\" "
+        "editwidth=\"110\" editheight=\"20\">" +
+        paragraph("Up", 16) + paragraph("Down", 36) + "</text></svg></g>";
+    std::unique_ptr<BDocument> document(readPage(folder, content));
+    Table *table = nullptr;
+    for (BObject *object : document->page(0)->objects())
+        table = table ? table : dynamic_cast<Table *>(object);
+    QVERIFY(table);
+    QCOMPARE(table->cells().size(), 2);
+
+    // each cell's text is a text of its own, laid out in the cell without a scale
+    const QStringList shown{QStringLiteral("Cell"), QStringLiteral("Up\nDown")};
+    const QStringList ids{QStringLiteral("one"), QStringLiteral("two")};
+    for (int i = 0; i < 2; ++i) {
+        auto *text = dynamic_cast<BText *>(table->cells().at(i)->textItem());
+        QVERIFY2(text, qPrintable(ids.at(i)));
+        QCOMPARE(text->objectId(), ids.at(i));
+        QCOMPARE(shownText(text), shown.at(i));
+        const QTransform drawn = text->graphicsItem()->sceneTransform();
+        QCOMPARE(drawn.m11(), 1.0);
+        QCOMPARE(drawn.m22(), 1.0);
+    }
 }
 
 void TstSmartReader::toolPlacements_data()

@@ -14,6 +14,10 @@ private slots:
     void initTestCase();
     void transformLists_data();
     void transformLists();
+    void transformTermsReadBack_data();
+    void transformTermsReadBack();
+    void truncation_data();
+    void truncation();
     void numbers_data();
     void numbers();
     void pointLists_data();
@@ -25,6 +29,8 @@ private slots:
     void pathData_data();
     void pathData();
     void arcsEndWhereTheyShould();
+    void arcFlags_data();
+    void arcFlags();
     void pointsAndPathDataWritten_data();
     void pointsAndPathDataWritten();
     void numberLists();
@@ -40,44 +46,118 @@ void TstSvgAttributes::initTestCase()
 void TstSvgAttributes::transformLists_data()
 {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("transposed");
     QTest::addColumn<QPointF>("point");
     QTest::addColumn<QPointF>("mapped");
     QTest::newRow("rotated by 90 degrees, then moved")
-        << "translate(10,20) rotate(90)" << QPointF(1, 0) << QPointF(10, 21);
+        << "translate(10,20) rotate(90)" << false << QPointF(1, 0) << QPointF(10, 21);
     QTest::newRow("a matrix, then a move: both apply")
-        << "matrix(1,0,0,1,5,5) translate(5,5)" << QPointF(0, 0) << QPointF(10, 10);
-    QTest::newRow("a matrix replaces what came before")
-        << "translate(10,20) matrix(1,0,0,1,5,5)" << QPointF(0, 0) << QPointF(5, 5);
-    QTest::newRow("a scale of 0 counts as 1") << "scale(0,2)" << QPointF(3, 3) << QPointF(3, 6);
+        << "matrix(1,0,0,1,5,5) translate(5,5)" << false << QPointF(0, 0) << QPointF(10, 10);
+    QTest::newRow("a matrix after a move applies inside it")
+        << "translate(10,20) matrix(1,0,0,1,5,5)" << false << QPointF(0, 0) << QPointF(15, 25);
+    QTest::newRow("the rightmost entry applies first")
+        << "scale(2) translate(1,0)" << false << QPointF(0, 0) << QPointF(2, 0);
+    QTest::newRow("a scale of 0 counts as 1") << "scale(0,2)" << false << QPointF(3, 3) << QPointF(3, 6);
     QTest::newRow("a rotation by 0 about a point changes nothing")
-        << "rotate(0,10,10)" << QPointF(3, 4) << QPointF(3, 4);
+        << "rotate(0,10,10)" << false << QPointF(3, 4) << QPointF(3, 4);
     QTest::newRow("a rotation about a point keeps that point")
-        << "rotate(90,10,10)" << QPointF(10, 10) << QPointF(10, 10);
+        << "rotate(90,10,10)" << false << QPointF(10, 10) << QPointF(10, 10);
     QTest::newRow("a rotation about a point turns the others round it")
-        << "rotate(90,10,10)" << QPointF(11, 10) << QPointF(10, 11);
-    QTest::newRow("the second and third matrix numbers are m21 and m12")
-        << "matrix(0,1,-1,0,0,0)" << QPointF(1, 0) << QPointF(0, -1);
-    QTest::newRow("arguments separated by spaces read as 0")
-        << "translate(10 20)" << QPointF(1, 1) << QPointF(1, 1);
+        << "rotate(90,10,10)" << false << QPointF(11, 10) << QPointF(10, 11);
+    QTest::newRow("the matrix numbers are a, b, c, d, e and f")
+        << "matrix(0,1,-1,0,0,0)" << false << QPointF(1, 0) << QPointF(0, 1);
+    QTest::newRow("the older form has the second and third matrix numbers exchanged")
+        << "matrix(0,1,-1,0,0,0)" << true << QPointF(1, 0) << QPointF(0, -1);
+    QTest::newRow("the older form reads the other terms alike")
+        << "translate(10,20) rotate(90)" << true << QPointF(1, 0) << QPointF(10, 21);
+    QTest::newRow("arguments separated by spaces")
+        << "translate(10 20)" << false << QPointF(1, 1) << QPointF(11, 21);
+    QTest::newRow("commas and spaces mixed, entries without a space between")
+        << "translate(10, 20)scale(2)" << false << QPointF(1, 1) << QPointF(12, 22);
+    QTest::newRow("entries separated by a comma")
+        << "translate(10,20), scale(2)" << false << QPointF(1, 1) << QPointF(12, 22);
     QTest::newRow("a translate of one number moves along x")
-        << "translate(7)" << QPointF(1, 1) << QPointF(8, 1);
-    QTest::newRow("a scale of one number scales both ways") << "scale(3)" << QPointF(1, 2) << QPointF(3, 6);
+        << "translate(7)" << false << QPointF(1, 1) << QPointF(8, 1);
+    QTest::newRow("a scale of one number scales both ways")
+        << "scale(3)" << false << QPointF(1, 2) << QPointF(3, 6);
     QTest::newRow("a matrix of fewer than six numbers is left out")
-        << "matrix(2,0,0,2)" << QPointF(1, 1) << QPointF(1, 1);
+        << "matrix(2,0,0,2)" << false << QPointF(1, 1) << QPointF(1, 1);
+    QTest::newRow("a skew along x") << "skewX(45)" << false << QPointF(0, 1) << QPointF(1, 1);
+    QTest::newRow("a skew along y") << "skewY(45)" << false << QPointF(1, 0) << QPointF(1, 1);
     QTest::newRow("unknown terms are left out")
-        << "skewX(30) translate(1,1)" << QPointF(0, 0) << QPointF(1, 1);
+        << "wobble(30) translate(1,1)" << false << QPointF(0, 0) << QPointF(1, 1);
     QTest::newRow("numbers that are not finite read as 0")
-        << "translate(inf,nan) scale(1e999,2)" << QPointF(1, 1) << QPointF(0, 2);
+        << "translate(inf,nan) scale(1e999,2)" << false << QPointF(1, 1) << QPointF(0, 2);
 }
 
 void TstSvgAttributes::transformLists()
 {
     QFETCH(QString, text);
+    QFETCH(bool, transposed);
     QFETCH(QPointF, point);
     QFETCH(QPointF, mapped);
-    const QPointF result = parseTransformList(text).map(point);
+    const QPointF result = parseTransformList(text, transposed).map(point);
     QVERIFY2(qAbs(result.x() - mapped.x()) < 1e-4 && qAbs(result.y() - mapped.y()) < 1e-4,
              qPrintable(QStringLiteral("(%1, %2)").arg(result.x()).arg(result.y())));
+}
+
+void TstSvgAttributes::transformTermsReadBack_data()
+{
+    QTest::addColumn<QTransform>("transform");
+    QTest::addColumn<bool>("asMatrix");
+    QTest::newRow("the identity writes nothing") << QTransform() << false;
+    QTest::newRow("a move") << QTransform::fromTranslate(12.5, -3) << false;
+    QTest::newRow("a turn about a point")
+        << QTransform().translate(40, 30).rotate(33).translate(-40, -30) << false;
+    QTest::newRow("a mirror and a scale") << QTransform::fromScale(-2, 0.5) << false;
+    QTest::newRow("a turned shear") << QTransform(1, 0.4, 0.7, 1.2, 5, 6) << false;
+    QTest::newRow("an upside-down turn with a shear") << QTransform(-0.3, -1.1, 0.9, -0.2, -8, 100) << false;
+    QTest::newRow("a transform that flattens the plane stays a matrix")
+        << QTransform(1, 2, 2, 4, 0, 0) << true;
+}
+
+void TstSvgAttributes::transformTermsReadBack()
+{
+    QFETCH(QTransform, transform);
+    QFETCH(bool, asMatrix);
+    const QString terms = transformTerms(transform);
+    QCOMPARE(terms.isEmpty(), transform.isIdentity());
+    QCOMPARE(terms.contains(QLatin1String("matrix")), asMatrix);
+    // read either way round: the terms mean the same to the older reading
+    for (const bool transposed : {false, true}) {
+        if (asMatrix && transposed)
+            continue;
+        const QTransform read = parseTransformList(terms, transposed);
+        for (const QPointF &point : {QPointF(0, 0), QPointF(100, 0), QPointF(0, 100), QPointF(-50, 70)}) {
+            const QPointF expected = transform.map(point), actual = read.map(point);
+            QVERIFY2(QLineF(expected, actual).length() < 1e-2,
+                     qPrintable(QStringLiteral("%1: (%2, %3) for (%4, %5)")
+                                    .arg(terms)
+                                    .arg(actual.x())
+                                    .arg(actual.y())
+                                    .arg(expected.x())
+                                    .arg(expected.y())));
+        }
+    }
+}
+
+void TstSvgAttributes::truncation_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("whole");
+    QTest::newRow("a fraction is cut off") << 50.7 << 50;
+    QTest::newRow("toward zero below zero") << -2.5 << -2;
+    QTest::newRow("a hair below a whole number is that number") << 339.9999999 << 340;
+    QTest::newRow("a hair above a negative whole number is that number") << -4.9999999 << -5;
+    QTest::newRow("beyond the int range is its end") << 1e30 << std::numeric_limits<int>::max();
+    QTest::newRow("not a number is 0") << std::nan("") << 0;
+}
+
+void TstSvgAttributes::truncation()
+{
+    QFETCH(double, value);
+    QFETCH(int, whole);
+    QCOMPARE(truncated(value), whole);
 }
 
 void TstSvgAttributes::numbers_data()
@@ -85,8 +165,15 @@ void TstSvgAttributes::numbers_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<float>("value");
     QTest::newRow("a plain number") << "12.5" << 12.5f;
-    QTest::newRow("a unit suffix reads as 0") << "100px" << 0.0f;
-    QTest::newRow("millimetres read as 0") << "5mm" << 0.0f;
+    QTest::newRow("a length in pixels") << "100px" << 100.0f;
+    QTest::newRow("points at 96 pixels an inch") << "12pt" << 16.0f;
+    QTest::newRow("picas") << "1pc" << 16.0f;
+    QTest::newRow("an inch") << "1.5in" << 144.0f;
+    QTest::newRow("centimetres") << "2.54cm" << 96.0f;
+    QTest::newRow("millimetres") << "5mm" << float(5 / 25.4 * 96);
+    QTest::newRow("a unit relative to the font reads as 0") << "5em" << 0.0f;
+    QTest::newRow("an unknown suffix reads as 0") << "100qq" << 0.0f;
+    QTest::newRow("a unit without a number reads as 0") << "px" << 0.0f;
     QTest::newRow("a comma is no decimal mark") << "1,5" << 0.0f;
     QTest::newRow("infinity reads as 0") << "inf" << 0.0f;
     QTest::newRow("not-a-number reads as 0") << "nan" << 0.0f;
@@ -134,12 +221,12 @@ void TstSvgAttributes::percentagesInGradientAttributes_data()
 {
     QTest::addColumn<QString>("attribute");
     QTest::addColumn<float>("value");
-    QTest::newRow("50% rounds to 1") << "cx=\"50%\"" << 1.0f;
-    QTest::newRow("25% rounds to 0") << "cx=\"25%\"" << 0.0f;
+    QTest::newRow("50% is a half") << "cx=\"50%\"" << 0.5f;
+    QTest::newRow("25% is a quarter") << "cx=\"25%\"" << 0.25f;
     QTest::newRow("a plain number stays") << "cx=\"0.25\"" << 0.25f;
     QTest::newRow("an absent attribute gives the default") << "" << 0.5f;
-    QTest::newRow("a huge percentage stays defined")
-        << "cx=\"1e30%\"" << float(std::numeric_limits<int>::max());
+    QTest::newRow("a huge percentage stays finite") << "cx=\"1e30%\"" << 1e28f;
+    QTest::newRow("a percentage beyond float reads as 0") << "cx=\"1e999%\"" << 0.0f;
 }
 
 void TstSvgAttributes::percentagesInGradientAttributes()
@@ -237,6 +324,38 @@ void TstSvgAttributes::arcsEndWhereTheyShould()
     QPainterPath flat;
     parsePathData(flat, QStringLiteral("M0 0 A0 5 0 0 1 20 0"));
     QCOMPARE(flat.elementCount(), 2); // no radius: a straight line
+}
+
+void TstSvgAttributes::arcFlags_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QPointF>("end");
+    QTest::addColumn<qreal>("top"); // the highest point the path reaches
+    QTest::newRow("flags run together with the end point")
+        << "M0 0 a30 30 0 0160 0" << QPointF(60, 0) << qreal(-30);
+    QTest::newRow("both flags and the end run together") << "M0 0 a1 1 0 011 1" << QPointF(1, 1) << qreal(0);
+    QTest::newRow("flags separated by commas") << "M0,0 A1,1,0,1,0,5,5" << QPointF(5, 5) << qreal(0);
+    QTest::newRow("a command after a compact arc is read")
+        << "M0 0 a10 10 0 0120 0 L20 40" << QPointF(20, 40) << qreal(-10);
+    QTest::newRow("the large-arc flag takes the long way round")
+        << "M0 0 A10 10 0 1 1 10 10" << QPointF(10, 10) << qreal(-10);
+    QTest::newRow("a flag other than 0 or 1 ends the path")
+        << "M0 0 L5 0 A10 10 0 2 1 20 0" << QPointF(5, 0) << qreal(0);
+}
+
+void TstSvgAttributes::arcFlags()
+{
+    QFETCH(QString, data);
+    QFETCH(QPointF, end);
+    QFETCH(qreal, top);
+    QPainterPath path;
+    parsePathData(path, data);
+    QVERIFY2(QLineF(path.currentPosition(), end).length() < 1e-3,
+             qPrintable(QStringLiteral("ends at (%1, %2)")
+                            .arg(path.currentPosition().x())
+                            .arg(path.currentPosition().y())));
+    QVERIFY2(qAbs(path.boundingRect().top() - top) < 0.1,
+             qPrintable(QString::number(path.boundingRect().top())));
 }
 
 void TstSvgAttributes::pointsAndPathDataWritten_data()

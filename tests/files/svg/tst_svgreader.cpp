@@ -34,9 +34,13 @@ private slots:
     void namespacePrefixes_data();
     void namespacePrefixes();
     void switchKeepsTheFirstChildThatMadeAnObject();
+    void switchTakesTheFirstChildItCanDraw_data();
+    void switchTakesTheFirstChildItCanDraw();
     void nestedGroupsMakeNestedGroups();
     void groupsDeeperThanTheLimitJoinTheInnermostKept();
     void gStylesAreInherited();
+    void defaultPaint_data();
+    void defaultPaint();
     void presentationAttributes_data();
     void presentationAttributes();
     void gradientsFromStyles_data();
@@ -60,9 +64,11 @@ void TstSvgReader::elementsMakeObjects_data()
                             << QRectF(40, 50, 20, 20);
     QTest::newRow("ellipse") << "<ellipse cx=\"50\" cy=\"60\" rx=\"20\" ry=\"10\"/>"
                              << int(ToolSelection::T_SHAPE_ELLIPSE) << QRectF(30, 50, 40, 20);
-    QTest::newRow("rect, its corner radii not read")
-        << "<rect x=\"5\" y=\"6\" width=\"30\" height=\"40\" rx=\"3\"/>"
-        << int(ToolSelection::T_SHAPE_RECTANGLE) << QRectF(5, 6, 30, 40);
+    QTest::newRow("rect") << "<rect x=\"5\" y=\"6\" width=\"30\" height=\"40\"/>"
+                          << int(ToolSelection::T_SHAPE_RECTANGLE) << QRectF(5, 6, 30, 40);
+    QTest::newRow("rect with rounded corners is a shape of its outline")
+        << "<rect x=\"5\" y=\"6\" width=\"30\" height=\"40\" rx=\"3\"/>" << int(ToolSelection::T_SHAPE)
+        << QRectF(5, 6, 30, 40);
     QTest::newRow("line") << "<line x1=\"10\" y1=\"10\" x2=\"50\" y2=\"30\"/>"
                           << int(ToolSelection::T_LINE_LINE) << QRectF(10, 10, 40, 20);
     QTest::newRow("polygon") << "<polygon points=\"0,0 40,0 20,30\"/>" << int(ToolSelection::T_SHAPE_POLYGON)
@@ -71,8 +77,10 @@ void TstSvgReader::elementsMakeObjects_data()
                               << QRectF(0, 0, 40, 30);
     QTest::newRow("path") << "<path d=\"M10 10 h30 v20 z\"/>" << int(ToolSelection::T_SHAPE)
                           << QRectF(10, 10, 30, 20);
-    QTest::newRow("a width with a unit reads as 0")
-        << "<rect x=\"5\" y=\"6\" width=\"100px\" height=\"40\"/>" << int(ToolSelection::T_SHAPE_RECTANGLE)
+    QTest::newRow("a width in pixels") << "<rect x=\"5\" y=\"6\" width=\"100px\" height=\"40\"/>"
+                                       << int(ToolSelection::T_SHAPE_RECTANGLE) << QRectF(5, 6, 100, 40);
+    QTest::newRow("a width in a unit of the font reads as 0")
+        << "<rect x=\"5\" y=\"6\" width=\"100em\" height=\"40\"/>" << int(ToolSelection::T_SHAPE_RECTANGLE)
         << QRectF(5, 6, 0, 40);
     QTest::newRow("numbers that are not finite read as 0")
         << "<rect x=\"inf\" y=\"nan\" width=\"1e999\" height=\"40\"/>"
@@ -99,6 +107,10 @@ void TstSvgReader::elementsMakeObjects()
                             .arg(read.top())
                             .arg(read.width())
                             .arg(read.height())));
+    // read, not drawn: moving it later gives it no drawing time to replay
+    QTest::qWait(20);
+    object->stopCreationTimer();
+    QCOMPARE(object->drawingDuration(), 0);
 }
 
 void TstSvgReader::namespacePrefixes_data()
@@ -111,7 +123,17 @@ void TstSvgReader::namespacePrefixes_data()
     QTest::newRow("children of an element of another prefix are read")
         << "<x:wrap xmlns:x=\"urn:x\"><rect width=\"5\" height=\"5\"/></x:wrap>" << 1;
     QTest::newRow("unsupported elements read their children")
-        << "<defs><title>t</title><rect width=\"5\" height=\"5\"/></defs>" << 1;
+        << "<foo><title>t</title><rect width=\"5\" height=\"5\"/></foo>" << 1;
+    QTest::newRow("definitions draw nothing") << "<defs><rect width=\"5\" height=\"5\"/></defs>" << 0;
+    QTest::newRow("a symbol draws nothing")
+        << "<symbol id=\"s\"><rect width=\"5\" height=\"5\"/></symbol>" << 0;
+    QTest::newRow("a clip path draws nothing")
+        << "<clipPath id=\"c\"><rect width=\"5\" height=\"5\"/></clipPath>" << 0;
+    QTest::newRow("a mask draws nothing") << "<mask id=\"m\"><rect width=\"5\" height=\"5\"/></mask>" << 0;
+    QTest::newRow("what is not displayed draws nothing")
+        << "<g display=\"none\"><rect width=\"5\" height=\"5\"/></g><rect width=\"5\" height=\"5\"/>" << 1;
+    QTest::newRow("a use draws what it names")
+        << "<defs><rect id=\"r\" width=\"5\" height=\"5\"/></defs><use xlink:href=\"#r\" x=\"3\"/>" << 1;
 }
 
 void TstSvgReader::namespacePrefixes()
@@ -133,6 +155,43 @@ void TstSvgReader::switchKeepsTheFirstChildThatMadeAnObject()
     QVERIFY(page->findObject(QStringLiteral("a")));
     QVERIFY(!page->findObject(QStringLiteral("b")));
     QVERIFY(page->findObject(QStringLiteral("c")));
+}
+
+void TstSvgReader::switchTakesTheFirstChildItCanDraw_data()
+{
+    QTest::addColumn<QString>("children");
+    QTest::addColumn<QStringList>("ids"); // of the objects read, in page order
+    const QString a = QStringLiteral("<rect id=\"a\" width=\"5\" height=\"5\"/>");
+    const QString b = QStringLiteral("<rect id=\"b\" width=\"5\" height=\"5\"/>");
+    QTest::newRow("a foreign object gives way to the drawing after it")
+        << "<foreignObject width=\"9\" height=\"9\"><p xmlns=\"http://www.w3.org/1999/xhtml\">x</p>"
+           "</foreignObject>" +
+               a + b
+        << QStringList{"a"};
+    QTest::newRow("a child needing an extension is passed over")
+        << "<rect id=\"x\" requiredExtensions=\"urn:unknown\" width=\"5\" height=\"5\"/>" + a
+        << QStringList{"a"};
+    QTest::newRow("a child in a language nobody reads is passed over")
+        << "<rect id=\"x\" systemLanguage=\"zz\" width=\"5\" height=\"5\"/>" + a << QStringList{"a"};
+    QTest::newRow("a child in English is taken")
+        << "<rect id=\"x\" systemLanguage=\"en-GB, zz\" width=\"5\" height=\"5\"/>" + a << QStringList{"x"};
+    QTest::newRow("a group is one child with all it holds")
+        << "<g>" + a + b + "</g><rect id=\"c\" width=\"5\" height=\"5\"/>" << QStringList{"a", "b"};
+    QTest::newRow("nothing drawable: nothing drawn")
+        << "<foreignObject width=\"9\" height=\"9\"/><desc>d</desc>" << QStringList();
+}
+
+void TstSvgReader::switchTakesTheFirstChildItCanDraw()
+{
+    QFETCH(QString, children);
+    QFETCH(QStringList, ids);
+    const auto document = readPageContent(QStringLiteral("<switch>%1</switch>").arg(children));
+    QStringList read;
+    for (BObject *object : document->page(0)->allObjects(false, true)) {
+        if (object->objectType() != ToolSelection::T_GROUP)
+            read << object->objectId();
+    }
+    QCOMPARE(read, ids);
 }
 
 void TstSvgReader::nestedGroupsMakeNestedGroups()
@@ -199,42 +258,97 @@ void TstSvgReader::gStylesAreInherited()
     QCOMPARE(SvgTest::scenePath(plain).boundingRect(), QRectF(0, 0, 10, 10));
 }
 
+void TstSvgReader::defaultPaint_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<int>("penStyle");
+    QTest::addColumn<qreal>("penWidth"); // looked at when drawn
+    QTest::addColumn<QColor>("fill");    // invalid: no brush
+    const int none = Qt::NoPen, solid = Qt::SolidLine;
+    QTest::newRow("a shape without paint is filled black, with no outline")
+        << "<rect width=\"9\" height=\"9\"/>" << none << 0.0 << QColor(Qt::black);
+    QTest::newRow("a stroke colour alone draws an outline one unit wide")
+        << "<rect width=\"9\" height=\"9\" stroke=\"#ff0000\"/>" << solid << 1.0 << QColor(Qt::black);
+    QTest::newRow("a polyline is filled like any shape")
+        << "<polyline points=\"0,0 9,0 9,9\" stroke=\"#ff0000\"/>" << solid << 1.0 << QColor(Qt::black);
+    QTest::newRow("a line has nothing to fill")
+        << "<line x1=\"0\" y1=\"0\" x2=\"9\" y2=\"9\"/>" << none << 0.0 << QColor();
+    QTest::newRow("a group's paint passes to its members")
+        << "<g fill=\"#00ff00\" stroke=\"#0000ff\"><rect width=\"9\" height=\"9\"/></g>" << solid << 1.0
+        << QColor(0, 255, 0);
+}
+
+void TstSvgReader::defaultPaint()
+{
+    QFETCH(QString, element);
+    QFETCH(int, penStyle);
+    QFETCH(qreal, penWidth);
+    QFETCH(QColor, fill);
+    const auto document = readPageContent(element);
+    const BObjectList objects = document->page(0)->allObjects(false, true);
+    QCOMPARE(objects.size(), 1);
+    BObject *object = objects.first();
+    QCOMPARE(int(object->pen().style()), penStyle);
+    if (penStyle != Qt::NoPen)
+        QCOMPARE(object->pen().widthF(), penWidth);
+    if (fill.isValid()) {
+        QCOMPARE(object->brush().style(), Qt::SolidPattern);
+        QCOMPARE(object->brush().color(), fill);
+    } else {
+        QVERIFY(object->brush().style() == Qt::NoBrush || object->brush().color().alpha() == 0);
+    }
+}
+
 void TstSvgReader::presentationAttributes_data()
 {
     QTest::addColumn<QString>("attributes");
-    QTest::addColumn<QVector<qreal>>("dashes"); // empty: a solid pen
+    QTest::addColumn<int>("penStyle");
+    QTest::addColumn<QVector<qreal>>("dashes"); // empty: no dash pattern to compare
     QTest::addColumn<qreal>("width");
     QTest::addColumn<QColor>("pen");
     QTest::addColumn<QColor>("fill"); // invalid: no brush
     const QColor black(Qt::black);
+    const int solid = Qt::SolidLine, custom = Qt::CustomDashLine;
     QTest::newRow("a dash array over the pen width, gaps one longer")
-        << "stroke=\"#000000\" stroke-width=\"2\" stroke-dasharray=\"6,4\"" << QVector<qreal>{3, 3} << 2.0
-        << black << QColor();
-    QTest::newRow("dotted") << "stroke=\"#000000\" stroke-width=\"1\" stroke-dasharray=\"dotted\""
-                            << QVector<qreal>{1, 6} << 1.0 << black << QColor();
+        << "stroke=\"#000000\" stroke-width=\"2\" stroke-dasharray=\"6,4\"" << custom << QVector<qreal>{3, 3}
+        << 2.0 << black << black;
+    QTest::newRow("dotted") << "stroke=\"#000000\" stroke-width=\"1\" stroke-dasharray=\"dotted\"" << custom
+                            << QVector<qreal>{1, 6} << 1.0 << black << black;
     QTest::newRow("solid leaves the pen")
-        << "stroke=\"#000000\" stroke-width=\"1\" stroke-dasharray=\"solid\"" << QVector<qreal>() << 1.0
-        << black << QColor();
+        << "stroke=\"#000000\" stroke-width=\"1\" stroke-dasharray=\"solid\"" << solid << QVector<qreal>()
+        << 1.0 << black << black;
+    QTest::newRow("a dash array of none is a solid line")
+        << "stroke-dasharray=\"none\"" << solid << QVector<qreal>() << 4.0 << black << black;
     QTest::newRow("a negative width is ignored")
-        << "stroke-width=\"-3\"" << QVector<qreal>() << 4.0 << black << QColor();
-    QTest::newRow("stroke none leaves the pen colour")
-        << "stroke=\"none\" stroke-width=\"1\"" << QVector<qreal>() << 1.0 << black << QColor();
+        << "stroke-width=\"-3\"" << solid << QVector<qreal>() << 4.0 << black << black;
+    QTest::newRow("no fill given fills black") << "" << solid << QVector<qreal>() << 4.0 << black << black;
+    QTest::newRow("fill none leaves the inside empty")
+        << "fill=\"none\"" << solid << QVector<qreal>() << 4.0 << black << QColor();
+    QTest::newRow("stroke none takes the outline away")
+        << "stroke=\"none\" stroke-width=\"1\"" << int(Qt::NoPen) << QVector<qreal>() << 1.0 << black
+        << black;
     QTest::newRow("a fill and its opacity")
-        << "stroke=\"#000000\" stroke-width=\"1\" fill=\"#f00\" fill-opacity=\"0.5\"" << QVector<qreal>()
-        << 1.0 << black << QColor(255, 0, 0, 128);
-    QTest::newRow("a fill by reference changes nothing")
-        << "stroke=\"#000000\" stroke-width=\"1\" fill=\"url(#g)\"" << QVector<qreal>() << 1.0 << black
-        << QColor();
-    QTest::newRow("rgb() is no fill") << "stroke=\"#000000\" stroke-width=\"1\" fill=\"rgb(255,0,0)\""
-                                      << QVector<qreal>() << 1.0 << black << QColor();
+        << "stroke=\"#000000\" stroke-width=\"1\" fill=\"#f00\" fill-opacity=\"0.5\"" << solid
+        << QVector<qreal>() << 1.0 << black << QColor(255, 0, 0, 128);
+    QTest::newRow("a fill naming no paint server is none")
+        << "stroke=\"#000000\" stroke-width=\"1\" fill=\"url(#g)\"" << solid << QVector<qreal>() << 1.0
+        << black << QColor();
+    QTest::newRow("a fill naming no paint server takes its fallback colour")
+        << "fill=\"url(#g) #00ff00\"" << solid << QVector<qreal>() << 4.0 << black << QColor(0, 255, 0);
+    QTest::newRow("rgb() is a colour") << "stroke=\"#000000\" stroke-width=\"1\" fill=\"rgb(255,0,0)\""
+                                       << solid << QVector<qreal>() << 1.0 << black << QColor(255, 0, 0);
+    QTest::newRow("a style attribute wins over the attribute it names")
+        << "fill=\"#ff0000\" style=\"fill:#0000ff; stroke:none\"" << int(Qt::NoPen) << QVector<qreal>() << 4.0
+        << black << QColor(0, 0, 255);
     QTest::newRow("opacity for both")
-        << "stroke=\"#0000ff\" stroke-width=\"1\" fill=\"#00ff00\" opacity=\"0.5\"" << QVector<qreal>() << 1.0
-        << QColor(0, 0, 255, 128) << QColor(0, 255, 0, 128);
+        << "stroke=\"#0000ff\" stroke-width=\"1\" fill=\"#00ff00\" opacity=\"0.5\"" << solid
+        << QVector<qreal>() << 1.0 << QColor(0, 0, 255, 128) << QColor(0, 255, 0, 128);
 }
 
 void TstSvgReader::presentationAttributes()
 {
     QFETCH(QString, attributes);
+    QFETCH(int, penStyle);
     QFETCH(QVector<qreal>, dashes);
     QFETCH(qreal, width);
     QFETCH(QColor, pen);
@@ -244,9 +358,8 @@ void TstSvgReader::presentationAttributes()
         QStringLiteral("<g stroke=\"#000000\" stroke-width=\"4\"><polygon points=\"0,0 9,0 9,9\" %1/></g>")
             .arg(attributes));
     BObject *object = document->page(0)->objects().first();
-    if (dashes.isEmpty())
-        QCOMPARE(object->pen().style(), Qt::SolidLine);
-    else
+    QCOMPARE(int(object->pen().style()), penStyle);
+    if (!dashes.isEmpty())
         QCOMPARE(object->pen().dashPattern(), dashes);
     QCOMPARE(object->pen().widthF(), width);
     QCOMPARE(object->pen().color().rgba(), pen.rgba());
@@ -269,8 +382,8 @@ void TstSvgReader::gradientsFromStyles_data()
                        "</linearGradient>");
     QTest::newRow("a style names a gradient read before")
         << gradient + "<rect width=\"9\" height=\"9\" style=\"fill:url(#g1)\"/>" << true;
-    QTest::newRow("a fill attribute names none")
-        << gradient + "<rect width=\"9\" height=\"9\" fill=\"url(#g1)\"/>" << false;
+    QTest::newRow("a fill attribute names one")
+        << gradient + "<rect width=\"9\" height=\"9\" fill=\"url(#g1)\"/>" << true;
     QTest::newRow("a gradient read after the shape")
         << "<rect width=\"9\" height=\"9\" style=\"fill:url(#g1)\"/>" + gradient << false;
 }
@@ -313,7 +426,7 @@ void TstSvgReader::radialGradientDefaults()
     QCOMPARE(radial->stops().size(), 1);
     QCOMPARE(radial->stops().first().first, 1.0);
     QCOMPARE(radial->stops().first().second, QColor(0, 0, 255));
-    QCOMPARE(static_cast<const QRadialGradient *>(codec.gradient(QStringLiteral("p")))->center().x(), 1.0);
+    QCOMPARE(static_cast<const QRadialGradient *>(codec.gradient(QStringLiteral("p")))->center().x(), 0.5);
 }
 
 void TstSvgReader::objectsBeforeTheFirstPageAreSkipped()

@@ -8,10 +8,12 @@
 #include "isolatedfolders.h"
 #include "svgtesttools.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDomDocument>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextList>
 #include <QXmlStreamWriter>
 #include <QtTest>
@@ -56,6 +58,17 @@ QStringList runs(QTextDocument *document)
     return out;
 }
 
+// Where a point of the first line's baseline (its start, middle or end) stands on the page.
+QPointF lineOnPage(BText *text, const QByteArray &anchor)
+{
+    const QTextBlock block = text->document()->begin();
+    const QTextLine line = block.layout()->lineAt(0);
+    const QRectF ink = line.naturalTextRect();
+    const QPointF blockOrigin = text->document()->documentLayout()->blockBoundingRect(block).topLeft();
+    const qreal x = anchor == "middle" ? ink.center().x() : anchor == "end" ? ink.right() : ink.left();
+    return text->sceneTransform().map(blockOrigin + QPointF(x, line.y() + line.ascent()));
+}
+
 } // namespace
 
 class TstSvgText : public QObject
@@ -64,6 +77,8 @@ class TstSvgText : public QObject
 private slots:
     void initTestCase();
     void textElementsBecomeStyledParagraphs();
+    void textStandsOnItsBaseline_data();
+    void textStandsOnItsBaseline();
     void styleNamesCountForTheCodecsLife();
     void contentIsEscaped();
     void breaksOpenParagraphsThatKeepTheTextsStyle();
@@ -110,8 +125,56 @@ void TstSvgText::textElementsBecomeStyledParagraphs()
     const QTextCharFormat format = text->document()->begin().begin().fragment().charFormat();
     QCOMPARE(format.foreground().color(), QColor(255, 0, 0));
     QCOMPARE(format.font().pixelSize(), 16);
-    // the text stands at its x and y
-    QCOMPARE(text->sceneTransform().map(QPointF(0, 0)), QPointF(10, 20));
+    // the first line stands on its baseline at x and y
+    const QPointF start = lineOnPage(text, "start");
+    QVERIFY2(QLineF(start, QPointF(10, 20)).length() < 0.5,
+             qPrintable(QStringLiteral("(%1, %2)").arg(start.x()).arg(start.y())));
+}
+
+void TstSvgText::textStandsOnItsBaseline_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("anchor"); // the point of the first line that stands at x, y
+    QTest::addColumn<QPointF>("point");
+    QTest::newRow("without an anchor the line starts there")
+        << "<text x=\"40\" y=\"30\" font-size=\"20\">Hello</text>"
+        << "start" << QPointF(40, 30);
+    QTest::newRow("a middle anchor centres the line there")
+        << "<text x=\"40\" y=\"30\" font-size=\"20\" text-anchor=\"middle\">Hello</text>"
+        << "middle" << QPointF(40, 30);
+    QTest::newRow("an end anchor ends the line there")
+        << "<text x=\"40\" y=\"30\" font-size=\"20\" text-anchor=\"end\">Hello</text>"
+        << "end" << QPointF(40, 30);
+    QTest::newRow("the anchor given in a style")
+        << "<text x=\"40\" y=\"30\" style=\"font-size:20px; text-anchor:end\">Hello</text>"
+        << "end" << QPointF(40, 30);
+    QTest::newRow("a text in a moved group moves with it")
+        << "<g transform=\"translate(100,50)\"><text x=\"40\" y=\"30\" font-size=\"20\">Hello</text></g>"
+        << "start" << QPointF(140, 80);
+    QTest::newRow("a text in a scaled group")
+        << "<g transform=\"scale(2)\"><text x=\"40\" y=\"30\" font-size=\"20\">Hello</text></g>"
+        << "start" << QPointF(80, 60);
+    QTest::newRow("a text with a transform of its own")
+        << "<text transform=\"translate(5,5)\" x=\"40\" y=\"30\" font-size=\"20\">Hello</text>"
+        << "start" << QPointF(45, 35);
+    QTest::newRow("a long line is not wrapped")
+        << "<text x=\"40\" y=\"30\" font-size=\"20\" text-anchor=\"end\">" + QString(60, QLatin1Char('w')) +
+               "</text>"
+        << "end" << QPointF(40, 30);
+}
+
+void TstSvgText::textStandsOnItsBaseline()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, anchor);
+    QFETCH(QPointF, point);
+    const auto document = readPageContent(markup);
+    BText *text = firstText(document.get());
+    QVERIFY(text);
+    QCOMPARE(text->document()->begin().layout()->lineCount(), 1);
+    const QPointF read = lineOnPage(text, anchor.toLatin1());
+    QVERIFY2(QLineF(read, point).length() < 0.5,
+             qPrintable(QStringLiteral("(%1, %2)").arg(read.x()).arg(read.y())));
 }
 
 void TstSvgText::styleNamesCountForTheCodecsLife()
@@ -194,8 +257,8 @@ void TstSvgText::fontSizes_data()
                                                  << "font-size:12px; ";
     QTest::newRow("a percentage stays") << "120%"
                                         << "font-size:120%; ";
-    QTest::newRow("pixels written out are no plain number") << "16px"
-                                                            << "font-size:0px; ";
+    QTest::newRow("pixels written out are pixels") << "16px"
+                                                   << "font-size:16px; ";
     QTest::newRow("a size beyond any number stays defined") << "1e30"
                                                             << "font-size:2147483647px; ";
 }
@@ -244,7 +307,6 @@ void TstSvgText::aHashInTheContentIsNoStyle()
 
 void TstSvgText::textsSkippedInASwitch()
 {
-    QTest::ignoreMessage(QtCriticalMsg, "Ending text element but casting to BText failed!");
     const auto document = readPageContent(
         QStringLiteral("<switch><rect width=\"4\" height=\"4\"/><text>skipped</text></switch>"));
     QCOMPARE(document->page(0)->objects().size(), 1);
@@ -264,7 +326,10 @@ void TstSvgText::paragraphsSplitIntoTexts()
     source->setLocked(true);
     const QVector<BObject *> made = codec.splitTextIntoParagraphs(source, page, nullptr, nullptr);
     QCOMPARE(made.size(), 2); // the blank paragraph gives no text
-    QVERIFY(!page->findObject(QStringLiteral("src")));
+    // the text is gone; its first paragraph goes on under its id
+    QVERIFY(!page->objects().contains(source));
+    QCOMPARE(page->findObject(QStringLiteral("src")), made.at(0));
+    QVERIFY(made.at(1)->objectId() != QLatin1String("src"));
     QCOMPARE(dynamic_cast<BText *>(made.at(0))->toPlainText(), QStringLiteral("first"));
     QCOMPARE(dynamic_cast<BText *>(made.at(1))->toPlainText(), QStringLiteral("second"));
     for (BObject *text : made) {

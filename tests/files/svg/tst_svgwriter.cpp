@@ -149,13 +149,14 @@ private slots:
     void elementNames_data();
     void elementNames();
     void circlesAreEllipsesInWholeNumbers();
-    void severalSubpathsGiveOnePointList();
+    void severalSubpathsStayApart();
     void oneOpacityPerElement_data();
     void oneOpacityPerElement();
     void dashesOfAZeroWidthPen();
     void groupMembersCarryTheirSceneTransforms();
     void decomposedTransformOfARotatedRectangle();
-    void matrixTermsInStoredOrder();
+    void matrixTermsInSvgOrder();
+    void transformsAsTermsReadBack();
     void unwritableObjects();
     void mediaReferences_data();
     void mediaReferences();
@@ -286,7 +287,7 @@ void TstSvgWriter::circlesAreEllipsesInWholeNumbers()
     QCOMPARE(element.attribute(QStringLiteral("ry")), QStringLiteral("10"));
 }
 
-void TstSvgWriter::severalSubpathsGiveOnePointList()
+void TstSvgWriter::severalSubpathsStayApart()
 {
     BDocument document(BDocument::Board);
     BPath *line = dynamic_cast<BPath *>(document.page(0)->addLine(QRectF(0, 0, 10, 10), QString()));
@@ -295,8 +296,13 @@ void TstSvgWriter::severalSubpathsGiveOnePointList()
     two.moveTo(20, 0);
     two.lineTo(30, 5);
     line->setPath(two, false);
-    QCOMPARE(parsed(writeSvg(line)).attribute(QStringLiteral("points")),
-             QStringLiteral("0,0 10,10 20,0 30,5"));
+    // a point list would join the pieces with a line from (10,10) to (20,0)
+    const QDomElement element = parsed(writeSvg(line, QString()));
+    QCOMPARE(element.tagName(), QStringLiteral("path"));
+    QCOMPARE(element.attribute(QStringLiteral("d")), QStringLiteral("M0 0 L10 10 M20 0 L30 5"));
+    QPainterPath read;
+    QVERIFY(Svg::parsePathData(read, element.attribute(QStringLiteral("d"))));
+    QCOMPARE(read.toSubpathPolygons().size(), 2);
 }
 
 void TstSvgWriter::oneOpacityPerElement_data()
@@ -305,10 +311,20 @@ void TstSvgWriter::oneOpacityPerElement_data()
     QTest::addColumn<int>("fillAlpha");
     QTest::addColumn<int>("penAlpha");
     QTest::addColumn<QString>("opacity"); // empty: none
-    QTest::newRow("item and fill both half transparent") << 0.5 << 128 << 255 << "0.50";
-    QTest::newRow("only the fill") << 1.0 << 128 << 255 << "0.5";
-    QTest::newRow("an unfilled object takes the pen's") << 1.0 << 0 << 64 << "0.25";
-    QTest::newRow("everything opaque") << 1.0 << 255 << 255 << "";
+    QTest::addColumn<QString>("fillOpacity");
+    QTest::addColumn<QString>("strokeOpacity");
+    QTest::newRow("item and fill both half transparent") << 0.5 << 128 << 255 << "0.50"
+                                                         << "0.5"
+                                                         << "";
+    QTest::newRow("only the fill") << 1.0 << 128 << 255 << ""
+                                   << "0.5"
+                                   << "";
+    QTest::newRow("an unfilled object's pen") << 1.0 << 0 << 64 << ""
+                                              << ""
+                                              << "0.25";
+    QTest::newRow("everything opaque") << 1.0 << 255 << 255 << ""
+                                       << ""
+                                       << "";
 }
 
 void TstSvgWriter::oneOpacityPerElement()
@@ -317,15 +333,20 @@ void TstSvgWriter::oneOpacityPerElement()
     QFETCH(int, fillAlpha);
     QFETCH(int, penAlpha);
     QFETCH(QString, opacity);
+    QFETCH(QString, fillOpacity);
+    QFETCH(QString, strokeOpacity);
     BDocument document(BDocument::Board);
     BObject *rect = document.page(0)->addRectangle(QRectF(0, 0, 10, 10), QString());
     rect->graphicsItem()->setOpacity(itemOpacity);
     rect->setBrush(fillAlpha ? QBrush(QColor(255, 0, 0, fillAlpha)) : QBrush(Qt::NoBrush));
     rect->setPenColor(QColor(0, 0, 0, penAlpha));
     const QString markup = writeSvg(rect);
+    // an opacity that repeats the fill's or the pen's would apply twice when read
     QCOMPARE(markup.count(QStringLiteral(" opacity=")), opacity.isEmpty() ? 0 : 1);
-    if (!opacity.isEmpty())
-        QCOMPARE(parsed(markup).attribute(QStringLiteral("opacity")), opacity);
+    const QDomElement element = parsed(markup);
+    QCOMPARE(element.attribute(QStringLiteral("opacity")), opacity);
+    QCOMPARE(element.attribute(QStringLiteral("fill-opacity")), fillOpacity);
+    QCOMPARE(element.attribute(QStringLiteral("stroke-opacity")), strokeOpacity);
 }
 
 void TstSvgWriter::dashesOfAZeroWidthPen()
@@ -338,7 +359,8 @@ void TstSvgWriter::dashesOfAZeroWidthPen()
     rect->setPen(pen);
     const QDomElement element = parsed(writeSvg(rect));
     QCOMPARE(element.attribute(QStringLiteral("stroke-width")), QStringLiteral("0"));
-    QCOMPARE(element.attribute(QStringLiteral("stroke-dasharray")), QStringLiteral("4,2"));
+    // read back, a gap comes one pen width longer than written
+    QCOMPARE(element.attribute(QStringLiteral("stroke-dasharray")), QStringLiteral("4,1"));
     QCOMPARE(element.attribute(QStringLiteral("stroke-dashoffset")), QStringLiteral("1.5"));
 }
 
@@ -376,14 +398,32 @@ void TstSvgWriter::decomposedTransformOfARotatedRectangle()
     QCOMPARE(element.attribute(QStringLiteral("height")), QStringLiteral("40"));
 }
 
-void TstSvgWriter::matrixTermsInStoredOrder()
+void TstSvgWriter::matrixTermsInSvgOrder()
 {
     BDocument document(BDocument::Board);
     BObject *rect = document.page(0)->addRectangle(QRectF(0, 0, 10, 10), QString());
     rect->graphicsItem()->setTransform(QTransform(0.5, 0.25, -0.125, 2, 7, 8));
-    // m11, m21, m12, m22, dx, dy
+    // a, b, c, d, e, f: x' = a x + c y + e, y' = b x + d y + f
     QCOMPARE(parsed(writeSvg(rect)).attribute(QStringLiteral("transform")),
-             QStringLiteral("matrix(0.5,-0.125,0.25,2,7,8)"));
+             QStringLiteral("matrix(0.5,0.25,-0.125,2,7,8)"));
+}
+
+void TstSvgWriter::transformsAsTermsReadBack()
+{
+    BDocument document(BDocument::Board);
+    BObject *rect = document.page(0)->addRectangle(QRectF(0, 0, 10, 10), QString());
+    const QTransform transform(0.5, 0.25, -0.125, 2, 7, 8);
+    rect->graphicsItem()->setTransform(transform);
+    SvgCodec codec;
+    codec.setWritesMatrix(false);
+    QString markup;
+    QXmlStreamWriter writer(&markup);
+    QVERIFY(codec.writeObject(rect, &writer, QString(), nullptr, QStringList(), 1));
+    const QString terms = parsed(markup).attribute(QStringLiteral("transform"));
+    QVERIFY2(!terms.contains(QLatin1String("matrix")), qPrintable(terms));
+    const QTransform read = Svg::parseTransformList(terms);
+    for (const QPointF &point : {QPointF(0, 0), QPointF(10, 0), QPointF(0, 10)})
+        QVERIFY2(QLineF(read.map(point), transform.map(point)).length() < 1e-3, qPrintable(terms));
 }
 
 void TstSvgWriter::unwritableObjects()

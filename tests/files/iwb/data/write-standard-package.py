@@ -9,7 +9,7 @@ def png(width, height, rgb):
             + chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b''))
 
 content = '''<?xml version="1.0" encoding="UTF-8"?>
-<iwb xmlns:iwb="http://www.becta.org.uk/iwb" xmlns:svg="http://www.w3.org/2000/svg"
+<iwb xmlns:iwb="http://www.imsglobal.org/xsd/iwb_v1p0" xmlns:svg="http://www.w3.org/2000/svg"
      xmlns:xlink="http://www.w3.org/1999/xlink" version="1.0">
   <svg:svg width="1024" height="768" viewbox="0 0 1024 768">
     <svg:rect id="background-color" fill="#ffffff" x="0" y="0" width="1024" height="768"/>

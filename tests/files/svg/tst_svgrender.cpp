@@ -1,0 +1,212 @@
+#include "document/bdocument.h"
+#include "document/bpage.h"
+#include "isolatedfolders.h"
+#include "svgtesttools.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
+namespace {
+
+const QString renderFolder = QStringLiteral(TEST_DATA_DIR "/render/");
+
+// The elements of a drawing: what stands inside its svg element.
+QString drawingContent(const QString &name)
+{
+    QFile file(renderFolder + name + QStringLiteral(".svg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QString markup = QString::fromUtf8(file.readAll());
+    const int start = markup.indexOf(QLatin1Char('>'), markup.indexOf(QLatin1String("<svg"))) + 1;
+    const int end = markup.lastIndexOf(QLatin1String("</svg>"));
+    // a picture the drawing names lies beside it
+    return markup.mid(start, end - start)
+        .replace(QLatin1String("xlink:href=\"red-square.png\""),
+                 QStringLiteral("xlink:href=\"%1red-square.png\"").arg(renderFolder));
+}
+
+QImage rendered(BPage *page)
+{
+    QImage image(100, 100, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    page->render(&painter, QRectF(0, 0, 100, 100), QRectF(0, 0, 100, 100));
+    return image;
+}
+
+bool ink(QRgb pixel)
+{
+    return qRed(pixel) < 230 || qGreen(pixel) < 230 || qBlue(pixel) < 230;
+}
+
+bool alike(QRgb a, QRgb b)
+{
+    return qAbs(qRed(a) - qRed(b)) < 80 && qAbs(qGreen(a) - qGreen(b)) < 80 && qAbs(qBlue(a) - qBlue(b)) < 80;
+}
+
+// Ink of one picture with no ink of like colour in the other within two pixels: edges drawn a
+// pixel apart and glyphs of the same font shaped a little differently count as the same.
+int unmatchedInk(const QImage &from, const QImage &in, int *inkCount)
+{
+    int unmatched = 0;
+    *inkCount = 0;
+    for (int y = 0; y < from.height(); ++y) {
+        for (int x = 0; x < from.width(); ++x) {
+            const QRgb pixel = from.pixel(x, y);
+            if (!ink(pixel))
+                continue;
+            ++*inkCount;
+            bool found = false;
+            for (int dy = -2; dy <= 2 && !found; ++dy) {
+                for (int dx = -2; dx <= 2 && !found; ++dx) {
+                    const QPoint at(x + dx, y + dy);
+                    found = in.rect().contains(at) && alike(pixel, in.pixel(at));
+                }
+            }
+            unmatched += found ? 0 : 1;
+        }
+    }
+    return unmatched;
+}
+
+// The share of inked pixels of either picture with no like ink near it in the other.
+double differingShare(const QImage &reference, const QImage &ours, QString *why)
+{
+    int referenceInk = 0, ourInk = 0;
+    const int missing = unmatchedInk(reference, ours, &referenceInk);
+    const int extra = unmatchedInk(ours, reference, &ourInk);
+    if (why) {
+        *why = QStringLiteral("%1 of %2 inked pixels differ (%3 missing, %4 extra)")
+                   .arg(missing + extra)
+                   .arg(referenceInk + ourInk)
+                   .arg(missing)
+                   .arg(extra);
+    }
+    return referenceInk + ourInk == 0 ? 0 : double(missing + extra) / double(referenceInk + ourInk);
+}
+
+QImage reference(const QString &drawing)
+{
+    return QImage(renderFolder + drawing + QStringLiteral(".png")).convertToFormat(QImage::Format_ARGB32);
+}
+
+// What a drawing may differ by: antialiased edges a pixel apart, glyphs shaped a little apart.
+constexpr double allowedShare = 0.05;
+
+} // namespace
+
+// Drawings of one feature of SVG each, read by the SVG reader and drawn by the board, against the
+// pictures librsvg renders of them (made by data/render/make-references.sh).
+class TstSvgRender : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { initProgramSettings(); }
+    void drawnAsLibrsvgDrawsThem_data();
+    void drawnAsLibrsvgDrawsThem();
+    void aWrongPictureIsSeen_data();
+    void aWrongPictureIsSeen();
+};
+
+void TstSvgRender::drawnAsLibrsvgDrawsThem_data()
+{
+    QTest::addColumn<QString>("drawing");
+    QTest::newRow("a shape without paint is black, without an outline") << "default-paint";
+    QTest::newRow("a shape given no stroke has no outline") << "no-stroke-given";
+    QTest::newRow("a stroke of none draws no outline") << "stroke-none";
+    QTest::newRow("a fill of none leaves the inside empty") << "fill-none";
+    QTest::newRow("a style attribute wins over the attributes") << "style-attribute";
+    QTest::newRow("a linear gradient across the shape") << "linear-gradient";
+    QTest::newRow("a radial gradient from the middle") << "radial-gradient";
+    QTest::newRow("a gradient turned by its transform") << "gradient-transform";
+    QTest::newRow("a gradient taking its stops from another") << "gradient-stops-by-reference";
+    QTest::newRow("transform numbers separated by spaces") << "transform-with-spaces";
+    QTest::newRow("nested groups apply their transforms outside in") << "nested-group-order";
+    QTest::newRow("a text in a moved group") << "text-in-group";
+    QTest::newRow("a picture in a moved group") << "picture-in-group";
+    QTest::newRow("lengths in pixels, millimetres, inches and points") << "lengths-in-units";
+    QTest::newRow("definitions drawn only where used") << "use-of-definitions";
+    QTest::newRow("a symbol drawn where used") << "use-of-a-symbol";
+    QTest::newRow("clip paths and masks draw nothing of their own") << "clip-path-and-mask-contents";
+    QTest::newRow("a switch passes over a foreign object for its drawing") << "switch-past-a-foreign-object";
+    QTest::newRow("a text centred on its x") << "text-anchor-middle";
+    QTest::newRow("a text ending at its x") << "text-anchor-end";
+    QTest::newRow("a rectangle with rounded corners") << "rounded-rectangle";
+    QTest::newRow("arc flags written together") << "arc-flags-together";
+    QTest::newRow("arc flags and the end point written together") << "arc-flags-and-end-together";
+    QTest::newRow("arc numbers separated by commas") << "arc-flags-with-commas";
+}
+
+void TstSvgRender::drawnAsLibrsvgDrawsThem()
+{
+    QFETCH(QString, drawing);
+    const QImage expected = reference(drawing);
+    QVERIFY(!expected.isNull());
+    const QString content = drawingContent(drawing);
+    QVERIFY(!content.isEmpty());
+    const auto document = SvgTest::readPageContent(content);
+    QString why;
+    const double share = differingShare(expected, rendered(document->page(0)), &why);
+    QVERIFY2(share <= allowedShare, qPrintable(why));
+}
+
+void TstSvgRender::aWrongPictureIsSeen_data()
+{
+    // the drawing with the feature taken out, as a reader without it would draw it
+    QTest::addColumn<QString>("drawing");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("an outline where none was asked for") << "stroke-none"
+                                                         << "stroke=\"none\""
+                                                         << "stroke=\"#000000\"";
+    QTest::newRow("a black fill for a gradient") << "linear-gradient"
+                                                 << "fill=\"url(#g)\""
+                                                 << "fill=\"#000000\"";
+    QTest::newRow("a gradient not turned") << "gradient-transform"
+                                           << " gradientTransform=\"rotate(90)\""
+                                           << "";
+    QTest::newRow("spaced numbers read as 0") << "transform-with-spaces"
+                                              << "translate(50 20)"
+                                              << "translate(0 0)";
+    QTest::newRow("nested transforms the other way round")
+        << "nested-group-order"
+        << "<g transform=\"translate(50,10)\"><g transform=\"scale(2)\">"
+        << "<g transform=\"scale(2)\"><g transform=\"translate(50,10)\">";
+    QTest::newRow("a text at its group's origin") << "text-in-group"
+                                                  << "<g transform=\"translate(20,70)\">"
+                                                  << "<g>";
+    QTest::newRow("definitions drawn where they stand") << "use-of-definitions"
+                                                        << "<defs>"
+                                                        << "<g>";
+    QTest::newRow("a text anchored at its start") << "text-anchor-end"
+                                                  << "text-anchor=\"end\""
+                                                  << "";
+    QTest::newRow("square corners") << "rounded-rectangle"
+                                    << "rx=\"40\""
+                                    << "";
+    QTest::newRow("an arc cut off") << "arc-flags-together"
+                                    << "a30 30 0 0160 0"
+                                    << "";
+}
+
+void TstSvgRender::aWrongPictureIsSeen()
+{
+    QFETCH(QString, drawing);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QString content = drawingContent(drawing);
+    QVERIFY(content.contains(from));
+    content.replace(from, to);
+    if (drawing == QLatin1String("nested-group-order") || drawing == QLatin1String("use-of-definitions"))
+        content.replace(QLatin1String("</defs>"), QLatin1String("</g>"));
+    const auto document = SvgTest::readPageContent(content);
+    QString why;
+    QVERIFY2(differingShare(reference(drawing), rendered(document->page(0)), &why) > allowedShare,
+             qPrintable(why));
+}
+
+QTEST_MAIN(TstSvgRender)
+#include "tst_svgrender.moc"
