@@ -60,6 +60,8 @@ public:
     // The file-exchange panel of the send-file page; until one is given the page and the
     // send-file column stay out of sight.
     void setFileExchangePanel(QWidget *panel);
+    // Opens the panel on the page that holds the file-exchange panel.
+    void showSendFilePage();
     CustomWidget *voteButton() const { return m_voteButton; }
     CustomWidget *sendFileButton() const { return m_sendFileButton; }
 
