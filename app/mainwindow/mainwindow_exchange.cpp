@@ -4,6 +4,7 @@
 
 #include "board/toolselection.h"
 #include "classroom/panels/teacherform.h"
+#include "classroom/teacher.h"
 #include "exchange/fileexchangemanager.h"
 #include "exchange/window/fileexchangewidget.h"
 

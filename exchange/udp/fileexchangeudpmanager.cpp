@@ -75,12 +75,14 @@ void FileExchangeUDPManager::setUp(FilePeerInfo *record, bool sender)
     bindReceiver(*record);
 }
 
+// Shared: every copy of the program on a computer that receives the job listens on its port.
 void FileExchangeUDPManager::bindReceiver(const FilePeerInfo &record)
 {
     if (m_socket->state() != QAbstractSocket::UnconnectedState)
         m_socket->abort();
     if (m_useMulticast) {
-        if (!m_socket->bind(QHostAddress::AnyIPv4, m_port))
+        if (!m_socket->bind(QHostAddress::AnyIPv4, m_port,
+                            QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
             qDebug() << "FeUDP: Socket bind error:" << m_socket->errorString();
         if (m_socket->joinMulticastGroup(QHostAddress(m_multicastGroup))) {
             qDebug() << "FeUDP: multicast joined group";
@@ -89,7 +91,8 @@ void FileExchangeUDPManager::bindReceiver(const FilePeerInfo &record)
             qDebug() << "FeUDP: socket multicast not joined" << m_socket->errorString() << m_socket->state();
         }
         m_socket->setSocketOption(QAbstractSocket::MulticastTtlOption, record.multicastTtl);
-    } else if (!m_socket->bind(QHostAddress::Any, m_port)) {
+    } else if (!m_socket->bind(QHostAddress::Any, m_port,
+                               QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
         qDebug() << "FeUDP: socket bind error:" << m_socket->errorString();
     }
     connect(m_socket, &QUdpSocket::readyRead, this, &FileExchangeUDPManager::onReadyRead,
