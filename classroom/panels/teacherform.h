@@ -64,6 +64,8 @@ public:
     void showSendFilePage();
     CustomWidget *voteButton() const { return m_voteButton; }
     CustomWidget *sendFileButton() const { return m_sendFileButton; }
+    // The icon of a student row's send-file column, at the panel's scale.
+    QPixmap sendFileIcon() const { return m_sendFileIcon; }
 
     // The vote being edited, and the page vote object it belongs to.
     void setVote(const Vote &vote);
