@@ -1,19 +1,28 @@
 #pragma once
 
+#include "exchange/peertype.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
 
-// A request to send files to a classroom peer, as a panel hands it to the file exchange. An
-// empty file list lets the user pick the files in the file-exchange window.
+// A request to send files to one target, as the classroom panels and the Dropbox entry hand it to
+// the file exchange. An empty file list lets the user pick the files in the file-exchange window.
 struct UiFileInfo
 {
-    int kind = 0;
-    QString peerAddress;
+    UiFileInfo() = default;
+    UiFileInfo(int peerType, const QString &peerIp, const QString &peerName, const QString &peerId,
+               const QString &senderName, const QStringList &filePaths);
+
+    // One log line with every field.
+    void print() const;
+
+    int peerType = PT_NONE;
+    QString peerIp;
     QString peerName;
     QString peerId;
     QString senderName;
-    QStringList files;
+    QStringList filePaths;
 };
 
 Q_DECLARE_METATYPE(UiFileInfo)

@@ -69,6 +69,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_messageHub = MessageHubForm::instanceWithParent(this);
     m_messageHub->hide();
     initTeacherForm();
+    initFileExchange();
 
     settings->setMainWindowHandle(winId());
     restoreWindowedGeometry();

@@ -17,6 +17,7 @@ class ApplicationSettingsWidget;
 class AutoSaver;
 class BDocument;
 class BDocumentManager;
+class FileExchangeManager;
 class BPage;
 class ClassicMenu;
 class DesktopClassicMenu;
@@ -137,6 +138,7 @@ public slots:
     void studentWantsToJoin();
     void continueStudentWantsToJoin(bool result);
     void initTeacherForm();
+    void initFileExchange();
     void connectPeer(Peer *peer);
     void connectStudent(Student *student);
     void connectTeacher(Teacher *teacher);
@@ -356,6 +358,7 @@ private:
     QPointer<Teacher> m_teacher;
     QPointer<TeacherForm> m_teacherForm;
     QPointer<StudentForm> m_studentForm;
+    FileExchangeManager *m_fileExchange = nullptr;
     QPointer<ApplicationSettingsWidget> m_settingsWidget;
     QThread m_studentThread;
     QThread m_teacherThread;

@@ -13,6 +13,7 @@
 #include "classroom/student.h"
 #include "classroom/teacher.h"
 #include "document/bdocument.h"
+#include "exchange/fileexchangemanager.h"
 #include "files/bdocumentmanager.h"
 #include "menus/classic/classicmenu.h"
 #include "menus/modern/modernmenu.h"
@@ -179,6 +180,12 @@ void MainWindow::showStudentForm()
         connect(m_studentForm, &StudentForm::showNotes, ToolSelection::instance(),
                 &ToolSelection::showBoardInBoard);
         // Files for the teacher go through the file exchange, which comes with its own window.
+        if (m_fileExchange) {
+            m_fileExchange->setPeer(m_student);
+            connect(m_studentForm, &StudentForm::sendFileToPeer, m_fileExchange,
+                    &FileExchangeManager::addSendFileToLocalPeer);
+            m_studentForm->setFileExchangeAvailable(true);
+        }
     }
     if (m_studentForm->isHidden()) {
         m_studentForm->showWidget(false);

@@ -3,36 +3,21 @@
 #include "app/mainwindow/mainwindow.h"
 
 #include "app/settings/settings.h"
+#include "classroom/askpeer.h"
 #include "classroom/student.h"
 #include "classroom/teacher.h"
 
 #include <QDebug>
 
-namespace {
-// Runs the question in the peer's own thread, where its state lives, and waits for the answer.
-template <typename Result, typename Peer, typename Question>
-Result askPeer(Peer *peer, Question question, Result fallback)
-{
-    if (!peer)
-        return fallback;
-    Result answer = fallback;
-    if (!peer->thread() || !peer->thread()->isRunning())
-        return question(peer);
-    QMetaObject::invokeMethod(
-        peer, [&answer, peer, question] { answer = question(peer); }, Qt::BlockingQueuedConnection);
-    return answer;
-}
-} // namespace
-
 bool MainWindow::isStudentInClass() const
 {
-    return askPeer(
+    return PeerQuestion::ask(
         m_student.data(), [](Student *peer) { return peer->isInClass(); }, false);
 }
 
 bool MainWindow::isClassOpen() const
 {
-    return askPeer(
+    return PeerQuestion::ask(
         m_teacher.data(), [](Teacher *peer) { return peer->isClassOpen(); }, false);
 }
 
@@ -41,10 +26,10 @@ void MainWindow::storePeerNames()
 {
     Settings *settings = Settings::instance();
     if (m_student)
-        settings->setDefaultStudentName(askPeer(
+        settings->setDefaultStudentName(PeerQuestion::ask(
             m_student.data(), [](Student *peer) { return peer->name(); }, settings->defaultStudentName()));
     if (m_teacher)
-        settings->setDefaultTeacherName(askPeer(
+        settings->setDefaultTeacherName(PeerQuestion::ask(
             m_teacher.data(), [](Teacher *peer) { return peer->name(); }, settings->defaultTeacherName()));
 }
 

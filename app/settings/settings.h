@@ -260,8 +260,9 @@ public:
     void setFileExchangeUseUDP(bool value) { m_fileExchangeUseUDP = value; }
     bool fileExchangeUseMulticast() const { return m_fileExchangeUseMulticast; }
     void setFileExchangeUseMulticast(bool value) { m_fileExchangeUseMulticast = value; }
-    int maxFileSize() const { return m_maxFileSize; }
-    void setMaxFileSize(int value) { m_maxFileSize = value; }
+    // Bytes; 0 is no limit.
+    qint64 maxFileSize() const { return m_maxFileSize; }
+    void setMaxFileSize(qint64 value) { m_maxFileSize = value; }
     int speedLimit() const { return m_speedLimit; }
     void setSpeedLimit(int value) { m_speedLimit = value; }
 

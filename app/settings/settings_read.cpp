@@ -57,6 +57,11 @@ public:
         return int(readInteger(group, key, missing));
     }
 
+    qint64 readLong(const char *group, const char *key, qint64 missing) const
+    {
+        return readInteger(group, key, missing);
+    }
+
     // Unsigned values keep their low bits, as the file format always has.
     template <typename T> T readUnsigned(const char *group, const char *key, T missing) const
     {

@@ -20,6 +20,7 @@ public:
 
     void writeBool(const char *group, const char *key, bool value) { set(group, key, value); }
     void writeInt(const char *group, const char *key, int value) { set(group, key, value); }
+    void writeLong(const char *group, const char *key, qint64 value) { set(group, key, value); }
     template <typename T> void writeUnsigned(const char *group, const char *key, T value)
     {
         set(group, key, uint(value));

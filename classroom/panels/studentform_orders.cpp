@@ -116,8 +116,8 @@ void StudentForm::clicked(QModelIndex index)
     if (!row)
         return;
     UiFileInfo info;
-    info.kind = 1;
-    info.peerAddress = row->data(AddressColumn, AddressRole).toString();
+    info.peerType = PT_LOCAL;
+    info.peerIp = row->data(AddressColumn, AddressRole).toString();
     info.peerName = row->text(TeacherColumn);
     info.peerId = row->text(IdColumn);
     info.senderName = m_studentNameLineEdit->text();

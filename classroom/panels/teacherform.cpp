@@ -154,12 +154,24 @@ QString TeacherForm::roleDisplayText(int role)
 
 void TeacherForm::setFileExchangePanel(QWidget *panel)
 {
-    if (!panel || m_fileExchangePanel)
+    if (!panel || (m_fileExchangePanel && m_fileExchangePanel != panel))
         return;
     m_fileExchangePanel = panel;
-    panel->setParent(m_pageSendFile);
-    m_sendFileLayout->insertWidget(1, panel);
+    // The panel may have been shown on its own meanwhile; it comes back to its place.
+    if (m_sendFileLayout->indexOf(panel) < 0) {
+        panel->setParent(m_pageSendFile);
+        m_sendFileLayout->insertWidget(1, panel);
+    }
+    panel->show();
     m_studentTree->showColumn(SendFileColumn);
+}
+
+void TeacherForm::showSendFilePage()
+{
+    if (isHidden())
+        showWidget(false);
+    raise();
+    buttonSendFileClicked();
 }
 
 // ---- opening and closing

@@ -60,8 +60,12 @@ public:
     // The file-exchange panel of the send-file page; until one is given the page and the
     // send-file column stay out of sight.
     void setFileExchangePanel(QWidget *panel);
+    // Opens the panel on the page that holds the file-exchange panel.
+    void showSendFilePage();
     CustomWidget *voteButton() const { return m_voteButton; }
     CustomWidget *sendFileButton() const { return m_sendFileButton; }
+    // The icon of a student row's send-file column, at the panel's scale.
+    QPixmap sendFileIcon() const { return m_sendFileIcon; }
 
     // The vote being edited, and the page vote object it belongs to.
     void setVote(const Vote &vote);

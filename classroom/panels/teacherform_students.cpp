@@ -171,8 +171,8 @@ void TeacherForm::clicked(QModelIndex index)
     if (!row)
         return;
     UiFileInfo info;
-    info.kind = 1;
-    info.peerAddress = row->data(SendFileColumn, AddressRole).toString();
+    info.peerType = PT_LOCAL;
+    info.peerIp = row->data(SendFileColumn, AddressRole).toString();
     info.peerName = row->text(NameColumn);
     info.peerId = row->text(IdColumn);
     info.senderName = m_teacherNameLineEdit->text();

@@ -488,12 +488,12 @@ void TstStudentForm::fileForTheTeacher()
     form.clicked(form.classTree()->model()->index(0, StudentForm::SendFileColumn));
     QCOMPARE(files.count(), 1);
     const UiFileInfo info = files.at(0).at(0).value<UiFileInfo>();
-    QCOMPARE(info.kind, 1);
-    QCOMPARE(info.peerAddress, QStringLiteral("10.0.0.1"));
+    QCOMPARE(info.peerType, int(PT_LOCAL));
+    QCOMPARE(info.peerIp, QStringLiteral("10.0.0.1"));
     QCOMPARE(info.peerName, QStringLiteral("Tess"));
     QCOMPARE(info.peerId, QStringLiteral("t1"));
     QCOMPARE(info.senderName, QStringLiteral("Sam"));
-    QVERIFY(info.files.isEmpty());
+    QVERIFY(info.filePaths.isEmpty());
 }
 
 void TstStudentForm::fileExchangeStaysOutOfSight()

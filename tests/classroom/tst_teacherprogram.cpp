@@ -79,9 +79,15 @@ public:
         m_host.show();
         m_panel = new TeacherForm(&m_host);
         m_panel->hide();
-        for (const QString &name : Names)
-            new QTreeWidgetItem(m_panel->studentTree(),
-                                {name, QStringLiteral("Watching"), idOf(name), QString()});
+        // The program's panel holds the file exchange: its rows carry the send-file icon, which
+        // makes them taller than their text.
+        m_panel->setFileExchangePanel(new QWidget);
+        const QPixmap sendFile = m_panel->sendFileIcon();
+        for (const QString &name : Names) {
+            auto *row = new QTreeWidgetItem(m_panel->studentTree(),
+                                            {name, QStringLiteral("Watching"), idOf(name), QString()});
+            row->setData(TeacherForm::SendFileColumn, Qt::DecorationRole, sendFile);
+        }
         m_panel->showWidget(false);
     }
     bool settle()

@@ -33,6 +33,7 @@ struct Int
     static QVariant stored(const QVariant &s) { return s.toString(); }
 };
 using Unsigned = Int;
+using Long = Int;
 using Enum = Int;
 struct Double
 {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "exchange/uifileinfo.h"
+
+#include <QObject>
+#include <QPointer>
+
+class FileExchangeWidget;
+class LocalExchange;
+
+// The entry of the file exchange: owns the classroom transports, reaches the window, and routes
+// the classroom panels' send requests and the command that opens the file exchange to it.
+class FileExchangeManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FileExchangeManager(QObject *parent = nullptr);
+    ~FileExchangeManager() override;
+
+    void setPeer(QObject *peer);
+    LocalExchange *localExchange() const { return m_localExchange; }
+    FileExchangeWidget *window() const;
+
+signals:
+    void sendFileTo(UiFileInfo filePeerInfo);
+
+public slots:
+    void showWindowQueue();
+    void showWindow();
+    void addSendFileToLocalPeer(UiFileInfo filePeerInfo);
+
+private:
+    QPointer<FileExchangeWidget> m_window;
+    LocalExchange *m_localExchange = nullptr;
+};

@@ -1,0 +1,145 @@
+// FileExchangeWidget: the settings page, the values it keeps in the settings, and the scale.
+#include "exchange/window/fileexchangewidget.h"
+
+#include "app/settings/settings.h"
+#include "widgets/customcheckbox.h"
+#include "widgets/customwidget.h"
+
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QDebug>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+constexpr qint64 MegaByte = 1048576;
+}
+
+void FileExchangeWidget::loadSettings()
+{
+    // Before the controls are connected: nothing is written back.
+    const Settings *settings = Settings::instance();
+    m_fileSavePath->setText(settings->defaultFileSavePath());
+    m_notifyAboutDueDate->setChecked(settings->notifyAboutHistoryTask());
+    m_maxFileSize->setValue(
+        int(qBound<qint64>(0, settings->maxFileSize() / MegaByte, m_maxFileSize->maximum())));
+    m_requireConfirmation->setChecked(settings->requireConfirmation());
+    m_udp->setChecked(settings->fileExchangeUseUDP());
+    m_speedLimit->setValue(settings->speedLimit());
+    m_udpBroadcast->setChecked(!settings->fileExchangeUseMulticast());
+    m_udpMulticast->setChecked(settings->fileExchangeUseMulticast());
+}
+
+void FileExchangeWidget::storeSettings()
+{
+    Settings::instance()->setNotifyAboutHistoryTask(m_notifyAboutDueDate->isChecked());
+}
+
+void FileExchangeWidget::maxFileSendSizeChanged(int value)
+{
+    Settings::instance()->setMaxFileSize(qint64(value) * MegaByte);
+}
+
+void FileExchangeWidget::speedLimitChanged(int value)
+{
+    Settings::instance()->setSpeedLimit(value);
+}
+
+void FileExchangeWidget::requireConfirmToggled(bool checked)
+{
+    Settings::instance()->setRequireConfirmation(checked);
+}
+
+void FileExchangeWidget::udpToggled(bool checked)
+{
+    Settings::instance()->setFileExchangeUseUDP(checked);
+}
+
+void FileExchangeWidget::udpMulticastToggled(bool checked)
+{
+    Settings::instance()->setFileExchangeUseMulticast(checked);
+}
+
+void FileExchangeWidget::getSavePath()
+{
+    if (m_lastSaveDir.isEmpty())
+        m_lastSaveDir = Settings::instance()->savePath();
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, tr("Select save directory"), m_lastSaveDir,
+                                          QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    if (folder.isEmpty())
+        return;
+    m_lastSaveDir = folder;
+    Settings::instance()->setDefaultFileSavePath(folder);
+    m_fileSavePath->setText(folder);
+}
+
+// ---- the scale
+
+void FileExchangeWidget::scaleFonts(double factor)
+{
+    QList<QWidget *> widgets;
+    for (QWidget *each : findChildren<QWidget *>()) {
+        if (qobject_cast<QLabel *>(each) || qobject_cast<QLineEdit *>(each) ||
+            qobject_cast<QTextEdit *>(each) || qobject_cast<QCheckBox *>(each) ||
+            qobject_cast<QAbstractSpinBox *>(each) || qobject_cast<QGroupBox *>(each) ||
+            qobject_cast<QToolButton *>(each) || qobject_cast<QHeaderView *>(each))
+            widgets.append(each);
+    }
+    for (QWidget *each : qAsConst(widgets)) {
+        QFont font = each->font();
+        if (font.pixelSize() > 0)
+            font.setPixelSize(qMax(1, int(font.pixelSize() * factor)));
+        else if (font.pointSizeF() > 0)
+            font.setPointSizeF(font.pointSizeF() * factor);
+        else
+            qDebug() << "FileExchangeWidget: unable to set font size.";
+        each->setFont(font);
+    }
+}
+
+void FileExchangeWidget::updateScale()
+{
+    const double s = Settings::instance()->scaleRatio();
+    for (CustomWidget *button : qAsConst(m_pageButtons))
+        button->setMinMaxHeight(int(button->minimumHeight() * s));
+    int widest = 0;
+    for (CustomWidget *button : qAsConst(m_pageButtons)) {
+        button->setTextElided(false);
+        widest = qMax(widest, button->fontMetrics().horizontalAdvance(button->text()) + 24);
+    }
+    const int width = m_embedded ? (m_content->width() - 4 * 6) / 5 : widest;
+    for (CustomWidget *button : qAsConst(m_pageButtons)) {
+        button->setMinMaxWidth(qMax(widest, width));
+        button->setTextElided(true);
+        button->setTextPixelSize(qMax(1, button->minimumHeight() / 2));
+    }
+    scaleFonts(s);
+    for (CustomWidget *kit : findChildren<CustomWidget *>()) {
+        if (kit->objectName().isEmpty() || kit->objectName().contains(QLatin1String("page_")) ||
+            m_pageButtons.contains(kit))
+            continue;
+        if (auto *box = qobject_cast<CustomCheckBox *>(kit)) {
+            if (box->height() < 0)
+                qDebug() << "Warning: widget height < 0";
+            box->setMinMaxHeight(int(qMax(0, box->height()) * s));
+        }
+    }
+    for (QTreeWidget *tree : {m_sendQueue, m_receiveQueue, m_peerList}) {
+        const QSize icon = tree->iconSize().isValid() ? tree->iconSize() : QSize(24, 24);
+        tree->setIconSize(icon * s);
+    }
+    m_chooseFile->setMinMaxHeight(m_filePath->sizeHint().height());
+    m_chooseFile->setTextPixelSize(qMax(1, m_chooseFile->minimumHeight() / 2));
+    for (CustomWidget *button : qAsConst(m_queueActions))
+        button->setTextPixelSize(qMax(1, int(button->minimumHeight() * 0.7)));
+    m_clearHistory->setTextPixelSize(qMax(1, int(m_clearHistory->minimumHeight() * 0.7)));
+}

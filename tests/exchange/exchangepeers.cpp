@@ -1,0 +1,176 @@
+#include "exchangepeers.h"
+
+#include "app/settings/settings.h"
+#include "exchange/connection/serverfileexchange.h"
+#include "exchange/window/fileexchangewidget.h"
+#include "exchange/wire/configconnection.h"
+
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDir>
+#include <QTcpServer>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+quint16 freePort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        return 0;
+    return probe.serverPort();
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+} // namespace
+
+ReceivingSide::ReceivingSide() : m_save(m_root.path() + QStringLiteral("/saved-XXXXXX"))
+{
+    m_outsideAtStart = entries(m_root.path());
+    Settings *settings = Settings::instance();
+    settings->setRequireConfirmation(false);
+    settings->setDefaultFileSavePath(m_save.path());
+    m_window = FileExchangeWidget::instance();
+    if (auto *confirm = m_window->findChild<QCheckBox *>(QStringLiteral("cB_requireConfirmation")))
+        confirm->setChecked(false);
+    m_port = freePort();
+    settings->setFileServerPort(m_port);
+    m_server = std::make_unique<ServerFileExchange>(nullptr);
+}
+
+ReceivingSide::~ReceivingSide() = default;
+
+void ReceivingSide::stopServer()
+{
+    m_server.reset();
+}
+
+bool ReceivingSide::isReady() const
+{
+    return m_port != 0 && m_save.isValid() && m_server && m_server->isListening();
+}
+
+QStringList ReceivingSide::savedFiles() const
+{
+    return entries(m_save.path());
+}
+
+QStringList ReceivingSide::finishedFiles() const
+{
+    QStringList finished;
+    for (const QString &name : savedFiles()) {
+        if (!name.endsWith(QStringLiteral(".part")))
+            finished.append(name);
+    }
+    return finished;
+}
+
+QStringList ReceivingSide::filesOutside() const
+{
+    QStringList added;
+    for (const QString &name : entries(m_root.path())) {
+        if (!m_outsideAtStart.contains(name))
+            added.append(name);
+    }
+    return added;
+}
+
+bool FakeSender::connectTo(quint16 port)
+{
+    m_socket.connectToHost(QHostAddress::LocalHost, port);
+    return m_socket.waitForConnected(10000);
+}
+
+void FakeSender::sendRaw(const QByteArray &bytes)
+{
+    m_socket.write(bytes);
+    m_socket.flush();
+}
+
+void FakeSender::send(const Message &message)
+{
+    sendRaw(FileExchangeWire::frame(FileExchangeWire::body(message)));
+}
+
+bool FakeSender::introduce(const QString &name)
+{
+    ConfigConnection request;
+    request.senderName = name;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    FileExchangeWire::prepare(out);
+    writeConfigConnection(out, request);
+    send(Message(REQ_ConfigConnection, bytes));
+    const Message reply = next();
+    if (reply.type != REC_ConfigConnection)
+        return false;
+    ConfigConnection config;
+    QDataStream in(reply.data);
+    FileExchangeWire::prepare(in);
+    readConfigConnection(in, config);
+    return FileExchangeWire::isHandshake(config.handshake);
+}
+
+bool FakeSender::hasFrame() const
+{
+    return m_pending.size() >= 4 &&
+           m_pending.size() >= int(4 + qFromBigEndian<quint32>(m_pending.constData()));
+}
+
+Message FakeSender::next(int timeoutMs)
+{
+    // The receiver runs in this thread: the wait keeps its event loop going.
+    QTest::qWaitFor(
+        [this] {
+            m_pending += m_socket.readAll();
+            return hasFrame() || m_socket.state() != QAbstractSocket::ConnectedState;
+        },
+        timeoutMs);
+    m_pending += m_socket.readAll();
+    if (!hasFrame())
+        return Message();
+    const quint32 size = qFromBigEndian<quint32>(m_pending.constData());
+    const QByteArray payload = m_pending.mid(4, int(size));
+    m_pending.remove(0, int(4 + size));
+    qint32 type = 0;
+    QByteArray compressed;
+    Message message;
+    if (FileExchangeWire::readPayload(payload, &type, &compressed))
+        FileExchangeWire::readBody(FileExchangeWire::inflate(compressed), &message);
+    return message;
+}
+
+bool FakeSender::sendFile(const QString &peerPath, const QByteArray &content)
+{
+    if (!introduce())
+        return false;
+    send(Message(REC_FileInfo, FileExchangeWire::data(peerPath, qint64(content.size()))));
+    if (next().type != REQ_GetData)
+        return false;
+    for (int at = 0; at < content.size(); at += FileExchangeWire::ChunkSize) {
+        send(Message(REC_GetData, content.mid(at, FileExchangeWire::ChunkSize)));
+        if (next().type != REQ_GetData)
+            return false;
+    }
+    send(Message(REC_SendCompleted, QByteArray()));
+    return true;
+}
+
+bool FakeSender::waitClosed(int timeoutMs)
+{
+    return QTest::qWaitFor(
+        [this] {
+            m_pending += m_socket.readAll();
+            return m_socket.state() != QAbstractSocket::ConnectedState;
+        },
+        timeoutMs);
+}
+
+QByteArray sha256(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "exchange/wire/message.h"
+
+#include <QByteArray>
+#include <QPointer>
+#include <QString>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class ClientFileExchange;
+class FileExchangeWidget;
+class ServerFileExchange;
+
+// The program's file server on a free loopback port, saving into a folder of the test's own, and
+// the window whose rows the transfers write into; confirmation of incoming files is off.
+class ReceivingSide
+{
+public:
+    ReceivingSide();
+    ~ReceivingSide();
+
+    bool isReady() const;
+    quint16 port() const { return m_port; }
+    QString saveFolder() const { return m_save.path(); }
+    // The files in the save folder, hidden and part files included.
+    QStringList savedFiles() const;
+    // The files that reached their final name.
+    QStringList finishedFiles() const;
+    // The files in the folder above the save folder that were not there at the start.
+    QStringList filesOutside() const;
+    FileExchangeWidget *window() const { return m_window; }
+    ServerFileExchange *server() const { return m_server.get(); }
+    // The receiving program goes away: its server and every connection it accepted.
+    void stopServer();
+
+private:
+    QTemporaryDir m_root;
+    QTemporaryDir m_save;
+    QStringList m_outsideAtStart;
+    quint16 m_port = 0;
+    FileExchangeWidget *m_window = nullptr;
+    std::unique_ptr<ServerFileExchange> m_server;
+};
+
+// A peer of the test's own that speaks the file-exchange frames byte for byte.
+class FakeSender
+{
+public:
+    bool connectTo(quint16 port);
+    QTcpSocket &socket() { return m_socket; }
+    void sendRaw(const QByteArray &bytes);
+    void send(const Message &message);
+    // The introduction; true when the reply came and carries the handshake.
+    bool introduce(const QString &name = QStringLiteral("Sam"));
+    // Waits for the next message from the receiver; type Invalid when none came in time or the
+    // connection closed.
+    Message next(int timeoutMs = 10000);
+    // Introduces itself, announces the file, sends its bytes in chunks as asked and ends the
+    // transfer; false when the receiver did not answer as it should.
+    bool sendFile(const QString &peerPath, const QByteArray &content);
+    bool waitClosed(int timeoutMs = 10000);
+
+private:
+    bool hasFrame() const;
+
+    QTcpSocket m_socket;
+    QByteArray m_pending;
+};
+
+// The SHA-256 of the bytes, for messages.
+QByteArray sha256(const QByteArray &bytes);

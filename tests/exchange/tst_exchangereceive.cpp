@@ -1,0 +1,424 @@
+// The receiving side against a sender of the test's own on loopback: whole files arrive under
+// their own name, and cut, oversized, malformed, spoofed, trickled, silent and crowded senders
+// leave nothing under a final name, nothing outside the save folder, and a server that goes on.
+#include "app/settings/settings.h"
+#include "exchange/connection/serverfileexchange.h"
+#include "exchange/transfer/messagehandlerfileexchange.h"
+#include "exchange/transfer/savename.h"
+#include "exchange/window/fileexchangewidget.h"
+#include "exchange/wire/configconnection.h"
+#include "exchangepeers.h"
+#include "isolatedfolders.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTreeWidget>
+#include <QtEndian>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+QByteArray lengthField(quint32 length)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian<quint32>(length, bytes.data());
+    return bytes;
+}
+
+// A frame around a payload of the given type and compressed bytes.
+QByteArray frameOf(qint32 payloadType, const QByteArray &compressed)
+{
+    const QByteArray payload = FileExchangeWire::data(payloadType, compressed);
+    return lengthField(quint32(payload.size())) + payload;
+}
+
+// A silent peer is given up after this long while it lives.
+struct ShortIdleTime
+{
+    ShortIdleTime() { MessageHandlerFileExchange::setIdleTimeout(1500); }
+    ~ShortIdleTime()
+    {
+        MessageHandlerFileExchange::setIdleTimeout(MessageHandlerFileExchange::DefaultIdleTimeoutMs);
+    }
+};
+
+QByteArray compressedClaiming(quint32 size, const QByteArray &body)
+{
+    QByteArray compressed = qCompress(body);
+    qToBigEndian<quint32>(size, compressed.data());
+    return compressed;
+}
+} // namespace
+
+class TstExchangeReceive : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void wholeFilesArrive_data();
+    void wholeFilesArrive();
+    void sameNameIsNumbered();
+    void malformedFramesClose_data();
+    void malformedFramesClose();
+    void otherPayloadTypeIsDropped();
+    void cutTransfersLeaveNothing_data();
+    void cutTransfersLeaveNothing();
+    void peerNamesStayInTheFolder_data();
+    void peerNamesStayInTheFolder();
+    void tooLargeFileIsRefused();
+    void silentSenderIsGivenUp();
+    void trickledFrameArrives();
+    void manySendersAtOnce();
+    void spoofedTeacherStillAsksTheUser();
+
+private:
+    std::unique_ptr<ReceivingSide> m_side;
+    int m_historyAtStart = 0;
+};
+
+void TstExchangeReceive::initTestCase()
+{
+    initProgramSettings();
+}
+
+void TstExchangeReceive::init()
+{
+    m_side = std::make_unique<ReceivingSide>();
+    QVERIFY(m_side->isReady());
+    m_historyAtStart = m_side->window()->historyList()->count();
+    Settings::instance()->setMaxFileSize(0);
+}
+
+void TstExchangeReceive::cleanup()
+{
+    // The rows of ended transfers leave the queue from the event loop.
+    QTRY_COMPARE_WITH_TIMEOUT(m_side->window()->receiveQueue()->topLevelItemCount(), 0, 10000);
+    m_side.reset();
+}
+
+void TstExchangeReceive::wholeFilesArrive_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("an empty file") << 0;
+    QTest::newRow("one byte") << 1;
+    QTest::newRow("one byte short of a chunk") << 65535;
+    QTest::newRow("exactly one chunk") << 65536;
+    QTest::newRow("one byte over a chunk") << 65537;
+    QTest::newRow("one byte short of thirty kilobytes") << 30719;
+    QTest::newRow("thirty kilobytes") << 30720;
+    QTest::newRow("one byte over thirty kilobytes") << 30721;
+    QTest::newRow("more than one write block") << 3 * 1048576 + 17;
+}
+
+void TstExchangeReceive::wholeFilesArrive()
+{
+    QFETCH(int, size);
+    const QByteArray content = randomBytes(size, quint32(size) + 1);
+    FakeSender sender;
+    QVERIFY(sender.connectTo(m_side->port()));
+    QSignalSpy received(m_side->window(), &FileExchangeWidget::fileReceivedFromPeer);
+    QVERIFY(sender.sendFile(QStringLiteral("/home/sam/work.bin"), content));
+    QVERIFY(received.wait(10000) || received.count() == 1);
+    const QString saved = m_side->saveFolder() + QStringLiteral("/work.bin");
+    QCOMPARE(m_side->savedFiles(), QStringList{QStringLiteral("work.bin")});
+    QCOMPARE(sha256(readFile(saved)), sha256(content));
+    QCOMPARE(QFileInfo(saved).size(), qint64(size));
+    QTRY_COMPARE_WITH_TIMEOUT(m_side->window()->historyList()->count(), m_historyAtStart + 1, 5000);
+    QVERIFY(m_side->filesOutside().isEmpty());
+}
+
+void TstExchangeReceive::sameNameIsNumbered()
+{
+    QVERIFY(writeFile(m_side->saveFolder() + QStringLiteral("/sheet.tar.gz"), "mine"));
+    for (int round = 0; round < 2; ++round) {
+        FakeSender sender;
+        QVERIFY(sender.connectTo(m_side->port()));
+        QSignalSpy received(m_side->window(), &FileExchangeWidget::fileReceivedFromPeer);
+        QVERIFY(sender.sendFile(QStringLiteral("sheet.tar.gz"), QByteArray::number(round)));
+        QVERIFY(received.wait(10000) || received.count() == 1);
+    }
+    QCOMPARE(m_side->savedFiles(),
+             (QStringList{QStringLiteral("sheet.tar.gz"), QStringLiteral("sheet_0.tar.gz"),
+                          QStringLiteral("sheet_1.tar.gz")}));
+    QCOMPARE(readFile(m_side->saveFolder() + QStringLiteral("/sheet.tar.gz")), QByteArray("mine"));
+    QCOMPARE(readFile(m_side->saveFolder() + QStringLiteral("/sheet_1.tar.gz")), QByteArray("1"));
+}
+
+void TstExchangeReceive::malformedFramesClose_data()
+{
+    QTest::addColumn<QByteArray>("frame");
+    const QByteArray getData = FileExchangeWire::body(Message(REQ_GetData, QByteArray()));
+    QTest::newRow("a frame of length zero") << lengthField(0);
+    QTest::newRow("a frame one byte over the cap") << lengthField(131073) + QByteArray(64, 'x');
+    QTest::newRow("a frame claiming four gigabytes") << lengthField(0xffffffff);
+    QTest::newRow("a body that is no zlib stream")
+        << frameOf(1, lengthField(16) + QByteArray("not zlib at all!"));
+    QTest::newRow("a body claiming to inflate to 130 MB")
+        << frameOf(1, compressedClaiming(130u << 20, getData));
+    QTest::newRow("a body with bytes after its data") << frameOf(1, qCompress(getData + QByteArray("tail")));
+    QTest::newRow("a payload with bytes after its body") << [&] {
+        const QByteArray payload = FileExchangeWire::data(qint32(1), qCompress(getData)) + "x";
+        return lengthField(quint32(payload.size())) + payload;
+    }();
+    QTest::newRow("message type zero")
+        << FileExchangeWire::frame(FileExchangeWire::body(Message(0, QByteArray())));
+    QTest::newRow("the reserved resume type")
+        << FileExchangeWire::frame(FileExchangeWire::body(Message(13, QByteArray())));
+    QTest::newRow("type fourteen") << FileExchangeWire::frame(
+        FileExchangeWire::body(Message(14, QByteArray())));
+    QTest::newRow("a negative type") << FileExchangeWire::frame(
+        FileExchangeWire::body(Message(-1, QByteArray())));
+    QTest::newRow("an empty body") << frameOf(1, qCompress(QByteArray()));
+}
+
+void TstExchangeReceive::malformedFramesClose()
+{
+    QFETCH(QByteArray, frame);
+    {
+        FakeSender sender;
+        QVERIFY(sender.connectTo(m_side->port()));
+        sender.sendRaw(frame);
+        QVERIFY2(sender.waitClosed(10000), "the receiver closes the connection");
+    }
+    {
+        // After the introduction and the file's announcement too.
+        FakeSender sender;
+        QVERIFY(sender.connectTo(m_side->port()));
+        QVERIFY(sender.introduce());
+        sender.send(Message(REC_FileInfo, FileExchangeWire::data(QStringLiteral("a.txt"), qint64(10))));
+        QCOMPARE(sender.next().type, qint32(REQ_GetData));
+        sender.sendRaw(frame);
+        QVERIFY(sender.waitClosed(10000));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(m_side->savedFiles().isEmpty(), 5000);
+    FakeSender after;
+    QVERIFY(after.connectTo(m_side->port()));
+    QVERIFY2(after.sendFile(QStringLiteral("after.txt"), "still works"), "the server goes on");
+    QTRY_COMPARE_WITH_TIMEOUT(m_side->savedFiles(), QStringList{QStringLiteral("after.txt")}, 10000);
+}
+
+void TstExchangeReceive::otherPayloadTypeIsDropped()
+{
+    FakeSender sender;
+    QVERIFY(sender.connectTo(m_side->port()));
+    const QByteArray body = FileExchangeWire::body(Message(REQ_GetData, QByteArray()));
+    sender.sendRaw(FileExchangeWire::frame(body, 2));
+    sender.sendRaw(FileExchangeWire::frame(body, 0));
+    // A frame exactly at the cap is taken too.
+    QByteArray padding = FileExchangeWire::data(qint32(7), QByteArray(131072 - 8, 'p'));
+    sender.sendRaw(lengthField(131072) + padding);
+    QVERIFY2(sender.introduce(), "the connection stays open and the next frame is read");
+}
+
+void TstExchangeReceive::cutTransfersLeaveNothing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the sender goes away halfway") << "disconnect";
+    QTest::newRow("the sender says it is done halfway") << "early end";
+    QTest::newRow("the sender sends more than it announced") << "overrun";
+    QTest::newRow("the sender announces a second file") << "second file";
+    QTest::newRow("the sender announces a negative size") << "negative";
+    QTest::newRow("the sender sends an empty chunk forever") << "empty chunk";
+}
+
+void TstExchangeReceive::cutTransfersLeaveNothing()
+{
+    QFETCH(QString, how);
+    const ShortIdleTime idle;
+    const QByteArray content = randomBytes(200000, 3);
+    QSignalSpy received(m_side->window(), &FileExchangeWidget::fileReceivedFromPeer);
+    {
+        FakeSender sender;
+        QVERIFY(sender.connectTo(m_side->port()));
+        QVERIFY(sender.introduce());
+        const qint64 announced = how == QLatin1String("negative") ? -5 : content.size();
+        sender.send(Message(REC_FileInfo, FileExchangeWire::data(QStringLiteral("cut.bin"), announced)));
+        if (how == QLatin1String("negative")) {
+            const Message answer = sender.next(5000);
+            QVERIFY(answer.type != REQ_GetData);
+            QVERIFY(m_side->savedFiles().isEmpty());
+            return;
+        }
+        QCOMPARE(sender.next().type, qint32(REQ_GetData));
+        sender.send(Message(REC_GetData, content.left(65536)));
+        QCOMPARE(sender.next().type, qint32(REQ_GetData));
+        if (how == QLatin1String("disconnect")) {
+            sender.socket().abort();
+        } else if (how == QLatin1String("early end")) {
+            sender.send(Message(REC_SendCompleted, QByteArray()));
+        } else if (how == QLatin1String("overrun")) {
+            sender.send(Message(REC_GetData, content.mid(65536, 65536)));
+            sender.next();
+            sender.send(Message(REC_GetData, content.mid(131072) + QByteArray(60000, 'x')));
+            QVERIFY(sender.waitClosed(10000));
+        } else if (how == QLatin1String("second file")) {
+            sender.send(
+                Message(REC_FileInfo, FileExchangeWire::data(QStringLiteral("other.bin"), qint64(5))));
+            QVERIFY(sender.waitClosed(10000));
+        } else if (how == QLatin1String("empty chunk")) {
+            sender.send(Message(REC_GetData, QByteArray()));
+            QVERIFY2(sender.waitClosed(10000), "a sender that sends nothing is given up");
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 10000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(m_side->savedFiles().isEmpty(), 5000);
+    QCOMPARE(m_side->window()->historyList()->count(), m_historyAtStart);
+    QTRY_COMPARE_WITH_TIMEOUT(m_side->window()->receiveQueue()->topLevelItemCount(), 0, 5000);
+}
+
+void TstExchangeReceive::peerNamesStayInTheFolder_data()
+{
+    QTest::addColumn<QString>("peerPath");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("a climb out of the folder") << "../../escape.txt"
+                                               << "escape.txt";
+    QTest::newRow("a climb with backslashes") << "..\\..\\escape.txt"
+                                              << "escape.txt";
+    QTest::newRow("an absolute path") << "/etc/cron.d/job"
+                                      << "job";
+    QTest::newRow("the parent folder itself") << ".." << SaveName::fallbackName();
+    QTest::newRow("a name with a line break") << "evil\nname.txt"
+                                              << "evilname.txt";
+}
+
+void TstExchangeReceive::peerNamesStayInTheFolder()
+{
+    QFETCH(QString, peerPath);
+    QFETCH(QString, saved);
+    FakeSender sender;
+    QVERIFY(sender.connectTo(m_side->port()));
+    QVERIFY(sender.sendFile(peerPath, "payload"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_side->savedFiles(), QStringList{saved}, 10000);
+    QCOMPARE(readFile(m_side->saveFolder() + QLatin1Char('/') + saved), QByteArray("payload"));
+    QVERIFY(m_side->filesOutside().isEmpty());
+}
+
+void TstExchangeReceive::tooLargeFileIsRefused()
+{
+    Settings::instance()->setMaxFileSize(1000);
+    FakeSender sender;
+    QVERIFY(sender.connectTo(m_side->port()));
+    QVERIFY(sender.introduce());
+    sender.send(Message(REC_FileInfo, FileExchangeWire::data(QStringLiteral("big.bin"), qint64(1001))));
+    const Message answer = sender.next(5000);
+    QCOMPARE(answer.type, qint32(REC_ErrorMessage));
+    QVERIFY(m_side->savedFiles().isEmpty());
+    // A limit beyond 2 GiB holds in full.
+    Settings::instance()->setMaxFileSize(qint64(3) << 30);
+    FakeSender next;
+    QVERIFY(next.connectTo(m_side->port()));
+    QVERIFY(next.introduce());
+    next.send(Message(REC_FileInfo, FileExchangeWire::data(QStringLiteral("fits.bin"), qint64(5))));
+    QCOMPARE(next.next().type, qint32(REQ_GetData));
+}
+
+void TstExchangeReceive::silentSenderIsGivenUp()
+{
+    const ShortIdleTime idle;
+    QSignalSpy received(m_side->window(), &FileExchangeWidget::fileReceivedFromPeer);
+    FakeSender sender;
+    QVERIFY(sender.connectTo(m_side->port()));
+    QVERIFY(sender.introduce());
+    sender.send(Message(REC_FileInfo, FileExchangeWire::data(QStringLiteral("quiet.bin"), qint64(1000))));
+    QCOMPARE(sender.next().type, qint32(REQ_GetData));
+    sender.send(Message(REC_GetData, QByteArray(100, 'q')));
+    QCOMPARE(sender.next().type, qint32(REQ_GetData));
+    QVERIFY2(sender.waitClosed(20000), "the receiver gives up a sender that stopped");
+    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 10000);
+    QVERIFY(m_side->savedFiles().isEmpty());
+}
+
+void TstExchangeReceive::trickledFrameArrives()
+{
+    FakeSender sender;
+    QVERIFY(sender.connectTo(m_side->port()));
+    ConfigConnection request;
+    request.senderName = QStringLiteral("Slow");
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    FileExchangeWire::prepare(out);
+    writeConfigConnection(out, request);
+    const QByteArray frame =
+        FileExchangeWire::frame(FileExchangeWire::body(Message(REQ_ConfigConnection, bytes)));
+    for (char c : frame) {
+        sender.sendRaw(QByteArray(1, c));
+        QTest::qWait(1);
+    }
+    QCOMPARE(sender.next().type, qint32(REC_ConfigConnection));
+    // Two frames in one write are both read.
+    const QByteArray info = FileExchangeWire::frame(FileExchangeWire::body(
+        Message(REC_FileInfo, FileExchangeWire::data(QStringLiteral("t.txt"), qint64(2)))));
+    const QByteArray data =
+        FileExchangeWire::frame(FileExchangeWire::body(Message(REC_GetData, QByteArray("ok"))));
+    sender.sendRaw(info + data);
+    QCOMPARE(sender.next().type, qint32(REQ_GetData));
+    QCOMPARE(sender.next().type, qint32(REQ_GetData));
+    sender.send(Message(REC_SendCompleted, QByteArray()));
+    QTRY_COMPARE_WITH_TIMEOUT(m_side->savedFiles(), QStringList{QStringLiteral("t.txt")}, 10000);
+}
+
+void TstExchangeReceive::manySendersAtOnce()
+{
+    constexpr int Senders = 24;
+    std::vector<std::unique_ptr<FakeSender>> senders;
+    for (int i = 0; i < Senders; ++i) {
+        senders.push_back(std::make_unique<FakeSender>());
+        QVERIFY(senders.back()->connectTo(m_side->port()));
+        QVERIFY(senders.back()->introduce(QStringLiteral("S%1").arg(i)));
+        senders.back()->send(
+            Message(REC_FileInfo, FileExchangeWire::data(QStringLiteral("n%1.bin").arg(i), qint64(70000))));
+    }
+    for (int i = 0; i < Senders; ++i)
+        QCOMPARE(senders[i]->next().type, qint32(REQ_GetData));
+    // Interleaved: every sender's first chunk, then every sender's second.
+    for (int part = 0; part < 2; ++part) {
+        for (int i = 0; i < Senders; ++i) {
+            const QByteArray content = randomBytes(70000, quint32(i));
+            senders[i]->send(Message(REC_GetData, content.mid(part * 65536, 65536)));
+        }
+        for (int i = 0; i < Senders; ++i)
+            QCOMPARE(senders[i]->next().type, qint32(REQ_GetData));
+    }
+    for (int i = 0; i < Senders; ++i)
+        senders[i]->send(Message(REC_SendCompleted, QByteArray()));
+    QTRY_COMPARE_WITH_TIMEOUT(m_side->finishedFiles().size(), Senders, 20000);
+    QCOMPARE(m_side->savedFiles().size(), Senders);
+    for (int i = 0; i < Senders; ++i) {
+        const QByteArray saved = readFile(m_side->saveFolder() + QStringLiteral("/n%1.bin").arg(i));
+        QCOMPARE(sha256(saved), sha256(randomBytes(70000, quint32(i))));
+    }
+}
+
+void TstExchangeReceive::spoofedTeacherStillAsksTheUser()
+{
+    m_side->window()->findChild<QCheckBox *>(QStringLiteral("cB_requireConfirmation"))->setChecked(true);
+    FakeSender sender;
+    QVERIFY(sender.connectTo(m_side->port()));
+    // "I am the teacher": acceptance not required.
+    ConfigConnection request;
+    request.senderName = QStringLiteral("Not the teacher");
+    request.acceptanceRequired = 0;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    FileExchangeWire::prepare(out);
+    writeConfigConnection(out, request);
+    sender.send(Message(REQ_ConfigConnection, bytes));
+    QCOMPARE(sender.next().type, qint32(REC_ConfigConnection));
+    sender.send(Message(REC_FileInfo, FileExchangeWire::data(QStringLiteral("push.sh"), qint64(3))));
+    const Message answer = sender.next();
+    QCOMPARE(answer.type, qint32(REC_Message));
+    QTRY_COMPARE_WITH_TIMEOUT(m_side->window()->receiveQueue()->topLevelItemCount(), 1, 5000);
+    QCOMPARE(sender.next(300).type, qint32(Invalid));
+    sender.socket().abort();
+    QTRY_COMPARE_WITH_TIMEOUT(m_side->window()->receiveQueue()->topLevelItemCount(), 0, 10000);
+    QVERIFY(m_side->savedFiles().isEmpty());
+}
+
+QTEST_MAIN(TstExchangeReceive)
+#include "tst_exchangereceive.moc"
