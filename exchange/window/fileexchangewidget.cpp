@@ -2,7 +2,7 @@
 
 #include "app/settings/settings.h"
 #include "exchange/window/windowheader.h"
-#include "tools/keyboard.h"
+#include "tools/keyboard/keyboard.h"
 #include "widgets/customwidget.h"
 
 #include <QCheckBox>

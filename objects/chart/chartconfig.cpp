@@ -2,7 +2,7 @@
 
 #include "app/settings/settings.h"
 #include "objects/chart/chart.h"
-#include "tools/keyboard.h"
+#include "tools/keyboard/keyboard.h"
 #include "widgets/customcheckbox.h"
 #include "widgets/customcombobox.h"
 #include "widgets/customdialogheader.h"
