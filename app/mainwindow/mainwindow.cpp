@@ -162,7 +162,6 @@ void MainWindow::createCoreObjects()
     m_view->setObjectName(QStringLiteral("view"));
 
     buildMenus();
-    createPullOutHandles();
 
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -173,6 +172,8 @@ void MainWindow::createCoreObjects()
     changeMode(1);
     controller->applyDefaultBackground();
     m_viewLayout->addWidget(m_view);
+    // After the board, so that they are stacked over it.
+    createPullOutHandles();
     setClassicMode(Settings::instance()->classicMode());
 
     m_autoSaver = new AutoSaver(this);

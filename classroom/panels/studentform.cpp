@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScroller>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -283,4 +284,19 @@ void StudentForm::updateScale()
     scaleWidgetTree(m_classPassworLineEdit, ratio);
     for (CustomWidget *button : qAsConst(m_rowButtons))
         scaleWidgetTree(button, ratio);
+    fitListHeader(scale);
+}
+
+// The list's titles read whole: a little smaller than its rows, and the stretched columns never
+// narrower than their titles (the list scrolls sideways before it cuts one).
+void StudentForm::fitListHeader(double scale)
+{
+    QHeaderView *header = m_classTree->header();
+    setPixelSize(header, int(16 * scale));
+    const QFontMetrics metrics(header->font());
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    int widest = 0;
+    for (int column : {SessionColumn, TeacherColumn})
+        widest = qMax(widest, metrics.horizontalAdvance(m_classTree->headerItem()->text(column)));
+    header->setMinimumSectionSize(widest + 4 * margin);
 }

@@ -94,6 +94,7 @@ public slots:
     void updateScale();
 
 private:
+    void fitListHeader(double scale);
     void buildForm();
     void buildList();
     void buildButtons();

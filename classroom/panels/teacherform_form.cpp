@@ -171,7 +171,8 @@ QWidget *TeacherForm::buildSessionPage()
     roles->addWidget(m_allWorkAlonePushButton);
     roles->addWidget(m_workAlonePushButton);
     roles->addWidget(m_collaboratePushButton);
-    grid->addLayout(roles, 1, 0);
+    // The row reaches under Start and Stop: the role buttons widen to read their captions whole.
+    grid->addLayout(roles, 1, 0, 1, 2);
 
     auto *teams = new QHBoxLayout;
     teams->setObjectName(QStringLiteral("horizontalLayout_3"));
@@ -219,9 +220,8 @@ QWidget *TeacherForm::buildVotePage()
     m_pageVote->setObjectName(QStringLiteral("pageVote"));
     auto *page = new QVBoxLayout(m_pageVote);
     page->setContentsMargins(0, 0, 0, 0);
-    m_titleVote =
-        buildTitle(QStringLiteral("titleVote"), QStringLiteral("labelTitle2"), QStringLiteral("TamselVote"),
-                   QStringLiteral("buttonHide1"), &m_labelTitle2, &m_buttonHide1);
+    m_titleVote = buildTitle(QStringLiteral("titleVote"), QStringLiteral("labelTitle2"), tr("Vote"),
+                             QStringLiteral("buttonHide1"), &m_labelTitle2, &m_buttonHide1);
     page->addWidget(m_titleVote);
 
     auto *buttons = new QHBoxLayout;
