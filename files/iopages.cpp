@@ -59,6 +59,7 @@ void IOPages::load(const QString &filename, const QString &password, bool clearD
         return;
     }
     m_fileName = filename;
+    m_partialReadError.clear();
     QFile file(filename);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning("Could not open %s for reading, error: %s", qUtf8Printable(filename),
@@ -77,6 +78,7 @@ void IOPages::loadFrom(QIODevice *device, const QString &password, bool clearDoc
         return;
     }
     m_readError.clear();
+    m_partialReadError.clear();
     const QByteArray content = readContent(password, device);
     if (content.isEmpty()) {
         if (!m_readError.isEmpty())

@@ -36,7 +36,10 @@ MessageHubForm::MessageHubForm(QWidget *parent)
       m_listLayout(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("MessageHubForm"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    // What the user must answer stands above the always-on-top palettes and the desktop view.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // A message left open never keeps the program running once its window has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     resize(450, 300);
     setMinimumSize(450, 300);
     setWindowTitle(tr("Messages"));
@@ -219,8 +222,6 @@ void MessageHubForm::setModalMode(bool modal)
     m_header->setCloseButtonVisible(!modal);
     hide();
     setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
-    setWindowFlags(modal ? windowFlags() | Qt::WindowStaysOnTopHint
-                         : windowFlags() & ~Qt::WindowStaysOnTopHint);
 }
 
 void MessageHubForm::fitEntryWidth(QWidget *entry) const

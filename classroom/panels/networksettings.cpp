@@ -3,6 +3,7 @@
 #include "app/services/usermessage.h"
 #include "app/settings/multicastsettings.h"
 #include "app/settings/settings.h"
+#include "tools/keyboard.h"
 #include "widgets/customwidget.h"
 
 #include <QGroupBox>
@@ -222,6 +223,7 @@ void NetworkSettings::showPasswordDialog(bool unlock)
                            "QPushButton { background-color: rgb(38, 41, 47); color: rgb(255, 255, 255); "
                            "border: 1px solid rgb(0, 0, 0); padding: 4px 14px; }"
                            "QPushButton:pressed { background-color: rgb(2, 180, 254); }"));
+        Keyboard::instance()->addToMonitor(m_passwordDialog, true);
     }
     if (unlock) {
         disconnect(m_passwordDialog, &QDialog::accepted, this, &NetworkSettings::onChengePwd);

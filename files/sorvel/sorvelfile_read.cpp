@@ -223,7 +223,9 @@ void SorvelFile::parseContent(const QByteArray &content, bool clearDocument)
             }
         }
     }
-    if (!pages.errorString().isEmpty())
+    if (!pages.errorString().isEmpty()) {
         qWarning() << "SorvelFile: pages.xml error at" << pages.errorString();
+        setPartialRead(pages.errorString());
+    }
     stopReading();
 }

@@ -423,14 +423,16 @@ void TstStudentProgram::studentJoinsAndAnswersVotes()
         },
         30000, QStringLiteral("listed")));
     keepShot(student, QStringLiteral("student-panel-heard"));
-    QVERIFY(student.click(firstRow.center()));
+    // A line through the row's upper part: a row is only as tall as its text.
+    const int rowLine = firstRow.top() + 8;
+    QVERIFY(student.click(QPoint(firstRow.center().x(), rowLine)));
     // The join button acts on the selected row: wait until the list shows the click took.
     QVERIFY(student.waitForShot(
         [&](const QImage &shot) {
             // Most of the row's middle line in the selection colour (the texts on it are not).
             int selected = 0;
             for (int x = firstRow.left(); x <= firstRow.right(); ++x)
-                selected += near(shot.pixel(x, firstRow.center().y()), 48, 140, 198, 16) ? 1 : 0;
+                selected += near(shot.pixel(x, rowLine), 48, 140, 198, 16) ? 1 : 0;
             return selected > firstRow.width() / 2;
         },
         20000, QStringLiteral("selected")));

@@ -7,8 +7,8 @@
 namespace FakeConverters {
 // Writes an executable shell script with the body at the path.
 bool writeScript(const QString &path, const QByteArray &body);
-// A script that starts a child and waits for it forever; the child is "/bin/sleep <marker>", so
-// childRuns tells whether anything of the run is left.
+// A script that starts a child and waits for it (five minutes); the child is
+// "/bin/sleep 300 0.<marker>", so childRuns tells whether anything of the run is left.
 bool writeHanging(const QString &path, int marker);
 // A marker no other run of the program uses at the same time.
 int uniqueMarker();
