@@ -77,6 +77,12 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 // controller exists.
 MainWindow::~MainWindow()
 {
+    // The menus and panels hidden while the window goes would place the handles, which go with
+    // them: nothing asks for them any more.
+    if (m_modernMenu)
+        disconnect(m_modernMenu, nullptr, this, nullptr);
+    m_pullOutHandles.clear();
+    m_classroomHandle = nullptr;
     stopPeerThreads();
     // Questions still open stay unanswered: their answers would reach a window being destroyed.
     if (m_messageHub)

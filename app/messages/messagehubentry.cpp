@@ -128,7 +128,7 @@ void MessageHubEntry::keepWholeText()
 {
     // The list measures an entry's wrapped text at the list's width, wider than the entry: the
     // entry holds out for the height its text needs at its own width.
-    const int height = heightForWidth(qMin(sizeHint().width(), maximumWidth()));
+    const int height = heightForWidth(qBound(minimumWidth(), sizeHint().width(), maximumWidth()));
     if (height > 0 && height != minimumHeight())
         setMinimumHeight(height);
 }

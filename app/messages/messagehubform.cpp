@@ -226,13 +226,16 @@ void MessageHubForm::setModalMode(bool modal)
 
 void MessageHubForm::fitEntryWidth(QWidget *entry) const
 {
-    // The vertical bar's room is kept free, so that a bar appearing does not cut the text.
+    // Every entry is as wide as the view, less the vertical bar's room, so that a bar appearing
+    // does not cut the text.
     const QWidget *contents = m_scrollArea->widget();
     const QMargins margins = contents->layout()->contentsMargins();
     const int room = m_scrollArea->width() - m_scrollArea->verticalScrollBar()->sizeHint().width() -
                      margins.left() - margins.right() - 2 * m_scrollArea->frameWidth();
-    if (room > 0)
+    if (room > 0) {
+        entry->setMinimumWidth(room);
         entry->setMaximumWidth(room);
+    }
 }
 
 void MessageHubForm::resizeEvent(QResizeEvent *event)

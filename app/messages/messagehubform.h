@@ -50,7 +50,7 @@ protected:
 
 private:
     explicit MessageHubForm(QWidget *parent);
-    // An entry is never wider than the view: its text wraps there.
+    // An entry is as wide as the view: its text wraps there.
     void fitEntryWidth(QWidget *entry) const;
     void placeOver(const QObject *asker);
     MessageHubEntry *post(const QString &message, bool isModal, QDialogButtonBox::StandardButtons buttons);

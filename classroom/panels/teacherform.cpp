@@ -460,7 +460,7 @@ void TeacherForm::fitButtonText(CustomWidget *button, const QString &text, int t
     for (const QString &line : text.split(QLatin1Char('\n')))
         widest = qMax(widest, metrics.horizontalAdvance(line));
     const QMargins margins = button->textMargins();
-    const int need = widest + margins.left() + margins.right() + qMax(2, pixels / 2);
+    const int need = widest + margins.left() + margins.right() + qMax(2, pixels / 4);
     const int width = qMax(side, need);
     if (width != button->width())
         button->setFixedWidgetSize(width, side);

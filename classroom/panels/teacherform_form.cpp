@@ -158,6 +158,7 @@ QWidget *TeacherForm::buildSessionPage()
 
     auto *roles = new QHBoxLayout;
     roles->setObjectName(QStringLiteral("horizontalLayout_2"));
+    roles->setSpacing(3);
     m_presentPushButton = makeButton(QStringLiteral("presentPushButton"), 60);
     m_watchPushButton = makeButton(QStringLiteral("watchPushButton"), 60);
     m_allWatchPushButton = makeButton(QStringLiteral("allWatchPushButton"), 60);

@@ -47,7 +47,11 @@ class TstClassroomCaptions : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { initProgramSettings(); }
-    void cleanup() { Settings::instance()->setUiScale(1.0); }
+    void cleanup()
+    {
+        Settings::instance()->setUiScale(1.0);
+        Settings::instance()->setScaleRatio(1.0);
+    }
     void buttonCaptionsAreWhole_data();
     void buttonCaptionsAreWhole();
     void tabCaptionsAreWhole_data();
@@ -62,6 +66,7 @@ void TstClassroomCaptions::buttonCaptionsAreWhole_data()
     QTest::addColumn<double>("scale");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("caption");
+    QTest::addColumn<double>("share");
     for (double scale : {1.0, 1.5}) {
         const QString at = scale == 1.0 ? QStringLiteral("at the normal scale") : QStringLiteral("at 1.5");
         const QList<QPair<QString, QString>> buttons{
@@ -71,7 +76,7 @@ void TstClassroomCaptions::buttonCaptionsAreWhole_data()
             {"openClassPushButton", "Start"},       {"closeClassPushButton", "Stop"}};
         for (const auto &button : buttons) {
             QTest::addRow("%s reads %s", qPrintable(button.second), qPrintable(at))
-                << scale << button.first << button.second;
+                << scale << button.first << button.second << (button.first.contains("Class") ? 0.28 : 0.18);
         }
     }
 }
@@ -81,11 +86,13 @@ void TstClassroomCaptions::buttonCaptionsAreWhole()
     QFETCH(double, scale);
     QFETCH(QString, button);
     QFETCH(QString, caption);
+    QFETCH(double, share);
     Settings::instance()->setUiScale(scale);
+    Settings::instance()->setScaleRatio(scale);
     QWidget window;
     window.resize(1366, 768);
+    // The panel takes the scale as it is built, as in the program.
     auto *form = new TeacherForm(&window);
-    form->updateScale();
     form->show();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -100,10 +107,11 @@ void TstClassroomCaptions::buttonCaptionsAreWhole()
     QVERIFY2(advance <= label->contentsRect().width(),
              qPrintable(QStringLiteral("%1 > %2").arg(advance).arg(label->contentsRect().width())));
     QVERIFY(label->geometry().right() < widget->width());
-    // A caption is not shrunk below the size the buttons' captions share (a tenth of a 60 pixel
-    // button and more) to fit.
-    QVERIFY2(QFontInfo(label->font()).pixelSize() >= int(10 * scale),
-             qPrintable(QString::number(QFontInfo(label->font()).pixelSize())));
+    // A caption is not shrunk to fit: it keeps its share of the button's height, ten pixels and
+    // more at the normal scale.
+    const int pixels = QFontInfo(label->font()).pixelSize();
+    QVERIFY2(pixels >= int(share * widget->height()) && pixels >= 10,
+             qPrintable(QStringLiteral("%1 px in %2").arg(pixels).arg(widget->height())));
     // The widened buttons still stand inside the panel.
     const QRect inPanel(widget->mapTo(form, QPoint()), widget->size());
     QVERIFY2(
@@ -124,8 +132,8 @@ void TstClassroomCaptions::tabCaptionsAreWhole()
     Settings::instance()->setUiScale(scale);
     QWidget window;
     window.resize(1920, 1080);
+    // The panel takes the scale as it is built, as in the program.
     auto *form = new TeacherForm(&window);
-    form->updateScale();
     form->show();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -176,6 +176,19 @@ void TstSaveImageDialog::buttonsKeepTheirSizeWhenShown()
         QCOMPARE(button->size(), each.second);
         const QRect inDialog(button->mapTo(&dialog, QPoint()), button->size());
         QVERIFY2(dialog.rect().contains(inDialog), each.first);
+        // Its dark plate fills it, so that its light picture shows: a round plate less the
+        // picture is more than a quarter of the button (a thin strip across it is far less).
+        const QImage drawn = button->grab().toImage();
+        int plate = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x)
+                plate += QColor(drawn.pixel(x, y)) == QColor(41, 45, 49) ? 1 : 0;
+        }
+        QVERIFY2(plate * 4 > drawn.width() * drawn.height(),
+                 qPrintable(QStringLiteral("%1: %2 of %3")
+                                .arg(each.first)
+                                .arg(plate)
+                                .arg(drawn.width() * drawn.height())));
     }
     // The two answers stand side by side, not over each other nor over the fields.
     CustomWidget *apply = child<CustomWidget>(dialog, "tB_Apply");

@@ -23,6 +23,19 @@ bool isBar(QRgb pixel)
     return QColor(pixel) == kBar;
 }
 
+// The bar colour fills the top rows between the last items and Switch, and stops at the bar's edge.
+bool barAlongTheTop(const QImage &shot)
+{
+    if (shot.isNull())
+        return false;
+    const int x = shot.width() - 60; // between the last items and Switch
+    for (int y = 0; y < kBarHeight; ++y) {
+        if (!isBar(shot.pixel(x, y)))
+            return false;
+    }
+    return !isBar(shot.pixel(x, kBarHeight + 2));
+}
+
 // The centre of each item along the bar, found from its caption: the captions' text (grey for a
 // disabled item) stands in the bottom rows, one run of text per item, and two captions are never
 // closer than the margins and spacing between two items, wider than a space between two words.

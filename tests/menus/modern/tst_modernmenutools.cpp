@@ -377,7 +377,7 @@ void TstModernMenuTools::hiddenButtonsShowAScrollCue_data()
     QTest::newRow("a short strip on the left edge shows its cue") << int(MMP_LEFT) << 420 << true;
     QTest::newRow("a short strip on the right edge shows its cue") << int(MMP_RIGHT) << 420 << true;
     QTest::newRow("a short strip along the bottom shows its cue") << int(MMP_BOTTOM) << 400 << true;
-    QTest::newRow("a strip that holds every button shows none") << int(MMP_BOTTOM) << 900 << false;
+    QTest::newRow("a strip that holds every button shows none") << int(MMP_BOTTOM) << 1200 << false;
 }
 
 // Buttons beyond the strip's end are announced by an arrow there; pressing it brings them into
