@@ -293,15 +293,14 @@ void StudentForm::updateScale()
     scaleWidgetTree(m_classPassworLineEdit, ratio);
     for (CustomWidget *button : qAsConst(m_rowButtons))
         scaleWidgetTree(button, ratio);
-    fitListHeader(scale);
+    fitListHeader();
 }
 
-// The list's titles read whole: a little smaller than its rows, and the stretched columns never
-// narrower than their titles (the list scrolls sideways before it cuts one).
-void StudentForm::fitListHeader(double scale)
+// The list's titles read whole: the stretched columns are never narrower than their titles (the
+// list scrolls sideways before it cuts one).
+void StudentForm::fitListHeader()
 {
     QHeaderView *header = m_classTree->header();
-    setPixelSize(header, int(16 * scale));
     const QFontMetrics metrics(header->font());
     const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     int widest = 0;

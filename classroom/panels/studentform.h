@@ -97,7 +97,7 @@ public slots:
     void updateScale();
 
 private:
-    void fitListHeader(double scale);
+    void fitListHeader();
     void buildForm();
     void buildList();
     void buildButtons();

@@ -127,8 +127,7 @@ void CustomToolSizeWidget::resizeEvent(QResizeEvent *event)
         m_slider->setFixedHeight(b);
         const int top = int(0.05 * w);
         m_grid->setContentsMargins(m, top, m, top);
-        // The same share of the picture's breadth as the level label of its height.
-        m_label->setTextPixelSize(int(0.65 * m_iconButton->width()));
+        m_label->setTextPixelSize(int(0.45 * m_iconButton->width()));
     }
     m_iconButton->setBackgroundImagePaths(picture(m_horizontal), QString());
     m_label->setGeometry(m_iconButton->rect());

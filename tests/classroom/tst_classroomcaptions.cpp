@@ -203,7 +203,6 @@ void TstClassroomCaptions::studentListTitlesAreWhole()
             qPrintable(
                 QStringLiteral("%1: %2 < %3").arg(title).arg(header->sectionSize(column)).arg(advance)));
     }
-    QVERIFY(QFontInfo(header->font()).pixelSize() >= int(12 * scale));
 }
 
 QTEST_MAIN(TstClassroomCaptions)

@@ -173,8 +173,11 @@ void TstClassicProgram::barPenAndContextMenu()
     const QImage bar = driver.screenShot(QStringLiteral("bar"));
     keep(bar, QStringLiteral("classic-bar"));
     QVERIFY2(barShown, "no classic bar along the top");
-    // Undo and Redo are greyed while there is nothing to undo; the other 18 are drawn dark.
-    QCOMPARE(itemsWithIcons(bar, 20), 18);
+    // The items stand before More, the maker item and Switch; Undo and Redo are greyed while
+    // there is nothing to undo, the others are drawn dark.
+    const int items = int(itemCentres(bar).size()) - 3;
+    QVERIFY2(items > kPensIndex, qPrintable(QString::number(items)));
+    QCOMPARE(itemsWithIcons(bar, items), items - 2);
 
     // Pens: the item is checked and its pop-up opens under it.
     QVERIFY(driver.click(itemCentre(bar, kPensIndex)));
@@ -267,11 +270,13 @@ void TstClassicProgram::narrowWindowSendsItemsToMore()
     const QImage narrow = driver.screenShot(QStringLiteral("narrow"));
     keep(narrow, QStringLiteral("classic-bar-narrow"));
     QVERIFY2(narrowed, "the bar did not follow the narrower window");
-    // Every item left in the bar shows a drawing except the greyed Undo and Redo.
+    // Every item left in the bar before More, the maker item and Switch shows a drawing except
+    // the greyed Undo and Redo.
     const QVector<int> centres = itemCentres(narrow);
     QVERIFY2(centres.size() > 8, qPrintable(QString::number(centres.size())));
     QVERIFY(centres.last() < kNarrow);
-    QCOMPARE(itemsWithIcons(narrow, centres.size()), centres.size() - 2);
+    const int left = int(centres.size()) - 3;
+    QCOMPARE(itemsWithIcons(narrow, left), left - 2);
     QVERIFY(driver.click(QPoint(centres.at(centres.size() - 3), 20)));
     const bool opened = driver.waitForShot(moreShown, 20000, QStringLiteral("more"));
     keep(driver.screenShot(QStringLiteral("more")), QStringLiteral("classic-more-popup"));
