@@ -55,9 +55,10 @@ CustomWidget *SaveImageDialog::makeButton(const QString &icon, const QString &ac
         button->setText(fallbackText);
     else
         button->setIconPaths(icon, activeIcon);
-    // The pictures are light glyphs: a dark rounded plate lets them show on the white dialog.
+    // The pictures are light glyphs: a dark round plate as large as the button lets them show on
+    // the white dialog (a rounded size would make the plate a thin strip across its middle).
     button->setBackgroundColor(QColor(41, 45, 49));
-    button->setRoundedCorners(true, 6);
+    button->setRoundedCorners(true);
     return button;
 }
 

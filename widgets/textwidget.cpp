@@ -48,5 +48,12 @@ void TextWidget::paintEvent(QPaintEvent *)
     painter.translate(m);
     painter.rotate(m_rotationAngle);
     painter.translate(-m);
-    painter.drawText(r, Qt::AlignCenter, m_text);
+    // Turned upright, the text runs along the widget's height: it is laid out in the box turned
+    // with it, not cut to the widget's narrow width.
+    QRect box = r;
+    if (m_rotationAngle % 180 != 0) {
+        box.setSize(r.size().transposed());
+        box.moveCenter(r.center());
+    }
+    painter.drawText(box, Qt::AlignCenter, m_text);
 }

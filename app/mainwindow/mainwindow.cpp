@@ -81,6 +81,12 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 // controller exists.
 MainWindow::~MainWindow()
 {
+    // The menus and panels hidden while the window goes would place the handles, which go with
+    // them: nothing asks for them any more.
+    if (m_modernMenu)
+        disconnect(m_modernMenu, nullptr, this, nullptr);
+    m_pullOutHandles.clear();
+    m_classroomHandle = nullptr;
     stopPeerThreads();
     // Questions still open stay unanswered: their answers would reach a window being destroyed.
     if (m_messageHub)
@@ -168,7 +174,6 @@ void MainWindow::createCoreObjects()
     m_view->setObjectName(QStringLiteral("view"));
 
     buildMenus();
-    createPullOutHandles();
 
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -179,6 +184,8 @@ void MainWindow::createCoreObjects()
     changeMode(1);
     controller->applyDefaultBackground();
     m_viewLayout->addWidget(m_view);
+    // After the board, so that they are stacked over it.
+    createPullOutHandles();
     setClassicMode(Settings::instance()->classicMode());
 
     m_autoSaver = new AutoSaver(this);

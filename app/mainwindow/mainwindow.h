@@ -230,6 +230,7 @@ private:
 
     // pull-out handles (mainwindow_pullouts.cpp)
     void createPullOutHandles();
+    void stackPullOutHandles();
     void createClassroomHandle();
     QList<PullOutWidget *> allPullOutHandles() const;
     void pullOutReference(int &height, int &offset) const;

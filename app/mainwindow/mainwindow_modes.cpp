@@ -72,6 +72,7 @@ void MainWindow::showAppMode()
         m_fullScreen = false;
         m_fullScreenWidget->removeContent();
         m_viewLayout->addWidget(m_view);
+        stackPullOutHandles();
         m_fullScreenWidget->close();
     }
     if (m_desktopClassicMenu && m_desktopClassicMenu->isVisible())

@@ -3,6 +3,7 @@
 #include "app/mainwindow/mainwindow.h"
 
 #include "app/settings/settings.h"
+#include "board/graphicsview.h"
 #include "classroom/panels/teacherform.h"
 #include "menus/modern/modernmenu.h"
 #include "panels/tooldialogs/onetouchtool.h"
@@ -10,12 +11,13 @@
 #include "resources/resourcebankdialog.h"
 #include "settingsui/sessiontoolsdialog.h"
 
-// The handles stand beside the modern menu while it is shown, else below the classic bar.
+// The handles stand beside the modern menu while it is shown, else below the classic bar. They
+// keep their places while a tool's pop-up is open: the pop-up lies over them.
 void MainWindow::pullOutReference(int &height, int &offset) const
 {
     if (isModernMenuVisible()) {
         height = modernMenuHeight();
-        offset = modernMenuPanelHeight();
+        offset = 0;
     } else {
         height = classicMenuHeight();
         offset = 0;
@@ -35,20 +37,36 @@ void MainWindow::createPullOutHandles()
                    {PullOutWidget::SessionTools, m_sessionTools},
                    {PullOutWidget::DesktopMode, nullptr}};
     for (const auto &handle : handles) {
-        auto *widget = new PullOutWidget(this);
+        auto *widget = new PullOutWidget(centralWidget());
         widget->setObjectName(QStringLiteral("pullOutHandle%1").arg(handle.kind));
         widget->setType(handle.kind, height, offset, handle.panel);
         m_pullOutHandles.append(widget);
         // An open panel lies over the other handles of its edge, which would hide what it shows.
         if (auto *panel = qobject_cast<CustomWidget *>(handle.panel)) {
             connect(panel, &CustomWidget::visibleChanged, this, [this, widget](bool visible) {
+                if (!visible) {
+                    stackPullOutHandles();
+                    return;
+                }
                 for (PullOutWidget *other : allPullOutHandles()) {
                     if (other != widget)
-                        visible ? other->lower() : other->raise();
+                        other->lower();
                 }
             });
         }
     }
+    stackPullOutHandles();
+}
+
+// The handles lie over the board and under everything else on it: the menus, their pop-ups and
+// the panels open over the handles.
+void MainWindow::stackPullOutHandles()
+{
+    QWidget *board = m_view && m_view->parentWidget() == centralWidget() ? m_view : nullptr;
+    for (PullOutWidget *handle : allPullOutHandles())
+        handle->lower();
+    if (board)
+        board->lower();
 }
 
 // The classroom handle pulls out the teacher's panel, which answers the handle's clicks itself.
@@ -58,15 +76,15 @@ void MainWindow::createClassroomHandle()
     int offset = 0;
     if (m_modernMenu) {
         height = m_modernMenu->height();
-        offset = m_modernMenu->openedPanelHeight();
     } else {
         const Settings *settings = Settings::instance();
         height = int(settings->uiScale() * 60 * (settings->modernButtonsDescription() ? 1.289 : 1.0));
     }
     if (!m_classroomHandle) {
-        m_classroomHandle = new PullOutWidget(this);
+        m_classroomHandle = new PullOutWidget(centralWidget());
         m_classroomHandle->setObjectName(QStringLiteral("pullOutHandle3"));
         m_classroomHandle->setType(PullOutWidget::ClassroomPanel, height, offset, nullptr);
+        stackPullOutHandles();
     }
     m_classroomHandle->setControlledWidget(m_teacherForm);
     disconnect(m_classroomHandle, &CustomWidget::clicked, this, &MainWindow::showTeacherForm);

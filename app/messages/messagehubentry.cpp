@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QTextDocument>
 #include <QTime>
 #include <QVBoxLayout>
 
@@ -65,16 +66,60 @@ void MessageHubEntry::setButtons(QDialogButtonBox::StandardButtons buttons)
         scaleWidgetTree(button, scale);
 }
 
+namespace {
+
+// A word longer than this (a path, a link) gets places where a line may break, so that it wraps
+// inside the entry instead of running past its edge.
+constexpr int LongWord = 30;
+constexpr int BreakEvery = 20;
+const QChar ZeroWidthSpace(0x200B);
+
+bool isSeparator(QChar c)
+{
+    return QStringLiteral("/\\._-?&=").contains(c);
+}
+
+QString breakableText(const QString &text)
+{
+    if (Qt::mightBeRichText(text))
+        return text;
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    int i = 0;
+    while (i < text.size()) {
+        int end = i;
+        while (end < text.size() && !text.at(end).isSpace())
+            ++end;
+        const bool longWord = end - i > LongWord;
+        int run = 0;
+        for (int k = i; k < end; ++k) {
+            out.append(text.at(k));
+            ++run;
+            if (longWord && k + 1 < end && (isSeparator(text.at(k)) || run >= BreakEvery)) {
+                out.append(ZeroWidthSpace);
+                run = 0;
+            }
+        }
+        while (end < text.size() && text.at(end).isSpace())
+            out.append(text.at(end++));
+        i = end;
+    }
+    return out;
+}
+
+} // namespace
+
 void MessageHubEntry::setText(const QString &text)
 {
-    m_textLabel->setText(text);
+    m_text = text;
+    m_textLabel->setText(breakableText(text));
 }
 
 bool MessageHubEntry::event(QEvent *event)
 {
     const bool handled = QFrame::event(event);
     if (event->type() == QEvent::Polish || event->type() == QEvent::LayoutRequest ||
-        event->type() == QEvent::Show)
+        event->type() == QEvent::Resize || event->type() == QEvent::Show)
         keepWholeText();
     return handled;
 }
@@ -83,14 +128,14 @@ void MessageHubEntry::keepWholeText()
 {
     // The list measures an entry's wrapped text at the list's width, wider than the entry: the
     // entry holds out for the height its text needs at its own width.
-    const int height = heightForWidth(sizeHint().width());
+    const int height = heightForWidth(qBound(minimumWidth(), sizeHint().width(), maximumWidth()));
     if (height > 0 && height != minimumHeight())
         setMinimumHeight(height);
 }
 
 QString MessageHubEntry::text() const
 {
-    return m_textLabel->text();
+    return m_text;
 }
 
 QString MessageHubEntry::timeText() const

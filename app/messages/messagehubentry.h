@@ -43,6 +43,7 @@ private:
     QLabel *m_textLabel;
     QLabel *m_timeLabel;
     QDialogButtonBox *m_buttonBox;
+    QString m_text;
     bool m_modal = false;
     bool m_answered = false;
 };

@@ -11,6 +11,7 @@
 #include <QDebug>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -49,7 +50,8 @@ MessageHubForm::MessageHubForm(QWidget *parent)
 
     m_scrollArea->setObjectName(QStringLiteral("scrollArea"));
     m_scrollArea->setFrameShape(QFrame::NoFrame);
-    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A list taller than the window scrolls, and the bar shows that it does.
+    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setWidgetResizable(true);
     m_scrollArea->setAlignment(Qt::AlignCenter);
@@ -182,6 +184,7 @@ MessageHubEntry *MessageHubForm::post(const QString &message, bool isModal,
     }
     // Aligned, so that the list measures the wrapped text at the entry's own width.
     m_listLayout->insertWidget(0, entry, 0, Qt::AlignLeft);
+    fitEntryWidth(entry);
     connect(entry, qOverload<bool>(&MessageHubEntry::finished), this, &MessageHubForm::onFinished);
     emit newMessageAvailable(true);
     showOnScreen();
@@ -219,6 +222,29 @@ void MessageHubForm::setModalMode(bool modal)
     m_header->setCloseButtonVisible(!modal);
     hide();
     setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+}
+
+void MessageHubForm::fitEntryWidth(QWidget *entry) const
+{
+    // Every entry is as wide as the view, less the vertical bar's room, so that a bar appearing
+    // does not cut the text.
+    const QWidget *contents = m_scrollArea->widget();
+    const QMargins margins = contents->layout()->contentsMargins();
+    const int room = m_scrollArea->width() - m_scrollArea->verticalScrollBar()->sizeHint().width() -
+                     margins.left() - margins.right() - 2 * m_scrollArea->frameWidth();
+    if (room > 0) {
+        entry->setMinimumWidth(room);
+        entry->setMaximumWidth(room);
+    }
+}
+
+void MessageHubForm::resizeEvent(QResizeEvent *event)
+{
+    CustomWidget::resizeEvent(event);
+    for (int i = 0; i < m_listLayout->count(); ++i) {
+        if (QWidget *entry = m_listLayout->itemAt(i)->widget())
+            fitEntryWidth(entry);
+    }
 }
 
 void MessageHubForm::updateScale()

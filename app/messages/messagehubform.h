@@ -29,6 +29,7 @@ public:
     QList<MessageHubEntry *> entries() const;
     bool isModalMode() const { return windowModality() == Qt::ApplicationModal; }
     CustomDialogHeader *header() const { return m_header; }
+    QScrollArea *scrollArea() const { return m_scrollArea; }
 
 public slots:
     void addMessage(QString message, bool isModal = false);
@@ -44,8 +45,13 @@ signals:
     void newMessageAvailable(bool available);
     void messageFinished(bool result);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     explicit MessageHubForm(QWidget *parent);
+    // An entry is as wide as the view: its text wraps there.
+    void fitEntryWidth(QWidget *entry) const;
     void placeOver(const QObject *asker);
     MessageHubEntry *post(const QString &message, bool isModal, QDialogButtonBox::StandardButtons buttons);
     void installAsUserMessageChannel();

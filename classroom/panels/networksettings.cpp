@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkInterface>
+#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -94,7 +95,10 @@ void NetworkSettings::buildForm()
     m_groupIp = new QLineEdit(m_multicast);
     m_groupIp->setObjectName(QStringLiteral("lE_groupIP"));
     m_groupIp->setClearButtonEnabled(true);
-    m_groupIp->setInputMask(QStringLiteral("000.000.000.000;_"));
+    // Four numbers of up to three digits; a mask would pad a short number with blanks the
+    // reader sees inside the address.
+    m_groupIp->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("\\d{1,3}(\\.\\d{1,3}){3}")), m_groupIp));
     m_groupIp->setInputMethodHints(Qt::ImhFormattedNumbersOnly | Qt::ImhNoPredictiveText);
     m_groupIp->setToolTip(GroupToolTip);
     groupRow->addWidget(m_groupIp);
@@ -111,18 +115,10 @@ void NetworkSettings::buildForm()
     ttlRow->addWidget(m_ttl);
     ttlRow->addStretch();
     multicastLayout->addLayout(ttlRow);
-    auto *note =
-        new QLabel(tr("NOTE: On Android the Multicast address 239.0.0.1 may not work for some devices. In "
-                      "such case, please use 224.0.0.1 or switch to broadcast mode"),
-                   m_multicast);
-    note->setObjectName(QStringLiteral("multicastNoteLabel"));
-    note->setTextFormat(Qt::PlainText);
-    note->setWordWrap(true);
-    multicastLayout->addWidget(note);
     locked->addWidget(m_multicast);
     locked->addSpacerItem(new QSpacerItem(20, 161, QSizePolicy::Minimum, QSizePolicy::Expanding));
     m_infoLabel =
-        new QLabel(tr("Note:\nChanges made to network settigns require application restart."), m_lockWidget);
+        new QLabel(tr("Note:\nChanges made to network settings require application restart."), m_lockWidget);
     m_infoLabel->setObjectName(QStringLiteral("infoLabel"));
     m_infoLabel->setFont(QFont(QStringLiteral("Source Sans Pro"), 11));
     m_infoLabel->setWordWrap(true);
@@ -217,6 +213,16 @@ void NetworkSettings::showPasswordDialog(bool unlock)
         m_passwordDialog->setObjectName(QStringLiteral("passwordDialog"));
         m_passwordDialog->setInputMode(QInputDialog::TextInput);
         m_passwordDialog->setTextEchoMode(QLineEdit::Password);
+        // The settings page paints its widgets see-through; the dialog is a window of its own and
+        // brings its own colours, so that its text stands on a background.
+        m_passwordDialog->setStyleSheet(
+            QStringLiteral("QInputDialog { background-color: rgb(255, 255, 255); }"
+                           "QLabel { color: rgb(38, 41, 47); }"
+                           "QLineEdit { background-color: rgb(255, 255, 255); color: rgb(0, 0, 0); "
+                           "border: 1px solid rgb(120, 120, 120); padding: 2px; }"
+                           "QPushButton { background-color: rgb(38, 41, 47); color: rgb(255, 255, 255); "
+                           "border: 1px solid rgb(0, 0, 0); padding: 4px 14px; }"
+                           "QPushButton:pressed { background-color: rgb(2, 180, 254); }"));
         Keyboard::instance()->addToMonitor(m_passwordDialog, true);
     }
     if (unlock) {

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScroller>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -292,4 +293,18 @@ void StudentForm::updateScale()
     scaleWidgetTree(m_classPassworLineEdit, ratio);
     for (CustomWidget *button : qAsConst(m_rowButtons))
         scaleWidgetTree(button, ratio);
+    fitListHeader();
+}
+
+// The list's titles read whole: the stretched columns are never narrower than their titles (the
+// list scrolls sideways before it cuts one).
+void StudentForm::fitListHeader()
+{
+    QHeaderView *header = m_classTree->header();
+    const QFontMetrics metrics(header->font());
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    int widest = 0;
+    for (int column : {SessionColumn, TeacherColumn})
+        widest = qMax(widest, metrics.horizontalAdvance(m_classTree->headerItem()->text(column)));
+    header->setMinimumSectionSize(widest + 4 * margin);
 }

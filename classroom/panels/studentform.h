@@ -97,6 +97,7 @@ public slots:
     void updateScale();
 
 private:
+    void fitListHeader();
     void buildForm();
     void buildList();
     void buildButtons();

@@ -428,23 +428,15 @@ void TeacherForm::updateScale()
     m_voteTabWidget->setStyleSheet(QString());
     m_voteTabWidget->tabBar()->setStyleSheet(QString());
     m_voteTabWidget->setStyleSheet(
-        QStringLiteral(
-            "QTabWidget#voteTabWidget::tab-bar { width: %1; height: %2;font: %3 px;alignment: center; }")
+        QStringLiteral("QTabWidget#voteTabWidget::tab-bar { width: %1; height: %2; alignment: center; }")
             .arg(460 * s)
-            .arg(30 * s)
-            .arg(12 * s));
+            .arg(30 * s));
+    // Each tab is as wide as its caption needs, read whole in the tab bar's own font.
+    m_voteTabWidget->tabBar()->setFont(pixelFont(int(15 * s)));
+    m_voteTabWidget->tabBar()->setElideMode(Qt::ElideNone);
+    m_voteTabWidget->tabBar()->setExpanding(false);
     m_voteTabWidget->tabBar()->setStyleSheet(
-        QStringLiteral("TabBar::tab {width: %1; height: %2;font: %3 px;}QTabBar::tab:selected {width: %4; "
-                       "height: %5;font: %6 px;}QTabBar::tab:hover {width: %7; height: %8;font: %9 px;}")
-            .arg(120 * s)
-            .arg(30 * s)
-            .arg(12 * s)
-            .arg(120 * s)
-            .arg(30 * s)
-            .arg(12 * s)
-            .arg(120 * s)
-            .arg(30 * s)
-            .arg(12 * s));
+        QStringLiteral("QTabBar::tab { height: %1; padding: 0 %2px; }").arg(30 * s).arg(int(8 * s)));
 
     for (auto it = m_iconTextTypes.constBegin(); it != m_iconTextTypes.constEnd(); ++it)
         fitButtonText(it.key(), it.key()->text(), it.value());
@@ -470,24 +462,20 @@ void TeacherForm::fitButtonText(CustomWidget *button, const QString &text, int t
     const Style style = styles.value(type);
     button->setText(text, style.alignment);
     button->setTextColor(style.color);
-    int pixels = int(style.factor * button->height());
+    // The caption keeps its size and the button widens to hold its widest line: a caption shrunk
+    // to the button's width could not be read.
+    const int side = button->height();
+    const int pixels = qMax(2, int(style.factor * side));
     button->setTextPixelSize(pixels);
-    // The widest line decides; the first of equally wide lines wins.
-    QFont font = button->textFont();
-    const auto widest = [&font, &text]() {
-        const QFontMetrics metrics(font);
-        int width = 0;
-        for (const QString &line : text.split(QLatin1Char('\n')))
-            width = qMax(width, metrics.horizontalAdvance(line));
-        return width;
-    };
-    while (pixels >= 2) {
-        font.setPixelSize(pixels);
-        if (button->width() >= widest())
-            break;
-        --pixels;
-        button->setTextPixelSize(pixels);
-    }
+    const QFontMetrics metrics(button->textFont());
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = qMax(widest, metrics.horizontalAdvance(line));
+    const QMargins margins = button->textMargins();
+    const int need = widest + margins.left() + margins.right() + qMax(2, pixels / 4);
+    const int width = qMax(side, need);
+    if (width != button->width())
+        button->setFixedWidgetSize(width, side);
 }
 
 void TeacherForm::changeEvent(QEvent *event)

@@ -158,6 +158,7 @@ QWidget *TeacherForm::buildSessionPage()
 
     auto *roles = new QHBoxLayout;
     roles->setObjectName(QStringLiteral("horizontalLayout_2"));
+    roles->setSpacing(3);
     m_presentPushButton = makeButton(QStringLiteral("presentPushButton"), 60);
     m_watchPushButton = makeButton(QStringLiteral("watchPushButton"), 60);
     m_allWatchPushButton = makeButton(QStringLiteral("allWatchPushButton"), 60);
@@ -171,7 +172,8 @@ QWidget *TeacherForm::buildSessionPage()
     roles->addWidget(m_allWorkAlonePushButton);
     roles->addWidget(m_workAlonePushButton);
     roles->addWidget(m_collaboratePushButton);
-    grid->addLayout(roles, 1, 0);
+    // The row reaches under Start and Stop: the role buttons widen to read their captions whole.
+    grid->addLayout(roles, 1, 0, 1, 2);
 
     auto *teams = new QHBoxLayout;
     teams->setObjectName(QStringLiteral("horizontalLayout_3"));
@@ -219,9 +221,8 @@ QWidget *TeacherForm::buildVotePage()
     m_pageVote->setObjectName(QStringLiteral("pageVote"));
     auto *page = new QVBoxLayout(m_pageVote);
     page->setContentsMargins(0, 0, 0, 0);
-    m_titleVote =
-        buildTitle(QStringLiteral("titleVote"), QStringLiteral("labelTitle2"), QStringLiteral("TamselVote"),
-                   QStringLiteral("buttonHide1"), &m_labelTitle2, &m_buttonHide1);
+    m_titleVote = buildTitle(QStringLiteral("titleVote"), QStringLiteral("labelTitle2"), tr("Vote"),
+                             QStringLiteral("buttonHide1"), &m_labelTitle2, &m_buttonHide1);
     page->addWidget(m_titleVote);
 
     auto *buttons = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "app/services/processhelpers.h"
 #include "app/settings/settings.h"
+#include "menus/classic/classiccaptions.h"
 #include "menus/classic/classicmenubackgroungs.h"
 
 #include <QFontMetrics>
@@ -170,7 +171,6 @@ CustomWidget *ClassicMenu::createWidget(QString name, QString iconPath)
     const int w = itemWidth();
     const int h = itemHeight();
     auto *item = new CustomWidget(this);
-    item->setFixedSize(w, h);
     item->setObjectName(name);
     item->setToolTip(name);
     item->setProperty("name", name);
@@ -186,15 +186,17 @@ CustomWidget *ClassicMenu::createWidget(QString name, QString iconPath)
     icon->setIconPaths(iconPath, QString());
     icon->setGrayOnDisable(true, {}, 0.6);
     icon->setMouseTracking(true);
-    column->addWidget(icon);
+    column->addWidget(icon, 0, Qt::AlignHCenter);
 
     auto *caption = new QLabel(item);
-    caption->setFixedSize(w, int(15 * m_scale));
     caption->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     caption->setWordWrap(true);
     caption->setMouseTracking(true);
     fitCaption(caption, caption->font());
-    caption->setText(caption->fontMetrics().elidedText(name, Qt::ElideRight, w));
+    caption->setText(ClassicCaptions::captionOf(name));
+    const int itemW = ClassicCaptions::widthFor(caption->text(), caption->font(), w, m_scale);
+    item->setFixedSize(itemW, h);
+    caption->setFixedSize(itemW, int(15 * m_scale));
     column->addWidget(caption);
 
     connect(icon, &CustomWidget::clicked, item, &CustomWidget::clicked);
@@ -288,10 +290,26 @@ bool ClassicMenu::checkIfWidgetOnMoreDialog(QString name)
 
 // ---- fitting the items into the width
 
+// Items keep the order of mainItems; the caption decides an item's width, so the count is found
+// by adding widths. The maker item and Switch always stand in the outer row, More whenever an
+// item is left over.
 int ClassicMenu::fittingCount() const
 {
-    const double fits = width() / (m_itemRow->spacing() + 50 * m_scale) - 3;
-    return qBound(0, int(std::trunc(fits)), m_mainItems.size());
+    const int spacing = m_itemRow->spacing();
+    const int fixed = m_makerItem->width() + m_switchItem->width() + 2 * m_outerRow->spacing();
+    const int all = ClassicCaptions::rowWidth(m_mainItems, spacing);
+    if (all + fixed <= width())
+        return m_mainItems.size();
+    const int room = width() - fixed - m_moreItem->width() - spacing;
+    int used = 0;
+    int k = 0;
+    for (CustomWidget *item : m_mainItems) {
+        used += item->width() + spacing;
+        if (used > room)
+            break;
+        ++k;
+    }
+    return k;
 }
 
 void ClassicMenu::placeInRow(CustomWidget *item)
@@ -323,19 +341,14 @@ void ClassicMenu::showMenuItems()
         for (int i = k; i < m_visibleCount; ++i)
             takeFromRow(m_mainItems.at(i));
     }
-    if (n == k + 1) {
-        takeFromRow(m_moreItem);
-        placeInRow(m_mainItems.last());
-        m_visibleCount = k + 1;
-    } else if (k <= n - 2) {
+    if (k < n) {
         m_itemRow->removeWidget(m_moreItem);
         m_itemRow->addWidget(m_moreItem);
         m_moreItem->show();
-        m_visibleCount = k;
     } else {
         takeFromRow(m_moreItem);
-        m_visibleCount = k;
     }
+    m_visibleCount = k;
 }
 
 void ClassicMenu::updateMenu()
@@ -393,14 +406,12 @@ void ClassicMenu::showMoreActions(QRect rect)
     while (QLayoutItem *item = row->takeAt(0))
         delete item;
     m_moreRow->update();
-    int c = 0;
     for (int i = k; i < n; ++i) {
         CustomWidget *item = m_mainItems.at(i);
         row->addWidget(item);
         item->setVisible(item != m_screenShareItem || m_screenShareOffered);
-        ++c;
     }
-    const int w = int(5 * (c - 1) + 50 * m_scale * c);
+    const int w = ClassicCaptions::rowWidth(m_mainItems.mid(k), 5);
     const int h = int(65 * m_scale);
     m_moreRow->setGeometry(0, 0, w, h);
 
@@ -495,29 +506,27 @@ void ClassicMenu::updateWidgetScale(CustomWidget *widget)
         return;
     const int w = itemWidth();
     const int h = itemHeight();
-    widget->setFixedSize(w, h);
+    int itemW = w;
     for (QObject *child : widget->children()) {
         if (auto *icon = qobject_cast<CustomWidget *>(child)) {
             icon->setFixedSize(w, w);
         } else if (auto *caption = qobject_cast<QLabel *>(child)) {
             fitCaption(caption, QFont());
-            caption->setText(caption->fontMetrics().elidedText(caption->text(), Qt::ElideRight, w));
-            caption->setFixedSize(w, h - w);
+            caption->setText(ClassicCaptions::captionOf(widget->property("name").toString()));
+            itemW = ClassicCaptions::widthFor(caption->text(), caption->font(), w, m_scale);
+            caption->setFixedSize(itemW, h - w);
         }
     }
+    widget->setFixedSize(itemW, h);
 }
 
 void ClassicMenu::updateDialogSize(CustomWidget *_dialog)
 {
     if (!_dialog)
         return;
-    int c = 0;
-    for (QObject *child : _dialog->children()) {
-        if (auto *entry = qobject_cast<CustomWidget *>(child)) {
-            updateWidgetScale(entry);
-            ++c;
-        }
-    }
+    const auto entries = _dialog->findChildren<CustomWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (CustomWidget *entry : entries)
+        updateWidgetScale(entry);
     const int spacing = _dialog->layout() ? _dialog->layout()->spacing() : 0;
-    _dialog->setGeometry(0, 0, int(c * spacing + 50 * m_scale * c), int(65 * m_scale));
+    _dialog->setGeometry(0, 0, ClassicCaptions::rowWidth(entries, spacing) + spacing, int(65 * m_scale));
 }

@@ -3,6 +3,7 @@
 #include "menus/classic/classicmenu.h"
 
 #include "app/settings/settings.h"
+#include "menus/classic/classiccaptions.h"
 #include "menus/classic/customtoollistdialog.h"
 #include "menus/externalapplication.h"
 
@@ -62,7 +63,6 @@ void ClassicMenu::updateCustomDialog()
     for (int i = 0; i < pictures.size(); ++i) {
         const QString name = names.value(i);
         auto *tile = new CustomWidget(popup);
-        tile->setFixedSize(w, itemHeight());
         tile->setProperty("name", name);
         tile->setToolTip(name);
         tile->setMouseTracking(true);
@@ -74,13 +74,15 @@ void ClassicMenu::updateCustomDialog()
         icon->setFixedSize(w, w);
         icon->setIcon(pictures.at(i));
         icon->setMouseTracking(true);
-        column->addWidget(icon);
+        column->addWidget(icon, 0, Qt::AlignHCenter);
         auto *caption = new QLabel(tile);
-        caption->setFixedSize(w, int(15 * m_scale));
         QFont font = caption->font();
         font.setPointSize(qMax(1, int(font.pointSize() * m_scale)));
         caption->setFont(font);
-        caption->setText(caption->fontMetrics().elidedText(name, Qt::ElideRight, w));
+        caption->setText(name);
+        const int tileW = ClassicCaptions::widthFor(name, font, w, m_scale);
+        tile->setFixedSize(tileW, itemHeight());
+        caption->setFixedSize(tileW, int(15 * m_scale));
         caption->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
         caption->setWordWrap(true);
         caption->setMouseTracking(true);
@@ -89,8 +91,8 @@ void ClassicMenu::updateCustomDialog()
         connect(tile, &CustomWidget::clicked, this, &ClassicMenu::clickedCustomItem);
         row->addWidget(tile);
     }
-    const int n = pictures.size();
-    const int width = n == 0 ? w : n * (w + row->spacing());
+    const auto tiles = popup->findChildren<CustomWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    const int width = tiles.isEmpty() ? w : ClassicCaptions::rowWidth(tiles, row->spacing()) + row->spacing();
     popup->setGeometry(0, 0, width, itemHeight());
 }
 

@@ -5,6 +5,7 @@
 #include "app/settings/settings.h"
 #include "board/viewcontroller.h"
 #include "document/pagebackground.h"
+#include "menus/classic/classiccaptions.h"
 #include "menus/classic/classicmenubackgroungs.h"
 
 #include <QColorDialog>
@@ -118,11 +119,9 @@ CustomWidget *ClassicMenu::addTiles(CustomWidget *popup, const QStringList &name
 
 void ClassicMenu::fitTilePopup(CustomWidget *popup)
 {
-    int n = 0;
-    for (QObject *child : popup->children())
-        n += qobject_cast<CustomWidget *>(child) ? 1 : 0;
+    const auto tiles = popup->findChildren<CustomWidget *>(QString(), Qt::FindDirectChildrenOnly);
     const int spacing = popup->layout()->spacing();
-    popup->setGeometry(0, 0, int(n * spacing + n * 50 * m_scale), int(65 * m_scale));
+    popup->setGeometry(0, 0, ClassicCaptions::rowWidth(tiles, spacing) + spacing, int(65 * m_scale));
     popup->hide();
 }
 

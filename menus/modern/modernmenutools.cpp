@@ -25,6 +25,7 @@ ModernMenuTools::ModernMenuTools(ModernMenuPos position, int kind, QWidget *pare
     buildScrollArea();
     buildButtons(kind);
     buildDialogs(kind);
+    buildScrollCues();
     m_fillColor = Settings::instance()->fillColor();
     m_content->setFixedWidth(m_count * m_pens->width() + m_grid->spacing() * (m_count - 1));
 

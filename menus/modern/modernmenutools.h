@@ -17,6 +17,8 @@ class ModernDialogText;
 class ModernMenuButton;
 class QGridLayout;
 class QScrollArea;
+class QScrollBar;
+class QToolButton;
 class ToolSelection;
 
 // The middle panel of the modern menu: a scrolling row (or column) of tool buttons. Each button
@@ -53,6 +55,9 @@ public:
     // The tool pop-ups in the order in which the menu looks for the open one.
     QList<CustomToolDialog *> toolDialogs() const;
     ModernDialogColorBox *colorBox() const { return m_colorBox; }
+    // The arrows that show the strip holds more buttons before or after what it shows.
+    QToolButton *scrollCueBack() const { return m_cueBack; }
+    QToolButton *scrollCueOn() const { return m_cueOn; }
 
     ModernMenuButton *selectButton() const { return m_select; }
     ModernMenuButton *scrollButton() const { return m_scroll; }
@@ -113,6 +118,10 @@ private:
     QWidget *dialogParent() const;
     QList<ModernMenuButton *> lockableButtons() const;
     void moveGridItems(bool toRow);
+    void buildScrollCues();
+    QScrollBar *stripScrollBar() const;
+    void scrollStrip(int direction);
+    void updateScrollCues();
 
     QScrollArea *m_scrollArea = nullptr;
     CustomWidget *m_content = nullptr;
@@ -144,4 +153,6 @@ private:
     ToolSelection *m_toolSelection;
     QColor m_fillColor;
     QPointer<BDocument> m_document;
+    QToolButton *m_cueBack = nullptr;
+    QToolButton *m_cueOn = nullptr;
 };

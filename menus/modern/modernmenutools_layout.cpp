@@ -67,6 +67,7 @@ void ModernMenuTools::resetButtonVisibleChanged(bool visible)
         m_content->setFixedWidth(length);
         m_scrollArea->setFixedWidth(std::min(length, width()));
     }
+    updateScrollCues();
 }
 
 void ModernMenuTools::resizeEvent(QResizeEvent *event)
@@ -85,6 +86,7 @@ void ModernMenuTools::resizeEvent(QResizeEvent *event)
         m_content->setFixedWidth(size.width());
     updateButtons();
     resetButtonVisibleChanged(resetVisible);
+    updateScrollCues();
 }
 
 QRect ModernMenuTools::dialogGeometry(QWidget *button, QWidget *dialog) const

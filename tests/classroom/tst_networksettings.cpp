@@ -54,6 +54,10 @@ private slots:
     void newPasswordIsKeptAsItsHash();
     void loadShowsTheValuesAndLocks();
     void addressLabelListsTheOwnAddresses();
+    void groupFieldShowsTheAddressAsTyped_data();
+    void groupFieldShowsTheAddressAsTyped();
+    void passwordDialogTextStandsOut();
+    void notesReadAsThisProgram();
 };
 
 void TstNetworkSettings::initTestCase()
@@ -202,6 +206,93 @@ void TstNetworkSettings::addressLabelListsTheOwnAddresses()
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QCOMPARE(page.addressLabel()->text(), text);
+}
+
+void TstNetworkSettings::groupFieldShowsTheAddressAsTyped_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("the stored group shows as it reads") << "239.0.0.1"
+                                                        << ""
+                                                        << "239.0.0.1";
+    QTest::newRow("a group typed whole shows as typed") << "239.0.0.1"
+                                                        << "224.0.0.251"
+                                                        << "224.0.0.251";
+    QTest::newRow("letters are not taken") << "239.0.0.1"
+                                           << "239.a0.b0.1"
+                                           << "239.0.0.1";
+    QTest::newRow("a fourth digit is not taken") << "239.0.0.1"
+                                                 << "2390.1.2.3"
+                                                 << "239.1.2.3";
+}
+
+// The field holds an address a user types and reads: no padding blanks, nothing but digits and
+// the dots between them.
+void TstNetworkSettings::groupFieldShowsTheAddressAsTyped()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    MulticastSettings::instance()->setGroupAddress(QHostAddress(stored));
+    NetworkSettings page;
+    page.loadSettings();
+    QCOMPARE(page.groupEdit()->text(), stored);
+    QCOMPARE(page.groupEdit()->displayText(), stored);
+    if (!typed.isEmpty()) {
+        unlock(page);
+        page.groupEdit()->clear();
+        QTest::keyClicks(page.groupEdit(), typed);
+    }
+    QCOMPARE(page.groupEdit()->displayText(), shown);
+    QVERIFY(!page.groupEdit()->displayText().contains(QLatin1Char('_')));
+}
+
+// Within the see-through settings page, the password dialog's label is drawn in a colour apart
+// from the background behind it (a see-through window shows black).
+void TstNetworkSettings::passwordDialogTextStandsOut()
+{
+    QWidget content;
+    content.setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255, 0)"));
+    auto *page = new NetworkSettings(&content);
+    content.resize(500, 400);
+    content.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&content));
+    page->unlockSettings();
+    QInputDialog *dialog = page->passwordDialog();
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QLabel *label = nullptr;
+    for (QLabel *each : dialog->findChildren<QLabel *>()) {
+        if (each->text() == QStringLiteral("Panel password:"))
+            label = each;
+    }
+    QVERIFY(label);
+    QImage shot(dialog->size(), QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::black);
+    dialog->render(&shot);
+    const QRect area(label->mapTo(dialog, QPoint()), label->size());
+    const QRgb behind = shot.pixel(area.topLeft() + QPoint(1, 1));
+    int apart = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            apart += qAbs(qGray(shot.pixel(x, y)) - qGray(behind)) > 100 ? 1 : 0;
+    }
+    QVERIFY2(apart > 20, qPrintable(QString::number(apart)));
+    dialog->reject();
+}
+
+// The notes speak of this program as it runs here, with no misspelling.
+void TstNetworkSettings::notesReadAsThisProgram()
+{
+    NetworkSettings page;
+    QStringList texts;
+    for (QLabel *label : page.findChildren<QLabel *>())
+        texts << label->text();
+    const QString all = texts.join(QLatin1Char('\n'));
+    QVERIFY(all.contains(QStringLiteral("Changes made to network settings require application restart.")));
+    QVERIFY(!all.contains(QStringLiteral("settigns")));
+    QVERIFY(!all.contains(QStringLiteral("Android")));
 }
 
 QTEST_MAIN(TstNetworkSettings)

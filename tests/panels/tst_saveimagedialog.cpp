@@ -24,6 +24,8 @@ private slots:
     void outputPathShowsAFolder();
     void applyEmitsWhatTheFormSays_data();
     void applyEmitsWhatTheFormSays();
+    void buttonsKeepTheirSizeWhenShown_data();
+    void buttonsKeepTheirSizeWhenShown();
 
 private:
     IsolatedFolders m_folders;
@@ -144,6 +146,59 @@ void TstSaveImageDialog::applyEmitsWhatTheFormSays()
     QCOMPARE(dialog.isVisible(), emitted.isEmpty());
     if (!emitted.isEmpty())
         QCOMPARE(dialog.imageSize(), QSize(300, 200));
+}
+
+void TstSaveImageDialog::buttonsKeepTheirSizeWhenShown_data()
+{
+    QTest::addColumn<bool>("singlePage");
+    QTest::newRow("the all-pages form") << false;
+    QTest::newRow("the single-page form") << true;
+}
+
+// Shown as the program shows it, every button is as large as the dialog makes it, inside the
+// dialog, and clear of the fields beside it.
+void TstSaveImageDialog::buttonsKeepTheirSizeWhenShown()
+{
+    QFETCH(bool, singlePage);
+    SaveImageDialog dialog;
+    dialog.setSinglePage(singlePage);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCoreApplication::processEvents();
+    const QList<QPair<const char *, QSize>> buttons{
+        {"tB_Apply", QSize(50, 50)},
+        {"tB_Cancel", QSize(50, 50)},
+        {singlePage ? "tb_FilePath" : "tb_PathSearch", QSize(30, 25)}};
+    for (const auto &each : buttons) {
+        CustomWidget *button = child<CustomWidget>(dialog, each.first);
+        QVERIFY(button);
+        QVERIFY(button->isVisible());
+        QCOMPARE(button->size(), each.second);
+        const QRect inDialog(button->mapTo(&dialog, QPoint()), button->size());
+        QVERIFY2(dialog.rect().contains(inDialog), each.first);
+        // Its dark plate fills it, so that its light picture shows: a round plate less the
+        // picture is more than a quarter of the button (a thin strip across it is far less).
+        const QImage drawn = button->grab().toImage();
+        int plate = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x)
+                plate += QColor(drawn.pixel(x, y)) == QColor(41, 45, 49) ? 1 : 0;
+        }
+        QVERIFY2(plate * 4 > drawn.width() * drawn.height(),
+                 qPrintable(QStringLiteral("%1: %2 of %3")
+                                .arg(each.first)
+                                .arg(plate)
+                                .arg(drawn.width() * drawn.height())));
+    }
+    // The two answers stand side by side, not over each other nor over the fields.
+    CustomWidget *apply = child<CustomWidget>(dialog, "tB_Apply");
+    CustomWidget *cancel = child<CustomWidget>(dialog, "tB_Cancel");
+    QVERIFY(!apply->geometry().intersects(cancel->geometry()));
+    auto *group = dialog.findChild<QWidget *>(QStringLiteral("groupBox"));
+    QVERIFY(group);
+    const QRect groupArea(group->mapTo(&dialog, QPoint()), group->size());
+    const QRect applyArea(apply->mapTo(&dialog, QPoint()), apply->size());
+    QVERIFY(!groupArea.intersects(applyArea));
 }
 
 QTEST_MAIN(TstSaveImageDialog)

@@ -2,6 +2,7 @@
 
 #include "widgets/textwidget.h"
 
+#include <QFontMetrics>
 #include <QtTest>
 
 class TstTextWidget : public QObject
@@ -13,6 +14,7 @@ private slots:
     void textIsPaintedInItsColour_data();
     void textIsPaintedInItsColour();
     void pixelSizeChangesOnlyTheSize();
+    void uprightTextRunsAlongANarrowLabel();
 };
 
 static int countPixels(const QImage &image, const QColor &color)
@@ -75,6 +77,31 @@ void TstTextWidget::pixelSizeChangesOnlyTheSize()
     QCOMPARE(label.textFont().pixelSize(), 30);
     QVERIFY(label.textFont().bold());
     QCOMPARE(label.textFont().family(), font.family());
+}
+
+// A label as narrow as a slider's picture shows its turned text whole: it reaches as far along
+// the label as the text is wide, not only the label's width.
+void TstTextWidget::uprightTextRunsAlongANarrowLabel()
+{
+    TextWidget label;
+    label.resize(20, 140);
+    QFont font;
+    font.setPixelSize(11);
+    label.setTextFont(font);
+    const QString text = QStringLiteral("Line Thickness");
+    label.setText(text);
+    label.setTextColor(QColor(200, 0, 0));
+    label.setRotationAngle(90);
+    const QImage image = KitTest::grab(&label);
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).alpha() > 0)
+                box |= QRect(x, y, 1, 1);
+    const int advance = QFontMetrics(font).horizontalAdvance(text);
+    QVERIFY2(box.height() >= advance - 4,
+             qPrintable(QStringLiteral("%1 < %2").arg(box.height()).arg(advance)));
+    QVERIFY(box.height() <= label.height());
 }
 
 QTEST_MAIN(TstTextWidget)

@@ -315,7 +315,7 @@ void TstMainWindowDesktop::pullOutHandlesAreBuilt()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     PullOutWidget *handle = window.pullOutHandle(kind);
     QVERIFY(handle);
-    QCOMPARE(handle->parentWidget(), static_cast<QWidget *>(&window));
+    QCOMPARE(handle->parentWidget(), window.centralWidget());
     QTRY_VERIFY(handle->isVisible());
     const qreal scale = Settings::instance()->uiScale();
     QCOMPARE(handle->size(), QSize(int(40 * scale), int(82 * scale)));

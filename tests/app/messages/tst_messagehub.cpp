@@ -9,6 +9,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -46,6 +48,8 @@ private slots:
     void modalModeFollowsTheWaitingEntries();
     void hidingByTheHeaderKeepsTheEntries();
     void wrappedTextIsNeverCut();
+    void longMessagesWrapAndTheListScrolls_data();
+    void longMessagesWrapAndTheListScrolls();
     void hubIsTheUserMessageChannel();
     void laterParentsGetTheSameHub();
     void questionsOpenOverTheAskingWindow_data();
@@ -197,6 +201,58 @@ void TstMessageHub::wrappedTextIsNeverCut()
         auto *label = entry->findChild<QLabel *>(QStringLiteral("textLabel"));
         QVERIFY(label);
         QTRY_VERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(entry->text()));
+    }
+}
+
+void TstMessageHub::longMessagesWrapAndTheListScrolls_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("scrolls");
+    QString sentences;
+    for (int i = 1; i <= 40; ++i)
+        sentences += QStringLiteral("Line %1 of a report that is far taller than the window. ").arg(i);
+    QTest::newRow("a message taller than the window") << sentences << true;
+    QTest::newRow("a path with no spaces in it")
+        << QStringLiteral("The lesson could not be saved to /home/teacher/Documents/LumoraTeacher/"
+                          "lessons/2026-autumn/chemistry_year_nine_acids_and_bases_revision_final.sorvel "
+                          "because the disk is full.")
+        << false;
+    QTest::newRow("a link with no separators")
+        << QStringLiteral("Open https://example.invalid/") + QString(120, QLatin1Char('x')) << false;
+}
+
+void TstMessageHub::longMessagesWrapAndTheListScrolls()
+{
+    QFETCH(QString, message);
+    QFETCH(bool, scrolls);
+    MessageHubForm *hub = MessageHubForm::instance();
+    hub->resize(450, 300);
+    hub->addMessage(message);
+    QVERIFY(QTest::qWaitForWindowExposed(hub));
+    MessageHubEntry *entry = hub->entries().value(0);
+    QVERIFY(entry);
+    QCOMPARE(entry->text(), message);
+    auto *label = entry->findChild<QLabel *>(QStringLiteral("textLabel"));
+    QVERIFY(label);
+    QScrollArea *area = hub->scrollArea();
+    const QWidget *view = area->viewport();
+    // The entry stands inside the view's width, and its text wraps inside the entry: no word is
+    // wider than the label, and the label is as tall as its wrapped text.
+    QTRY_VERIFY2(entry->mapTo(view, QPoint(entry->width(), 0)).x() <= view->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(entry->width()).arg(view->width())));
+    QTRY_VERIFY(label->height() >= label->heightForWidth(label->width()));
+    QVERIFY2(label->minimumSizeHint().width() <= label->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(label->minimumSizeHint().width()).arg(label->width())));
+    QVERIFY(label->geometry().right() < entry->width());
+    // What does not fit the window's height is reached with a scroll bar the user sees.
+    QTRY_COMPARE(entry->height() > view->height(), scrolls);
+    if (scrolls) {
+        QScrollBar *bar = area->verticalScrollBar();
+        QTRY_VERIFY(bar->isVisible());
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        const QPoint bottom = entry->mapTo(view, QPoint(0, entry->height()));
+        QVERIFY2(bottom.y() <= view->height(), qPrintable(QString::number(bottom.y())));
     }
 }
 

@@ -96,34 +96,54 @@ void TstClassicMenu::everyItemShowsItsIcon()
 void TstClassicMenu::itemsFitTheWidth_data()
 {
     QTest::addColumn<int>("width");
-    QTest::addColumn<int>("visible");
     QTest::addColumn<bool>("moreShown");
-    QTest::addColumn<QString>("lastItem");
 
-    // k = trunc(width / 52 - 3) items fit; "ScreenShare" is laid out but hidden.
-    QTest::newRow("every item fits a wide window") << 1920 << 30 << false << "Desktop Mode";
-    QTest::newRow("one item over takes More's place") << 1690 << 30 << false << "Desktop Mode";
-    QTest::newRow("two items over go to More") << 1660 << 28 << true << "Others";
-    QTest::newRow("a window of 1280 keeps 21 items") << 1280 << 21 << true << "Insert";
-    QTest::newRow("a window of 800 keeps 12 items") << 800 << 12 << true << "Zoom";
-    QTest::newRow("a narrow window sends every item to More") << 150 << 0 << true << "";
+    QTest::newRow("every item fits a very wide window") << 2400 << false;
+    QTest::newRow("a board of 1920 sends the last items to More") << 1920 << true;
+    QTest::newRow("a laptop of 1366 sends more of them") << 1366 << true;
+    QTest::newRow("a window of 800 keeps the first items") << 800 << true;
+    QTest::newRow("a narrow window sends every item to More") << 150 << true;
 }
 
+// The items stand in their order from the left; the row, More when shown, the maker item and
+// Switch fit the bar, and the first item left over would not have fitted.
 void TstClassicMenu::itemsFitTheWidth()
 {
     QFETCH(int, width);
-    QFETCH(int, visible);
     QFETCH(bool, moreShown);
-    QFETCH(QString, lastItem);
     ClassicFixture fixture(1920, 800);
     fixture.window.resize(width, 800);
     fixture.bar->updateMenu();
-    QCOMPARE(fixture.bar->visibleCount(), visible);
+    const QList<CustomWidget *> items = fixture.bar->mainItems();
+    const int visible = fixture.bar->visibleCount();
     QCOMPARE(fixture.bar->moreItem()->isVisibleTo(fixture.bar), moreShown);
+    QCOMPARE(visible == items.size(), !moreShown);
     const QStringList shown = fixture.visibleNames();
-    QCOMPARE(shown.isEmpty() ? QString() : shown.last(), lastItem);
     QCOMPARE(shown.size(), qMax(0, visible - 1)); // "ScreenShare" stays hidden
+    for (int i = 0; i < items.size(); ++i)
+        QCOMPARE(items.at(i)->isVisibleTo(fixture.bar),
+                 i < visible && items.at(i)->objectName() != "ScreenShare");
+    const int spacing = 2;
+    int used = fixture.item("Kestrovi")->width() + fixture.item("Switch")->width() + 2 * spacing;
+    for (int i = 0; i < visible; ++i)
+        used += items.at(i)->width() + spacing;
+    if (moreShown) {
+        used += fixture.bar->moreItem()->width();
+        QVERIFY2(used <= qMax(180, width), qPrintable(QString::number(used)));
+        QVERIFY(used + items.at(visible)->width() + spacing > qMax(180, width));
+    } else {
+        QVERIFY(used - spacing <= width);
+    }
     QCOMPARE(fixture.bar->width(), qMax(180, width));
+}
+
+// The width that holds every item without More, found from the items themselves.
+static int widthForEveryItem(ClassicFixture &fixture)
+{
+    int used = fixture.item("Kestrovi")->width() + fixture.item("Switch")->width() + 2 * 2;
+    for (CustomWidget *item : fixture.bar->mainItems())
+        used += item->width() + 2;
+    return used - 2;
 }
 
 void TstClassicMenu::fittingAgainChangesNothing()
@@ -132,12 +152,19 @@ void TstClassicMenu::fittingAgainChangesNothing()
     const QStringList before = fixture.visibleNames();
     fixture.bar->showMenuItems();
     QCOMPARE(fixture.visibleNames(), before);
-    fixture.window.resize(1690, 800);
+    const int all = widthForEveryItem(fixture);
+    fixture.window.resize(all, 800);
     fixture.bar->updateMenu();
-    const QStringList oneOver = fixture.visibleNames();
+    const QStringList everything = fixture.visibleNames();
     fixture.bar->showMenuItems();
-    QCOMPARE(fixture.visibleNames(), oneOver);
+    QCOMPARE(fixture.visibleNames(), everything);
     QCOMPARE(fixture.bar->visibleCount(), 30);
+    QVERIFY(!fixture.bar->moreItem()->isVisibleTo(fixture.bar));
+    // One pixel less and the last item can no longer stand where More would.
+    fixture.window.resize(all - 1, 800);
+    fixture.bar->updateMenu();
+    QVERIFY(fixture.bar->moreItem()->isVisibleTo(fixture.bar));
+    QVERIFY(fixture.bar->visibleCount() < 30);
 }
 
 void TstClassicMenu::hiddenScreenShareStaysHiddenWhenWider()
@@ -171,7 +198,7 @@ void TstClassicMenu::moreListsTheItemsLeftOver()
     QVERIFY(more->geometry().right() < fixture.bar->width());
     QVERIFY(more->x() >= 0);
     QVERIFY(fixture.bar->checkIfWidgetOnMoreDialog(QStringLiteral("Line")));
-    QVERIFY(!fixture.bar->checkIfWidgetOnMoreDialog(QStringLiteral("Zoom")));
+    QVERIFY(!fixture.bar->checkIfWidgetOnMoreDialog(QStringLiteral("Previous")));
     // An item inside More that opens a pop-up keeps it open (the pointer is on the item, as for
     // a user's click); Select, though inside More, hides it as its command says.
     QTRY_VERIFY(!more->isAnimationRunning());
@@ -424,8 +451,9 @@ void TstClassicMenu::largerScaleResizesEverything()
              QSize(52, 52));
     QVERIFY(QFontMetrics(fixture.item(QStringLiteral("Pens"))->findChild<QLabel *>()->font()).height() <=
             97 - 75);
-    // k = trunc(1280 / (2 + 75) - 3) = 13
-    QCOMPARE(fixture.bar->visibleCount(), 13);
+    // Fewer of the larger items fit the same bar.
+    QVERIFY(fixture.bar->visibleCount() < 18);
+    QVERIFY(fixture.bar->visibleCount() > 5);
     Settings::instance()->setUiScale(1.0);
 }
 

@@ -13,14 +13,10 @@ namespace {
 const QColor kBar(213, 213, 213);
 const QColor kChecked(232, 255, 255);
 constexpr int kBarHeight = 65;
-// Items are 50 wide with 2 between them; the hidden ScreenShare item takes no place.
+// Items are as wide as their captions need, at least the 50 of their icon, with 2 between them;
+// the hidden ScreenShare item takes no place.
 constexpr int kSelectIndex = 12;
 constexpr int kPensIndex = 13;
-
-QPoint itemCentre(int index)
-{
-    return QPoint(index * 52 + 25, 20);
-}
 
 bool isBar(QRgb pixel)
 {
@@ -40,25 +36,71 @@ bool barAlongTheTop(const QImage &shot)
     return !isBar(shot.pixel(x, kBarHeight + 2));
 }
 
-// Every item slot of the bar shows a drawing: dark pixels inside its icon square.
+// The centre of each item along the bar, found from its caption: the captions' text (grey for a
+// disabled item) stands in the bottom rows, one run of text per item, and two captions are never
+// closer than the margins and spacing between two items, wider than a space between two words.
+QVector<int> itemCentres(const QImage &shot)
+{
+    QVector<int> centres;
+    if (shot.isNull())
+        return centres;
+    // The bar ends where its colour ends; right of it lies the desktop.
+    int right = shot.width() - 1;
+    while (right > 0 && !isBar(shot.pixel(right, 55)))
+        --right;
+    int start = -1;
+    int last = -1;
+    for (int x = 0; x < right; ++x) {
+        bool text = false;
+        for (int y = 50; y < kBarHeight && !text; ++y)
+            text = qGray(shot.pixel(x, y)) < 185;
+        if (!text)
+            continue;
+        if (start >= 0 && x - last > 6) {
+            centres << (start + last) / 2;
+            start = -1;
+        }
+        if (start < 0)
+            start = x;
+        last = x;
+    }
+    if (start >= 0)
+        centres << (start + last) / 2;
+    return centres;
+}
+
+QPoint itemCentre(const QImage &shot, int index)
+{
+    return QPoint(itemCentres(shot).value(index, -100), 20);
+}
+
+// An item's icon shows a drawing: dark pixels inside the 50-wide square over its caption.
+bool iconDrawn(const QImage &shot, int centre)
+{
+    for (int y = 2; y < 50; y += 2) {
+        for (int x = qMax(0, centre - 23); x < qMin(shot.width(), centre + 23); x += 2) {
+            if (qGray(shot.pixel(x, y)) < 120)
+                return true;
+        }
+    }
+    return false;
+}
+
+// How many of the first items of the bar show a drawing.
 int itemsWithIcons(const QImage &shot, int count)
 {
     int drawn = 0;
-    for (int i = 0; i < count; ++i) {
-        bool dark = false;
-        for (int y = 2; y < 50 && !dark; y += 2) {
-            for (int x = i * 52 + 2; x < i * 52 + 48 && !dark; x += 2)
-                dark = qGray(shot.pixel(x, y)) < 120;
-        }
-        drawn += dark ? 1 : 0;
-    }
+    for (int centre : itemCentres(shot).mid(0, count))
+        drawn += iconDrawn(shot, centre) ? 1 : 0;
     return drawn;
 }
 
+// The checked colour fills the item: it shows at the bottom left of its icon square, beside a
+// short caption.
 bool itemChecked(const QImage &shot, int index)
 {
-    const QPoint corner(index * 52 + 2, 62);
-    return QColor(shot.pixel(corner)) == kChecked;
+    const int centre = itemCentre(shot, index).x();
+    return centre > 23 && QColor(shot.pixel(centre - 23, 62)) == kChecked;
 }
 
 int inkAlong(const QImage &shot, const QImage &before, const QPoint &from, const QPoint &to)
@@ -131,11 +173,14 @@ void TstClassicProgram::barPenAndContextMenu()
     const QImage bar = driver.screenShot(QStringLiteral("bar"));
     keep(bar, QStringLiteral("classic-bar"));
     QVERIFY2(barShown, "no classic bar along the top");
-    // Undo and Redo are greyed while there is nothing to undo; the other 18 are drawn dark.
-    QCOMPARE(itemsWithIcons(bar, 20), 18);
+    // The items stand before More, the maker item and Switch; Undo and Redo are greyed while
+    // there is nothing to undo, the others are drawn dark.
+    const int items = int(itemCentres(bar).size()) - 3;
+    QVERIFY2(items > kPensIndex, qPrintable(QString::number(items)));
+    QCOMPARE(itemsWithIcons(bar, items), items - 2);
 
     // Pens: the item is checked and its pop-up opens under it.
-    QVERIFY(driver.click(itemCentre(kPensIndex)));
+    QVERIFY(driver.click(itemCentre(bar, kPensIndex)));
     QVERIFY(driver.waitForShot([](const QImage &now) { return itemChecked(now, kPensIndex); }, 20000,
                                QStringLiteral("pens")));
     const QImage popup = driver.screenShot(QStringLiteral("pens-popup"));
@@ -157,7 +202,7 @@ void TstClassicProgram::barPenAndContextMenu()
                                20000, QStringLiteral("drawn")));
 
     // With Select from the bar, select everything; the right click opens the object menu there.
-    QVERIFY(driver.click(itemCentre(kSelectIndex)));
+    QVERIFY(driver.click(itemCentre(bar, kSelectIndex)));
     QVERIFY(driver.waitForShot([](const QImage &now) { return itemChecked(now, kSelectIndex); }, 20000,
                                QStringLiteral("select")));
     // Nothing is selected: the menu offers only "Select All", one row at the pointer.
@@ -213,8 +258,7 @@ void TstClassicProgram::narrowWindowSendsItemsToMore()
     // Every item fits the wide window: no More pop-up is open yet.
     QVERIFY(!moreShown(wide));
 
-    // 800 wide: trunc(800 / 52 - 3) = 12 items stay, the hidden ScreenShare among them, and More
-    // stands last, in the twelfth visible place.
+    // 800 wide: the first items stay, More stands after them, then the maker item and Switch.
     constexpr int kNarrow = 800;
     QVERIFY(
         driver.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
@@ -226,10 +270,14 @@ void TstClassicProgram::narrowWindowSendsItemsToMore()
     const QImage narrow = driver.screenShot(QStringLiteral("narrow"));
     keep(narrow, QStringLiteral("classic-bar-narrow"));
     QVERIFY2(narrowed, "the bar did not follow the narrower window");
-    // The twelve slots show a drawing each except the greyed Undo and Redo.
-    QCOMPARE(itemsWithIcons(narrow, 12), 10);
-
-    QVERIFY(driver.click(itemCentre(11)));
+    // Every item left in the bar before More, the maker item and Switch shows a drawing except
+    // the greyed Undo and Redo.
+    const QVector<int> centres = itemCentres(narrow);
+    QVERIFY2(centres.size() > 8, qPrintable(QString::number(centres.size())));
+    QVERIFY(centres.last() < kNarrow);
+    const int left = int(centres.size()) - 3;
+    QCOMPARE(itemsWithIcons(narrow, left), left - 2);
+    QVERIFY(driver.click(QPoint(centres.at(centres.size() - 3), 20)));
     const bool opened = driver.waitForShot(moreShown, 20000, QStringLiteral("more"));
     keep(driver.screenShot(QStringLiteral("more")), QStringLiteral("classic-more-popup"));
     QVERIFY2(opened, "More did not open its pop-up under the bar");

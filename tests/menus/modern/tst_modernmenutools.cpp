@@ -11,6 +11,7 @@
 #include "panels/tooldialogs/moderndialogpen.h"
 
 #include <QScrollArea>
+#include <QToolButton>
 #include <QUndoCommand>
 #include <QtTest>
 
@@ -91,6 +92,8 @@ private slots:
     void lockKeepsScrollZoomAndVote();
     void unlockTwiceConnectsOnce();
     void contentLengthScrolls();
+    void hiddenButtonsShowAScrollCue_data();
+    void hiddenButtonsShowAScrollCue();
     void dockedPopupGeometry_data();
     void dockedPopupGeometry();
     void colourBoxStaysInWindow();
@@ -364,6 +367,71 @@ void TstModernMenuTools::contentLengthScrolls()
     QCOMPARE(fixture.tools->contentWidget()->width(), 13 * 50 + 5 * 12);
     fixture.tools->resize(900, 50);
     QCOMPARE(fixture.tools->scrollArea()->width(), 13 * 50 + 5 * 12);
+}
+
+void TstModernMenuTools::hiddenButtonsShowAScrollCue_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("cued");
+    QTest::newRow("a short strip on the left edge shows its cue") << int(MMP_LEFT) << 420 << true;
+    QTest::newRow("a short strip on the right edge shows its cue") << int(MMP_RIGHT) << 420 << true;
+    QTest::newRow("a short strip along the bottom shows its cue") << int(MMP_BOTTOM) << 400 << true;
+    QTest::newRow("a strip that holds every button shows none") << int(MMP_BOTTOM) << 1200 << false;
+}
+
+// Buttons beyond the strip's end are announced by an arrow there; pressing it brings them into
+// view, and the arrow at the other end then shows the way back.
+void TstModernMenuTools::hiddenButtonsShowAScrollCue()
+{
+    QFETCH(int, position);
+    QFETCH(int, length);
+    QFETCH(bool, cued);
+    Settings::instance()->setModernButtonsDescription(false);
+    const auto pos = ModernMenuPos(position);
+    const bool vertical = !isHorizontalMenuPos(pos);
+    ToolSelection selection;
+    QWidget window;
+    window.resize(1280, 1024);
+    auto *menu = new CustomWidget(&window);
+    menu->setGeometry(vertical ? QRect(0, 0, 77, 1024) : QRect(0, 1024 - 77, 1280, 77));
+    auto *tools = new ModernMenuTools(pos, 0, menu, &selection);
+    tools->setGeometry(vertical ? QRect(0, 0, 77, length) : QRect(0, 0, length, 77));
+    if (vertical)
+        tools->arrangeVertically();
+    else
+        tools->arrangeHorizontally();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QWidget *view = tools->scrollArea()->viewport();
+    const auto inSight = [&](QWidget *button) {
+        const QRect r(button->mapTo(view, QPoint()), button->size());
+        return view->rect().contains(r);
+    };
+    QToolButton *back = tools->scrollCueBack();
+    QToolButton *on = tools->scrollCueOn();
+    QVERIFY(back && on);
+    QTRY_COMPARE(!inSight(tools->redoButton()), cued);
+    QCOMPARE(on->isVisible(), cued);
+    QVERIFY(!back->isVisible());
+    if (!cued)
+        return;
+    // The cue lies at the strip's far end, inside the strip, and reads as an arrow that way.
+    const QRect cue(on->mapTo(tools, QPoint()), on->size());
+    QVERIFY(tools->rect().contains(cue));
+    QCOMPARE(on->arrowType(), vertical ? Qt::DownArrow : Qt::RightArrow);
+    for (int press = 0; press < 10 && on->isVisible(); ++press)
+        QTest::mouseClick(on, Qt::LeftButton);
+    QTRY_VERIFY(!on->isVisible());
+    for (QWidget *button : {tools->eraserButton(), tools->undoButton(), tools->redoButton()})
+        QVERIFY2(inSight(button), qPrintable(button->objectName()));
+    QVERIFY(back->isVisible());
+    QVERIFY(!inSight(tools->selectButton()));
+    for (int press = 0; press < 10 && back->isVisible(); ++press)
+        QTest::mouseClick(back, Qt::LeftButton);
+    QTRY_VERIFY(inSight(tools->selectButton()));
+    QVERIFY(on->isVisible());
 }
 
 void TstModernMenuTools::dockedPopupGeometry_data()

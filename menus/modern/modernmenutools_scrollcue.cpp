@@ -1,0 +1,90 @@
+// ModernMenuTools: the arrows at the ends of the strip that show buttons lie out of sight there,
+// and bring them into view when pressed.
+#include "menus/modern/modernmenutools.h"
+
+#include "app/settings/settings.h"
+#include "menus/modern/modernmenubutton.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace {
+
+// The arrow's depth along the strip, at the normal scale.
+constexpr int CueDepth = 22;
+
+QToolButton *makeCue(QWidget *parent, const char *name)
+{
+    auto *cue = new QToolButton(parent);
+    cue->setObjectName(QLatin1String(name));
+    cue->setAutoRaise(false);
+    cue->setFocusPolicy(Qt::NoFocus);
+    cue->setCursor(Qt::PointingHandCursor);
+    // A light arrow on the strip's dark colour, a little lighter than the strip, so it reads as a
+    // part of the menu that can be pressed.
+    cue->setStyleSheet(QStringLiteral("QToolButton { background-color: rgba(70, 74, 82, 235); border: none; "
+                                      "color: rgb(240, 240, 240); }"
+                                      "QToolButton:pressed { background-color: rgb(2, 180, 254); }"));
+    cue->hide();
+    return cue;
+}
+
+} // namespace
+
+void ModernMenuTools::buildScrollCues()
+{
+    m_cueBack = makeCue(this, "_scrollCueBack");
+    m_cueOn = makeCue(this, "_scrollCueOn");
+    m_cueBack->setToolTip(tr("More tools"));
+    m_cueOn->setToolTip(tr("More tools"));
+    connect(m_cueBack, &QToolButton::clicked, this, [this]() { scrollStrip(-1); });
+    connect(m_cueOn, &QToolButton::clicked, this, [this]() { scrollStrip(1); });
+    for (QScrollBar *bar : {m_scrollArea->horizontalScrollBar(), m_scrollArea->verticalScrollBar()}) {
+        connect(bar, &QScrollBar::valueChanged, this, &ModernMenuTools::updateScrollCues);
+        connect(bar, &QScrollBar::rangeChanged, this, &ModernMenuTools::updateScrollCues);
+    }
+}
+
+QScrollBar *ModernMenuTools::stripScrollBar() const
+{
+    return isHorizontalMenuPos(m_position) ? m_scrollArea->horizontalScrollBar()
+                                           : m_scrollArea->verticalScrollBar();
+}
+
+// A press moves the strip by what it shows less one button, so the button at the far end stays
+// in sight as the first of the next ones.
+void ModernMenuTools::scrollStrip(int direction)
+{
+    QScrollBar *bar = stripScrollBar();
+    const bool vertical = !isHorizontalMenuPos(m_position);
+    const int view = vertical ? m_scrollArea->viewport()->height() : m_scrollArea->viewport()->width();
+    const int button = vertical ? m_pens->height() : m_pens->width();
+    const int step = std::max(button, view - button);
+    bar->setValue(bar->value() + direction * step);
+}
+
+void ModernMenuTools::updateScrollCues()
+{
+    if (!m_cueBack || !m_cueOn)
+        return;
+    QScrollBar *bar = stripScrollBar();
+    const bool vertical = !isHorizontalMenuPos(m_position);
+    const int depth = std::max(12, int(CueDepth * Settings::instance()->uiScale()));
+    const QRect area = m_scrollArea->geometry();
+    if (vertical) {
+        m_cueBack->setArrowType(Qt::UpArrow);
+        m_cueOn->setArrowType(Qt::DownArrow);
+        m_cueBack->setGeometry(area.x(), area.y(), area.width(), depth);
+        m_cueOn->setGeometry(area.x(), area.bottom() - depth + 1, area.width(), depth);
+    } else {
+        m_cueBack->setArrowType(Qt::LeftArrow);
+        m_cueOn->setArrowType(Qt::RightArrow);
+        m_cueBack->setGeometry(area.x(), area.y(), depth, area.height());
+        m_cueOn->setGeometry(area.right() - depth + 1, area.y(), depth, area.height());
+    }
+    m_cueBack->setVisible(bar->value() > bar->minimum());
+    m_cueOn->setVisible(bar->value() < bar->maximum());
+    m_cueBack->raise();
+    m_cueOn->raise();
+}
