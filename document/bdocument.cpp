@@ -1,5 +1,6 @@
 #include "document/bdocument.h"
 
+#include "app/services/uniqueids.h"
 #include "app/settings/settings.h"
 #include "document/boardcontroller.h"
 #include "document/bobject.h"
@@ -44,6 +45,11 @@ BPage *BDocument::page(int index) const
 
 BPage *BDocument::pageById(const QString &id) const
 {
+    const auto found = _pagesById.constFind(id);
+    if (found == _pagesById.constEnd())
+        return nullptr;
+    if (_pagesById.count(id) == 1)
+        return found.value();
     for (BPage *page : _pages) {
         if (page->pageId() == id)
             return page;
@@ -53,6 +59,8 @@ BPage *BDocument::pageById(const QString &id) const
 
 int BDocument::pageIndex(const QString &id) const
 {
+    if (!_pagesById.contains(id))
+        return -1;
     for (int i = 0; i < _pages.size(); ++i) {
         if (_pages.at(i)->pageId() == id)
             return i;
@@ -62,6 +70,10 @@ int BDocument::pageIndex(const QString &id) const
 
 BPage *BDocument::pageOfObject(const QString &objectId) const
 {
+    // Every living object holds its id: a reader checking each id it reads would otherwise search
+    // every page for it, in time quadratic in pages.
+    if (!UniqueIds::isTaken(UniqueIds::Object, objectId))
+        return nullptr;
     for (BPage *page : _pages) {
         if (page->findObject(objectId, true))
             return page;
@@ -71,6 +83,8 @@ BPage *BDocument::pageOfObject(const QString &objectId) const
 
 BObject *BDocument::findObject(const QString &objectId) const
 {
+    if (!UniqueIds::isTaken(UniqueIds::Object, objectId))
+        return nullptr;
     for (BPage *page : _pages) {
         if (BObject *object = page->findObject(objectId, false))
             return object;
@@ -87,11 +101,26 @@ PageBackground BDocument::defaultBackground() const
 }
 
 // Puts the page behind the last page of group g and moves the ends of g and the groups after it.
+void BDocument::forgetPage(BPage *page)
+{
+    _pagesById.remove(page->pageId(), page);
+    disconnect(page, &BPage::pageIdChanged, this, nullptr);
+}
+
+void BDocument::pageIdChanged(BPage *page, const QString &previousId)
+{
+    _pagesById.remove(previousId, page);
+    _pagesById.insert(page->pageId(), page);
+}
+
 void BDocument::insertIntoGroup(BPage *page, int group)
 {
     int position = group < _groupEnds.size() ? _groupEnds.at(group) : _pages.size();
     position = qBound(0, position, _pages.size());
     _pages.insert(position, page);
+    _pagesById.insert(page->pageId(), page);
+    connect(page, &BPage::pageIdChanged, this,
+            [this, page](const QString &previousId) { pageIdChanged(page, previousId); });
     for (int j = group; j < _groupEnds.size(); ++j)
         ++_groupEnds[j];
 }
@@ -147,6 +176,7 @@ BPage *BDocument::removePage(const QString &pageId)
         if (_viewController && _viewController->page() == page)
             _viewController->setPage(nullptr);
         _pages.removeAt(i);
+        forgetPage(page);
         delete page;
         emit pageRemoved(pageId);
     }
@@ -291,6 +321,8 @@ void BDocument::clear()
     _groupEnds.clear();
     const QList<BPage *> pages = _pages;
     _pages.clear();
+    for (BPage *page : pages)
+        forgetPage(page);
     if (_viewController) {
         for (BPage *page : pages) {
             if (_viewController->page() == page)

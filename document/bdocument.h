@@ -82,10 +82,15 @@ private:
     // White for the board, no colour for the desktop-mode document.
     PageBackground defaultBackground() const;
     void insertIntoGroup(BPage *page, int group);
+    void forgetPage(BPage *page);
+    void pageIdChanged(BPage *page, const QString &previousId);
     int groupNumber(const QString &name) const { return _pageGroups.value(name, 0); }
 
     QUndoStack _undoStack;
     QList<BPage *> _pages;
+    // The pages by id: readers look up every page they add, and a document of ten thousand pages
+    // would be searched ten thousand times. An id held twice is searched for in page order.
+    QMultiHash<QString, BPage *> _pagesById;
     QHash<QString, int> _pageGroups;
     QList<int> _groupEnds;
     int _currentIndex = 0;

@@ -85,9 +85,14 @@ void IOPages::loadFrom(QIODevice *device, const QString &password, bool clearDoc
     }
     if (clearDocument)
         m_document->clear();
+    // A load is no undoable change: each page a reader adds would otherwise push a step holding
+    // the map of every page before it.
+    const bool undo = m_document->isUndoEnabled();
+    m_document->setUndoEnabled(false);
     parseContent(content, clearDocument);
     for (BPage *page : m_document->pages())
         page->attachAllToParents();
+    m_document->setUndoEnabled(undo);
     if (m_document->pageCount() > 0) {
         emit loaded(clearDocument);
         qDebug("File %s has been loaded", qUtf8Printable(m_fileName));

@@ -188,7 +188,7 @@ void SmartFile::readGroupResource(QXmlStreamReader &reader, const QString &itemK
         const int before = document()->pageCount();
         loadPage(href, title);
         if (document()->pageCount() > before)
-            m_pageIndexes.insert(href, document()->pageIndex(document()->page(before)->pageId()));
+            m_pageIndexes.insert(href, before);
     }
     for (BPage *page : document()->pages())
         forEachPageObject(page, *m_shortcutVisitor);
