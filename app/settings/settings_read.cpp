@@ -10,6 +10,8 @@
 #include <QMetaEnum>
 #include <QSettings>
 
+#include <cmath>
+
 namespace {
 
 // Typed reads of one INI file, one per kind of the key table. A key that is missing gives
@@ -221,9 +223,15 @@ void Settings::readSettings()
 #include "app/settings/settingskeys.inc"
 #undef LUMORA_SETTING
 
-    if (m_uiScale <= 0.0) {
+    // Every size of the interface is multiplied by the scale: the file may hold only what the
+    // settings page's slider offers.
+    if (!std::isfinite(m_uiScale) || m_uiScale <= 0.0) {
         qDebug() << "Settings: stored value of \"uiScale\" is not usable, default taken.";
         m_uiScale = 1.0;
+    } else if (m_uiScale < MinUiScale || m_uiScale > MaxUiScale) {
+        qDebug() << "Settings: stored value of \"uiScale\"" << m_uiScale << "is outside" << MinUiScale << "to"
+                 << MaxUiScale << ", the nearest taken.";
+        m_uiScale = qBound(MinUiScale, m_uiScale, MaxUiScale);
     }
     for (ToolPenSetting &entry : m_defaultToolPens) {
         QColor color = in.readColor("General", qPrintable(entry.colorKey), entry.pen.color());

@@ -28,6 +28,8 @@ SorvelFile::~SorvelFile()
 
 void SorvelFile::stopReading()
 {
+    // the rest of pages.xml is read through the zip reader, which goes after it
+    m_pagesRest.reset();
     m_zip.stopReading();
     if (m_decrypted) {
         m_decrypted->close();
@@ -35,7 +37,6 @@ void SorvelFile::stopReading()
         m_decrypted = nullptr;
     }
     m_decryptedBytes.clear();
-    m_pagesRest.reset();
 }
 
 QByteArray SorvelFile::readContent(const QString &password, QIODevice *device)

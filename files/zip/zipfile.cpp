@@ -26,6 +26,8 @@ bool ZipFile::startReading(QIODevice *device)
         stopReading();
     }
     m_reader = new BZipReader(device);
+    m_refusedBefore = 0;
+    m_refusalBefore.clear();
     return m_reader->canRead();
 }
 
@@ -42,6 +44,8 @@ void ZipFile::stopReading()
 {
     if (!m_reader)
         return;
+    m_refusedBefore = m_reader->refusedCount();
+    m_refusalBefore = m_reader->lastRefusal();
     m_reader->close();
     delete m_reader;
     m_reader = nullptr;
@@ -54,6 +58,16 @@ void ZipFile::stopWriting()
     m_writer->close();
     delete m_writer;
     m_writer = nullptr;
+}
+
+int ZipFile::refusedEntries() const
+{
+    return m_reader ? m_reader->refusedCount() : m_refusedBefore;
+}
+
+QString ZipFile::lastRefusal() const
+{
+    return m_reader ? m_reader->lastRefusal() : m_refusalBefore;
 }
 
 bool ZipFile::hasNoReader() const

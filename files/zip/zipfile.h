@@ -43,6 +43,11 @@ public:
     // package does not hold never names another file.
     QString extractEntry(const QString &entryName);
 
+    // Entries of the archive being read (or read last) that were refused for their sizes or found
+    // damaged, and the reason of the last one: a format tells the user after its load.
+    int refusedEntries() const;
+    QString lastRefusal() const;
+
     bool hasNoReader() const;
     bool hasNoWriter() const;
 
@@ -54,4 +59,6 @@ private:
     BZipReader *m_reader = nullptr;
     BZipWriter *m_writer = nullptr;
     QString m_tempFolder;
+    int m_refusedBefore = 0; // of the reader stopped last
+    QString m_refusalBefore;
 };
