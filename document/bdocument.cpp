@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QMetaMethod>
 
 namespace {
@@ -332,4 +333,21 @@ void BDocument::clear()
     for (BPage *page : pages)
         page->deleteLater();
     _currentIndex = -1;
+    removeTemporaryFolders();
+}
+
+void BDocument::keepTemporaryFolder(const QString &path)
+{
+    const QString folder = QDir::cleanPath(path);
+    if (!path.isEmpty() && !_temporaryFolders.contains(folder))
+        _temporaryFolders.append(folder);
+}
+
+void BDocument::removeTemporaryFolders()
+{
+    for (const QString &folder : qAsConst(_temporaryFolders)) {
+        if (!QDir(folder).removeRecursively())
+            qWarning() << "BDocument: could not remove" << folder;
+    }
+    _temporaryFolders.clear();
 }

@@ -61,6 +61,10 @@ public:
     bool redo();
     void dumpUndoStack() const;
     void emitPreviewsUpdateRequest(const QStringList &pageIds) { emit previewsUpdateRequest(pageIds); }
+    // A folder of files that only this document's objects name (what a reader took out of a
+    // package): it is removed with the pages, when the document is cleared or goes.
+    void keepTemporaryFolder(const QString &path);
+    QStringList temporaryFolders() const { return _temporaryFolders; }
 
 signals:
     void previewUpdateRequest();
@@ -85,6 +89,7 @@ private:
     void forgetPage(BPage *page);
     void pageIdChanged(BPage *page, const QString &previousId);
     int groupNumber(const QString &name) const { return _pageGroups.value(name, 0); }
+    void removeTemporaryFolders();
 
     QUndoStack _undoStack;
     QList<BPage *> _pages;
@@ -93,6 +98,7 @@ private:
     QMultiHash<QString, BPage *> _pagesById;
     QHash<QString, int> _pageGroups;
     QList<int> _groupEnds;
+    QStringList _temporaryFolders;
     int _currentIndex = 0;
     int _kind = 1;
     bool _undoEnabled = true;

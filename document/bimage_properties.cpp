@@ -52,7 +52,10 @@ QByteArray BImage::encodeImage(const QImage &image, int mode)
     buffer.open(QIODevice::WriteOnly);
     const bool alpha = image.hasAlphaChannel();
     QImageWriter writer(&buffer, alpha ? "PNG" : "JPEG");
-    writer.setCompression(alpha ? 1 : 9);
+    // Qt scales a PNG's compression from 0..100 to zlib's 0..9: 1 would store the picture
+    // raw (a 9000 x 8000 picture past 280 MB), 11 is zlib's fastest level that compresses.
+    constexpr int FastestPngCompression = 11;
+    writer.setCompression(alpha ? FastestPngCompression : 9);
     if (mode == 0)
         writer.setQuality(40);
     else if (mode == 1)

@@ -45,4 +45,5 @@ private:
     QTimer m_timer{this};
     int m_pausedRemaining = -1;
     CustomWidget *m_popup = nullptr;
+    bool m_toldNoFolder = false;
 };

@@ -299,14 +299,14 @@ QString BZipReader::lastRefusal() const
 bool BZipReader::refuse(const QString &name, const QString &why)
 {
     qWarning().noquote() << "BZip: entry" << name << why << "- refused";
-    return record(name, why);
+    return record(name);
 }
 
-bool BZipReader::record(const QString &name, const QString &why)
+bool BZipReader::record(const QString &name)
 {
     ++m_refused;
     std::lock_guard<std::mutex> lock(m_refusalMutex);
-    m_refusal = name + QLatin1Char(' ') + why;
+    m_refusal = name;
     return false;
 }
 
@@ -414,7 +414,7 @@ bool BZipReader::streamEntry(int index, QIODevice *target)
         return refuse(name, QStringLiteral("is damaged"));
     if (crc != entry.crc) {
         qWarning() << "BZip: CRC mismatch in" << name;
-        return record(name, QStringLiteral("fails its CRC check"));
+        return record(name);
     }
     return true;
 }

@@ -77,7 +77,8 @@ public:
     bool extractTo(const QString &folder);
 
     Status status() const { return m_status; }
-    // Entries refused for their sizes or found damaged while they were read, and the last reason.
+    // Entries refused for their sizes or found damaged while they were read, and the name of the
+    // last of them (why is in the log).
     int refusedCount() const { return m_refused.load(); }
     QString lastRefusal() const;
     const BZipBudget &budget() const { return m_budget; }
@@ -96,9 +97,10 @@ private:
     bool locateData(int index, qint64 *dataStart, quint16 *method);
     // The sizes of the entry against the bounds; the reason when they are not within them.
     QString boundsProblem(const BZip::CentralEntry &entry) const;
-    // Both count the entry as refused and return false; refuse logs why as well.
+    // Both count the entry as refused and return false; refuse logs why as well (a CRC mismatch
+    // has its own line).
     bool refuse(const QString &name, const QString &why);
-    bool record(const QString &name, const QString &why);
+    bool record(const QString &name);
     bool streamEntry(int index, QIODevice *target);
     // Both count the bytes they gave in produced, also when they fail.
     bool copyStored(const BZip::CentralEntry &entry, QIODevice *target, quint32 *crc, qint64 *produced);

@@ -44,7 +44,7 @@ public:
     QString extractEntry(const QString &entryName);
 
     // Entries of the archive being read (or read last) that were refused for their sizes or found
-    // damaged, and the reason of the last one: a format tells the user after its load.
+    // damaged, and the name of the last one: the load tells the user.
     int refusedEntries() const;
     QString lastRefusal() const;
 

@@ -55,8 +55,8 @@ void TstIwbSafety::replaysKeptInputs_data()
     QTest::addColumn<int>("maxPathElements");
     QTest::newRow("a curve of millions of units is flattened to a bounded path")
         << "curve-spanning-1e8-units.xml" << 1 << 1 << 0 << 1100;
-    QTest::newRow("groups nested 1000 deep keep every shape within eight levels")
-        << "group-nesting-1000-deep.xml" << 1 << 1000 + 8 << 8 << 10;
+    QTest::newRow("groups nested 1000 deep are refused for their depth")
+        << "group-nesting-1000-deep.xml" << 0 << 0 << 0 << 0;
 }
 
 void TstIwbSafety::replaysKeptInputs()

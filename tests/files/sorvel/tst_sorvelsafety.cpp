@@ -31,6 +31,12 @@ QByteArray package(const QVector<ZipTest::CraftEntry> &entries)
     return ZipTest::craftZip(entries, {}, 12);
 }
 
+QByteArray encrypted(QByteArray bytes, const QString &password)
+{
+    crypto::encryptData(bytes, password);
+    return bytes;
+}
+
 const QByteArray onePage = "<?xml version=\"1.0\"?><sorvel><storage internal=\"1\"/>"
                            "<page page=\"1\" pageId=\"page.d001\" pageGroup=\"Default\"/></sorvel>";
 
@@ -171,13 +177,22 @@ void TstSorvelSafety::damagedFiles_data()
     QTest::newRow("a header cut inside the magic stops quietly") << good.left(5) << 0 << 0 << 0;
     QTest::newRow("another version is read as the current one")
         << QByteArray("MSORVEL0002") + good.mid(11) << 1 << 0 << 0;
-    QTest::newRow("a cut check block stops quietly")
-        << QByteArray("MSORVEL0001\x01\x10", 13) + crypto::checkBlock(QStringLiteral("pw")).left(7) << 0 << 0
+    // no password opens a damaged encrypted file: it says so instead of asking again
+    QTest::newRow("a cut check block says the file is damaged")
+        << QByteArray("MSORVEL0001\x01\x10", 13) + crypto::checkBlock(QStringLiteral("pw")).left(7) << 0 << 1
         << 0;
-    QTest::newRow("a right password over a damaged package stops quietly")
+    QTest::newRow("a check block of another length says the file is damaged")
+        << QByteArray("MSORVEL0001\x01\x20", 13) + crypto::checkBlock(QStringLiteral("pw")) +
+               crypto::checkBlock(QStringLiteral("pw"))
+        << 0 << 1 << 0;
+    QTest::newRow("a right password over a damaged package says the file is damaged")
         << QByteArray("MSORVEL0001\x01\x10", 13) + crypto::checkBlock(QStringLiteral("pw")) +
                QByteArray(100, '\x5a')
-        << 0 << 0 << 0;
+        << 0 << 1 << 0;
+    QTest::newRow("a right password over a package of whole blocks that is no zip says it is damaged")
+        << QByteArray("MSORVEL0001\x01\x10", 13) + crypto::checkBlock(QStringLiteral("pw")) +
+               encrypted(QByteArray(100, 'z'), QStringLiteral("pw"))
+        << 0 << 1 << 0;
     QTest::newRow("a wrong password asks for another")
         << QByteArray("MSORVEL0001\x01\x10", 13) + crypto::checkBlock(QStringLiteral("other")) << 0 << 0 << 1;
     QTest::newRow("a package without pages.xml stops quietly")
