@@ -44,14 +44,17 @@ function(lumora_folder_needs)
   target_link_libraries(lumora PUBLIC ${libs})
 endfunction()
 
-# lumora_folder_tests([XVFB name...] [TIMEOUT name seconds ...] [LIBS fixtures...]): every
-# tst_*.cpp of this folder becomes one test program; the names under XVFB need a real X server.
+# lumora_folder_tests([XVFB name...] [PROGRAMS name...] [TIMEOUT name seconds ...]
+# [LIBS fixtures...]): every tst_*.cpp of this folder becomes one test program; the names under
+# XVFB need a real X server. The names under PROGRAMS start the real program (LUMORA_PROGRAM
+# names it): they wait for it to be built, get 240 s unless TIMEOUT says otherwise, carry the
+# label "program", and are left out of a sanitizer build, whose run is for the library's code.
 # Other .cpp files of the folder are shared fixtures, compiled once into
 # lumora_fixtures_<folder path below tests, "/" as "_"> and linked into each of them, with
 # their folder on the include path; LIBS adds the fixtures of other folders. Fixtures for every
 # folder live in tests/support (IsolatedFolders, MessageCapture).
 function(lumora_folder_tests)
-  cmake_parse_arguments(F "" "" "XVFB;TIMEOUT;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "" "XVFB;PROGRAMS;TIMEOUT;LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(fixtures ${all})
@@ -73,6 +76,13 @@ function(lumora_folder_tests)
   endif()
   foreach(src IN LISTS tests)
     get_filename_component(name ${src} NAME_WE)
+    set(program FALSE)
+    if(name IN_LIST F_PROGRAMS)
+      set(program TRUE)
+    endif()
+    if(program AND LUMORA_SANITIZE)
+      continue()
+    endif()
     set(extra)
     if(name IN_LIST F_XVFB)
       list(APPEND extra XVFB)
@@ -82,8 +92,17 @@ function(lumora_folder_tests)
       math(EXPR at "${at} + 1")
       list(GET F_TIMEOUT ${at} seconds)
       list(APPEND extra TIMEOUT ${seconds})
+    elseif(program)
+      list(APPEND extra TIMEOUT 240)
+    endif()
+    if(program)
+      list(APPEND extra LABELS program)
     endif()
     lumora_add_test(${name} SOURCES ${src} ${fixtures} ${extra})
+    if(program)
+      target_compile_definitions(${name} PRIVATE LUMORA_PROGRAM="$<TARGET_FILE:lumorateacher>")
+      add_dependencies(${name} lumorateacher)
+    endif()
   endforeach()
 endfunction()
 

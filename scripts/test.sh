@@ -1,6 +1,7 @@
 #!/bin/sh
-# Fresh machine: install, build, run the whole test suite headless; then the file readers' tests
-# once more under AddressSanitizer and UBSan, in a second, small build.
+# Fresh machine: install, build, run the whole test suite headless; then the unit tests of every
+# reader of outside input (documents, classroom, imports, file exchange) once more under
+# AddressSanitizer and UBSan, in a second, small build.
 set -e
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh

@@ -13,8 +13,15 @@ class CommandLine : public QObject
 public:
     static CommandLine *instance(QObject *parent = nullptr);
 
-    // False: the arguments were rejected, or help or version was shown; start-up ends (code 3).
+    // Help or version asked for: written to standard output before anything needs a display.
+    // The exit code (0), or -1 when the arguments ask for neither or do not parse here.
+    static int answerOnTerminal(const QStringList &arguments);
+    // A word of the line is a help or version option (the cheap test before answerOnTerminal).
+    static bool mayAskForHelpOrVersion(const QStringList &arguments);
+    // False: the arguments were rejected (exit code 3), or help or version was answered (exit
+    // code 0); start-up ends with exitCode().
     bool parse(const QStringList &arguments);
+    int exitCode() const { return m_exitCode; }
     void splitActions(QStringList arguments);
     // The X11 platform takes "--name" and its value for itself before the program sees its
     // arguments; this puts them back from the arguments as they were given.
@@ -32,4 +39,5 @@ private:
     QString m_className;
     QString m_classPassword;
     bool m_hasClassCredentials = false;
+    int m_exitCode = 0;
 };

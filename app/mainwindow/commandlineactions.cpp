@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QGraphicsSceneDragDropEvent>
 #include <QMimeData>
+#include <QPair>
 #include <QTimer>
 #include <QUrl>
 
@@ -51,6 +52,84 @@ QString joined(const QStringList &words)
     return words.join(QLatin1Char(' '));
 }
 
+// The action words in the order of their type numbers (load is 1), and the words of the tools
+// that mathTool, miniTool and widgetTool open, in the order the help text lists them.
+const QStringList &actionWordList()
+{
+    static const QStringList words = {QStringLiteral("load"),
+                                      QStringLiteral("save"),
+                                      QStringLiteral("close"),
+                                      QStringLiteral("quit"),
+                                      QStringLiteral("quitsilent"),
+                                      QStringLiteral("add_file"),
+                                      QStringLiteral("add_circle"),
+                                      QStringLiteral("add_square"),
+                                      QStringLiteral("add_ellipse"),
+                                      QStringLiteral("desktopMode"),
+                                      QStringLiteral("applicationMode"),
+                                      QStringLiteral("backgroundColor"),
+                                      QStringLiteral("setpage"),
+                                      QStringLiteral("mathTool"),
+                                      QStringLiteral("miniTool"),
+                                      QStringLiteral("widgetTool")};
+    return words;
+}
+
+const QList<QPair<QString, ToolSelection::MathTools>> &mathToolWords()
+{
+    static const QList<QPair<QString, ToolSelection::MathTools>> words = {
+        {QStringLiteral("triangle45"), ToolSelection::MMT_SETQUARD_45},
+        {QStringLiteral("triangle30"), ToolSelection::MMT_SETQUARD_30},
+        {QStringLiteral("ruller"), ToolSelection::MMT_RULER},
+        {QStringLiteral("protractor"), ToolSelection::MMT_PROTRACTOR},
+        {QStringLiteral("geoprotractor"), ToolSelection::MMT_GEOPROTRACTOR},
+        {QStringLiteral("compass"), ToolSelection::MMT_COMPASSES},
+        {QStringLiteral("function"), ToolSelection::MMT_FUNCTION_GRAPH},
+        {QStringLiteral("coordinateSystem"), ToolSelection::MMT_COORDINATE_SYSTEM},
+        {QStringLiteral("mathFormula"), ToolSelection::MMT_FORMULA_RECOGNITION},
+        {QStringLiteral("calculator"), ToolSelection::MMT_CALCULATOR}};
+    return words;
+}
+
+const QList<QPair<QString, ToolSelection::MiniTools>> &miniToolWords()
+{
+    static const QList<QPair<QString, ToolSelection::MiniTools>> words = {
+        {QStringLiteral("magnifier"), ToolSelection::MT_MAGNIFIER},
+        {QStringLiteral("screenWrap"), ToolSelection::MT_SCREEN_WRAP},
+        {QStringLiteral("spotLight"), ToolSelection::MT_SPOT_LIGHT},
+        {QStringLiteral("screenCamera"), ToolSelection::MT_SCREEN_CAMERA},
+        {QStringLiteral("clock"), ToolSelection::MT_CLOCK},
+        {QStringLiteral("calendar"), ToolSelection::MT_CALENDAR},
+        {QStringLiteral("timer"), ToolSelection::MT_TIMER},
+        {QStringLiteral("physicalShow"), ToolSelection::MT_PHYSICAL_SHOW},
+        {QStringLiteral("pageReplay"), ToolSelection::MT_PAGE_REPLAY},
+        {QStringLiteral("boardInBoard"), ToolSelection::MT_BOARD_IN_BOARD},
+        {QStringLiteral("screenShot"), ToolSelection::MT_SCREENSHOT},
+        {QStringLiteral("blackScreen"), ToolSelection::MT_BLACKSCREEN},
+        {QStringLiteral("chart"), ToolSelection::MT_CHART},
+        {QStringLiteral("table"), ToolSelection::MT_TABLE},
+        {QStringLiteral("shade"), ToolSelection::MT_SHADE},
+        {QStringLiteral("annoScript"), ToolSelection::MT_ANNOSCRIPT}};
+    return words;
+}
+
+// "studentPanel" opens the student's side of the classroom.
+const QList<QPair<QString, int>> &widgetToolWords()
+{
+    static const QList<QPair<QString, int>> words = {{QStringLiteral("fileExchange"), 0},
+                                                     {QStringLiteral("imageOcr"), 1},
+                                                     {QStringLiteral("studentPanel"), 2}};
+    return words;
+}
+
+template <typename Value> QStringList wordsOf(const QList<QPair<QString, Value>> &table)
+{
+    QStringList words;
+    for (const auto &entry : table)
+        words.append(entry.first);
+    return words;
+}
+
 } // namespace
 
 CommandLineActions *CommandLineActions::instance(QObject *parent)
@@ -62,57 +141,31 @@ CommandLineActions *CommandLineActions::instance(QObject *parent)
 CommandLineActions::CommandLineActions(QObject *parent) : QObject(parent)
 {
     m_delay = 500;
-    const QStringList names = {QStringLiteral("load"),
-                               QStringLiteral("save"),
-                               QStringLiteral("close"),
-                               QStringLiteral("quit"),
-                               QStringLiteral("quitsilent"),
-                               QStringLiteral("add_file"),
-                               QStringLiteral("add_circle"),
-                               QStringLiteral("add_square"),
-                               QStringLiteral("add_ellipse"),
-                               QStringLiteral("desktopMode"),
-                               QStringLiteral("applicationMode"),
-                               QStringLiteral("backgroundColor"),
-                               QStringLiteral("setpage"),
-                               QStringLiteral("mathTool"),
-                               QStringLiteral("miniTool"),
-                               QStringLiteral("widgetTool")};
+    const QStringList &names = actionWordList();
     for (int i = 0; i < names.size(); ++i)
         m_actionNames.insert(names.at(i), i + 1);
+    for (const auto &entry : mathToolWords())
+        m_mathTools.insert(entry.first, entry.second);
+    for (const auto &entry : miniToolWords())
+        m_miniTools.insert(entry.first, entry.second);
+    for (const auto &entry : widgetToolWords())
+        m_widgetTools.insert(entry.first, entry.second);
+}
 
-    m_mathTools = {{QStringLiteral("triangle45"), ToolSelection::MMT_SETQUARD_45},
-                   {QStringLiteral("triangle30"), ToolSelection::MMT_SETQUARD_30},
-                   {QStringLiteral("ruller"), ToolSelection::MMT_RULER},
-                   {QStringLiteral("protractor"), ToolSelection::MMT_PROTRACTOR},
-                   {QStringLiteral("geoprotractor"), ToolSelection::MMT_GEOPROTRACTOR},
-                   {QStringLiteral("compass"), ToolSelection::MMT_COMPASSES},
-                   {QStringLiteral("function"), ToolSelection::MMT_FUNCTION_GRAPH},
-                   {QStringLiteral("coordinateSystem"), ToolSelection::MMT_COORDINATE_SYSTEM},
-                   {QStringLiteral("mathFormula"), ToolSelection::MMT_FORMULA_RECOGNITION},
-                   {QStringLiteral("calculator"), ToolSelection::MMT_CALCULATOR}};
+QStringList CommandLineActions::actionWords()
+{
+    return actionWordList();
+}
 
-    m_miniTools = {{QStringLiteral("magnifier"), ToolSelection::MT_MAGNIFIER},
-                   {QStringLiteral("screenWrap"), ToolSelection::MT_SCREEN_WRAP},
-                   {QStringLiteral("spotLight"), ToolSelection::MT_SPOT_LIGHT},
-                   {QStringLiteral("screenCamera"), ToolSelection::MT_SCREEN_CAMERA},
-                   {QStringLiteral("clock"), ToolSelection::MT_CLOCK},
-                   {QStringLiteral("calendar"), ToolSelection::MT_CALENDAR},
-                   {QStringLiteral("timer"), ToolSelection::MT_TIMER},
-                   {QStringLiteral("physicalShow"), ToolSelection::MT_PHYSICAL_SHOW},
-                   {QStringLiteral("pageReplay"), ToolSelection::MT_PAGE_REPLAY},
-                   {QStringLiteral("boardInBoard"), ToolSelection::MT_BOARD_IN_BOARD},
-                   {QStringLiteral("screenShot"), ToolSelection::MT_SCREENSHOT},
-                   {QStringLiteral("blackScreen"), ToolSelection::MT_BLACKSCREEN},
-                   {QStringLiteral("chart"), ToolSelection::MT_CHART},
-                   {QStringLiteral("table"), ToolSelection::MT_TABLE},
-                   {QStringLiteral("shade"), ToolSelection::MT_SHADE},
-                   {QStringLiteral("annoScript"), ToolSelection::MT_ANNOSCRIPT}};
-
-    // "studentPanel" opens the student's side of the classroom, which no menu reaches yet.
-    m_widgetTools = {{QStringLiteral("fileExchange"), 0},
-                     {QStringLiteral("imageOcr"), 1},
-                     {QStringLiteral("studentPanel"), 2}};
+QStringList CommandLineActions::toolWords(const QString &action)
+{
+    if (action == QLatin1String("mathTool"))
+        return wordsOf(mathToolWords());
+    if (action == QLatin1String("miniTool"))
+        return wordsOf(miniToolWords());
+    if (action == QLatin1String("widgetTool"))
+        return wordsOf(widgetToolWords());
+    return QStringList();
 }
 
 int CommandLineActions::actionType(const QString &word) const

@@ -42,6 +42,10 @@ public:
     int actionType(const QString &word) const;
     QString actionName(int type) const;
     static QColor parseColor(const QString &word);
+    // The words that name the actions, and the tools mathTool, miniTool and widgetTool open,
+    // for the help text.
+    static QStringList actionWords();
+    static QStringList toolWords(const QString &action);
 
 public slots:
     void executeActions();

@@ -21,6 +21,7 @@
 #include <QDebug>
 #include <QFontDatabase>
 #include <QHostAddress>
+#include <QIcon>
 #include <QPainterPath>
 #include <QRect>
 #include <QScreen>
@@ -120,6 +121,13 @@ int run(int argc, char **argv)
     QStringList original;
     for (int i = 0; i < argc; ++i)
         original.append(QString::fromLocal8Bit(argv[i]));
+    if (CommandLine::mayAskForHelpOrVersion(original)) {
+        // Answered before the application that needs a display: "--help" works on a server too.
+        QCoreApplication terminal(argc, argv);
+        const int answered = CommandLine::answerOnTerminal(QCoreApplication::arguments());
+        if (answered >= 0)
+            return answered;
+    }
     QApplication app(argc, argv);
 
     const QStringList arguments = CommandLine::withSwallowedName(original, QCoreApplication::arguments());
@@ -145,6 +153,9 @@ int run(int argc, char **argv)
 
     QApplication::setApplicationVersion(Settings::versionString());
     QApplication::setApplicationName(QStringLiteral("Lumora Teacher"));
+    // The desktop entry and the icon installed with the program carry this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("lumorateacher"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/icons/app/lumorateacher.png")));
 
     QPixmap splashPicture(QStringLiteral(":/splash/icons/appSplash/splashTeacher.png"));
     if (splashPicture.isNull())
@@ -159,7 +170,7 @@ int run(int argc, char **argv)
     qInfo() << "Parse...";
     CommandLine *commandLine = CommandLine::instance();
     if (!commandLine->parse(arguments))
-        exitWithCode(3);
+        exitWithCode(commandLine->exitCode());
     QStringList raw;
     for (int i = 0; i < argc; ++i)
         raw.append(QString::fromUtf8(argv[i]));

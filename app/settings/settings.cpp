@@ -220,17 +220,23 @@ void Settings::removeTempFolder()
 
 QString Settings::appVersion()
 {
-    if (!m_versionText.isEmpty())
-        return m_versionText;
+    if (m_versionText.isEmpty())
+        m_versionText = installedVersion();
+    return m_versionText;
+}
+
+QString Settings::installedVersion()
+{
+    QString text;
     QFile file(Platform::applicationDirectory() + QStringLiteral("/version"));
     if (file.open(QIODevice::ReadOnly | QIODevice::Text))
-        m_versionText = QString::fromUtf8(file.readLine(16)).simplified();
-    if (m_versionText.isEmpty())
-        m_versionText = QCoreApplication::applicationVersion();
+        text = QString::fromUtf8(file.readLine(16)).simplified();
+    if (text.isEmpty())
+        text = QCoreApplication::applicationVersion();
     // Never empty: the title and the log header show it.
-    if (m_versionText.isEmpty())
-        m_versionText = versionString();
-    return m_versionText;
+    if (text.isEmpty())
+        text = versionString();
+    return text;
 }
 
 QString Settings::versionString()

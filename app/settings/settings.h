@@ -67,6 +67,8 @@ public:
     QString tempPath();
     void removeTempFolder();
     QString appVersion();
+    // The version file beside the program, else the application's version, else the built one.
+    static QString installedVersion();
     static QString versionString();
     static QString buildDate();
     static QString buildTime();

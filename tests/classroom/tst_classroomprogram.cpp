@@ -194,7 +194,19 @@ void TstClassroomProgram::studentFollowsTheTeachersStrokeAndUndo()
     QVERIFY(buttons.size() >= 12);
     const int select = ProgramDriver::checkedButton(teacher.screenShot(), buttons);
     QVERIFY(select >= 0);
+    const QImage beforePens = teacher.screenShot(QStringLiteral("before-pens"));
     QVERIFY(teacher.pickButton(buttons, select + 3));
+    // The pen panel slides in and takes the focus when it stops; a stroke drawn before then
+    // would leave the keys that follow with the panel, not the board.
+    QImage last;
+    QVERIFY2(teacher.waitForShot(
+                 [&](const QImage &now) {
+                     const bool still = now != beforePens && now == last;
+                     last = now;
+                     return still;
+                 },
+                 30000, QStringLiteral("pens")),
+             "the pen panel never came to rest");
     QVERIFY(teacher.drag(DragFrom, DragTo));
     const QRegularExpression recorded(QStringLiteral("Undo point created for objects:\\s+\"?([0-9a-f]{6})"));
     QVERIFY2(waitForLog(teacher, recorded), "the teacher's stroke was not recorded");
@@ -209,6 +221,7 @@ void TstClassroomProgram::studentFollowsTheTeachersStrokeAndUndo()
              "the student's board does not show the stroke");
 
     QVERIFY(teacher.keyTo(board, {QStringLiteral("ctrl+z")}));
+    QVERIFY2(waitForLog(teacher, QStringLiteral("Undo: ")), "the teacher's board did not take the undo");
     QVERIFY2(waitForLog(student, QStringLiteral("Incoming undoAction")),
              "the undo never reached the student");
     QVERIFY2(student.waitForShot([](const QImage &now) { return inkAlongTheDrag(now) == 0; }, 30000,

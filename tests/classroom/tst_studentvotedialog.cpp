@@ -86,8 +86,10 @@ void TstStudentVoteDialog::showsTheTeacherAndTheSecondsAtOnce()
     QElapsedTimer clock;
     clock.start();
     dialog.setVote(voteOf(60000, TwoQuestions));
-    if (clock.elapsed() < 500)
-        QCOMPARE(dialog.timeLeftText(), QStringLiteral("60"));
+    // Whole seconds left, rounded down: 60, or 59 once a millisecond has gone by.
+    if (clock.elapsed() < 1000)
+        QVERIFY2(QStringList({QStringLiteral("60"), QStringLiteral("59")}).contains(dialog.timeLeftText()),
+                 qPrintable(dialog.timeLeftText()));
     dialog.showWidget(false);
     dialog.startCountdown();
     QVERIFY(dialog.isCountingDown());

@@ -18,6 +18,7 @@ struct Result
     int exitCode = -1;
     QProcess::ExitStatus exitStatus = QProcess::CrashExit;
     QByteArray errors;
+    QByteArray output;
 };
 
 class ProgramCase
@@ -109,6 +110,7 @@ public:
         result.exitCode = process->exitCode();
         result.exitStatus = process->exitStatus();
         result.errors = process->readAllStandardError();
+        result.output = process->readAllStandardOutput();
         delete process;
         return result;
     }

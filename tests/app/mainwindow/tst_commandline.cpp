@@ -17,6 +17,8 @@ private slots:
     void initTestCase();
     void parse_data();
     void parse();
+    void answeredOnTheTerminalOnlyWhenAskedFor_data();
+    void answeredOnTheTerminalOnlyWhenAskedFor();
     void keepsTheClassCredentials();
     void proxyPortAloneDoesNotRebuildTheProxy();
     void proxyAddressAppliesTheProxyAtOnce();
@@ -39,26 +41,59 @@ void TstCommandLine::parse_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("name and class") << QStringList{"-n", "Alice", "-c", "5A"} << true;
-    QTest::newRow("compacted short option") << QStringList{"-nAlice"} << true;
-    QTest::newRow("password option without its value") << QStringList{"-c", "5A", "-p"} << false;
-    QTest::newRow("an undeclared option") << QStringList{"--foo"} << false;
-    QTest::newRow("the log's own arguments pass unnoticed") << QStringList{"--no-log", "--log=2"} << true;
+    // What start-up ends with when the line is not accepted.
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("name and class") << QStringList{"-n", "Alice", "-c", "5A"} << true << 0;
+    QTest::newRow("compacted short option") << QStringList{"-nAlice"} << true << 0;
+    QTest::newRow("password option without its value") << QStringList{"-c", "5A", "-p"} << false << 3;
+    QTest::newRow("an undeclared option") << QStringList{"--foo"} << false << 3;
+    QTest::newRow("the log's own arguments pass unnoticed")
+        << QStringList{"--no-log", "--log=2"} << true << 0;
     QTest::newRow("an action with a positional file")
-        << QStringList{"--action", "load", "lesson.sorvel"} << true;
-    QTest::newRow("an action joined with equals") << QStringList{"--action=load"} << true;
+        << QStringList{"--action", "load", "lesson.sorvel"} << true << 0;
+    QTest::newRow("an action joined with equals") << QStringList{"--action=load"} << true << 0;
     QTest::newRow("a negative number after an action word")
-        << QStringList{"--action", "add_circle", "-5"} << false;
-    QTest::newRow("help ends start-up") << QStringList{"-h"} << false;
-    QTest::newRow("version ends start-up") << QStringList{"--version"} << false;
-    QTest::newRow("proxy options") << QStringList{"--proxy-username", "bob"} << true;
+        << QStringList{"--action", "add_circle", "-5"} << false << 3;
+    QTest::newRow("help is answered and start-up ends well") << QStringList{"-h"} << false << 0;
+    QTest::newRow("version is answered and start-up ends well") << QStringList{"--version"} << false << 0;
+    QTest::newRow("proxy options") << QStringList{"--proxy-username", "bob"} << true << 0;
 }
 
 void TstCommandLine::parse()
 {
     QFETCH(QStringList, arguments);
     QFETCH(bool, accepted);
-    QCOMPARE(CommandLine::instance()->parse(QStringList{"lumorateacher"} + arguments), accepted);
+    QFETCH(int, exitCode);
+    CommandLine *commandLine = CommandLine::instance();
+    QCOMPARE(commandLine->parse(QStringList{"lumorateacher"} + arguments), accepted);
+    if (!accepted)
+        QCOMPARE(commandLine->exitCode(), exitCode);
+}
+
+void TstCommandLine::answeredOnTheTerminalOnlyWhenAskedFor_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("looked");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("help") << QStringList{"--help"} << true << 0;
+    QTest::newRow("short version") << QStringList{"-v"} << true << 0;
+    QTest::newRow("help after the log's arguments") << QStringList{"--log=2", "-h"} << true << 0;
+    QTest::newRow("a class to open is no question") << QStringList{"-n", "Alice", "-c", "5A"} << false << -1;
+    QTest::newRow("help beside an option of the window system waits for the application")
+        << QStringList{"-display", ":0", "--help"} << true << -1;
+    QTest::newRow("a value that looks like help is the teacher's name")
+        << QStringList{"--name", "--help"} << true << -1;
+}
+
+void TstCommandLine::answeredOnTheTerminalOnlyWhenAskedFor()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, looked);
+    QFETCH(int, answer);
+    const QStringList line = QStringList{"lumorateacher"} + arguments;
+    QCOMPARE(CommandLine::mayAskForHelpOrVersion(line), looked);
+    if (looked)
+        QCOMPARE(CommandLine::answerOnTerminal(line), answer);
 }
 
 void TstCommandLine::keepsTheClassCredentials()

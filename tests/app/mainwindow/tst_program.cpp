@@ -37,6 +37,8 @@ private slots:
     void logLevelArguments();
     void rejectedArgumentsEndWithCodeThree_data();
     void rejectedArgumentsEndWithCodeThree();
+    void helpAndVersionAreAnsweredOnStandardOutput_data();
+    void helpAndVersionAreAnsweredOnStandardOutput();
     void versionFileIsShownSimplified();
     void locationDirectivesTakeEffect();
     void locationProblemsKeepTheDefaults_data();
@@ -134,8 +136,6 @@ void TstProgram::rejectedArgumentsEndWithCodeThree_data()
     QTest::newRow("an unknown option") << QStringList{"--foo"} << "Unknown option 'foo'";
     QTest::newRow("an option without its value")
         << QStringList{"-c", "5A", "-p"} << "Missing value after '-p'";
-    QTest::newRow("help") << QStringList{"--help"} << "Class password - empty no password";
-    QTest::newRow("version") << QStringList{"--version"} << "Application version: 2.1.0.1901";
 }
 
 void TstProgram::rejectedArgumentsEndWithCodeThree()
@@ -151,13 +151,60 @@ void TstProgram::rejectedArgumentsEndWithCodeThree()
     QVERIFY(run.log().contains(QStringLiteral("Using paths:"))); // the log was closed in order
 }
 
+void TstProgram::helpAndVersionAreAnsweredOnStandardOutput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("display");
+    QTest::addColumn<QStringList>("said");
+    const QStringList help{"Usage:",           "Teacher Name", "Class password - empty no password",
+                           "--proxy-password", "--no-log",     "--log=<level>",
+                           "--action <word>",  "add_circle",   "widgetTool: fileExchange",
+                           "studentPanel"};
+    const QStringList version{"Application version: 2.1.0.1901"};
+    for (const bool display : {false, true}) {
+        const char *where = display ? "on a screen" : "without a display";
+        QTest::newRow(qPrintable(QStringLiteral("--help %1").arg(where)))
+            << QStringList{"--help"} << display << help;
+        QTest::newRow(qPrintable(QStringLiteral("-h %1").arg(where))) << QStringList{"-h"} << display << help;
+        QTest::newRow(qPrintable(QStringLiteral("--version %1").arg(where)))
+            << QStringList{"--version"} << display << version;
+        QTest::newRow(qPrintable(QStringLiteral("-v %1").arg(where)))
+            << QStringList{"-v"} << display << version;
+    }
+    QTest::newRow("help behind an option of the window system")
+        << QStringList{"-platform", "offscreen", "--help"} << true << help;
+}
+
+void TstProgram::helpAndVersionAreAnsweredOnStandardOutput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, display);
+    QFETCH(QStringList, said);
+    ProgramCase run;
+    if (!display) {
+        // The window system the program would need is not there at all.
+        run.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        run.setEnvironment(QStringLiteral("DISPLAY"), QString());
+        run.setEnvironment(QStringLiteral("WAYLAND_DISPLAY"), QString());
+    }
+    const Result result = run.runToEnd(arguments);
+    QCOMPARE(result.exitStatus, QProcess::NormalExit);
+    QCOMPARE(result.exitCode, 0);
+    for (const QString &text : said)
+        QVERIFY2(result.output.contains(text.toUtf8()),
+                 qPrintable(text + QStringLiteral(" in:\n") + result.output));
+    QVERIFY2(!result.output.contains("Lumora Student"), result.output.constData());
+    // An answer on the terminal touches none of the teacher's files.
+    QVERIFY(!QFileInfo::exists(run.settingsFolder() + QStringLiteral("settings.data")));
+}
+
 void TstProgram::versionFileIsShownSimplified()
 {
     ProgramCase run;
     writeFile(run.appDir() + QStringLiteral("/version"), "  3.0   beta  \nsecond line\n");
     const Result version = run.runToEnd({QStringLiteral("--version")});
-    QCOMPARE(version.exitCode, 3);
-    QVERIFY2(version.errors.contains("Application version: 3.0 beta\n"), version.errors.constData());
+    QCOMPARE(version.exitCode, 0);
+    QVERIFY2(version.output.contains("Application version: 3.0 beta\n"), version.output.constData());
     QCOMPARE(run.runAndClose().exitCode, 0);
     QVERIFY(run.log().contains(QStringLiteral("Application version: 3.0 beta internal: 2.1.0.1901")));
 }

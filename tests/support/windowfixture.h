@@ -1,7 +1,7 @@
 #pragma once
 
-// What the main window's tests share: questions and messages caught on their way to the user,
-// and small documents on the board.
+// What the tests of windows share: questions and messages caught on their way to the user, and
+// small documents on the board.
 #include "app/services/usermessage.h"
 
 #include <QList>
