@@ -49,6 +49,21 @@ class SaveTarget : public QSaveFile
 public:
     using QSaveFile::QSaveFile;
     void close() override {}
+    // A write the disk took only in part: QSaveFile reports neither it nor the ENOSPC behind it,
+    // and would commit the cut file.
+    bool hasFallenShort() const { return m_short; }
+
+protected:
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        const qint64 written = QSaveFile::writeData(data, size);
+        if (written != size)
+            m_short = true;
+        return written;
+    }
+
+private:
+    bool m_short = false;
 };
 
 const char noDocument[] = "IOPages: BDocument is not set! Use setDocument method.";
@@ -206,7 +221,8 @@ bool IOPages::save(const QString &filename, const QString &password)
         return false;
     }
     const int flattenedBefore = BGroup::flattenedCount();
-    if (!generateContent(password, &file)) {
+    const bool generated = generateContent(password, &file);
+    if (!generated || file.hasFallenShort() || !file.flush() || file.bytesToWrite() > 0) {
         const QString reason = m_saveError.isEmpty() ? writeFailure(file, filename) : m_saveError;
         file.cancelWriting();
         qWarning("IOPages: saving %s failed: %s", qUtf8Printable(filename), qUtf8Printable(reason));
