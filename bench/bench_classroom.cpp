@@ -1,10 +1,15 @@
-// A class under load: 40 students join the teacher peer in one burst, each must be acknowledged
-// exactly once, then strokes go to all of them. Reports the time from handing a stroke to the
-// teacher's thread until each student has its frame (p50, p95) and the program's resident memory.
+// A class under load: 60 students, each from a computer of its own, join the teacher peer in one
+// burst, each must be acknowledged exactly once, then strokes go to all of them. Reports the time
+// from handing a stroke to the teacher's thread until each student has its frame (p50, p95) and
+// the program's resident memory.
+// And a class under attack: guessers on 64 connections from 8 computers try all 10,000
+// four-digit passwords against the real teacher, whose join answers follow a clock moved on to
+// each next answer; reports how long the whole space takes on that clock.
 // Runs in a network namespace of its own; without one it reports an error and measures nothing.
 #include "bench/support/benchsupport.h"
 #include "classroom/teacher.h"
 #include "classroomnetwork.h"
+#include "passwordguessers.h"
 #include "testpeer.h"
 
 #include "app/settings/settings.h"
@@ -23,8 +28,8 @@
 
 namespace {
 
-constexpr int Students = 40;
-constexpr int Strokes = 20;
+constexpr int Students = 60;
+constexpr int Strokes = 30;
 constexpr int WaitMs = 20000;
 
 double percentile(std::vector<double> values, double p)
@@ -76,13 +81,20 @@ BPropertiesList stroke(int number)
     return {map};
 }
 
-void BM_ClassOfFortyStudents(benchmark::State &state)
+bool isolated(benchmark::State &state)
 {
-    if (!ClassroomNetwork::isIsolated() && !ClassroomNetwork::isolate()) {
-        state.SkipWithError("no network namespace of its own could be made (needs unshare and ip)");
-        return;
+    if (ClassroomNetwork::isIsolated() || ClassroomNetwork::isolate()) {
+        ClassroomNetwork::usePorts();
+        return true;
     }
-    ClassroomNetwork::usePorts();
+    state.SkipWithError("no network namespace of its own could be made (needs unshare and ip)");
+    return false;
+}
+
+void BM_ClassOfSixtyStudents(benchmark::State &state)
+{
+    if (!isolated(state))
+        return;
     std::vector<double> latencies;
     double joinMs = 0, memoryBefore = 0, memoryAfter = 0;
     int ackedOnce = 0;
@@ -104,7 +116,9 @@ void BM_ClassOfFortyStudents(benchmark::State &state)
         clock.start();
         for (int i = 0; i < Students; ++i) {
             auto student = std::make_unique<FakePeer>();
-            if (!student->connectTo(QHostAddress::LocalHost, Settings::instance()->tcpPort())) {
+            if (!student->connectFrom(ClassroomNetwork::computer(i + 1),
+                                      QHostAddress(QHostAddress::LocalHost),
+                                      Settings::instance()->tcpPort())) {
                 state.SkipWithError("a student could not connect");
                 break;
             }
@@ -169,7 +183,32 @@ void BM_ClassOfFortyStudents(benchmark::State &state)
     state.counters["rss_open_MiB"] = memoryBefore;
     state.counters["rss_after_MiB"] = memoryAfter;
 }
-BENCHMARK(BM_ClassOfFortyStudents)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ClassOfSixtyStudents)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_GuessingEveryFourDigitPassword(benchmark::State &state)
+{
+    if (!isolated(state))
+        return;
+    const int guesses = 10000;
+    GuessingRun run;
+    qint64 classMs = 0;
+    for (auto _ : state) {
+        classMs = 0;
+        Teacher teacher(QStringLiteral("2.1.0.1901"));
+        teacher.setJoinClock([&classMs] { return classMs; });
+        // The last password tried is the right one.
+        teacher.createClassRoom(QStringLiteral("5A"), QStringLiteral("9999"));
+        run = guessPasswords(teacher, classMs, guesses, 8, 64);
+        if (!run.error.isEmpty())
+            state.SkipWithError(run.error.toUtf8().constData());
+        teacher.closeClassRoom();
+    }
+    state.counters["guesses"] = run.answered;
+    state.counters["right_at_hours"] = double(run.rightAtMs) / 3.6e6;
+    state.counters["whole_space_hours"] = double(classMs) / 3.6e6;
+    state.counters["ms_per_guess"] = double(run.msPerGuess);
+}
+BENCHMARK(BM_GuessingEveryFourDigitPassword)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 

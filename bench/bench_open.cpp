@@ -5,6 +5,7 @@
 // Without LUMORA_OPEN_FILE the document of pictures and strokes below is made (88 pages, about
 // 190 MB, kept as $LUMORA_PICTURE_DOC, default: sorvel-pictures.sorvel in the temp folder) and
 // opened. Run one benchmark per process (--benchmark_filter): the peak is the process's.
+#include "bench/support/benchmemory.h"
 #include "bench/support/benchsupport.h"
 #include "bench/support/picturedocument.h"
 #include "board/graphicsview.h"
@@ -31,27 +32,6 @@ QTemporaryDir *scratch()
 {
     static QTemporaryDir folder;
     return &folder;
-}
-
-// Kilobytes of a line of /proc/self/status ("VmHWM:", "VmRSS:").
-double statusMegabytes(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(int(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
-
-// From here the peak resident size counts again from what is resident now.
-void resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
 }
 
 QString picturePath()
@@ -123,16 +103,16 @@ void BM_OpenFile(benchmark::State &state)
         SorvelFile format;
         format.setDocument(document);
         QCoreApplication::processEvents();
-        before = statusMegabytes("VmRSS:");
-        resetPeak();
+        before = BenchMemory::statusMegabytes("VmRSS:");
+        BenchMemory::resetPeak();
         state.ResumeTiming();
         format.load(path);
         if (turnPages)
             turnEveryPage(document, view);
         state.PauseTiming();
         QCoreApplication::processEvents();
-        peak = statusMegabytes("VmHWM:");
-        after = statusMegabytes("VmRSS:");
+        peak = BenchMemory::statusMegabytes("VmHWM:");
+        after = BenchMemory::statusMegabytes("VmRSS:");
         pages = document->pageCount();
         delete document;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

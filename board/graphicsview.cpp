@@ -148,6 +148,26 @@ void GraphicsView::moveViewportTo(const QPointF &scenePoint)
     emitTransformChanged();
 }
 
+bool GraphicsView::showSceneRect(const QRectF &sceneRect, const QRectF &area)
+{
+    if (sceneRect.isEmpty() || area.isEmpty())
+        return false;
+    const QRectF shown = mapToScene(area.toAlignedRect()).boundingRect();
+    if (shown.contains(sceneRect))
+        return false;
+    // A little room at the far edges, so the furthest ink does not touch them; the user's zoom
+    // bounds do not apply: a small screen may need less than the smallest zoom to show it all.
+    const double fit =
+        0.98 * std::min(area.width() / sceneRect.width(), area.height() / sceneRect.height());
+    const double scale = std::max(0.05, std::min(transform().m11(), fit));
+    _zoom = scale;
+    setTransform(QTransform::fromScale(scale, scale));
+    const QPointF at = mapFromScene(sceneRect.topLeft());
+    setTransform(transform() * QTransform::fromTranslate(area.left() - at.x(), area.top() - at.y()));
+    emitTransformChanged();
+    return true;
+}
+
 void GraphicsView::moveViewportToVa(QVariant pos)
 {
     moveViewportTo(pos.toPointF());

@@ -45,6 +45,9 @@ public:
     void resetView();
     void restoreViewState(const QTransform &transform, const QPoint &scroll);
     void moveViewportTo(const QPointF &scenePoint);
+    // Zooms out, never in, until the scene rectangle lies inside the area of the viewport, its
+    // top-left corner at the area's; false when it already did.
+    bool showSceneRect(const QRectF &sceneRect, const QRectF &area);
 
     void setPanEnabled(bool enabled) { _panMode = enabled; }
     bool isPanMode() const { return _panMode; }

@@ -6,8 +6,9 @@
 
 // The Office and PDF importer lives in a higher folder than the board; it registers how it is made
 // here, so the board can hand it dropped documents without including it. The importer offers the
-// signals message(QString) and pages(QList<QImage>) and the invokable getDocument(QString) and
-// setWindowParent(QWidget*).
+// signals message(QString), pageFile(QString) (one page picture at a time, removed when the signal
+// returns) and pagesWithdrawn() (an import that did not finish), and the invokables
+// getDocument(QString) and setWindowParent(QWidget*).
 namespace OfficeImportHook {
 
 using Factory = std::function<QObject *(QObject *parent)>;

@@ -302,6 +302,8 @@ signals:
     // other windows
     void showFileExchange();
     void showImageOcr();
+    // the student's side of the classroom, on a student's computer
+    void showStudentPanel();
     void showWebView(QString url = QString());
     void showTextSearch();
     void showSTTWidget();

@@ -49,6 +49,8 @@ ViewController::ViewController(QObject *parent) : ViewControllerBase(parent)
     connect(tools, &ToolSelection::clearPage, this, &ViewController::clearPage);
     connect(tools, &ToolSelection::changeCursor, this, &ViewController::setViewCursor);
     connect(tools, &ToolSelection::showTextSearch, this, &ViewController::showTextSearch);
+    wireToolWindows();
+    connectInstruments();
     Settings *settings = Settings::instance();
     connect(settings, &Settings::updateCurrentPageBackground, this,
             &ViewController::updateCurrentPageBackground);

@@ -6,7 +6,9 @@
 #include "document/bsmartanimation.h"
 
 #include <QColor>
+#include <QHash>
 #include <QImage>
+#include <QLineF>
 #include <QList>
 #include <QPoint>
 #include <QPointer>
@@ -131,6 +133,8 @@ public:
     int menuPanelHeight() const { return m_menuPanelHeight ? m_menuPanelHeight() : 0; }
     int menuPanelWidth() const { return m_menuPanelWidth ? m_menuPanelWidth() : 0; }
     void setMenuPanelExtents(std::function<int()> height, std::function<int()> width);
+    // A tool window made by a show slot, or null before its first request.
+    QWidget *toolWindow(const QString &name) const;
 
 public slots:
     BObject *addSceneItem(ToolSelection::Tools tool, QRectF rect);
@@ -197,6 +201,11 @@ public slots:
     void addFileItem(QString file, QPoint pos);
     // One new page per picture, each holding its picture.
     void importedOfficePages(const QList<QImage> &pages);
+    // One new page holding the picture of the file, which is read at once (the importer removes
+    // it next); its encoded bytes become the page's picture as they are.
+    void importedOfficePageFile(const QString &path);
+    // An import that did not finish: the pages it brought go again, as one step to undo.
+    void withdrawImportedPages();
     // Records a dropped picture once its background load has ended, or takes it away again
     // when the file gave no picture.
     void onImageThreadedLoaded();
@@ -237,6 +246,10 @@ public slots:
     void studentPresentStarted();
     void remoteScreenFrameReceived(QImage frame);
     void removeScreenShareObject();
+    // A student in a class sees the whole of the board the teacher sends, whatever its own screen.
+    void setFollowingTeacher(bool following);
+    bool isFollowingTeacher() const { return _followingTeacher; }
+    void showWholePeerBoard();
 
     // The classic style's context menu (viewcontroller_classic.cpp): made the object menu, shown at
     // the cursor for the selection; and an image object made the page background.
@@ -256,6 +269,37 @@ public slots:
     void setCurrentPageTo(int pageIndex);
     void desktopToolChanged();
     void takeDesktopScreen();
+
+    // Tool windows over the board (viewcontroller_toolwindows.cpp): each is made at its first
+    // request with the controller's parent widget and shown again on every later one.
+    void showBlackScreen();
+    void showShade();
+    void showSpotlight();
+    void showClock();
+    void showScreenWrap();
+    void showScreenshot();
+    void showCalendar();
+    // A picture of the screen becomes a new image at the page origin, the only selected object.
+    void addScreenshot(QImage image);
+    // The geometry instruments (viewcontroller_instruments.cpp): each made at its first show, kept,
+    // stacked under the modern menu; what they draw comes back in global screen coordinates.
+    void showRuler(QPoint pos = QPoint());
+    void hideRuler();
+    void showTriangleSquare(QPoint pos = QPoint());
+    void hideTriangleSquare();
+    void showSetSquare();
+    void showCompass(QPoint pos = QPoint());
+    void hideCompass();
+    void showProtractor(QPoint pos = QPoint());
+    void hideProtractor();
+    void showGeoProtractor(QPoint pos = QPoint());
+    void hideGeoProtractor();
+    void showProtractorToggleable(QPoint pos = QPoint());
+    void hideProtractorToggleable();
+    void createLine(QLineF line);
+    void createArc(QRectF rect, double startAngle, double spanAngle);
+    void createPie(QRectF rect, double startAngle, double spanAngle);
+    void createAngle(QList<QLineF> lines, bool asSeparate = false);
 
 signals:
     void loadDocument(QString fileName);
@@ -303,6 +347,8 @@ private:
     // Connects an object menu's signals to the item slots (viewcontroller_menus.cpp).
     void wireObjectMenu(QObject *menu);
     void importOfficeDocument(const QString &path);
+    // A page at the end of the document holding a picture of the size, encoded as the text.
+    void addImportedPage(const QSize &size, const QString &pictureText);
     BImage *dropImage(const QPointF &pos, const QString &path);
     BText *dropText(const QPointF &pos, const QString &path);
     bool sceneDoubleClick(QGraphicsSceneMouseEvent *event);
@@ -314,9 +360,20 @@ private:
     void sendUpdate(const BPropertiesList &maps);
     static bool writePdf(const QImage &picture, const QString &name);
     void forgetEditedVotes(const BObjectList &objects);
+    void wireToolWindows();
+    QWidget *openToolWindow(const QString &name);
+    void connectInstruments();
+    QWidget *instrumentParent() const;
+    QWidget *instrument(QPointer<QWidget> &slot, int mathTool);
+    void showInstrument(QWidget *window, const QPoint &pos);
+    void reparentInstruments();
+    QPointF globalToScene(const QPointF &point) const;
 
     GuardedObject _sizedItem;
     QPointer<QObject> _officeImporter;
+    // The pages the import under way has brought, and the page shown before it began.
+    QStringList _importedPageIds;
+    QString _pageBeforeImport;
     DocumentPages *_documentPages = nullptr;
     ObjectClipboard *_clipboard = nullptr;
     // Lives on the page's scene, which deletes it with the page.
@@ -329,6 +386,7 @@ private:
     QPointer<QObject> _modernMenu;
     QPointer<QObject> _classicMenu;
     bool _screenShareRunning = false;
+    bool _followingTeacher = false;
     // The editing panels live in the main window; the guards notice when it deletes them.
     BoardPanels::HyperlinkPanel *_hyperlinkEditor = nullptr;
     QPointer<QWidget> _hyperlinkEditorWidget;
@@ -342,4 +400,13 @@ private:
     BackgroundChooser *_backgroundChooser = nullptr;
     bool _classicMenuWired = false;
     QPointer<QObject> _teacherForm;
+    QHash<QString, QPointer<QWidget>> m_toolWindows;
+    // Guarded: the window that owns them may go first.
+    QPointer<QWidget> m_ruler;
+    QPointer<QWidget> m_triangleSquare;
+    QPointer<QWidget> m_setSquare;
+    QPointer<QWidget> m_compass;
+    QPointer<QWidget> m_protractor;
+    QPointer<QWidget> m_geoProtractor;
+    QPointer<QWidget> m_protractorToggleable;
 };

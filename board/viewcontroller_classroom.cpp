@@ -5,6 +5,7 @@
 
 #include "app/messages/notification.h"
 #include "board/graphicsview.h"
+#include "document/bobject.h"
 #include "document/bpage.h"
 #include "objects/objectclipboard.h"
 
@@ -116,6 +117,29 @@ void ViewController::studentWatchStarted()
 void ViewController::studentPresentStarted()
 {
     disableScreenShare();
+}
+
+void ViewController::setFollowingTeacher(bool following)
+{
+    _followingTeacher = following;
+    if (following)
+        showWholePeerBoard();
+}
+
+void ViewController::showWholePeerBoard()
+{
+    if (!_followingTeacher || !_view || !_page)
+        return;
+    // The teacher's board starts at the same corner as ours: what lies between that corner and
+    // the furthest object is shown, at the scale this screen needs and never larger than drawn.
+    const QRectF free = freeViewRect();
+    QRectF board(QPointF(0, 0), free.size());
+    for (const BObject *object : _page->allObjects()) {
+        if (const QGraphicsItem *item = object->graphicsItem())
+            board |= item->sceneBoundingRect();
+    }
+    if (_view->showSceneRect(board, free))
+        qDebug() << "Showing the whole of the teacher's board:" << board << "at" << _view->zoom();
 }
 
 void ViewController::remoteScreenFrameReceived(QImage frame)

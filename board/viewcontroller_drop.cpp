@@ -14,6 +14,7 @@
 #include "document/bimage.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
+#include "document/bpageundo.h"
 #include "document/btext.h"
 #include "document/propertykeys.h"
 
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsView>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainterPath>
 #include <QUrl>
@@ -234,9 +236,11 @@ void ViewController::importOfficeDocument(const QString &path)
             return;
         }
         connect(_officeImporter, SIGNAL(message(QString)), this, SLOT(postImporterMessage(QString)));
-        connect(_officeImporter, SIGNAL(pages(QList<QImage>)), this,
-                SLOT(importedOfficePages(QList<QImage>)));
+        connect(_officeImporter, SIGNAL(pageFile(QString)), this, SLOT(importedOfficePageFile(QString)));
+        connect(_officeImporter, SIGNAL(pagesWithdrawn()), this, SLOT(withdrawImportedPages()));
     }
+    _importedPageIds.clear();
+    _pageBeforeImport = _page ? _page->pageId() : QString();
     QMetaObject::invokeMethod(_officeImporter, "getDocument", Q_ARG(QString, path));
 }
 
@@ -253,9 +257,30 @@ void ViewController::reparentToolWidgets()
         QMetaObject::invokeMethod(_officeImporter, "setWindowParent",
                                   Q_ARG(QWidget *, qobject_cast<QWidget *>(parent())));
     reparentEditingPanels();
+    reparentInstruments();
 }
 
 void ViewController::importedOfficePages(const QList<QImage> &pages)
+{
+    for (const QImage &image : pages)
+        addImportedPage(image.size(), encodedPicture(image));
+}
+
+void ViewController::importedOfficePageFile(const QString &path)
+{
+    // A page at 600 dpi on a large sheet stays far below this; anything bigger is no page of ours.
+    constexpr qint64 largestPageFile = qint64(512) << 20;
+    QFile file(path);
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (!file.open(QIODevice::ReadOnly) || file.size() > largestPageFile || !size.isValid()) {
+        qWarning() << "ViewController: imported page" << path << "is no picture that can be read";
+        return;
+    }
+    addImportedPage(size, QString::fromLatin1(file.readAll().toBase64()));
+}
+
+void ViewController::addImportedPage(const QSize &size, const QString &pictureText)
 {
     const QPointF topLeft = _view ? _view->mapToScene(_view->viewport()->rect().topLeft()) : QPointF(0, 0);
     BDocument *document = currentDocument();
@@ -263,25 +288,58 @@ void ViewController::importedOfficePages(const QList<QImage> &pages)
         qDebug() << "Page list manager is NULL!";
         return;
     }
-    for (const QImage &image : pages) {
-        BPage *page = document->addPage(QString(), QStringLiteral("Default"));
-        if (!page) {
-            qDebug() << "Error adding page. Page is NULL!";
-            return;
-        }
-        // Adding the page made it current; the picture goes through the page's object factory, so
-        // it becomes the board's image object, or is kept as its map where that kind is not built.
-        if (_page != page)
-            setPage(page);
-        BProperties map;
-        map.insert(Keys::ObjectId, UniqueIds::fresh(UniqueIds::Object, 6));
-        map.insert(Keys::ObjectType, ToolSelection::toolName(ToolSelection::T_IMAGE));
-        map.insert(Keys::ContentRect, rectToString(QRectF(topLeft, QSizeF(image.size()))));
-        map.insert(Keys::Pixmap, encodedPicture(image));
-        BObject *object = page->applyObjectProperties(map);
-        if (!object)
-            continue;
-        _currentItem = object;
-        requestObjectPropertiesChanged(object);
+    BPage *page = document->addPage(QString(), QStringLiteral("Default"));
+    if (!page) {
+        qDebug() << "Error adding page. Page is NULL!";
+        return;
     }
+    _importedPageIds.append(page->pageId());
+    // Adding the page made it current; the picture goes through the page's object factory, so
+    // it becomes the board's image object, or is kept as its map where that kind is not built.
+    if (_page != page)
+        setPage(page);
+    BProperties map;
+    map.insert(Keys::ObjectId, UniqueIds::fresh(UniqueIds::Object, 6));
+    map.insert(Keys::ObjectType, ToolSelection::toolName(ToolSelection::T_IMAGE));
+    map.insert(Keys::ContentRect, rectToString(QRectF(topLeft, QSizeF(size))));
+    map.insert(Keys::Pixmap, pictureText);
+    BObject *object = page->applyObjectProperties(map);
+    if (!object)
+        return;
+    _currentItem = object;
+    requestObjectPropertiesChanged(object);
+}
+
+void ViewController::withdrawImportedPages()
+{
+    BDocument *document = currentDocument();
+    if (!document || _importedPageIds.isEmpty())
+        return;
+    BPropertiesList oldPages;
+    QStringList ids;
+    for (const QString &id : qAsConst(_importedPageIds)) {
+        if (BPage *page = document->pageById(id)) {
+            oldPages += document->pageProperties(page);
+            ids.append(id);
+        }
+    }
+    _importedPageIds.clear();
+    if (ids.isEmpty())
+        return;
+    qDebug() << "ViewController: withdrawing" << ids.size() << "imported pages";
+    _currentItem = nullptr;
+    auto *command = new BPageUndo(tr("Removing pages"));
+    if (!document->pushUndo(command)) {
+        delete command;
+    } else {
+        command->setDocument(document);
+        command->setPagesDeletion(oldPages, BProperties());
+        emit documentUpdate(command->redoProperties(), false);
+    }
+    for (const QString &id : qAsConst(ids))
+        document->removePage(id);
+    if (document->pageById(_pageBeforeImport))
+        document->setCurrentPageById(_pageBeforeImport);
+    if (_page != document->currentPage())
+        setPage(document->currentPage());
 }

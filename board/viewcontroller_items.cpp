@@ -134,7 +134,7 @@ void ViewController::moveItemsInZOrder(const BObjectList &objects, bool forward,
         QGraphicsItem *item = order.at(z)->graphicsItem();
         if (!item || item->zValue() == z)
             continue;
-        item->setZValue(z);
+        BPage::setObjectZValue(order.at(z), z);
         changed.append(order.at(z));
     }
     if (!changed.isEmpty())

@@ -56,9 +56,14 @@ void ViewController::onDocumentUpdate(BPropertiesList propertiesList, bool isFul
     // Paths in a peer's maps name files of the peer's machine: only embedded data is used.
     MapPaths::Scope peerPaths(PathPolicy::NoPaths);
     if (isFull) {
-        setDocumentProperties(propertiesList);
+        // A whole board received replaces what the file holds: the board is changed.
+        BDocument *document = currentDocument();
+        if (setDocumentProperties(propertiesList) && document && document->isBoardDocument() &&
+            documentManager())
+            documentManager()->setModified(true);
         processPeerMessages(propertiesList);
         qDebug() << "Done processing incoming message!" << 1;
+        showWholePeerBoard();
         emit doneProcessingIncomingMessage();
         return;
     }
@@ -110,6 +115,7 @@ void ViewController::onDocumentUpdate(BPropertiesList propertiesList, bool isFul
     }
     processPeerMessages(propertiesList);
     qDebug() << "Done processing incoming message!" << 4;
+    showWholePeerBoard();
     emit doneProcessingIncomingMessage();
 }
 

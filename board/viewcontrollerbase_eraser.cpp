@@ -115,7 +115,7 @@ void ViewControllerBase::cutStroke(BPath *stroke)
             temporary(BObject::deleteObjectProperties(piece->objectId(), stroke->pageId())));
         _lineEraser->addNewState(temporary(piece->properties(0)));
         _page->addObject(piece);
-        piece->setZValue(int(z));
+        BPage::setObjectZValue(piece, int(z));
     }
 
     stroke->clearKnownProperties();

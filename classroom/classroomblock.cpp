@@ -18,6 +18,12 @@ qint64 declaredSize(const QByteArray &block)
     return qFromBigEndian<quint32>(reinterpret_cast<const uchar *>(block.constData()));
 }
 
+int inflateLimit(qint64 blockSize, int maxSize)
+{
+    const qint64 byRatio = qMax<qint64>(SmallTextSize, qMax<qint64>(blockSize, 0) * MaximumRatio);
+    return int(qMin<qint64>(byRatio, maxSize));
+}
+
 namespace {
 QByteArray finish(Result value, Result *result, QByteArray text = QByteArray())
 {
@@ -32,7 +38,7 @@ QByteArray uncompress(const QByteArray &block, int maxSize, Result *result)
     const qint64 declared = declaredSize(block);
     if (declared < 0)
         return finish(Result::Damaged, result);
-    if (declared > maxSize)
+    if (declared > inflateLimit(block.size(), maxSize))
         return finish(Result::TooLarge, result);
     if (declared == 0)
         return finish(block.size() == 4 ? Result::Ok : Result::Damaged, result);

@@ -33,12 +33,12 @@ BPropertiesList readDocumentUpdate(QXmlStreamReader &reader);
 // Inside "animation": every element of "animationSteps" with attributes as one map.
 BPropertiesList readAnimationSteps(QXmlStreamReader &reader);
 
-// The message with the root's "peerId" and "peerName" values replaced (when present); the rest of
-// the text is kept as it stands. Empty when the text has no "Lumora" root.
-QString withRootSender(const QString &message, const QString &peerId, const QString &peerName);
-
 // The message text with the class password's value left out, for the log.
 QString redactedForLog(const QString &text);
 QByteArray redactedForLog(const QByteArray &text);
+// What the log gets of a received message: its first characters, password left out, and when
+// it is longer its size, so that no message from another computer fills the log.
+constexpr int LoggedCharacters = 400;
+QString forLog(const QByteArray &message, int characters = LoggedCharacters);
 
 } // namespace ClassroomXml

@@ -101,4 +101,19 @@ QByteArray redactedForLog(const QByteArray &text)
     return redactedForLog(QString::fromUtf8(text)).toUtf8();
 }
 
+QString forLog(const QByteArray &message, int characters)
+{
+    // Cut before converting: a message may be hundreds of megabytes.
+    const int kept = qMin(message.size(), characters * 4);
+    QString text = redactedForLog(QString::fromUtf8(message.constData(), kept));
+    // A password value that the cut left open is not matched above: the text stops before it.
+    const int last = text.lastIndexOf(QStringLiteral("classPassword"));
+    if (last >= 0 && !passwordAttribute().match(text, last).hasMatch())
+        text.truncate(last);
+    if (text.size() <= characters && kept == message.size())
+        return text;
+    text.truncate(characters);
+    return text + QStringLiteral(" ... (%1 bytes)").arg(message.size());
+}
+
 } // namespace ClassroomXml

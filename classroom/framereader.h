@@ -15,6 +15,10 @@ public:
     Status take(const QByteArray &input, int maximumPayload, QList<QByteArray> &blocks);
     void reset();
     bool isInFrame() const { return m_inFrame; }
+    // Some bytes of a frame have come and the rest has not: a header or a payload in pieces.
+    bool isPartial() const { return m_inFrame || !m_header.isEmpty(); }
+    // The length of the payload being gathered; 0 while its header is not complete.
+    int frameSize() const { return m_inFrame ? m_buffer.size() + m_remaining : 0; }
     // The length of the frame that was refused, for the log.
     qint64 refusedLength() const { return m_refusedLength; }
 

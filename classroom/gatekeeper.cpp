@@ -101,6 +101,13 @@ void GateKeeper::newTcpConnection()
     qDebug() << "hasPendingConnections?: " << m_tcpServer.hasPendingConnections();
     while (m_tcpServer.hasPendingConnections()) {
         QTcpSocket *socket = m_tcpServer.nextPendingConnection();
+        if (!admitConnection(PeerNetworkClient::plainAddress(socket->peerAddress()))) {
+            m_refusedLog.note(PeerNetworkClient::plainAddress(socket->peerAddress()).toString());
+            socket->abort();
+            socket->deleteLater();
+            countRefused();
+            continue;
+        }
         auto *client = new PeerNetworkClient(this);
         client->setSocket(socket);
         connectClient(client);
@@ -115,6 +122,69 @@ void GateKeeper::newTcpConnection()
     }
 }
 
+int GateKeeper::waitingConnections(const QHostAddress &address) const
+{
+    int count = 0;
+    for (const PeerNetworkClient *client : m_clients) {
+        if (client->id().isEmpty() && client->socket() && (address.isNull() || client->address() == address))
+            ++count;
+    }
+    return count;
+}
+
+bool GateKeeper::admitConnection(const QHostAddress &address)
+{
+    const int fromAddress = waitingConnections(address);
+    if (fromAddress >= MaximumWaitingPerAddress)
+        return false;
+    if (waitingConnections() < MaximumWaiting)
+        return true;
+    // Room is made first by a connection that did not even say who it is, then by one of the
+    // address that holds the most, as long as that is more than the newcomer's address holds.
+    PeerNetworkClient *chosen = nullptr;
+    int chosenHolds = 0;
+    for (PeerNetworkClient *client : qAsConst(m_clients)) {
+        if (!client->id().isEmpty() || !client->socket())
+            continue;
+        const int holds = client->isIntroduced() ? waitingConnections(client->address()) : MaximumWaiting + 1;
+        if (!chosen || holds > chosenHolds || (holds == chosenHolds && client->ageMs() > chosen->ageMs())) {
+            chosen = client;
+            chosenHolds = holds;
+        }
+    }
+    if (!chosen || chosenHolds <= fromAddress + 1)
+        return false;
+    qDebug() << "GateKeeper: connection" << chosen->key() << "closed to make room for one from"
+             << address.toString();
+    m_clients.remove(m_clients.key(chosen));
+    discardClient(chosen);
+    countRefused();
+    return true;
+}
+
+void GateKeeper::refuseConnection(PeerNetworkClient *client)
+{
+    if (!client)
+        return;
+    const QString key = m_clients.key(client);
+    if (!key.isEmpty())
+        m_clients.remove(key);
+    discardClient(client);
+    countRefused();
+}
+
+void GateKeeper::countRefused()
+{
+    ++m_refusedConnections;
+    emit refusedConnectionsChanged(m_refusedConnections);
+}
+
+void GateKeeper::resetRefusedConnections()
+{
+    m_refusedConnections = 0;
+    emit refusedConnectionsChanged(0);
+}
+
 void GateKeeper::onAcceptError(QAbstractSocket::SocketError socError)
 {
     qDebug() << "GateKeeper server accept error:" << socError;
@@ -127,7 +197,8 @@ void GateKeeper::readDatagram(QByteArray datagram, QHostAddress sender, QTcpSock
     ClassroomBlock::Result result = ClassroomBlock::Result::Ok;
     const QByteArray text = ClassroomBlock::uncompress(datagram, limit, &result);
     if (result == ClassroomBlock::Result::TooLarge) {
-        qDebug() << "GateKeeper: frame from" << sender.toString() << "inflates past" << limit
+        qDebug() << "GateKeeper: a frame of" << datagram.size() << "bytes from" << sender.toString()
+                 << "inflates past" << ClassroomBlock::inflateLimit(datagram.size(), limit)
                  << "bytes, dropped";
         if (client)
             client->dropConnection();
@@ -141,9 +212,12 @@ void GateKeeper::onSocketDisconnected(QString id)
     const PeerData peer = peerData(id);
     if (peer.id().isEmpty()) {
         if (PeerNetworkClient *client = m_clients.value(id)) {
+            const bool neverLetIn = client->id().isEmpty();
             discardClient(client);
             m_clients.remove(id);
             qDebug() << "GateKeeper: removal of non Tamsel peer with id:" << id;
+            if (neverLetIn)
+                countRefused();
         } else {
             qDebug() << "GateKeeper: error socket disconnected, unable to find peer data for id:" << id;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classroom/logthrottle.h"
 #include "classroom/messagekind.h"
 #include "classroom/peerdata.h"
 #include "classroom/tamsel.h"
@@ -29,6 +30,12 @@ class GateKeeper : public QObject
 public:
     // Largest datagram text: a heartbeat is a few hundred bytes.
     static constexpr int MaximumDatagramText = 64 * 1024;
+    // Connections not identified yet (silent, still sending their introduction, or waiting for
+    // its answer), from one address and in all. When the total is reached, one that has not
+    // brought its introduction, or else one of the address holding the most, makes room, so
+    // that students keep getting in while others only hold connections open.
+    static constexpr int MaximumWaitingPerAddress = 16;
+    static constexpr int MaximumWaiting = 128;
 
     explicit GateKeeper(QObject *parent = nullptr);
 
@@ -57,6 +64,13 @@ public:
     QString firstMateId() const { return m_firstMateId; }
     void setFirstMateId(const QString &id) { m_firstMateId = id; }
     QStringList clientKeys() const { return m_clients.keys(); }
+    // Connections not identified yet, in all and from one address.
+    int waitingConnections(const QHostAddress &address = QHostAddress()) const;
+    // Closes a connection that was not let in, after what was written on it has gone out.
+    void refuseConnection(PeerNetworkClient *client);
+    // Connections that ended, or were ended, without their peer being let in.
+    int refusedConnections() const { return m_refusedConnections; }
+    void resetRefusedConnections();
 
     // ---- teams
     QHash<QString, PeerData> createTeam(int teamIndex, const QStringList &ids);
@@ -91,8 +105,12 @@ signals:
     void peerSocketError(QString id);
     void peerDisconnected(QString id);
     void recreateUDPSock();
+    void refusedConnectionsChanged(int count);
 
 private:
+    // Makes room for a new connection; false when it must be refused.
+    bool admitConnection(const QHostAddress &address);
+    void countRefused();
     void connectClient(PeerNetworkClient *client);
     void registerClient(const QString &key, PeerNetworkClient *client);
     void discardClient(PeerNetworkClient *client);
@@ -112,4 +130,7 @@ private:
     QHash<QString, PeerNetworkClient *> m_clients;
     QUdpSocket m_udpSocket;
     QTcpServer m_tcpServer;
+    int m_refusedConnections = 0;
+    LogThrottle m_refusedLog{QStringLiteral("GateKeeper"),
+                             QStringLiteral("connections over the limit of connections not identified")};
 };

@@ -63,8 +63,14 @@ void Peer::parseXmlAction(const XmlProperties &properties)
     const bool animation = action.startsWith(Keys::Animation);
     if (!animation && action != Keys::UndoAction && action != Keys::RedoAction)
         return;
-    qDebug().noquote() << "\n\nIncoming" << action << "\n" + QString::fromUtf8(properties.rawMessage);
-    holdForIncomingChange(properties.rawMessage, properties.peerId);
+    qDebug().noquote() << "\n\nIncoming" << action << "\n" + ClassroomXml::forLog(properties.rawMessage);
+    // The steps of a new animation come after the header: it is relayed once they are read.
+    QString relayed;
+    if (type() == Tamsel::Teacher && action != Keys::AnimationCreate)
+        relayed = animation
+                      ? ClassroomXml::buildAnimationXml(id(), action, properties.value, BPropertiesList())
+                      : ClassroomXml::buildActionXml(*this, action, QString());
+    holdForIncomingChange(relayed, properties.peerId);
     if (animation)
         emit animationAction(action, properties.value, BPropertiesList());
     else if (action == Keys::UndoAction)
@@ -77,10 +83,11 @@ void Peer::parseXmlVote(QXmlStreamReader &, const QXmlStreamAttributes &, const 
 
 void Peer::parseXmlTeam(QXmlStreamReader &, const QXmlStreamAttributes &, const XmlProperties &) {}
 
-bool Peer::holdForIncomingChange(const QByteArray &message, const QString &senderId)
+bool Peer::holdForIncomingChange(const QString &relayed, const QString &senderId)
 {
     if (type() == Tamsel::Teacher) {
-        resendDatagramToPeers(message, senderId);
+        if (!relayed.isEmpty())
+            resendDatagramToPeers(relayed, senderId);
         m_gateKeeper.incrementBlockValue();
         return true;
     }
@@ -92,7 +99,7 @@ bool Peer::holdForIncomingChange(const QByteArray &message, const QString &sende
     return false;
 }
 
-void Peer::resendDatagramToPeers(const QByteArray &message, const QString &senderId)
+void Peer::resendDatagramToPeers(const QString &message, const QString &senderId)
 {
     qDebug() << Q_FUNC_INFO << "Trying to resend";
     if (type() != Tamsel::Teacher)
@@ -103,7 +110,5 @@ void Peer::resendDatagramToPeers(const QByteArray &message, const QString &sende
     // Only a presenting student's board reaches the class, full updates included.
     if (sender.role() != Tamsel::Present && sender.role() != Tamsel::PresentTeamMember)
         return;
-    const QString relayed = ClassroomXml::withRootSender(QString::fromUtf8(message), id(), name());
-    if (!relayed.isEmpty())
-        m_gateKeeper.sendMessage(MessageKind::Relay, relayed, Tamsel::None);
+    m_gateKeeper.sendMessage(MessageKind::Relay, message, Tamsel::None);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classroom/gatekeeper.h"
+#include "classroom/logthrottle.h"
 #include "classroom/peerdata.h"
 #include "classroom/tamsel.h"
 #include "document/bproperties.h"
@@ -65,20 +66,26 @@ public slots:
     void parseXmlMessage(QByteArray message, QHostAddress address, QTcpSocket *_socket);
 
 protected:
-    // Before an incoming board change is applied: a teacher relays it, and while it is applied
-    // the own board traffic is held back.
-    // True when the own traffic is now held back.
-    bool holdForIncomingChange(const QByteArray &message, const QString &senderId);
-    void resendDatagramToPeers(const QByteArray &message, const QString &senderId);
-    void parseDocumentUpdate(QXmlStreamReader &reader, bool isFull);
-    void parseAnimation(QXmlStreamReader &reader);
+    // Before an incoming board change is applied: a teacher relays it (the message rebuilt from
+    // what was read, so that only the board change travels on), and while it is applied the own
+    // board traffic is held back. True when the own traffic is now held back.
+    bool holdForIncomingChange(const QString &relayed, const QString &senderId);
+    void resendDatagramToPeers(const QString &message, const QString &senderId);
+    void parseDocumentUpdate(QXmlStreamReader &reader, const XmlProperties &properties);
+    void parseAnimation(QXmlStreamReader &reader, const XmlProperties &properties);
 
 private:
-    // Whether the message may be taken from the connection (or datagram) it came on.
-    bool acceptsSender(const XmlProperties &properties) const;
+    // A datagram is only ever a class announcement: its header alone, without any order.
+    void parseDatagram(const QByteArray &message, const QHostAddress &address);
+    // Whether the message may be taken from the connection it came on. A connection that has
+    // not introduced itself and says anything else is dropped.
+    bool admits(const XmlProperties &properties);
     bool isBoardTraffic(const XmlProperties &properties) const;
+    void dropUnidentified(QTcpSocket *socket);
     void showScreenFrame(const QString &base64);
 
     GateKeeper m_gateKeeper;
     QString m_version;
+    LogThrottle m_refusedDatagrams{QStringLiteral("Peer"),
+                                   QStringLiteral("datagrams that are not plain heartbeats")};
 };

@@ -22,10 +22,27 @@ QString senderText(const XmlProperties &properties)
 {
     return QStringLiteral("%1 (%2)").arg(properties.peerId, properties.senderAddress.toString());
 }
+
+// Root attributes that carry an order, a board change, a vote or a picture: none of them may come
+// by datagram, which anyone on the network can send in the teacher's name.
+bool carriesOrders(const QXmlStreamAttributes &attributes)
+{
+    for (const QLatin1String &name :
+         {Keys::Action, Keys::Update, Keys::VoteId, Keys::VoteName, Keys::Timeout, Keys::Value,
+          Keys::AdditonalMessage, Keys::Screenshare, Keys::ClassPassword, Keys::TeacherId}) {
+        if (attributes.hasAttribute(name))
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 void Peer::parseXmlMessage(QByteArray message, QHostAddress address, QTcpSocket *_socket)
 {
+    if (!_socket) {
+        parseDatagram(message, address);
+        return;
+    }
     XmlProperties properties;
     properties.rawMessage = message;
     properties.socket = _socket;
@@ -38,6 +55,7 @@ void Peer::parseXmlMessage(QByteArray message, QHostAddress address, QTcpSocket 
         if (reader.tokenType() == QXmlStreamReader::DTD) {
             qDebug() << "XML parsing error: a document type declaration is not accepted from"
                      << address.toString();
+            dropUnidentified(_socket);
             return;
         }
         if (!reader.isStartElement())
@@ -45,14 +63,17 @@ void Peer::parseXmlMessage(QByteArray message, QHostAddress address, QTcpSocket 
         if (!headerRead) {
             if (reader.name() != Keys::Lumora) {
                 qDebug() << "Peer: message from" << address.toString() << "without a Lumora root refused";
+                dropUnidentified(_socket);
                 return;
             }
             headerRead = true;
             const QXmlStreamAttributes attributes = reader.attributes();
             ClassroomXml::readHeader(attributes, properties);
-            if (!properties.peerId.isEmpty() && properties.peerId == id())
+            if (!properties.peerId.isEmpty() && properties.peerId == id()) {
+                dropUnidentified(_socket);
                 return;
-            if (!acceptsSender(properties))
+            }
+            if (!admits(properties))
                 return;
             if (attributes.hasAttribute(Keys::Screenshare)) {
                 showScreenFrame(attributes.value(Keys::Screenshare).toString());
@@ -62,62 +83,89 @@ void Peer::parseXmlMessage(QByteArray message, QHostAddress address, QTcpSocket 
             continue;
         }
         if (!properties.update.isEmpty()) {
-            const bool isFull = properties.update != Keys::Partial;
             // A whole board replaces the own one: a student takes it only from its teacher.
-            if (isFull && type() == Tamsel::Student && properties.peerId != teacherId()) {
+            if (properties.update != Keys::Partial && type() == Tamsel::Student &&
+                properties.peerId != teacherId()) {
                 qDebug() << "Peer: whole board from" << senderText(properties)
                          << "refused: not the own teacher";
                 return;
             }
-            qDebug().noquote() << "\n\nIncoming" << properties.update
-                               << "board update from:" << properties.peerName << "(" << properties.peerId
-                               << ")\n"
-                               << Logger::instance()->shortenForLog(QString::fromUtf8(message));
-            const bool held = holdForIncomingChange(message, properties.peerId);
-            parseDocumentUpdate(reader, isFull);
-            // A damaged update is not applied, so nobody will report it done.
-            if (reader.hasError() && held)
-                m_gateKeeper.decrementBlockValue();
+            parseDocumentUpdate(reader, properties);
         } else if (!properties.voteId.isEmpty()) {
             parseXmlVote(reader, reader.attributes(), properties);
         } else if (properties.action == Keys::CreateTeam) {
             parseXmlTeam(reader, reader.attributes(), properties);
         } else if (reader.name() == Keys::Animation) {
-            qDebug().noquote() << "\n\nIncoming animation:\n" + QString::fromUtf8(message);
+            qDebug().noquote() << "\n\nIncoming animation:\n" + ClassroomXml::forLog(message);
             if (properties.action == Keys::AnimationCreate)
-                parseAnimation(reader);
+                parseAnimation(reader, properties);
         }
     }
     if (reader.hasError()) {
         qDebug().noquote() << "XML parsing error:" << reader.errorString()
-                           << "\n Data:" << QString::fromUtf8(ClassroomXml::redactedForLog(message));
+                           << "\n Data:" << ClassroomXml::forLog(message);
     }
+    if (!headerRead)
+        dropUnidentified(_socket);
 }
 
-bool Peer::acceptsSender(const XmlProperties &properties) const
+void Peer::parseDatagram(const QByteArray &message, const QHostAddress &address)
 {
-    if (!properties.socket) {
-        if (properties.heartbeat)
-            return true;
-        qDebug() << "Peer: datagram from" << senderText(properties)
-                 << "refused: only heartbeats come by datagram";
-        return false;
+    XmlProperties properties;
+    properties.rawMessage = message;
+    properties.senderAddress = address;
+    QXmlStreamReader reader(message);
+    bool rootRead = false;
+    bool plain = true;
+    while (plain && !reader.atEnd()) {
+        reader.readNext();
+        if (reader.tokenType() == QXmlStreamReader::DTD) {
+            plain = false;
+        } else if (reader.isStartElement()) {
+            // A heartbeat is a root element with its attributes and nothing inside.
+            plain = !rootRead && reader.name() == Keys::Lumora && !carriesOrders(reader.attributes());
+            if (plain)
+                ClassroomXml::readHeader(reader.attributes(), properties);
+            rootRead = true;
+        }
     }
-    const PeerNetworkClient *client = m_gateKeeper.clientOfSocket(properties.socket);
+    if (!plain || reader.hasError() || !properties.heartbeat || properties.peerId.isEmpty()) {
+        m_refusedDatagrams.note(address.toString());
+        return;
+    }
+    if (properties.peerId == id())
+        return;
+    parseXmlAction(properties);
+}
+
+void Peer::dropUnidentified(QTcpSocket *socket)
+{
+    PeerNetworkClient *client = m_gateKeeper.clientOfSocket(socket);
+    if (client && client->id().isEmpty())
+        client->dropConnection();
+}
+
+bool Peer::admits(const XmlProperties &properties)
+{
+    PeerNetworkClient *client = m_gateKeeper.clientOfSocket(properties.socket);
     if (!client) {
         qDebug() << "Peer: message from" << senderText(properties) << "on an unknown connection refused";
         return false;
     }
     if (client->id().isEmpty()) {
-        // A connection that has not introduced itself may only do so.
-        const bool introduction = !properties.peerId.isEmpty() &&
+        // A connection that has not introduced itself may only do so, and only once.
+        const bool introduction = !properties.peerId.isEmpty() && !client->isIntroduced() &&
                                   ((type() == Tamsel::Teacher && properties.action == Keys::Join) ||
                                    (type() == Tamsel::Student && properties.action == Keys::TeamHello &&
                                     m_gateKeeper.teamMembers().contains(properties.peerId)));
-        if (!introduction)
+        if (!introduction) {
             qDebug() << "Peer: message" << properties.action << "from" << senderText(properties)
                      << "refused before the connection is identified";
-        return introduction;
+            client->dropConnection();
+            return false;
+        }
+        client->setIntroduced();
+        return true;
     }
     // A refusal on the connection to the teacher being joined is taken whoever signs it: a student
     // that gave a wrong teacher id hears the class's real id, and all it can do is end the join.
@@ -167,17 +215,31 @@ void Peer::showScreenFrame(const QString &base64)
     emit remoteScreenFrameReceived(frame);
 }
 
-void Peer::parseDocumentUpdate(QXmlStreamReader &reader, bool isFull)
+void Peer::parseDocumentUpdate(QXmlStreamReader &reader, const XmlProperties &properties)
 {
     qDebug() << Q_FUNC_INFO;
+    const bool isFull = properties.update != Keys::Partial;
+    qDebug().noquote() << "\n\nIncoming" << properties.update << "board update from:" << properties.peerName
+                       << "(" << properties.peerId << ")\n"
+                       << Logger::instance()->shortenForLog(ClassroomXml::forLog(properties.rawMessage));
     const BPropertiesList maps = ClassroomXml::readDocumentUpdate(reader);
-    if (!reader.hasError())
-        emit documentUpdate(maps, isFull);
+    // A damaged update is neither applied nor passed on.
+    if (reader.hasError())
+        return;
+    const QString relayed =
+        type() == Tamsel::Teacher
+            ? ClassroomXml::buildUpdateXml(id(), isFull ? QString(Keys::Full) : QString(Keys::Partial), maps)
+            : QString();
+    holdForIncomingChange(relayed, properties.peerId);
+    emit documentUpdate(maps, isFull);
 }
 
-void Peer::parseAnimation(QXmlStreamReader &reader)
+void Peer::parseAnimation(QXmlStreamReader &reader, const XmlProperties &properties)
 {
     qDebug() << Q_FUNC_INFO;
     const BPropertiesList steps = ClassroomXml::readAnimationSteps(reader);
+    if (type() == Tamsel::Teacher)
+        resendDatagramToPeers(ClassroomXml::buildAnimationXml(id(), Keys::AnimationCreate, QString(), steps),
+                              properties.peerId);
     emit animationAction(QString(Keys::AnimationCreate), QString(), steps);
 }

@@ -12,6 +12,12 @@ PeerNetworkClient::PeerNetworkClient(QObject *parent) : QObject(parent)
 {
     // Frames reach the gate keeper through a queued connection that carries the sender.
     qRegisterMetaType<QHostAddress>("QHostAddress");
+    m_opened.start();
+}
+
+int PeerNetworkClient::frameTimeoutMs(int frameSize)
+{
+    return FrameTimeoutMs + int(qint64(frameSize) * 1000 / MinimumBytesPerSecond);
 }
 
 QByteArray PeerNetworkClient::frame(const QByteArray &block)
@@ -57,10 +63,14 @@ void PeerNetworkClient::setSocket(QTcpSocket *socket)
 
 void PeerNetworkClient::closeSocket()
 {
-    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
+    if (!m_socket)
         return;
-    m_socket->waitForBytesWritten(100);
-    m_socket->disconnectFromHost();
+    // A socket the peer closed first is freed too: one the server accepted is the server's
+    // child and would stay until the class ends.
+    if (m_socket->state() == QAbstractSocket::ConnectedState) {
+        m_socket->waitForBytesWritten(100);
+        m_socket->disconnectFromHost();
+    }
     m_socket->deleteLater();
 }
 
@@ -76,6 +86,35 @@ void PeerNetworkClient::stopFirstDataTimer()
         return;
     killTimer(m_firstDataTimer);
     m_firstDataTimer = -1;
+}
+
+void PeerNetworkClient::watchPartialFrame()
+{
+    if (m_dropped || !m_reader.isPartial()) {
+        m_frameClock.invalidate();
+        stopFrameTimer();
+        return;
+    }
+    if (!m_frameClock.isValid())
+        m_frameClock.start();
+    // The header may have come since the timer started: the length lengthens the deadline.
+    const qint64 left = frameTimeoutMs(m_reader.frameSize()) - m_frameClock.elapsed();
+    stopFrameTimer();
+    if (left <= 0) {
+        qDebug() << "PeerNetworkClient: a frame of" << m_reader.frameSize() << "bytes from" << key()
+                 << "is not complete within" << frameTimeoutMs(m_reader.frameSize()) << "ms";
+        dropConnection();
+        return;
+    }
+    m_frameTimer = startTimer(int(left), Qt::CoarseTimer);
+}
+
+void PeerNetworkClient::stopFrameTimer()
+{
+    if (m_frameTimer == -1)
+        return;
+    killTimer(m_frameTimer);
+    m_frameTimer = -1;
 }
 
 QString PeerNetworkClient::debugText() const
@@ -97,6 +136,9 @@ void PeerNetworkClient::readTcp()
         qDebug() << "Received TCP data, but could not read the socket";
         return;
     }
+    // Data announced before the socket was closed here is of no use any more.
+    if (!m_socket->isOpen())
+        return;
     const QByteArray input = m_socket->readAll();
     if (m_dropped)
         return;
@@ -114,14 +156,17 @@ void PeerNetworkClient::readTcp()
         qDebug() << "Error: packet size" << m_reader.refusedLength() << "not within reasonable bounds.";
     if (status != FrameReader::Status::Ok)
         dropConnection();
+    watchPartialFrame();
 }
 
 bool PeerNetworkClient::deliver(const QByteArray &block)
 {
     // Checked before anything inflates it: the length the block claims for its text.
     const qint64 declared = ClassroomBlock::declaredSize(block);
-    if (declared > maximumPayload()) {
-        qDebug() << "PeerNetworkClient: block declares" << declared << "bytes, more than" << maximumPayload();
+    const int limit = ClassroomBlock::inflateLimit(block.size(), maximumPayload());
+    if (declared > limit) {
+        qDebug() << "PeerNetworkClient: a block of" << block.size() << "bytes declares" << declared
+                 << "bytes of text, more than" << limit;
         dropConnection();
         return false;
     }
@@ -148,6 +193,7 @@ void PeerNetworkClient::dropConnection()
     m_reader.reset();
     m_dropped = true;
     stopFirstDataTimer();
+    stopFrameTimer();
     qDebug() << "PNC error: packet magic mismatch, peer not Tamsel";
     emit peerSocketError(key());
     if (m_socket)
@@ -183,6 +229,11 @@ void PeerNetworkClient::onSocketStateChanged(QAbstractSocket::SocketState state)
 
 void PeerNetworkClient::timerEvent(QTimerEvent *event)
 {
+    if (event->timerId() == m_frameTimer) {
+        stopFrameTimer();
+        watchPartialFrame();
+        return;
+    }
     if (event->timerId() != m_firstDataTimer) {
         QObject::timerEvent(event);
         return;

@@ -4,6 +4,7 @@
 
 #include <QAbstractSocket>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
@@ -19,12 +20,20 @@ class PeerNetworkClient : public QObject
 public:
     static constexpr quint32 FrameMagic = 0xE5E82DBE;
     static constexpr int FrameHeaderSize = 8;
-    // Largest block, and largest text it may inflate to, on an identified connection.
+    // Largest block, and largest text it may inflate to, on an identified connection: the whole
+    // board of the largest documents the program opens (about 190 MB of pictures, a third more
+    // as base64 text) fits.
     static constexpr int MaximumPayload = 256 * 1024 * 1024;
     // The same before the peer has introduced itself: enough for a join or a team hello.
     static constexpr int UnidentifiedPayload = 64 * 1024;
     // An accepted connection that sends nothing for this long is dropped.
     static constexpr int FirstDataTimeoutMs = 3000;
+    // A frame once begun must be complete within this time plus a second for every
+    // MinimumBytesPerSecond of its length (a whole board on a crowded wireless network still
+    // makes it); a trickled or half-sent frame does not hold the connection open.
+    static constexpr int FrameTimeoutMs = 5000;
+    static constexpr int MinimumBytesPerSecond = 64 * 1024;
+    static int frameTimeoutMs(int frameSize);
 
     explicit PeerNetworkClient(QObject *parent = nullptr);
 
@@ -38,6 +47,13 @@ public:
     void closeSocket();
     void startFirstDataTimer();
     bool isFirstDataTimerRunning() const { return m_firstDataTimer != -1; }
+    bool isFrameTimerRunning() const { return m_frameTimer != -1; }
+    // The connection brought its one introduction (a join, a team hello) and waits to be
+    // identified; it may say nothing more until then.
+    bool isIntroduced() const { return m_introduced; }
+    void setIntroduced() { m_introduced = true; }
+    // Since when the connection is open here, for choosing which waiting connection goes first.
+    qint64 ageMs() const { return m_opened.elapsed(); }
 
     QString id() const { return m_id; }
     void setId(const QString &id) { m_id = id; }
@@ -69,6 +85,9 @@ private:
     // False when the block claims more text than the connection may carry.
     bool deliver(const QByteArray &block);
     void stopFirstDataTimer();
+    // Starts, keeps or stops the deadline of a frame that is only partly here.
+    void watchPartialFrame();
+    void stopFrameTimer();
 
     QString m_id;
     QHostAddress m_address;
@@ -76,5 +95,9 @@ private:
     QString m_socketKey;
     FrameReader m_reader;
     bool m_dropped = false;
+    bool m_introduced = false;
     int m_firstDataTimer = -1;
+    int m_frameTimer = -1;
+    QElapsedTimer m_frameClock;
+    QElapsedTimer m_opened;
 };

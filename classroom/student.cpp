@@ -42,10 +42,16 @@ void Student::updateTeacher(PeerData teacher, const QHostAddress &address)
     const QHash<QString, PeerData> teachers = gateKeeper().teachers();
     PeerNetworkClient *client = nullptr;
     if (!teachers.contains(teacher.id())) {
+        if (teachers.size() >= MaximumClasses) {
+            m_droppedClasses.note(address.toString());
+            return;
+        }
         qDebug().noquote() << "New teacher:" << teacher.toString();
     } else {
         const QDateTime timestamp = teacher.timestamp();
+        const PeerData heard = teacher;
         teacher = teachers.value(teacher.id());
+        takeNamesOfHeardTeacher(teacher, heard, address);
         teacher.setTimestamp(timestamp);
     }
     // A teacher left before keeps its entry but lost its connection: the next join needs one.
@@ -56,6 +62,19 @@ void Student::updateTeacher(PeerData teacher, const QHostAddress &address)
     }
     gateKeeper().insertPeer(teacher, client);
     emit peerChanged(teacher, address);
+}
+
+bool Student::takeNamesOfHeardTeacher(PeerData &stored, const PeerData &heard,
+                                      const QHostAddress &address) const
+{
+    if (!stored.manuallyAdded() || !stored.name().isEmpty() || !stored.className().isEmpty())
+        return false;
+    const PeerNetworkClient *client = gateKeeper().peerNetworkClient(stored.id());
+    if (!client || client->address() != address)
+        return false;
+    stored.setName(heard.name());
+    stored.setClassName(heard.className());
+    return true;
 }
 
 void Student::updatePeerDataLists()
@@ -183,7 +202,7 @@ void Student::teacherSocketDisconnected()
 
 void Student::onClosing(const XmlProperties &properties)
 {
-    qDebug().noquote() << "\n\nIncoming closing\n" << QString::fromUtf8(properties.rawMessage);
+    qDebug().noquote() << "\n\nIncoming closing\n" << ClassroomXml::forLog(properties.rawMessage);
     if (gateKeeper().teachers().contains(properties.peerId)) {
         emit peerRemoved(properties.peerId);
         gateKeeper().removePeer(properties.peerId);

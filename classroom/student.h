@@ -19,6 +19,8 @@ class Student : public Peer
 public:
     // How long a new team mate's connection may take; the student's thread waits for it.
     static constexpr int TeamConnectWaitMs = 200;
+    // Classes the list holds at most: announcements of more, which anyone can send, are dropped.
+    static constexpr int MaximumClasses = 128;
 
     explicit Student(const QString &version, QObject *parent = nullptr);
 
@@ -65,6 +67,8 @@ protected slots:
 
 private:
     void updateTeacher(PeerData teacher, const QHostAddress &address);
+    // A teacher entered by address has no names until it is heard from that address.
+    bool takeNamesOfHeardTeacher(PeerData &stored, const PeerData &heard, const QHostAddress &address) const;
     void prepareJoin(const QString &teacherId);
     void connectToTeacher(const QString &password, const char *logText, const char *failureText);
     void onRoleChanged(Tamsel::Role role);
@@ -76,4 +80,6 @@ private:
     // The connection of the class joined or being joined; null outside a class.
     QPointer<QTcpSocket> m_teacherSocket;
     Vote m_vote;
+    LogThrottle m_droppedClasses{QStringLiteral("Student"),
+                                 QStringLiteral("announcements of classes past the list's limit")};
 };

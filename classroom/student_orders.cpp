@@ -44,7 +44,7 @@ void Student::parseXmlAction(const XmlProperties &properties)
 {
     Peer::parseXmlAction(properties);
     const QString &action = properties.action;
-    const QString raw = QString::fromUtf8(properties.rawMessage);
+    const QString raw = ClassroomXml::forLog(properties.rawMessage);
     if (action == Keys::Acknowledged) {
         qDebug().noquote() << "\n\nIncoming acknowledgement\n" << raw;
         if (!gateKeeper().teachers().contains(properties.peerId)) {
@@ -77,8 +77,17 @@ void Student::parseXmlAction(const XmlProperties &properties)
         teacher.setTimestamp(QDateTime::currentDateTime());
         teacher.setType(Tamsel::Teacher);
         teacher.setRole(Tamsel::Normal);
-        if (teacher.id() != teacherId())
+        if (teacher.id() != teacherId()) {
             updateTeacher(teacher, properties.senderAddress);
+        } else {
+            // The own teacher's entry is neither refreshed nor aged; entered by address, it only
+            // learns its names.
+            PeerData own = gateKeeper().teachers().value(teacherId());
+            if (!own.id().isEmpty() && takeNamesOfHeardTeacher(own, teacher, properties.senderAddress)) {
+                gateKeeper().insertPeer(own);
+                emit peerChanged(own, properties.senderAddress);
+            }
+        }
     } else if (action == Keys::VoteEnd) {
         qDebug().noquote() << "\n\nIncoming vote end signal\n" << raw;
         qDebug() << Q_FUNC_INFO;
@@ -136,7 +145,8 @@ void Student::parseXmlTeam(QXmlStreamReader &reader, const QXmlStreamAttributes 
     qDebug() << name();
     if (properties.action != Keys::CreateTeam)
         return;
-    qDebug().noquote() << "\n\nIncoming team creation signal\n" << QString::fromUtf8(properties.rawMessage);
+    qDebug().noquote() << "\n\nIncoming team creation signal\n"
+                       << ClassroomXml::forLog(properties.rawMessage);
     QMap<QString, QString> team;
     while (!reader.atEnd()) {
         if (reader.isStartElement() && reader.name() == Keys::Student) {
@@ -197,7 +207,7 @@ void Student::parseXmlVote(QXmlStreamReader &reader, const QXmlStreamAttributes 
 {
     if (properties.action != Keys::Vote)
         return;
-    qDebug().noquote() << "\n\nIncoming start vote\n" << QString::fromUtf8(properties.rawMessage);
+    qDebug().noquote() << "\n\nIncoming start vote\n" << ClassroomXml::forLog(properties.rawMessage);
     Vote vote;
     vote.setId(properties.voteId);
     vote.setName(properties.voteName);
@@ -220,7 +230,11 @@ void Student::parseXmlVote(QXmlStreamReader &reader, const QXmlStreamAttributes 
     vote.setPossibleAnswersList(possibleAnswers);
     m_vote.clear();
     m_vote = vote;
-    emit voteStarted(properties.peerId, properties.peerName, m_vote);
+    // A vote names no sender: the teacher is the one of the class list.
+    const QString teacherName = properties.peerName.isEmpty()
+                                    ? gateKeeper().teachers().value(properties.peerId).name()
+                                    : properties.peerName;
+    emit voteStarted(properties.peerId, teacherName, m_vote);
 }
 
 void Student::sendVoteAnswers(QStringList answers)

@@ -16,6 +16,7 @@ Teacher::Teacher(const QString &version, QObject *parent) : Peer(version, parent
     m_heartbeatTimer.setParent(this);
     m_voteTimer.setParent(this);
     m_fullUpdateTimer.setParent(this);
+    m_joinTimer.setParent(this);
     setType(Tamsel::Teacher);
     m_heartbeatTimer.setInterval(randomOffset(Settings::instance()->classRoomHeartbeatInterval()));
     m_heartbeatTimer.setSingleShot(false);
@@ -27,9 +28,14 @@ Teacher::Teacher(const QString &version, QObject *parent) : Peer(version, parent
     m_fullUpdateTimer.setSingleShot(true);
     m_fullUpdateTimer.setInterval(FullUpdateDelayMs);
     connect(&m_fullUpdateTimer, &QTimer::timeout, this, &Peer::requestFullDocumentUpdate);
+    m_steadyClock.start();
+    m_joinTimer.setSingleShot(true);
+    m_joinTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_joinTimer, &QTimer::timeout, this, &Teacher::answerWaitingJoins);
     gateKeeper().setMe(this);
     connect(&gateKeeper(), &GateKeeper::peerSocketError, this, &Teacher::studentSocketError);
     connect(&gateKeeper(), &GateKeeper::peerDisconnected, this, &Teacher::onClassLeave);
+    connect(&gateKeeper(), &GateKeeper::refusedConnectionsChanged, this, &Teacher::connectionsRefused);
 }
 
 // ---- messages
@@ -84,6 +90,8 @@ QString Teacher::createClassRoom(QString className, QString classPassword)
     }
     setClassName(className);
     setClassPassword(classPassword);
+    m_joinGuard.startClass();
+    gateKeeper().resetRefusedConnections();
     m_heartbeatTimer.start();
     qDebug() << "Opening class:" << className << "(" << id() << ")";
     emit classCreated();
@@ -106,6 +114,9 @@ void Teacher::closeClassRoom()
     m_heartbeatTimer.stop();
     m_fullUpdateTimer.stop();
     m_pendingJoinIds.clear();
+    m_waitingJoins.clear();
+    m_joinGuard.startClass();
+    m_joinTimer.stop();
     gateKeeper().sendMessage(MessageKind::ClassAction,
                              ClassroomXml::buildActionXml(*this, Keys::Closing, QString()), Tamsel::Normal);
     setClassName(QString());
@@ -122,7 +133,7 @@ void Teacher::parseXmlAction(const XmlProperties &properties)
     Peer::parseXmlAction(properties);
     qDebug() << name() << "From:" << properties.peerId;
     const QString &action = properties.action;
-    const QString raw = QString::fromUtf8(properties.rawMessage);
+    const QString raw = ClassroomXml::forLog(properties.rawMessage);
     if (action == Keys::Leave) {
         qDebug().noquote() << "\n\nIncoming leave\n" << raw;
         onClassLeave(properties.peerId);
@@ -133,7 +144,13 @@ void Teacher::parseXmlAction(const XmlProperties &properties)
         qDebug().noquote() << "\n\nIncoming action\n" << raw;
         emit needHelp(properties.peerId, action == Keys::NeedHelp);
     } else if (action == Keys::Join) {
-        qDebug().noquote() << "\n\nIncoming join\n" << ClassroomXml::redactedForLog(raw);
+        qDebug().noquote() << "\n\nIncoming join\n" << raw;
+        // One attempt per connection: a student that is in already has nothing to ask.
+        const PeerNetworkClient *client = gateKeeper().clientOfSocket(properties.socket);
+        if (client && !client->id().isEmpty()) {
+            qDebug() << "Teacher: another join on the connection of" << client->id() << "ignored";
+            return;
+        }
         PeerData request(properties.peerId);
         request.setName(properties.peerName);
         request.setClassName(properties.className);
@@ -143,83 +160,6 @@ void Teacher::parseXmlAction(const XmlProperties &properties)
         request.setRole(Tamsel::Normal);
         onClassJoinRequest(request, properties.socket, properties.senderAddress);
     }
-}
-
-QString Teacher::joinRefusal(const PeerData &request) const
-{
-    QString reason;
-    if (!isClassOpen())
-        reason += QStringLiteral("Class is not open, so new students can't join. ");
-    if (!JoinGuard::passwordsMatch(request.classPassword(), classPassword()))
-        reason += QStringLiteral("Password you provided does not match the password set by the teacher. ");
-    if (request.teacherId() != id())
-        reason += QStringLiteral("Provided teacher id do not match. ");
-    return reason;
-}
-
-void Teacher::onClassJoinRequest(const PeerData &request, QTcpSocket *socket, const QHostAddress &address)
-{
-    qDebug() << name();
-    const bool known = gateKeeper().students().contains(request.id());
-    if (!known)
-        qDebug().noquote() << "New student: " << request.toString();
-    gateKeeper().updatePeerNetworkClient(request.id(), socket);
-    const QString reason = joinRefusal(request);
-    if (!reason.isEmpty()) {
-        const QString addressText = address.toString();
-        const int delay = m_joinGuard.answerDelayMs(addressText);
-        m_joinGuard.recordFailure(addressText);
-        if (known) {
-            rejectJoin(request, reason);
-            emit peerRemoved(request.id());
-        } else if (delay == 0) {
-            rejectJoin(request, reason);
-        } else {
-            // An address that keeps failing waits longer for each answer.
-            QTimer::singleShot(delay, this, [this, request, reason] {
-                if (!gateKeeper().students().contains(request.id()))
-                    rejectJoin(request, reason);
-            });
-        }
-        return;
-    }
-    m_joinGuard.recordSuccess(address.toString());
-    // Only an accepted student enters the table, so only it is announced and reached.
-    gateKeeper().insertPeer(request);
-    emit peerChanged(request, address);
-    qDebug() << "Student about to join. Current count:" << gateKeeper().students().size();
-    if (m_pendingJoinIds.contains(request.id()))
-        return;
-    m_pendingJoinIds.append(request.id());
-    QTimer::singleShot(AcknowledgementDelayMs, this, &Teacher::sendClassJoinAcknowledgement);
-}
-
-void Teacher::rejectJoin(const PeerData &request, const QString &reason)
-{
-    qDebug().noquote() << "Sending class join rejection to " << request.toString()
-                       << ", with reason:" << reason;
-    // Written on the student's own connection: a refused student is in no table any more.
-    if (PeerNetworkClient *client = gateKeeper().peerNetworkClient(request.id()))
-        client->writeTcp(ClassroomXml::buildActionXml(*this, Keys::Rejected, reason).toUtf8());
-    gateKeeper().removePeer(request.id());
-}
-
-void Teacher::sendClassJoinAcknowledgement()
-{
-    qDebug() << name();
-    if (m_pendingJoinIds.isEmpty())
-        return;
-    // Every accepted join has its own timer, all of the same delay, so they fire in order.
-    const QString pending = m_pendingJoinIds.takeFirst();
-    if (!gateKeeper().students().contains(pending)) {
-        qDebug() << "Warning: unable to send join acknowledgement";
-        return;
-    }
-    qDebug() << "Sending class join acknowledgement to: " << pending;
-    gateKeeper().send(pending, ClassroomXml::buildActionXml(*this, Keys::Acknowledged, QString()),
-                      Tamsel::None);
-    if (!m_fullUpdateTimer.isActive())
-        m_fullUpdateTimer.start();
 }
 
 void Teacher::onClassLeave(QString userId)
@@ -246,15 +186,19 @@ void Teacher::studentSocketError(QString id)
     const PeerNetworkClient *client = gateKeeper().peerNetworkClient(id);
     const QTcpSocket *socket = client ? client->socket() : nullptr;
     const QString error = socket ? socket->errorString() : QString();
-    QString text;
+    // A connection that never joined is nobody the teacher knows: it goes to the log and the
+    // panel's count of refused connections, never into a pop-up that anyone could multiply.
+    if (!gateKeeper().students().contains(id)) {
+        if (socket)
+            qDebug() << "Peer error, unable to determine student, ip:" << socket->peerAddress().toString()
+                     << "Error:" << error;
+        else
+            qDebug() << "Peer error, unable to determine student.";
+        return;
+    }
     // The name is the student's own: the notice shows it as text.
-    if (gateKeeper().students().contains(id))
-        text = tr("Network error on student <b>%1</b>\nError: %2")
-                   .arg(gateKeeper().students().value(id).name().toHtmlEscaped(), error.toHtmlEscaped());
-    else if (socket)
-        text = QStringLiteral("Peer error, unable to determine student, ip: %1\nError: %2")
-                   .arg(socket->peerAddress().toString(), error);
-    else
-        text = QStringLiteral("Peer error, unable to determine student.");
+    const QString text =
+        tr("Network error on student <b>%1</b>\nError: %2")
+            .arg(gateKeeper().students().value(id).name().toHtmlEscaped(), error.toHtmlEscaped());
     emit errorNotification(tr("Network error"), text);
 }

@@ -119,7 +119,7 @@ void Teacher::parseXmlVote(QXmlStreamReader &reader, const QXmlStreamAttributes 
 {
     if (properties.action != Keys::Answer || reader.name() != Keys::Answer)
         return;
-    qDebug().noquote() << "\n\nIncoming answers to vote\n" << QString::fromUtf8(properties.rawMessage);
+    qDebug().noquote() << "\n\nIncoming answers to vote\n" << ClassroomXml::forLog(properties.rawMessage);
     const QStringList answers =
         attributes.value(Keys::Text).toString().split(Keys::Separator, Qt::KeepEmptyParts);
     onVoteAnswers(answers, properties.voteId, properties.peerId);

@@ -44,17 +44,18 @@ function(lumora_folder_needs)
   target_link_libraries(lumora PUBLIC ${libs})
 endfunction()
 
-# lumora_folder_tests([XVFB name...] [PROGRAMS name...] [TIMEOUT name seconds ...]
+# lumora_folder_tests([XVFB name...] [SCREEN name WxH ...] [PROGRAMS name...] [TIMEOUT name seconds ...]
 # [LIBS fixtures...]): every tst_*.cpp of this folder becomes one test program; the names under
-# XVFB need a real X server. The names under PROGRAMS start the real program (LUMORA_PROGRAM
-# names it): they wait for it to be built, get 240 s unless TIMEOUT says otherwise, carry the
-# label "program", and are left out of a sanitizer build, whose run is for the library's code.
+# XVFB need a real X server, those under SCREEN one whose screen has that size. The names under
+# PROGRAMS start the real program (LUMORA_PROGRAM names it): they wait for it to be built, get
+# 240 s unless TIMEOUT says otherwise, carry the label "program", and are left out of a sanitizer
+# build, whose run is for the library's code.
 # Other .cpp files of the folder are shared fixtures, compiled once into
 # lumora_fixtures_<folder path below tests, "/" as "_"> and linked into each of them, with
 # their folder on the include path; LIBS adds the fixtures of other folders. Fixtures for every
 # folder live in tests/support (IsolatedFolders, MessageCapture).
 function(lumora_folder_tests)
-  cmake_parse_arguments(F "" "" "XVFB;PROGRAMS;TIMEOUT;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "" "XVFB;SCREEN;PROGRAMS;TIMEOUT;LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   set(fixtures ${all})
@@ -86,6 +87,12 @@ function(lumora_folder_tests)
     set(extra)
     if(name IN_LIST F_XVFB)
       list(APPEND extra XVFB)
+    endif()
+    list(FIND F_SCREEN ${name} at)
+    if(at GREATER -1)
+      math(EXPR at "${at} + 1")
+      list(GET F_SCREEN ${at} size)
+      list(APPEND extra XVFB SCREEN ${size})
     endif()
     list(FIND F_TIMEOUT ${name} at)
     if(at GREATER -1)
@@ -127,16 +134,20 @@ function(lumora_test_settings target)
   target_precompile_headers(${target} REUSE_FROM lumora_testsupport)
 endfunction()
 
-# lumora_add_test(name SOURCES f... [XVFB] [LABELS l...] [TIMEOUT s] [LIBS l...])
-# One Qt Test program per class or behaviour. XVFB runs it under a real X server.
+# lumora_add_test(name SOURCES f... [XVFB [SCREEN WxH]] [LABELS l...] [TIMEOUT s] [LIBS l...])
+# One Qt Test program per class or behaviour. XVFB runs it under a real X server, 1280x800 unless
+# SCREEN says otherwise.
 function(lumora_add_test name)
-  cmake_parse_arguments(T "XVFB" "TIMEOUT" "SOURCES;LABELS;LIBS" ${ARGN})
+  cmake_parse_arguments(T "XVFB" "TIMEOUT;SCREEN" "SOURCES;LABELS;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   lumora_test_settings(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS})
   set_target_properties(${name} PROPERTIES BUILD_RPATH "$<TARGET_FILE_DIR:lumora>")
   if(T_XVFB)
-    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${name}>)
+    if(NOT T_SCREEN)
+      set(T_SCREEN 1280x800)
+    endif()
+    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 ${T_SCREEN}x24" $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
   else()
     add_test(NAME ${name} COMMAND ${name})

@@ -32,6 +32,7 @@ BDocument::BDocument(int kind, BoardController *viewController, QObject *parent)
 
     if (QCoreApplication *app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &BDocument::clear);
+    connect(&_undoStack, &QUndoStack::indexChanged, this, [this] { emit undoAvailable(canUndo()); });
 }
 
 BDocument::~BDocument()
@@ -237,7 +238,11 @@ void BDocument::setCurrentPage(int index)
     }
     if (_undoEnabled) {
         auto *command = new BPageUndo(tr("Changing current page"));
+        // Enter actions may have changed pages; a plain turn changes nothing a save writes.
+        command->setChangesContent(entered);
         _undoStack.push(command);
+        if (entered)
+            emit contentChanged();
         command->setDocument(this);
         command->setPageProperties(oldProperties, newProperties);
     }
@@ -279,21 +284,48 @@ BPropertiesList BDocument::allPageProperties() const
     return list;
 }
 
+namespace {
+const BObjectListUndo *listStep(const QUndoCommand *command)
+{
+    return dynamic_cast<const BObjectListUndo *>(command);
+}
+
+bool changesContent(const QUndoCommand *command)
+{
+    const BObjectListUndo *step = listStep(command);
+    return !step || step->changesContent();
+}
+} // namespace
+
 bool BDocument::pushUndo(QUndoCommand *command)
 {
     if (!_undoEnabled || !command)
         return false;
+    const bool content = changesContent(command);
     _undoStack.push(command);
+    if (content)
+        emit contentChanged();
     return true;
+}
+
+bool BDocument::canUndo() const
+{
+    if (!_undoStack.canUndo())
+        return false;
+    const BObjectListUndo *step = listStep(_undoStack.command(_undoStack.index() - 1));
+    return !step || !step->isLoadStep();
 }
 
 bool BDocument::undo()
 {
-    if (!_undoEnabled || !_undoStack.canUndo())
+    if (!_undoEnabled || !canUndo())
         return false;
+    const bool content = changesContent(_undoStack.command(_undoStack.index() - 1));
     _undoStack.undo();
     emit undoRequsted();
     emit sendAction(QString(Keys::UndoAction));
+    if (content)
+        emit contentChanged();
     return true;
 }
 
@@ -301,9 +333,22 @@ bool BDocument::redo()
 {
     if (!_undoEnabled || !_undoStack.canRedo())
         return false;
+    const bool content = changesContent(_undoStack.command(_undoStack.index()));
     _undoStack.redo();
     emit sendAction(QString(Keys::RedoAction));
+    if (content)
+        emit contentChanged();
     return true;
+}
+
+void BDocument::markLoadHistory()
+{
+    for (int i = 0; i < _undoStack.count(); ++i) {
+        // The stack hands its steps out as const; the flag is ours, not the stack's.
+        if (auto *step = const_cast<BObjectListUndo *>(listStep(_undoStack.command(i))))
+            step->setLoadStep(true);
+    }
+    emit undoAvailable(canUndo());
 }
 
 void BDocument::dumpUndoStack() const

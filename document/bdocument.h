@@ -57,8 +57,12 @@ public:
     bool pushUndo(QUndoCommand *command);
     bool isUndoEnabled() const { return _undoEnabled; }
     void setUndoEnabled(bool enabled) { _undoEnabled = enabled; }
+    // Undo stops at the history rebuilt after a load: there is nothing before the file.
+    bool canUndo() const;
     bool undo();
     bool redo();
+    // Marks every step now on the stack as part of the document as it was read.
+    void markLoadHistory();
     void dumpUndoStack() const;
     void emitPreviewsUpdateRequest(const QStringList &pageIds) { emit previewsUpdateRequest(pageIds); }
     // A folder of files that only this document's objects name (what a reader took out of a
@@ -78,6 +82,11 @@ signals:
     void documentUpdate(BPropertiesList properties, bool isFull);
     void undoRequsted();
     void sendAction(QString action);
+    // Something a save would write changed: a step was pushed, undone or redone (turning the
+    // page is none).
+    void contentChanged();
+    // Whether undo has a step to take back changed; the steps a load rebuilt are none.
+    void undoAvailable(bool available);
 
 public slots:
     void clear();

@@ -4,6 +4,7 @@
 #include "app/services/uniqueids.h"
 #include "board/toolselection.h"
 #include "document/boardcontroller.h"
+#include "document/bpage.h"
 #include "document/bsmartanimation.h"
 #include "document/decodedpath.h"
 #include "document/propertykeys.h"
@@ -308,7 +309,7 @@ void BObject::setProperties(const BProperties &map)
         qWarning() << "BObject: brush of" << _objectId << "is not a valid value, skipped";
     if (_graphicsItem && values.zValue.given) {
         if (values.zValue.valid)
-            _graphicsItem->setZValue(values.zValue.value);
+            BPage::setObjectZValue(this, values.zValue.value);
         else
             qWarning() << "BObject: z value of" << _objectId << "is not a number, skipped";
     }

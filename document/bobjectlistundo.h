@@ -33,6 +33,14 @@ public:
     QString toDebugString() const;
     bool hasDocument();
 
+    // False for a step that only turns the page: nothing a save writes changes with it.
+    bool changesContent() const { return _changesContent; }
+    void setChangesContent(bool changes) { _changesContent = changes; }
+    // A step of the history rebuilt after a file was read: it stands for the file itself, so it
+    // is never undone (undone, it would take the file's pages and objects off the board).
+    bool isLoadStep() const { return _loadStep; }
+    void setLoadStep(bool loadStep) { _loadStep = loadStep; }
+
     // Applies one object map to the page of the document it names; the object is repainted and
     // its record of reported values brought up to the state just applied.
     static BObject *applyObjectMap(BDocument *document, const BProperties &map);
@@ -47,4 +55,6 @@ protected:
     BPropertiesList _redoProperties;
     QPointer<BDocument> _document;
     bool _firstRedoPending = true;
+    bool _changesContent = true;
+    bool _loadStep = false;
 };

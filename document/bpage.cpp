@@ -26,6 +26,13 @@ QSize defaultSize(285, 135);
 // Tools that must stay above every board object use this z; such items do not count for the next z.
 const double topLayerZ = std::numeric_limits<double>::max() - 10;
 
+// Whether an object's z counts for the next object's: below -1 lie backgrounds, from the tools'
+// layer up the tools.
+bool countsForTop(double z)
+{
+    return z > -1 && z < topLayerZ;
+}
+
 // A new page shows a white preview until it is drawn: one picture serves every such page (a
 // document of a hundred pages filled a hundred), let go with the application.
 QPixmap *blankPreview = nullptr;
@@ -109,6 +116,8 @@ void BPage::forget(BObject *object)
 {
     _objects.removeAll(object);
     _sortedObjects.removeAll(object);
+    if (_topZKnown && object->graphicsItem() && object->graphicsItem()->zValue() == _topZ)
+        _topZKnown = false;
     if (_indexGeneration == 0)
         return;
     if (_indexHasTwins || object->objectType() == ToolSelection::T_GROUP) {
@@ -138,6 +147,15 @@ bool BPage::holds(BObject *object) const
     if (it != _index.constEnd() && it->object == object)
         return true;
     return _indexHasTwins && allObjects(false, true).contains(object);
+}
+
+bool BPage::holdsOnTop(BObject *object) const
+{
+    ensureIndex();
+    const auto it = _index.constFind(object->objectId());
+    if (it != _index.constEnd() && it->object == object)
+        return !it->member;
+    return _indexHasTwins && _objects.contains(object);
 }
 
 void BPage::ensureIndex() const
@@ -231,16 +249,47 @@ void BPage::dropPictures()
 
 double BPage::maxZValue() const
 {
+    if (_topZKnown)
+        return _topZ;
     double highest = -1;
     for (const BObject *object : _objects) {
         if (!object->graphicsItem())
             continue;
         const double z = object->graphicsItem()->zValue();
-        if (z <= -1 || z >= topLayerZ)
-            continue;
-        highest = qMax(highest, z);
+        if (countsForTop(z))
+            highest = qMax(highest, z);
     }
+    _topZ = highest;
+    _topZKnown = true;
     return highest;
+}
+
+void BPage::raiseTop(double z)
+{
+    if (_topZKnown && countsForTop(z) && z > _topZ)
+        _topZ = z;
+}
+
+void BPage::zValueChanged(double before, double after)
+{
+    if (!_topZKnown || after == before)
+        return;
+    if (countsForTop(after) && after >= _topZ)
+        _topZ = after;
+    else if (before == _topZ)
+        _topZKnown = false; // the top went down: another object may be the top now
+}
+
+void BPage::setObjectZValue(BObject *object, double z)
+{
+    QGraphicsItem *item = object ? object->graphicsItem() : nullptr;
+    if (!item)
+        return;
+    const double before = item->zValue();
+    item->setZValue(z);
+    auto *page = qobject_cast<BPage *>(item->scene());
+    if (page && page->holdsOnTop(object))
+        page->zValueChanged(before, item->zValue());
 }
 
 void BPage::addObject(BObject *object)
@@ -256,6 +305,7 @@ void BPage::addObject(BObject *object)
     object->setPageId(_id);
     if (QGraphicsItem *item = object->graphicsItem()) {
         item->setZValue(z);
+        raiseTop(item->zValue());
         if (item->scene() != this)
             addItem(item);
     }
@@ -403,7 +453,7 @@ BGroup *BPage::groupObjects(const BObjectList &objects)
         group->addObject(object);
     }
     addObject(group);
-    group->setZValue(z);
+    setObjectZValue(group, z);
     return group;
 }
 
@@ -417,6 +467,8 @@ BObjectList BPage::ungroupObjects(BGroup *group)
         BObject *member = group->takeMember(0);
         _objects.append(member);
         _indexGeneration = 0;
+        if (member->graphicsItem())
+            raiseTop(member->graphicsItem()->zValue());
         former.append(member);
     }
     qDebug() << "scene objects" << _objects;

@@ -75,7 +75,12 @@ public:
                               const QTransform &deviceTransform = QTransform()) const;
     void selectArea(const QPainterPath &path, Qt::ItemSelectionMode mode,
                     const QTransform &deviceTransform = QTransform());
+    // The highest z of the page's objects, the tools' layer left out; -1 on an empty page. It is
+    // kept as objects come and go, so adding an object costs the same on a page of any size.
     double maxZValue() const;
+    // Sets an object's z and, when the object is one of its page's objects, keeps the page's
+    // highest z true: every z change of a page object goes through here.
+    static void setObjectZValue(BObject *object, double z);
     static BObject *topmostObject(const BObjectList &objects);
     BGroup *groupObjects(const BObjectList &objects);
     BObjectList ungroupObjects(BGroup *group);
@@ -139,6 +144,11 @@ private:
     // Whether the object is one of the page's objects or group members.
     bool holds(BObject *object) const;
     void indexObject(BObject *object) const;
+    // Whether the object is one of the page's objects, not a group member.
+    bool holdsOnTop(BObject *object) const;
+    // Keeps the highest z true when an object of the page moved from one z to another.
+    void zValueChanged(double before, double after);
+    void raiseTop(double z);
     void addCloneOf(const BObject *source);
     void createShade();
     bool isShownPage() const;
@@ -156,6 +166,8 @@ private:
     mutable QHash<QString, IndexEntry> _index;
     mutable quint64 _indexGeneration = 0; // 0: to be built
     mutable bool _indexHasTwins = false;  // two objects of one id: removals rebuild it
+    mutable double _topZ = -1;
+    mutable bool _topZKnown = false; // false: worked out again when next asked for
     PageBackground _background;
     QPixmap _preview;
     QSize _pageSize{-1, -1};

@@ -1,6 +1,7 @@
 #include "document/bstoredobject.h"
 
 #include "board/toolselection.h"
+#include "document/bpage.h"
 #include "document/propertykeys.h"
 
 #include <QDateTime>
@@ -42,7 +43,7 @@ void BStoredObject::setProperties(const BProperties &map)
     bool ok = false;
     const double z = map.value(Keys::ZValue).toDouble(&ok);
     if (ok)
-        setZValue(z);
+        BPage::setObjectZValue(this, z);
 }
 
 BProperties BStoredObject::properties(int)

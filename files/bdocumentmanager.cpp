@@ -42,6 +42,11 @@ BDocumentManager::BDocumentManager(BoardController *controller, QObject *parent)
     m_undoGroup.addStack(m_board->undoStack());
     m_current = m_board;
     m_undoGroup.setActiveStack(m_board->undoStack());
+    // Only the board is written to the file; the desktop-mode layer is never saved.
+    connect(m_board, &BDocument::contentChanged, this, [this] {
+        if (!m_modified)
+            setModified(true);
+    });
 }
 
 BDocumentManager::~BDocumentManager()
@@ -94,6 +99,7 @@ void BDocumentManager::load(const QString &fileName, SupportedFormats format, bo
     m_fileName = fileName;
     m_pendingClear = clearDocument;
     m_lastNotice.clear();
+    m_partialReadError.clear();
     io->setDocument(m_current);
     connectFormat(io);
     m_passwordRequested = false;
@@ -172,6 +178,7 @@ QString BDocumentManager::promptPassword()
 void BDocumentManager::formatLoaded(bool clearDocument)
 {
     auto *io = qobject_cast<IOPages *>(sender());
+    m_partialReadError = io ? io->partialReadError() : QString();
     if (io && io->isNativeFormat() && m_current == m_board) {
         if (clearDocument)
             m_documentPassword = m_attemptPassword;
@@ -232,13 +239,14 @@ bool BDocumentManager::save(const QString &fileName, SupportedFormats format, co
         return false;
     }
     connectFormat(io);
-    emit m_current->previewUpdateRequest();
+    // The file is the board document, in desktop mode too: the desktop layer is never the lesson.
+    emit m_board->previewUpdateRequest();
     if (m_remembersFileName && io->isNativeFormat() && !asStored) {
         m_fileName = fileName;
         m_password = password;
         return save(m_fileName, format, m_password, true);
     }
-    io->setDocument(m_current);
+    io->setDocument(m_board);
     const QString used = m_password;
     m_saving = true;
     const bool saved = io->save(fileName, m_password);
@@ -246,7 +254,7 @@ bool BDocumentManager::save(const QString &fileName, SupportedFormats format, co
     m_password = QString();
     if (!saved)
         return false;
-    if (io->isNativeFormat() && m_current == m_board)
+    if (io->isNativeFormat())
         m_documentPassword = used;
     emit fileSaved();
     return true;

@@ -45,8 +45,9 @@ public:
     IOPages *format(SupportedFormats format) const { return m_formats.value(format); }
 
     void load(const QString &fileName, SupportedFormats format, bool clearDocument);
-    // True when the file was written; a failure is reported through loadError, never as fileSaved,
-    // and the previous file stays as it was.
+    // Writes the board document, whichever document is current. True when the file was written;
+    // a failure is reported through loadError, never as fileSaved, and the previous file stays as
+    // it was.
     bool save(const QString &fileName, SupportedFormats format, const QString &password,
               bool asStored = false);
 
@@ -70,6 +71,8 @@ public:
     bool isModified() const;
     void setModified(bool modified);
     bool remembersFileName() const { return m_remembersFileName; }
+    // Where the last load stopped short of the end of a damaged file; empty when all was read.
+    QString partialReadError() const { return m_partialReadError; }
     // The window the manager belongs to (the parent of its dialogs), null when it has none.
     QWidget *mainWindow() const;
     QString fileName() const { return m_fileName; }
@@ -115,6 +118,7 @@ private:
     QString m_password;
     QString m_attemptPassword; // of the load under way
     QString m_documentPassword;
+    QString m_partialReadError;
     bool m_remembersFileName = true;
     bool m_modified = false;
     bool m_pendingClear = false;

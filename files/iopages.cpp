@@ -82,6 +82,7 @@ void IOPages::load(const QString &filename, const QString &password, bool clearD
         return;
     }
     m_fileName = filename;
+    m_partialReadError.clear();
     QFile file(filename);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning("Could not open %s for reading, error: %s", qUtf8Printable(filename),
@@ -100,6 +101,7 @@ void IOPages::loadFrom(QIODevice *device, const QString &password, bool clearDoc
         return;
     }
     m_readError.clear();
+    m_partialReadError.clear();
     m_notices.clear();
     m_loadFolders.clear();
     const int reducedBefore = PictureBounds::reducedCount();
@@ -138,6 +140,8 @@ void IOPages::loadFrom(QIODevice *device, const QString &password, bool clearDoc
     dropLoadFolders();
     // what stopped the reading is the reason nothing came through
     QStringList error{tr("File %1 could not be loaded").arg(m_fileName)};
+    if (!m_partialReadError.isEmpty())
+        error.append(tr("Reading stopped: %1").arg(m_partialReadError));
     reportLoadError((error + m_notices).join(QLatin1Char('\n')));
     m_notices.clear();
 }

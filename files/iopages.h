@@ -37,6 +37,9 @@ public:
     bool canSave() const { return m_canSave; }
     qint64 copyChunkSize() const { return m_copyChunkSize; }
     QString fileName() const { return m_fileName; }
+    // Where the last load stopped short of the end of a damaged file (what was read stays on the
+    // board); empty when the whole file was read.
+    QString partialReadError() const { return m_partialReadError; }
 
     // The format's three operations. readContent gets the device at the start of the file and
     // returns what parseContent takes; an empty result ends the load (quietly unless the format
@@ -82,6 +85,8 @@ protected:
     void setReadError(const QString &error) { m_readError = error; }
     // Why generateContent failed, when the device's own error says nothing.
     void setSaveError(const QString &error) { m_saveError = error; }
+    // The content was read only up to the point named: the rest of the file is not loaded.
+    void setPartialRead(const QString &where) { m_partialReadError = where; }
 
     // One line of the load's notice.
     void addLoadNotice(const QString &text);
@@ -109,6 +114,7 @@ private:
     QString m_fileName;
     QString m_readError;
     QString m_saveError;
+    QString m_partialReadError;
     QStringList m_notices;
     QStringList m_loadFolders; // made by the load under way
     ZipFile *m_package = nullptr;

@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -26,6 +27,18 @@ void SaveFileDialog::setSuffixFromFilter(const QString &filter)
     text.chop(1);
     const int dot = text.indexOf(QLatin1Char('.'));
     setDefaultSuffix(dot < 0 ? text : text.mid(dot));
+}
+
+// For a name typed without a suffix: the first pattern's suffix, the text after "*." up to a
+// space or the closing parenthesis; empty for a filter without one.
+QString SaveFileDialog::suffixOfFilter(const QString &filter)
+{
+    const int dot = filter.indexOf(QStringLiteral("*."));
+    if (dot < 0)
+        return QString();
+    QString suffix = filter.mid(dot + 2);
+    const int end = suffix.indexOf(QRegularExpression(QStringLiteral("[ )]")));
+    return end < 0 ? suffix : suffix.left(end);
 }
 
 QString SaveFileDialog::password() const

@@ -19,6 +19,8 @@ public:
     explicit SaveFileDialog(QWidget *parent = nullptr);
 
     void setSuffixFromFilter(const QString &filter);
+    // "Interactive White Board (*.sorvel)" gives "sorvel".
+    static QString suffixOfFilter(const QString &filter);
     void setPasswordAllowed(bool allowed) { m_passwordAllowed = allowed; }
     // The typed password while the password row is shown, else empty.
     QString password() const;

@@ -22,9 +22,16 @@ struct ItemRow
     const char *label;
 };
 
-// The items whose tools the program has; the others (magnifier, clocks, timer, screen camera,
-// OCR, browser, ...) join this table with their ids as their tools are built.
+// The items whose tools the program has, in id order; the others (magnifier, timer, screen camera,
+// OCR, browser, ...) join this table with their ids as their tools are built. Ids up to 13 are
+// the mini-tool codes their items ask for.
 const ItemRow itemRows[] = {
+    {1, "ScreenWrap", QT_TRANSLATE_NOOP("SessionPresentationTools", "Screen Wrap")},
+    {2, "Spotlight", QT_TRANSLATE_NOOP("SessionPresentationTools", "Spotlight")},
+    {4, "Clock", QT_TRANSLATE_NOOP("SessionPresentationTools", "Clock")},
+    {5, "Calendar", QT_TRANSLATE_NOOP("SessionPresentationTools", "Calendar")},
+    {10, "Screenshot", QT_TRANSLATE_NOOP("SessionPresentationTools", "Screenshot")},
+    {11, "BlackScreen", QT_TRANSLATE_NOOP("SessionPresentationTools", "Black Screen")},
     {15, "QuickPen", QT_TRANSLATE_NOOP("SessionPresentationTools", "Quick Pen")},
     {993, ":/icons/icons/splitscreen/splitscreen.png",
      QT_TRANSLATE_NOOP("SessionPresentationTools", "Split Screen")},
@@ -113,7 +120,10 @@ void SessionPresentationTools::presentationItemClicked()
         emit ToolSelection::instance()->startSplitScreen();
         break;
     default:
-        qDebug() << "SessionPresentationTools: no tool for the item" << id;
+        if (id >= ToolSelection::MT_MAGNIFIER && id <= ToolSelection::MT_TABLE)
+            ToolSelection::instance()->selectMiniTool(id);
+        else
+            qDebug() << "SessionPresentationTools: no tool for the item" << id;
         break;
     }
     emit hideWidgetRequest();

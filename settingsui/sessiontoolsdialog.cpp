@@ -4,6 +4,7 @@
 #include "settingsui/sessioncustomtools.h"
 #include "settingsui/sessionpage.h"
 #include "settingsui/sessionpresentationtools.h"
+#include "settingsui/sessionsubjects.h"
 #include "settingsui/sessionthemes.h"
 #include "widgets/widgetscaling.h"
 
@@ -50,6 +51,11 @@ SessionToolsDialog::SessionToolsDialog(QWidget *parent) : CustomWidget(parent)
     m_menuThemes = addMenuButton(QStringLiteral("menuThemes"),
                                  QStringLiteral(":/icons/icons/SessionTools/MenuThemes.png"),
                                  tr("Background\nThemes"), m_themes);
+    m_subjects = new SessionSubjects();
+    m_stack->addWidget(m_subjects);
+    m_menuSubjects = addMenuButton(QStringLiteral("menuSubjects"),
+                                   QStringLiteral(":/icons/icons/SessionTools/MenuSubjects.png"),
+                                   tr("Subjects\n "), m_subjects);
     m_presentation = new SessionPresentationTools();
     m_stack->addWidget(m_presentation);
     m_menuPresentation = addMenuButton(QStringLiteral("menuPresentation"),
@@ -61,6 +67,7 @@ SessionToolsDialog::SessionToolsDialog(QWidget *parent) : CustomWidget(parent)
                                       QStringLiteral(":/icons/icons/SessionTools/MenuCustomTools.png"),
                                       tr("External\nApps"), m_customTools);
     menuLayout->addStretch(1);
+    connect(m_subjects, &SessionSubjects::hideWidgetRequest, this, &CustomWidget::hideWidget);
     connect(m_presentation, &SessionPresentationTools::hideWidgetRequest, this, &CustomWidget::hideWidget);
     connect(m_customTools, &SessionCustomTools::hideWidgetRequest, this, &CustomWidget::hideWidget);
     connect(m_customTools, &SessionCustomTools::autoHideRequest, this,

@@ -8,12 +8,12 @@ class QLabel;
 class QStackedWidget;
 class SessionCustomTools;
 class SessionPresentationTools;
+class SessionSubjects;
 class SessionThemes;
 
 // The "Session Tools" side panel of the modern menu: a title, a row of large menu buttons and
-// the stack of their pages below. It hides itself when it loses the focus and whenever a page
-// has launched something. Of its pages, Background Themes, Presentation Tools and External Apps
-// are built; the subjects page joins the row when its tools are built.
+// the stack of their pages below (Background Themes, Subjects, Presentation Tools, External Apps).
+// It hides itself when it loses the focus and whenever a page has launched something.
 class SessionToolsDialog : public CustomWidget
 {
     Q_OBJECT
@@ -22,10 +22,12 @@ public:
     explicit SessionToolsDialog(QWidget *parent = nullptr);
 
     SessionThemes *themesPage() const { return m_themes; }
+    SessionSubjects *subjectsPage() const { return m_subjects; }
     SessionPresentationTools *presentationPage() const { return m_presentation; }
     SessionCustomTools *customToolsPage() const { return m_customTools; }
     CustomWidget *customToolsButton() const { return m_menuCustomTools; }
     CustomWidget *themesButton() const { return m_menuThemes; }
+    CustomWidget *subjectsButton() const { return m_menuSubjects; }
     CustomWidget *presentationButton() const { return m_menuPresentation; }
     QList<CustomWidget *> menuButtons() const { return m_buttons; }
     QWidget *currentPage() const;
@@ -46,7 +48,9 @@ private:
     QStackedWidget *m_stack = nullptr;
     SessionThemes *m_themes = nullptr;
     SessionPresentationTools *m_presentation = nullptr;
+    SessionSubjects *m_subjects = nullptr;
     CustomWidget *m_menuThemes = nullptr;
+    CustomWidget *m_menuSubjects = nullptr;
     CustomWidget *m_menuPresentation = nullptr;
     SessionCustomTools *m_customTools = nullptr;
     CustomWidget *m_menuCustomTools = nullptr;

@@ -15,7 +15,7 @@
 #include <climits>
 
 namespace {
-const QString prefix = QStringLiteral("~autosave-");
+const QString prefix = AutosaveFiles::prefix();
 constexpr int msPerMinute = 60000;
 } // namespace
 
@@ -31,6 +31,7 @@ AutoSaver::AutoSaver(QObject *parent) : QObject(parent)
     m_popup->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     m_popup->setFocusPolicy(Qt::NoFocus);
     m_popup->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_popup->setAttribute(Qt::WA_QuitOnClose, false);
     auto *layout = new QHBoxLayout(m_popup);
     auto *label = new QLabel(m_popup);
     QFont font = label->font();
@@ -116,14 +117,19 @@ void AutoSaver::showPopup()
     QCoreApplication::processEvents();
 }
 
+QString AutoSaver::filePath() const
+{
+    return m_own ? m_own->file() : QString();
+}
+
+// Named after the document as before; a name that another running copy writes, or that a run
+// which did not end left behind, is not taken: the next free one is ("-2", "-3"...).
 QString AutoSaver::autosavePath()
 {
+    if (m_own)
+        return m_own->file();
     Settings *settings = Settings::instance();
-    QString path = settings->autoSaveFilePath();
-    if (!path.isEmpty())
-        return path;
-
-    const QString folder = settings->settingsPath() + QStringLiteral("autoSave/");
+    const QString folder = AutosaveFiles::folder();
     if (!QDir().mkpath(folder)) {
         qDebug().noquote() << QStringLiteral("Error: unable to create autosave directory: %1").arg(folder);
         return QString();
@@ -133,11 +139,87 @@ QString AutoSaver::autosavePath()
     // An autosave file that was opened and is autosaved again keeps a single prefix.
     if (base.startsWith(prefix))
         base.remove(prefix);
-    path = folder + prefix + base + QStringLiteral(".sorvel");
+    const QString lastFile = QFileInfo(last).absoluteFilePath();
+    for (int number = 1; number <= 99 && !m_own; ++number) {
+        const QString tail = number == 1 ? QString() : QLatin1Char('-') + QString::number(number);
+        const QString candidate = folder + prefix + base + tail + QStringLiteral(".sorvel");
+        std::unique_ptr<AutosaveFiles::Claim> claim = AutosaveFiles::Claim::take(candidate);
+        if (!claim)
+            continue;
+        // The document's own file (an autosave file opened again) is written over as before.
+        if (QFileInfo::exists(candidate) && QFileInfo(candidate).absoluteFilePath() != lastFile)
+            continue;
+        m_own = std::move(claim);
+    }
+    if (!m_own) {
+        qDebug() << "AutoSaver: no free autosave file name in" << folder;
+        return QString();
+    }
+    const QString path = m_own->file();
     settings->setAutoSaveFilePath(path);
     // On disk at once, so that a start after a crash finds the file.
     settings->writeSettings();
     return path;
+}
+
+QStringList AutoSaver::claimLeftBehind()
+{
+    QStringList files;
+    if (m_claimed) {
+        for (const auto &offered : m_offered)
+            files.append(offered.first);
+        return files;
+    }
+    m_claimed = true;
+    Settings *settings = Settings::instance();
+    m_previousRunPath = settings->autoSaveFilePath();
+    const QString previousOrigin = settings->autoSaveLastFilePath();
+    for (std::unique_ptr<AutosaveFiles::Claim> &claim : AutosaveFiles::claimLeftBehind()) {
+        const QString file = claim->file();
+        QString origin = AutosaveFiles::originOf(file);
+        if (origin.isEmpty() &&
+            QFileInfo(file).absoluteFilePath() == QFileInfo(m_previousRunPath).absoluteFilePath())
+            origin = previousOrigin;
+        m_origins.insert(file, origin);
+        m_offered[file] = std::move(claim);
+        files.append(file);
+    }
+    // What the settings said of the run before is now held above; this run keeps its own record.
+    if (!m_own) {
+        settings->setAutoSaveFilePath(QString());
+        settings->setAutoSaveLastFilePath(QString());
+    }
+    return files;
+}
+
+void AutoSaver::adoptOffered(const QString &file)
+{
+    auto offered = m_offered.find(file);
+    if (offered == m_offered.end())
+        return;
+    if (m_own && !AutosaveFiles::remove(m_own->file()))
+        qDebug() << "Error: unable to remove auto save file.";
+    m_own = std::move(offered->second);
+    m_offered.erase(offered);
+    m_origins.remove(file);
+    Settings::instance()->setAutoSaveFilePath(file);
+}
+
+void AutoSaver::discardOffered(const QString &file)
+{
+    auto offered = m_offered.find(file);
+    if (offered == m_offered.end())
+        return;
+    if (!AutosaveFiles::remove(file))
+        qDebug() << "Error: unable to remove auto save file.";
+    m_offered.erase(offered);
+    m_origins.remove(file);
+}
+
+void AutoSaver::releaseOffered(const QString &file)
+{
+    m_offered.erase(file);
+    m_origins.remove(file);
 }
 
 void AutoSaver::onTimeout()
@@ -156,6 +238,8 @@ void AutoSaver::onTimeout()
         return;
     }
     m_toldNoFolder = false;
+    // Beside the file, what it came from: a restore saves to it again.
+    AutosaveFiles::noteOrigin(path, Settings::instance()->autoSaveLastFilePath());
     emit autoSaveRequest(path, QString(), true);
 }
 
@@ -165,12 +249,16 @@ void AutoSaver::onAppStateChanged(Qt::ApplicationState state)
         onTimeout();
 }
 
+// The settings may name any file (one copied from another account, or edited): only the file
+// this copy made is ever deleted.
 void AutoSaver::removeAutosaveFile()
 {
     Settings *settings = Settings::instance();
-    const QString path = settings->autoSaveFilePath();
     settings->setAutoSaveFilePath(QString());
     settings->setAutoSaveLastFilePath(QString());
-    if (!path.isEmpty() && QFile::exists(path) && !QFile::remove(path))
+    if (!m_own)
+        return;
+    if (!AutosaveFiles::remove(m_own->file()))
         qDebug() << "Error: unable to remove auto save file.";
+    m_own.reset();
 }

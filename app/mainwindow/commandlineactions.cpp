@@ -345,7 +345,6 @@ void CommandLineActions::connectTargets(QObject *controller, QObject *mainWindow
         qDebug() << "CommandLineActions: the board cannot insert files yet";
     connect(this, SIGNAL(requestOpenFile(QString)), mainWindow, SIGNAL(requestOpenFile(QString)));
     connect(this, SIGNAL(saveFile(QString)), mainWindow, SLOT(saveFile(QString)));
-    connect(this, SIGNAL(showStudentPanel()), mainWindow, SLOT(showStudentForm()), Qt::UniqueConnection);
 }
 
 void CommandLineActions::executeActions()
@@ -435,7 +434,7 @@ void CommandLineActions::executeAction(const Action &action)
         else if (action.index == 1)
             emit tools->showImageOcr();
         else if (action.index == 2)
-            emit showStudentPanel();
+            emit tools->showStudentPanel();
         else
             qDebug() << "Warning: tool widget action type unknown.";
         break;

@@ -54,7 +54,6 @@ signals:
     void requestOpenFile(const QString &path);
     void addFileItem(const QString &path, const QPoint &position);
     void saveFile(const QString &path);
-    void showStudentPanel();
 
 private:
     explicit CommandLineActions(QObject *parent);

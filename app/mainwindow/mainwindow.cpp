@@ -58,6 +58,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
         settings->setCurrentScreenDpi(screen->logicalDotsPerInch());
 
     createCoreObjects();
+    // The files that runs which did not end left behind are held for this copy before anything
+    // of this run is autosaved or remembered (the settings name the run before until then).
+    m_autoSaver->claimLeftBehind();
     wireCommands();
     // Everybody else reaches the hub through its instance; it shows itself when a message comes.
     m_messageHub = MessageHubForm::instanceWithParent(this);
@@ -82,9 +85,8 @@ MainWindow::~MainWindow()
     Settings *settings = Settings::instance();
     if (m_saveDialog)
         settings->setSaveDialogState(m_saveDialog->saveState());
-    // An autosaved document still offered back is kept for the next start.
-    if (!m_restorePending)
-        m_autoSaver->removeAutosaveFile();
+    // Only this copy's own autosave file goes; one still offered back stays for the next start.
+    m_autoSaver->removeAutosaveFile();
     settings->writeSettings();
 
     QPointer<ViewController> controller = ViewController::instance();
@@ -198,6 +200,7 @@ void MainWindow::wireCommands()
     connect(m_documentManager, &BDocumentManager::documentModifiedChanged, this,
             &MainWindow::onDocumentModifiedChanged);
     connect(controller, &ViewController::pressEventTriggered, this, &MainWindow::onFocusIn);
+    connect(tools, &ToolSelection::showStudentPanel, this, &MainWindow::showStudentForm);
     connect(tools, &ToolSelection::requestNextPage, this, &MainWindow::nextPage);
     connect(tools, &ToolSelection::requestPreviousPage, this, &MainWindow::previousPage);
     connect(OneTouchTool::instance(), &OneTouchTool::addPageRequest, this, &MainWindow::addPage);

@@ -115,14 +115,18 @@ public slots:
     void newDocument();
     void continueNewDocument(QDialogButtonBox::ButtonRole result);
     void openFileDialog();
+    // A file that replaces a modified board is asked about first, as a new document is.
     void openFile(QString path, bool clearDocument = true, bool appendFile = false);
+    void continueOpenFile(QDialogButtonBox::ButtonRole result);
     void fileLoaded(bool clearDocument);
     void fileLoadError(QString error, QString title);
     void saveFileDialog();
     void saveFileDialogAccepted(QString fileName = QString());
     void saveFileDialogRejected();
-    // Writes the current document; an autosave leaves the title and the remembered paths alone.
-    void saveFile(QString fileName, QString password = QString(), bool autosave = false);
+    // Writes the board document; an autosave leaves the title and the remembered paths alone.
+    // True when the file was written.
+    bool saveFile(QString fileName, QString password = QString(), bool autosave = false);
+    void continueSaveOverPartial(QDialogButtonBox::ButtonRole result);
     void quickSave();
 
     // The classroom (mainwindow_classroom.cpp)
@@ -187,6 +191,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // construction (mainwindow.cpp)
@@ -228,7 +233,11 @@ private:
     void pullOutReference(int &height, int &offset) const;
 
     // first show (mainwindow_firstshow.cpp)
+    void beginFirstShow();
+    void logShownOnce();
     void runFirstShowWork();
+    void offerNextRestore();
+    void endRestoreOffer();
     void logScreens() const;
     void showStartupMessages();
 
@@ -244,6 +253,9 @@ private:
     void keepStateBeforeLoad();
     void restoreStateBeforeLoad();
     void finishRestore();
+    void openDeclined(const QString &path);
+    void notePartialLoad(const QString &path);
+    bool confirmSaveOverPartial(const QString &fileName, const QString &password);
     void showOwnSaveDialog();
     bool ownSaveDialogChoice(QString &fileName, QString &password);
 
@@ -258,7 +270,8 @@ private:
 
     // export (mainwindow_export.cpp)
     QProgressBar *showProgressBar(int maximum);
-    void printPages(QPaintDevice *device, QProgressBar *bar, bool onlyCurrent, int first, int last);
+    // False when nothing could be drawn on the device (a PDF that cannot be written).
+    bool printPages(QPaintDevice *device, QProgressBar *bar, bool onlyCurrent, int first, int last);
     SaveImageDialog *imageDialog();
     bool writePageImage(BPage *page, const QString &fileName);
 
@@ -277,7 +290,6 @@ private:
         QString autoSaveLastFilePath;
         QMap<QString, QString> target;
         bool modified = false;
-        bool restorePending = false;
     };
 
     BPropertiesList m_keptProperties;
@@ -314,11 +326,28 @@ private:
     LibopcWrapper m_presentationWriter;
     // An autosaved document from a run that did not end is being offered back or restored.
     bool m_restorePending = false;
+    // The files left behind by runs that did not end, still to be offered, and the one offered.
+    QStringList m_restoreQueue;
+    QString m_offeredRestore;
+    bool m_restoredAny = false;
+    bool m_launchFileChecked = false;
+    // A file to open once the question about the modified board is answered.
+    QString m_pendingOpen;
+    bool m_openConfirmed = false;
+    // The file the board was read from only in part; a save over it asks first.
+    QString m_partialSource;
+    QString m_partialSaveName;
+    QString m_partialSavePassword;
+    bool m_partialOverwriteConfirmed = false;
+    // Set while the window closes the desktop view itself.
+    bool m_closingDesktopView = false;
     FileLoadProgress *m_loadProgress = nullptr;
     // A load under way, whether it replaces the document, and what a failure puts back.
     bool m_loading = false;
     bool m_loadClears = true;
     StateBeforeLoad m_beforeLoad;
+    QString m_loadPath;
+    bool m_loadingRestore = false;
     ToolSelection::Tools m_savedTool = ToolSelection::T_NONE;
     ToolSelection::ToolParams m_savedToolParams;
     bool m_hasSavedTool = false;
@@ -330,8 +359,9 @@ private:
     QPointer<ApplicationSettingsWidget> m_settingsWidget;
     QThread m_studentThread;
     QThread m_teacherThread;
-    // The teacher's document kept while a student presents.
+    // The teacher's document kept while a student presents, and whether it was modified.
     BPropertiesList m_savedDocument;
+    bool m_savedDocumentModified = false;
     // The tool put aside while painting is blocked; -1 when none.
     int m_blockSavedTool = -1;
     // The document index shown (0 desktop mode, 1 board); -1 until the first changeMode.

@@ -262,6 +262,7 @@ void MainWindow::continueOnStudentBlockingChanged(bool result)
 
 void MainWindow::onStudentInClassChanged(bool inClass, QString className)
 {
+    ViewController::instance()->setFollowingTeacher(inClass);
     if (inClass) {
         Settings::instance()->currentDocumentValues().clear();
         setWindowTitle(m_titleBase + QStringLiteral(" - ") + tr("class") + QLatin1Char('"') + className +

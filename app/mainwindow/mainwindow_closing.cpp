@@ -2,6 +2,8 @@
 // answers arrive later as slot calls; once nothing stops it the window accepts the close.
 #include "app/mainwindow/mainwindow.h"
 
+#include "app/mainwindow/autosaver.h"
+#include "app/messages/messagehubform.h"
 #include "app/messages/notification.h"
 #include "app/services/usermessage.h"
 #include "app/settings/settings.h"
@@ -38,11 +40,19 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     storeGeometry();
-    if (m_desktop && m_desktopView)
+    if (m_desktop && m_desktopView) {
+        m_closingDesktopView = true;
         m_desktopView->close();
+        m_closingDesktopView = false;
+    }
+    // A message still shown would keep the program running without its window.
+    if (m_messageHub)
+        m_messageHub->close();
     Notification::instance()->disable();
     Notification::instance()->removeAll();
     ViewController::instance()->deleteSplitScreen();
+    // The work was saved or discarded: nothing may be autosaved and offered back any more.
+    m_autoSaver->stopTimer();
     event->accept();
 }
 

@@ -73,13 +73,13 @@ QProgressBar *MainWindow::showProgressBar(int maximum)
     return bar;
 }
 
-void MainWindow::printPages(QPaintDevice *device, QProgressBar *bar, bool onlyCurrent, int first, int last)
+bool MainWindow::printPages(QPaintDevice *device, QProgressBar *bar, bool onlyCurrent, int first, int last)
 {
-    BDocument *document = currentDocument();
+    BDocument *document = boardDocument();
     QPainter painter;
     if (!painter.begin(device)) {
         qDebug() << "Unable to start painter";
-        return;
+        return false;
     }
     auto *printer = dynamic_cast<QPrinter *>(device);
     if (first < 0)
@@ -99,12 +99,13 @@ void MainWindow::printPages(QPaintDevice *device, QProgressBar *bar, bool onlyCu
         renderPage(painter, document->page(index), QRectF(QPointF(0, 0), target.size()));
         pageOpen = true;
     }
-    painter.end();
+    return painter.end();
 }
 
 void MainWindow::savePdfFileDialog(QString filePath)
 {
     Settings *settings = Settings::instance();
+    const QMap<QString, QString> before = settings->currentDocumentValues();
     QString name = filePath;
     if (name.isEmpty()) {
         const QFileInfo last(settings->lastSavePath());
@@ -127,9 +128,14 @@ void MainWindow::savePdfFileDialog(QString filePath)
     printer.setPageSize(QPageSize(QSizeF(width(), height()), QPageSize::Point));
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(name);
-    QProgressBar *bar = showProgressBar(currentDocument()->pageCount());
-    printPages(&printer, bar, false, -1, -1);
+    QProgressBar *bar = showProgressBar(boardDocument()->pageCount());
+    const bool written = printPages(&printer, bar, false, -1, -1);
     delete bar;
+    if (written)
+        return;
+    // A quick save does not try the same file again.
+    settings->currentDocumentValues() = before;
+    UserMessage::post(tr("The PDF file %1 could not be written.").arg(QDir::toNativeSeparators(name)));
 }
 
 void MainWindow::printFileDialog(bool onlyCurrent)
@@ -137,7 +143,7 @@ void MainWindow::printFileDialog(bool onlyCurrent)
     auto *printer = new QPrinter(QPrinter::ScreenResolution);
     printer->setOutputFormat(QPrinter::NativeFormat);
     printer->setCreator(QStringLiteral("Kestrovi ") + QCoreApplication::applicationName());
-    const int pages = currentDocument()->pageCount();
+    const int pages = boardDocument()->pageCount();
     printer->setFromTo(0, pages);
     auto *dialog = new QPrintDialog(printer, this);
     QAbstractPrintDialog::PrintDialogOptions options =
@@ -159,8 +165,10 @@ void MainWindow::printFileDialog(bool onlyCurrent)
             const bool current = onlyCurrent || dialog->printRange() == QAbstractPrintDialog::CurrentPage;
             QProgressBar *bar = showProgressBar(last);
             bar->setMinimum(first);
-            printPages(printer, bar, current, first, last);
+            const bool printed = printPages(printer, bar, current, first, last);
             delete bar;
+            if (!printed)
+                UserMessage::post(tr("The pages could not be printed."));
         }
         dialog->deleteLater();
     });
@@ -235,8 +243,9 @@ void MainWindow::savePictures(QString directoryPath, QString suffix, QString pre
     QString folder = directoryPath;
     if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QDir::separator()))
         folder += QDir::separator();
-    BDocument *document = currentDocument();
+    BDocument *document = boardDocument();
     QProgressBar *bar = showProgressBar(document->pageCount());
+    QStringList failed;
     int number = 0;
     for (int index = 0; index < document->pageCount(); ++index) {
         bar->setValue(index);
@@ -244,9 +253,13 @@ void MainWindow::savePictures(QString directoryPath, QString suffix, QString pre
         do {
             name = folder + prefix + QLatin1Char('_') + QString::number(number++) + QLatin1Char('.') + suffix;
         } while (QFileInfo::exists(name));
-        writePageImage(document->page(index), name);
+        if (!writePageImage(document->page(index), name))
+            failed.append(QDir::toNativeSeparators(name));
     }
     delete bar;
+    if (!failed.isEmpty())
+        UserMessage::post(tr("%n picture(s) could not be written: %1", nullptr, failed.size())
+                              .arg(failed.join(QStringLiteral(", "))));
 }
 
 void MainWindow::exportPageAsImage(QString path)
@@ -255,7 +268,8 @@ void MainWindow::exportPageAsImage(QString path)
         qDebug() << "File name is empty!";
         return;
     }
-    writePageImage(currentDocument()->currentPage(), path);
+    if (!writePageImage(boardDocument()->currentPage(), path))
+        UserMessage::post(tr("The picture %1 could not be written.").arg(QDir::toNativeSeparators(path)));
 }
 
 void MainWindow::savePptxPresentation(QString fileName)
@@ -279,7 +293,7 @@ void MainWindow::savePptxPresentation(QString fileName)
         target.insert(QStringLiteral("fileExtension"), QStringLiteral("PPTX"));
     }
 
-    BDocument *document = currentDocument();
+    BDocument *document = boardDocument();
     const QScreen *screen = windowHandle() && windowHandle()->screen() ? windowHandle()->screen()
                                                                        : QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->size() : QSize(1920, 1080);

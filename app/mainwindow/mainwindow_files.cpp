@@ -11,6 +11,7 @@
 #include "document/bdocument.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
+#include "document/eventcontrol.h"
 #include "document/propertykeys.h"
 #include "files/bdocumentmanager.h"
 #include "panels/savefiledialog.h"
@@ -148,6 +149,23 @@ void MainWindow::openFile(QString path, bool clearDocument, bool appendFile)
         qDebug() << "MainWindow: a load is under way, not opening" << path;
         return;
     }
+    if (clearDocument && !m_openConfirmed && m_documentManager->isModified()) {
+        if (!m_pendingOpen.isEmpty()) {
+            qDebug() << "MainWindow: already asking about the board, not opening" << path;
+            openDeclined(path);
+            return;
+        }
+        m_pendingOpen = path;
+        UserMessage::ask(tr("The document has been modified. Do you want to save your changes?"),
+                         QDialogButtonBox::Save | QDialogButtonBox::Discard | QDialogButtonBox::Cancel, this,
+                         SLOT(continueOpenFile(QDialogButtonBox::ButtonRole)), true);
+        return;
+    }
+    m_openConfirmed = false;
+    // The lesson is opened on the board, never into the desktop-mode layer.
+    if (clearDocument && m_desktop)
+        showAppMode();
+    const bool restoring = clearDocument && !m_offeredRestore.isEmpty() && path == m_offeredRestore;
     showLoadProgress(path);
     m_autoSaver->pauseTimer();
     ViewController *controller = ViewController::instance();
@@ -158,28 +176,30 @@ void MainWindow::openFile(QString path, bool clearDocument, bool appendFile)
 
     BDocument *document = currentDocument();
     if (clearDocument) {
+        // The tools the old pages opened close with them.
+        for (BPage *page : document->pages())
+            page->eventControl().runActions(EventControl::PageExit);
         m_keptProperties = documentMaps(document);
         controller->setPage(nullptr);
         giveMenusDocument(nullptr);
         disconnect(document, &BDocument::pageChanged, this, &MainWindow::updatePage);
-        const QString restoredName = settings->autoSaveLastFilePath();
-        setTitleFor(m_restorePending && !restoredName.isEmpty() ? restoredName : path);
+        const QString restoredName = restoring ? m_autoSaver->originOf(path) : QString();
+        setTitleFor(!restoredName.isEmpty() ? restoredName : path);
         settings->currentDocumentValues().clear();
         settings->currentDocumentValues().insert(filePathKey, path);
         removeAllPages(document);
     } else {
         m_keptProperties = objectMaps(document->currentPage());
     }
-    if (m_restorePending) {
+    // The autosave file of the board goes only once the new document is on the board.
+    if (restoring)
         settings->currentDocumentValues().clear();
-    } else {
-        m_autoSaver->removeAutosaveFile();
-        settings->setAutoSaveLastFilePath(path);
-    }
     settings->setLastSavePath(path);
 
     m_loading = true;
     m_loadClears = clearDocument;
+    m_loadingRestore = restoring;
+    m_loadPath = path;
     m_documentManager->load(path, m_documentManager->formatForFileName(path), clearDocument);
     // A format that ends quietly (an unknown suffix, an empty file, a cancelled password) gives no
     // answer; the load still ends, as a failure, instead of leaving the board blocked.
@@ -216,8 +236,15 @@ void MainWindow::fileLoaded(bool clearDocument)
         controller->updatePagePreviews(ids);
     }
     updatePage();
+    // A page change runs a page's entry actions (the tools a SMART page shows); the only page of a
+    // document is never changed to.
+    if (document->pageCount() == 1)
+        document->currentPage()->eventControl().runActions(EventControl::PageEnter);
     // The reader may have shown a page before it knew the page's background.
     controller->updateCurrentPageBackground();
+    // Undo starts from the file as it was read: the steps that rebuilt it for the class stay.
+    if (clearDocument)
+        document->markLoadHistory();
     const bool appended = property("appendFile").toBool();
     setProperty("appendFile", QVariant());
     controller->blockSignals(false);
@@ -228,19 +255,80 @@ void MainWindow::fileLoaded(bool clearDocument)
     } else if (appended) {
         controller->onFullDocumentUpdateRequest();
     }
-    if (m_restorePending)
+    const bool restored = m_loadingRestore;
+    m_loadingRestore = false;
+    if (restored) {
         finishRestore();
+    } else if (clearDocument) {
+        m_autoSaver->removeAutosaveFile();
+        Settings::instance()->setAutoSaveLastFilePath(m_loadPath);
+    }
     m_autoSaver->resumeTimer();
-    // What an insert adds is a change of the document.
-    m_documentManager->setModified(!clearDocument);
+    notePartialLoad(m_loadPath);
+    // What an insert adds is a change of the document; a restored document was never saved.
+    m_documentManager->setModified(restored || !clearDocument);
+    if (restored)
+        endRestoreOffer();
+}
+
+// A damaged file read only in part: the user is told how far it was read, and a save over it
+// asks first (the part not read would be gone for good).
+void MainWindow::notePartialLoad(const QString &path)
+{
+    const QString stopped = m_documentManager->partialReadError();
+    if (m_loadClears)
+        m_partialSource = stopped.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    if (stopped.isEmpty())
+        return;
+    qDebug() << "MainWindow: the file was read only in part:" << path << stopped;
+    // The reader's words often end a sentence of their own.
+    const QString where = stopped.endsWith(QLatin1Char('.')) ? stopped.chopped(1) : stopped;
+    UserMessage::post(tr("The file %1 is damaged and could be read only in part: reading stopped at %2. "
+                         "What follows that point is not on the board.\nThe file itself is left as it "
+                         "is; saving over it asks first.")
+                          .arg(QDir::toNativeSeparators(path), where));
+}
+
+void MainWindow::continueOpenFile(QDialogButtonBox::ButtonRole result)
+{
+    const QString path = m_pendingOpen;
+    m_pendingOpen.clear();
+    if (path.isEmpty())
+        return;
+    if (result == QDialogButtonBox::AcceptRole) {
+        quickSave();
+        // A save that failed or was cancelled keeps the board.
+        if (m_documentManager->isModified()) {
+            openDeclined(path);
+            return;
+        }
+    } else if (result != QDialogButtonBox::DestructiveRole) {
+        openDeclined(path);
+        return;
+    }
+    m_openConfirmed = true;
+    openFile(path, true, false);
+}
+
+// An autosave file whose restore was not taken stays for the next start.
+void MainWindow::openDeclined(const QString &path)
+{
+    if (path.isEmpty() || path != m_offeredRestore)
+        return;
+    m_autoSaver->releaseOffered(path);
+    endRestoreOffer();
 }
 
 // After the autosaved document is back, saves go to the file it came from, never to the
 // autosave file.
+// The restored file becomes this run's autosave file and stays until the document is saved.
 void MainWindow::finishRestore()
 {
     Settings *settings = Settings::instance();
-    const QString ownPath = settings->autoSaveLastFilePath();
+    const QString ownPath = m_autoSaver->originOf(m_offeredRestore);
+    m_autoSaver->adoptOffered(m_offeredRestore);
+    settings->setAutoSaveLastFilePath(ownPath);
+    m_restoredAny = true;
     settings->setLastLoadPath(ownPath);
     settings->setLastSavePath(ownPath);
     settings->currentDocumentValues().clear();
@@ -248,7 +336,6 @@ void MainWindow::finishRestore()
         settings->currentDocumentValues().insert(filePathKey, ownPath);
         settings->currentDocumentValues().insert(filePasswordKey, m_documentManager->documentPassword());
     }
-    m_restorePending = false;
 }
 
 void MainWindow::fileLoadError(QString error, QString title)
@@ -256,12 +343,19 @@ void MainWindow::fileLoadError(QString error, QString title)
     Notification::instance()->notify(Notification::Warning, title, error);
     UserMessage::post(error);
     releaseLoadProgress();
+    const bool restoring = m_loading && m_loadingRestore;
     if (m_loading) {
         m_loading = false;
+        m_loadingRestore = false;
         restoreStateBeforeLoad();
     }
     ViewController::instance()->blockSignals(false);
     m_autoSaver->resumeTimer();
+    // An autosave file that could not be read is kept, never deleted, and the next one offered.
+    if (restoring) {
+        m_autoSaver->releaseOffered(m_offeredRestore);
+        endRestoreOffer();
+    }
 }
 
 void MainWindow::showLoadProgress(const QString &path)
@@ -314,7 +408,6 @@ void MainWindow::keepStateBeforeLoad()
     m_beforeLoad.autoSaveLastFilePath = settings->autoSaveLastFilePath();
     m_beforeLoad.target = settings->currentDocumentValues();
     m_beforeLoad.modified = m_documentManager->isModified();
-    m_beforeLoad.restorePending = m_restorePending;
 }
 
 // The board as it was, rebuilt from the kept maps, with the title and the remembered paths: a
@@ -350,10 +443,8 @@ void MainWindow::restoreStateBeforeLoad()
     setWindowTitle(m_beforeLoad.title);
     settings->setLastLoadPath(m_beforeLoad.lastLoadPath);
     settings->setLastSavePath(m_beforeLoad.lastSavePath);
-    if (!m_beforeLoad.restorePending)
-        settings->setAutoSaveLastFilePath(m_beforeLoad.autoSaveLastFilePath);
+    settings->setAutoSaveLastFilePath(m_beforeLoad.autoSaveLastFilePath);
     settings->currentDocumentValues() = m_beforeLoad.target;
-    m_restorePending = false;
     setProperty("appendFile", QVariant());
     m_documentManager->setModified(m_beforeLoad.modified);
 }
@@ -377,16 +468,20 @@ void MainWindow::saveFileDialog()
         return;
     }
     const QString folder = QFileInfo(settings->lastSavePath()).absolutePath();
-    const QString name =
-        QFileDialog::getSaveFileName(this, tr("Save File"), folder, settings->documentDialogFilter(false));
+    QString filter;
+    QString name = QFileDialog::getSaveFileName(this, tr("Save File"), folder,
+                                                settings->documentDialogFilter(false), &filter);
     if (name.isEmpty()) {
-        if (m_quitAfterSave) {
-            m_documentManager->setModified(false);
-            quitApp();
-        }
+        saveFileDialogRejected();
         emit documentSaved();
         return;
     }
+    // A name typed without a suffix is saved in the format the dialog showed.
+    const QString suffix = SaveFileDialog::suffixOfFilter(
+        filter.isEmpty() ? settings->documentDialogFilter(false).section(QStringLiteral(";;"), 0, 0)
+                         : filter);
+    if (BDocumentManager::formatForFileName(name) == BDocumentManager::NotSupported && !suffix.isEmpty())
+        name += QLatin1Char('.') + suffix;
     saveFileDialogAccepted(name);
 }
 
@@ -396,21 +491,25 @@ void MainWindow::saveFileDialogAccepted(QString fileName)
     if (fileName.isEmpty() && !ownSaveDialogChoice(fileName, password))
         return;
     QMap<QString, QString> &target = Settings::instance()->currentDocumentValues();
+    const QMap<QString, QString> before = target;
     target.clear();
     target.insert(filePathKey, fileName);
     target.insert(filePasswordKey, password);
-    saveFile(fileName, password, false);
+    // A name that could not be saved is not what quick save tries again.
+    if (!saveFile(fileName, password, false))
+        Settings::instance()->currentDocumentValues() = before;
 }
 
+// A save cancelled while the program closes cancels the closing: the work stays, modified.
 void MainWindow::saveFileDialogRejected()
 {
     if (!m_quitAfterSave)
         return;
-    m_documentManager->setModified(false);
-    quitApp();
+    qDebug() << "MainWindow: the save was cancelled, the program stays open";
+    m_quitAfterSave = false;
 }
 
-void MainWindow::saveFile(QString fileName, QString password, bool autosave)
+bool MainWindow::saveFile(QString fileName, QString password, bool autosave)
 {
     const QFileInfo target(fileName);
     const QString folder = target.absolutePath();
@@ -422,14 +521,14 @@ void MainWindow::saveFile(QString fileName, QString password, bool autosave)
                                     .arg(target.fileName(), folder));
         if (autosave)
             m_autoSaver->hidePopup();
-        return;
+        return false;
     }
     Settings *settings = Settings::instance();
-    if (autosave && m_restorePending && fileName == settings->autoSaveFilePath()) {
-        // The file still offered back holds the work of the run before; it is never overwritten.
+    if (autosave && m_autoSaver->isOffered(fileName)) {
+        // A file offered back holds the work of a run before; it is never overwritten.
         qDebug() << "MainWindow: the autosave file waits to be restored, not autosaving";
         m_autoSaver->hidePopup();
-        return;
+        return false;
     }
     const BDocumentManager::SupportedFormats format = m_documentManager->formatForFileName(fileName);
     if (!m_documentManager->format(format)) {
@@ -437,8 +536,10 @@ void MainWindow::saveFile(QString fileName, QString password, bool autosave)
         UserMessage::post(tr("The file %1 can not be saved: its type is not known.").arg(fileName));
         if (autosave)
             m_autoSaver->hidePopup();
-        return;
+        return false;
     }
+    if (!autosave && !confirmSaveOverPartial(fileName, password))
+        return false;
     // A protected document stays protected in its autosave file.
     const QString usedPassword =
         autosave && password.isEmpty() ? m_documentManager->documentPassword() : password;
@@ -446,12 +547,13 @@ void MainWindow::saveFile(QString fileName, QString password, bool autosave)
     emit documentSaved();
     if (autosave) {
         m_autoSaver->hidePopup();
-        return;
+        return saved;
     }
     // A failed save keeps the document modified and its autosave file, and never quits; the
     // document manager has reported why.
     if (!saved)
-        return;
+        return false;
+    m_partialSource.clear();
     setTitleFor(fileName);
     settings->setLastSavePath(fileName);
     m_autoSaver->removeAutosaveFile();
@@ -459,6 +561,40 @@ void MainWindow::saveFile(QString fileName, QString password, bool autosave)
     m_documentManager->setModified(false);
     if (m_quitAfterSave)
         quitApp();
+    return true;
+}
+
+// False while the user is asked whether a file read only in part may be replaced; the answer
+// saves or not.
+bool MainWindow::confirmSaveOverPartial(const QString &fileName, const QString &password)
+{
+    if (m_partialSource.isEmpty() || m_partialOverwriteConfirmed ||
+        QFileInfo(fileName).absoluteFilePath() != m_partialSource)
+        return true;
+    m_partialSaveName = fileName;
+    m_partialSavePassword = password;
+    UserMessage::ask(tr("The file %1 could be read only in part. Saving over it keeps only what is on the "
+                        "board, and the rest of the file is lost.\nDo you want to save over it?")
+                         .arg(QDir::toNativeSeparators(fileName)),
+                     QDialogButtonBox::Save | QDialogButtonBox::Cancel, this,
+                     SLOT(continueSaveOverPartial(QDialogButtonBox::ButtonRole)), true);
+    return false;
+}
+
+void MainWindow::continueSaveOverPartial(QDialogButtonBox::ButtonRole result)
+{
+    const QString name = m_partialSaveName;
+    const QString password = m_partialSavePassword;
+    m_partialSaveName.clear();
+    m_partialSavePassword.clear();
+    if (result != QDialogButtonBox::AcceptRole || name.isEmpty()) {
+        // Not saved: a close that waited for this save does not happen.
+        m_quitAfterSave = false;
+        return;
+    }
+    m_partialOverwriteConfirmed = true;
+    saveFile(name, password, false);
+    m_partialOverwriteConfirmed = false;
 }
 
 void MainWindow::quickSave()

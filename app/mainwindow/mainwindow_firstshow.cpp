@@ -24,12 +24,24 @@
 void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (m_startTimer.isValid()) {
-        const qint64 ms = m_startTimer.elapsed();
-        qDebug() << "Application shown in ms:" << ms << "sec:" << ms / 1000;
-        m_startTimer.invalidate();
-    }
+    logShownOnce();
     updatePullOutButtonsPos();
+    beginFirstShow();
+}
+
+void MainWindow::logShownOnce()
+{
+    if (!m_startTimer.isValid())
+        return;
+    const qint64 ms = m_startTimer.elapsed();
+    qDebug() << "Application shown in ms:" << ms << "sec:" << ms / 1000;
+    m_startTimer.invalidate();
+}
+
+// Also for a start in desktop mode, where the window itself is never shown: the restore of a
+// run that did not end, the launch file and the autosave timer depend on it.
+void MainWindow::beginFirstShow()
+{
     if (!m_firstShow)
         return;
     m_firstShow = false;
@@ -110,46 +122,71 @@ void MainWindow::checkTempFreeSpace()
                           .arg(free));
 }
 
+// Autosave runs from here on, into this copy's own file, while the files of runs that did not
+// end wait for their answers one after the other.
 void MainWindow::checkRestoreFile()
 {
     Settings *settings = Settings::instance();
-    const QString path = settings->autoSaveFilePath();
-    if (path.isEmpty()) {
-        if (settings->autoSaveFile())
-            m_autoSaver->startTimer();
-        checkIfFileToOpen();
-        return;
-    }
-    if (QFileInfo::exists(path)) {
-        // Until the answer no autosave of this run may write over the file (see saveFile).
+    if (settings->autoSaveFile() && !m_autoSaver->isActive())
+        m_autoSaver->startTimer();
+    m_restoreQueue = m_autoSaver->claimLeftBehind();
+    const QString named = m_autoSaver->previousRunPath();
+    // A path the settings name that is no autosave file of ours is never offered, nor deleted.
+    if (!named.isEmpty() && !m_restoreQueue.contains(named))
+        qDebug() << "Info: auto save file don't exists";
+    if (!m_offeredRestore.isEmpty())
+        m_restoreQueue.removeAll(m_offeredRestore);
+    offerNextRestore();
+}
+
+void MainWindow::offerNextRestore()
+{
+    if (!m_offeredRestore.isEmpty())
+        return; // one question at a time
+    while (!m_restoreQueue.isEmpty()) {
+        const QString file = m_restoreQueue.takeFirst();
+        if (!m_autoSaver->isOffered(file) || !QFileInfo(file).isFile()) {
+            m_autoSaver->releaseOffered(file);
+            continue;
+        }
+        m_offeredRestore = file;
         m_restorePending = true;
         UserMessage::ask(tr("A document to restore was found.\nDo you want to restore it?"), this,
                          SLOT(continueCheckRestoreFile(bool)), true);
         return;
     }
-    m_autoSaver->removeAutosaveFile();
-    if (settings->autoSaveFile())
-        m_autoSaver->startTimer();
-    qDebug() << "Info: auto save file don't exists";
-    checkIfFileToOpen();
+    // A restored document wins over the file the program was started with.
+    if (!m_launchFileChecked) {
+        m_launchFileChecked = true;
+        if (!m_restoredAny)
+            checkIfFileToOpen();
+    }
 }
 
 void MainWindow::continueCheckRestoreFile(bool result)
 {
-    Settings *settings = Settings::instance();
-    const QString ownPath = settings->autoSaveLastFilePath();
-    if (result)
-        openFile(settings->autoSaveFilePath(), true, false);
-    else
+    const QString file = m_offeredRestore;
+    if (file.isEmpty()) {
         m_restorePending = false;
-    m_autoSaver->removeAutosaveFile();
-    // The restored document keeps its name for the autosaves that follow.
-    if (result && !m_restorePending)
-        settings->setAutoSaveLastFilePath(ownPath);
-    if (settings->autoSaveFile())
+        return;
+    }
+    if (!result) {
+        m_autoSaver->discardOffered(file);
+        endRestoreOffer();
+        return;
+    }
+    // The rest follows once the load has ended: finishRestore, or a failure that keeps the file.
+    openFile(file, true, false);
+}
+
+// The offer is over (refused, failed or not taken): the next file is offered.
+void MainWindow::endRestoreOffer()
+{
+    m_offeredRestore.clear();
+    m_restorePending = false;
+    if (Settings::instance()->autoSaveFile() && !m_autoSaver->isActive())
         m_autoSaver->startTimer();
-    if (!result)
-        checkIfFileToOpen();
+    QTimer::singleShot(0, this, &MainWindow::offerNextRestore);
 }
 
 void MainWindow::checkIfFileToOpen()

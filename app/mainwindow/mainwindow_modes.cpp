@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 void MainWindow::showDesktopMode()
@@ -42,6 +43,11 @@ void MainWindow::showDesktopMode()
     controller->setDesktopInput(true);
     showDesktopMenu();
     m_desktop = true;
+    // A start in desktop mode never shows the window itself: its first show is this one.
+    if (m_firstShow) {
+        logShownOnce();
+        beginFirstShow();
+    }
 }
 
 void MainWindow::showDesktopMenu()
@@ -156,6 +162,18 @@ void MainWindow::ensureDesktopClassicMenu(QWidget *parent)
         m_desktopClassicMenu->setResourceBankDialog(m_modernMenu->resourceBankDialog());
 }
 
+// Closing the desktop view (a window manager's close, a quit of every window) closes the program
+// as the window's own close does, with its questions; alone it would end the program unasked.
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_desktopView && event->type() == QEvent::Close && !m_closingDesktopView) {
+        event->ignore();
+        QTimer::singleShot(0, this, [this] { close(); });
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 DesktopClassicMenu *MainWindow::desktopClassicMenu() const
 {
     return m_desktopClassicMenu;
@@ -175,6 +193,7 @@ void MainWindow::createDesktopView()
     m_desktopView->setWindowTitle(windowTitle());
     m_desktopView->setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                                   Qt::NoDropShadowWindowHint);
+    m_desktopView->installEventFilter(this);
     m_desktopTranslucent = Platform::hasCompositor();
     if (m_desktopTranslucent) {
         m_desktopView->setAttribute(Qt::WA_TranslucentBackground);
@@ -279,6 +298,7 @@ void MainWindow::wheelEvent(QWheelEvent *event)
 void MainWindow::resetPageTransform()
 {
     m_view->resetView();
+    ViewController::instance()->showWholePeerBoard();
 }
 
 void MainWindow::onSceneTransformChanged()

@@ -61,14 +61,25 @@ bool MainWindow::saveToSorvel(QString fileName)
 void MainWindow::saveUndoStateBeforeStudentPromoted()
 {
     m_savedDocument = ViewController::instance()->getDocumentProperties();
+    m_savedDocumentModified = m_documentManager->isModified();
     doneProcessing(12);
 }
 
+// The teacher's own document is back as it was, modified or saved as it was then.
 void MainWindow::restoreUndoStateAfterStudentPromoted()
 {
     ViewController *controller = ViewController::instance();
-    controller->setDocumentProperties(m_savedDocument);
+    if (m_savedDocument.isEmpty()) {
+        qDebug() << "MainWindow: no document of the teacher was kept";
+        return;
+    }
+    const bool modified = m_savedDocumentModified;
+    if (!controller->setDocumentProperties(m_savedDocument)) {
+        qDebug() << "MainWindow: the kept document could not be put back";
+        return;
+    }
     clearSavedDocumentProperties();
+    m_documentManager->setModified(modified);
     controller->onFullDocumentUpdateRequest();
 }
 

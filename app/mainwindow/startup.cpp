@@ -93,6 +93,16 @@ void loadOpenGlIntegration()
     probe.setSurfaceType(QSurface::RasterGLSurface);
     probe.create();
 }
+// The box of a refused copy: a termination signal closes it, as it would close the program.
+void refuseSecondCopy()
+{
+    QObject whileAsking;
+    Platform::onTerminationSignal(&whileAsking, []() { QApplication::closeAllWindows(); });
+    const QString text =
+        QObject::tr("Another instance of Sorvel or Lumora or Lumora Teacher is already running.") +
+        QObject::tr("\nPlease close the app and try again.");
+    showMessageBox(QMessageBox::Warning, QObject::tr("Application running"), text);
+}
 } // namespace
 
 void registerMetaTypes()
@@ -131,23 +141,22 @@ int run(int argc, char **argv)
     QApplication app(argc, argv);
 
     const QStringList arguments = CommandLine::withSwallowedName(original, QCoreApplication::arguments());
-    Logger::instance()->open(arguments);
+    // The settings are read first and the log opened only once this copy may run: a copy that
+    // is refused leaves the running copy's log as it is. Lines logged until then are kept.
     Settings *settings = Settings::instance();
-
-    const QFont font = loadApplicationFont();
-    QApplication::setFont(font);
 
     AppInstanceMonitor monitor;
     if (settings->singleAppInstance()) {
         if (monitor.isAnotherInstanceRunning()) {
-            const QString text =
-                QObject::tr("Another instance of Sorvel or Lumora or Lumora Teacher is already running.") +
-                QObject::tr("\nPlease close the app and try again.");
-            showMessageBox(QMessageBox::Warning, QObject::tr("Application running"), text);
+            refuseSecondCopy();
             return 1;
         }
         monitor.startListening();
     }
+    Logger::instance()->open(arguments);
+
+    const QFont font = loadApplicationFont();
+    QApplication::setFont(font);
 
     registerMetaTypes();
 
@@ -200,10 +209,12 @@ int run(int argc, char **argv)
             handle->setScreen(screen);
     }
 
-    // An orderly close on SIGTERM and friends: the window closes as if the user closed it.
-    Platform::onTerminationSignal(&app, []() {
+    // An orderly close on SIGTERM and friends: the window closes as if the user closed it, also
+    // while it is hidden (desktop mode shows only the desktop view): a modified document is asked
+    // about first.
+    Platform::onTerminationSignal(&app, [&window]() {
         qDebug() << "Startup: termination signal, closing.";
-        QApplication::closeAllWindows();
+        window.close();
     });
 
     if (settings->startInDesktopMode())

@@ -35,7 +35,10 @@ MessageHubForm::MessageHubForm(QWidget *parent)
       m_listLayout(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("MessageHubForm"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    // What the user must answer stands above the always-on-top palettes and the desktop view.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // A message left open never keeps the program running once its window has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     resize(450, 300);
     setMinimumSize(450, 300);
     setWindowTitle(tr("Messages"));
@@ -90,6 +93,7 @@ void MessageHubForm::installAsUserMessageChannel()
 {
     UserMessage::setHandler([this](const QString &text, bool modal) { addMessage(text, modal); });
     UserMessage::setQuestionHandler([this](const UserMessage::Question &question) {
+        placeOver(question.receiver);
         if (question.answersWithRole()) {
             MessageHubEntry *entry = post(question.text, question.modal, question.buttons);
             connect(entry, qOverload<QDialogButtonBox::ButtonRole>(&MessageHubEntry::finished), this,
@@ -137,6 +141,7 @@ void MessageHubForm::addQuestion(QString message, QWidget *caller, const char *s
 void MessageHubForm::addMessage(QString message, bool isModal, QDialogButtonBox::StandardButtons buttons,
                                 QWidget *caller, const char *slot)
 {
+    placeOver(caller);
     MessageHubEntry *entry = post(message, isModal, buttons);
     if (caller) {
         // The answer's form follows the slot's signature, as the callers write it.
@@ -145,6 +150,17 @@ void MessageHubForm::addMessage(QString message, bool isModal, QDialogButtonBox:
         else
             connect(entry, SIGNAL(finished(QDialogButtonBox::ButtonRole)), caller, slot);
     }
+}
+
+void MessageHubForm::placeOver(const QObject *asker)
+{
+    const auto *widget = qobject_cast<const QWidget *>(asker);
+    if (!widget)
+        return;
+    QWidget *window = widget->window();
+    if (window == this || !window->isVisible())
+        return;
+    centerOn(window);
 }
 
 MessageHubEntry *MessageHubForm::post(const QString &message, bool isModal,
@@ -203,8 +219,6 @@ void MessageHubForm::setModalMode(bool modal)
     m_header->setCloseButtonVisible(!modal);
     hide();
     setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
-    setWindowFlags(modal ? windowFlags() | Qt::WindowStaysOnTopHint
-                         : windowFlags() & ~Qt::WindowStaysOnTopHint);
 }
 
 void MessageHubForm::updateScale()

@@ -13,7 +13,8 @@ class QVBoxLayout;
 // The one window where any part of the program posts a message or a question for the user,
 // newest on top. An asking object names one of its slots ("1continueX(bool)" answers with the
 // accepted flag, any other signature with the pressed button's role); the answer goes there.
-// While it exists it is the program's UserMessage channel.
+// A question whose asker is a widget in a shown window opens centred over that window (kept on
+// the screen). While it exists it is the program's UserMessage channel.
 class MessageHubForm : public CustomWidget
 {
     Q_OBJECT
@@ -45,6 +46,7 @@ signals:
 
 private:
     explicit MessageHubForm(QWidget *parent);
+    void placeOver(const QObject *asker);
     MessageHubEntry *post(const QString &message, bool isModal, QDialogButtonBox::StandardButtons buttons);
     void installAsUserMessageChannel();
     void setModalMode(bool modal);

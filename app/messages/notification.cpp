@@ -31,6 +31,27 @@ Notification::Notification(QObject *parent)
 
 void Notification::notify(int kind, const QString &title, const QString &message)
 {
+    Notice notice;
+    notice.kind = kind;
+    notice.title = title;
+    notice.message = message;
+    add(notice);
+}
+
+void Notification::notifyGrouped(int kind, const QString &group, const QString &message,
+                                 const Summary &summary, int weight)
+{
+    Notice notice;
+    notice.kind = kind;
+    notice.message = message;
+    notice.group = group;
+    notice.summary = summary;
+    notice.count = qMax(1, weight);
+    add(notice);
+}
+
+void Notification::add(const Notice &notice)
+{
     if (!m_enabled)
         return;
     qDebug() << "--- add Notification";
@@ -41,10 +62,52 @@ void Notification::notify(int kind, const QString &title, const QString &message
         removeAll();
         m_screen = screen;
     }
+    if (joinGroup(notice))
+        return;
+    if (m_popups.size() < MaximumShown) {
+        show(notice);
+        return;
+    }
+    if (m_waiting.size() >= MaximumWaiting) {
+        qDebug() << "Notification: too many notices wait; dropped:" << m_waiting.first().message;
+        m_waiting.removeFirst();
+    }
+    m_waiting.append(notice);
+}
 
-    auto *popup = new NotificationWidget(message, title, qobject_cast<QWidget *>(parent()));
+bool Notification::joinGroup(const Notice &notice)
+{
+    if (notice.group.isEmpty())
+        return false;
+    for (NotificationWidget *popup : qAsConst(m_popups)) {
+        auto it = m_groups.find(popup);
+        if (it == m_groups.end() || it->group != notice.group)
+            continue;
+        it->count += notice.count;
+        it->summary = notice.summary;
+        it->merged = true;
+        popup->setMessage(it->summary(it->count));
+        // Read from the last notice of the group on.
+        popup->restartTimeout();
+        return true;
+    }
+    for (Notice &waiting : m_waiting) {
+        if (waiting.group != notice.group)
+            continue;
+        waiting.count += notice.count;
+        waiting.summary = notice.summary;
+        waiting.merged = true;
+        return true;
+    }
+    return false;
+}
+
+void Notification::show(const Notice &notice)
+{
+    const QString message = notice.merged && notice.summary ? notice.summary(notice.count) : notice.message;
+    auto *popup = new NotificationWidget(message, notice.title, qobject_cast<QWidget *>(parent()));
     connect(popup, &QObject::destroyed, this, &Notification::removeNotify);
-    switch (kind) {
+    switch (notice.kind) {
     case Warning:
         popup->setIcon(m_warningIcon);
         break;
@@ -55,8 +118,16 @@ void Notification::notify(int kind, const QString &title, const QString &message
         popup->setIcon(m_infoIcon);
         break;
     }
+    if (!notice.group.isEmpty())
+        m_groups.insert(popup, notice);
     m_popups.append(popup);
     placeNotification(popup);
+}
+
+void Notification::showWaiting()
+{
+    while (m_enabled && m_popups.size() < MaximumShown && !m_waiting.isEmpty())
+        show(m_waiting.takeFirst());
 }
 
 void Notification::infoNotification(const QString &title, const QString &message)
@@ -71,7 +142,15 @@ void Notification::infoMessage(const QString &message)
 
 void Notification::errorNotification(QString title, QString message)
 {
-    notify(Critical, title, message);
+    Notice notice;
+    notice.kind = Critical;
+    notice.title = title;
+    notice.message = message;
+    notice.group = QStringLiteral("error:") + title;
+    notice.summary = [message](int count) {
+        return message + QLatin1Char('\n') + tr("and %n more like it", nullptr, count - 1);
+    };
+    add(notice);
 }
 
 void Notification::disable()
@@ -86,6 +165,8 @@ void Notification::removeAll()
         popup->disconnect();
         popup->deleteLater();
     }
+    m_waiting.clear();
+    m_groups.clear();
     m_tops.clear();
     m_nextY = -1;
     m_column = 1;
@@ -105,6 +186,7 @@ void Notification::removeNotify(QObject *object)
         return;
     }
     m_popups.remove(index);
+    m_groups.remove(object);
     const int top = m_tops.take(object);
     const int column = object->property(columnProperty).toInt();
 
@@ -118,12 +200,14 @@ void Notification::removeNotify(QObject *object)
             m_nextY = top;
             m_column = column;
         }
+        showWaiting();
         return;
     }
     m_nextY = index == 0 ? -1 : top;
     m_column = column;
     for (int i = index; i < m_popups.size(); ++i)
         placeNotification(m_popups.at(i));
+    showWaiting();
 }
 
 void Notification::placeNotification(NotificationWidget *popup)

@@ -4,7 +4,6 @@
 #include "ui_notificationwidget.h"
 
 #include <QFontMetrics>
-#include <QMouseEvent>
 #include <QTimerEvent>
 
 namespace {
@@ -39,18 +38,16 @@ NotificationWidget::NotificationWidget(const QString &message, const QString &ti
     ui->setupUi(this);
     const double scale = Settings::instance()->uiScale();
 
-    const QString shownTitle = title.isEmpty() ? tr("Information") : title;
-    // The label is not laid out yet: its width is that of a new child widget.
-    const int titleWidth = int(ui->labelTitle->width() * scale);
-    ui->labelTitle->setText(
-        QFontMetrics(ui->labelTitle->font()).elidedText(shownTitle, Qt::ElideRight, titleWidth));
     ui->labelMessage->setText(message);
 
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    setWindowFlags(windowFlags() | Qt::Tool);
+    // Not a click target: a notice over the board must not swallow the strokes drawn there.
+    setWindowFlags(windowFlags() | Qt::Tool | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
 
     for (QLabel *label : {ui->labelTitle, ui->labelMessage}) {
@@ -64,6 +61,16 @@ NotificationWidget::NotificationWidget(const QString &message, const QString &ti
     scaleSizes(ui->labelIcon, scale);
     scaleFont(ui->labelMessage, scale);
     scaleFont(ui->labelTitle, scale);
+
+    // Laid out at its own size, the title has the width it gets on screen: shortened to that
+    // and no shorter.
+    const QString shownTitle = title.isEmpty() ? tr("Information") : title;
+    ensurePolished();
+    layout()->activate();
+    ui->contentWidget->layout()->activate();
+    ui->labelTitle->setText(
+        QFontMetrics(ui->labelTitle->font())
+            .elidedText(shownTitle, Qt::ElideRight, ui->labelTitle->contentsRect().width()));
 }
 
 NotificationWidget::~NotificationWidget()
@@ -76,10 +83,29 @@ void NotificationWidget::setIcon(const QPixmap &pixmap)
     ui->labelIcon->setPixmap(pixmap);
 }
 
+void NotificationWidget::setMessage(const QString &message)
+{
+    ui->labelMessage->setText(message);
+}
+
+QString NotificationWidget::message() const
+{
+    return ui->labelMessage->text();
+}
+
 void NotificationWidget::showWithTimeout(int milliseconds)
 {
     showNormal();
+    m_timeoutMs = milliseconds;
     m_timerId = startTimer(milliseconds, Qt::CoarseTimer);
+}
+
+void NotificationWidget::restartTimeout()
+{
+    if (m_timerId == -1)
+        return;
+    killTimer(m_timerId);
+    m_timerId = startTimer(m_timeoutMs, Qt::CoarseTimer);
 }
 
 void NotificationWidget::timerEvent(QTimerEvent *event)
@@ -88,12 +114,6 @@ void NotificationWidget::timerEvent(QTimerEvent *event)
         return;
     killTimer(m_timerId);
     m_timerId = -1;
-    close();
-}
-
-void NotificationWidget::mousePressEvent(QMouseEvent *event)
-{
-    QWidget::mousePressEvent(event);
     close();
 }
 

@@ -20,11 +20,6 @@ QString installedLibreOfficeFolder()
     return program.isExecutable() ? program.absolutePath() : QString();
 }
 
-QStringList libreOfficeProcessNames()
-{
-    return {QStringLiteral("soffice"), QStringLiteral("soffice.bin")};
-}
-
 QString pdfToolPath(const QString &appDir, const QString &tool)
 {
     const QString bundled = QStringLiteral("%1/bins/%2").arg(appDir, tool);

@@ -24,7 +24,4 @@ namespace Platform {
 void leadOwnProcessGroup();
 // SIGKILL to every process of the group the process leads.
 void killProcessGroup(qint64 leaderPid);
-// Whether a process of the machine runs under one of the names (the kernel's short name of its
-// program, compared exactly).
-bool isProcessNameRunning(const QStringList &names);
 } // namespace Platform

@@ -92,22 +92,4 @@ void killProcessGroup(qint64 leaderPid)
         ::kill(-pid_t(leaderPid), SIGKILL);
 }
 
-bool isProcessNameRunning(const QStringList &names)
-{
-    const qint64 self = ::getpid();
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        bool ok = false;
-        const qint64 pid = entry.toLongLong(&ok);
-        if (!ok || pid == self || !isRunning(pid_t(pid)))
-            continue;
-        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-        if (!comm.open(QIODevice::ReadOnly))
-            continue;
-        if (names.contains(QString::fromLocal8Bit(comm.readAll()).trimmed()))
-            return true;
-    }
-    return false;
-}
-
 } // namespace Platform

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QFile>
+#include <QLockFile>
 #include <QMutexLocker>
 #include <QTextStream>
 
@@ -49,6 +50,8 @@ Logger::Logger()
 {
     m_previousHandler = qInstallMessageHandler(logMessageHandler);
 }
+
+Logger::~Logger() = default;
 
 int Logger::levelFromArguments(const QStringList &arguments)
 {
@@ -138,17 +141,17 @@ void Logger::open(const QStringList &arguments)
         m_file = nullptr;
     }
     m_file = new QFile;
-    const QString current = folder + QStringLiteral("iwb-current.log");
-    const QString previous = folder + QStringLiteral("iwb-previous.log");
-    if (QFile::exists(current)) {
-        QFile::remove(previous);
-        QFile::rename(current, previous);
+    m_slot.reset();
+    const LogNames names = takeLogSlot(folder);
+    if (!names.current.isEmpty() && QFile::exists(names.current)) {
+        QFile::remove(names.previous);
+        QFile::rename(names.current, names.previous);
     }
-    m_file->setFileName(current);
+    m_file->setFileName(names.current);
     // Unbuffered: every line is on disk at once, so a crash report written by the crash
     // handler straight to the descriptor follows the lines before it.
-    m_enabled =
-        m_file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text | QIODevice::Unbuffered);
+    m_enabled = !names.current.isEmpty() && m_file->open(QIODevice::WriteOnly | QIODevice::Truncate |
+                                                         QIODevice::Text | QIODevice::Unbuffered);
     m_closed = false;
     Platform::setCrashLogDescriptor(m_enabled && m_level != NoLog ? m_file->handle() : -1);
     if (m_enabled) {
@@ -164,6 +167,26 @@ void Logger::open(const QStringList &arguments)
     }
     m_everOpened = true;
     m_pending.clear();
+}
+
+// Each running copy keeps a log of its own: the first "iwb-current.log" (the run before in
+// "iwb-previous.log"), a copy started while that one is held "iwb-current-2.log", and so on. A log
+// that a running copy writes is never moved or emptied.
+Logger::LogNames Logger::takeLogSlot(const QString &folder)
+{
+    constexpr int mostCopies = 16;
+    for (int slot = 1; slot <= mostCopies; ++slot) {
+        const QString tail = slot == 1 ? QString() : QLatin1Char('-') + QString::number(slot);
+        const QString current = folder + QStringLiteral("iwb-current") + tail + QStringLiteral(".log");
+        auto lock = std::make_unique<QLockFile>(current + QStringLiteral(".lock"));
+        // Only a copy that is gone leaves a lock that may be broken, however long it ran.
+        lock->setStaleLockTime(0);
+        if (!lock->tryLock(0))
+            continue;
+        m_slot = std::move(lock);
+        return {current, folder + QStringLiteral("iwb-previous") + tail + QStringLiteral(".log")};
+    }
+    return {};
 }
 
 void Logger::writeHeader(const QStringList &arguments)
@@ -209,6 +232,7 @@ void Logger::close()
         delete m_file;
         m_file = nullptr;
     }
+    m_slot.reset();
     m_closed = true;
     qInstallMessageHandler(nullptr);
 }

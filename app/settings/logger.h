@@ -6,10 +6,14 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <memory>
+
 class QFile;
+class QLockFile;
 
 // The application log: every Qt message of every thread goes into iwb-current.log in the
-// settings folder, after a header block that identifies the run.
+// settings folder, after a header block that identifies the run. A second copy running at the
+// same time writes a log of its own beside it.
 class Logger
 {
 public:
@@ -32,7 +36,15 @@ public:
     void handleMessage(QtMsgType type, const QString &message);
 
 private:
+    struct LogNames
+    {
+        QString current;
+        QString previous;
+    };
+
     Logger();
+    ~Logger();
+    LogNames takeLogSlot(const QString &folder);
     void writeHeader(const QStringList &arguments);
     void writeLocked(const QString &stamp, const QString &message);
 
@@ -54,6 +66,8 @@ private:
     bool m_everOpened = false;
     bool m_closed = false;
     QList<PendingLine> m_pending;
+    // Held while this copy writes its log.
+    std::unique_ptr<QLockFile> m_slot;
 };
 
 void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message);

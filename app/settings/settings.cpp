@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTime>
 #include <QTranslator>
 
@@ -166,8 +167,10 @@ QString Settings::tempPath()
     if (m_tempPath.isEmpty())
         m_tempPath = computeTempPath();
     if (!QDir(m_tempPath).exists()) {
-        const bool made =
-            m_tempPathOwned ? Platform::makePrivateFolder(m_tempPath) : QDir().mkdir(m_tempPath);
+        const bool made = m_tempPathOwned
+                              ? Platform::makePrivateFolder(QFileInfo(m_tempPath).absolutePath()) &&
+                                    Platform::makePrivateFolder(m_tempPath)
+                              : QDir().mkdir(m_tempPath);
         if (!made)
             qDebug() << "Error: unable to create temp directory.";
     }
@@ -191,12 +194,21 @@ QString Settings::computeTempPath()
     }
 
     // One folder per user, private to that user, so that users of one computer never share
-    // or remove each other's files.
+    // or remove each other's files; in it one folder per running copy, so that a copy that ends
+    // removes only its own files, never those of another copy still running.
     const QString name =
         QGuiApplication::applicationDisplayName() + QStringLiteral("TMP-") + Platform::userTag();
     QString folder = base + QLatin1Char('/') + name;
     if (QDir().mkpath(base) && Platform::makePrivateFolder(folder)) {
-        m_tempPathOwned = true;
+        QTemporaryDir copy(folder + QStringLiteral("/run-XXXXXX"));
+        copy.setAutoRemove(false);
+        if (copy.isValid()) {
+            folder = QDir::cleanPath(copy.path());
+            m_tempPathOwned = true;
+        } else {
+            qDebug() << "Unable to create application temp directory.";
+            m_tempPathOwned = false;
+        }
     } else {
         // The fallback is a folder we did not make: it is used but never removed.
         qDebug() << "Unable to create application temp directory.";
@@ -216,6 +228,10 @@ void Settings::removeTempFolder()
     if (!Platform::isOwnFolder(m_tempPath))
         return;
     QDir(m_tempPath).removeRecursively();
+    // The user's folder goes with the last copy: it is removed only when nothing is left in it.
+    const QString parent = QFileInfo(m_tempPath).absolutePath();
+    if (Platform::isOwnFolder(parent))
+        QDir().rmdir(parent);
 }
 
 QString Settings::appVersion()

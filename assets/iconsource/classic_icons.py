@@ -239,6 +239,8 @@ def register(d):
     glyph(O + "pageReplay", lambda: d.page_glyph(DARK, 10, 8, 34, 46) + circle(44, 44, 12, DARK, 3, fill="#ffffff")
           + line([(40, 38), (40, 50), (50, 44)], BLUE, 3, closed=True, fill=BLUE))
     glyph(O + "boardInBoard", lambda: rect(4, 8, 56, 42, DARK) + rect(30, 26, 24, 18, BLUE, 3))
+    glyph(O + "studentPanel", lambda: circle(24, 20, 9, DARK, 4) + path("M8 54 C8 36 40 36 40 54", DARK, 4)
+          + line([(36, 40), (44, 48), (58, 30)], BLUE, 4.5))
     glyph("/fileexchange/icons/fileexchange/sendFile_active", lambda: d.page_glyph(DARK, 8, 8, 30, 42)
           + line([(30, 40), (56, 40)], BLUE, 5) + d.arrow_head((56, 40), (1, 0), BLUE, 8, 5))
     glyph("icons/imageOcr/icon", lambda: path("M8 20 V10 H18 M46 10 H56 V20 M56 44 V54 H46 M18 54 H8 V44", DARK, 4)

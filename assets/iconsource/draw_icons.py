@@ -7,7 +7,7 @@ The build renders every SVG to the PNG that the resource path names (lumora_icon
 
 usage: draw_icons.py OUTPUT_FOLDER
 Writes OUTPUT_FOLDER/<resource path>.svg and OUTPUT_FOLDER/icons.list, one line per icon:
-"<resource path> <width> <height>".
+"<resource path> <width> <height> <oversampling>" (1 for a picture rendered at its own size).
 """
 
 import math
@@ -22,11 +22,15 @@ GREEN = "#2fb86b"
 GREY = "#8a8f99"
 
 ICONS = {}
+# Pictures whose pixel size is part of what shows them (the instruments' handles and legs): they are
+# rendered at their own size, not oversampled.
+EXACT = set()
 
 
-def icon(path, width=64, height=64):
+def icon(path, width=64, height=64, oversample=2):
+    # Pictures are rendered at twice their size unless their pixel size is what the program reads.
     def register(draw):
-        ICONS[path] = (draw, width, height)
+        ICONS[path] = (draw, width, height, oversample)
         return draw
     return register
 
@@ -690,7 +694,7 @@ def _link_anchor(): return link_tag(circle(45, 8, 3, LIGHT, 2.5) + line([(45, 11
 
 def write_all(folder):
     listing = []
-    for resource, (draw, width, height) in sorted(ICONS.items()):
+    for resource, (draw, width, height, oversample) in sorted(ICONS.items()):
         # A resource path starting with "/" is a whole resource path, kept under "root/".
         target = os.path.join(folder, ("root" + resource if resource.startswith("/") else resource) + ".svg")
         os.makedirs(os.path.dirname(target), exist_ok=True)
@@ -705,7 +709,7 @@ def write_all(folder):
         if old != svg:
             with open(target, "w", encoding="utf-8") as out:
                 out.write(svg)
-        listing.append("%s %d %d" % (resource, width, height))
+        listing.append("%s %d %d %d" % (resource, width, height, 1 if resource in EXACT else oversample))
     content = "\n".join(listing) + "\n"
     list_path = os.path.join(folder, "icons.list")
     if not os.path.exists(list_path) or open(list_path, encoding="utf-8").read() != content:

@@ -2,7 +2,8 @@
 // the resource file that lists them.
 //
 // usage: lumora_iconrender SVG_FOLDER OUTPUT_FOLDER QRC_FILE
-// SVG_FOLDER holds icons.list ("<resource path> <width> <height>" per line) and the SVG files.
+// SVG_FOLDER holds icons.list ("<resource path> <width> <height> [<oversampling>]" per line) and the
+// SVG files.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,17 +20,18 @@
 
 namespace {
 
-// Twice the picture's own size, so that icons stay sharp on large buttons and at UI scale 2.
+// Twice the picture's own size by default, so that icons stay sharp on large buttons and at UI
+// scale 2; pictures whose pixel size the program reads are rendered at their own size.
 constexpr int kOversampling = 2;
 
-bool renderOne(const QString &svgPath, const QString &pngPath, int width, int height)
+bool renderOne(const QString &svgPath, const QString &pngPath, int width, int height, int oversampling)
 {
     QSvgRenderer renderer(svgPath);
     if (!renderer.isValid()) {
         std::fprintf(stderr, "lumora_iconrender: cannot read %s\n", qPrintable(svgPath));
         return false;
     }
-    QImage image(width * kOversampling, height * kOversampling, QImage::Format_ARGB32_Premultiplied);
+    QImage image(width * oversampling, height * oversampling, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -75,15 +77,16 @@ int main(int argc, char **argv)
     QTextStream in(&list);
     while (!in.atEnd()) {
         const QStringList fields = in.readLine().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (fields.size() != 3)
+        if (fields.size() != 3 && fields.size() != 4)
             continue;
+        const int oversampling = fields.size() == 4 ? qMax(1, fields.at(3).toInt()) : kOversampling;
         const QString resource = fields.at(0);
         // Pictures of whole paths are kept under "root/" in the folders.
         const QString file =
             resource.startsWith(QLatin1Char('/')) ? QStringLiteral("root") + resource : resource;
         const QString png = outDir.filePath(file + QStringLiteral(".png"));
         ok = renderOne(svgDir.filePath(file + QStringLiteral(".svg")), png, fields.at(1).toInt(),
-                       fields.at(2).toInt()) &&
+                       fields.at(2).toInt(), oversampling) &&
              ok;
         const QString alias =
             resource.startsWith(QLatin1Char('/')) ? resource.mid(1) : QStringLiteral("icons/") + resource;

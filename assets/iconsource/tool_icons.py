@@ -22,12 +22,12 @@ def register(d):
     family = (T + "Shapes", T + "3dShapes", T + "Lines")
     for resource in list(d.ICONS):
         if (resource.startswith(T) and resource not in family) or resource == d.M + "TextSearch":
-            draw, width, height = d.ICONS[resource]
-            d.ICONS[resource] = (on_button(draw), BUTTON_W, BUTTON_H)
+            draw = d.ICONS[resource][0]
+            d.ICONS[resource] = (on_button(draw), BUTTON_W, BUTTON_H, 2)
 
     def button_icon(resource):
         def wrap(draw):
-            d.ICONS[resource] = (on_button(draw), BUTTON_W, BUTTON_H)
+            d.ICONS[resource] = (on_button(draw), BUTTON_W, BUTTON_H, 2)
             return draw
         return wrap
 

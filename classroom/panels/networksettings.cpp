@@ -3,6 +3,7 @@
 #include "app/services/usermessage.h"
 #include "app/settings/multicastsettings.h"
 #include "app/settings/settings.h"
+#include "tools/keyboard.h"
 #include "widgets/customwidget.h"
 
 #include <QGroupBox>
@@ -216,6 +217,7 @@ void NetworkSettings::showPasswordDialog(bool unlock)
         m_passwordDialog->setObjectName(QStringLiteral("passwordDialog"));
         m_passwordDialog->setInputMode(QInputDialog::TextInput);
         m_passwordDialog->setTextEchoMode(QLineEdit::Password);
+        Keyboard::instance()->addToMonitor(m_passwordDialog, true);
     }
     if (unlock) {
         disconnect(m_passwordDialog, &QDialog::accepted, this, &NetworkSettings::onChengePwd);

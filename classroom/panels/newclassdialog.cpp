@@ -1,6 +1,7 @@
 #include "classroom/panels/newclassdialog.h"
 
 #include "app/settings/settings.h"
+#include "tools/keyboard.h"
 #include "widgets/customdialogheader.h"
 #include "widgets/customlineedit.h"
 #include "widgets/widgetscaling.h"
@@ -23,6 +24,7 @@ NewClassDialog::NewClassDialog(QWidget *parent) : CustomWidget(parent)
     // Enter in the id field does what OK does.
     connect(m_teacherId, &QLineEdit::returnPressed, this, &NewClassDialog::addNewTeacher);
     updateScale();
+    Keyboard::instance()->addToMonitor(this, true);
     connect(Settings::instance(), &Settings::scaleUpdateRequest, this, &NewClassDialog::updateScale);
 }
 

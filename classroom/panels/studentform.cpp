@@ -4,6 +4,7 @@
 #include "classroom/panels/newclassdialog.h"
 #include "classroom/panels/studentvotedialog.h"
 #include "classroom/student.h"
+#include "tools/keyboard.h"
 #include "widgets/customlineedit.h"
 #include "widgets/widgetscaling.h"
 
@@ -36,8 +37,16 @@ StudentForm::StudentForm(QWidget *parent) : CustomWidget(parent)
     m_readyToPresentPushButton->setEnabled(false);
     // Whoever gives the panel the focus gives it to the password: type it and press Enter to join.
     setFocusProxy(m_classPassworLineEdit);
+    setFileExchangeAvailable(false);
     updateScale();
+    Keyboard::instance()->addToMonitor(this, true);
     connect(Settings::instance(), &Settings::scaleUpdateRequest, this, &StudentForm::updateScale);
+}
+
+void StudentForm::setFileExchangeAvailable(bool available)
+{
+    m_sendFileButton->setVisible(available);
+    m_classTree->setColumnHidden(SendFileColumn, !available);
 }
 
 void StudentForm::buildForm()

@@ -49,6 +49,9 @@ public:
     CustomWidget *button(const QString &objectName) const;
     CustomLineEdit *passwordEdit() const { return m_classPassworLineEdit; }
     CustomLineEdit *nameEdit() const { return m_studentNameLineEdit; }
+    // The file-exchange button and the send-file column do nothing without a file exchange:
+    // they stay out of sight until one is wired to showFileExchange and sendFileToPeer.
+    void setFileExchangeAvailable(bool available);
 
 signals:
     void joinClass(QString classId, QString classPassword);

@@ -55,7 +55,6 @@ void StudentVoteAnswer::buildForm()
         button->setObjectName(QStringLiteral("answerRadioButton%1").arg(i));
         m_multiChoiceLayout->addWidget(button);
     }
-    radioButtons().first()->setChecked(true);
     m_stackedWidget->addWidget(m_multiChoicePage);
     m_stackedWidget->setCurrentIndex(MultiChoicePage);
     layout->addWidget(m_stackedWidget);
@@ -113,7 +112,16 @@ void StudentVoteAnswer::setAnswers(const QStringList &possibleAnswers)
         }
         button->setFont(font);
     }
-    radioButtons().first()->setChecked(true);
+    // Rows left from the form beyond the answers would offer answers the teacher never gave.
+    const QList<QRadioButton *> all = radioButtons();
+    for (int i = possibleAnswers.size(); i < all.size(); ++i)
+        delete all.at(i);
+    // Nothing is chosen for the student: a tick on OK must not send an answer never picked.
+    for (QRadioButton *button : radioButtons()) {
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoExclusive(true);
+    }
 }
 
 bool StudentVoteAnswer::isOpenQuestion() const

@@ -60,7 +60,7 @@ void StudentVoteDialog::buildForm()
     m_header->setMoveTarget(true, this);
     auto *headerRow = new QHBoxLayout(m_header);
     headerRow->setContentsMargins(20, 0, 10, 0);
-    m_labelHeader = new QLabel(tr("Vote Settings"), m_header);
+    m_labelHeader = new QLabel(tr("Cast your vote"), m_header);
     m_labelHeader->setObjectName(QStringLiteral("labelHeader"));
     m_labelHeader->setFont(QFont(QStringLiteral("Source Sans Pro"), 14));
     headerRow->addWidget(m_labelHeader, 1);

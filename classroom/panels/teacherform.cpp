@@ -4,6 +4,7 @@
 #include "app/settings/settings.h"
 #include "classroom/panels/teachervotequestion.h"
 #include "classroom/teacher.h"
+#include "tools/keyboard.h"
 #include "widgets/customlineedit.h"
 #include "widgets/widgetscaling.h"
 
@@ -69,7 +70,7 @@ TeacherForm::TeacherForm(QWidget *parent) : CustomWidget(parent)
     connect(Settings::instance(), &Settings::scaleUpdateRequest, this, &TeacherForm::updateScale);
 
     updateScale();
-    // The on-screen keyboard registers the panel's fields once it is built.
+    Keyboard::instance()->addToMonitor(this, true);
     m_voteButton->hide();
     m_sendFileButton->hide();
     m_stackedWidget->setCurrentWidget(m_pageSession);
@@ -87,6 +88,7 @@ void TeacherForm::setTeacher(Teacher *teacher)
     connect(teacher, &Teacher::classClosed, this, &TeacherForm::classClosed, queued);
     connect(teacher, &Teacher::readyToPresent, this, &TeacherForm::onReadyToPresent, queued);
     connect(teacher, &Teacher::needHelp, this, &TeacherForm::onNeedHelp, queued);
+    connect(teacher, &Teacher::connectionsRefused, this, &TeacherForm::onConnectionsRefused, queued);
     connect(teacher, &Teacher::votingFinished, this, &TeacherForm::votingFinished, queued);
     connect(teacher, &Teacher::voteParsed, this, &TeacherForm::voteParsed, queued);
     connect(teacher, &Teacher::voteReceived, this, &TeacherForm::voteReceived, queued);
@@ -107,6 +109,16 @@ void TeacherForm::setTeacher(Teacher *teacher)
     m_teacherId->setText(tr("Teacher id: %1").arg(teacher->id()));
     m_teacherId->setProperty("textOne", teacher->id());
     updateVoteButtons();
+}
+
+void TeacherForm::onConnectionsRefused(int count)
+{
+    m_statusLabel->setText(count > 0 ? tr("Connections refused: %1").arg(count) : QString());
+}
+
+QString TeacherForm::statusText() const
+{
+    return m_statusLabel->text();
 }
 
 void TeacherForm::setClassCredentials(QString name, QString password)

@@ -70,6 +70,7 @@ public:
     bool isVoteRunning() const { return m_voteRunning; }
     QList<TeacherVoteQuestion *> questionEditors() const;
     void addQuestions(int count);
+    QString statusText() const;
 
     // VoteEditor
     QString voteObjectId() const override { return m_voteObjectId; }
@@ -170,6 +171,8 @@ private slots:
     void on_teacherNameLineEdit_textChanged(QString text);
     void onReadyToPresent(QString peerId, bool ready);
     void onNeedHelp(QString peerId, bool needHelp);
+    // The count of connections refused since the class opened, under the student list.
+    void onConnectionsRefused(int count);
     void clicked(QModelIndex index);
     void buttonSessionClicked();
     void buttonSendFileClicked();

@@ -275,24 +275,27 @@ void TeacherForm::on_collaboratePushButton_clicked()
     promoteStudent(true);
 }
 
+// Cancel cancels the promotion: the board and the teacher's unsaved work stay as they are.
 void TeacherForm::continueOnPresent(bool result)
 {
+    if (!result) {
+        qDebug() << "TeacherForm: the work is not saved, the student does not present";
+        return;
+    }
     emit saveUndoStateBeforeStudentPromoted();
     m_collaborateAfterSave = false;
-    if (result)
-        emit onSaveChangesBeforeStudentPromote();
-    else
-        studentPresent(false);
+    emit onSaveChangesBeforeStudentPromote();
 }
 
 void TeacherForm::continueOnCollaborate(bool result)
 {
+    if (!result) {
+        qDebug() << "TeacherForm: the work is not saved, the student does not collaborate";
+        return;
+    }
     emit saveUndoStateBeforeStudentPromoted();
     m_collaborateAfterSave = true;
-    if (result)
-        emit onSaveChangesBeforeStudentPromote();
-    else
-        studentPresent(true);
+    emit onSaveChangesBeforeStudentPromote();
 }
 
 // The teacher who pressed Collaborate still collaborates once the document is saved.
@@ -303,11 +306,11 @@ void TeacherForm::continueStudentPresentAfterSave()
     m_collaborateAfterSave = false;
 }
 
+// The teacher's document is kept aside and comes back when the presenting ends; it counts as saved
+// only when it was saved.
 void TeacherForm::studentPresent(bool collaborate)
 {
     qDebug() << Q_FUNC_INFO << "Ordered to start presenting" << collaborate;
-    if (BDocumentManager *manager = ViewController::instance()->documentManager())
-        manager->setModified(false);
     studentRoleChangeRequest(collaborate ? Tamsel::Collaborate : Tamsel::Present,
                              m_studentTree->selectedItems());
 }

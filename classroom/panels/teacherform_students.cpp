@@ -54,7 +54,11 @@ void TeacherForm::peerChanged(PeerData data, QHostAddress address)
         }
         m_defaultForeground = row->foreground(NameColumn);
         updateStudentStatus(data.id(), watching);
-        Notification::instance()->infoMessage(tr("Student %1 joined").arg(bold(data.name())));
+        // A class joining at once is one notice, not a pile of them over the board.
+        Notification::instance()->notifyGrouped(
+            Notification::Info, QStringLiteral("studentJoined"),
+            tr("Student %1 joined").arg(bold(data.name())),
+            [](int count) { return tr("%n students joined", nullptr, count); });
     }
     m_studentTree->resizeColumnToContents(NameColumn);
     updateRoleButtons();
@@ -91,7 +95,10 @@ void TeacherForm::onNeedHelp(QString peerId, bool needHelp)
         return;
     if (needHelp) {
         markRow(item, m_needsHelpText, Qt::red);
-        Notification::instance()->infoMessage(tr("Student %1 needs help").arg(bold(item->text(NameColumn))));
+        Notification::instance()->notifyGrouped(
+            Notification::Info, QStringLiteral("studentNeedsHelp"),
+            tr("Student %1 needs help").arg(bold(item->text(NameColumn))),
+            [](int count) { return tr("%n students need help", nullptr, count); });
     } else {
         markRow(item, QString(), m_defaultForeground);
     }
@@ -137,7 +144,9 @@ void TeacherForm::peerRemoved(QString peerId)
         m_needHelpById.remove(peerId);
     }
     if (!notice.isEmpty())
-        Notification::instance()->infoMessage(notice);
+        Notification::instance()->notifyGrouped(
+            Notification::Info, QStringLiteral("studentLeft"), notice,
+            [](int count) { return tr("%n students left", nullptr, count); }, rows.size());
     m_studentTree->resizeColumnToContents(NameColumn);
     updateRoleButtons();
     updateVoteButtons();

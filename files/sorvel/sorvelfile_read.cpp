@@ -225,8 +225,7 @@ void SorvelFile::parseContent(const QByteArray &content, bool clearDocument)
     }
     if (!pages.errorString().isEmpty()) {
         qWarning() << "SorvelFile: pages.xml error at" << pages.errorString();
-        addLoadNotice(tr("The file %1 was read only up to a fault (%2): what follows it is not on the board.")
-                          .arg(fileName(), pages.errorString()));
+        setPartialRead(pages.errorString());
     }
     keepTemporaryFolder(m_mediaFolder);
     stopReading();

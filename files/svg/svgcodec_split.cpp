@@ -109,7 +109,7 @@ QVector<BObject *> SvgCodec::splitTextIntoParagraphs(BObject *object, BPage *pag
             else
                 page->addObject(copy);
         }
-        copy->setZValue(source->zValue());
+        BPage::setObjectZValue(copy, source->zValue());
         copy->setLocked(source->isLocked());
         made.append(copy);
     }

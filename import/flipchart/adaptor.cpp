@@ -121,7 +121,8 @@ QString Adaptor::imageFileName(const FlipchartVertexPtr &data) const
         name = QString::number(data->id()) + QLatin1Char('.') + data->mediaSuffixList().first();
     // Names come from the file: one that would leave the raw folder is not looked up.
     if (!name.isEmpty() && !FlipchartData::isSafeEntryName(name)) {
-        qDebug().noquote() << QStringLiteral("PrometheanImport: image name refused: ") + name;
+        qDebug().noquote() << QStringLiteral("PrometheanImport: image name refused: ") +
+                                  FlipchartData::loggedName(name);
         return QString();
     }
     return name;

@@ -78,6 +78,7 @@ bool FlipchartConverter::convertBytes(const QByteArray &bytes, const QString &co
     m_inflated = 0;
     m_records = 0;
     m_depth = 0;
+    m_damaged = 0;
     if (bytes.isEmpty())
         return false;
     QDataStream stream(bytes);
@@ -99,6 +100,13 @@ void FlipchartConverter::refuse(const QString &reason)
     qWarning().noquote() << QStringLiteral("FlipchartConverter: refused: ") + reason;
 }
 
+void FlipchartConverter::noteDamage(const QString &entryName, const char *what)
+{
+    ++m_damaged;
+    qWarning().noquote() << QStringLiteral("FlipchartConverter: entry ") +
+                                FlipchartData::loggedName(entryName) + QLatin1Char(' ') + QLatin1String(what);
+}
+
 bool FlipchartConverter::spendRecord()
 {
     if (++m_records > m_limits.records)
@@ -111,6 +119,8 @@ QString FlipchartConverter::readEntryHeader(QDataStream &stream)
     const QString name = FlipchartData::readString(stream);
     for (int i = 0; i < 3; ++i)
         FlipchartData::readString(stream);
+    if (stream.status() == QDataStream::ReadPastEnd)
+        noteDamage(name, "is cut off in its header");
     return name;
 }
 
@@ -167,6 +177,10 @@ bool FlipchartConverter::processEntry(const QString &entryName, QDataStream &str
         payload.resize(int(qMin<qint64>(count, available)));
         payload.resize(qMax(0, stream.readRawData(payload.data(), payload.size())));
     }
+    if (payload.size() < count)
+        noteDamage(entryName, "is cut off");
+    else if (count <= 0)
+        noteDamage(entryName, "has no length that can be read");
 
     QByteArray data;
     const qint64 budget = qMin(m_limits.entryBytes, m_limits.totalBytes - m_inflated);
@@ -181,6 +195,8 @@ bool FlipchartConverter::processEntry(const QString &entryName, QDataStream &str
         return false;
     }
     m_inflated += data.size();
+    if (inflated == FlipchartData::InflateResult::Invalid && payload.size() == count && count > 0)
+        noteDamage(entryName, "cannot be uncompressed");
 
     if (!writeRawFile(data, entryName))
         return false;
@@ -203,7 +219,8 @@ void FlipchartConverter::dispatch(const QString &entryName, const QByteArray &da
         else
             readOtherIndex(entryName, stream);
     } else if (entryName.endsWith(QLatin1String(".fpg"))) {
-        qDebug().noquote() << QStringLiteral("FPG file detected [") + entryName + QLatin1Char(']');
+        qDebug().noquote() << QStringLiteral("FPG file detected [") + FlipchartData::loggedName(entryName) +
+                                  QLatin1Char(']');
         readNested(data, entryName);
     } else if (!isPassiveEntry(entryName) && data.size() > 32) {
         readNested(data, QString());
@@ -226,13 +243,14 @@ bool FlipchartConverter::writeRawFile(const QByteArray &data, const QString &ent
     QFile file(path);
     if (!FlipchartData::isSafeEntryName(entryName) ||
         !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qDebug().noquote() << QStringLiteral("Failed top open: ") + path;
+        qDebug().noquote() << QStringLiteral("Failed top open: ") + FlipchartData::loggedName(path);
         return false;
     }
     const bool written = file.write(data) == data.size();
     file.close();
     if (!written)
-        qDebug().noquote() << QStringLiteral("FlipchartConverter: could not write ") + path;
+        qDebug().noquote() << QStringLiteral("FlipchartConverter: could not write ") +
+                                  FlipchartData::loggedName(path);
     return true;
 }
 
@@ -243,10 +261,11 @@ bool FlipchartConverter::rawFileExists(const QString &name) const
 
 bool FlipchartConverter::readIndexHeader(const QString &entryName, QDataStream &stream)
 {
-    qDebug().noquote() << QStringLiteral("Reading IN file:") + entryName;
+    qDebug().noquote() << QStringLiteral("Reading IN file:") + FlipchartData::loggedName(entryName);
     QByteArray header(8, '\0');
     if (stream.readRawData(header.data(), 8) != 8 || header != "# culm #") {
         qDebug() << "File parsing error - no # culm # header was found";
+        ++m_damaged;
         return false;
     }
     qDebug() << "IN Header looks correct";

@@ -42,6 +42,9 @@ public:
     const Limits &limits() const { return m_limits; }
     // Why the last conversion refused the file; empty when it did not.
     QString refusal() const { return m_refusal; }
+    // How many entries of the last conversion were damaged (cut short, not uncompressible, a name
+    // or an index header that could not be read): the file was not read completely.
+    int damagedEntries() const { return m_damaged; }
 
     // False when the file cannot be opened, is empty or was refused.
     bool convert(const QString &fileName);
@@ -69,6 +72,7 @@ private:
                             qint16 kind, QDataStream &stream);
     bool rawFileExists(const QString &name) const;
     void refuse(const QString &reason);
+    void noteDamage(const QString &entryName, const char *what);
     bool stopped() const { return !m_refusal.isEmpty(); }
     // Counts one record, vertex or edge against the limit; false once it is passed.
     bool spendRecord();
@@ -81,4 +85,5 @@ private:
     qint64 m_inflated = 0;
     qint64 m_records = 0;
     int m_depth = 0;
+    int m_damaged = 0;
 };

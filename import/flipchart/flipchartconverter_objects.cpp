@@ -58,7 +58,8 @@ void FlipchartConverter::readObject(const QString &entryName, qint16 kind, QData
     quint32 id = 0;
     const FlipchartVertexPtr vertex = m_graph.findOrCreateVertex(entryName, kind, &id);
     if (!vertex) {
-        qDebug().noquote() << QStringLiteral("**Failed to locate/create vertex for:") + entryName;
+        qDebug().noquote() << QStringLiteral("**Failed to locate/create vertex for:") +
+                                  FlipchartData::loggedName(entryName);
         return;
     }
     if (vertex->kind() == 0 && kind > 0)

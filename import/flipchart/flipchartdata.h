@@ -22,8 +22,20 @@ qint32 truncatedInt(double value);
 quint32 truncatedUInt(double value);
 qint32 roundedHalfUp(double value);
 
-// An entry name the raw folder can hold as a plain file: not empty, no "..", no separator of
-// either kind, no drive letter, not absolute, not "." alone.
+// A number a flipchart stores for a position, a size, a scale, an angle or a step: finite and at
+// most a million in size (a thousand page widths). Any other value is taken as missing.
+constexpr double LargestNumber = 1e6;
+bool isUsable(double value);
+// The value when it is usable, else the fallback.
+double usableOr(double value, double fallback);
+
+// An entry name the raw folder can hold as a plain file: not empty, not "." or "..", no
+// separator of either kind, no drive letter, no NUL. Dots inside a name ("photo..png") are
+// allowed: only a ".." path component leaves the folder.
 bool isSafeEntryName(const QString &name);
+
+// A text from the file as a log line may show it: control and other invisible characters as
+// escapes (a newline never starts a line of its own), and at most 200 characters of it.
+QString loggedName(const QString &text);
 
 } // namespace FlipchartData

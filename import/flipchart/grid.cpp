@@ -1,5 +1,7 @@
 #include "import/flipchart/grid.h"
 
+#include "import/flipchart/flipchartdata.h"
+
 namespace PrometheanImport {
 
 Grid::Grid(const FlipchartVertexPtr &vertex) : Item(vertex)
@@ -11,8 +13,11 @@ Grid::Grid(const FlipchartVertexPtr &vertex) : Item(vertex)
         stream >> top;
         onTop = top != 0;
     }
-    if (file.seekSegment(0x6000e))
-        stream >> size;
+    if (file.seekSegment(0x6000e)) {
+        double value = 0;
+        stream >> value;
+        size = FlipchartData::usableOr(value, size);
+    }
 }
 
 } // namespace PrometheanImport

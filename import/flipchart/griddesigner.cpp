@@ -1,5 +1,7 @@
 #include "import/flipchart/griddesigner.h"
 
+#include "import/flipchart/flipchartdata.h"
+
 namespace PrometheanImport {
 
 namespace {
@@ -35,14 +37,22 @@ GridDesigner::GridDesigner(const FlipchartVertexPtr &vertex) : Item(vertex)
         stream >> angleMode;
     readFlag(VerticalLines, verticalLines);
     readFlag(HorizontalLines, horizontalLines);
-    if (file.seekSegment(Offset))
-        stream >> offsetX >> offsetY;
+    // A number that is not finite or beyond all reason counts as missing.
+    auto readNumber = [&](double &number) {
+        double value = 0;
+        stream >> value;
+        number = FlipchartData::usableOr(value, number);
+    };
+    if (file.seekSegment(Offset)) {
+        readNumber(offsetX);
+        readNumber(offsetY);
+    }
     if (file.seekSegment(FactorX))
-        stream >> factorX;
+        readNumber(factorX);
     if (file.seekSegment(FactorY))
-        stream >> factorY;
+        readNumber(factorY);
     if (file.seekSegment(CustomAngle))
-        stream >> customAngle;
+        readNumber(customAngle);
     if (file.seekSegment(Colour))
         colour = readByteQuad(stream);
 }

@@ -1,5 +1,7 @@
 #include "import/flipchart/item.h"
 
+#include "import/flipchart/flipchartdata.h"
+
 #include <QDebug>
 #include <QLinearGradient>
 #include <QRadialGradient>
@@ -84,29 +86,38 @@ void Item::readLayered(RecordFile &file)
     const QByteArray colour2 = file.readSegmentBytes(FillColour2, 4);
     if (colour2.size() >= 8)
         fillColour2 = FlipchartColour::fromBytes(colour2, 4);
+    // A number that is not finite or beyond all reason counts as missing: it keeps its default.
+    using FlipchartData::usableOr;
     const QList<double> position = file.readSegmentDoubles(Position, 2);
     if (position.size() >= 4) {
-        x = float(position.at(2));
-        y = float(position.at(3));
+        x = float(usableOr(position.at(2), x));
+        y = float(usableOr(position.at(3), y));
     }
     QDataStream &stream = file.stream();
-    if (file.seekSegment(Scale))
-        stream >> scaleX >> scaleY;
+    if (file.seekSegment(Scale)) {
+        double sx = 0;
+        double sy = 0;
+        stream >> sx >> sy; // as a float read takes them, then narrowed
+        scaleX = float(usableOr(sx, scaleX));
+        scaleY = float(usableOr(sy, scaleY));
+    }
     double naturalWidth = 0;
     double naturalHeight = 0;
     if (file.seekSegment(NaturalSize, 2)) {
         stream.skipRawData(16);
         stream >> naturalWidth >> naturalHeight;
+        naturalWidth = usableOr(naturalWidth, 0);
+        naturalHeight = usableOr(naturalHeight, 0);
     }
     if (file.seekSegment(Rotation)) {
         double angle = 0;
         stream >> angle;
-        rotation = float(angle);
+        rotation = float(usableOr(angle, rotation));
     }
     if (file.seekSegment(ActionId, 4))
         stream >> actionId >> actionValue;
-    width = float(double(scaleX) * naturalWidth);
-    height = float(double(scaleY) * naturalHeight);
+    width = float(usableOr(double(scaleX) * naturalWidth, 0));
+    height = float(usableOr(double(scaleY) * naturalHeight, 0));
 }
 
 void Item::readPlain(RecordFile &file)

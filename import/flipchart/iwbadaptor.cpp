@@ -2,6 +2,7 @@
 
 #include "board/toolselection.h"
 #include "document/bdocument.h"
+#include "document/bimage.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/bpathshapes.h"
@@ -119,9 +120,7 @@ void IWBAdaptor::addImage(const ImageItem &item, BPage *page, const QString &id,
         return;
     const QRectF rect = item.coversPage() ? QRectF(0, 0, header.width(), header.height())
                                           : QRectF(item.x, item.y, item.width, item.height);
-    BObject *image = nullptr; // the board's image object is not built yet
-    Q_UNUSED(rect)
-    Q_UNUSED(id)
+    BObject *image = page->addImage(rect, path, id);
     if (!image) {
         qDebug() << "Error, unable to add image to document.";
         return;

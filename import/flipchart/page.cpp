@@ -16,8 +16,9 @@ Page::Page(const FlipchartVertexPtr &settings) : m_vertex(settings)
         double w = 0;
         double h = 0;
         stream >> w >> h;
-        m_width = FlipchartData::truncatedUInt(w);
-        m_height = FlipchartData::truncatedUInt(h);
+        // A size beyond all reason is no size: the page keeps 0 by 0 as when it is missing.
+        m_width = FlipchartData::truncatedUInt(FlipchartData::usableOr(w, 0));
+        m_height = FlipchartData::truncatedUInt(FlipchartData::usableOr(h, 0));
     }
     if (const std::optional<qint64> grid = settings->firstSegment(0x10011); grid && file.seekValue(*grid)) {
         quint8 show = 0;

@@ -1,5 +1,6 @@
 #include "import/flipchart/prometheanfile.h"
 
+#include "app/services/usermessage.h"
 #include "app/settings/settings.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
@@ -9,6 +10,7 @@
 #include "import/flipchart/flipchartgraph.h"
 #include "import/flipchart/iwbadaptor.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -61,43 +63,77 @@ void PrometheanFile::parseContent(const QByteArray &content, bool clearDocument)
     if (clearDocument)
         target->clear();
     const QString folder = outputFolderFor(fileName());
-    QList<BPage *> made;
+    Outcome outcome;
     try {
-        made = import(folder);
+        outcome = import(folder);
     } catch (const std::exception &error) {
         // The load still counts as done, with one empty page.
         qWarning().noquote() << QStringLiteral("PrometheanFile: import failed: ") +
                                     QString::fromLocal8Bit(error.what());
-        made.clear();
+        outcome = Outcome();
+        outcome.extracted = true;
+        ++outcome.damaged;
         target->clear();
         target->addPage(QString(), QStringLiteral("Default"));
     }
+    if (outcome.extracted)
+        reportIncomplete(outcome);
     // The pages made from the folder keep it; with none it goes at once.
-    keepFolder(folder, made);
+    keepFolder(folder, outcome.made);
 }
 
-QList<BPage *> PrometheanFile::import(const QString &outputFolder)
+PrometheanFile::Outcome PrometheanFile::import(const QString &outputFolder)
 {
+    Outcome outcome;
     FlipchartGraph graph;
     FlipchartConverter converter(outputFolder, graph);
     if (!converter.convert(fileName())) {
         qDebug().noquote() << QStringLiteral("Flipchart extraction failed for: ") + fileName();
-        return {};
+        return outcome;
     }
-    QList<BPage *> made;
+    outcome.extracted = true;
+    outcome.damaged = converter.damagedEntries();
+    QList<quint32> listed;
+    graph.pages(listed);
+    outcome.listed = listed.size();
     {
         // It clears the document first; the empty page it leaves when nothing converted is not
         // one of its pages.
         PrometheanImport::IWBAdaptor adaptor(converter.rawDir(), outputFolder, graph, document());
         for (BPage *page : document()->pages()) {
             if (page->pageId().startsWith(PrometheanImport::IWBAdaptor::pagePrefix()))
-                made.append(page);
+                outcome.made.append(page);
         }
     }
     const QString dot = FlipchartConverter::outputDir() + QStringLiteral("/graph.dot");
     graph.writeDot(dot);
     graph.writeSegments(dot + QStringLiteral(".segments"));
-    return made;
+    return outcome;
+}
+
+void PrometheanFile::reportIncomplete(const Outcome &outcome) const
+{
+    const int made = outcome.made.size();
+    if (outcome.damaged == 0 && made > 0 && made >= outcome.listed)
+        return;
+    const QString name = QFileInfo(fileName()).fileName();
+    auto text = [](const char *source) { return QCoreApplication::translate("PrometheanFile", source); };
+    QString message;
+    if (made == 0)
+        message = text("The flipchart %1 could not be read: none of its pages came through.").arg(name);
+    else if (outcome.listed > made)
+        message = text("The flipchart %1 could not be read completely: %2 of its %3 pages came through.")
+                      .arg(name)
+                      .arg(made)
+                      .arg(outcome.listed);
+    else if (made == 1)
+        message = text("The flipchart %1 could not be read completely: 1 page came through.").arg(name);
+    else
+        message =
+            text("The flipchart %1 could not be read completely: %2 pages came through.").arg(name).arg(made);
+    qWarning().noquote() << QStringLiteral("PrometheanFile: ") + message +
+                                QStringLiteral(" (%1 damaged entries)").arg(outcome.damaged);
+    UserMessage::post(message);
 }
 
 void PrometheanFile::keepFolder(const QString &folder, const QList<BPage *> &pages)

@@ -24,8 +24,16 @@ public:
     static QString outputFolderFor(const QString &fileName);
 
 private:
-    // The pages it made, none when the file could not be read.
-    QList<BPage *> import(const QString &outputFolder);
+    struct Outcome
+    {
+        QList<BPage *> made; // none when the file could not be read
+        int listed = 0;      // pages the file's index names
+        int damaged = 0;     // entries that could not be read whole
+        bool extracted = false;
+    };
+    Outcome import(const QString &outputFolder);
+    // Tells the user when pages or parts of them did not come through.
+    void reportIncomplete(const Outcome &outcome) const;
     void keepFolder(const QString &folder, const QList<BPage *> &pages);
     void releaseFolder(const QString &folder);
 

@@ -68,7 +68,8 @@ RecordFile::RecordFile(const FlipchartVertex *vertex) : m_vertex(vertex)
     const QString name = QString::number(m_vertex->id()) + QLatin1Char('.') + m_vertex->suffix();
     // Only a file the import wrote into the record folder is read.
     if (!FlipchartData::isSafeEntryName(name) || !m_file.open(QIODevice::ReadOnly)) {
-        qDebug().noquote() << QStringLiteral("Cannot access io/ir files: ") + m_file.fileName();
+        qDebug().noquote() << QStringLiteral("Cannot access io/ir files: ") +
+                                  FlipchartData::loggedName(m_file.fileName());
         return;
     }
     m_stream.setDevice(&m_file);

@@ -1,5 +1,7 @@
 #include "import/flipchart/shapeitem.h"
 
+#include "import/flipchart/flipchartdata.h"
+
 #include <QLineF>
 
 namespace PrometheanImport {
@@ -80,7 +82,9 @@ void ShapeItem::readPoints(const FlipchartVertexPtr &data)
         stream >> px >> py;
         if (stream.status() != QDataStream::Ok)
             break;
-        points.append(QPointF(px, py));
+        // A point beyond all reason is missing from the outline.
+        if (FlipchartData::isUsable(px) && FlipchartData::isUsable(py))
+            points.append(QPointF(px, py));
     }
 }
 

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace PrometheanImport {
 
 namespace {
@@ -57,6 +59,9 @@ void TextItem::readSegments(RecordFile &file)
     }
     const QList<double> rects = file.readSegmentDoubles(SegmentRect, 4, 2);
     for (int k = 0; k + 3 < rects.size() && k / 4 < spanTextSegments.size(); k += 4) {
+        // A rectangle with a number beyond all reason is missing.
+        if (!std::all_of(rects.begin() + k, rects.begin() + k + 4, FlipchartData::isUsable))
+            continue;
         SpanTextSegment &segment = spanTextSegments[k / 4];
         segment.left = FlipchartData::roundedHalfUp(rects.at(k));
         segment.top = FlipchartData::roundedHalfUp(rects.at(k + 1));
@@ -65,6 +70,8 @@ void TextItem::readSegments(RecordFile &file)
     }
     const QList<double> positions = file.readSegmentDoubles(SegmentPosition, 2);
     for (int k = 0; k + 1 < positions.size() && k / 2 < spanTextSegments.size(); k += 2) {
+        if (!FlipchartData::isUsable(positions.at(k)) || !FlipchartData::isUsable(positions.at(k + 1)))
+            continue;
         spanTextSegments[k / 2].x = positions.at(k);
         spanTextSegments[k / 2].y = positions.at(k + 1);
     }
@@ -88,7 +95,8 @@ void TextItem::parseRichText()
     QXmlStreamReader reader(html);
     while (!reader.atEnd()) {
         reader.readNext();
-        qDebug().noquote() << QStringLiteral("XML found: ") + reader.name().toString();
+        qDebug().noquote() << QStringLiteral("XML found: ") +
+                                  FlipchartData::loggedName(reader.name().toString());
         if (!reader.isStartElement())
             continue;
         const QStringRef name = reader.name();
@@ -110,7 +118,7 @@ void TextItem::parseRichText()
         if (text.isEmpty())
             continue;
         const qint64 start = html.indexOf(text, int(qMin<qint64>(offset, html.size())));
-        qDebug().noquote() << QStringLiteral("XML content found: ") + text;
+        qDebug().noquote() << QStringLiteral("XML content found: ") + FlipchartData::loggedName(text);
         StyleRun run(style, text, start);
         if (!align.isEmpty())
             run.align = align;

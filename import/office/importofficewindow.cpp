@@ -49,13 +49,30 @@ void ImportOfficeWindow::setStatus(int progressMaximum, const QString &text)
     m_form->prBar_Import->setMaximum(progressMaximum);
     m_form->label_Status->setText(text);
     // A top-level window does not grow by itself for a wrapped label: an error text would be cut.
+    // The label tells only its own layout of the new text, and that one later; every layout from
+    // the label up to the window is measured again now, innermost first, or the window would be
+    // sized by the height an earlier text needed.
+    for (QWidget *widget = m_form->label_Status->parentWidget(); widget; widget = widget->parentWidget()) {
+        if (QLayout *inner = widget->layout()) {
+            inner->invalidate();
+            inner->activate();
+        }
+        if (widget == this)
+            break;
+    }
     if (QLayout *form = layout()) {
-        form->activate();
         const int needed = form->hasHeightForWidth() ? form->totalHeightForWidth(width())
                                                      : form->totalMinimumSize().height();
         if (needed > height())
             resize(width(), needed);
     }
+}
+
+void ImportOfficeWindow::setProgress(int done, int total)
+{
+    QProgressBar *bar = m_form->prBar_Import;
+    bar->setRange(0, qMax(total, 1));
+    bar->setValue(qBound(0, done, bar->maximum()));
 }
 
 void ImportOfficeWindow::setPageRange(int from, int to, int count)

@@ -21,6 +21,8 @@ public:
     void isAbleToStartImport(bool able);
     // progressMaximum 0 shows the busy indicator, 1 an empty still bar.
     void setStatus(int progressMaximum, const QString &text);
+    // How many of the pages have come in so far.
+    void setProgress(int done, int total);
     // All -1: no page count yet, the range is off.
     void setPageRange(int from, int to, int count);
     void setFreeSpace(quint64 bytes) { m_freeSpace = bytes; }

@@ -2,12 +2,12 @@
 
 #include "app/platform/officetools.h"
 #include "app/platform/privatefolder.h"
-#include "app/platform/processes.h"
 #include "app/services/diskutils.h"
 #include "app/settings/settings.h"
 #include "board/officeimporthook.h"
 #include "import/office/converterprocess.h"
 #include "import/office/importofficewindow.h"
+#include "import/office/pagefeeder.h"
 #include "import/office/pdftools.h"
 
 #include <QCoreApplication>
@@ -27,8 +27,10 @@ const OfficeImportHook::Registration registration([](QObject *parent) {
 
 IOfficeDocuments::IOfficeDocuments(QObject *parent)
     : QObject(parent), m_tempBase(Settings::instance()->tempPath()),
-      m_appDir(QCoreApplication::applicationDirPath())
+      m_appDir(QCoreApplication::applicationDirPath()), m_feeder(new PageFeeder(this))
 {
+    connect(m_feeder, &PageFeeder::page, this, &IOfficeDocuments::handOverPage);
+    connect(m_feeder, &PageFeeder::finished, this, &IOfficeDocuments::allPagesHandedOver);
 }
 
 IOfficeDocuments::~IOfficeDocuments()
@@ -65,6 +67,7 @@ void IOfficeDocuments::openDocument(const QString &path)
     if (sessionDirMissing())
         makeSessionDir();
 
+    m_pageCount = -1;
     m_pdfSource = false;
     if (QFileInfo(path).suffix().compare(QLatin1String("PDF"), Qt::CaseInsensitive) == 0) {
         m_pdfPath = path;
@@ -74,10 +77,7 @@ void IOfficeDocuments::openDocument(const QString &path)
         startPDFInfo();
         return;
     }
-    if (isLibreOfficeRunning()) {
-        emit message(tr("Please close LibreOffice and try again."));
-        return;
-    }
+    // Another LibreOffice running does not matter: each conversion has a settings folder of its own.
     prepareWindow();
     m_window->setPageRange(-1, -1, -1);
     m_pdfPath = convertedPdfPath(path);
@@ -158,11 +158,6 @@ QString IOfficeDocuments::checkTools() const
     return QString();
 }
 
-bool IOfficeDocuments::isLibreOfficeRunning()
-{
-    return Platform::isProcessNameRunning(Platform::libreOfficeProcessNames());
-}
-
 bool IOfficeDocuments::sessionDirMissing() const
 {
     return m_sessionDir.isEmpty() || !QFileInfo(m_sessionDir).isDir();
@@ -203,6 +198,7 @@ void IOfficeDocuments::cleanUp()
         qDebug() << "IOfficeDocuments: Temp dir is empty!";
         return;
     }
+    abandonRendering();
     forceProcStop();
     removeProfile();
     if (m_pdfSource) {

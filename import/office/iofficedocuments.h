@@ -2,21 +2,23 @@
 
 #include "import/office/importofficewindow.h"
 
-#include <QImage>
-#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QProcess>
 #include <QString>
 
 class ConverterProcess;
+class PageFeeder;
 class QTemporaryDir;
 class QWidget;
 
 // Turns an Office document or a PDF into page pictures: LibreOffice converts the document to
 // PDF, pdfinfo counts its pages, the user picks range and resolution in the import window, and
-// pdftoppm renders the pages, which go out through pages(). Everything runs on the GUI thread;
-// the converters are child processes that report through their signals.
+// pdftoppm renders the pages, which go out one at a time through pageFile() while the rest are
+// still being rendered, so memory holds no more than a page whatever the page count. An import
+// that does not finish (cancelled, failed) takes back the pages it gave with pagesWithdrawn().
+// Everything runs on the GUI thread; the converters are child processes that report through
+// their signals.
 class IOfficeDocuments : public QObject
 {
     Q_OBJECT
@@ -42,7 +44,11 @@ public:
 
 signals:
     void message(const QString &msg);
-    void pages(const QList<QImage> &pageList);
+    // One rendered page, first page first: a picture file that is removed when the signal
+    // returns, so a receiver reads it at once.
+    void pageFile(const QString &path);
+    // The import under way ended without finishing: the pages it gave are to be taken back.
+    void pagesWithdrawn();
 
 public slots:
     void cleanUp();
@@ -57,7 +63,6 @@ private:
     QString checkTools() const;
     QString pageCountToolPath() const;
     QString renderToolPath() const;
-    static bool isLibreOfficeRunning();
     void makeSessionDir();
     bool sessionDirMissing() const;
     void prepareWindow();
@@ -68,8 +73,12 @@ private:
     void pdfInfoFinished(int retCode);
     void pdfToPngFinished(int retCode);
     bool retryUnderPlainName();
+    QString pdfInfoReason(int retCode) const;
     void parsePageCount();
-    void loadPageImages();
+    void handOverPage(const QString &file);
+    void allPagesHandedOver();
+    // Ends the rendering under way, if any; the pages it gave are withdrawn.
+    void abandonRendering();
     void removeProfile();
     void forceProcStop();
 
@@ -84,6 +93,10 @@ private:
     QString m_pdfPath;
     bool m_pdfSource = false;
     bool m_copyRetried = false;
+    PageFeeder *m_feeder = nullptr;
+    int m_pageCount = -1;     // as pdfinfo told it, -1 while unknown
+    int m_expectedPages = -1; // of the rendering under way, -1 when unknown
+    bool m_rendering = false; // pages are being rendered and handed over
     // LibreOffice's own settings folder for one conversion, so that runs never share one.
     QTemporaryDir *m_profile = nullptr;
     int m_timeLimitMs = 0;

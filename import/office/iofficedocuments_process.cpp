@@ -5,6 +5,7 @@
 #include "import/office/converterprocess.h"
 #include "import/office/importofficewindow.h"
 #include "import/office/libreofficeprofile.h"
+#include "import/office/pagefeeder.h"
 #include "import/office/pdftools.h"
 
 #include <QDateTime>
@@ -83,7 +84,8 @@ void IOfficeDocuments::startPDFInfo()
 
 void IOfficeDocuments::startPDFtoPNG(int startPage, int endPage, int dpi, bool useFontAliasing)
 {
-    if (m_pdfToPngProcess && m_pdfToPngProcess->state() != QProcess::NotRunning) {
+    // Import stays pressable while pages come; the run goes on until its last page is handed over.
+    if ((m_pdfToPngProcess && m_pdfToPngProcess->state() != QProcess::NotRunning) || m_feeder->isRunning()) {
         qDebug() << "IOfficeDocuments: pages are being rendered already";
         return;
     }
@@ -91,13 +93,22 @@ void IOfficeDocuments::startPDFtoPNG(int startPage, int endPage, int dpi, bool u
         makeSessionDir();
     if (m_window)
         m_window->setStatus(0, tr("Importing Office Document ... please wait"));
-    if (!m_pdfToPngProcess)
+    if (!m_pdfToPngProcess) {
         m_pdfToPngProcess = makeProcess(pdfToPngLimitMs);
+        // It prints nothing the import reads; a damaged PDF could fill memory with its warnings.
+        m_pdfToPngProcess->setStandardOutputFile(QProcess::nullDevice());
+        m_pdfToPngProcess->setStandardErrorFile(QProcess::nullDevice());
+    }
     if (m_timeLimitMs > 0)
         m_pdfToPngProcess->setTimeLimit(m_timeLimitMs);
     const QString tool = renderToolPath();
     const QStringList arguments =
         PdfTools::renderArguments(startPage, endPage, dpi, useFontAliasing, m_pdfPath, m_sessionDir);
+    m_expectedPages = startPage == -1 ? m_pageCount : qMax(endPage - startPage + 1, 0);
+    if (m_window && m_expectedPages > 0)
+        m_window->setProgress(0, m_expectedPages);
+    m_rendering = true;
+    m_feeder->start(m_sessionDir);
     qDebug() << "IOfficeDocuments: PDF to PNG started" << tool << arguments;
     m_pdfToPngProcess->run(tool, arguments, QIODevice::ReadOnly);
 }
@@ -124,8 +135,11 @@ void IOfficeDocuments::procError(QProcess::ProcessError err)
         m_window->setStatus(1, tr("Libre Office error!"));
     } else if (process == m_pdfInfoProcess) {
         m_window->setStatus(1, tr("PDF Info error!"));
-    } else if (process == m_pdfToPngProcess && m_window) {
-        m_window->setStatus(1, tr("Import Office document error!"));
+    } else if (process == m_pdfToPngProcess) {
+        // No more pages come; a crash also ends the run, which takes back what it gave.
+        m_feeder->stop();
+        if (m_window)
+            m_window->setStatus(1, tr("Import Office document error!"));
     }
 }
 
@@ -178,27 +192,42 @@ void IOfficeDocuments::pdfInfoFinished(int retCode)
         parsePageCount();
         return;
     }
+    // What pdfinfo said of the file, before a retry starts it again.
+    const QString reason = pdfInfoReason(retCode);
     if (retCode == 1 && retryUnderPlainName())
         return;
-    const QString prefix = QStringLiteral("Pdf info error. ");
-    QString reason;
+    m_window->setStatus(1, QStringLiteral("Pdf info error. ") + reason);
+    cleanUp();
+}
+
+QString IOfficeDocuments::pdfInfoReason(int retCode) const
+{
     switch (retCode) {
     case 1:
-        reason =
-            tr("Error opening a PDF file. Unicode characters are not supported by pdfinfo tool. If that's "
-               "case rename file.");
-        break;
+        // Any file name opens here; what went wrong is in what pdfinfo wrote.
+        {
+            const QFileInfo pdf(m_pdfPath);
+            switch (PdfTools::openProblem(m_pdfInfoProcess->readAllStandardError(),
+                                          pdf.exists() ? pdf.size() : -1)) {
+            case PdfTools::OpenProblem::Empty:
+                return tr("The PDF is empty.");
+            case PdfTools::OpenProblem::Password:
+                return tr("The PDF is protected by a password.");
+            case PdfTools::OpenProblem::CannotOpen:
+                return tr("The PDF could not be opened.");
+            case PdfTools::OpenProblem::Damaged:
+                return tr("The PDF is damaged.");
+            }
+            break;
+        }
     case 2:
-        reason = tr("Error opening an output file.");
-        break;
+        return tr("Error opening an output file.");
     case 3:
-        reason = tr("Error related to PDF permissions.");
-        break;
+        return tr("Error related to PDF permissions.");
     default:
         break;
     }
-    m_window->setStatus(1, prefix + reason);
-    cleanUp();
+    return QString();
 }
 
 bool IOfficeDocuments::retryUnderPlainName()
@@ -228,6 +257,7 @@ void IOfficeDocuments::parsePageCount()
         qDebug().noquote() << "IOfficeDocuments:" << problem;
         return;
     }
+    m_pageCount = count;
     m_window->setPageRange(0, count, count);
     m_window->setStatus(1, tr("Idle"));
 }
@@ -235,6 +265,7 @@ void IOfficeDocuments::parsePageCount()
 void IOfficeDocuments::pdfToPngFinished(int retCode)
 {
     if (retCode != 0) {
+        m_feeder->stop();
         if (m_window)
             m_window->setStatus(1,
                                 tr("Error during document import. Unable to import Office documen...  close "
@@ -242,20 +273,39 @@ void IOfficeDocuments::pdfToPngFinished(int retCode)
         cleanUp();
         return;
     }
+    // The last pages still go over one by one; allPagesHandedOver ends the import.
+    m_feeder->rendererEnded();
+}
+
+void IOfficeDocuments::handOverPage(const QString &file)
+{
+    emit pageFile(file);
+    if (m_window && m_expectedPages > 0)
+        m_window->setProgress(qMin(m_feeder->handedOver(), m_expectedPages), m_expectedPages);
+}
+
+void IOfficeDocuments::allPagesHandedOver()
+{
+    qDebug() << "IOfficeDocuments: pages handed over:" << m_feeder->handedOver();
+    m_rendering = false;
     if (m_window)
         m_window->setStatus(1, tr("Idle"));
-    loadPageImages();
     cleanUp();
     if (m_window)
         m_window->close();
 }
 
-void IOfficeDocuments::loadPageImages()
+void IOfficeDocuments::abandonRendering()
 {
-    QList<QImage> images;
-    for (const QString &file : PdfTools::pageFiles(m_sessionDir))
-        images.append(QImage(file));
-    emit pages(images);
+    if (!m_rendering)
+        return;
+    m_rendering = false;
+    m_feeder->stop();
+    if (m_feeder->handedOver() > 0) {
+        qDebug() << "IOfficeDocuments: import did not finish, withdrawing" << m_feeder->handedOver()
+                 << "pages";
+        emit pagesWithdrawn();
+    }
 }
 
 void IOfficeDocuments::forceProcStop()

@@ -23,6 +23,21 @@ QStringList pageCountArguments(const QString &pdfPath)
     return {QFileInfo(pdfPath).absoluteFilePath()};
 }
 
+OpenProblem openProblem(const QByteArray &errorOutput, qint64 fileSize)
+{
+    if (fileSize < 0)
+        return OpenProblem::CannotOpen;
+    if (fileSize == 0)
+        return OpenProblem::Empty;
+    if (errorOutput.contains("Incorrect password"))
+        return OpenProblem::Password;
+    if (errorOutput.contains("Couldn't open file"))
+        return OpenProblem::CannotOpen;
+    // What else keeps a file from opening is its content: no trailer, no cross-reference table,
+    // not a PDF at all.
+    return OpenProblem::Damaged;
+}
+
 int parsePageCount(const QByteArray &output, QString *problem)
 {
     const QString key = QStringLiteral("Pages:");

@@ -14,6 +14,11 @@ QString renderTool();
 // pdfinfo's arguments for the PDF (an absolute path, so a name with a leading "-" stays a name).
 QStringList pageCountArguments(const QString &pdfPath);
 
+// Why pdfinfo could not open a PDF (its exit code 1), from what it wrote to its error output and
+// the file's size (-1 for a file that is not there).
+enum class OpenProblem { Damaged, Password, Empty, CannotOpen };
+OpenProblem openProblem(const QByteArray &errorOutput, qint64 fileSize);
+
 // The page count from pdfinfo's output: the first line that starts with "Pages:"; -1 when there
 // is none or its number cannot be read, with the reason in problem.
 int parsePageCount(const QByteArray &output, QString *problem = nullptr);

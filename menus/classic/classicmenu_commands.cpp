@@ -370,11 +370,12 @@ void ClassicMenu::setUndoStack(BDocument *document)
     QUndoStack *stack = document->undoStack();
     connect(stack, &QUndoStack::canRedoChanged, this, &ClassicMenu::setRedoButtonEnabled,
             Qt::UniqueConnection);
-    connect(stack, &QUndoStack::canUndoChanged, this, &ClassicMenu::setUndoButtonEnabled,
+    // Undo is offered only for what the document can take back: not the steps a load rebuilt.
+    connect(document, &BDocument::undoAvailable, this, &ClassicMenu::setUndoButtonEnabled,
             Qt::UniqueConnection);
     connect(document, &BDocument::pageChanged, this, &ClassicMenu::currentPagesChangedString,
             Qt::UniqueConnection);
-    setUndoButtonEnabled(stack->canUndo());
+    setUndoButtonEnabled(document->canUndo());
     setRedoButtonEnabled(stack->canRedo());
     if (BPage *page = document->currentPage())
         currentPagesChangedString(page->pageId());

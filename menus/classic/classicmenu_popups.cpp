@@ -240,7 +240,7 @@ void ClassicMenu::buildOthersPopup()
               "Clock|clock.png", "Calendar|calendar.png", "Timer|timer.png", "Page Replay|pageReplay.png",
               "Board In Board|boardInBoard.png",
               "FileExchange|:/fileexchange/icons/fileexchange/sendFile_active.png",
-              "ImageOcr|:/icons/icons/imageOcr/icon.png"},
+              "ImageOcr|:/icons/icons/imageOcr/icon.png", "Student Panel|studentPanel.png"},
              kClassic + QStringLiteral("Others/"), SLOT(clickedOthersItem()));
 }
 
@@ -560,6 +560,8 @@ void ClassicMenu::clickedOthersItem()
         emit tools->showFileExchange();
     else if (name == QLatin1String("ImageOcr"))
         emit tools->showImageOcr();
+    else if (name == QLatin1String("Student Panel"))
+        emit tools->showStudentPanel();
 }
 
 void ClassicMenu::clickedTextItem()

@@ -2,6 +2,7 @@
 
 #include "app/messages/messagehubform.h"
 #include "app/settings/settings.h"
+#include "board/toolselection.h"
 #include "menus/dialogs/aboutdialog.h"
 #include "widgets/widgetscaling.h"
 
@@ -27,6 +28,7 @@ const Command kCommands[] = {
     {"buttonPrint", QT_TRANSLATE_NOOP("ModernDialogHome", "Print")},
     {"buttonSettings", QT_TRANSLATE_NOOP("ModernDialogHome", "Settings")},
     {"buttonMessage", QT_TRANSLATE_NOOP("ModernDialogHome", "Messages")},
+    {"buttonStudentPanel", QT_TRANSLATE_NOOP("ModernDialogHome", "Student Panel")},
     {"buttonAbout", QT_TRANSLATE_NOOP("ModernDialogHome", "About")},
     {"buttonExit", QT_TRANSLATE_NOOP("ModernDialogHome", "Exit")},
 };
@@ -63,6 +65,10 @@ ModernDialogHome::ModernDialogHome(QWidget *parent) : CustomWidget(parent)
             &ModernDialogHome::messages);
     connect(m_form.value(QStringLiteral("buttonAbout")), &CustomWidget::clicked, this,
             &ModernDialogHome::about);
+    // Not locked with the file commands: a student whose board the teacher steers must still
+    // reach the panel to leave the class.
+    connect(m_form.value(QStringLiteral("buttonStudentPanel")), &CustomWidget::clicked, this,
+            &ModernDialogHome::studentPanel);
     connect(m_form.value(QStringLiteral("buttonExit")), &CustomWidget::clicked, qApp,
             &QApplication::closeAllWindows);
     connect(m_form.value(QStringLiteral("buttonCloseMini")), &CustomWidget::clicked, this,
@@ -283,6 +289,12 @@ void ModernDialogHome::messages()
     MessageHubForm *hub = MessageHubForm::instance();
     hub->showOnScreen();
     hub->raise();
+}
+
+void ModernDialogHome::studentPanel()
+{
+    closeForCommand();
+    emit ToolSelection::instance()->showStudentPanel();
 }
 
 void ModernDialogHome::about()

@@ -38,6 +38,7 @@ public slots:
     void print();
     void settings();
     void messages();
+    void studentPanel();
     void about();
     void saveAsWidgetFocusOut(QPoint p);
     void updateScale();

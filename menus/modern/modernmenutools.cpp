@@ -352,17 +352,20 @@ void ModernMenuTools::updateButtons()
 // A document handed earlier lets go of the buttons, so Undo and Redo follow the current one.
 void ModernMenuTools::setDocument(BDocument *document)
 {
-    if (m_document && m_document != document)
+    if (m_document && m_document != document) {
         disconnect(m_document->undoStack(), nullptr, this, nullptr);
+        disconnect(m_document, &BDocument::undoAvailable, this, nullptr);
+    }
     m_document = document;
     if (!document)
         return;
     QUndoStack *stack = document->undoStack();
     connect(stack, &QUndoStack::canRedoChanged, this, &ModernMenuTools::setRedoButtonEnabled,
             Qt::UniqueConnection);
-    connect(stack, &QUndoStack::canUndoChanged, this, &ModernMenuTools::setUndoButtonEnabled,
+    // Undo is offered only for what the document can take back: not the steps a load rebuilt.
+    connect(document, &BDocument::undoAvailable, this, &ModernMenuTools::setUndoButtonEnabled,
             Qt::UniqueConnection);
-    setUndoButtonEnabled(stack->canUndo());
+    setUndoButtonEnabled(document->canUndo());
     setRedoButtonEnabled(stack->canRedo());
 }
 

@@ -38,6 +38,8 @@ private slots:
     void wholeDocumentWithoutPagesIsRefusedUntouched();
     void fullUpdateRequestCarriesEffectMap();
     void peerPictureOpensNoLocalFile();
+    void followingStudentSeesTheWholeBoard_data();
+    void followingStudentSeesTheWholeBoard();
 };
 
 void TstDocumentSync::initTestCase()
@@ -184,9 +186,6 @@ void TstDocumentSync::fullUpdateRequestCarriesEffectMap()
     QCOMPARE(list.first().value(QString(Keys::Page)), QStringLiteral("1"));
 }
 
-QTEST_MAIN(TstDocumentSync)
-#include "tst_documentsync.moc"
-
 void TstDocumentSync::peerPictureOpensNoLocalFile()
 {
     // An animated picture's map names the file it came from; on a peer's board that path is a
@@ -207,3 +206,59 @@ void TstDocumentSync::peerPictureOpensNoLocalFile()
     QVERIFY(!image->movie() || image->movie()->state() != QMovie::Running);
     QCOMPARE(image->pixmap().size(), QSize(6, 4));
 }
+
+void TstDocumentSync::followingStudentSeesTheWholeBoard_data()
+{
+    QTest::addColumn<bool>("following");
+    QTest::addColumn<QPointF>("at"); // where the teacher's stroke (40 x 60) starts
+    QTest::addColumn<bool>("zoomedOut");
+    // The student's board is 800 x 600; the teacher's screen may be far larger.
+    QTest::newRow("inside the student's screen") << true << QPointF(100, 100) << false;
+    QTest::newRow("past the right edge") << true << QPointF(1850, 100) << true;
+    QTest::newRow("past the bottom") << true << QPointF(100, 1000) << true;
+    QTest::newRow("past both, and left of the corner") << true << QPointF(-300, 1000) << true;
+    QTest::newRow("a teacher's own board is not refitted") << false << QPointF(1850, 100) << false;
+}
+
+void TstDocumentSync::followingStudentSeesTheWholeBoard()
+{
+    QFETCH(bool, following);
+    QFETCH(QPointF, at);
+    QFETCH(bool, zoomedOut);
+    SyncBoard board;
+    BPath *stroke = board.draw(0);
+    stroke->graphicsItem()->setTransform(QTransform::fromTranslate(at.x(), at.y() - 100));
+    stroke->clearKnownProperties();
+    const BProperties map = stroke->properties(0);
+    const QString id = stroke->objectId();
+    board.document->currentPage()->removeObject(stroke, true);
+    board.controller->setFollowingTeacher(following);
+    const QTransform before = board.view->transform();
+
+    board.controller->onDocumentUpdate({map}, false);
+    BObject *received = board.document->findObject(id);
+    QVERIFY(received);
+    const QRect seen = board.view->mapFromScene(received->graphicsItem()->sceneBoundingRect()).boundingRect();
+    const QRect screen(0, 0, 800, 600);
+    if (!zoomedOut) {
+        QCOMPARE(board.view->transform(), before);
+    } else {
+        QVERIFY(board.view->transform().m11() < 1);
+        QVERIFY2(screen.contains(seen), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                       .arg(seen.x())
+                                                       .arg(seen.y())
+                                                       .arg(seen.width())
+                                                       .arg(seen.height())));
+        // The corner the two boards share stays in sight too.
+        QVERIFY(screen.contains(board.view->mapFromScene(QPointF(0, 0))));
+        // Reset brings the student back to the same whole board, not to the corner at full size.
+        const QTransform fitted = board.view->transform();
+        board.view->resetView();
+        board.controller->showWholePeerBoard();
+        QCOMPARE(board.view->transform(), fitted);
+    }
+    board.controller->setFollowingTeacher(false);
+}
+
+QTEST_MAIN(TstDocumentSync)
+#include "tst_documentsync.moc"

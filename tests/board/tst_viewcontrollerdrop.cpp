@@ -15,6 +15,7 @@
 #include "pagefixture.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QGraphicsSceneDragDropEvent>
 #include <QLabel>
@@ -64,6 +65,9 @@ class TstViewControllerDrop : public QObject
 private slots:
     void initTestCase();
     void importedPagesHoldTheirPictures();
+    void pageFilesKeepTheirBytes_data();
+    void pageFilesKeepTheirBytes();
+    void withdrawnPagesGoAsOneStep();
     void otherFilesMakeNothingYet_data();
     void otherFilesMakeNothingYet();
     void droppedPdfBecomesPages();
@@ -99,6 +103,74 @@ void TstViewControllerDrop::importedPagesHoldTheirPictures()
         QCOMPARE(stored.size(), size);
         QCOMPARE(PageFixture::pageShown(stored), n);
     }
+}
+
+void TstViewControllerDrop::pageFilesKeepTheirBytes_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QSize>("size");
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        pagePicture(2, QSize(90, 130)).save(&buffer, "PNG");
+    }
+    QTest::newRow("a rendered page") << png << QSize(90, 130);
+    QTest::newRow("a file that is no picture makes no page") << QByteArray("not a picture at all") << QSize();
+    QTest::newRow("a picture cut in its header makes no page") << png.left(12) << QSize();
+    QTest::newRow("a file that is gone makes no page") << QByteArray() << QSize();
+}
+
+void TstViewControllerDrop::pageFilesKeepTheirBytes()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QSize, size);
+    const QString path = m_files.filePath(QStringLiteral("-1.png"));
+    QFile::remove(path);
+    if (!content.isEmpty())
+        QVERIFY(writeFile(path, content));
+    Board board;
+    const int before = board.document->pageCount();
+    const QPointF topLeft = board.controller->visibleTopLeft();
+    board.controller->importedOfficePageFile(path);
+    if (!size.isValid()) {
+        QCOMPARE(board.document->pageCount(), before);
+        return;
+    }
+    QCOMPARE(board.document->pageCount(), before + 1);
+    BPage *page = board.document->page(before);
+    QCOMPARE(board.document->currentPage(), page);
+    QCOMPARE(page->objects().size(), 1);
+    const BProperties map = fullMap(page->objects().first());
+    const QImage stored = QImage::fromData(QByteArray::fromBase64(map.value(Keys::Pixmap).toLatin1()));
+    QCOMPARE(stored.size(), size);
+    QCOMPARE(PageFixture::pageShown(stored), 2);
+    QCOMPARE(rectFromString(map.value(Keys::ContentRect)), QRectF(topLeft, QSizeF(size)));
+}
+
+void TstViewControllerDrop::withdrawnPagesGoAsOneStep()
+{
+    Board board;
+    const int before = board.document->pageCount();
+    BPage *shown = board.document->currentPage();
+    const int steps = board.commandCount();
+    board.controller->importedOfficePages({pagePicture(1, QSize(60, 80)), pagePicture(2, QSize(60, 80))});
+    QCOMPARE(board.document->pageCount(), before + 2);
+    QSignalSpy updates(board.controller, &ViewController::documentUpdate);
+
+    board.controller->withdrawImportedPages();
+    QCOMPARE(board.document->pageCount(), before);
+    QCOMPARE(board.document->currentPage(), shown);
+    QCOMPARE(board.page(), shown);
+    // The class hears that the pages went.
+    QCOMPARE(updates.count(), 1);
+    // Undo brings them back, as after any removal of pages.
+    QVERIFY(board.commandCount() > steps);
+    QVERIFY(board.document->undo());
+    QCOMPARE(board.document->pageCount(), before + 2);
+    // Once withdrawn, nothing is withdrawn twice.
+    board.controller->withdrawImportedPages();
+    QCOMPARE(board.document->pageCount(), before + 2);
 }
 
 void TstViewControllerDrop::otherFilesMakeNothingYet_data()

@@ -78,6 +78,11 @@ QByteArray textOf(const QByteArray &block)
     return text;
 }
 
+QHostAddress computer(int n)
+{
+    return QHostAddress(QHostAddress(QStringLiteral("127.0.1.1")).toIPv4Address() + quint32(n));
+}
+
 } // namespace ClassroomNetwork
 
 FakePeer::FakePeer(QObject *parent) : QObject(parent) {}
@@ -90,6 +95,15 @@ FakePeer::~FakePeer()
 bool FakePeer::connectTo(const QHostAddress &address, quint16 port)
 {
     adopt(new QTcpSocket);
+    m_socket->connectToHost(address, port);
+    return m_socket->waitForConnected(10000);
+}
+
+bool FakePeer::connectFrom(const QHostAddress &local, const QHostAddress &address, quint16 port)
+{
+    adopt(new QTcpSocket);
+    if (!m_socket->bind(local, 0))
+        return false;
     m_socket->connectToHost(address, port);
     return m_socket->waitForConnected(10000);
 }

@@ -27,6 +27,8 @@ bool runIp(const QStringList &arguments);
 QByteArray blockOf(const QByteArray &text);
 QByteArray frameOf(const QByteArray &text);
 QByteArray textOf(const QByteArray &block);
+// The loopback address of the n-th computer of a test's class: 127.0.1.1, 127.0.1.2, ...
+QHostAddress computer(int n);
 } // namespace ClassroomNetwork
 
 // The far end of a classroom connection, written for the tests: writes raw bytes and frames and
@@ -40,6 +42,9 @@ public:
     ~FakePeer() override;
 
     bool connectTo(const QHostAddress &address, quint16 port);
+    // The same from a local address of its own (any of 127.0.0.0/8 on loopback), as another
+    // computer of the class would.
+    bool connectFrom(const QHostAddress &local, const QHostAddress &address, quint16 port);
     // Takes an accepted socket.
     void adopt(QTcpSocket *socket);
     void sendRaw(const QByteArray &bytes);

@@ -29,10 +29,12 @@ QByteArray actionText(const QString &id, const QString &action)
 } // namespace ClassroomNetwork
 
 FakePeer *FakeStudents::connect(const QString &id, const QString &name, const QString &password,
-                                const QString &teacherId)
+                                const QString &teacherId, const QHostAddress &from)
 {
     auto student = std::make_unique<FakePeer>();
-    if (!student->connectTo(m_teacher, m_port))
+    const bool connected =
+        from.isNull() ? student->connectTo(m_teacher, m_port) : student->connectFrom(from, m_teacher, m_port);
+    if (!connected)
         return nullptr;
     student->sendText(ClassroomNetwork::joinText(id, password, teacherId, name));
     m_students.push_back(std::move(student));
@@ -40,9 +42,9 @@ FakePeer *FakeStudents::connect(const QString &id, const QString &name, const QS
 }
 
 FakePeer *FakeStudents::join(const QString &id, const QString &name, const QString &password,
-                             const QString &teacherId)
+                             const QString &teacherId, const QHostAddress &from)
 {
-    FakePeer *student = connect(id, name, password, teacherId);
+    FakePeer *student = connect(id, name, password, teacherId, from);
     if (!student || waitForText(student, "action=\"acknowledged\"").isEmpty())
         return nullptr;
     return student;

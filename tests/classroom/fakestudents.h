@@ -23,11 +23,13 @@ class FakeStudents
 public:
     FakeStudents(const QHostAddress &teacher, quint16 port) : m_teacher(teacher), m_port(port) {}
 
-    // Connects and asks to join; null when the connection failed.
+    // Connects (from the local address when one is given) and asks to join; null when the
+    // connection failed.
     FakePeer *connect(const QString &id, const QString &name, const QString &password,
-                      const QString &teacherId);
+                      const QString &teacherId, const QHostAddress &from = QHostAddress());
     // Connects, asks to join and waits for the acknowledgement.
-    FakePeer *join(const QString &id, const QString &name, const QString &password, const QString &teacherId);
+    FakePeer *join(const QString &id, const QString &name, const QString &password, const QString &teacherId,
+                   const QHostAddress &from = QHostAddress());
     FakePeer *at(int index) const { return m_students.at(size_t(index)).get(); }
     int count() const { return int(m_students.size()); }
 

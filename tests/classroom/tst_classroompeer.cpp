@@ -16,11 +16,15 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QUdpSocket>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <memory>
 
 namespace {
+// What the log says of a datagram that is not a heartbeat.
+const QString Refused = QStringLiteral("datagrams that are not plain heartbeats");
+
 QByteArray joinText(const QString &id, const QString &password = QStringLiteral("pw"))
 {
     return ClassroomNetwork::message(QStringLiteral("peerId=\"%1\" peerName=\"Name %1\" className=\"5A\" "
@@ -197,10 +201,16 @@ void TstClassroomPeer::relayRewritesOnlyTheRootSender()
     ann->sendText(
         ClassroomNetwork::message("peerId=\"ann\" peerName=\"Name ann\" update=\"partial\"", children));
     const QByteArray relayed = ben->nextText();
-    QCOMPARE(relayed, ClassroomNetwork::message(QStringLiteral("peerId=\"%1\" peerName=\"Teacher Tess\" "
-                                                               "update=\"partial\"")
-                                                    .arg(teacher.id()),
-                                                children));
+    QXmlStreamReader reader(relayed);
+    QVERIFY(reader.readNextStartElement());
+    QCOMPARE(reader.name().toString(), QStringLiteral("Lumora"));
+    QCOMPARE(reader.attributes().value("peerId").toString(), teacher.id());
+    QCOMPARE(reader.attributes().value("update").toString(), QStringLiteral("partial"));
+    QCOMPARE(reader.attributes().size(), 2);
+    QVERIFY(reader.readNextStartElement());
+    QCOMPARE(reader.name().toString(), QStringLiteral("BObject"));
+    QCOMPARE(reader.attributes().value("objectId").toString(), QStringLiteral("ann-1"));
+    QCOMPARE(reader.attributes().value("htmlText").toString(), QStringLiteral("Name ann wrote this"));
 }
 
 void TstClassroomPeer::actionsHoldOwnTrafficUntilDone_data()
@@ -306,12 +316,11 @@ void TstClassroomPeer::refusedTexts_data()
         << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE Lumora [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
                       "\"&a;&a;&a;&a;\">]>"
                       "<Lumora peerId=\"ann\" heartbeat=\"1\" className=\"&b;\"/>")
-        << "a document type declaration is not accepted";
+        << Refused;
     QTest::newRow("an undeclared entity")
-        << QByteArray("<Lumora peerId=\"ann\" heartbeat=\"1\" className=\"&x;\"/>") << "XML parsing error:";
-    QTest::newRow("another root") << QByteArray("<Sorvel peerId=\"ann\" heartbeat=\"1\"/>")
-                                  << "without a Lumora root";
-    QTest::newRow("no XML at all") << QByteArray("\x01\x02garbage") << "XML parsing error:";
+        << QByteArray("<Lumora peerId=\"ann\" heartbeat=\"1\" className=\"&x;\"/>") << Refused;
+    QTest::newRow("another root") << QByteArray("<Sorvel peerId=\"ann\" heartbeat=\"1\"/>") << Refused;
+    QTest::newRow("no XML at all") << QByteArray("\x01\x02garbage") << Refused;
 }
 
 void TstClassroomPeer::refusedTexts()
@@ -441,7 +450,7 @@ void TstClassroomPeer::datagramsOtherThanHeartbeatsAreRefused_data()
     QTest::newRow("a board update by datagram")
         << ClassroomNetwork::blockOf(
                ClassroomNetwork::message("peerId=\"t9\" update=\"full\"", "<page pageId=\"p\"/>"))
-        << "only heartbeats come by datagram";
+        << Refused;
 }
 
 void TstClassroomPeer::datagramsOtherThanHeartbeatsAreRefused()

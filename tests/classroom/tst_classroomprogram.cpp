@@ -1,7 +1,8 @@
 // Two copies of the real program, each in a network namespace of its own that the test joins with
 // a virtual cable: the teacher opens a class from its command line, the student joins it from its
-// panel, a stroke drawn on the teacher's board appears on the student's with the same id and goes
-// again with the teacher's undo; a student that vanishes is dropped and the class goes on.
+// panel, a stroke drawn near the right edge of the teacher's large board appears whole on the
+// student's smaller screen with the same id and goes again with the teacher's undo; a student that
+// vanishes is dropped and the class goes on.
 #include "classroomnetwork.h"
 #include "programdriver.h"
 
@@ -66,7 +67,7 @@ private:
     QString m_studentLink;
 };
 
-// A second X server for the student's copy, so each window has a screen to itself.
+// An X server of its own for each copy, at the size of the screen it stands for.
 class SecondScreen
 {
 public:
@@ -77,10 +78,11 @@ public:
     }
     // Xvfb picks a free display itself and names it once it takes clients: choosing a number
     // here could race another test's server for it and end up on that test's screen.
-    bool start()
+    bool start(const QSize &size)
     {
+        const QString screen = QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height());
         m_server.start(QStringLiteral("Xvfb"),
-                       {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+                       {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
         if (!m_server.waitForStarted(10000))
             return false;
         QByteArray said;
@@ -106,22 +108,49 @@ private:
     QProcess m_server;
 };
 
-// The drag runs right of the teacher panel, above the menu at the bottom and clear of the
-// student panel in the middle of the student's screen.
-const QPoint DragFrom(950, 150);
-const QPoint DragTo(1190, 270);
+// The teacher's board is a 1920 x 1080 whiteboard, the student's a 1366 x 768 laptop.
+const QSize TeacherScreen(1920, 1080);
+const QSize StudentScreen(1366, 768);
 
-int inkAlongTheDrag(const QImage &shot)
+// The drag runs near the right edge of the teacher's board, right of the teacher panel and above
+// the menu at the bottom: past the right edge of the student's screen as drawn.
+const QPoint DragFrom(1500, 150);
+const QPoint DragTo(1850, 270);
+
+// Of 28 points along the drag, scaled by the given factor toward the corner both boards share,
+// the number that have ink within 3 pixels.
+int inkAlongTheDrag(const QImage &shot, double scale)
 {
     int dark = 0;
     for (int i = 2; i < 30; ++i) {
-        const QPoint at = DragFrom + (DragTo - DragFrom) * i / 30;
+        const QPointF on = QPointF(DragFrom + (DragTo - DragFrom) * i / 30) * scale;
         bool found = false;
-        for (int dy = -3; dy <= 3 && !found; ++dy)
-            found = qGray(shot.pixel(at.x(), at.y() + dy)) < 100;
+        for (int dy = -3; dy <= 3 && !found; ++dy) {
+            const QPoint at(qRound(on.x()), qRound(on.y()) + dy);
+            found = shot.rect().contains(at) && qGray(shot.pixel(at)) < 100;
+        }
         dark += found ? 1 : 0;
     }
     return dark;
+}
+
+// The scale at which the student's screen shows the teacher's stroke best: the student sees the
+// whole board, at whatever scale its screen needs. Scales that would put the stroke's end off
+// the screen do not count.
+double bestScale(const QImage &shot, int *ink)
+{
+    double best = 0;
+    *ink = -1;
+    for (double scale = 0.3; scale <= 1.0; scale += 0.0025) {
+        if (!shot.rect().contains((QPointF(DragTo) * scale).toPoint()))
+            continue;
+        const int found = inkAlongTheDrag(shot, scale);
+        if (found > *ink) {
+            *ink = found;
+            best = scale;
+        }
+    }
+    return best;
 }
 
 bool waitForLog(const ProgramDriver &driver, const QRegularExpression &pattern, int timeoutMs = 30000)
@@ -162,10 +191,13 @@ void TstClassroomProgram::studentFollowsTheTeachersStrokeAndUndo()
     if (!net.create())
         QSKIP("network namespaces could not be made here (needs root and ip netns); the two copies of the "
               "program must not talk over the machine's own network");
+    SecondScreen teacherScreen;
+    QVERIFY2(teacherScreen.start(TeacherScreen), "the teacher's X server did not start");
     SecondScreen screen;
-    QVERIFY2(screen.start(), "the student's X server did not start");
+    QVERIFY2(screen.start(StudentScreen), "the student's X server did not start");
 
     ProgramDriver teacher;
+    teacher.setDisplay(teacherScreen.display);
     QVERIFY(teacher.start(QStringLiteral("ip"), {"netns", "exec", net.teacher, QStringLiteral(LUMORA_PROGRAM),
                                                  "--name", "Tess", "--class", "5A", "--pwd", "1234"}));
     // The board window, not the splash that shares the start of its title.
@@ -194,19 +226,7 @@ void TstClassroomProgram::studentFollowsTheTeachersStrokeAndUndo()
     QVERIFY(buttons.size() >= 12);
     const int select = ProgramDriver::checkedButton(teacher.screenShot(), buttons);
     QVERIFY(select >= 0);
-    const QImage beforePens = teacher.screenShot(QStringLiteral("before-pens"));
     QVERIFY(teacher.pickButton(buttons, select + 3));
-    // The pen panel slides in and takes the focus when it stops; a stroke drawn before then
-    // would leave the keys that follow with the panel, not the board.
-    QImage last;
-    QVERIFY2(teacher.waitForShot(
-                 [&](const QImage &now) {
-                     const bool still = now != beforePens && now == last;
-                     last = now;
-                     return still;
-                 },
-                 30000, QStringLiteral("pens")),
-             "the pen panel never came to rest");
     QVERIFY(teacher.drag(DragFrom, DragTo));
     const QRegularExpression recorded(QStringLiteral("Undo point created for objects:\\s+\"?([0-9a-f]{6})"));
     QVERIFY2(waitForLog(teacher, recorded), "the teacher's stroke was not recorded");
@@ -216,16 +236,23 @@ void TstClassroomProgram::studentFollowsTheTeachersStrokeAndUndo()
     QVERIFY2(waitForLog(student, QRegularExpression(QStringLiteral("Undo point created for objects:\\s+\"?") +
                                                     id + QStringLiteral("\"? \"Lumora Object change\""))),
              "the stroke never reached the student's board");
-    QVERIFY2(student.waitForShot([](const QImage &now) { return inkAlongTheDrag(now) >= 24; }, 30000,
-                                 "student-drawn"),
-             "the student's board does not show the stroke");
+    double scale = 0;
+    QVERIFY2(student.waitForShot(
+                 [&scale](const QImage &now) {
+                     int ink = 0;
+                     scale = bestScale(now, &ink);
+                     return ink >= 24;
+                 },
+                 30000, "student-drawn"),
+             "the student's screen does not show the stroke drawn past its right edge");
+    QVERIFY2(scale < 0.9, qPrintable(QString::number(scale)));
 
     QVERIFY(teacher.keyTo(board, {QStringLiteral("ctrl+z")}));
     QVERIFY2(waitForLog(teacher, QStringLiteral("Undo: ")), "the teacher's board did not take the undo");
     QVERIFY2(waitForLog(student, QStringLiteral("Incoming undoAction")),
              "the undo never reached the student");
-    QVERIFY2(student.waitForShot([](const QImage &now) { return inkAlongTheDrag(now) == 0; }, 30000,
-                                 "student-undone"),
+    QVERIFY2(student.waitForShot([scale](const QImage &now) { return inkAlongTheDrag(now, scale) == 0; },
+                                 30000, "student-undone"),
              "the stroke stays on the student's board after the teacher's undo");
 
     // The student vanishes without a word: its cable is cut and the program killed. The teacher

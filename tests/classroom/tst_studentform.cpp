@@ -85,6 +85,7 @@ private slots:
     void refusalsShowTheReasonAsText_data();
     void refusalsShowTheReasonAsText();
     void fileForTheTeacher();
+    void fileExchangeStaysOutOfSight();
     void joinsARealTeacher_data();
     void joinsARealTeacher();
 };
@@ -493,6 +494,16 @@ void TstStudentForm::fileForTheTeacher()
     QCOMPARE(info.peerId, QStringLiteral("t1"));
     QCOMPARE(info.senderName, QStringLiteral("Sam"));
     QVERIFY(info.files.isEmpty());
+}
+
+void TstStudentForm::fileExchangeStaysOutOfSight()
+{
+    StudentForm form;
+    form.show();
+    form.peerChanged(teacherRecord("t1", "5A", "Tess"), QHostAddress(QStringLiteral("10.0.0.1")));
+    QVERIFY(form.findChild<QWidget *>(QStringLiteral("sendFileButton"))->isHidden());
+    QVERIFY(form.classTree()->isColumnHidden(StudentForm::SendFileColumn));
+    QVERIFY(!form.classTree()->isColumnHidden(StudentForm::TeacherColumn));
 }
 
 void TstStudentForm::joinsARealTeacher_data()

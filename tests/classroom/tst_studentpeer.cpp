@@ -61,6 +61,7 @@ private slots:
     void votes();
     void silentTeacherLeavesTheList();
     void wholeBoardOnlyFromTheTeacher();
+    void classJoinedByAddressLearnsItsNames();
 };
 
 void TstStudentPeer::initTestCase()
@@ -194,6 +195,8 @@ void TstStudentPeer::votes()
     vote.setTimeout(60000);
     room.teacher.startVote(vote);
     QVERIFY(started.wait(10000));
+    // The vote names no sender: the teacher is named from the class list.
+    QCOMPARE(started.at(0).at(1).toString(), QStringLiteral("Tess"));
     const Vote heard = started.at(0).at(2).value<Vote>();
     QCOMPARE(heard.id(), room.teacher.vote().id());
     QCOMPARE(heard.name(), QStringLiteral("Quiz"));
@@ -247,6 +250,21 @@ void TstStudentPeer::wholeBoardOnlyFromTheTeacher()
     QVERIFY(updates.wait(10000));
     QCOMPARE(updates.count(), 1);
     QCOMPARE(updates.at(0).at(1).toBool(), false);
+}
+
+void TstStudentPeer::classJoinedByAddressLearnsItsNames()
+{
+    Room room;
+    QSignalSpy joined(&room.student, &Student::joinedClass);
+    QSignalSpy changed(&room.student, &Peer::peerChanged);
+    room.student.joinClassWithIp(QStringLiteral("127.0.0.1"), room.teacher.id(), QStringLiteral("pw"));
+    QVERIFY(joined.wait(10000));
+    // The teacher's heartbeat from the address joined names the teacher and the class.
+    QTRY_COMPARE_WITH_TIMEOUT(room.student.teacherPeerData().name(), QStringLiteral("Tess"), 10000);
+    QCOMPARE(room.student.teacherPeerData().className(), QStringLiteral("5A"));
+    const PeerData shown = changed.last().at(0).value<PeerData>();
+    QCOMPARE(shown.name(), QStringLiteral("Tess"));
+    QCOMPARE(shown.className(), QStringLiteral("5A"));
 }
 
 CLASSROOM_NETWORK_TEST_MAIN(TstStudentPeer)

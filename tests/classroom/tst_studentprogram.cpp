@@ -289,7 +289,7 @@ private:
 
 void TstStudentProgram::answerVotes(ProgramDriver &student, FakeTeacher &teacher, const QString &asId)
 {
-    // Answered with OK: the first possible answer is selected, the open question left empty.
+    // Answered with OK before choosing: nothing is chosen for the student, so both answers are empty.
     teacher.startVote(asId, QStringLiteral("q1"), 60000);
     QVERIFY(student.waitForWindow(QStringLiteral("Cast your vote")));
     QRect dialog;
@@ -306,8 +306,7 @@ void TstStudentProgram::answerVotes(ProgramDriver &student, FakeTeacher &teacher
     QVERIFY(student.click(ok));
     const QByteArray answered = teacher.nextMessage(QStringLiteral("answer"));
     QCOMPARE(attribute(answered, QStringLiteral("voteId")), QStringLiteral("q1"));
-    QCOMPARE(childAttribute(answered, QStringLiteral("answer"), QStringLiteral("text")),
-             QStringLiteral("red;"));
+    QCOMPARE(childAttribute(answered, QStringLiteral("answer"), QStringLiteral("text")), QStringLiteral(";"));
 
     // Left alone, the countdown ends the vote: an empty answer, and the window goes.
     QElapsedTimer clock;
@@ -424,14 +423,16 @@ void TstStudentProgram::studentJoinsAndAnswersVotes()
         },
         30000, QStringLiteral("listed")));
     keepShot(student, QStringLiteral("student-panel-heard"));
-    QVERIFY(student.click(firstRow.center()));
+    // A line through the row's upper part: a row is only as tall as its text.
+    const int rowLine = firstRow.top() + 8;
+    QVERIFY(student.click(QPoint(firstRow.center().x(), rowLine)));
     // The join button acts on the selected row: wait until the list shows the click took.
     QVERIFY(student.waitForShot(
         [&](const QImage &shot) {
             // Most of the row's middle line in the selection colour (the texts on it are not).
             int selected = 0;
             for (int x = firstRow.left(); x <= firstRow.right(); ++x)
-                selected += near(shot.pixel(x, firstRow.center().y()), 48, 140, 198, 16) ? 1 : 0;
+                selected += near(shot.pixel(x, rowLine), 48, 140, 198, 16) ? 1 : 0;
             return selected > firstRow.width() / 2;
         },
         20000, QStringLiteral("selected")));

@@ -67,6 +67,8 @@ private slots:
     void closeQuestion();
     void windowSystemCannotCloseIt();
     void okAfterTheEndReportsNothing();
+    void nothingIsChosenForTheStudent_data();
+    void nothingIsChosenForTheStudent();
     void teacherNameIsShownAsText();
     void gripResizesItsTargetDownToTheMinimum();
     void gripWithoutTargetDoesNothing();
@@ -109,7 +111,6 @@ void TstStudentVoteDialog::rowsFollowTheQuestions()
     for (QRadioButton *button : rows.at(0)->radioButtons())
         texts.append(button->text());
     QCOMPARE(texts, (QStringList{"Paris", "Rome", "Oslo"}));
-    QVERIFY(rows.at(0)->radioButtons().first()->isChecked());
     QVERIFY(rows.at(1)->isOpenQuestion());
     // Only the last row goes without its separator line.
     QVERIFY(!rows.at(0)->findChild<QFrame *>(QStringLiteral("line"))->isHidden());
@@ -227,7 +228,35 @@ void TstStudentVoteDialog::okAfterTheEndReportsNothing()
     channel.answerLast(true);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.at(0).at(0).toBool(), true);
-    QCOMPARE(dialog.answers(), (QStringList{"Paris", ""}));
+    QCOMPARE(dialog.answers(), (QStringList{"", ""}));
+}
+
+void TstStudentVoteDialog::nothingIsChosenForTheStudent_data()
+{
+    QTest::addColumn<QStringList>("possible");
+    QTest::newRow("one answer") << QStringList{QStringLiteral("Yes")};
+    QTest::newRow("two answers") << QStringList{QStringLiteral("Yes"), QStringLiteral("No")};
+    QTest::newRow("four answers") << QStringList{"A", "B", "C", "D"};
+}
+
+void TstStudentVoteDialog::nothingIsChosenForTheStudent()
+{
+    QFETCH(QStringList, possible);
+    StudentVoteDialog dialog;
+    start(dialog, voteOf(60000, {{QStringLiteral("Ready?"), possible}}));
+    QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("labelHeader"))->text(),
+             QStringLiteral("Cast your vote"));
+    const QList<QRadioButton *> buttons = dialog.answerRows().at(0)->radioButtons();
+    QStringList offered;
+    for (const QRadioButton *button : buttons) {
+        offered.append(button->text());
+        QVERIFY2(!button->isChecked(), qPrintable(button->text()));
+    }
+    QCOMPARE(offered, possible);
+    QSignalSpy finished(&dialog, &StudentVoteDialog::finished);
+    QTest::mouseClick(dialog.findChild<CustomWidget *>(QStringLiteral("buttonOk")), Qt::LeftButton);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(dialog.answers(), QStringList{QString()});
 }
 
 void TstStudentVoteDialog::teacherNameIsShownAsText()

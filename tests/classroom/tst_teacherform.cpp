@@ -54,6 +54,8 @@ private slots:
     void teamNumbers();
     void clickingATeamMemberSelectsTheTeam();
     void emptyNamesKeepTheClassClosed();
+    void strangersAreCountedNotShown_data();
+    void strangersAreCountedNotShown();
 
 private:
     bool m_isolated = false;
@@ -85,7 +87,8 @@ void TstTeacherForm::joinedStudentsAppearWithTheirNames()
     QVERIFY(room.row("Ann")->isSelected());
     QCOMPARE(room.panel.studentTree()->currentItem(), room.row("Ann"));
     QVERIFY(!room.row("Bob")->isSelected());
-    QVERIFY(noticeTexts().contains(QStringLiteral("Student <b>Bob</b> joined")));
+    // Three joins close together are one notice.
+    QCOMPARE(noticeTexts(), QStringList{QStringLiteral("3 students joined")});
 }
 
 void TstTeacherForm::marks_data()
@@ -293,8 +296,10 @@ void TstTeacherForm::promotionWaitsForTheSave_data()
     QTest::addColumn<Tamsel::Role>("teacherRole");
     QTest::newRow("a saved document lets the student present")
         << "presentPushButton" << true << true << true << Tamsel::None;
-    QTest::newRow("declining the save lets the student present at once")
-        << "presentPushButton" << false << false << true << Tamsel::None;
+    QTest::newRow("cancelling the save cancels the presenting")
+        << "presentPushButton" << false << false << false << Tamsel::None;
+    QTest::newRow("cancelling the save cancels the collaboration")
+        << "collaboratePushButton" << false << false << false << Tamsel::None;
     QTest::newRow("a cancelled file dialog leaves the student watching")
         << "presentPushButton" << true << false << false << Tamsel::None;
     QTest::newRow("a collaboration goes on as a collaboration after the save")
@@ -328,7 +333,8 @@ void TstTeacherForm::promotionWaitsForTheSave()
              QStringLiteral("Do you want to save work before work of Student is shown?"));
     QCOMPARE(room.status("Bob"), Watching);
     channel.answerLast(save);
-    QCOMPARE(keptState.count(), 1);
+    // Cancelled, nothing is put aside: the board stays the teacher's.
+    QCOMPARE(keptState.count(), save ? 1 : 0);
     QCOMPARE(saveAsked.count(), save ? 1 : 0);
     if (saved)
         room.panel.continueStudentPresentAfterSave();
@@ -337,12 +343,11 @@ void TstTeacherForm::promotionWaitsForTheSave()
     if (promoted) {
         QVERIFY(!waitForText(room.student(1), order).isEmpty());
         QCOMPARE(room.status("Bob"), QStringLiteral("Presenting"));
-        // The student's own work replaces the board: the teacher's copy no longer counts as changed.
-        QVERIFY(!manager.isModified());
     } else {
         QCOMPARE(room.status("Bob"), Watching);
-        QVERIFY(manager.isModified());
     }
+    // Nothing here wrote the document, so nothing marks it saved: only a save does that.
+    QVERIFY(manager.isModified());
     QTRY_COMPARE_WITH_TIMEOUT(room.teacher.role(), teacherRole, 10000);
     // Nothing else went out before a marker vote, which reaches everybody after the orders.
     Vote marker;
@@ -449,6 +454,40 @@ void TstTeacherForm::emptyNamesKeepTheClassClosed()
     QVERIFY(!panel.isClassOpen());
     QCoreApplication::processEvents();
     QVERIFY(!teacher.isClassOpen());
+}
+
+void TstTeacherForm::strangersAreCountedNotShown_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("bytes that are no frame") << QByteArray("GET / HTTP/1.0\r\n\r\n");
+    QTest::newRow("a frame that holds no message") << ClassroomNetwork::frameOf("not a message");
+    QTest::newRow("a message other than a join")
+        << ClassroomNetwork::frameOf(actionText(QStringLiteral("x1"), QStringLiteral("needHelp")));
+}
+
+void TstTeacherForm::strangersAreCountedNotShown()
+{
+    QFETCH(QByteArray, bytes);
+    TeacherClass room;
+    QVERIFY(room.opened());
+    const int strangers = 100;
+    std::vector<std::unique_ptr<FakePeer>> peers;
+    for (int i = 0; i < strangers; ++i) {
+        auto peer = std::make_unique<FakePeer>();
+        QVERIFY(peer->connectFrom(ClassroomNetwork::computer(1 + i % 10),
+                                  QHostAddress(QHostAddress::LocalHost), Settings::instance()->tcpPort()));
+        peer->sendRaw(bytes);
+        peers.push_back(std::move(peer));
+        // The class accepts its connections as they come.
+        QCoreApplication::processEvents();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(room.panel.statusText(), QStringLiteral("Connections refused: 100"), 20000);
+    QCOMPARE(noticeTexts(), QStringList());
+    // The class goes on: a student still joins, and opening a class again starts the count afresh.
+    QVERIFY(room.join({QStringLiteral("Ann")}));
+    room.teacher.closeClassRoom();
+    QVERIFY(room.teacher.createClassRoom(QStringLiteral("5A"), QStringLiteral("pw")).size() > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(room.panel.statusText(), QString(), 10000);
 }
 
 CLASSROOM_NETWORK_TEST_MAIN(TstTeacherForm)

@@ -3,6 +3,8 @@
 // under its name, "needs help" and "ready" marks appear and clear again, a role set with the
 // panel's buttons reaches the student, and a team made in the panel reaches its members. A vote
 // placed on the board opens in the panel, is edited there, sent, answered and shown as results.
+// Forty students joining at once while the teacher draws where the notices show lose none of
+// the teacher's strokes, and every student gets every stroke.
 #include "classroom/panels/teacherform.h"
 
 #include "classroom/panels/teachervotequestion.h"
@@ -226,6 +228,7 @@ private slots:
     void init();
     void panelShowsAndSteersTheClass();
     void voteRunsFromThePanel();
+    void joinBurstDuringPenDragsLosesNoStroke();
 };
 
 void TstTeacherProgram::initTestCase()
@@ -390,6 +393,72 @@ void TstTeacherProgram::voteRunsFromThePanel()
     QVERIFY(waitForLog(teacher, QStringLiteral("Answers count: 3 for question: \"Why?\"")));
     QVERIFY(teacher.waitForShot([](const QImage &) { return true; }, 20000, QStringLiteral("results")));
     keepShot(teacher.screenShot(QStringLiteral("results")), QStringLiteral("teacher-vote-results.png"));
+    teacher.stop();
+}
+
+void TstTeacherProgram::joinBurstDuringPenDragsLosesNoStroke()
+{
+    ProgramClass room;
+    QVERIFY(room.start());
+    ProgramDriver &teacher = room.teacher;
+    // Pens: Select, Scroll, Zoom, Pens.
+    const QList<QRect> buttons = teacher.waitForBottomMenu(12);
+    QVERIFY(buttons.size() >= 12);
+    const int select = ProgramDriver::checkedButton(teacher.screenShot(), buttons);
+    QVERIFY(select >= 0);
+    QVERIFY(teacher.pickButton(buttons, select + 3));
+    const QRegularExpression recorded(QStringLiteral("Undo point created for objects:\\s+\"?([0-9a-f]{6})"));
+    const auto strokes = [&] {
+        QStringList ids;
+        auto it = recorded.globalMatch(teacher.logText());
+        while (it.hasNext())
+            ids.append(it.next().captured(1));
+        return ids;
+    };
+    const int before = strokes().size();
+
+    // Forty students of forty computers join in two bursts while thirty strokes are drawn at
+    // the top right of the screen, where the notices show.
+    const int burst = 40;
+    const int drags = 30;
+    auto joinHalf = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            if (!room.students.connect(QStringLiteral("burst%1").arg(i), QStringLiteral("Burst %1").arg(i),
+                                       QStringLiteral("1234"), room.teacherId,
+                                       ClassroomNetwork::computer(i + 1)))
+                return false;
+        }
+        return true;
+    };
+    QVERIFY(joinHalf(0, burst / 2));
+    const QRect screen = room.window;
+    for (int i = 0; i < drags; ++i) {
+        if (i == drags / 3)
+            QVERIFY(joinHalf(burst / 2, burst));
+        const int y = screen.top() + 60 + i * 22;
+        QVERIFY(teacher.drag(QPoint(screen.right() - 430, y), QPoint(screen.right() - 60, y + 14), 12));
+        if (i == drags / 3 + 1)
+            keepShot(teacher.screenShot(QStringLiteral("burst")), QStringLiteral("teacher-join-burst.png"));
+    }
+    QVERIFY2(
+        QTest::qWaitFor([&] { return strokes().size() >= before + drags; }, 30000),
+        qPrintable(QStringLiteral("%1 of %2 strokes recorded").arg(strokes().size() - before).arg(drags)));
+    QCOMPARE(strokes().size(), before + drags);
+    const QStringList drawn = strokes().mid(before);
+
+    // Every student is in once, and has every stroke: sent as it was drawn, or in the whole board
+    // a student gets when it joins.
+    for (int i = 0; i < room.students.count(); ++i) {
+        FakePeer *student = room.students.at(i);
+        QVERIFY(!waitForText(student, "action=\"acknowledged\"", 30000).isEmpty());
+        for (const QString &id : drawn) {
+            const QByteArray mark = QStringLiteral("objectId=\"%1\"").arg(id).toUtf8();
+            QVERIFY2(!waitForText(student, mark, 30000).isEmpty(),
+                     qPrintable(QStringLiteral("student %1 lacks stroke %2").arg(i).arg(id)));
+        }
+    }
+    QCOMPARE(teacher.logText().count(QStringLiteral("Sending class join acknowledgement to:")),
+             Names.size() + burst);
     teacher.stop();
 }
 

@@ -79,7 +79,7 @@ void TstBPage::topLayerDoesNotCount()
     BPage page;
     BText *tool = newText("tool");
     page.addObject(tool);
-    tool->setZValue(std::numeric_limits<double>::max() - 10);
+    BPage::setObjectZValue(tool, std::numeric_limits<double>::max() - 10);
     BText *next = newText("next");
     page.addObject(next);
     QCOMPARE(next->zValue(), 0.0);

@@ -329,5 +329,19 @@ bool ProgramDriver::pickButton(const QList<QRect> &buttons, int index)
 {
     if (index < 0 || index >= buttons.size() || !click(buttons.at(index).center()))
         return false;
-    return waitForShot([&](const QImage &now) { return checkedButton(now, buttons) == index; });
+    if (!waitForShot([&](const QImage &now) { return checkedButton(now, buttons) == index; }))
+        return false;
+    return waitForRest();
+}
+
+bool ProgramDriver::waitForRest(int timeoutMs)
+{
+    QImage last;
+    return waitForShot(
+        [&last](const QImage &now) {
+            const bool still = now == last;
+            last = now;
+            return still;
+        },
+        timeoutMs, QStringLiteral("rest"));
 }

@@ -63,8 +63,12 @@ public:
                      const QString &name = QStringLiteral("shot"));
     // Waits until the strip shows at least the given number of buttons.
     QList<QRect> waitForBottomMenu(int atLeast, int timeoutMs = 30000);
-    // Clicks a button of that strip and waits until the strip shows it checked.
+    // Clicks a button of that strip and waits until the strip shows it checked and the screen
+    // comes to rest: a tool panel it opens takes the focus when its slide ends, and keys sent
+    // before then would follow it there.
     bool pickButton(const QList<QRect> &buttons, int index);
+    // Waits until two screen shots in a row are the same.
+    bool waitForRest(int timeoutMs = 20000);
 
 private:
     QString xdotoolOutput(const QStringList &arguments);

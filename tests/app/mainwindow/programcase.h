@@ -40,6 +40,8 @@ public:
         return QString::fromUtf8(
             readFile((folder.isEmpty() ? settingsFolder() : folder) + "iwb-current.log"));
     }
+    // The log of the copy that started while others ran: "iwb-current-<copy>.log".
+    QString logOfCopy(int copy) const { return QString::fromUtf8(readFile(logFile(QString(), copy))); }
     void setEnvironment(const QString &name, const QString &value) { m_extra.insert(name, value); }
     // A program that starts the real one: the real program's path and its arguments follow
     // the launcher's own words.
@@ -48,6 +50,8 @@ public:
     QProcess *start(const QStringList &arguments)
     {
         m_logAtStart = fileIdentity(logFile());
+        for (int copy = 2; copy <= 4; ++copy)
+            m_copyLogsAtStart.insert(copy, fileIdentity(logFile(QString(), copy)));
         auto *process = new QProcess;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
@@ -95,6 +99,12 @@ public:
     {
         waitForLogLine(process, logFile(), m_logAtStart, "Application shown in ms:");
     }
+    // The same for a copy started while others ran, which writes the log of its copy number.
+    void waitForShownWindow(QProcess *process, int copy)
+    {
+        waitForLogLine(process, logFile(QString(), copy), m_copyLogsAtStart.value(copy),
+                       "Application shown in ms:");
+    }
 
     // Waits until the last start has opened its log: from then on it closes in order on a
     // termination signal.
@@ -116,9 +126,11 @@ public:
     }
 
 private:
-    QString logFile(const QString &folder = QString()) const
+    QString logFile(const QString &folder = QString(), int copy = 1) const
     {
-        return (folder.isEmpty() ? settingsFolder() : folder) + QStringLiteral("iwb-current.log");
+        const QString tail = copy == 1 ? QString() : QLatin1Char('-') + QString::number(copy);
+        return (folder.isEmpty() ? settingsFolder() : folder) + QStringLiteral("iwb-current") + tail +
+               QStringLiteral(".log");
     }
 
     // The file's inode, 0 when there is none. A start moves the earlier log aside and opens a
@@ -145,4 +157,5 @@ private:
     QHash<QString, QString> m_extra;
     QStringList m_launcher;
     quint64 m_logAtStart = 0;
+    QHash<int, quint64> m_copyLogsAtStart;
 };

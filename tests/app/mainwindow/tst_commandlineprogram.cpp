@@ -6,6 +6,7 @@
 #include "document/bpage.h"
 #include "files/bdocumentmanager.h"
 #include "programcase.h"
+#include "windowfixture.h"
 
 #include <QtTest>
 
@@ -23,17 +24,6 @@ BDocumentManager *readDocument(const QString &path)
     return manager;
 }
 
-int countOfType(BDocument *document, int type)
-{
-    int count = 0;
-    for (BPage *page : document->pages()) {
-        for (BObject *object : page->objects()) {
-            if (object->objectType() == type)
-                ++count;
-        }
-    }
-    return count;
-}
 } // namespace
 
 class TstCommandLineProgram : public QObject

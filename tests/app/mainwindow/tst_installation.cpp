@@ -113,6 +113,10 @@ void TstInstallation::desktopEntryIsValid()
     const QStringList kinds =
         desktop.value(QStringLiteral("MimeType")).toString().split(QLatin1Char(';'), Qt::SkipEmptyParts);
     QVERIFY(kinds.contains(QStringLiteral("application/x-sorvel")));
+    desktop.endGroup();
+    // A student's computer starts the same program with the student panel open.
+    QCOMPARE(desktop.value(QStringLiteral("Desktop Action student/Exec")).toString(),
+             QStringLiteral("lumorateacher --action widgetTool studentPanel"));
 }
 
 void TstInstallation::installedProgramRunsFromItsFolder()

@@ -53,6 +53,13 @@ private slots:
 
 private:
     QString path(const QString &name) const { return m_folders.path(name); }
+    // Where the program keeps its autosave files; made when missing.
+    static QString autoSaveFolder()
+    {
+        const QString folder = Settings::instance()->settingsPath() + QStringLiteral("autoSave/");
+        QDir().mkpath(folder);
+        return folder;
+    }
     IsolatedFolders m_folders;
 };
 
@@ -241,6 +248,9 @@ void TstMainWindowFiles::failedLoadLeavesTheBoardAsItWas()
     Settings *settings = Settings::instance();
 
     window.openFile(file);
+    // The modified board is asked about first; discarded, it still stays when the load fails.
+    QCOMPARE(channel.questions.size(), 1);
+    channel.answerLast(QDialogButtonBox::DestructiveRole);
     QVERIFY(!channel.messages.isEmpty());
     BDocument *board = window.boardDocument();
     QCOMPARE(board->pageCount(), 2);
@@ -387,7 +397,7 @@ void TstMainWindowFiles::restoreQuestionComesBackWithTheDocumentsOwnPath()
 {
     Settings *settings = Settings::instance();
     const QString own = path(QStringLiteral("restored-lesson.sorvel"));
-    const QString autosaved = path(QStringLiteral("~autosave-restored-lesson.sorvel"));
+    const QString autosaved = autoSaveFolder() + QStringLiteral("~autosave-restored-lesson.sorvel");
     {
         MainWindow writer;
         fillPages(writer.boardDocument(), 2);
@@ -403,13 +413,17 @@ void TstMainWindowFiles::restoreQuestionComesBackWithTheDocumentsOwnPath()
              QStringLiteral("A document to restore was found.\nDo you want to restore it?"));
     QVERIFY(!channel.questions.first().answersWithRole());
     QVERIFY(window.isRestorePending());
-    QVERIFY(!window.autoSaver()->isActive());
+    // Autosave runs while the question waits, into a file of this run's own.
+    QVERIFY(window.autoSaver()->isActive());
 
     channel.answerLast(true);
     QVERIFY(!window.isRestorePending());
     QVERIFY(window.boardDocument()->findObject(QStringLiteral("text1")));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Lumora Teacher (2.1.0.1901) - restored-lesson.sorvel"));
-    QVERIFY(!QFileInfo::exists(autosaved));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Lumora Teacher (2.1.0.1901) - restored-lesson.sorvel*"));
+    // The restored work was never saved: it counts as modified and its autosave file stays.
+    QVERIFY(window.documentManager()->isModified());
+    QVERIFY(QFileInfo::exists(autosaved));
+    QCOMPARE(window.autoSaver()->filePath(), autosaved);
     QVERIFY(window.autoSaver()->isActive());
     QCOMPARE(settings->lastLoadPath(), own);
     QCOMPARE(settings->lastSavePath(), own);
@@ -423,7 +437,7 @@ void TstMainWindowFiles::restoreQuestionComesBackWithTheDocumentsOwnPath()
 void TstMainWindowFiles::restoreRefusedStartsAutosaveAndForgetsTheFile()
 {
     Settings *settings = Settings::instance();
-    const QString autosaved = path(QStringLiteral("~autosave-refused.sorvel"));
+    const QString autosaved = autoSaveFolder() + QStringLiteral("~autosave-refused.sorvel");
     QVERIFY(writeFile(autosaved, "left by a crash"));
     settings->setAutoSaveFilePath(autosaved);
     MainWindow window;
@@ -440,7 +454,7 @@ void TstMainWindowFiles::restoreRefusedStartsAutosaveAndForgetsTheFile()
 void TstMainWindowFiles::pendingAutosaveFileIsNeverOverwritten()
 {
     Settings *settings = Settings::instance();
-    const QString autosaved = path(QStringLiteral("~autosave-pending.sorvel"));
+    const QString autosaved = autoSaveFolder() + QStringLiteral("~autosave-pending.sorvel");
     QVERIFY(writeFile(autosaved, "left by a crash"));
     settings->setAutoSaveFilePath(autosaved);
     MainWindow window;

@@ -85,7 +85,8 @@ void TstShellProgram::guardOffLetsCopiesRunSideBySide()
     QProcess *first = run.start({});
     run.waitForShownWindow(first);
     QProcess *second = run.start({});
-    run.waitForShownWindow(second);
+    run.waitForShownWindow(second, 2);
+    QVERIFY(run.logOfCopy(2).contains(QStringLiteral("Application shown in ms:")));
     QCOMPARE(second->state(), QProcess::Running);
     QCOMPARE(first->state(), QProcess::Running);
     QVERIFY(!QFileInfo::exists(socketPath(run))); // nobody listens

@@ -3,6 +3,7 @@
 #include "app/messages/messagehubentry.h"
 #include "app/messages/messagehubform.h"
 #include "app/services/usermessage.h"
+#include "app/settings/settings.h"
 #include "isolatedfolders.h"
 #include "widgets/customdialogheader.h"
 
@@ -47,6 +48,8 @@ private slots:
     void wrappedTextIsNeverCut();
     void hubIsTheUserMessageChannel();
     void laterParentsGetTheSameHub();
+    void questionsOpenOverTheAskingWindow_data();
+    void questionsOpenOverTheAskingWindow();
 };
 
 void TstMessageHub::initTestCase()
@@ -219,6 +222,85 @@ void TstMessageHub::laterParentsGetTheSameHub()
     QWidget parent;
     QCOMPARE(MessageHubForm::instanceWithParent(&parent), MessageHubForm::instance());
     QVERIFY(!MessageHubForm::instance()->parent());
+}
+
+void TstMessageHub::questionsOpenOverTheAskingWindow_data()
+{
+    // Where the asker's window stands, as an offset of its centre from the centre of the screen,
+    // and where the hub's centre is expected: over that window, in the middle of the screen, or
+    // where it stood before the question.
+    QTest::addColumn<QString>("asker");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QPoint>("askerCentre");
+    QTest::addColumn<QString>("hubStands");
+
+    QTest::newRow("a window in the middle") << "window"
+                                            << "channel" << QPoint(0, 0) << "over the window";
+    QTest::newRow("a window off the middle") << "window"
+                                             << "channel" << QPoint(60, 45) << "over the window";
+    QTest::newRow("a widget inside a window asks for its window")
+        << "child"
+        << "channel" << QPoint(-50, 40) << "over the window";
+    QTest::newRow("a window far off the screen leaves the hub on the screen")
+        << "window"
+        << "channel" << QPoint(-5000, -5000) << "in the middle of the screen";
+    QTest::newRow("a hidden window leaves the hub where it was")
+        << "hidden"
+        << "channel" << QPoint(60, 45) << "where it was";
+    QTest::newRow("an asker that is no widget leaves the hub where it was")
+        << "object"
+        << "channel" << QPoint(60, 45) << "where it was";
+    QTest::newRow("asked through the hub's own slot") << "window"
+                                                      << "hub" << QPoint(50, -40) << "over the window";
+}
+
+void TstMessageHub::questionsOpenOverTheAskingWindow()
+{
+    QFETCH(QString, asker);
+    QFETCH(QString, path);
+    QFETCH(QPoint, askerCentre);
+    QFETCH(QString, hubStands);
+
+    MessageHubForm *hub = MessageHubForm::instance();
+    const QRect screen = Settings::instance()->currentScreenAvailableGeometry();
+    hub->move(screen.center() + QPoint(-30, -20) - QPoint(hub->width() / 2, hub->height() / 2));
+    const QPoint before = hub->geometry().center();
+
+    Asker window;
+    window.resize(265, 308);
+    window.move(screen.center() + askerCentre - QPoint(window.width() / 2, window.height() / 2));
+    auto *child = new QWidget(&window);
+    child->setGeometry(20, 200, 100, 40);
+    QObject plain;
+    if (asker != QLatin1String("hidden")) {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    QObject *receiver = &window;
+    if (asker == QLatin1String("child"))
+        receiver = child;
+    else if (asker == QLatin1String("object"))
+        receiver = &plain;
+
+    if (path == QLatin1String("hub"))
+        hub->addQuestion(QStringLiteral("Import the whole file?"), &window, SLOT(continueCloseEvent(bool)));
+    else
+        UserMessage::ask(QStringLiteral("Import the whole file?"), receiver, SLOT(continueCloseEvent(bool)));
+    QTRY_VERIFY(hub->isVisible());
+
+    QPoint expected = before;
+    if (hubStands == QLatin1String("over the window"))
+        expected = window.geometry().center();
+    else if (hubStands == QLatin1String("in the middle of the screen"))
+        expected = screen.center();
+    const QPoint centre = hub->geometry().center();
+    QVERIFY2((centre - expected).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("hub centre at (%1, %2), expected (%3, %4)")
+                            .arg(centre.x())
+                            .arg(centre.y())
+                            .arg(expected.x())
+                            .arg(expected.y())));
+    QVERIFY(screen.contains(hub->geometry()));
 }
 
 QTEST_MAIN(TstMessageHub)

@@ -1,6 +1,7 @@
 // Notification pop-ups: icon and title of each kind, the stack at the right edge of the
 // screen, columns, popups moving up when one ends, the time-out, the UI scale and switching
-// the service off.
+// the service off; a few at once with the rest waiting, notices of one group told as one, and
+// pop-ups that never take the input meant for the board.
 #include "app/messages/notification.h"
 #include "app/messages/notificationwidget.h"
 #include "app/settings/settings.h"
@@ -48,9 +49,16 @@ private slots:
     void kindChoosesTheIcon();
     void infoMessageIsTitledInformation();
     void longTitleIsElidedMessageWraps();
+    void titleThatFitsIsShownWhole_data();
+    void titleThatFitsIsShownWhole();
     void popupsStackAtTheRightEdge();
     void fullColumnOpensOneToTheLeft();
-    void clickedPopupMakesRoomForTheOnesBelow();
+    void endingPopupMakesRoomForTheOnesBelow();
+    void popupsTakeNoInput();
+    void aFewShowAtOnceTheRestWait();
+    void groupedNoticesAreToldAsOne_data();
+    void groupedNoticesAreToldAsOne();
+    void errorsOfOneTitleAreToldAsOne();
     void newestPopupEndingLeavesItsPlaceToTheNext();
     void popupClosesItselfAfterFiveSeconds();
     void popupFollowsTheUiScale();
@@ -130,6 +138,32 @@ void TstNotification::longTitleIsElidedMessageWraps()
     QCOMPARE(label(service()->popups().at(1), "labelTitle")->text(), QStringLiteral("Short"));
 }
 
+void TstNotification::titleThatFitsIsShownWhole_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<double>("uiScale");
+    QTest::newRow("in the program's own font size") << 16 << 1.0;
+    QTest::newRow("in the program's font on a scaled screen") << 16 << 1.5;
+    QTest::newRow("in a small font") << 9 << 1.0;
+}
+
+void TstNotification::titleThatFitsIsShownWhole()
+{
+    QFETCH(int, pointSize);
+    QFETCH(double, uiScale);
+    const QFont before = QApplication::font();
+    QFont font = before;
+    font.setPointSize(pointSize);
+    QApplication::setFont(font);
+    Settings::instance()->setUiScale(uiScale);
+    service()->infoMessage(QStringLiteral("3 students joined"));
+    service()->errorNotification(QStringLiteral("Network error"), QStringLiteral("Connection lost."));
+    QApplication::setFont(before);
+    Settings::instance()->setUiScale(1.0);
+    QCOMPARE(label(service()->popups().at(0), "labelTitle")->text(), QStringLiteral("Information"));
+    QCOMPARE(label(service()->popups().at(1), "labelTitle")->text(), QStringLiteral("Network error"));
+}
+
 void TstNotification::popupsStackAtTheRightEdge()
 {
     for (int i = 0; i < 3; ++i)
@@ -151,20 +185,27 @@ void TstNotification::popupsStackAtTheRightEdge()
 
 void TstNotification::fullColumnOpensOneToTheLeft()
 {
+    // Large pop-ups, so that a column holds fewer of them than may show at once.
     const QRect area = available();
-    const int perColumn = (area.height() - 5) / (63 + 5);
+    const double scale = (double(area.height()) / (Notification::MaximumShown - 0.5)) / 63.0;
+    Settings::instance()->setUiScale(scale);
+    const int height = int(63 * scale);
+    const int width = int(330 * scale);
+    const int perColumn = (area.height() - 5) / (height + 5);
+    QVERIFY(perColumn < Notification::MaximumShown);
     for (int i = 0; i <= perColumn; ++i)
         service()->notify(0, QString(), QStringLiteral("Message %1").arg(i));
     const QVector<NotificationWidget *> popups = service()->popups();
+    QCOMPARE(popups.size(), perColumn + 1);
     NotificationWidget *lastInFirst = popups.at(perColumn - 1);
     QVERIFY(lastInFirst->geometry().bottom() <= area.bottom());
     QCOMPARE(lastInFirst->property("columnProperty").toInt(), 1);
     NotificationWidget *overflow = popups.last();
     QCOMPARE(overflow->property("columnProperty").toInt(), 2);
-    QCOMPARE(overflow->pos(), QPoint(area.right() - 2 * (330 + 5), area.top() + 5));
+    QCOMPARE(overflow->pos(), QPoint(area.right() - 2 * (width + 5), area.top() + 5));
 }
 
-void TstNotification::clickedPopupMakesRoomForTheOnesBelow()
+void TstNotification::endingPopupMakesRoomForTheOnesBelow()
 {
     for (int i = 0; i < 3; ++i)
         service()->notify(0, QStringLiteral("Title %1").arg(i), QStringLiteral("Message"));
@@ -173,7 +214,7 @@ void TstNotification::clickedPopupMakesRoomForTheOnesBelow()
     QPointer<NotificationWidget> second = popups.at(1);
     NotificationWidget *third = popups.at(2);
 
-    QTest::mouseClick(second, Qt::LeftButton);
+    second->close();
     QTRY_VERIFY(second.isNull());
     QCOMPARE(service()->popups(), (QVector<NotificationWidget *>{popups.at(0), third}));
     QCOMPARE(third->pos(), secondPlace);
@@ -181,6 +222,86 @@ void TstNotification::clickedPopupMakesRoomForTheOnesBelow()
     // The next one goes below the last one shown.
     service()->notify(0, QStringLiteral("Next"), QStringLiteral("Message"));
     QCOMPARE(service()->popups().last()->pos(), QPoint(secondPlace.x(), secondPlace.y() + 63 + 5));
+}
+
+void TstNotification::popupsTakeNoInput()
+{
+    service()->notify(0, QStringLiteral("Over the board"), QStringLiteral("Message"));
+    QPointer<NotificationWidget> popup = service()->popups().first();
+    // The window system passes pen, touch and mouse through it, and it never takes the focus.
+    QVERIFY(popup->windowFlags() & Qt::WindowTransparentForInput);
+    QVERIFY(popup->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+    QVERIFY(popup->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QVERIFY(popup->testAttribute(Qt::WA_ShowWithoutActivating));
+    // A click that reaches it anyway leaves it to its timer.
+    QTest::mouseClick(popup, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!popup.isNull());
+    QCOMPARE(service()->popups().size(), 1);
+}
+
+void TstNotification::aFewShowAtOnceTheRestWait()
+{
+    const int count = Notification::MaximumShown + Notification::MaximumWaiting + 3;
+    for (int i = 0; i < count; ++i)
+        service()->notify(0, QStringLiteral("Title %1").arg(i), QStringLiteral("Message %1").arg(i));
+    QCOMPARE(service()->popups().size(), Notification::MaximumShown);
+    // The oldest waiting ones made room for the newest.
+    QCOMPARE(service()->waitingCount(), Notification::MaximumWaiting);
+    const QPoint firstPlace = service()->popups().first()->pos();
+    QPointer<NotificationWidget> first = service()->popups().first();
+    first->close();
+    QTRY_VERIFY(first.isNull());
+    QCOMPARE(service()->popups().size(), Notification::MaximumShown);
+    QCOMPARE(service()->waitingCount(), Notification::MaximumWaiting - 1);
+    QCOMPARE(label(service()->popups().last(), "labelMessage")->text(),
+             QStringLiteral("Message %1").arg(count - Notification::MaximumWaiting));
+    QVERIFY(service()->popups().last()->isVisible());
+    QCOMPARE(service()->popups().first()->pos(), firstPlace);
+}
+
+void TstNotification::groupedNoticesAreToldAsOne_data()
+{
+    QTest::addColumn<int>("others");
+    QTest::addColumn<int>("notices");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("one notice reads as itself") << 0 << 1 << "Student Ann joined";
+    QTest::newRow("twelve at once are one pop-up") << 0 << 12 << "12 students joined";
+    QTest::newRow("a waiting notice takes the later ones of its group")
+        << Notification::MaximumShown << 12 << "12 students joined";
+}
+
+void TstNotification::groupedNoticesAreToldAsOne()
+{
+    QFETCH(int, others);
+    QFETCH(int, notices);
+    QFETCH(QString, shown);
+    for (int i = 0; i < others; ++i)
+        service()->notify(0, QStringLiteral("Other %1").arg(i), QStringLiteral("Other"));
+    const Notification::Summary summary = [](int count) {
+        return QStringLiteral("%1 students joined").arg(count);
+    };
+    for (int i = 0; i < notices; ++i)
+        service()->notifyGrouped(0, QStringLiteral("joined"), QStringLiteral("Student Ann joined"), summary);
+    QCOMPARE(service()->popups().size(), qMax(1, others));
+    QCOMPARE(service()->waitingCount(), others > 0 ? 1 : 0);
+    // The others end; the group's notice takes a place.
+    for (int i = 0; i < others; ++i)
+        service()->popups().at(i)->close();
+    QTRY_COMPARE(service()->waitingCount(), 0);
+    QTRY_COMPARE(service()->popups().size(), 1);
+    QCOMPARE(label(service()->popups().first(), "labelMessage")->text(), shown);
+}
+
+void TstNotification::errorsOfOneTitleAreToldAsOne()
+{
+    for (int i = 0; i < 5; ++i)
+        service()->errorNotification(QStringLiteral("Network error"), QStringLiteral("Lost %1").arg(i));
+    service()->errorNotification(QStringLiteral("Disk full"), QStringLiteral("No room"));
+    const QVector<NotificationWidget *> popups = service()->popups();
+    QCOMPARE(popups.size(), 2);
+    QCOMPARE(label(popups.at(0), "labelMessage")->text(), QStringLiteral("Lost 4\nand 4 more like it"));
+    QCOMPARE(label(popups.at(1), "labelMessage")->text(), QStringLiteral("No room"));
 }
 
 void TstNotification::newestPopupEndingLeavesItsPlaceToTheNext()

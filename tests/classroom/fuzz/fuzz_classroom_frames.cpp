@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the classroom readers: frame reassembly in pieces of a size the first
 // byte picks, the bounded inflating of each block, and the reading of each text (and of the raw
-// bytes) as a classroom message and as a vote.
+// bytes) as a classroom message and its log line, and as a vote.
 #include "classroom/classroomblock.h"
 #include "classroom/classroomxml.h"
 #include "classroom/framereader.h"
@@ -42,8 +42,7 @@ void readMessage(const QByteArray &text)
         }
     }
     const QString message = QString::fromUtf8(text);
-    ClassroomXml::withRootSender(message, QStringLiteral("t1"), QStringLiteral("Teacher"));
-    ClassroomXml::redactedForLog(text);
+    ClassroomXml::forLog(text);
     Vote vote;
     vote.fromXml(message);
     vote.toXml(true);

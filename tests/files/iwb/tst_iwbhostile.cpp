@@ -151,7 +151,8 @@ void TstIwbHostile::hostileDocuments()
     QVERIFY(!file.isEmpty());
     IwbFile reader;
     const Hostile::LoadOutcome outcome = Hostile::open(reader, file);
-    const QString said = (outcome.errors + outcome.notices).join(QLatin1Char('\n'));
+    const QString said =
+        (outcome.errors + outcome.notices + QStringList{outcome.partial}).join(QLatin1Char('\n'));
     QVERIFY2(outcome.loaded == loaded, qPrintable(said));
     QCOMPARE(outcome.errors.isEmpty(), loaded);
     if (loaded) {

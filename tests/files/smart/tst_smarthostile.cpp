@@ -187,7 +187,8 @@ void TstSmartHostile::hostileDocuments()
     QVERIFY(!file.isEmpty());
     SmartFile reader;
     const Hostile::LoadOutcome outcome = Hostile::open(reader, file);
-    const QString said = (outcome.errors + outcome.notices).join(QLatin1Char('\n'));
+    const QString said =
+        (outcome.errors + outcome.notices + QStringList{outcome.partial}).join(QLatin1Char('\n'));
     QVERIFY2(outcome.loaded == loaded, qPrintable(said));
     QCOMPARE(outcome.errors.isEmpty(), loaded);
     if (loaded) {

@@ -156,7 +156,7 @@ void TstSorvelHostile::hostileDocuments_data()
     QTest::newRow("pages.xml inflating to 3 GB is refused before it is read")
         << "pages bomb" << false << 0 << 0 << "damaged or too large to be read";
     QTest::newRow("pages.xml declaring 1 MB and inflating to 3 GB stops at its declared size")
-        << "pages bomb declaring 1 MB" << true << 1 << 0 << "read only up to a fault";
+        << "pages bomb declaring 1 MB" << true << 1 << 0 << "Premature end of document";
     QTest::newRow("a media entry inflating to 500 MB is refused before it is written")
         << "media bombs 1" << true << 1 << 1 << "1 part(s) of the file";
     QTest::newRow("three media entries of 500 MB are refused before they are written")
@@ -190,7 +190,8 @@ void TstSorvelHostile::hostileDocuments()
         else if (!input.keptKey.isEmpty())
             kept = document.page(0)->objects().value(0)->properties().value(input.keptKey);
     });
-    const QString said = (outcome.errors + outcome.notices).join(QLatin1Char('\n'));
+    const QString said =
+        (outcome.errors + outcome.notices + QStringList{outcome.partial}).join(QLatin1Char('\n'));
     QCOMPARE(outcome.loaded, loaded);
     QCOMPARE(outcome.errors.isEmpty(), loaded);
     if (loaded) {

@@ -56,6 +56,7 @@ LoadOutcome open(IOPages &format, const QByteArray &file, const std::function<vo
             outcome.errors.append(error.at(0).toString());
         for (const QList<QVariant> &notice : qAsConst(notices))
             outcome.notices.append(notice.at(0).toString());
+        outcome.partial = format.partialReadError();
         outcome.pages = document.pageCount();
         for (BPage *page : document.pages())
             outcome.objects += page->allObjects(false, true).size();

@@ -16,6 +16,7 @@ struct LoadOutcome
     bool loaded = false;
     QStringList errors;  // loadError texts
     QStringList notices; // notice texts
+    QString partial;     // where the reading stopped, of a file read only in part
     int pages = 0;
     int objects = 0;            // with the members of groups
     qint64 peakAboveKiB = 0;    // peak resident memory above what it was before the load

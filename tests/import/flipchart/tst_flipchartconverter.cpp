@@ -25,6 +25,10 @@ private slots:
     void unknownSuffixIsReadAsNestedContainer();
     void unsafeNamesAreNeverWritten_data();
     void unsafeNamesAreNeverWritten();
+    void dotsInsideANameAreKept_data();
+    void dotsInsideANameAreKept();
+    void namesReachTheLogEscaped_data();
+    void namesReachTheLogEscaped();
     void damagedInput_data();
     void damagedInput();
     void limits_data();
@@ -215,45 +219,110 @@ void TstFlipchartConverter::unsafeNamesAreNeverWritten()
     QCOMPARE(run.graph.vertices().size(), 1);
 }
 
+void TstFlipchartConverter::dotsInsideANameAreKept_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("two dots before the suffix") << "photo..png";
+    QTest::newRow("two dots inside the name") << "lesson..final.png";
+    QTest::newRow("three dots before the suffix") << "...png";
+    QTest::newRow("a name that starts with two dots") << "..photo.png";
+}
+
+void TstFlipchartConverter::dotsInsideANameAreKept()
+{
+    QFETCH(QString, name);
+    Conversion run;
+    const QByteArray picture = randomBytes(300, 3);
+    QVERIFY(run.run(Container().entry(name, picture).data()));
+    QCOMPARE(run.rawEntries(), QStringList{name});
+    QCOMPARE(run.rawFile(name), picture);
+    QCOMPARE(run.converter->damagedEntries(), 0);
+}
+
+void TstFlipchartConverter::namesReachTheLogEscaped_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("a newline and a NUL")
+        << QStringLiteral("../evil\nFlipchartConverter: forged line\0.io")
+        << QStringLiteral("Failed top open: %1/../evil\\x0aFlipchartConverter: forged line\\x00.io");
+    QTest::newRow("a carriage return and an escape character")
+        << QStringLiteral("a/b\r\x1b[2J.io") << QStringLiteral("Failed top open: %1/a/b\\x0d\\x1b[2J.io");
+    QTest::newRow("a line separator")
+        << QStringLiteral("x/\u2028y.io") << QStringLiteral("Failed top open: %1/x/\\u{2028}y.io");
+    // The path as written, cut after 200 characters with the count of the rest.
+    QTest::newRow("a very long name is cut")
+        << QStringLiteral("/") + QString(300, QLatin1Char('n')) << QStringLiteral("cut");
+}
+
+void TstFlipchartConverter::namesReachTheLogEscaped()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, logged);
+    MessageCapture log;
+    Conversion run;
+    QVERIFY(run.run(Container().entry(name, QByteArray("content")).data()));
+    QVERIFY(run.rawEntries().isEmpty());
+    const QString full = run.converter->rawDir() + QLatin1Char('/') + name;
+    const QString expected = logged == QLatin1String("cut")
+                                 ? QStringLiteral("Failed top open: ") + full.left(200) +
+                                       QStringLiteral("...(%1 more)").arg(full.size() - 200)
+                                 : logged.arg(run.converter->rawDir());
+    bool found = false;
+    for (const QString &message : log.messages()) {
+        // Every line the reader writes is one line, whatever the names in the file hold.
+        QVERIFY2(!message.contains(QLatin1Char('\n')) && !message.contains(QChar(0)) &&
+                     !message.contains(QLatin1Char('\r')) && !message.contains(QChar(0x2028)),
+                 qPrintable(message));
+        if (message.startsWith(QStringLiteral("Failed top open: ")))
+            found = found || message == expected;
+    }
+    QVERIFY2(found, qPrintable(expected));
+}
+
 void TstFlipchartConverter::damagedInput_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<QByteArray>("content"); // of the first entry
+    QTest::addColumn<int>("damaged");
 
     const QByteArray block = qCompress(QByteArray("payload of the first entry"));
+    QTest::newRow("an entry read whole is no damage")
+        << Container().entry(QStringLiteral("a.txt"), "payload of the first entry").data()
+        << QStringList{"a.txt"} << QByteArray("payload of the first entry") << 0;
     QTest::newRow("not a flipchart") << QByteArray("A lesson plan, not a flipchart.\n").repeated(100)
-                                     << QStringList() << QByteArray();
-    QTest::newRow("only the header") << QByteArray(28, '\0') << QStringList() << QByteArray();
+                                     << QStringList() << QByteArray() << 1;
+    QTest::newRow("only the header") << QByteArray(28, '\0') << QStringList() << QByteArray() << 1;
 
     Container truncated;
     truncated.storedEntry(QStringLiteral("a.txt"), block.left(block.size() / 2), block.size());
     QTest::newRow("truncated entry is written empty")
-        << truncated.data() << QStringList{"a.txt"} << QByteArray();
+        << truncated.data() << QStringList{"a.txt"} << QByteArray() << 1;
 
     Container longer;
     longer.storedEntry(QStringLiteral("a.txt"), block, block.size() + 200)
         .entry(QStringLiteral("b.txt"), "lost");
     QTest::newRow("length beyond the payload swallows the next entry")
-        << longer.data() << QStringList{"a.txt"} << QByteArray("payload of the first entry");
+        << longer.data() << QStringList{"a.txt"} << QByteArray("payload of the first entry") << 1;
 
     Container shorter;
     shorter.storedEntry(QStringLiteral("a.txt"), block, block.size() - 3);
     QTest::newRow("length short of the payload empties the entry")
-        << shorter.data() << QStringList{"a.txt"} << QByteArray();
+        << shorter.data() << QStringList{"a.txt"} << QByteArray() << 2; // and the header after it
 
     Container negative;
     negative.storedEntry(QStringLiteral("a.txt"), QByteArray(), -5).entry(QStringLiteral("b.txt"), "second");
     QTest::newRow("negative length reads nothing")
-        << negative.data() << (QStringList{"a.txt", "b.txt"}) << QByteArray();
+        << negative.data() << (QStringList{"a.txt", "b.txt"}) << QByteArray() << 1;
 
     Container notZlib;
     notZlib.storedEntry(QStringLiteral("a.txt"), QByteArray(40, 'z'), 40);
     QTest::newRow("payload zlib rejects is an empty entry")
-        << notZlib.data() << QStringList{"a.txt"} << QByteArray();
+        << notZlib.data() << QStringList{"a.txt"} << QByteArray() << 1;
 
     QByteArray pastEnd = QByteArray(28, '\0') + int32(0x7ffffff0) + "abc";
-    QTest::newRow("name that runs past the end") << pastEnd << QStringList() << QByteArray();
+    QTest::newRow("name that runs past the end") << pastEnd << QStringList() << QByteArray() << 1;
 }
 
 void TstFlipchartConverter::damagedInput()
@@ -266,6 +335,8 @@ void TstFlipchartConverter::damagedInput()
     QCOMPARE(run.rawEntries(), entries);
     if (!entries.isEmpty())
         QCOMPARE(run.rawFile(entries.first()), content);
+    QFETCH(int, damaged);
+    QCOMPARE(run.converter->damagedEntries(), damaged);
 }
 
 void TstFlipchartConverter::limits_data()

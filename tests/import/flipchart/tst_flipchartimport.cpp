@@ -1,7 +1,10 @@
 #include "import/flipchart/prometheanfile.h"
 
+#include "app/services/usermessage.h"
 #include "app/settings/settings.h"
+#include "board/toolselection.h"
 #include "document/bdocument.h"
+#include "document/bimage.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/bpathshapes.h"
@@ -15,7 +18,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTransform>
 #include <QtTest>
+
+#include <cmath>
+#include <limits>
 
 using namespace FlipchartWriter;
 using M = BDocumentManager;
@@ -65,12 +72,21 @@ private slots:
     void arrowHeadsSitOnTheFirstSegment();
     void text();
     void grid();
+    void pictures_data();
+    void pictures();
+    void backgroundPictureLiesLowest();
+    void pictureNames_data();
+    void pictureNames();
+    void numbersBeyondReasonAreMissing_data();
+    void numbersBeyondReasonAreMissing();
     void dumps();
     void importFolderGoesWithTheDocument();
     void savingIsRefused();
     void baseNameStopsAtTheFirstDot();
     void badFiles_data();
     void badFiles();
+    void damagedFilesAreReported_data();
+    void damagedFilesAreReported();
     void generateContentWritesNothing();
 
 private:
@@ -308,6 +324,172 @@ void TstFlipchartImport::grid()
     QVERIFY(stackedIds(page).at(1) != objectId(1, m_lesson.picture));
 }
 
+void TstFlipchartImport::pictures_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QRectF>("sceneRect");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QString>("hyperlink");
+    QTest::newRow("a picture at its place, twice its natural size, linked to a web page")
+        << 1 << objectId(1, m_lesson.picture) << QRectF(300, 200, 128, 96) << QColor(40, 90, 200)
+        << Lesson::webAddress;
+    QTest::newRow("a background picture covers its page whatever its own size")
+        << 2 << objectId(2, m_lesson.backgroundPicture) << QRectF(0, 0, 800, 600) << QColor(10, 120, 30)
+        << QString();
+}
+
+void TstFlipchartImport::pictures()
+{
+    QFETCH(int, page);
+    QFETCH(QString, id);
+    auto *image = dynamic_cast<BImage *>(object(page, id));
+    QVERIFY2(image, qPrintable(id + QStringLiteral(" is not a picture on the page")));
+    QCOMPARE(image->objectType(), int(ToolSelection::T_IMAGE));
+    QFETCH(QRectF, sceneRect);
+    QCOMPARE(image->mapRectToScene(image->imageBounds()), sceneRect);
+    QFETCH(QColor, colour);
+    const QImage shown = image->toImage();
+    QVERIFY(!shown.isNull());
+    QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), colour);
+    QFETCH(QString, hyperlink);
+    QCOMPARE(image->hyperlink(), hyperlink);
+}
+
+void TstFlipchartImport::backgroundPictureLiesLowest()
+{
+    // Above the border, below every other object of its page.
+    QCOMPARE(
+        stackedIds(m_manager->boardDocument()->page(2)),
+        (QStringList{borderId(2), objectId(2, m_lesson.backgroundPicture), objectId(2, m_lesson.triangle)}));
+    QCOMPARE(stackedIds(m_manager->boardDocument()->page(1)).last(), objectId(1, m_lesson.picture));
+}
+
+void TstFlipchartImport::pictureNames_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("two dots before the suffix are part of the name") << "photo..png" << true;
+    QTest::newRow("a name that starts with two dots") << "..photo.png" << true;
+    QTest::newRow("a parent folder is refused") << "../x.png" << false;
+    QTest::newRow("a parent folder the Windows way is refused") << "..\\x.png" << false;
+}
+
+void TstFlipchartImport::pictureNames()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, shown);
+    Builder builder;
+    const int page = builder.addPage(640, 480);
+    Placement place;
+    place.x = 20;
+    place.y = 30;
+    place.naturalWidth = 40;
+    place.naturalHeight = 20;
+    place.order = 1;
+    const quint32 picture =
+        builder.addNamedImage(page, place, entry, pngPicture(QSize(40, 20), QColor(200, 40, 40)));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("names.flipchart"));
+    QVERIFY(writeFile(path, builder.build()));
+    BDocumentManager manager(nullptr);
+    manager.load(path, M::PrometheanFormat, true);
+    QCOMPARE(manager.boardDocument()->pageCount(), 1);
+    auto *image = dynamic_cast<BImage *>(manager.boardDocument()->page(0)->findObject(objectId(0, picture)));
+    QCOMPARE(image != nullptr, shown);
+    if (image)
+        QCOMPARE(image->mapRectToScene(image->imageBounds()), QRectF(20, 30, 40, 20));
+    // Nothing beside the import folder: the refused name wrote no file anywhere.
+    const QString output = PrometheanFile::outputFolderFor(path);
+    QVERIFY(!QFileInfo::exists(QFileInfo(output).absolutePath() + QStringLiteral("/x.png")));
+    QVERIFY(!QFileInfo::exists(output + QStringLiteral("/x.png")));
+}
+
+void TstFlipchartImport::numbersBeyondReasonAreMissing_data()
+{
+    QTest::addColumn<QSizeF>("pageSize");
+    QTest::addColumn<QList<double>>("placement"); // x, y, scale x, scale y, rotation
+    QTest::addColumn<QList<QPointF>>("points");
+    QTest::addColumn<QRectF>("border");
+    QTest::addColumn<QTransform>("transform");
+    QTest::addColumn<QList<QPointF>>("outline");
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const QList<double> plain{10, 20, 1, 1, 0};
+    const QList<QPointF> line{{0, 0}, {50, 0}, {50, 40}};
+    const QTransform at = QTransform::fromTranslate(10, 20);
+    QTest::newRow("a page 1e300 wide has no width")
+        << QSizeF(1e300, 768) << plain << line << QRectF(0, 0, 0, 768) << at << line;
+    QTest::newRow("a page of infinite height has no height")
+        << QSizeF(1024, inf) << plain << line << QRectF(0, 0, 1024, 0) << at << line;
+    QTest::newRow("a page width that is not a number is none")
+        << QSizeF(nan, 768) << plain << line << QRectF(0, 0, 0, 768) << at << line;
+    QTest::newRow("a page a million wide is kept")
+        << QSizeF(1e6, 768) << plain << line << QRectF(0, 0, 1e6, 768) << at << line;
+    QTest::newRow("a position that is not a number is the origin's")
+        << QSizeF(1024, 768) << QList<double>{nan, 20, 1, 1, 0} << line << QRectF(0, 0, 1024, 768)
+        << QTransform::fromTranslate(0, 20) << line;
+    QTest::newRow("an infinite rotation is none") << QSizeF(1024, 768) << QList<double>{10, 20, 1, 1, inf}
+                                                  << line << QRectF(0, 0, 1024, 768) << at << line;
+    QTest::newRow("a scale of 1e300 is a missing scale")
+        << QSizeF(1024, 768) << QList<double>{10, 20, 1e300, 2, 0} << line << QRectF(0, 0, 1024, 768)
+        << QTransform(at).scale(0, 2) << line;
+    QTest::newRow("a point that is not a number leaves the outline")
+        << QSizeF(1024, 768) << plain << QList<QPointF>{{0, 0}, {nan, 0}, {50, 40}} << QRectF(0, 0, 1024, 768)
+        << at << QList<QPointF>{{0, 0}, {50, 40}};
+    QTest::newRow("a point a million and one away leaves the outline")
+        << QSizeF(1024, 768) << plain << QList<QPointF>{{0, 0}, {1e6 + 1, 0}, {50, 40}}
+        << QRectF(0, 0, 1024, 768) << at << QList<QPointF>{{0, 0}, {50, 40}};
+}
+
+void TstFlipchartImport::numbersBeyondReasonAreMissing()
+{
+    QFETCH(QSizeF, pageSize);
+    QFETCH(QList<double>, placement);
+    QFETCH(QList<QPointF>, points);
+    Builder builder;
+    const int page = builder.addPage(pageSize.width(), pageSize.height());
+    Placement place;
+    place.x = placement.at(0);
+    place.y = placement.at(1);
+    place.scaleX = placement.at(2);
+    place.scaleY = placement.at(3);
+    place.rotation = placement.at(4);
+    place.order = 1;
+    const quint32 element = builder.addShape(page, 3, place, points, Line{QColor(0, 0, 0), 2});
+    QVERIFY(builder.ambiguousStreams().isEmpty());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("numbers.flipchart"));
+    QVERIFY(writeFile(path, builder.build()));
+    BDocumentManager manager(nullptr);
+    manager.load(path, M::PrometheanFormat, true);
+    BPage *imported = manager.boardDocument()->page(0);
+    QVERIFY(imported);
+
+    auto *frame = dynamic_cast<BPath *>(imported->findObject(borderId(0)));
+    QVERIFY(frame);
+    QFETCH(QRectF, border);
+    QCOMPARE(frame->path().boundingRect(), border);
+    auto *shape = dynamic_cast<BPath *>(imported->findObject(objectId(0, element)));
+    QVERIFY(shape);
+    QFETCH(QTransform, transform);
+    QCOMPARE(shape->transform(), transform);
+    QFETCH(QList<QPointF>, outline);
+    QCOMPARE(shape->path().elementCount(), outline.size());
+    for (int i = 0; i < outline.size(); ++i)
+        QCOMPARE(QPointF(shape->path().elementAt(i)), outline.at(i));
+    // Nothing that is not a number reaches what the page saves.
+    for (BObject *object : imported->objects()) {
+        const QTransform t = object->graphicsItem()->transform();
+        for (double value : {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()})
+            QVERIFY(std::isfinite(value));
+        const QRectF bounds = object->graphicsItem()->boundingRect();
+        for (double value : {bounds.x(), bounds.y(), bounds.width(), bounds.height()})
+            QVERIFY(std::isfinite(value));
+    }
+}
+
 void TstFlipchartImport::dumps()
 {
     const QString folder = PrometheanFile::outputFolderFor(m_lessonPath);
@@ -424,6 +606,57 @@ void TstFlipchartImport::badFiles()
         QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("File %1 could not be loaded").arg(path));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!QFileInfo::exists(PrometheanFile::outputFolderFor(path)));
+}
+
+void TstFlipchartImport::damagedFilesAreReported_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("message");
+    const QByteArray lesson = m_lesson.builder.build();
+    // Where a page's container starts: its name, as the entry header writes it.
+    auto pageAt = [&](int page) {
+        return lesson.indexOf(FlipchartWriter::text(QString::number(m_lesson.builder.pageNumber(page)) +
+                                                    QStringLiteral(".fpg")));
+    };
+    QVERIFY(pageAt(0) > 0 && pageAt(1) > pageAt(0) && pageAt(2) > pageAt(1));
+    const QString cut =
+        QStringLiteral("The flipchart damaged.flipchart could not be read completely: %1 of its "
+                       "3 pages came through.");
+
+    QTest::newRow("an intact lesson says nothing") << lesson << 3 << QString();
+    QTest::newRow("cut inside the last page") << lesson.left(lesson.size() - 40) << 2 << cut.arg(2);
+    QTest::newRow("cut inside the second page") << lesson.left(pageAt(1) + 120) << 1 << cut.arg(1);
+    QByteArray flipped = lesson;
+    const int middle = (pageAt(0) + pageAt(1)) / 2;
+    flipped[middle] = char(flipped.at(middle) ^ 0x5a);
+    QTest::newRow("a damaged byte in the first page") << flipped << 2 << cut.arg(2);
+    QTest::newRow("cut inside the page index")
+        << lesson.left(60) << 1
+        << QStringLiteral(
+               "The flipchart damaged.flipchart could not be read: none of its pages came through.");
+    QTest::newRow("not a flipchart")
+        << QByteArray("Plain notes, not a flipchart.\n").repeated(50) << 1
+        << QStringLiteral(
+               "The flipchart damaged.flipchart could not be read: none of its pages came through.");
+}
+
+void TstFlipchartImport::damagedFilesAreReported()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, pages);
+    QFETCH(QString, message);
+    const QString path = m_folder->filePath(QStringLiteral("damaged.flipchart"));
+    QVERIFY(writeFile(path, content));
+    QStringList told;
+    UserMessage::setHandler([&told](const QString &text, bool) { told.append(text); });
+    BDocumentManager manager(nullptr);
+    QSignalSpy errors(&manager, &M::loadError);
+    manager.load(path, M::PrometheanFormat, true);
+    UserMessage::setHandler(nullptr);
+    QCOMPARE(errors.count(), 0);
+    QCOMPARE(manager.boardDocument()->pageCount(), pages);
+    QCOMPARE(told, message.isEmpty() ? QStringList() : QStringList{message});
 }
 
 void TstFlipchartImport::generateContentWritesNothing()

@@ -7,6 +7,13 @@
 
 namespace FakeConverters {
 
+namespace {
+QByteArray markerArgument(int marker)
+{
+    return "0." + QByteArray::number(marker);
+}
+} // namespace
+
 bool writeScript(const QString &path, const QByteArray &body)
 {
     QFile script(path);
@@ -17,9 +24,27 @@ bool writeScript(const QString &path, const QByteArray &body)
     return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+bool writeGatedRenderer(const QString &path, const QStringList &pictures, const QString &gate, int exitCode)
+{
+    QByteArray body = "for root; do :; done\n";
+    for (int i = 0; i < pictures.size(); ++i) {
+        if (i == pictures.size() - 1) {
+            body += "while [ ! -e '" + gate.toUtf8() + "' ]; do /bin/sleep 0.05; done\n";
+            if (exitCode != 0)
+                break;
+        }
+        body +=
+            "/bin/cp '" + pictures.at(i).toUtf8() + "' \"${root}-" + QByteArray::number(i + 1) + ".png\"\n";
+    }
+    body += "exit " + QByteArray::number(exitCode);
+    return writeScript(path, body);
+}
+
 bool writeHanging(const QString &path, int marker)
 {
-    return writeScript(path, "/bin/sleep " + QByteArray::number(marker));
+    // Five minutes at most: a converter the test fails to stop must not outlive the suite, nor
+    // hold what it inherited (a lock, a pipe) for days. The marker, as a fraction, finds it.
+    return writeScript(path, "/bin/sleep 300 " + markerArgument(marker));
 }
 
 int uniqueMarker()
@@ -30,7 +55,7 @@ int uniqueMarker()
 
 bool childRuns(int marker)
 {
-    const QByteArray wanted = QByteArray("/bin/sleep") + '\0' + QByteArray::number(marker) + '\0';
+    const QByteArray wanted = QByteArray("/bin/sleep") + '\0' + "300" + '\0' + markerArgument(marker) + '\0';
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
         QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));

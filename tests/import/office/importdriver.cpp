@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -30,9 +31,11 @@ template <typename Condition> bool waitUntil(Condition condition, int ms)
 } // namespace
 
 ImportDriver::ImportDriver(Tools tools)
-    : pagesSpy(&importer, &IOfficeDocuments::pages), messageSpy(&importer, &IOfficeDocuments::message),
-      m_savedPath(qgetenv("PATH"))
+    : pagesSpy(&importer, &IOfficeDocuments::pageFile),
+      withdrawnSpy(&importer, &IOfficeDocuments::pagesWithdrawn),
+      messageSpy(&importer, &IOfficeDocuments::message), m_savedPath(qgetenv("PATH"))
 {
+    QObject::connect(&importer, &IOfficeDocuments::pageFile, [this](const QString &file) { takePage(file); });
     if (tools == InstalledTools)
         return;
     useOnlyInstalled({PdfTools::pageCountTool(), PdfTools::renderTool()});
@@ -97,14 +100,17 @@ void ImportDriver::pressCancel()
     QTest::mouseClick(formChild<QPushButton>(importer.window(), "pB_Cancel"), Qt::LeftButton);
 }
 
-bool ImportDriver::waitForPages()
+void ImportDriver::takePage(const QString &file)
 {
-    return pagesSpy.count() > 0 || pagesSpy.wait(120000);
+    // The file goes when the signal returns: it is read now or never.
+    m_pages.append(QImage(file));
+    const int files = PdfTools::pageFiles(QFileInfo(file).absolutePath()).size();
+    m_mostFiles = qMax(m_mostFiles, files);
 }
 
-QList<QImage> ImportDriver::pages() const
+bool ImportDriver::waitForPages()
 {
-    return pagesSpy.isEmpty() ? QList<QImage>() : pagesSpy.last().at(0).value<QList<QImage>>();
+    return waitUntil([&] { return !pagesSpy.isEmpty() && !windowVisible(); }, 300000);
 }
 
 QString ImportDriver::status() const

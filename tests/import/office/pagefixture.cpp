@@ -3,6 +3,7 @@
 #include "files/opc/opcpackage.h"
 #include "files/opc/opcxmlwriter.h"
 
+#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -26,7 +27,8 @@ QColor pageColor(int page)
     return QColor(colours[(page - 1) % colourCount]);
 }
 
-bool writePdf(const QString &path, int count)
+bool writePdfPages(const QString &path, int count,
+                   const std::function<void(QPainter &painter, const QRect &area, int page)> &drawPage)
 {
     QPdfWriter writer(path);
     writer.setPageSize(QPageSize(QPageSize::A4));
@@ -37,15 +39,53 @@ bool writePdf(const QString &path, int count)
     for (int page = 1; page <= count; ++page) {
         if (page > 1)
             writer.newPage();
-        const QRect area = painter.viewport();
+        drawPage(painter, painter.viewport(), page);
+    }
+    return painter.end();
+}
+
+bool writePdf(const QString &path, int count)
+{
+    return writePdfPages(path, count, [](QPainter &painter, const QRect &area, int page) {
         painter.fillRect(area, pageColor(page));
         painter.setPen(Qt::white);
         QFont font = painter.font();
         font.setPixelSize(area.height() / 4);
         painter.setFont(font);
         painter.drawText(area.adjusted(0, 0, 0, -area.height() / 2), Qt::AlignCenter, QString::number(page));
+    });
+}
+
+bool writeLockedPdf(const QString &path)
+{
+    const QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>",
+                                    "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                    "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>",
+                                    "<< /Filter /Standard /V 1 /R 2 /O <" + QByteArray(32, 'a').toHex() +
+                                        "> /U <" + QByteArray(32, 'b').toHex() + "> /P -4 >>"};
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<int> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
     }
-    return painter.end();
+    const int table = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (int offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
+           " /Root 1 0 R /Encrypt 4 0 R /ID [<0123456789abcdef0123456789abcdef> "
+           "<0123456789abcdef0123456789abcdef>] >>\nstartxref\n" +
+           QByteArray::number(table) + "\n%%EOF\n";
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(pdf) == pdf.size();
+}
+
+bool writePagePicture(const QString &path, int page, const QSize &size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(pageColor(page));
+    return picture.save(path, "PNG");
 }
 
 int pageShown(const QImage &image)

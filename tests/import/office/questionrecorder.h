@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QStringList>
 
@@ -14,6 +15,8 @@ public:
     void setAnswer(bool answer) { m_answer = answer; }
     QStringList messages;
     QStringList questions;
+    // The object each question names as its asker, in the order asked.
+    QList<const QObject *> askers;
 
 private:
     bool m_answer;

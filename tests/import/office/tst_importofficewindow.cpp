@@ -38,6 +38,7 @@ private slots:
     void unreadableResolutionUses150();
     void resetAndShow();
     void opensOverItsOwner();
+    void longStatusIsShownWhole_data();
     void longStatusIsShownWhole();
     void closingEmitsCleanUp();
     void draggingKeepsPressedPointUnderCursor();
@@ -168,6 +169,10 @@ void TstImportOfficeWindow::startingImport()
     QTest::mouseClick(formChild<QPushButton>(window, "pB_Import"), Qt::LeftButton);
 
     QCOMPARE(hub.questions, questions);
+    // The hub opens a question over its asker's window, here the import window.
+    QCOMPARE(hub.askers.size(), questions.size());
+    for (const QObject *asker : qAsConst(hub.askers))
+        QCOMPARE(asker, &window);
     QCOMPARE(hub.messages, message.isEmpty() ? QStringList() : QStringList{message});
     QVERIFY(window.isVisible());
     QCOMPARE(imported.count(), imports ? 1 : 0);
@@ -237,17 +242,38 @@ void TstImportOfficeWindow::opensOverItsOwner()
     QCOMPARE(window.pos(), QPoint(10, 20));
 }
 
-void TstImportOfficeWindow::longStatusIsShownWhole()
+void TstImportOfficeWindow::longStatusIsShownWhole_data()
 {
-    ImportOfficeWindow window;
-    window.resetAndShow();
-    QLabel *status = formChild<QLabel>(window, "label_Status");
+    // The status texts in the order they are set; the last one must show whole.
+    QTest::addColumn<QStringList>("texts");
     // A converter's failure text runs over several lines at the window's width.
     const QString failure =
         QStringLiteral("The document could not be converted: LibreOffice ended without writing "
                        "a PDF of /tmp/some folder/a rather long file name.odt; please close "
                        "LibreOffice and try again.");
-    window.setStatus(1, failure);
+    const QString renderFailure = QStringLiteral(
+        "Error during document import. Unable to import Office documen...  close this window and try again");
+    const QString importing = QStringLiteral("Importing Office Document ... please wait");
+    QTest::newRow("a long text at once") << QStringList{failure};
+    QTest::newRow("the renderer's failure after the importing text") << QStringList{importing, renderFailure};
+    QTest::newRow("a longer text after a long one")
+        << QStringList{QStringLiteral("Pdf info error. The PDF is damaged."), failure};
+    QTest::newRow("a long text after Idle, then again")
+        << QStringList{QStringLiteral("Idle"), renderFailure, QStringLiteral("Idle"), failure};
+}
+
+void TstImportOfficeWindow::longStatusIsShownWhole()
+{
+    QFETCH(QStringList, texts);
+    ImportOfficeWindow window;
+    window.resetAndShow();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QLabel *status = formChild<QLabel>(window, "label_Status");
+    for (const QString &text : qAsConst(texts)) {
+        window.setStatus(1, text);
+        // Each text is laid out before the next comes, as in a running import.
+        QCoreApplication::sendPostedEvents();
+    }
     QTRY_VERIFY_WITH_TIMEOUT(status->height() >= status->heightForWidth(status->width()), 5000);
     QVERIFY(status->geometry().bottom() < status->parentWidget()->height());
     QVERIFY(window.height() >= window.minimumSizeHint().height());

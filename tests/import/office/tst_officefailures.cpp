@@ -1,7 +1,6 @@
 #include "import/office/iofficedocuments.h"
 
 #include "app/platform/officetools.h"
-#include "app/platform/processes.h"
 #include "app/settings/settings.h"
 #include "fakeconverters.h"
 #include "import/office/converterprocess.h"
@@ -19,7 +18,7 @@ const QString libreOfficeError = QStringLiteral("Libre Office error!");
 } // namespace
 
 // Office documents that do not convert: one LibreOffice cannot open, a LibreOffice that hangs or
-// is cancelled, and one that already runs; the Part's texts, no pages, nothing left running.
+// is cancelled; no pages, nothing left running. A LibreOffice that already runs is no hindrance.
 class TstOfficeFailures : public QObject
 {
     Q_OBJECT
@@ -29,7 +28,7 @@ private slots:
     void unreadableDocument();
     void hangingLibreOfficeIsStopped();
     void cancelWhileConverting();
-    void runningLibreOfficeStopsOfficeImportOnly();
+    void anotherLibreOfficeDoesNotStopTheImport();
 
 private:
     QString fakeLibreOffice(int marker);
@@ -118,30 +117,26 @@ void TstOfficeFailures::cancelWhileConverting()
     QCOMPARE(run.pagesSpy.count(), 0);
 }
 
-void TstOfficeFailures::runningLibreOfficeStopsOfficeImportOnly()
+void TstOfficeFailures::anotherLibreOfficeDoesNotStopTheImport()
 {
-    // Something under LibreOffice's name runs already.
+    // Something under LibreOffice's name runs already, the user's own or another user's: the
+    // conversion has a settings folder of its own and goes on.
     const int marker = FakeConverters::uniqueMarker();
     const QString folder = fakeLibreOffice(marker);
     ConverterProcess running;
     running.run(folder + QStringLiteral("/soffice"), {}, QIODevice::ReadOnly);
     QTRY_VERIFY_WITH_TIMEOUT(FakeConverters::childRuns(marker), 30000);
-    QVERIFY(Platform::isProcessNameRunning(Platform::libreOfficeProcessNames()));
 
-    const QString source = m_files.filePath(QStringLiteral("while running.odt"));
-    QVERIFY(writeFile(source, "never read"));
-    const QString pdf = m_files.filePath(QStringLiteral("while running.pdf"));
-    QVERIFY(PageFixture::writePdf(pdf, 3));
-
-    ImportDriver run;
+    const QString source = m_files.filePath(QStringLiteral("while running.docx"));
+    QVERIFY(PageFixture::writeDocx(source, 3));
+    ImportDriver run(ImportDriver::InstalledTools);
     run.importer.getDocument(source);
-    QCOMPARE(run.messages(), QStringList{QStringLiteral("Please close LibreOffice and try again.")});
-    QVERIFY(!run.windowVisible());
-
-    run.importer.getDocument(pdf);
+    QVERIFY(run.messages().isEmpty());
     QVERIFY(run.windowVisible());
-    QVERIFY(run.waitForPageCount(3));
-    QCOMPARE(run.messages().size(), 1);
+    QVERIFY2(run.waitForPageCount(3), qPrintable(run.status()));
+    QVERIFY(FakeConverters::childRuns(marker));
+    run.pressCancel();
+    QVERIFY(!QFileInfo::exists(run.importer.sessionDir()));
     running.stop();
     QTRY_VERIFY_WITH_TIMEOUT(!FakeConverters::childRuns(marker), 10000);
 }

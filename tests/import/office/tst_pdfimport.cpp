@@ -7,6 +7,8 @@
 #include "pagefixture.h"
 #include "questionrecorder.h"
 
+#include <QLabel>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,11 +16,34 @@ namespace {
 const QString checking = QStringLiteral("Checking Office Document pages... please wait");
 const QString idle = QStringLiteral("Idle");
 const QString pdfInfoError = QStringLiteral("Pdf info error. ");
-const QString cannotOpen =
-    QStringLiteral("Pdf info error. Error opening a PDF file. Unicode characters are not "
-                   "supported by pdfinfo tool. If that's case rename file.");
+const QString damaged = QStringLiteral("Pdf info error. The PDF is damaged.");
 const QString renderError = QStringLiteral(
     "Error during document import. Unable to import Office documen...  close this window and try again");
+
+// Writes numbered page pictures into the folder and, in the driver's tool folder, a renderer
+// that copies them into the import folder one after another, holding the last back until the
+// gate file (in the same folder) appears, and ends with exitCode; then starts the import of the
+// PDF and presses Import once its page count is known. Returns the gate's path, empty on failure.
+QString startGatedImport(ImportDriver &run, const QString &pdf, int pages, const QTemporaryDir &pictures,
+                         int exitCode)
+{
+    QStringList files;
+    for (int page = 1; page <= pages; ++page) {
+        files.append(pictures.filePath(QStringLiteral("page%1.png").arg(page)));
+        if (!PageFixture::writePagePicture(files.last(), page, QSize(120, 170)))
+            return QString();
+    }
+    const QString gate = pictures.filePath(QStringLiteral("go"));
+    run.useOnlyInstalled({QStringLiteral("pdfinfo")});
+    if (!FakeConverters::writeGatedRenderer(QDir(run.toolFolder()).filePath(QStringLiteral("pdftoppm")),
+                                            files, gate, exitCode))
+        return QString();
+    run.importer.getDocument(pdf);
+    if (!run.waitForPageCount(pages))
+        return QString();
+    run.pressImport();
+    return gate;
+}
 
 QStringList retryCopies(const QString &tempBase)
 {
@@ -26,9 +51,10 @@ QStringList retryCopies(const QString &tempBase)
 }
 } // namespace
 
-// PDFs become page pictures through the real pdfinfo and pdftoppm: every page in order, the
-// window's range and resolution, file names that need care; and what happens on bad input:
-// missing or hanging tools, a corrupt PDF, failing exit codes, cancelling.
+// PDFs become page pictures through the real pdfinfo and pdftoppm: every page in order, handed
+// over one at a time while the rest are rendered, the window's range, resolution and progress,
+// file names that need care; and what happens on bad input: missing or hanging tools, damaged,
+// empty and locked PDFs, failing exit codes, cancelling and failing halfway.
 class TstPdfImport : public QObject
 {
     Q_OBJECT
@@ -41,6 +67,13 @@ private slots:
     void missingPrograms_data();
     void missingPrograms();
     void corruptPdfMakesOneRetryCopy();
+    void pdfsThatDoNotOpen_data();
+    void pdfsThatDoNotOpen();
+    void pagesComeWhileTheRestAreRendered();
+    void unfinishedImportWithdrawsItsPages_data();
+    void unfinishedImportWithdrawsItsPages();
+    void importPressedAgainWhilePagesComeChangesNothing_data();
+    void importPressedAgainWhilePagesComeChangesNothing();
     void pdfInfoExitCodes_data();
     void pdfInfoExitCodes();
     void countWithoutPagesLineStillImportsAll();
@@ -111,8 +144,10 @@ void TstPdfImport::importsPagesInOrder()
     run.pressImport();
     QVERIFY(run.waitForPages());
 
-    QCOMPARE(run.pagesSpy.count(), 1);
+    // One page at a time, none twice, none withdrawn.
+    QCOMPARE(run.pagesSpy.count(), to - from + 1);
     QCOMPARE(PageFixture::pagesShown(run.pages()), shown);
+    QCOMPARE(run.withdrawnSpy.count(), 0);
     QVERIFY(!run.windowVisible());
     QVERIFY(run.messages().isEmpty());
     QVERIFY(hub.questions.isEmpty());
@@ -142,10 +177,10 @@ void TstPdfImport::resolutionSetsPictureSize()
     run.chooseResolution(QStringLiteral("100"));
     run.chooseRange(3, 3);
     run.pressImport();
-    QTRY_COMPARE_WITH_TIMEOUT(run.pagesSpy.count(), 2, 60000);
-    QCOMPARE(run.pages().size(), 1);
-    QVERIFY(qAbs(run.pages().at(0).width() - 827) <= 1);
-    QCOMPARE(PageFixture::pageShown(run.pages().at(0)), 3);
+    QVERIFY(run.waitForPages());
+    QCOMPARE(run.pages().size(), 4);
+    QVERIFY(qAbs(run.pages().last().width() - 827) <= 1);
+    QCOMPARE(PageFixture::pageShown(run.pages().last()), 3);
 }
 
 void TstPdfImport::missingPrograms_data()
@@ -192,11 +227,142 @@ void TstPdfImport::corruptPdfMakesOneRetryCopy()
     ImportDriver run;
     const QStringList before = retryCopies(run.tempBase());
     run.importer.getDocument(pdf);
-    QVERIFY(run.waitForStatus(cannotOpen));
+    QVERIFY(run.waitForStatus(damaged));
     QCOMPARE(retryCopies(run.tempBase()).size(), before.size() + 1);
     QCOMPARE(run.pagesSpy.count(), 0);
     QVERIFY(QFileInfo::exists(pdf));
     QVERIFY(run.windowVisible());
+    QVERIFY(!QFileInfo::exists(run.importer.sessionDir()));
+}
+
+void TstPdfImport::pdfsThatDoNotOpen_data()
+{
+    QTest::addColumn<QByteArray>("kind");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("damaged: no trailer, no cross-reference table") << QByteArray("damaged") << damaged;
+    QTest::newRow("cut off after its first bytes") << QByteArray("cut") << damaged;
+    QTest::newRow("empty") << QByteArray("empty") << QStringLiteral("Pdf info error. The PDF is empty.");
+    QTest::newRow("locked by a password")
+        << QByteArray("locked") << QStringLiteral("Pdf info error. The PDF is protected by a password.");
+    QTest::newRow("gone before it was read")
+        << QByteArray("gone") << QStringLiteral("Pdf info error. The PDF could not be opened.");
+}
+
+void TstPdfImport::pdfsThatDoNotOpen()
+{
+    QFETCH(QByteArray, kind);
+    QFETCH(QString, status);
+    const QString pdf = m_files.filePath(QString::fromLatin1(kind) + QStringLiteral(" lesson.pdf"));
+    if (kind == "damaged")
+        QVERIFY(writeFile(pdf, "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n"));
+    else if (kind == "cut")
+        QVERIFY(PageFixture::writePdf(pdf, 3) && QFile::resize(pdf, 200));
+    else if (kind == "empty")
+        QVERIFY(writeFile(pdf, QByteArray()));
+    else if (kind == "locked")
+        QVERIFY(PageFixture::writeLockedPdf(pdf));
+    else
+        QFile::remove(pdf);
+    ImportDriver run;
+    run.importer.getDocument(pdf);
+    QVERIFY(run.waitForStatus(status));
+    QCOMPARE(run.pagesSpy.count(), 0);
+    QVERIFY(run.windowVisible());
+    // The whole reason shows: the label has the height its text needs, inside the window.
+    auto *label = run.importer.window()->findChild<QLabel *>(QStringLiteral("label_Status"));
+    QVERIFY(label);
+    QTRY_VERIFY_WITH_TIMEOUT(label->height() >= label->heightForWidth(label->width()), 10000);
+    const QRect shown(label->mapTo(run.importer.window(), QPoint(0, 0)), label->size());
+    QVERIFY(run.importer.window()->rect().contains(shown));
+    run.pressCancel();
+}
+
+void TstPdfImport::pagesComeWhileTheRestAreRendered()
+{
+    QTemporaryDir pictures;
+    ImportDriver run;
+    const QString gate = startGatedImport(run, writePdf(QStringLiteral("streamed.pdf"), 3), 3, pictures, 0);
+    QVERIFY(!gate.isEmpty());
+
+    // The first page comes while the renderer still works on the rest; its file is gone at once,
+    // and the second, which the renderer may still be writing, waits.
+    QTRY_COMPARE_WITH_TIMEOUT(run.pagesSpy.count(), 1, 30000);
+    QCOMPARE(PageFixture::pagesShown(run.pages()), QStringLiteral("1"));
+    QVERIFY(run.windowVisible());
+    QCOMPARE(QDir(run.importer.sessionDir()).entryList({QStringLiteral("-*.png")}, QDir::Files),
+             QStringList{"-2.png"});
+    auto *progress = run.importer.window()->findChild<QProgressBar *>(QStringLiteral("prBar_Import"));
+    QCOMPARE(progress->maximum(), 3);
+    QCOMPARE(progress->value(), 1);
+    QCOMPARE(run.pagesSpy.count(), 1);
+
+    QVERIFY(writeFile(gate, "go"));
+    QVERIFY(run.waitForPages());
+    QCOMPARE(PageFixture::pagesShown(run.pages()), QStringLiteral("1 2 3"));
+    QCOMPARE(run.withdrawnSpy.count(), 0);
+    QVERIFY(!QFileInfo::exists(run.importer.sessionDir()));
+}
+
+void TstPdfImport::unfinishedImportWithdrawsItsPages_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("cancelled after the first page") << true << QString();
+    QTest::newRow("the renderer fails after the first page") << false << renderError;
+}
+
+void TstPdfImport::unfinishedImportWithdrawsItsPages()
+{
+    QFETCH(bool, cancel);
+    QFETCH(QString, status);
+    const QString pdf = writePdf(QStringLiteral("unfinished.pdf"), 3);
+    QTemporaryDir pictures;
+    ImportDriver run;
+    const QString gate = startGatedImport(run, pdf, 3, pictures, 1);
+    QVERIFY(!gate.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(run.pagesSpy.count(), 1, 30000);
+    const QString folder = run.importer.sessionDir();
+    QCOMPARE(run.withdrawnSpy.count(), 0);
+    if (cancel) {
+        run.pressCancel();
+        QVERIFY(!run.windowVisible());
+    } else {
+        QVERIFY(writeFile(gate, "go"));
+        QVERIFY(run.waitForStatus(status));
+    }
+    QCOMPARE(run.withdrawnSpy.count(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(folder), 10000);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(run.pagesSpy.count(), 1);
+    QVERIFY(QFileInfo::exists(pdf));
+}
+
+void TstPdfImport::importPressedAgainWhilePagesComeChangesNothing_data()
+{
+    // Import is pressed again as this page is handed over; the last page can only come once the
+    // renderer has ended, while the others are still being handed over.
+    QTest::addColumn<int>("pressedAt");
+    QTest::newRow("as the first page comes") << 1;
+    QTest::newRow("as the last page comes, the renderer having ended") << 4;
+}
+
+void TstPdfImport::importPressedAgainWhilePagesComeChangesNothing()
+{
+    QFETCH(int, pressedAt);
+    QTemporaryDir pictures;
+    // The gate stands open: the renderer runs straight through.
+    QVERIFY(writeFile(pictures.filePath(QStringLiteral("go")), "go"));
+    ImportDriver run;
+    int handed = 0;
+    connect(&run.importer, &IOfficeDocuments::pageFile, this, [&run, &handed, pressedAt] {
+        if (++handed == pressedAt)
+            run.pressImport();
+    });
+    QVERIFY(!startGatedImport(run, writePdf(QStringLiteral("pressed.pdf"), 4), 4, pictures, 0).isEmpty());
+
+    QVERIFY(run.waitForPages());
+    QCOMPARE(PageFixture::pagesShown(run.pages()), QStringLiteral("1 2 3 4"));
+    QCOMPARE(run.withdrawnSpy.count(), 0);
     QVERIFY(!QFileInfo::exists(run.importer.sessionDir()));
 }
 

@@ -1,6 +1,6 @@
 // The classic bar's item pop-ups as a user meets them: the highlighter's transparency, the eraser
-// sizes and area erasers, the zoom entries that stay open, the line styles and the page
-// background entries.
+// sizes and area erasers, the zoom entries that stay open, the line styles, the page background
+// entries and the geometry instruments of the math tools.
 #include "boardfixture.h"
 #include "classicfixture.h"
 
@@ -9,6 +9,7 @@
 #include "board/toolselection.h"
 #include "document/pagebackground.h"
 
+#include <QSignalSpy>
 #include <QSlider>
 #include <QtTest>
 
@@ -29,6 +30,10 @@ private slots:
     void lineRows();
     void backgroundEntries_data();
     void backgroundEntries();
+    void othersOpenTheirWindows_data();
+    void othersOpenTheirWindows();
+    void mathEntriesOpenTheInstruments_data();
+    void mathEntriesOpenTheInstruments();
 
 private:
     // A click on the main item, which opens its pop-up.
@@ -277,5 +282,64 @@ void TstClassicPopups::backgroundEntries()
     QTRY_VERIFY(!insert->isVisible());
 }
 
+void TstClassicPopups::mathEntriesOpenTheInstruments_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QByteArray>("signal");
+    QTest::newRow("ruler") << "Ruler" << QByteArray("showRuler(QPoint)");
+    QTest::newRow("30 degree set square") << "Triangle 30" << QByteArray("showSetSquare()");
+    QTest::newRow("45 degree set square") << "Triangle 45" << QByteArray("showTriangleSquare(QPoint)");
+    QTest::newRow("protractor") << "Protractor" << QByteArray("showProtractor(QPoint)");
+    QTest::newRow("geo protractor") << "GeoProtractor" << QByteArray("showGeoProtractor(QPoint)");
+    QTest::newRow("compass") << "Compasses" << QByteArray("showCompass(QPoint)");
+}
+
+void TstClassicPopups::mathEntriesOpenTheInstruments()
+{
+    QFETCH(QString, entry);
+    QFETCH(QByteArray, signal);
+    ClassicFixture fixture;
+    ToolSelection *tools = ToolSelection::instance();
+    const int index = tools->metaObject()->indexOfSignal(signal.constData());
+    QVERIFY2(index >= 0, signal.constData());
+    QSignalSpy opened(tools, tools->metaObject()->method(index));
+    CustomWidget *popup = open(fixture, QStringLiteral("Math Tools"));
+    QVERIFY(popup);
+    CustomWidget *tile = fixture.entry(QStringLiteral("Math Tools"), entry);
+    QVERIFY(tile);
+    ClassicFixture::click(tile);
+    QCOMPARE(opened.count(), 1);
+    // From the bar an instrument comes up in the middle of the board.
+    if (signal.endsWith("(QPoint)"))
+        QCOMPARE(opened.first().first().toPoint(), QPoint());
+    QTRY_VERIFY(!popup->isVisible());
+}
+
 QTEST_MAIN(TstClassicPopups)
+void TstClassicPopups::othersOpenTheirWindows_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QByteArray>("signal");
+    QTest::newRow("file exchange") << "FileExchange" << QByteArray(SIGNAL(showFileExchange()));
+    QTest::newRow("picture text recognition") << "ImageOcr" << QByteArray(SIGNAL(showImageOcr()));
+    QTest::newRow("the student panel") << "Student Panel" << QByteArray(SIGNAL(showStudentPanel()));
+}
+
+void TstClassicPopups::othersOpenTheirWindows()
+{
+    QFETCH(QString, entry);
+    QFETCH(QByteArray, signal);
+    ClassicFixture fixture;
+    CustomWidget *popup = open(fixture, QStringLiteral("Others"));
+    QVERIFY(popup);
+    CustomWidget *tile = fixture.entry(QStringLiteral("Others"), entry);
+    QVERIFY(tile);
+    auto *picture = tile->findChild<CustomWidget *>(QStringLiteral("iconWidget"));
+    QVERIFY(picture && !picture->icon().isNull());
+    QSignalSpy spy(ToolSelection::instance(), signal.constData());
+    ClassicFixture::click(tile);
+    QCOMPARE(spy.count(), 1);
+    QTRY_VERIFY(!popup->isVisible());
+}
+
 #include "tst_classicpopups.moc"

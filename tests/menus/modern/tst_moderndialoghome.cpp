@@ -1,5 +1,6 @@
 #include "app/messages/messagehubform.h"
 #include "app/settings/settings.h"
+#include "board/toolselection.h"
 #include "isolatedfolders.h"
 #include "menus/dialogs/aboutdialog.h"
 #include "menus/modern/moderndialoghome.h"
@@ -44,6 +45,8 @@ private slots:
     void lockedCommands();
     void messagesFollowHub();
     void aboutOpensTheBox();
+    void studentPanelOpensLockedOrNot_data();
+    void studentPanelOpensLockedOrNot();
     void scaledMargin();
     void arrowFollowsEdge();
 };
@@ -162,6 +165,29 @@ void TstModernDialogHome::lockedCommands()
     fixture.home->unlockButtons();
     emit fixture.widget(qPrintable(button))->clicked();
     QCOMPARE(spy.count(), acts ? 2 : 1);
+}
+
+void TstModernDialogHome::studentPanelOpensLockedOrNot_data()
+{
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("free") << false;
+    // A student following the teacher has the menu locked and must still reach the panel to leave.
+    QTest::newRow("locked") << true;
+}
+
+void TstModernDialogHome::studentPanelOpensLockedOrNot()
+{
+    QFETCH(bool, locked);
+    HomeFixture fixture;
+    if (locked)
+        fixture.home->lockButtons();
+    QSignalSpy spy(ToolSelection::instance(), &ToolSelection::showStudentPanel);
+    CustomWidget *button = fixture.widget("buttonStudentPanel");
+    QVERIFY(button);
+    QCOMPARE(button->text(), QStringLiteral("Student Panel"));
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QCOMPARE(spy.count(), 1);
+    QTRY_VERIFY(!fixture.home->isVisible());
 }
 
 void TstModernDialogHome::messagesFollowHub()

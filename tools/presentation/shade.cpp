@@ -1,4 +1,4 @@
-#include "tools/shade.h"
+#include "tools/presentation/shade.h"
 
 #include "app/settings/settings.h"
 #include "document/pageshade.h"

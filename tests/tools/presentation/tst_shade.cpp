@@ -1,7 +1,7 @@
 #include "document/boardcontroller.h"
 #include "document/bpage.h"
 #include "isolatedfolders.h"
-#include "tools/shade.h"
+#include "tools/presentation/shade.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,0 +1,92 @@
+// Adding objects to a page: n ready-made strokes added one after another, and n rectangles made
+// and added by the factory that importers use, for 1,000 up to 100,000 objects. Each one goes on
+// top of the page, so the cost per object must not grow with the page.
+#include "bench/support/benchsupport.h"
+#include "board/toolselection.h"
+#include "document/bpage.h"
+#include "document/bpath.h"
+
+#include <QCoreApplication>
+#include <QPainterPath>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+BPath *newStroke(int i)
+{
+    auto *stroke = new BPath(ToolSelection::T_PEN_PEN);
+    const QPointF at((i * 37) % 1200, (i * 53) % 760);
+    QPainterPath path(at);
+    path.lineTo(at + QPointF(8, 3));
+    path.lineTo(at + QPointF(14, -2));
+    stroke->setPath(path, false);
+    stroke->finishDrawing();
+    return stroke;
+}
+
+void dropPage(std::unique_ptr<BPage> &page)
+{
+    page.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void BM_AddObjects(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto page = std::make_unique<BPage>();
+        std::vector<BPath *> strokes;
+        strokes.reserve(size_t(count));
+        for (int i = 0; i < count; ++i)
+            strokes.push_back(newStroke(i));
+        state.ResumeTiming();
+        for (BPath *stroke : strokes)
+            page->addObject(stroke);
+        state.PauseTiming();
+        if (strokes.back()->zValue() != count - 1)
+            state.SkipWithError("the last stroke is not on top");
+        dropPage(page);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_AddObjects)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+void BM_AddRectanglesByFactory(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto page = std::make_unique<BPage>();
+        state.ResumeTiming();
+        for (int i = 0; i < count; ++i)
+            page->addRectangle(QRectF((i * 37) % 1200, (i * 53) % 760, 40, 30), QString());
+        state.PauseTiming();
+        dropPage(page);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_AddRectanglesByFactory)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runBenchmarks(argc, argv);
+}

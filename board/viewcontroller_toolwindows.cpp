@@ -1,0 +1,99 @@
+// The tool windows the board opens over itself, and the screenshot they hand back.
+#include "board/viewcontroller.h"
+
+#include "board/selection.h"
+#include "board/toolwindowhook.h"
+#include "document/bimage.h"
+
+#include <QDebug>
+#include <QWidget>
+
+void ViewController::wireToolWindows()
+{
+    ToolSelection *tools = _tools;
+    connect(tools, &ToolSelection::showBlackScreen, this, &ViewController::showBlackScreen);
+    connect(tools, &ToolSelection::showShade, this, &ViewController::showShade);
+    connect(tools, &ToolSelection::showSpotlight, this, &ViewController::showSpotlight);
+    connect(tools, &ToolSelection::showClock, this, &ViewController::showClock);
+    connect(tools, &ToolSelection::showScreenWrap, this, &ViewController::showScreenWrap);
+    connect(tools, &ToolSelection::showScreenshot, this, &ViewController::showScreenshot);
+    connect(tools, &ToolSelection::showCalendar, this, &ViewController::showCalendar);
+    connect(tools, &ToolSelection::addScreenshot, this, &ViewController::addScreenshot);
+}
+
+QWidget *ViewController::toolWindow(const QString &name) const
+{
+    return m_toolWindows.value(name);
+}
+
+// Made once, with the main window as parent when the controller has one; closing a window only
+// hides it, so the next request shows it with the state it kept.
+QWidget *ViewController::openToolWindow(const QString &name)
+{
+    QPointer<QWidget> &window = m_toolWindows[name];
+    if (!window) {
+        window = ToolWindowHook::create(name, qobject_cast<QWidget *>(parent()));
+        if (!window) {
+            qDebug() << "ViewController: no tool window" << name;
+            m_toolWindows.remove(name);
+            return nullptr;
+        }
+    }
+    ToolWindowHook::show(name, window);
+    return window;
+}
+
+void ViewController::showBlackScreen()
+{
+    openToolWindow(QStringLiteral("BlackScreen"));
+}
+
+void ViewController::showShade()
+{
+    openToolWindow(QStringLiteral("Shade"));
+}
+
+void ViewController::showSpotlight()
+{
+    openToolWindow(QStringLiteral("Spotlight"));
+}
+
+void ViewController::showClock()
+{
+    openToolWindow(QStringLiteral("Clock"));
+}
+
+void ViewController::showScreenWrap()
+{
+    openToolWindow(QStringLiteral("ScreenWrap"));
+}
+
+void ViewController::showScreenshot()
+{
+    openToolWindow(QStringLiteral("Screenshot"));
+}
+
+void ViewController::showCalendar()
+{
+    openToolWindow(QStringLiteral("Calendar"));
+}
+
+void ViewController::addScreenshot(QImage image)
+{
+    if (image.isNull())
+        return;
+    auto *picture = new BImage;
+    picture->setPixmap(QPointF(0, 0), QPixmap::fromImage(image));
+    Selection *frame = selection();
+    frame->removeSelectedItems();
+    if (!_page) {
+        // addObjectToPage logs it; nothing would own the picture.
+        addObjectToPage(picture, false);
+        delete picture;
+        return;
+    }
+    addObjectToPage(picture, false);
+    frame->addObject(picture);
+    if (auto *window = qobject_cast<QWidget *>(parent()))
+        window->setFocus(Qt::OtherFocusReason);
+}

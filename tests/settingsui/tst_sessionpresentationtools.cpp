@@ -1,0 +1,80 @@
+// The presentation tools page of the session tools panel: its items in their order, and the tool
+// each one asks the tool selection for before the panel hides.
+#include "isolatedfolders.h"
+
+#include "board/toolselection.h"
+#include "settingsui/sessionpresentationtools.h"
+
+#include <QGridLayout>
+#include <QSignalSpy>
+#include <QTest>
+
+class TstSessionPresentationTools : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void itemsStandInTableOrder();
+    void itemAsksForItsTool_data();
+    void itemAsksForItsTool();
+};
+
+void TstSessionPresentationTools::initTestCase()
+{
+    initProgramSettings();
+}
+
+void TstSessionPresentationTools::itemsStandInTableOrder()
+{
+    SessionPresentationTools page;
+    QList<int> ids;
+    QStringList labels;
+    for (CustomWidget *item : page.items()) {
+        ids.append(item->property("id").toInt());
+        labels.append(item->text());
+        QCOMPARE(item->size(), QSize(80, 96));
+    }
+    QCOMPARE(ids, QList<int>({1, 2, 4, 5, 10, 11, 15, 993}));
+    QCOMPARE(labels, QStringList({"Screen Wrap", "Spotlight", "Clock", "Calendar", "Screenshot",
+                                  "Black Screen", "Quick Pen", "Split Screen"}));
+    // Rows of three.
+    auto *grid = static_cast<QGridLayout *>(page.item(10)->parentWidget()->layout());
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(page.item(10)), &row, &column, &rowSpan, &columnSpan);
+    QCOMPARE(row, 1);
+    QCOMPARE(column, 1);
+}
+
+void TstSessionPresentationTools::itemAsksForItsTool_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("request");
+    QTest::newRow("Screen Wrap opens the screen wrap") << 1 << QByteArray(SIGNAL(showScreenWrap()));
+    QTest::newRow("Spotlight opens the spotlight") << 2 << QByteArray(SIGNAL(showSpotlight()));
+    QTest::newRow("Clock opens the clock") << 4 << QByteArray(SIGNAL(showClock()));
+    QTest::newRow("Calendar opens the calendar") << 5 << QByteArray(SIGNAL(showCalendar()));
+    QTest::newRow("Screenshot opens the screenshot tool bar") << 10 << QByteArray(SIGNAL(showScreenshot()));
+    QTest::newRow("Black Screen opens its dialog") << 11 << QByteArray(SIGNAL(showBlackScreen()));
+    QTest::newRow("Split Screen starts the split screen") << 993 << QByteArray(SIGNAL(startSplitScreen()));
+}
+
+void TstSessionPresentationTools::itemAsksForItsTool()
+{
+    QFETCH(int, id);
+    QFETCH(QByteArray, request);
+    SessionPresentationTools page;
+    page.resize(400, 600);
+    page.show();
+    QSignalSpy asked(ToolSelection::instance(), request.constData());
+    QSignalSpy shade(ToolSelection::instance(), &ToolSelection::showShade);
+    QSignalSpy hide(&page, &SessionPresentationTools::hideWidgetRequest);
+    CustomWidget *item = page.item(id);
+    QVERIFY(item);
+    QTest::mouseClick(item, Qt::LeftButton, {}, item->rect().center());
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(shade.size(), 0);
+    QCOMPARE(hide.size(), 1);
+}
+
+QTEST_MAIN(TstSessionPresentationTools)
+#include "tst_sessionpresentationtools.moc"

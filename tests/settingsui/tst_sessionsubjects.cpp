@@ -1,0 +1,163 @@
+// The Subjects page of the session tools panel: its groups, the geometry instruments' items and
+// the tool each opens, and the panel hiding once an item is clicked.
+#include "boardfixture.h"
+
+#include "app/settings/settings.h"
+#include "board/graphicsview.h"
+#include "board/toolselection.h"
+#include "settingsui/customsessionsubmenubutton.h"
+#include "settingsui/sessionsubjects.h"
+#include "settingsui/sessiontoolsdialog.h"
+
+#include <QGridLayout>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+void click(QWidget *widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+} // namespace
+
+class TstSessionSubjects : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void itemOpensItsTool_data();
+    void itemOpensItsTool();
+    void groupsAtFirst();
+    void groupsOpenIndependently();
+    void clickedItemHidesThePanel();
+};
+
+void TstSessionSubjects::initTestCase()
+{
+    initProgramSettings();
+    Settings::instance()->setUiScale(1.0);
+}
+
+void TstSessionSubjects::itemOpensItsTool_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<QByteArray>("signal");
+    const QByteArray withPoint = QByteArrayLiteral("(QPoint)");
+    QTest::newRow("45 set square") << int(SessionSubjects::Geometry) << 0 << "45 Set Square"
+                                   << "Subjects/45SetSquare.png"
+                                   << QByteArray("showTriangleSquare") + withPoint;
+    QTest::newRow("30/60 set square") << int(SessionSubjects::Geometry) << 1 << "30/60 Set Square"
+                                      << "Subjects/60SetSquare.png" << QByteArray("showSetSquare()");
+    QTest::newRow("ruler") << int(SessionSubjects::Geometry) << 2 << "Ruler"
+                           << "Subjects/Ruler.png" << QByteArray("showRuler") + withPoint;
+    QTest::newRow("protractor") << int(SessionSubjects::Geometry) << 3 << "Protractor"
+                                << "Subjects/Protractor.png" << QByteArray("showProtractor") + withPoint;
+    QTest::newRow("compass") << int(SessionSubjects::Geometry) << 4 << "Compass"
+                             << "Subjects/Compass.png" << QByteArray("showCompass") + withPoint;
+    QTest::newRow("protractor 180/360")
+        << int(SessionSubjects::Geometry) << 5 << "Protractor 180/360"
+        << "Subjects/protractor_180_360.png" << QByteArray("showProtractorToggleable") + withPoint;
+    QTest::newRow("geo protractor") << int(SessionSubjects::Geography) << 0 << "Geo Protractor"
+                                    << "Subjects/GeoProtractor.png"
+                                    << QByteArray("showGeoProtractor") + withPoint;
+}
+
+void TstSessionSubjects::itemOpensItsTool()
+{
+    QFETCH(int, group);
+    QFETCH(int, id);
+    QFETCH(QString, label);
+    QFETCH(QString, icon);
+    QFETCH(QByteArray, signal);
+    SessionSubjects page;
+    page.resize(420, 700);
+    page.show();
+    CustomWidget *item = page.item(SessionSubjects::Group(group), id);
+    QVERIFY(item);
+    QCOMPARE(item->text(), label);
+    QCOMPARE(item->size(), QSize(80, 96));
+    QCOMPARE(item->property("id").toInt(), id);
+    QVERIFY(!QPixmap(QStringLiteral(":/icons/icons/SessionTools/") + icon).isNull());
+    // The k-th item of its group lies at row k / 3, column k mod 3.
+    auto *grid = static_cast<QGridLayout *>(page.grid(SessionSubjects::Group(group))->layout());
+    const int k = page.items(SessionSubjects::Group(group)).indexOf(item);
+    QCOMPARE(k, id);
+    int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(item), &row, &column, &rowSpan, &columnSpan);
+    QCOMPARE(row, k / 3);
+    QCOMPARE(column, k % 3);
+
+    ToolSelection *tools = ToolSelection::instance();
+    const int index = tools->metaObject()->indexOfSignal(signal.constData());
+    QVERIFY2(index >= 0, signal.constData());
+    QSignalSpy opened(tools, tools->metaObject()->method(index));
+    QSignalSpy hide(&page, &SessionSubjects::hideWidgetRequest);
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    if (!page.grid(SessionSubjects::Group(group))->isVisible())
+        click(page.header(SessionSubjects::Group(group)));
+    QTRY_VERIFY(item->isVisible());
+    click(item);
+    QCOMPARE(opened.count(), 1);
+    // From the menu an instrument comes up in the middle of the board: the null point.
+    if (signal.endsWith(QByteArrayLiteral("(QPoint)")))
+        QCOMPARE(opened.first().first().toPoint(), QPoint());
+    QCOMPARE(hide.count(), 1);
+}
+
+void TstSessionSubjects::groupsAtFirst()
+{
+    SessionSubjects page;
+    page.resize(420, 700);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    // The Maths group has none of its tools yet and is not shown; the first group with tools opens.
+    QVERIFY(page.items(SessionSubjects::Maths).isEmpty());
+    QVERIFY(!page.header(SessionSubjects::Maths)->isVisible());
+    QCOMPARE(page.items(SessionSubjects::Geometry).size(), 6);
+    QCOMPARE(page.items(SessionSubjects::Geography).size(), 1);
+    QVERIFY(page.header(SessionSubjects::Geometry)->isVisible());
+    QVERIFY(page.grid(SessionSubjects::Geometry)->isVisible());
+    QVERIFY(page.header(SessionSubjects::Geography)->isVisible());
+    QVERIFY(!page.grid(SessionSubjects::Geography)->isVisible());
+}
+
+void TstSessionSubjects::groupsOpenIndependently()
+{
+    SessionSubjects page;
+    page.resize(420, 700);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    click(page.header(SessionSubjects::Geography));
+    QTRY_VERIFY(page.grid(SessionSubjects::Geography)->isVisible());
+    QVERIFY(page.grid(SessionSubjects::Geometry)->isVisible());
+    click(page.header(SessionSubjects::Geometry));
+    QTRY_VERIFY(!page.grid(SessionSubjects::Geometry)->isVisible());
+    QVERIFY(page.grid(SessionSubjects::Geography)->isVisible());
+}
+
+void TstSessionSubjects::clickedItemHidesThePanel()
+{
+    Board board;
+    SessionToolsDialog dialog(board.view->window());
+    dialog.setGeometry(0, 0, dialog.width(), board.view->window()->height());
+    dialog.showWidget(false, true);
+    QTRY_VERIFY(dialog.isVisible() && !dialog.isAnimationRunning());
+    QCOMPARE(dialog.subjectsButton()->text(), QStringLiteral("Subjects\n "));
+    click(dialog.subjectsButton());
+    QCOMPARE(dialog.currentPage(), static_cast<QWidget *>(dialog.subjectsPage()));
+    CustomWidget *ruler = dialog.subjectsPage()->item(SessionSubjects::Geometry, 2);
+    QVERIFY(ruler);
+    QTRY_VERIFY(ruler->isVisible());
+    QSignalSpy opened(ToolSelection::instance(), &ToolSelection::showRuler);
+    click(ruler);
+    QCOMPARE(opened.count(), 1);
+    QTRY_VERIFY(!dialog.isVisible());
+}
+
+QTEST_MAIN(TstSessionSubjects)
+#include "tst_sessionsubjects.moc"

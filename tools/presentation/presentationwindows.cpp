@@ -1,0 +1,37 @@
+// The presentation tools the board opens over itself, each made once and shown on every request.
+#include "board/toolwindowhook.h"
+#include "tools/presentation/blackscreen.h"
+#include "tools/presentation/calendar/calendar.h"
+#include "tools/presentation/clock.h"
+#include "tools/presentation/screenshot.h"
+#include "tools/presentation/screenwrap.h"
+#include "tools/presentation/shade.h"
+#include "tools/presentation/spotlight.h"
+
+namespace {
+
+template <class Window> ToolWindowHook::Factory make()
+{
+    return [](QWidget *parent) -> QWidget * { return new Window(parent); };
+}
+
+template <class Window> ToolWindowHook::Show call(void (Window::*show)())
+{
+    return [show](QWidget *window) {
+        if (auto *tool = qobject_cast<Window *>(window))
+            (tool->*show)();
+    };
+}
+
+const ToolWindowHook::Registration windows[] = {
+    {QStringLiteral("BlackScreen"), make<BlackScreen>(), call(&BlackScreen::showSettings)},
+    // The board's own shade, besides the pages' ones: it stays in desktop mode over the screen.
+    {QStringLiteral("Shade"), make<Shade>(), call(&Shade::showShade)},
+    {QStringLiteral("Spotlight"), make<Spotlight>(), call(&Spotlight::showSpotlight)},
+    {QStringLiteral("Clock"), make<Clock>(), call(&Clock::showClock)},
+    {QStringLiteral("ScreenWrap"), make<ScreenWrap>(), call(&ScreenWrap::showScreenWrap)},
+    {QStringLiteral("Screenshot"), make<Screenshot>(), call(&Screenshot::showAtDefaultPosition)},
+    {QStringLiteral("Calendar"), make<Calendar>(), call(&Calendar::showCalendar)},
+};
+
+} // namespace
