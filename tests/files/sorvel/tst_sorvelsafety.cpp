@@ -53,7 +53,8 @@ FileState stateOf(const QString &path)
 
 // The fuzz findings kept in the data folder, each with what loading it must give: a group whose
 // pen announces more dashes than it holds keeps its place with the pen refused; a grouped stroke
-// beyond the int range loads and paints.
+// beyond the int range loads and paints; a page background whose colour, or a gradient stop's,
+// names an unknown colour model loads without it.
 struct Finding
 {
     const char *file;
@@ -66,6 +67,8 @@ const QVector<Finding> &findings()
     static const QVector<Finding> kept = {
         {"fuzz-sorvel-pen-count-beyond-data.sorvel", 1, 0, 1},
         {"fuzz-sorvel-stroke-beyond-int-range.sorvel", 1, 0, 2},
+        {"fuzz-sorvel-background-colour-model-127.sorvel", 1, 0, 0},
+        {"fuzz-sorvel-gradient-stop-colour-model-127.sorvel", 1, 0, 0},
     };
     return kept;
 }

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
 """Writes the hand-made native documents of the format tests into this folder (run it here)."""
+import binascii
+import struct
 import zipfile
 
 HEADER = b'MSORVEL0001\x00'
@@ -82,3 +84,29 @@ document('fuzz-sorvel-stroke-beyond-int-range.sorvel', b'<?xml version="1.0" ?>\
 # document model's pen reading once passed on to Qt's stream operators (they allocate what the
 # count says).
 document('fuzz-sorvel-pen-count-beyond-data.sorvel', b'<l xm="">  <page><BObject objectType="T_GROUP" pen="AFEAP/AAAAAAAAABAAAAAAAAAAAAAAAAAAAAAAAAAHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHkeisHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHHAAAA" b0_="1" objectId="0"/>', [])
+
+
+def page_with(attributes):
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<sorvel>\n  <storage internal="1"/>\n'
+            '  <page page="1" pageId="page.f001" pageGroup="Default" %s/>\n</sorvel>\n'
+            % ' '.join('%s="%s"' % kv for kv in attributes)).encode()
+
+
+def colour_of_spec(spec):
+    """A QColor as its stream holds it: the colour model, then alpha, red, green, blue and pad."""
+    return struct.pack('>bHHHHH', spec, 0xffff, 0x1234, 0x5678, 0x9abc, 0)
+
+
+def base64(data):
+    return binascii.b2a_base64(data, newline=False).decode()
+
+
+# Found by the fuzzer: page backgrounds whose colour names a colour model 127, which Qt's stream
+# operator took as one of its models (undefined behaviour); alone and as a gradient's stop.
+document('fuzz-sorvel-background-colour-model-127.sorvel',
+         page_with([('backgroundColor', base64(colour_of_spec(127)))]), [])
+# A linear gradient (type 0, four coordinates) of two stops, the second of model 127.
+gradient = (struct.pack('>i4di', 0, 0.0, 0.0, 100.0, 100.0, 2) + struct.pack('>d', 0.0) + colour_of_spec(1) +
+            struct.pack('>d', 1.0) + colour_of_spec(127))
+document('fuzz-sorvel-gradient-stop-colour-model-127.sorvel',
+         page_with([('backgroundGradient', base64(gradient))]), [])
