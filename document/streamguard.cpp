@@ -59,7 +59,8 @@ bool brushFits(QDataStream &stream)
     const qint64 start = stream.device()->pos();
     quint8 style = 0;
     stream >> style;
-    if (stream.status() != QDataStream::Ok || !colorFits(stream))
+    // Qt takes any byte for the style; one past the last makes every later use of the brush undefined
+    if (stream.status() != QDataStream::Ok || style > Qt::TexturePattern || !colorFits(stream))
         return false;
     if (style == Qt::TexturePattern && !textureFits(stream))
         return false;
@@ -67,6 +68,13 @@ bool brushFits(QDataStream &stream)
         style == Qt::ConicalGradientPattern) {
         qint32 type = 0, spread = 0, coordinates = 0, interpolation = 0;
         stream >> type >> spread >> coordinates >> interpolation;
+        // each names one of the values of its kind, as the style does
+        if (type < QGradient::LinearGradient || type > QGradient::NoGradient ||
+            spread < QGradient::PadSpread || spread > QGradient::RepeatSpread ||
+            coordinates < QGradient::LogicalMode || coordinates > QGradient::ObjectMode ||
+            interpolation < QGradient::ColorInterpolation ||
+            interpolation > QGradient::ComponentInterpolation)
+            return false;
         const qint64 at = stream.device()->pos();
         if (!countFits(stream, GradientStopBytes))
             return false;

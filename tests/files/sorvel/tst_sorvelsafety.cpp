@@ -54,7 +54,8 @@ FileState stateOf(const QString &path)
 // The fuzz findings kept in the data folder, each with what loading it must give: a group whose
 // pen announces more dashes than it holds keeps its place with the pen refused; a grouped stroke
 // beyond the int range loads and paints; a page background whose colour, or a gradient stop's,
-// names an unknown colour model loads without it.
+// names an unknown colour model loads without it; a pen whose brush names no brush style is refused
+// and its text keeps its place.
 struct Finding
 {
     const char *file;
@@ -69,6 +70,7 @@ const QVector<Finding> &findings()
         {"fuzz-sorvel-stroke-beyond-int-range.sorvel", 1, 0, 2},
         {"fuzz-sorvel-background-colour-model-127.sorvel", 1, 0, 0},
         {"fuzz-sorvel-gradient-stop-colour-model-127.sorvel", 1, 0, 0},
+        {"fuzz-sorvel-pen-brush-style-108.sorvel", 1, 0, 2},
     };
     return kept;
 }

@@ -110,3 +110,7 @@ gradient = (struct.pack('>i4di', 0, 0.0, 0.0, 100.0, 100.0, 2) + struct.pack('>d
             struct.pack('>d', 1.0) + colour_of_spec(127))
 document('fuzz-sorvel-gradient-stop-colour-model-127.sorvel',
          page_with([('backgroundGradient', base64(gradient))]), [])
+
+# Found by the fuzzer: a text in a group whose pen's brush has style 108, which Qt's stream operator
+# took as a brush style (undefined behaviour wherever the style was read).
+document('fuzz-sorvel-pen-brush-style-108.sorvel', b'<?xml version="1.0" encoding="CP949"?>\n<sorvel x="uora:orvel">  a atejips="1"/>\n    <page backeHeigh="480"/>\n       <BObject Sd="ce9069" Sub0_pen="AFEAP/AAAAAAjipsAf//AAAAAAAAA/8AAAAAAAAAAAAAAAAAAAAAAAutf16platformeAAAD/wAjipsAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAP/AAAAAAAABsfntAAAAAAAAAAAAAAAAAAAAAAAAAA" ink="" objectType="T_GROUP" _hei\x00\x00_hyperlink="" Sub0_objectId="t1" ever="0" objectId="3d7da7" be="0" Sub0_objectType="T_TEXT" Sub0_replicte="0" >n\x00\x00\x00\x00\x00\x00\x01\x00\x00\x03', [])
