@@ -2,6 +2,7 @@
 
 #include "document/bdocument.h"
 #include "document/bpage.h"
+#include "files/zip/bzipreader.h"
 #include "hostileinputs.h"
 #include "hostileload.h"
 #include "isolatedfolders.h"
@@ -18,6 +19,8 @@ private slots:
     void initTestCase() { initProgramSettings(); }
     void hostileDocuments_data();
     void hostileDocuments();
+    void findingsAreSavedAndReadBack_data();
+    void findingsAreSavedAndReadBack();
 };
 
 namespace {
@@ -167,6 +170,61 @@ void TstIwbHostile::hostileDocuments()
              qPrintable(QString::number(outcome.peakAboveKiB)));
     QVERIFY2(outcome.tempBytesLoaded < (8 << 20), qPrintable(QString::number(outcome.tempBytesLoaded)));
     QVERIFY2(outcome.leftInTemp.isEmpty(), qPrintable(outcome.leftInTemp.join(QLatin1Char(' '))));
+}
+
+void TstIwbHostile::findingsAreSavedAndReadBack_data()
+{
+    QTest::addColumn<QString>("file"); // content.xml, in the data folder
+    QTest::addColumn<QString>("size"); // of the page written
+
+    // the rectangle's transform moves it 1e38 down: the page is written as large as an int holds
+    QTest::newRow("an object moved past the int range is saved on a page of the largest size")
+        << "fuzz-iwb-object-beyond-int-range.xml"
+        << "2147483647";
+}
+
+void TstIwbHostile::findingsAreSavedAndReadBack()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, size);
+    QFile kept(QStringLiteral(TEST_DATA_DIR "/") + file);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QByteArray bytes = package(kept.readAll());
+    QBuffer input(&bytes);
+    input.open(QIODevice::ReadOnly);
+    BDocument document(BDocument::Board);
+    IwbFile format;
+    format.setDocument(&document);
+    QSignalSpy loaded(&format, &IOPages::loaded);
+    format.loadFrom(&input);
+    QCOMPARE(loaded.count(), 1);
+    QByteArray written;
+    QBuffer output(&written);
+    output.open(QIODevice::WriteOnly);
+    QVERIFY(format.generateContent(QString(), &output));
+    output.close();
+    format.setDocument(nullptr);
+
+    output.open(QIODevice::ReadOnly);
+    BZipReader zip(&output);
+    QByteArray content;
+    QBuffer contentBuffer(&content);
+    contentBuffer.open(QIODevice::WriteOnly);
+    QVERIFY(zip.saveFileData(QStringLiteral("content.xml"), &contentBuffer));
+    QXmlStreamReader xml(content);
+    QVERIFY(xml.readNextStartElement()); // iwb
+    QVERIFY(xml.readNextStartElement()); // svg
+    QCOMPARE(xml.attributes().value(QLatin1String("width")).toString(), size);
+
+    // and what was written opens again
+    output.seek(0);
+    BDocument again(BDocument::Board);
+    IwbFile reader;
+    reader.setDocument(&again);
+    QSignalSpy loadedAgain(&reader, &IOPages::loaded);
+    reader.loadFrom(&output);
+    QCOMPARE(loadedAgain.count(), 1);
+    reader.setDocument(nullptr);
 }
 
 QTEST_MAIN(TstIwbHostile)
