@@ -281,6 +281,10 @@ public slots:
     void showCalendar();
     // A picture of the screen becomes a new image at the page origin, the only selected object.
     void addScreenshot(QImage image);
+    // The function plotter over the whole main window; the graph it hands back lands on the page
+    // 300 units wide, centred in the view.
+    void showFunctionPlot();
+    void createImage(QPixmap &image);
     // The geometry instruments (viewcontroller_instruments.cpp): each made at its first show, kept,
     // stacked under the modern menu; what they draw comes back in global screen coordinates.
     void showRuler(QPoint pos = QPoint());

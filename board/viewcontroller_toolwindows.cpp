@@ -1,6 +1,7 @@
 // The tool windows the board opens over itself, and the screenshot they hand back.
 #include "board/viewcontroller.h"
 
+#include "board/graphicsview.h"
 #include "board/selection.h"
 #include "board/toolwindowhook.h"
 #include "document/bimage.h"
@@ -19,6 +20,7 @@ void ViewController::wireToolWindows()
     connect(tools, &ToolSelection::showScreenshot, this, &ViewController::showScreenshot);
     connect(tools, &ToolSelection::showCalendar, this, &ViewController::showCalendar);
     connect(tools, &ToolSelection::addScreenshot, this, &ViewController::addScreenshot);
+    connect(tools, &ToolSelection::showFunctionPlot, this, &ViewController::showFunctionPlot);
 }
 
 QWidget *ViewController::toolWindow(const QString &name) const
@@ -96,4 +98,29 @@ void ViewController::addScreenshot(QImage image)
     frame->addObject(picture);
     if (auto *window = qobject_cast<QWidget *>(parent()))
         window->setFocus(Qt::OtherFocusReason);
+}
+
+void ViewController::showFunctionPlot()
+{
+    const QString name = QStringLiteral("FunctionPlot");
+    const bool made = toolWindow(name);
+    QWidget *window = openToolWindow(name);
+    if (window && !made)
+        connect(window, SIGNAL(createImage(QPixmap &)), this, SLOT(createImage(QPixmap &)));
+}
+
+void ViewController::createImage(QPixmap &image)
+{
+    if (image.isNull() || image.width() <= 0 || !_view) {
+        qDebug() << "item null";
+        return;
+    }
+    const double ratio = double(image.height()) / image.width();
+    auto *picture = new BImage;
+    picture->setPixmap(QPointF(_view->width() * 0.5 - 150, _view->height() * 0.5 - ratio * 150), image);
+    picture->scaleToRect(QSizeF(300, 300 * ratio));
+    addObjectToPage(picture, false);
+    if (!_page)
+        // addObjectToPage logged it; nothing would own the picture.
+        delete picture;
 }

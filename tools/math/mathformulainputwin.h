@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class MathInputPanel;
+
+// Hosts the handwritten-mathematics panel and passes on what the user inserts from it. With image
+// mode off each inserted formula goes on as its MathML text and the panel stays open.
+class MathFormulaInputWin : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MathFormulaInputWin(QObject *parent = nullptr);
+    ~MathFormulaInputWin() override;
+
+    // Makes the panel on first use, places it over the screen that shows the main window and shows it.
+    void show();
+    void hide();
+    void setImageMode(bool on) { m_imageMode = on; }
+    bool imageMode() const { return m_imageMode; }
+    // The base point size of formula pictures.
+    void setParameter(int pointSize) { m_pointSize = pointSize; }
+    // Null before the first show.
+    MathInputPanel *control() const;
+
+signals:
+    void detectedImges(QList<QImage> images);
+    void detectedFormula(QString mathML);
+
+public slots:
+    void onFormulaInserted(const QString &text);
+
+private:
+    void initControl();
+
+    QPointer<MathInputPanel> m_control;
+    bool m_imageMode = false;
+    int m_pointSize = 32;
+};
