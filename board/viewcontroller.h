@@ -22,6 +22,7 @@ class DocumentPages;
 class ObjectClipboard;
 class QGraphicsItem;
 class BImage;
+class HandwritingReader;
 class BPath;
 class BText;
 class LineEraser;
@@ -187,7 +188,11 @@ public slots:
     void itemInscribed();
     void itemAddToResources();
     void itemReadAloud();
+    // The selected strokes read as handwriting; the text arrives in textRecognized
+    // (viewcontroller_recognition.cpp).
     void itemRecognizeHandwriting();
+    // A text read from handwriting becomes a text object where the strokes began.
+    void textRecognized(QString text);
     void itemSmartAnimation();
     void itemReplay();
     void itemImageOcr();
@@ -375,6 +380,9 @@ private:
 
     GuardedObject _sizedItem;
     QPointer<QObject> _officeImporter;
+    // The handwriting reader, made on first use with this controller as parent.
+    HandwritingReader *_handwriting = nullptr;
+    HandwritingReader *handwritingReader();
     // The pages the import under way has brought, and the page shown before it began.
     QStringList _importedPageIds;
     QString _pageBeforeImport;

@@ -82,12 +82,6 @@ void ViewController::itemReadAloud()
     qDebug() << "ViewController: text-to-speech is not available on this board yet";
 }
 
-void ViewController::itemRecognizeHandwriting()
-{
-    qDebug() << "void ViewController::itemRecognizeHandwriting()"
-             << "handwriting recognition is not available on this board yet";
-}
-
 void ViewController::itemSmartAnimation()
 {
     qDebug() << "ViewController: the object effect settings are not available on this board yet";

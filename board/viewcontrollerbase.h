@@ -154,6 +154,9 @@ public slots:
     void setViewCursor(QCursor cursor);
     void updateCurrentPageBackground();
     void delSelection(QPainterPath area);
+    // A finished stroke of the shape-recognition pen: the stroke goes, the shape it was drawn
+    // as takes its place, selected (viewcontrollerbase_recognition.cpp).
+    void doShapeDetection(QPainterPath path, int creationTime, BPath *item);
 
 signals:
     void requestPagesListUpdate();

@@ -244,6 +244,11 @@ BObject *ViewControllerBase::addSceneItem(QRectF rect, ToolSelection::Tools tool
                     Qt::DirectConnection);
         path->startStroke(rect.topLeft());
         path->setFocus();
+    } else if (tool == ToolSelection::T_SHAPE_FREE) {
+        path = new BPath(tool, QString(), this, _tools);
+        path->startStroke(rect.topLeft());
+        // Queued: the stroke hands itself on from its own release, which must end first.
+        connect(path, &BPath::detectShape, this, &ViewControllerBase::doShapeDetection, Qt::QueuedConnection);
     } else if (isPathKind(tool)) {
         path = new BPath(tool, QString(), this, _tools);
         if (group == ToolSelection::T_PEN)
@@ -275,8 +280,8 @@ BObject *ViewControllerBase::addSceneItem(QRectF rect, ToolSelection::Tools tool
             object = create(rect);
     }
     if (!object) {
-        // Free-hand shapes and the chart strokes wait for recognition; the solids and scratch
-        // cards for their object kinds.
+        // The chart strokes wait for their recognisers; the solids and scratch cards for their
+        // object kinds.
         qDebug() << "item not implemented:" << key(tool);
         return nullptr;
     }

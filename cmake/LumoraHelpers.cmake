@@ -17,11 +17,11 @@ function(lumora_folder_sources)
   target_sources(lumora PRIVATE ${files})
 endfunction()
 
-# lumora_folder_needs([QT module...] [ZLIB] [OPENSSL] [LIBXML2]): what this folder's own
+# lumora_folder_needs([QT module...] [ZLIB] [OPENSSL] [LIBXML2] [TESSERACT]): what this folder's own
 # sources include beyond Core, Gui and Widgets, found here and linked into the library. Found
 # GLOBAL, so the tests and fuzz targets of the folder can name the same targets.
 function(lumora_folder_needs)
-  cmake_parse_arguments(N "ZLIB;OPENSSL;LIBXML2" "" "QT" ${ARGN})
+  cmake_parse_arguments(N "ZLIB;OPENSSL;LIBXML2;TESSERACT" "" "QT" ${ARGN})
   set(libs)
   if(N_QT)
     find_package(Qt5 5.15 REQUIRED COMPONENTS ${N_QT} GLOBAL)
@@ -40,6 +40,11 @@ function(lumora_folder_needs)
   if(N_LIBXML2)
     find_package(LibXml2 REQUIRED GLOBAL)
     list(APPEND libs LibXml2::LibXml2)
+  endif()
+  if(N_TESSERACT)
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET GLOBAL tesseract)
+    list(APPEND libs PkgConfig::TESSERACT)
   endif()
   target_link_libraries(lumora PUBLIC ${libs})
 endfunction()

@@ -1,0 +1,113 @@
+#include "recognition/shapes/shaperecognizer.h"
+
+#include "recognition/shapes/inkmask.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+ShapeRecognizer::ShapeRecognizer(QObject *parent) : QObject(parent) {}
+
+int ShapeRecognizer::recognize(const QPainterPath &path)
+{
+    renderStroke(path);
+    // A tap: nothing to compare, and no shape of its own either.
+    if (m_boundingBox.size().toSize() == QSize(0, 0))
+        return -1;
+    const QSize size = m_boundingBox.size().toSize();
+    QHash<int, QImage> images;
+    QHash<int, QVector<QPoint>> points;
+    if (!size.isEmpty()) {
+        images = imageTemplates(size);
+        points = pointTemplates(size);
+    }
+    const int decided = preCheck(path);
+    if (decided != -1)
+        return decided;
+    // A box that is not flat enough for a line yet rounds to an empty picture has no pixels
+    // to compare.
+    if (m_strokeImage.isNull())
+        return -1;
+
+    const QPainterPath local = path.translated(-m_boundingBox.topLeft());
+    const InkMask strokeInk(m_strokeImage);
+    QList<int> classes = points.keys();
+    std::sort(classes.begin(), classes.end());
+    int answer = -1;
+    double limit = ScoreLimit;
+    for (const int index : qAsConst(classes)) {
+        const double d1 = meanInkDistance(points.value(index), strokeInk);
+        const double d2 = meanTemplateDistance(local, InkMask(images.value(index)));
+        const double score = (d1 + d2) * 0.5;
+        if (score < limit) {
+            answer = index;
+            limit = score;
+        }
+    }
+    return answer;
+}
+
+BPath *ShapeRecognizer::createShape(int classIndex)
+{
+    Q_UNUSED(classIndex)
+    return nullptr;
+}
+
+int ShapeRecognizer::preCheck(const QPainterPath &path)
+{
+    Q_UNUSED(path)
+    return -1;
+}
+
+bool ShapeRecognizer::isInk(const QImage &image, int x, int y)
+{
+    if (!image.valid(x, y))
+        return false;
+    return image.constScanLine(y)[x * (image.depth() / 8)] == 0;
+}
+
+int ShapeRecognizer::inkDistance(const QImage &image, int x, int y)
+{
+    return InkMask(image).distance(x, y);
+}
+
+void ShapeRecognizer::renderStroke(const QPainterPath &path)
+{
+    m_boundingBox = path.controlPointRect().normalized();
+    const QSize size = m_boundingBox.size().toSize();
+    if (size.isEmpty()) {
+        m_strokeImage = QImage();
+        return;
+    }
+    m_strokeImage = QImage(size, QImage::Format_RGB888);
+    m_strokeImage.fill(Qt::white);
+    QPainter painter(&m_strokeImage);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.translate(-m_boundingBox.topLeft());
+    painter.setPen(QPen(Qt::black, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+}
+
+double ShapeRecognizer::meanInkDistance(const QVector<QPoint> &points, const InkMask &ink)
+{
+    if (points.isEmpty())
+        return 2147483647.0;
+    double sum = 0;
+    for (const QPoint &point : points)
+        sum += ink.distance(point.x(), point.y());
+    return sum / points.size();
+}
+
+double ShapeRecognizer::meanTemplateDistance(const QPainterPath &path, const InkMask &ink)
+{
+    const int count = path.elementCount();
+    if (count == 0)
+        return 0;
+    double sum = 0;
+    for (int i = 0; i < count; ++i) {
+        const QPoint point = QPointF(path.elementAt(i)).toPoint();
+        sum += ink.distance(point.x(), point.y());
+    }
+    return sum / count;
+}
