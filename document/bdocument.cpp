@@ -1,5 +1,6 @@
 #include "document/bdocument.h"
 
+#include "app/services/uniqueids.h"
 #include "app/settings/settings.h"
 #include "document/boardcontroller.h"
 #include "document/bobject.h"
@@ -9,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QMetaMethod>
 
 namespace {
@@ -45,6 +47,11 @@ BPage *BDocument::page(int index) const
 
 BPage *BDocument::pageById(const QString &id) const
 {
+    const auto found = _pagesById.constFind(id);
+    if (found == _pagesById.constEnd())
+        return nullptr;
+    if (_pagesById.count(id) == 1)
+        return found.value();
     for (BPage *page : _pages) {
         if (page->pageId() == id)
             return page;
@@ -54,6 +61,8 @@ BPage *BDocument::pageById(const QString &id) const
 
 int BDocument::pageIndex(const QString &id) const
 {
+    if (!_pagesById.contains(id))
+        return -1;
     for (int i = 0; i < _pages.size(); ++i) {
         if (_pages.at(i)->pageId() == id)
             return i;
@@ -63,6 +72,10 @@ int BDocument::pageIndex(const QString &id) const
 
 BPage *BDocument::pageOfObject(const QString &objectId) const
 {
+    // Every living object holds its id: a reader checking each id it reads would otherwise search
+    // every page for it, in time quadratic in pages.
+    if (!UniqueIds::isTaken(UniqueIds::Object, objectId))
+        return nullptr;
     for (BPage *page : _pages) {
         if (page->findObject(objectId, true))
             return page;
@@ -72,6 +85,8 @@ BPage *BDocument::pageOfObject(const QString &objectId) const
 
 BObject *BDocument::findObject(const QString &objectId) const
 {
+    if (!UniqueIds::isTaken(UniqueIds::Object, objectId))
+        return nullptr;
     for (BPage *page : _pages) {
         if (BObject *object = page->findObject(objectId, false))
             return object;
@@ -88,11 +103,26 @@ PageBackground BDocument::defaultBackground() const
 }
 
 // Puts the page behind the last page of group g and moves the ends of g and the groups after it.
+void BDocument::forgetPage(BPage *page)
+{
+    _pagesById.remove(page->pageId(), page);
+    disconnect(page, &BPage::pageIdChanged, this, nullptr);
+}
+
+void BDocument::pageIdChanged(BPage *page, const QString &previousId)
+{
+    _pagesById.remove(previousId, page);
+    _pagesById.insert(page->pageId(), page);
+}
+
 void BDocument::insertIntoGroup(BPage *page, int group)
 {
     int position = group < _groupEnds.size() ? _groupEnds.at(group) : _pages.size();
     position = qBound(0, position, _pages.size());
     _pages.insert(position, page);
+    _pagesById.insert(page->pageId(), page);
+    connect(page, &BPage::pageIdChanged, this,
+            [this, page](const QString &previousId) { pageIdChanged(page, previousId); });
     for (int j = group; j < _groupEnds.size(); ++j)
         ++_groupEnds[j];
 }
@@ -148,6 +178,7 @@ BPage *BDocument::removePage(const QString &pageId)
         if (_viewController && _viewController->page() == page)
             _viewController->setPage(nullptr);
         _pages.removeAt(i);
+        forgetPage(page);
         delete page;
         emit pageRemoved(pageId);
     }
@@ -336,6 +367,8 @@ void BDocument::clear()
     _groupEnds.clear();
     const QList<BPage *> pages = _pages;
     _pages.clear();
+    for (BPage *page : pages)
+        forgetPage(page);
     if (_viewController) {
         for (BPage *page : pages) {
             if (_viewController->page() == page)
@@ -345,4 +378,21 @@ void BDocument::clear()
     for (BPage *page : pages)
         page->deleteLater();
     _currentIndex = -1;
+    removeTemporaryFolders();
+}
+
+void BDocument::keepTemporaryFolder(const QString &path)
+{
+    const QString folder = QDir::cleanPath(path);
+    if (!path.isEmpty() && !_temporaryFolders.contains(folder))
+        _temporaryFolders.append(folder);
+}
+
+void BDocument::removeTemporaryFolders()
+{
+    for (const QString &folder : qAsConst(_temporaryFolders)) {
+        if (!QDir(folder).removeRecursively())
+            qWarning() << "BDocument: could not remove" << folder;
+    }
+    _temporaryFolders.clear();
 }

@@ -65,6 +65,10 @@ public:
     void markLoadHistory();
     void dumpUndoStack() const;
     void emitPreviewsUpdateRequest(const QStringList &pageIds) { emit previewsUpdateRequest(pageIds); }
+    // A folder of files that only this document's objects name (what a reader took out of a
+    // package): it is removed with the pages, when the document is cleared or goes.
+    void keepTemporaryFolder(const QString &path);
+    QStringList temporaryFolders() const { return _temporaryFolders; }
 
 signals:
     void previewUpdateRequest();
@@ -91,12 +95,19 @@ private:
     // White for the board, no colour for the desktop-mode document.
     PageBackground defaultBackground() const;
     void insertIntoGroup(BPage *page, int group);
+    void forgetPage(BPage *page);
+    void pageIdChanged(BPage *page, const QString &previousId);
     int groupNumber(const QString &name) const { return _pageGroups.value(name, 0); }
+    void removeTemporaryFolders();
 
     QUndoStack _undoStack;
     QList<BPage *> _pages;
+    // The pages by id: readers look up every page they add, and a document of ten thousand pages
+    // would be searched ten thousand times. An id held twice is searched for in page order.
+    QMultiHash<QString, BPage *> _pagesById;
     QHash<QString, int> _pageGroups;
     QList<int> _groupEnds;
+    QStringList _temporaryFolders;
     int _currentIndex = 0;
     int _kind = 1;
     bool _undoEnabled = true;

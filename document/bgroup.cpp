@@ -2,14 +2,47 @@
 
 #include "board/toolselection.h"
 #include "document/propertykeys.h"
+#include "document/streamvalue.h"
+
+#include <QDebug>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
 const QString subPrefix = QStringLiteral("Sub");
 
+// How deep the group being written lies in the groups around it, on this thread.
+thread_local int writtenDepth = 0;
+std::atomic<int> flattened{0};
+
+class DepthScope
+{
+public:
+    DepthScope() { ++writtenDepth; }
+    ~DepthScope() { --writtenDepth; }
+    DepthScope(const DepthScope &) = delete;
+    DepthScope &operator=(const DepthScope &) = delete;
+};
+
+// The objects that are no group under object, in the order they are painted.
+void collectLeaves(BObject *object, BObjectList &leaves)
+{
+    if (object->objectType() != ToolSelection::T_GROUP) {
+        leaves.append(object);
+        return;
+    }
+    for (BObject *member : static_cast<BGroup *>(object)->memberList(true))
+        collectLeaves(member, leaves);
+}
+
 } // namespace
+
+int BGroup::flattenedCount()
+{
+    return flattened.load();
+}
 
 BGroup::BGroup(const QString &id) : BObject(id)
 {
@@ -55,11 +88,35 @@ void BGroup::initialize()
 BProperties BGroup::properties(int mode)
 {
     BProperties map = BObject::properties(mode);
-    const BObjectList sorted = memberList(true);
+    const DepthScope scope;
+    BObjectList sorted = memberList(true);
+    // Each level lengthens every key below it: past MaxNesting the groups inside are written
+    // undone, their objects as members of this one, where they are and in their order.
+    bool flatten = false;
+    if (writtenDepth >= MaxNesting) {
+        BObjectList leaves;
+        for (BObject *member : qAsConst(sorted))
+            collectLeaves(member, leaves);
+        flatten = leaves != sorted;
+        if (flatten) {
+            qWarning() << "BGroup:" << objectId() << "holds groups nested deeper than" << MaxNesting
+                       << "levels; they are written undone";
+            ++flattened;
+            sorted = leaves;
+        }
+    }
     for (int n = 0; n < sorted.size(); ++n) {
         BObject *member = sorted.at(n);
         member->clearKnownProperties();
-        const BProperties memberMap = member->properties(mode);
+        BProperties memberMap = member->properties(mode);
+        QGraphicsItem *item = member->graphicsItem();
+        if (flatten && item) {
+            // item to group, less the offset of its position, which it keeps
+            const QTransform inGroup =
+                item->itemTransform(this) * QTransform::fromTranslate(-item->pos().x(), -item->pos().y());
+            memberMap.insert(Keys::Transform, writeStreamValue(inGroup));
+            memberMap.insert(Keys::ZValue, numberValue(n));
+        }
         const QString prefix = subPrefix + QString::number(n) + QLatin1Char('_');
         for (auto it = memberMap.constBegin(); it != memberMap.constEnd(); ++it) {
             const QString key = prefix + it.key();

@@ -40,6 +40,12 @@ public:
 
     static QMap<unsigned, BProperties> splitMemberProperties(const BProperties &map);
 
+    // Groups in groups are written this many levels deep at most; a reader must read back every
+    // key, and Qt's reader stops at a name of 4,096 characters.
+    static constexpr int MaxNesting = 32;
+    // How often a group was written with its inner groups undone, since the program started.
+    static int flattenedCount();
+
 private:
     BObjectList _members;
     BObjectList _sortedMembers;

@@ -5,12 +5,12 @@
 #include "resources/resourcecontroller.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QMovie>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOptionGraphicsItem>
-#include <QSvgRenderer>
 #include <QThreadPool>
 
 BImage::BImage(const QString &id) : BObject(id)
@@ -20,9 +20,9 @@ BImage::BImage(const QString &id) : BObject(id)
 
 BImage::BImage(const BImage &other)
     : QObject(other.QObject::parent()), BObject(other), QGraphicsItem(), _contentRect(other._contentRect),
-      _pixmap(other._pixmap), _pixmapBytes(other._pixmapBytes), _fileSource(other._fileSource),
-      _hasMedia(other._hasMedia), _externalFrame(other._externalFrame), _shapePath(other._shapePath),
-      _isMovie(other._isMovie), _loadState(other._loadState)
+      _pixmap(other._pixmap), _pixmapBytes(other._pixmapBytes), _shownReduced(other._shownReduced),
+      _fileSource(other._fileSource), _hasMedia(other._hasMedia), _externalFrame(other._externalFrame),
+      _shapePath(other._shapePath), _isMovie(other._isMovie), _loadState(other._loadState)
 {
     initialize();
     _threaded = other._threaded;
@@ -43,8 +43,13 @@ BObject *BImage::clone() const
 const QPixmap &BImage::shownPixmap() const
 {
     if (_pixmap.isNull() && !_pixmapBytes.isEmpty()) {
-        _pixmap = QPixmap::fromImage(QImage::fromData(_pixmapBytes));
-        if (_pixmap.isNull())
+        const PictureBounds::Picture picture = PictureBounds::fromData(_pixmapBytes);
+        _shownReduced = picture.isShownReduced();
+        if (!picture.image.isNull())
+            _pixmap = QPixmap::fromImage(picture.image);
+        else if (_shownReduced)
+            _pixmap = QPixmap::fromImage(PictureBounds::placeholder());
+        else
             _pixmapBytes.clear(); // not a picture: the map held none
     }
     return _pixmap;
@@ -54,6 +59,27 @@ void BImage::takePixmap(const QPixmap &pixmap)
 {
     _pixmap = pixmap;
     _pixmapBytes.clear();
+    _shownReduced = false;
+}
+
+void BImage::takeReducedPicture(const PictureBounds::Picture &picture, const QByteArray &original)
+{
+    takePixmap(QPixmap::fromImage(picture.image.isNull() ? PictureBounds::placeholder() : picture.image));
+    _pixmapBytes = original;
+    _shownReduced = !original.isEmpty();
+    if (_contentRect.width() < 0 || _contentRect.height() < 0)
+        _contentRect.setSize(picture.ownSize);
+    _loadError = picture.why;
+    PictureBounds::noteReduced(picture, QStringLiteral("BImage %1").arg(objectId()));
+}
+
+void BImage::notePictureBounds()
+{
+    const PictureBounds::Picture picture = PictureBounds::judge(_pixmapBytes);
+    if (!picture.isShownReduced())
+        return;
+    _loadError = picture.why;
+    PictureBounds::noteReduced(picture, QStringLiteral("BImage %1").arg(objectId()));
 }
 
 void BImage::dropPictures()
@@ -118,30 +144,26 @@ bool BImage::loadImageNow(const QString &path)
     _loadState = 0;
     _loadError.clear();
 
-    QPixmap loaded;
-    if (path.endsWith(QLatin1String("svg"), Qt::CaseInsensitive)) {
-        QSvgRenderer renderer(path);
-        if (!renderer.isValid()) {
-            qDebug() << "BImage: error loaded SVG is invalid" << path;
-            // An image without content would be an invisible object on the page.
-            return fail(QObject::tr("The drawing %1 is damaged or is not an SVG file.").arg(path));
-        }
-        const QSize own = renderer.defaultSize();
-        const QSize size = own.width() >= 0 && own.height() >= 0 ? own : renderer.viewBoxF().size().toSize();
-        QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-        if (picture.isNull())
-            return fail(QObject::tr("The drawing %1 has no size.").arg(path));
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        renderer.render(&painter);
-        painter.end();
-        loaded = QPixmap::fromImage(picture);
-    } else {
-        loaded = QPixmap(path);
+    const bool svg = path.endsWith(QLatin1String("svg"), Qt::CaseInsensitive);
+    const PictureBounds::Picture picture =
+        svg ? PictureBounds::renderSvgFile(path) : PictureBounds::fromFile(path);
+    if (svg && picture.image.isNull()) {
+        qDebug() << "BImage: error loaded SVG is invalid" << path;
+        // An image without content would be an invisible object on the page.
+        return fail(picture.why);
     }
-    if (loaded.isNull())
+    if (picture.isShownReduced() && !svg) {
+        // too large to show whole: the object keeps its place and the file's bytes
+        QFile file(path);
+        takeReducedPicture(picture, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        completeContent();
+        return true;
+    }
+    if (picture.isShownReduced())
+        PictureBounds::noteReduced(picture, path);
+    if (picture.image.isNull())
         return fail(QObject::tr("The file %1 is empty, damaged or not a picture.").arg(path));
-    takePixmap(loaded);
+    takePixmap(QPixmap::fromImage(picture.image));
     completeContent();
     return true;
 }

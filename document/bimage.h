@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/bobject.h"
+#include "document/picturebounds.h"
 
 #include <QGraphicsItem>
 #include <QImage>
@@ -104,11 +105,18 @@ private:
     const QPixmap &shownPixmap() const;
     // A picture from anywhere but a map; its bytes, if any, no longer belong to it.
     void takePixmap(const QPixmap &pixmap);
+    // A picture too large to show whole: shown reduced (or as a placeholder) in a content
+    // rectangle of its own size, the original bytes kept for saving.
+    void takeReducedPicture(const PictureBounds::Picture &picture, const QByteArray &original);
+    // Tells of the map's picture when it will not be shown whole (its header is read, no more).
+    void notePictureBounds();
 
     QMovie *_movie = nullptr;
     QRectF _contentRect{0, 0, 0, 0};
     mutable QPixmap _pixmap;
     mutable QByteArray _pixmapBytes; // the encoded picture of the map _pixmap comes from, if any
+    // _pixmap shows the picture of _pixmapBytes reduced or as a placeholder: the bytes are saved
+    mutable bool _shownReduced = false;
     QImage _image;
     QString _fileSource;
     bool _hasMedia = false;

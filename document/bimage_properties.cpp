@@ -26,7 +26,21 @@ const ObjectRegistry::Registration imageKinds({ToolSelection::T_IMAGE, ToolSelec
 
 QImage pictureFromText(const QString &text)
 {
-    return QImage::fromData(QByteArray::fromBase64(text.toLatin1()));
+    return PictureBounds::fromData(QByteArray::fromBase64(text.toLatin1())).image;
+}
+
+// The largest encoded picture a map holds: its element must stay readable (the reader holds an
+// element's text several times over) and base64 text of it must fit a string.
+constexpr qint64 MaxPictureBytes = qint64(128) << 20;
+
+QString pictureText(const QByteArray &encoded)
+{
+    if (encoded.size() > MaxPictureBytes) {
+        qWarning() << "BImage: a picture of" << encoded.size()
+                   << "encoded bytes is too large for a map, left out";
+        return QString();
+    }
+    return QString::fromLatin1(encoded.toBase64());
 }
 
 } // namespace
@@ -38,7 +52,10 @@ QByteArray BImage::encodeImage(const QImage &image, int mode)
     buffer.open(QIODevice::WriteOnly);
     const bool alpha = image.hasAlphaChannel();
     QImageWriter writer(&buffer, alpha ? "PNG" : "JPEG");
-    writer.setCompression(alpha ? 1 : 9);
+    // Qt scales a PNG's compression from 0..100 to zlib's 0..9: 1 would store the picture
+    // raw (a 9000 x 8000 picture past 280 MB), 11 is zlib's fastest level that compresses.
+    constexpr int FastestPngCompression = 11;
+    writer.setCompression(alpha ? FastestPngCompression : 9);
     if (mode == 0)
         writer.setQuality(40);
     else if (mode == 1)
@@ -61,7 +78,8 @@ QString BImage::pixmapText(int mode)
 {
     const QPixmap &pixmap = shownPixmap(); // decoded first: a let-go picture has no key yet
     if (_pixmapTextMode != mode || _pixmapTextKey != pixmap.cacheKey()) {
-        _pixmapText = QString::fromLatin1(encodePixmap(pixmap, mode).toBase64());
+        // a picture shown reduced is written back as it came, never as what is shown
+        _pixmapText = pictureText(_shownReduced ? _pixmapBytes : encodePixmap(pixmap, mode));
         _pixmapTextKey = pixmap.cacheKey();
         _pixmapTextMode = mode;
     }
@@ -79,7 +97,7 @@ BProperties BImage::properties(int mode)
     if (mode != 1 && !shownPixmap().isNull())
         putProperty(Keys::Pixmap, pixmapText(mode), map);
     if (mode != 1 && !_image.isNull())
-        putProperty(Keys::Image, QString::fromLatin1(encodeImage(_image, mode).toBase64()), map);
+        putProperty(Keys::Image, pictureText(encodeImage(_image, mode)), map);
     return map;
 }
 
@@ -107,9 +125,11 @@ void BImage::setProperties(const BProperties &map)
             if (readStreamValue(value, path))
                 _shapePath = path;
         } else if (key == Keys::Pixmap) {
-            // decoded when it is first shown or saved
+            // decoded when it is first shown or saved; a picture too large to show whole is told of now
             _pixmap = QPixmap();
             _pixmapBytes = QByteArray::fromBase64(value.toLatin1());
+            _shownReduced = false;
+            notePictureBounds();
         } else if (key == Keys::Image) {
             if (!_liveFrame)
                 _image = pictureFromText(value);

@@ -9,7 +9,8 @@
 
 bool isXmlAttributeName(const QString &key)
 {
-    if (key.isEmpty() || !(key.at(0).isLetter() || key.at(0) == QLatin1Char('_')))
+    if (key.isEmpty() || key.size() > MapElement::MaxNameLength ||
+        !(key.at(0).isLetter() || key.at(0) == QLatin1Char('_')))
         return false;
     for (const QChar c : key) {
         if (!c.isLetterOrNumber() && c != QLatin1Char('_') && c != QLatin1Char('-') && c != QLatin1Char('.'))

@@ -6,6 +6,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -62,31 +63,45 @@ char *putEscaped(char *to, const ushort *&from, const ushort *end)
     return to;
 }
 
-void appendEscaped(QByteArray &out, const QString &text)
+// Appends the text escaped; false once out holds more than limit bytes, which stays below what a
+// byte array holds by a few slices. The text goes in slices, so that the room taken ahead for
+// the longest escapes stays small whatever its length (a picture's base64 is hundreds of millions
+// of characters).
+bool appendEscaped(QByteArray &out, const QString &text, qint64 limit)
 {
-    // Six bytes at most for one character ("&quot;"); a surrogate pair gives four for two.
-    const int start = out.size();
-    out.resize(start + 6 * text.size());
-    char *to = out.data() + start;
+    constexpr qint64 SliceChars = 1 << 20;
     const ushort *from = text.utf16();
     const ushort *end = from + text.size();
     while (from != end) {
-        // base64 and numbers, most of a save, are copied as they are
-        const ushort c = *from;
-        if (c < 0x80 && c >= 0x20 && c != '<' && c != '>' && c != '&' && c != '"') {
-            *to++ = char(c);
-            ++from;
-        } else {
-            to = putEscaped(to, from, end);
+        const ushort *sliceEnd = from + qMin<qint64>(end - from, SliceChars);
+        // Six bytes at most for one character ("&quot;"); a surrogate pair gives four for two.
+        const qint64 start = out.size();
+        out.resize(int(start + 6 * (sliceEnd - from) + 6));
+        char *to = out.data() + start;
+        while (from < sliceEnd) {
+            // base64 and numbers, most of a save, are copied as they are
+            const ushort c = *from;
+            if (c < 0x80 && c >= 0x20 && c != '<' && c != '>' && c != '&' && c != '"') {
+                *to++ = char(c);
+                ++from;
+            } else {
+                to = putEscaped(to, from, end);
+            }
         }
+        out.resize(int(to - out.constData()));
+        if (out.size() > limit)
+            return false;
     }
-    out.resize(int(to - out.constData()));
+    return true;
 }
 
 } // namespace
 
-void appendMapAsElement(QByteArray &out, QLatin1String element, const BProperties &map, int depth)
+bool appendMapAsElement(QByteArray &out, QLatin1String element, const BProperties &map, int depth)
 {
+    const int before = out.size();
+    const qint64 limit =
+        qMin<qint64>(before + MapElement::MaxBytes, std::numeric_limits<int>::max() - (qint64(8) << 20));
     out += '\n';
     for (int i = 0; i < depth; ++i)
         out += "    ";
@@ -100,10 +115,16 @@ void appendMapAsElement(QByteArray &out, QLatin1String element, const BPropertie
         }
         out += ' ';
         // a name that passed the check holds no character to escape
-        appendEscaped(out, it.key());
+        appendEscaped(out, it.key(), limit);
         out += "=\"";
-        appendEscaped(out, it.value());
+        if (!appendEscaped(out, it.value(), limit) || out.size() > limit) {
+            qWarning() << "BObject: element of" << map.value(Keys::ObjectId) << "would take more than"
+                       << MapElement::MaxBytes << "bytes, not written";
+            out.resize(before);
+            return false;
+        }
         out += '"';
     }
     out += "/>";
+    return true;
 }

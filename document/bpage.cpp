@@ -106,8 +106,10 @@ void BPage::setPageId(const QString &id)
     if (id == _id)
         return;
     UniqueIds::release(UniqueIds::Page, _id);
+    const QString previous = _id;
     _id = id;
     UniqueIds::claim(UniqueIds::Page, _id);
+    emit pageIdChanged(previous);
 }
 
 void BPage::forget(BObject *object)

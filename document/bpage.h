@@ -122,6 +122,10 @@ public:
     BObject *addText(const QRectF &rect, const QString &html, const QString &id);
     BObject *addTextObject(const QString &text, const QString &id);
 
+signals:
+    // The document that holds the page keeps its pages by id.
+    void pageIdChanged(const QString &previousId);
+
 public slots:
     void hideShade();
     void removeShade();

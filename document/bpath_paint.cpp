@@ -269,15 +269,30 @@ void BPath::drawDecoration(QPainter *painter, const QPainterPath &decoration, co
     painter->setTransform(saved);
 }
 
+// One stamp every pixmap width along the path. The path is walked once: finding each stamp's
+// point from the start (pointAtPercent) made a stroke of n points cost n squared.
 void BPath::stampPixmapAlongPath(const QPixmap &pixmap, const QPainterPath &path, QPainter *painter)
 {
     if (pixmap.isNull() || path.isEmpty())
         return;
-    const double length = path.length();
-    const double step = length > 0 ? pixmap.width() / length : 2.0;
     const QPointF half(pixmap.width() / 2.0, pixmap.height() / 2.0);
-    for (int i = 0; i * step <= 1.0; ++i)
-        painter->drawPixmap(path.pointAtPercent(i * step) - half, pixmap);
+    const double spacing = pixmap.width();
+    double walked = 0;
+    double next = 0;
+    for (const QPolygonF &polygon : path.toSubpathPolygons()) {
+        for (int k = 1; k < polygon.size(); ++k) {
+            const QPointF from = polygon.at(k - 1);
+            const QPointF to = polygon.at(k);
+            const double segment = QLineF(from, to).length();
+            for (; next <= walked + segment; next += spacing) {
+                const double t = segment > 0 ? (next - walked) / segment : 0;
+                painter->drawPixmap(from + (to - from) * t - half, pixmap);
+            }
+            walked += segment;
+        }
+    }
+    if (walked == 0) // a path without length gets one stamp at its start
+        painter->drawPixmap(path.pointAtPercent(0) - half, pixmap);
 }
 
 // Bounds far outside the int range (a damaged or hostile map) cannot become a QRect; they are

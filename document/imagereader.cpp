@@ -1,9 +1,8 @@
 #include "document/imagereader.h"
 
+#include "document/picturebounds.h"
+
 #include <QDebug>
-#include <QImageReader>
-#include <QPainter>
-#include <QSvgRenderer>
 
 ImageReader::ImageReader(const QString &path, const QSize &size) : _path(path), _size(size)
 {
@@ -28,38 +27,32 @@ void ImageReader::run()
 
 QImage ImageReader::readSvg()
 {
-    QSvgRenderer renderer(_path);
-    if (!renderer.isValid()) {
+    const PictureBounds::Picture picture = PictureBounds::renderSvgFile(_path, _size);
+    PictureBounds::noteReduced(picture, _path);
+    // a renderer that cannot read the file gives no size at all
+    if (picture.image.isNull() && !picture.ownSize.isValid()) {
         qDebug() << "ImageReader: error loaded SVG is invalid" << _path;
         emit error(tr("ImageReader: error loaded SVG is invalid %1").arg(_path));
-        return QImage();
-    }
-    QSize size = _size;
-    if (size.width() < 1 || size.height() < 1) {
-        const QSize own = renderer.defaultSize();
-        size = own.width() >= 0 && own.height() >= 0 ? own : renderer.viewBoxF().size().toSize();
-    }
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-    if (picture.isNull()) {
-        qDebug() << "ImageReader: error loading SVG, img is null" << picture.isNull();
+    } else if (picture.image.isNull()) {
+        qDebug() << "ImageReader: error loading SVG, img is null" << picture.image.isNull();
         emit error(tr("ImageReader: error loading SVG: %1, img is nul").arg(_path));
-        return picture;
     }
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    renderer.render(&painter);
-    return picture;
+    return picture.image;
 }
 
 QImage ImageReader::readRaster()
 {
-    QImageReader reader(_path);
-    QImage picture = reader.read();
-    if (picture.isNull()) {
-        emit error(tr("ImageReader: error reading image file %1").arg(reader.errorString()));
-        return picture;
+    // decoded within the bounds, smaller already where the decoder can do that
+    const PictureBounds::Picture picture = PictureBounds::fromFile(_path, _size);
+    PictureBounds::noteReduced(picture, _path);
+    if (picture.image.isNull()) {
+        emit error(tr("ImageReader: error reading image file %1").arg(picture.why));
+        return QImage();
     }
-    if (_size.width() > 0 && _size.height() > 0)
-        picture = picture.scaled(_size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return picture;
+    if (_size.width() < 1 || _size.height() < 1)
+        return picture.image;
+    QSize target = picture.image.size().scaled(_size, Qt::KeepAspectRatio);
+    if (!PictureBounds::fits(target))
+        target = picture.image.size(); // asked larger than any picture may be
+    return picture.image.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }

@@ -2,13 +2,16 @@
 
 #include "app/services/codecs.h"
 #include "document/mappaths.h"
+#include "document/picturebounds.h"
 #include "document/propertykeys.h"
+#include "document/streamguard.h"
 #include "document/streamvalue.h"
 
 #include <QBuffer>
 #include <QDataStream>
 #include <QDebug>
 #include <QFileInfo>
+#include <QImageReader>
 
 #include <algorithm>
 
@@ -108,11 +111,37 @@ void readGradient(const QString &text, QGradient &gradient)
     for (qint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
         double position = 0;
         QColor color;
-        stream >> position >> color;
+        stream >> position;
+        // a stop's colour comes from the file: its model is checked before Qt reads it
+        if (!StreamGuard::colorAhead(stream))
+            break;
+        stream >> color;
         if (stream.status() != QDataStream::Ok)
             break;
         gradient.setColorAt(qBound(0.0, position, 1.0), color);
     }
+}
+
+// The embedded PNG of a background, decoded within the picture bounds. One too large stands as a
+// placeholder, so that its text is written back as it came.
+QPixmap embeddedPixmap(const QByteArray &png)
+{
+    QBuffer buffer;
+    buffer.setData(png);
+    buffer.open(QIODevice::ReadOnly);
+    if (QImageReader(&buffer).format() != "png") {
+        qWarning() << "PageBackground: background image data is not a PNG image";
+        return QPixmap();
+    }
+    const PictureBounds::Picture picture = PictureBounds::fromData(png);
+    if (picture.isShownReduced()) {
+        PictureBounds::noteReduced(picture, QStringLiteral("PageBackground"));
+        const QSize shown = picture.ownSize.scaled(QSize(256, 256), Qt::KeepAspectRatio);
+        return QPixmap::fromImage(picture.image.isNull() ? PictureBounds::placeholder(shown) : picture.image);
+    }
+    if (picture.image.isNull())
+        qWarning() << "PageBackground: background image data is not a PNG image";
+    return QPixmap::fromImage(picture.image);
 }
 
 } // namespace
@@ -203,11 +232,10 @@ void PageBackground::fromProperties(const BProperties &map, PathPolicy policy, c
     // A fixed order: the embedded image first, so that a path read after it can only add to it.
     auto it = map.constFind(Keys::BackgroundColor);
     if (it != map.constEnd()) {
-        const QByteArray bytes = base64StringToByteArray(it.value());
-        QDataStream stream(bytes);
-        stream.setVersion(PropertyStreamVersion);
+        // a colour that cannot be read is no colour, as an empty value always was
         QColor value;
-        stream >> value;
+        if (!readStreamValue(it.value(), value) && !it.value().isEmpty())
+            qWarning() << "PageBackground: background colour is not readable";
         color = value;
     }
     it = map.constFind(Keys::BackgroundGradient);
@@ -218,8 +246,8 @@ void PageBackground::fromProperties(const BProperties &map, PathPolicy policy, c
     it = map.constFind(Keys::BackgroundPixmap);
     if (it != map.constEnd()) {
         QPixmap value;
-        if (!it.value().isEmpty() && !value.loadFromData(base64StringToByteArray(it.value()), "PNG"))
-            qWarning() << "PageBackground: background image data is not a PNG image";
+        if (!it.value().isEmpty())
+            value = embeddedPixmap(base64StringToByteArray(it.value()));
         pixmap = value;
         pixmapPath.clear();
         embedded = !pixmap.isNull();
@@ -248,8 +276,8 @@ bool PageBackground::loadPixmapPath(const QString &path, PathPolicy policy, cons
         qWarning() << "PageBackground: background image path outside the document folder ignored:" << path;
         return false;
     }
-    QPixmap value;
-    if (!value.load(path)) {
+    const QPixmap value = PictureBounds::pixmapFromFile(path);
+    if (value.isNull()) {
         qWarning() << "PageBackground: unable to load background image" << path;
         return false;
     }

@@ -1,9 +1,12 @@
 #include "document/streamguard.h"
 
 #include "app/services/codecs.h"
+#include "document/picturebounds.h"
 
 #include <QBrush>
+#include <QColor>
 #include <QDataStream>
+#include <QImageReader>
 #include <QPainterPath>
 #include <QPen>
 
@@ -23,21 +26,67 @@ bool countFits(QDataStream &stream, qint64 elementBytes)
     return qint64(count) <= stream.device()->bytesAvailable() / elementBytes;
 }
 
+// A colour's model byte names one of QColor's models (Invalid to ExtendedRgb); Qt's reader takes
+// any byte for the model, and a colour of model 127 makes every later use of it undefined.
+bool colorFits(QDataStream &stream)
+{
+    qint8 model = 0;
+    stream >> model;
+    stream.skipRawData(int(ColorBytes - 1));
+    return stream.status() == QDataStream::Ok && model >= QColor::Invalid && model <= QColor::ExtendedRgb;
+}
+
+// A texture's picture is decoded by Qt as the brush is read: its size is read from its header
+// first, and a picture beyond the bounds refuses the brush.
+bool textureFits(QDataStream &stream)
+{
+    qint32 present = 0;
+    stream >> present;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    if (!present)
+        return true;
+    const qint64 at = stream.device()->pos();
+    QImageReader reader(stream.device());
+    const QSize size = reader.size();
+    stream.device()->seek(at);
+    return size.isValid() && PictureBounds::fits(size);
+}
+
 // Leaves the stream after the brush when it is sound.
 bool brushFits(QDataStream &stream)
 {
     const qint64 start = stream.device()->pos();
     quint8 style = 0;
     stream >> style;
-    stream.skipRawData(int(ColorBytes));
-    if (stream.status() != QDataStream::Ok)
+    // Qt takes any byte for the style; one past the last makes every later use of the brush undefined
+    if (stream.status() != QDataStream::Ok || style > Qt::TexturePattern || !colorFits(stream))
+        return false;
+    if (style == Qt::TexturePattern && !textureFits(stream))
         return false;
     if (style == Qt::LinearGradientPattern || style == Qt::RadialGradientPattern ||
         style == Qt::ConicalGradientPattern) {
         qint32 type = 0, spread = 0, coordinates = 0, interpolation = 0;
         stream >> type >> spread >> coordinates >> interpolation;
+        // each names one of the values of its kind, as the style does
+        if (type < QGradient::LinearGradient || type > QGradient::NoGradient ||
+            spread < QGradient::PadSpread || spread > QGradient::RepeatSpread ||
+            coordinates < QGradient::LogicalMode || coordinates > QGradient::ObjectMode ||
+            interpolation < QGradient::ColorInterpolation ||
+            interpolation > QGradient::ComponentInterpolation)
+            return false;
+        const qint64 at = stream.device()->pos();
         if (!countFits(stream, GradientStopBytes))
             return false;
+        stream.device()->seek(at);
+        quint32 count = 0;
+        stream >> count;
+        for (quint32 i = 0; i < count; ++i) {
+            double position = 0;
+            stream >> position;
+            if (!colorFits(stream))
+                return false;
+        }
     }
     // The counts are sound: Qt's own reader now finds where the brush ends (textures included).
     stream.device()->seek(start);
@@ -49,6 +98,21 @@ bool brushFits(QDataStream &stream)
 } // namespace
 
 namespace StreamGuard {
+
+template <> bool fits<QColor>(const QByteArray &bytes)
+{
+    QDataStream stream(bytes);
+    stream.setVersion(PropertyStreamVersion);
+    return colorFits(stream);
+}
+
+bool colorAhead(QDataStream &stream)
+{
+    QIODevice *device = stream.device();
+    const QByteArray next = device ? device->peek(int(ColorBytes)) : QByteArray();
+    return next.size() == ColorBytes && qint8(next.at(0)) >= QColor::Invalid &&
+           qint8(next.at(0)) <= QColor::ExtendedRgb;
+}
 
 template <> bool fits<QBrush>(const QByteArray &bytes)
 {

@@ -4,6 +4,8 @@
 
 class QPen;
 class QBrush;
+class QColor;
+class QDataStream;
 
 class QPainterPath;
 
@@ -17,6 +19,10 @@ template <typename T> bool fits(const QByteArray &)
     return true;
 }
 template <> bool fits<QPen>(const QByteArray &bytes);
+// A colour's model byte must name a model; a texture's picture must lie within the picture bounds.
+template <> bool fits<QColor>(const QByteArray &bytes);
+// Whether the stream's next bytes are a colour with a model: for readers of colours inside values.
+bool colorAhead(QDataStream &stream);
 template <> bool fits<QBrush>(const QByteArray &bytes);
 // Also refuses element types that leave a path later code walks out of its bounds.
 template <> bool fits<QPainterPath>(const QByteArray &bytes);

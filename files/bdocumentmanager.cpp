@@ -1,5 +1,6 @@
 #include "files/bdocumentmanager.h"
 
+#include "app/services/usermessage.h"
 #include "app/settings/settings.h"
 #include "document/bdocument.h"
 #include "document/bobject.h"
@@ -75,6 +76,17 @@ void BDocumentManager::connectFormat(IOPages *format)
     connect(format, &IOPages::loadError, this, &BDocumentManager::fileLoadError, Qt::UniqueConnection);
     connect(format, &IOPages::passwordNeeded, this, &BDocumentManager::passwordForLoading,
             Qt::UniqueConnection);
+    connect(format, &IOPages::notice, this, &BDocumentManager::tellNotice, Qt::UniqueConnection);
+}
+
+void BDocumentManager::tellNotice(const QString &text)
+{
+    // an autosave every few minutes tells what the save before told once
+    if (text == m_lastNotice)
+        return;
+    m_lastNotice = text;
+    qInfo().noquote() << "BDocumentManager:" << text;
+    UserMessage::post(text);
 }
 
 void BDocumentManager::load(const QString &fileName, SupportedFormats format, bool clearDocument)
@@ -86,6 +98,7 @@ void BDocumentManager::load(const QString &fileName, SupportedFormats format, bo
     }
     m_fileName = fileName;
     m_pendingClear = clearDocument;
+    m_lastNotice.clear();
     m_partialReadError.clear();
     io->setDocument(m_current);
     connectFormat(io);
@@ -122,6 +135,7 @@ void BDocumentManager::load(const QString &fileName, SupportedFormats format, bo
 void BDocumentManager::passwordForLoading()
 {
     m_passwordRequested = true;
+    m_passwordRefused = !m_attemptPassword.isNull();
     if (m_loading)
         return; // load() asks once the format is done
     // A format driven without the manager: ask and load again here.
@@ -137,7 +151,11 @@ void BDocumentManager::passwordForLoading()
 
 QString BDocumentManager::promptPassword()
 {
-    const QString text = tr("This file is encrypted. Enter password:");
+    // A wrong password and a damaged check block look alike: neither opens the file.
+    const QString text = m_passwordRefused
+                             ? tr("The password is wrong or the file is damaged. Enter password:")
+                             : tr("This file is encrypted. Enter password:");
+    m_passwordRefused = false;
     QString password;
     if (m_prompt) {
         password = m_prompt(text);

@@ -101,6 +101,7 @@ public slots:
 
 private slots:
     void formatLoaded(bool clearDocument);
+    void tellNotice(const QString &text);
 
 private:
     void connectFormat(IOPages *format);
@@ -122,6 +123,8 @@ private:
     bool m_modified = false;
     bool m_pendingClear = false;
     bool m_passwordRequested = false;
+    QString m_lastNotice;
+    bool m_passwordRefused = false; // the password asked for was tried and did not open the file
     bool m_saving = false;
     bool m_loading = false;
     BoardController *m_controller = nullptr;

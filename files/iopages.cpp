@@ -1,15 +1,23 @@
 #include "files/iopages.h"
 
+#include "app/settings/settings.h"
 #include "document/bdocument.h"
+#include "document/bgroup.h"
 #include "document/bobjectaction.h"
 #include "document/bpage.h"
+#include "document/picturebounds.h"
 #include "files/crypto.h"
+#include "files/zip/zipfile.h"
 
 #include <QCursor>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
+#include <QStorageInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -41,6 +49,21 @@ class SaveTarget : public QSaveFile
 public:
     using QSaveFile::QSaveFile;
     void close() override {}
+    // A write the disk took only in part: QSaveFile reports neither it nor the ENOSPC behind it,
+    // and would commit the cut file.
+    bool hasFallenShort() const { return m_short; }
+
+protected:
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        const qint64 written = QSaveFile::writeData(data, size);
+        if (written != size)
+            m_short = true;
+        return written;
+    }
+
+private:
+    bool m_short = false;
 };
 
 const char noDocument[] = "IOPages: BDocument is not set! Use setDocument method.";
@@ -79,23 +102,103 @@ void IOPages::loadFrom(QIODevice *device, const QString &password, bool clearDoc
     }
     m_readError.clear();
     m_partialReadError.clear();
+    m_notices.clear();
+    m_loadFolders.clear();
+    const int reducedBefore = PictureBounds::reducedCount();
+    if (m_package)
+        m_package->setTempFolder(makeLoadFolder());
     const QByteArray content = readContent(password, device);
     if (content.isEmpty()) {
+        // the main entry of a package refused for its size says nothing of its own
+        if (m_readError.isEmpty() && m_package && m_package->refusedEntries() > 0)
+            setReadError(tr("The file %1 is damaged or too large to be read.").arg(m_fileName));
+        dropLoadFolders();
         if (!m_readError.isEmpty())
             reportLoadError(m_readError);
         return;
     }
     if (clearDocument)
         m_document->clear();
+    // A load is no undoable change: each page a reader adds would otherwise push a step holding
+    // the map of every page before it.
+    const bool undo = m_document->isUndoEnabled();
+    m_document->setUndoEnabled(false);
     parseContent(content, clearDocument);
     for (BPage *page : m_document->pages())
         page->attachAllToParents();
+    m_document->setUndoEnabled(undo);
     if (m_document->pageCount() > 0) {
+        // the document was cleared before the parse: from now on they are its own
+        for (const QString &folder : qAsConst(m_loadFolders))
+            m_document->keepTemporaryFolder(folder);
+        m_loadFolders.clear();
         emit loaded(clearDocument);
         qDebug("File %s has been loaded", qUtf8Printable(m_fileName));
+        tellBoundsOfLoad(reducedBefore);
         return;
     }
-    reportLoadError(tr("File %1 could not be loaded").arg(m_fileName));
+    dropLoadFolders();
+    // what stopped the reading is the reason nothing came through
+    QStringList error{tr("File %1 could not be loaded").arg(m_fileName)};
+    if (!m_partialReadError.isEmpty())
+        error.append(tr("Reading stopped: %1").arg(m_partialReadError));
+    reportLoadError((error + m_notices).join(QLatin1Char('\n')));
+    m_notices.clear();
+}
+
+void IOPages::addLoadNotice(const QString &text)
+{
+    if (!text.isEmpty() && !m_notices.contains(text))
+        m_notices.append(text);
+}
+
+void IOPages::keepTemporaryFolder(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    m_loadFolders.append(path);
+}
+
+QString IOPages::makeLoadFolder()
+{
+    // What a package's entries become is kept apart per load, so that it goes with its document.
+    QTemporaryDir folder(Settings::instance()->tempPath() + QStringLiteral("/opened-XXXXXX"));
+    if (!folder.isValid()) {
+        qWarning() << "IOPages: no folder for the files of" << m_fileName << ":" << folder.errorString();
+        return QString();
+    }
+    folder.setAutoRemove(false);
+    keepTemporaryFolder(folder.path());
+    return folder.path();
+}
+
+void IOPages::dropLoadFolders()
+{
+    for (const QString &folder : qAsConst(m_loadFolders))
+        QDir(folder).removeRecursively();
+    m_loadFolders.clear();
+}
+
+void IOPages::tellBoundsOfLoad(int reducedBefore)
+{
+    const int reduced = PictureBounds::reducedCount() - reducedBefore;
+    if (reduced > 0) {
+        const PictureBounds::Limits limits = PictureBounds::limits();
+        addLoadNotice(tr("%n picture(s) larger than %1 pixels a side or %2 megapixels are shown "
+                         "reduced or as a placeholder; they are saved as they came.",
+                         "", reduced)
+                          .arg(limits.maxSide)
+                          .arg(limits.maxPixels / 1000000));
+    }
+    if (m_package && m_package->refusedEntries() > 0) {
+        addLoadNotice(tr("%n part(s) of the file %1 were left out, damaged or too large to be read "
+                         "(the last: %2).",
+                         "", m_package->refusedEntries())
+                          .arg(m_fileName, m_package->lastRefusal()));
+    }
+    if (!m_notices.isEmpty())
+        emit notice(m_notices.join(QLatin1Char('\n')));
+    m_notices.clear();
 }
 
 void IOPages::reportLoadError(const QString &error)
@@ -118,24 +221,54 @@ bool IOPages::save(const QString &filename, const QString &password)
     if (!file.open(QIODevice::WriteOnly)) {
         qWarning("Could not open %s for writing, error: %s", qUtf8Printable(filename),
                  qUtf8Printable(file.errorString()));
-        emit loadError(QStringLiteral("Saving error: ") + file.errorString());
+        emit loadError(QStringLiteral("Saving error: ") + writeFailure(file, filename));
         return false;
     }
-    if (!generateContent(password, &file)) {
-        const QString reason = m_saveError.isEmpty() ? file.errorString() : m_saveError;
+    const int flattenedBefore = BGroup::flattenedCount();
+    const bool generated = generateContent(password, &file);
+    if (!generated || file.hasFallenShort() || !file.flush() || file.bytesToWrite() > 0) {
+        const QString reason = m_saveError.isEmpty() ? writeFailure(file, filename) : m_saveError;
         file.cancelWriting();
         qWarning("IOPages: saving %s failed: %s", qUtf8Printable(filename), qUtf8Printable(reason));
         emit loadError(QStringLiteral("Saving error: ") + reason);
         return false;
     }
+    const qint64 written = file.size();
     if (!file.commit()) {
-        qWarning("IOPages: could not complete %s: %s", qUtf8Printable(filename),
-                 qUtf8Printable(file.errorString()));
-        emit loadError(QStringLiteral("Saving error: ") + file.errorString());
+        const QString reason = writeFailure(file, filename, written);
+        qWarning("IOPages: could not complete %s: %s", qUtf8Printable(filename), qUtf8Printable(reason));
+        emit loadError(QStringLiteral("Saving error: ") + reason);
         return false;
     }
     qDebug("File %s has been saved", qUtf8Printable(filename));
+    if (BGroup::flattenedCount() > flattenedBefore)
+        emit notice(tr("Groups inside groups more than %1 levels deep were saved undone: their objects "
+                       "stay where they are, in the group around them.")
+                        .arg(BGroup::MaxNesting));
     return true;
+}
+
+QString IOPages::writeFailure(const QSaveFile &file, const QString &filename, qint64 written)
+{
+    // The file device knows the errno of a failed write only as "Unknown error", and a commit
+    // that fails on the last flush leaves no text at all: what the folder and the disk say does.
+    const QString folder = QFileInfo(filename).absolutePath();
+    const QFileInfo place(folder);
+    if (!place.isDir())
+        return tr("the folder %1 does not exist").arg(folder);
+    if (!place.isWritable())
+        return tr("no write access to the folder %1").arg(folder);
+    if (written < 0)
+        written = file.size();
+    const QStorageInfo disk(folder);
+    // The unfinished file is gone again by now; less room than it took means it did not fit.
+    constexpr qint64 Slack = 1 << 20;
+    if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < written + Slack)
+        return tr("there is not enough space on the disk (%1 MB free)").arg(disk.bytesAvailable() >> 20);
+    const QString error = file.errorString();
+    if (error.isEmpty() || error == QLatin1String("Unknown error"))
+        return tr("the file could not be written");
+    return error;
 }
 
 bool IOPages::streamCopy(QIODevice *from, QIODevice *to, qint64 chunkSize, const QString &password) const

@@ -11,6 +11,8 @@ class BObjectAction;
 class BPage;
 class BPageAction;
 class QIODevice;
+class QSaveFile;
+class ZipFile;
 
 // The base of every document file format. It opens the file, keeps the wait cursor, orders clearing,
 // parsing and the post-load fix-ups and reports the outcome; a format supplies three operations:
@@ -74,6 +76,9 @@ signals:
     void loaded(bool clearDocument);
     void loadError(QString error);
     void passwordNeeded();
+    // What the user should know of a load or save that went through: pictures shown reduced,
+    // parts of the file left out, groups written undone. Emitted after loaded.
+    void notice(QString text);
 
 protected:
     // A failure that readContent ends with: the load reports it instead of stopping quietly.
@@ -83,11 +88,24 @@ protected:
     // The content was read only up to the point named: the rest of the file is not loaded.
     void setPartialRead(const QString &where) { m_partialReadError = where; }
 
+    // One line of the load's notice.
+    void addLoadNotice(const QString &text);
+    // A folder the load made for the document's files: it goes with the document once loaded,
+    // or at once when the load fails.
+    void keepTemporaryFolder(const QString &path);
+    // The package of a zip-based format: what its reader refused is told after the load.
+    void setPackage(ZipFile *package) { m_package = package; }
+
     bool m_isNativeFormat = false;
     bool m_canSave = true;
 
 private:
     void reportLoadError(const QString &error);
+    // What to tell of a save that failed on the file itself; written: the bytes it had taken.
+    static QString writeFailure(const QSaveFile &file, const QString &filename, qint64 written = -1);
+    void tellBoundsOfLoad(int reducedBefore);
+    QString makeLoadFolder();
+    void dropLoadFolders();
 
     BDocument *m_document = nullptr;
     QMap<QString, QVariant> m_metadata;
@@ -97,4 +115,7 @@ private:
     QString m_readError;
     QString m_saveError;
     QString m_partialReadError;
+    QStringList m_notices;
+    QStringList m_loadFolders; // made by the load under way
+    ZipFile *m_package = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "document/bpage.h"
 #include "document/bsmartanimation.h"
 #include "document/btext.h"
+#include "document/picturebounds.h"
 
 #include <QClipboard>
 #include <QDebug>
@@ -182,6 +183,28 @@ void ObjectClipboard::copyTemporary(BObject *object)
     delete object;
 }
 
+namespace {
+
+// The picture another program put on the clipboard, decoded within the picture bounds from its
+// encoded bytes: Qt's own image of it would be decoded whatever its size.
+QImage clipboardPicture(const QMimeData *data)
+{
+    for (const QString &format : data->formats()) {
+        if (!format.startsWith(QLatin1String("image/")))
+            continue;
+        const QByteArray encoded = data->data(format);
+        if (encoded.isEmpty())
+            continue;
+        const PictureBounds::Picture picture = PictureBounds::fromData(encoded);
+        if (picture.isShownReduced())
+            PictureBounds::noteReduced(picture, QStringLiteral("ObjectClipboard"));
+        return picture.image;
+    }
+    return qvariant_cast<QImage>(data->imageData());
+}
+
+} // namespace
+
 void ObjectClipboard::osClipboardChanged()
 {
     QClipboard *system = QGuiApplication::clipboard();
@@ -189,7 +212,7 @@ void ObjectClipboard::osClipboardChanged()
     if (!data)
         return;
     if (data->hasImage()) {
-        const QPixmap pixmap = QPixmap::fromImage(qvariant_cast<QImage>(data->imageData()));
+        const QPixmap pixmap = QPixmap::fromImage(clipboardPicture(data));
         if (pixmap.isNull()) {
             qDebug() << "Info: OS clipboard has empty image";
             return;

@@ -3,6 +3,7 @@
 #include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "document/pagebackground.h"
+#include "document/picturebounds.h"
 #include "settingsui/customsessionsubmenubutton.h"
 #include "settingsui/sessionpage.h"
 #include "widgets/widgetscaling.h"
@@ -214,7 +215,7 @@ void SessionThemes::applyImage(bool tiled, bool fullSize)
         path.remove(QStringLiteral("/miniature"), Qt::CaseSensitive);
     PageBackground background;
     background.pixmapPath = path;
-    background.pixmap = QPixmap(path);
+    background.pixmap = PictureBounds::pixmapFromFile(path);
     background.placement = qint16(tiled ? BgType::TILED : BgType::STRETCHED);
     ToolSelection::instance()->setPageBackground(background);
 }

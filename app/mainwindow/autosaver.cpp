@@ -1,5 +1,6 @@
 #include "app/mainwindow/autosaver.h"
 
+#include "app/services/usermessage.h"
 #include "app/settings/settings.h"
 #include "widgets/customwidget.h"
 
@@ -228,8 +229,15 @@ void AutoSaver::onTimeout()
     const QString path = autosavePath();
     if (path.isEmpty()) {
         hidePopup();
+        // told once, not at every interval, until an autosave can start again
+        if (!m_toldNoFolder)
+            UserMessage::post(tr("Autosave is not possible: no file can be made in the folder %1.")
+                                  .arg(QDir::toNativeSeparators(Settings::instance()->settingsPath() +
+                                                                QStringLiteral("autoSave/"))));
+        m_toldNoFolder = true;
         return;
     }
+    m_toldNoFolder = false;
     // Beside the file, what it came from: a restore saves to it again.
     AutosaveFiles::noteOrigin(path, Settings::instance()->autoSaveLastFilePath());
     emit autoSaveRequest(path, QString(), true);

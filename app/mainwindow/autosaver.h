@@ -75,4 +75,5 @@ private:
     QHash<QString, QString> m_origins;
     QString m_previousRunPath;
     bool m_claimed = false;
+    bool m_toldNoFolder = false;
 };

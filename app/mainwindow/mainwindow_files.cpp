@@ -515,7 +515,10 @@ bool MainWindow::saveFile(QString fileName, QString password, bool autosave)
     const QString folder = target.absolutePath();
     if (!QFileInfo(folder).isWritable()) {
         qDebug() << "Directory is not writable" << folder;
-        UserMessage::post(tr("Warning! No write access to path:\n%1").arg(folder));
+        UserMessage::post(QFileInfo(folder).isDir()
+                              ? tr("Warning! No write access to path:\n%1").arg(folder)
+                              : tr("The file %1 can not be saved: the folder %2 does not exist.")
+                                    .arg(target.fileName(), folder));
         if (autosave)
             m_autoSaver->hidePopup();
         return false;

@@ -132,6 +132,10 @@ public:
     void setDefaultBackground(const QString &value) { m_defaultBackground = value; }
     double sceneZoomFactor() const { return m_sceneZoomFactor; }
     void setSceneZoomFactor(double value) { m_sceneZoomFactor = value; }
+    int maxPictureSide() const { return m_maxPictureSide; }
+    void setMaxPictureSide(int value) { m_maxPictureSide = value; }
+    int maxPictureMegapixels() const { return m_maxPictureMegapixels; }
+    void setMaxPictureMegapixels(int value) { m_maxPictureMegapixels = value; }
 
     // Default pens (stored) and working pens (menus change them, never stored), by tool code.
     ToolPenSetting defaultToolPen(int tool) const { return m_defaultToolPens.value(tool); }
@@ -343,6 +347,9 @@ public:
     void setVerboseLogging(bool value) { m_verboseLogging = value; }
 
     // ---- UI scale, metrics, screen DPI, languages
+    // The range of the settings page's UI scale slider (5 to 30, shown times 0.1).
+    static constexpr double MinUiScale = 0.5;
+    static constexpr double MaxUiScale = 3.0;
     double uiScale() const { return m_uiScale; }
     void setUiScale(double value) { m_uiScale = value; }
     double scaleRatio() const { return m_scaleRatio; }

@@ -6,11 +6,20 @@
 #include "app/settings/multicastsettings.h"
 #include "app/settings/settingskeys.h"
 
+#include <QBuffer>
 #include <QDebug>
+#include <QImageReader>
 #include <QMetaEnum>
+#include <QPixmap>
 #include <QSettings>
 
+#include <cmath>
+
 namespace {
+
+// The custom tool pictures are read within the bounds of a document's pictures.
+constexpr int MaxToolPictureSide = 16384;
+constexpr qint64 MaxToolPicturePixels = 256000000;
 
 // Typed reads of one INI file, one per kind of the key table. A key that is missing gives
 // the row's "missing" value; a value that cannot be converted to the key's type gives it
@@ -152,9 +161,20 @@ public:
             return missing;
         QList<QPixmap> pixmaps;
         for (const QVariant &entry : readList(group, key, QVariantList())) {
-            QPixmap pixmap;
-            if (pixmap.loadFromData(entry.toByteArray()))
-                pixmaps.append(pixmap);
+            QByteArray bytes = entry.toByteArray();
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::ReadOnly);
+            QImageReader reader(&buffer);
+            // a tool's picture is a small one: its header is read before it is decoded
+            const QSize size = reader.size();
+            if (!size.isValid() || size.width() > MaxToolPictureSide || size.height() > MaxToolPictureSide ||
+                qint64(size.width()) * size.height() > MaxToolPicturePixels) {
+                qWarning() << "Settings: a tool picture of" << size << "in" << key << "left out";
+                continue;
+            }
+            const QImage image = reader.read();
+            if (!image.isNull())
+                pixmaps.append(QPixmap::fromImage(image));
         }
         return pixmaps;
     }
@@ -226,9 +246,15 @@ void Settings::readSettings()
 #include "app/settings/settingskeys.inc"
 #undef LUMORA_SETTING
 
-    if (m_uiScale <= 0.0) {
+    // Every size of the interface is multiplied by the scale: the file may hold only what the
+    // settings page's slider offers.
+    if (!std::isfinite(m_uiScale) || m_uiScale <= 0.0) {
         qDebug() << "Settings: stored value of \"uiScale\" is not usable, default taken.";
         m_uiScale = 1.0;
+    } else if (m_uiScale < MinUiScale || m_uiScale > MaxUiScale) {
+        qDebug() << "Settings: stored value of \"uiScale\"" << m_uiScale << "is outside" << MinUiScale << "to"
+                 << MaxUiScale << ", the nearest taken.";
+        m_uiScale = qBound(MinUiScale, m_uiScale, MaxUiScale);
     }
     for (ToolPenSetting &entry : m_defaultToolPens) {
         QColor color = in.readColor("General", qPrintable(entry.colorKey), entry.pen.color());

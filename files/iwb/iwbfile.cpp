@@ -8,6 +8,8 @@
 #include "files/formatregistry.h"
 #include "files/svg/applytextstyles.h"
 #include "files/svg/svgcodec.h"
+#include "files/xmlbounds.h"
+#include "files/zip/bzipbounds.h"
 
 #include <QDebug>
 #include <QDir>
@@ -41,7 +43,10 @@ bool declaresOlderNamespace(const QByteArray &content)
 
 } // namespace
 
-IwbFile::IwbFile(QObject *parent) : IOPages(parent) {}
+IwbFile::IwbFile(QObject *parent) : IOPages(parent)
+{
+    setPackage(&m_zip);
+}
 
 IwbFile::~IwbFile() = default;
 
@@ -49,16 +54,28 @@ QByteArray IwbFile::readContent(const QString &password, QIODevice *device)
 {
     Q_UNUSED(password)
     m_zip.stopReading();
-    if (device->peek(5) == "<?xml")
-        return device->readAll();
-    if (!m_zip.startReading(device)) {
+    QByteArray content;
+    if (device->peek(5) == "<?xml") {
+        if (device->size() > BZipBounds::MaxInMemoryEntry) {
+            setReadError(tr("The file %1 is too large to be read.").arg(fileName()));
+            return QByteArray();
+        }
+        content = device->readAll();
+    } else if (!m_zip.startReading(device)) {
         qWarning() << "IwbFile: the file is not readable";
         return QByteArray();
+    } else {
+        content = m_zip.entryData(QStringLiteral("content.xml"));
+        if (content.isEmpty()) {
+            qWarning() << "IwbFile: no content.xml in" << fileName();
+            m_zip.stopReading();
+        }
     }
-    const QByteArray content = m_zip.entryData(QStringLiteral("content.xml"));
-    if (content.isEmpty()) {
-        qWarning() << "IwbFile: no content.xml in" << fileName();
+    const QString problem = XmlBounds::problem(content);
+    if (!problem.isEmpty()) {
+        setReadError(tr("The file %1 cannot be read: %2.").arg(fileName(), problem));
         m_zip.stopReading();
+        return QByteArray();
     }
     return content;
 }

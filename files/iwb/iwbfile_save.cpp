@@ -18,6 +18,8 @@
 #include <QUrl>
 #include <QXmlStreamWriter>
 
+#include <limits>
+
 namespace {
 
 QString backgroundPosture(qint16 placement)
@@ -148,8 +150,12 @@ bool IwbFile::generateContent(const QString &password, QIODevice *device)
     writer.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
 
     BPage *current = doc->currentPage();
-    const QString width = QString::number(current ? int(current->sceneWidth()) : 0);
-    const QString height = QString::number(current ? int(current->sceneHeight()) : 0);
+    // objects a file moved far off make the page larger than an int holds: it is written at the most
+    const auto extent = [](qreal length) {
+        return QString::number(int(qBound<qreal>(0, length, std::numeric_limits<int>::max())));
+    };
+    const QString width = extent(current ? current->sceneWidth() : 0);
+    const QString height = extent(current ? current->sceneHeight() : 0);
     writer.writeStartElement(svgNamespace(), QStringLiteral("svg"));
     // the objects' elements carry no prefix: they are SVG all the same
     writer.writeDefaultNamespace(svgNamespace());

@@ -5,6 +5,7 @@
 #include "document/bpage.h"
 #include "files/bdocumentmanager.h"
 #include "files/formatregistry.h"
+#include "files/xmlbounds.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -35,6 +36,7 @@ void ApplyPageShortcuts::visit(BObject *object)
 SmartFile::SmartFile(QObject *parent) : IOPages(parent), m_shortcutVisitor(new ApplyPageShortcuts(this))
 {
     smartMarkerShapes();
+    setPackage(&m_zip);
 }
 
 SmartFile::~SmartFile()
@@ -98,6 +100,12 @@ QByteArray SmartFile::readContent(const QString &password, QIODevice *device)
         qWarning() << "SmartFile: the package has no imsmanifest.xml";
         m_zip.stopReading();
     }
+    const QString problem = XmlBounds::problem(manifest);
+    if (!problem.isEmpty()) {
+        setReadError(tr("The file %1 cannot be read: %2.").arg(fileName(), problem));
+        m_zip.stopReading();
+        return QByteArray();
+    }
     return manifest;
 }
 
@@ -160,9 +168,16 @@ void SmartFile::readOrganization(QXmlStreamReader &reader)
 void SmartFile::loadPage(const QString &href, const QString &group)
 {
     qDebug("loading %s", qPrintable(href));
+    const QByteArray bytes = m_zip.entryData(href);
+    const QString problem = XmlBounds::problem(bytes);
+    if (!problem.isEmpty()) {
+        qWarning("SmartFile: page %s left out: %s", qPrintable(href), qPrintable(problem));
+        addLoadNotice(tr("The page %1 of the file was left out: %2.").arg(href, problem));
+        return;
+    }
     BPage *page = document()->addPage(QString(), group);
     if (page)
-        readPage(page, m_zip.entryData(href));
+        readPage(page, bytes);
 }
 
 void SmartFile::readPageList(QXmlStreamReader &reader)
@@ -192,7 +207,7 @@ void SmartFile::readGroupResource(QXmlStreamReader &reader, const QString &itemK
         const int before = document()->pageCount();
         loadPage(href, title);
         if (document()->pageCount() > before)
-            m_pageIndexes.insert(href, document()->pageIndex(document()->page(before)->pageId()));
+            m_pageIndexes.insert(href, before);
     }
     for (BPage *page : document()->pages())
         forEachPageObject(page, *m_shortcutVisitor);

@@ -13,6 +13,7 @@
 #include "document/btext.h"
 #include "document/eventcontrol.h"
 #include "document/inkstyle.h"
+#include "document/picturebounds.h"
 #include "document/smartanimationcodes.h"
 #include "files/smart/smartfile.h"
 #include "files/smart/smartiriresolver.h"
@@ -326,9 +327,11 @@ BObject *SmartPageReader::readFancyPen()
             pen.setWidthF(width + attributes.value(QStringLiteral("stroke-width")).toInt());
             stroke->addPenInk(InkStyle(pen));
         } else if (name == QLatin1String("image")) {
-            QImage image;
-            image.loadFromData(QByteArray::fromBase64(
-                attributes.value(QStringLiteral("xlink:href")).toString().mid(13).toLatin1()));
+            const QImage image =
+                PictureBounds::fromData(
+                    QByteArray::fromBase64(
+                        attributes.value(QStringLiteral("xlink:href")).toString().mid(13).toLatin1()))
+                    .image;
             if (image.isNull())
                 continue;
             const int side = qMax(1, int(width));

@@ -19,6 +19,7 @@ constexpr qint64 PagesHeadSize = 1 << 20;
 SorvelFile::SorvelFile(QObject *parent) : IOPages(parent)
 {
     m_isNativeFormat = true;
+    setPackage(&m_zip);
 }
 
 SorvelFile::~SorvelFile()
@@ -28,6 +29,8 @@ SorvelFile::~SorvelFile()
 
 void SorvelFile::stopReading()
 {
+    // the rest of pages.xml is read through the zip reader, which goes after it
+    m_pagesRest.reset();
     m_zip.stopReading();
     if (m_decrypted) {
         m_decrypted->close();
@@ -35,7 +38,18 @@ void SorvelFile::stopReading()
         m_decrypted = nullptr;
     }
     m_decryptedBytes.clear();
-    m_pagesRest.reset();
+}
+
+namespace {
+// The check phrase encrypted: one AES block.
+constexpr int CheckBlockSize = 16;
+// An encrypted package is decrypted in memory beside its ciphertext.
+constexpr qint64 MaxEncryptedBytes = qint64(768) << 20;
+} // namespace
+
+QString SorvelFile::damagedText() const
+{
+    return tr("The file %1 is damaged and cannot be read.").arg(fileName());
 }
 
 QByteArray SorvelFile::readContent(const QString &password, QIODevice *device)
@@ -62,8 +76,11 @@ QByteArray SorvelFile::readContent(const QString &password, QIODevice *device)
     } else {
         const QByteArray length = device->read(1);
         const QByteArray block = length.size() == 1 ? device->read(quint8(length.at(0))) : QByteArray();
-        if (length.size() != 1 || block.size() != quint8(length.at(0))) {
+        // The check phrase is encrypted into one cipher block: any other length is damage, which
+        // no password could get past.
+        if (length.size() != 1 || block.size() != quint8(length.at(0)) || block.size() != CheckBlockSize) {
             qCritical() << "This is not SORVEL file or data are corrupted.";
+            setReadError(damagedText());
             return QByteArray();
         }
         switch (crypto::verifyCheckBlock(block, password)) {
@@ -77,16 +94,25 @@ QByteArray SorvelFile::readContent(const QString &password, QIODevice *device)
         case crypto::PasswordMatches:
             break;
         }
+        // Decrypted whole in memory, next to its ciphertext.
+        if (device->size() - device->pos() > MaxEncryptedBytes) {
+            setReadError(tr("The file %1 is too large to be read encrypted (more than %2 MB).")
+                             .arg(fileName())
+                             .arg(MaxEncryptedBytes >> 20));
+            return QByteArray();
+        }
         m_decryptedBytes = device->readAll();
         if (!decrypt(m_decryptedBytes, password)) {
             setReadError(tr("The file %1 is encrypted, and encryption is not available.").arg(fileName()));
             m_decryptedBytes.clear();
             return QByteArray();
         }
+        // The password opened the check block: what does not decrypt or unpack now is damaged.
         m_decrypted = new QBuffer(&m_decryptedBytes);
         m_decrypted->open(QIODevice::ReadOnly);
-        if (!m_zip.startReading(m_decrypted)) {
+        if (m_decryptedBytes.isEmpty() || !m_zip.startReading(m_decrypted)) {
             stopReading();
+            setReadError(damagedText());
             return QByteArray();
         }
     }
@@ -97,6 +123,10 @@ QByteArray SorvelFile::readContent(const QString &password, QIODevice *device)
     if (m_pagesRest)
         content = m_pagesRest->read(PagesHeadSize);
     if (content.isEmpty() || !m_pagesRest || m_pagesRest->hasFailed()) {
+        // After a password that opened it, silence would leave the user guessing; a pages.xml
+        // refused for its size is told as such by the load.
+        if (m_decrypted && m_zip.refusedEntries() == 0)
+            setReadError(damagedText());
         stopReading();
         return QByteArray();
     }

@@ -34,7 +34,9 @@ public:
     QString mediaFolder() const { return m_mediaFolder; }
 
 private:
-    void writePagesXml(QIODevice *out, SorvelMediaList &media);
+    QString damagedText() const;
+    // The id of the first page or object too large to be written; empty when all was written.
+    QString writePagesXml(QIODevice *out, SorvelMediaList &media);
     void stopReading();
     QString ensureMediaFolder();
     QString resolveFile(const QString &reference);

@@ -227,5 +227,6 @@ void SorvelFile::parseContent(const QByteArray &content, bool clearDocument)
         qWarning() << "SorvelFile: pages.xml error at" << pages.errorString();
         setPartialRead(pages.errorString());
     }
+    keepTemporaryFolder(m_mediaFolder);
     stopReading();
 }

@@ -46,13 +46,16 @@ void SorvelFile_SavePage::visit(BPage *page)
     // An empty element leaves the writer as it was: its bytes may go to the device directly, as
     // long as they are there before the writer writes again.
     if (m_device) {
-        appendMapAsElement(m_bytes, Keys::Page, page->properties(), ElementDepth);
+        if (!appendMapAsElement(m_bytes, Keys::Page, page->properties(), ElementDepth) &&
+            m_notWritten.isEmpty())
+            m_notWritten = page->pageId();
         flushBytes();
     } else {
         writePagePropertiesXml(m_writer, page->properties());
     }
     page->eventControl().writeActions(m_writer);
-    SorvelFile_SaveObject objects(m_writer, m_device ? &m_bytes : nullptr, m_media, m_storeInternally);
+    SorvelFile_SaveObject objects(m_writer, m_device ? &m_bytes : nullptr, m_media, m_storeInternally,
+                                  &m_notWritten);
     forEachObject(page, objects);
     flushBytes();
 }
@@ -108,14 +111,16 @@ void SorvelFile_SavePage::SorvelFile_SaveObject::visit(BObject *object)
         writePropertiesXml(m_writer, map);
         return;
     }
-    appendMapAsElement(*m_bytes, Keys::BObject, map, ElementDepth);
+    if (!appendMapAsElement(*m_bytes, Keys::BObject, map, ElementDepth) && m_notWritten &&
+        m_notWritten->isEmpty())
+        *m_notWritten = object->objectId();
     if (m_bytes->size() >= BytesPerWrite) {
         m_writer.device()->write(*m_bytes);
         m_bytes->resize(0);
     }
 }
 
-void SorvelFile::writePagesXml(QIODevice *out, SorvelMediaList &media)
+QString SorvelFile::writePagesXml(QIODevice *out, SorvelMediaList &media)
 {
     QXmlStreamWriter writer(out);
     writer.setAutoFormatting(true);
@@ -134,6 +139,8 @@ void SorvelFile::writePagesXml(QIODevice *out, SorvelMediaList &media)
     writer.writeEndElement();
     SorvelFile_SavePage pages(writer, media, storeInternally());
     forEachPage(pages);
+    if (!pages.notWritten().isEmpty())
+        return pages.notWritten();
     NotesManager *notes = NotesManager::instance();
     if (notes->saveNotes() && notes->hasNotes()) {
         writer.writeStartElement(QStringLiteral("notes"));
@@ -142,6 +149,7 @@ void SorvelFile::writePagesXml(QIODevice *out, SorvelMediaList &media)
     }
     writer.writeEndElement();
     writer.writeEndDocument();
+    return QString();
 }
 
 bool SorvelFile::generateContent(const QString &password, QIODevice *device)
@@ -176,8 +184,14 @@ bool SorvelFile::generateContent(const QString &password, QIODevice *device)
     m_zip.startWriting(target);
     bool ok = false;
     if (QIODevice *entry = m_zip.startEntry(QStringLiteral("pages.xml"))) {
-        writePagesXml(entry, media);
-        ok = m_zip.finishEntry();
+        const QString notWritten = writePagesXml(entry, media);
+        ok = m_zip.finishEntry() && notWritten.isEmpty();
+        // Leaving it out would lose it at the next opening; the file on disk stays as it was.
+        if (!notWritten.isEmpty()) {
+            qWarning() << "SorvelFile:" << notWritten << "is too large to be saved";
+            setSaveError(tr("a page or an object on it is too large to be saved (more than %1 MB)")
+                             .arg(MapElement::MaxBytes >> 20));
+        }
     }
     if (ok && storeInternally()) {
         for (const SorvelMediaList::Entry &entry : media.entries()) {

@@ -2,6 +2,7 @@
 
 #include "document/bobjectxml.h"
 #include "document/propertykeys.h"
+#include "files/xmlbounds.h"
 
 #include <QDebug>
 #include <QXmlStreamReader>
@@ -17,15 +18,17 @@ qint64 itemSize(const SorvelPagesItem &item)
     return 2 * size;
 }
 
-// The element the reader stands on, with all it holds, as XML text of its own.
-QString elementText(QXmlStreamReader &reader)
+// The element the reader stands on, with all it holds, as XML text of its own; false when it
+// nests more than depthLeft levels deep.
+bool elementText(QXmlStreamReader &reader, int depthLeft, QString &text)
 {
-    QString text;
     QXmlStreamWriter writer(&text);
     int depth = 0;
     do {
         switch (reader.tokenType()) {
         case QXmlStreamReader::StartElement:
+            if (depth >= depthLeft)
+                return false;
             writer.writeStartElement(reader.name().toString());
             writer.writeAttributes(reader.attributes());
             ++depth;
@@ -44,7 +47,7 @@ QString elementText(QXmlStreamReader &reader)
             break;
         reader.readNext();
     } while (!reader.atEnd() && !reader.hasError());
-    return text;
+    return true;
 }
 
 } // namespace
@@ -53,6 +56,11 @@ SorvelPagesParse parsePagesPiece(const SorvelPagesPiece &piece, const std::atomi
 {
     static const QString pathKey = Keys::Path;
     SorvelPagesParse parse;
+    if (!piece.refusal.isEmpty()) {
+        parse.end = SorvelPagesParse::Error;
+        parse.error = piece.refusal;
+        return parse;
+    }
     QXmlStreamReader reader(piece.bytes);
     // The head in front of a later piece only sets the reader where it stood; its elements were
     // read with the head itself.
@@ -67,7 +75,11 @@ SorvelPagesParse parsePagesPiece(const SorvelPagesPiece &piece, const std::atomi
         }
         if (token != QXmlStreamReader::StartElement)
             continue;
-        ++depth;
+        if (++depth > XmlBounds::MaxDepth) {
+            parse.end = SorvelPagesParse::Error;
+            parse.error = XmlBounds::tooDeep(reader.lineNumber() + piece.linesBefore);
+            return parse;
+        }
         if (skip > 0) {
             --skip;
             continue;
@@ -97,7 +109,11 @@ SorvelPagesParse parsePagesPiece(const SorvelPagesPiece &piece, const std::atomi
                 continue;
             }
             item.kind = SorvelPagesItem::Actions;
-            item.text = elementText(reader);
+            if (!elementText(reader, XmlBounds::MaxDepth - depth, item.text)) {
+                parse.end = SorvelPagesParse::Error;
+                parse.error = XmlBounds::tooDeep(reader.lineNumber() + piece.linesBefore);
+                return parse;
+            }
             if (reader.hasError())
                 depth = -1;
         } else if (name == QLatin1String("BObject")) {

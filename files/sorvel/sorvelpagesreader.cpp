@@ -108,6 +108,7 @@ void SorvelPagesReader::cutText()
         }
         if (size > 0) {
             splitter.add(block.constData(), size, cut);
+            ended = splitter.refused();
         } else {
             splitter.finish(cut);
             ended = true;

@@ -1,5 +1,9 @@
 #include "files/sorvel/sorvelpagessplitter.h"
 
+#include "files/xmlbounds.h"
+
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstring>
 
@@ -22,13 +26,29 @@ int find(const QByteArray &data, int at, const char *terminator)
 
 void SorvelPagesSplitter::add(const char *data, qint64 size, std::vector<SorvelPagesPiece> &out)
 {
+    if (m_refused)
+        return;
     m_pending.append(data, int(size));
     while (!m_noMoreCuts && scan(false))
         cut(m_cut, false, out);
+    // the text not yet cut holds the element under way, what went before it in its piece and
+    // the rest of the block read
+    if (m_pending.size() > XmlBounds::MaxElementBytes + m_pieceBytes + size) {
+        m_refused = true;
+        SorvelPagesPiece piece;
+        piece.index = m_pieces++;
+        piece.last = true;
+        piece.refusal = QCoreApplication::translate("SorvelPagesSplitter", "an element of more than %1 MB")
+                            .arg(XmlBounds::MaxElementBytes >> 20);
+        m_pending.clear();
+        out.push_back(std::move(piece));
+    }
 }
 
 void SorvelPagesSplitter::finish(std::vector<SorvelPagesPiece> &out)
 {
+    if (m_refused)
+        return;
     while (!m_noMoreCuts && scan(true))
         cut(m_cut, false, out);
     cut(m_pending.size(), true, out);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <vector>
 
@@ -16,12 +17,14 @@ struct SorvelPagesPiece
     int headElements = 0;   // start tags of the head, read again in front of it and skipped
     qint64 linesBefore = 0; // line breaks in the own texts of the pieces between the head and it
     bool last = false;      // its text runs to the end of pages.xml
+    QString refusal;        // why the text stops here unread (an element beyond the bounds)
 };
 
 // Cuts pages.xml into pieces as it is inflated. It knows no more of XML than where tags start and
 // end (quoted values skipped whole), which is enough to cut only between elements under the root.
 // From a comment, a CDATA section, a document type or a processing instruction on (other than
 // the declaration at the start), it cuts no more: the rest is one piece, read as one text is.
+// Text that stays uncut past the bound of one element ends the reading with a refusal.
 class SorvelPagesSplitter
 {
 public:
@@ -32,6 +35,8 @@ public:
     void add(const char *data, qint64 size, std::vector<SorvelPagesPiece> &out);
     // The text has ended: what is left becomes the last piece.
     void finish(std::vector<SorvelPagesPiece> &out);
+    // The text grew beyond the bound of one element: the last piece says so, the rest is unread.
+    bool refused() const { return m_refused; }
 
 private:
     bool scan(bool ended);
@@ -51,4 +56,5 @@ private:
     QByteArray m_head;
     qint64 m_lines = 0;
     int m_pieces = 0;
+    bool m_refused = false;
 };

@@ -3,10 +3,10 @@
 #include <QDebug>
 
 BZipEntryReader::BZipEntryReader(QIODevice *archive, qint64 dataStart, const BZip::CentralEntry &entry,
-                                 quint16 method, const QString &name)
+                                 quint16 method, const QString &name, BZipBudget *budget)
     : m_archive(archive), m_nextIn(dataStart), m_remainingIn(entry.compressedSize),
       m_declared(entry.uncompressedSize), m_expectedCrc(entry.crc), m_stored(method == BZip::MethodStored),
-      m_name(name)
+      m_name(name), m_budget(budget)
 {
     m_crc = crc32(0L, Z_NULL, 0);
     if (!m_stored)
@@ -22,6 +22,8 @@ BZipEntryReader::~BZipEntryReader()
 {
     if (m_zsReady)
         inflateEnd(&m_zs);
+    if (m_budget)
+        m_budget->giveBack(m_declared - m_produced);
 }
 
 bool BZipEntryReader::atEnd() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/zip/bzipbounds.h"
 #include "files/zip/bzipformat.h"
 
 #include <QByteArray>
@@ -15,9 +16,10 @@
 class BZipEntryReader : public QIODevice
 {
 public:
-    // dataStart: the first compressed byte on the archive's device.
+    // dataStart: the first compressed byte on the archive's device. The entry's declared size is
+    // reserved in the budget (when one is given); what it did not give goes back at the end.
     BZipEntryReader(QIODevice *archive, qint64 dataStart, const BZip::CentralEntry &entry, quint16 method,
-                    const QString &name);
+                    const QString &name, BZipBudget *budget = nullptr);
     ~BZipEntryReader() override;
 
     bool isSequential() const override { return true; }
@@ -49,4 +51,5 @@ private:
     qint64 m_produced = 0;
     bool m_done = false;
     bool m_failed = false;
+    BZipBudget *m_budget;
 };

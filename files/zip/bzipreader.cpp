@@ -26,9 +26,8 @@ QByteArray readAt(QIODevice *device, qint64 pos, qint64 size)
     return device->read(size);
 }
 
-// Deflate cannot expand more than about 1032 to 1; a declared size beyond that is a lie.
-constexpr qint64 MaxDeflateRatio = 1032;
-constexpr qint64 DeflateSlack = 1024;
+using BZipBounds::DeflateSlack;
+using BZipBounds::MaxDeflateRatio;
 
 } // namespace
 
@@ -77,6 +76,7 @@ void BZipReader::scanDirectory()
         return;
     }
     m_dirtyDirectory = false;
+    m_budget.setArchiveSize(qMax<qint64>(0, m_device->size() - m_basePosition));
 
     const QByteArray start = readAt(m_device, m_basePosition, 4);
     if (start.size() < 4) {
@@ -264,7 +264,9 @@ QByteArray BZipReader::dataAt(int index)
 {
     const CentralEntry &entry = m_entries.at(index);
     if (qint64(entry.uncompressedSize) > MaxInMemoryEntrySize) {
-        qWarning() << "BZip: entry" << m_storedNames.at(index) << "is too large to be read into memory";
+        refuse(
+            m_storedNames.at(index),
+            QStringLiteral("declares %1 bytes, more than is read into memory").arg(entry.uncompressedSize));
         return QByteArray();
     }
     QByteArray data;
@@ -286,6 +288,54 @@ bool BZipReader::saveFileData(const QString &name, QIODevice *target)
     if (index < 0)
         return false;
     return streamEntry(index, target);
+}
+
+QString BZipReader::lastRefusal() const
+{
+    std::lock_guard<std::mutex> lock(m_refusalMutex);
+    return m_refusal;
+}
+
+bool BZipReader::refuse(const QString &name, const QString &why)
+{
+    qWarning().noquote() << "BZip: entry" << name << why << "- refused";
+    return record(name);
+}
+
+bool BZipReader::record(const QString &name)
+{
+    ++m_refused;
+    std::lock_guard<std::mutex> lock(m_refusalMutex);
+    m_refusal = name;
+    return false;
+}
+
+QString BZipReader::boundsProblem(const CentralEntry &entry) const
+{
+    const qint64 inflated = entry.uncompressedSize;
+    const qint64 compressed = entry.compressedSize;
+    if (compressed > MaxArchiveSize || inflated > MaxArchiveSize)
+        return QStringLiteral("is too large for the format");
+    if (entry.method == MethodDeflated && inflated > compressed * MaxDeflateRatio + DeflateSlack)
+        return QStringLiteral("declares %1 bytes from %2 compressed bytes").arg(inflated).arg(compressed);
+    if (entry.method == MethodDeflated && inflated > BZipBounds::entryAllowance(compressed))
+        return QStringLiteral("inflates %1 times its %2 compressed bytes")
+            .arg(inflated / qMax<qint64>(1, compressed))
+            .arg(compressed);
+    if (m_budget.used() + inflated > m_budget.limit())
+        return QStringLiteral("would take the archive's inflated bytes past %1").arg(m_budget.limit());
+    return QString();
+}
+
+bool BZipReader::mayRead(const QString &name, QString *why)
+{
+    scanDirectory();
+    const int index = findEntry(name);
+    const QString problem =
+        index < 0 ? QStringLiteral("is not in the archive") : boundsProblem(m_entries.at(index));
+    if (why)
+        *why = problem;
+    return problem.isEmpty();
 }
 
 bool BZipReader::locateData(int index, qint64 *dataStart, quint16 *method)
@@ -311,25 +361,23 @@ bool BZipReader::locateData(int index, qint64 *dataStart, quint16 *method)
         qWarning() << "BZip: Unsupported encryption method is needed to extract the data.";
         return false;
     }
-    if (entry.compressedSize > MaxArchiveSize || entry.uncompressedSize > MaxArchiveSize) {
-        qWarning() << "BZip: entry" << name << "is too large";
-        return false;
-    }
-    *dataStart = headerPos + LocalHeaderSize + local.nameLength + local.extraLength;
-    if (*dataStart + qint64(entry.compressedSize) > m_device->size()) {
-        qWarning() << "BZip: data of" << name << "runs past the end of the archive";
-        return false;
-    }
     if (local.method != MethodStored && local.method != MethodDeflated) {
         qWarning() << "BZip: unsupported compression method" << local.method << "for" << name;
         return false;
     }
-    if (local.method == MethodDeflated &&
-        qint64(entry.uncompressedSize) > qint64(entry.compressedSize) * MaxDeflateRatio + DeflateSlack) {
-        qWarning() << "BZip: entry declares" << entry.uncompressedSize << "bytes from" << entry.compressedSize
-                   << "compressed bytes, refused";
-        return false;
-    }
+    // The local header's method is the one inflated by; the sizes are judged for it.
+    CentralEntry judged = entry;
+    judged.method = local.method;
+    const QString problem = boundsProblem(judged);
+    if (!problem.isEmpty())
+        return refuse(name, problem);
+    *dataStart = headerPos + LocalHeaderSize + local.nameLength + local.extraLength;
+    if (*dataStart + qint64(entry.compressedSize) > m_device->size())
+        return refuse(name, QStringLiteral("runs past the end of the archive"));
+    // What it declares is what it may give: the inflation below stops there.
+    if (!m_budget.reserve(entry.uncompressedSize))
+        return refuse(
+            name, QStringLiteral("would take the archive's inflated bytes past %1").arg(m_budget.limit()));
     *method = local.method;
     return true;
 }
@@ -342,7 +390,8 @@ std::unique_ptr<BZipEntryReader> BZipReader::openEntry(const QString &name)
     quint16 method = 0;
     if (index < 0 || !locateData(index, &dataStart, &method))
         return nullptr;
-    return std::make_unique<BZipEntryReader>(m_device, dataStart, m_entries.at(index), method, name);
+    return std::make_unique<BZipEntryReader>(m_device, dataStart, m_entries.at(index), method, name,
+                                             &m_budget);
 }
 
 bool BZipReader::streamEntry(int index, QIODevice *target)
@@ -351,25 +400,26 @@ bool BZipReader::streamEntry(int index, QIODevice *target)
     const QString &name = m_storedNames.at(index);
     qint64 dataStart = 0;
     quint16 method = 0;
-    if (!locateData(index, &dataStart, &method) || !m_device->seek(dataStart))
+    if (!locateData(index, &dataStart, &method))
         return false;
-
+    qint64 produced = 0;
     quint32 crc = crc32(0L, Z_NULL, 0);
-    bool ok = false;
-    if (method == MethodStored)
-        ok = copyStored(entry, target, &crc);
-    else
-        ok = inflateEntry(entry, target, &crc);
+    bool ok = m_device->seek(dataStart);
+    if (ok && method == MethodStored)
+        ok = copyStored(entry, target, &crc, &produced);
+    else if (ok)
+        ok = inflateEntry(entry, target, &crc, &produced);
+    m_budget.giveBack(qint64(entry.uncompressedSize) - produced);
     if (!ok)
-        return false;
+        return refuse(name, QStringLiteral("is damaged"));
     if (crc != entry.crc) {
         qWarning() << "BZip: CRC mismatch in" << name;
-        return false;
+        return record(name);
     }
     return true;
 }
 
-bool BZipReader::copyStored(const CentralEntry &entry, QIODevice *target, quint32 *crc)
+bool BZipReader::copyStored(const CentralEntry &entry, QIODevice *target, quint32 *crc, qint64 *produced)
 {
     if (entry.compressedSize != entry.uncompressedSize) {
         qWarning() << "BZip: stored entry sizes differ";
@@ -388,11 +438,12 @@ bool BZipReader::copyStored(const CentralEntry &entry, QIODevice *target, quint3
             return false;
         }
         remaining -= chunk.size();
+        *produced += chunk.size();
     }
     return true;
 }
 
-bool BZipReader::inflateEntry(const CentralEntry &entry, QIODevice *target, quint32 *crc)
+bool BZipReader::inflateEntry(const CentralEntry &entry, QIODevice *target, quint32 *crc, qint64 *done)
 {
     const qint64 declared = entry.uncompressedSize;
     z_stream zs = {};
@@ -460,5 +511,6 @@ bool BZipReader::inflateEntry(const CentralEntry &entry, QIODevice *target, quin
         }
     }
     inflateEnd(&zs);
+    *done = produced;
     return ok;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/zip/bzipbounds.h"
 #include "files/zip/bzipformat.h"
 
 #include <QDateTime>
@@ -10,7 +11,9 @@
 
 #include <QIODevice>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 class BZipEntryReader;
 
@@ -64,18 +67,26 @@ public:
     // cannot be extracted or fails its size or CRC check (bytes written before the failure stay).
     bool saveFileData(const QString &name, QIODevice *target);
     // The named entry as a device that inflates as it is read (see BZipEntryReader); null when
-    // the entry is missing or cannot be extracted. It reads this reader's device, which must
-    // outlive it.
+    // the entry is missing or cannot be extracted. It reads this reader's device, and this reader
+    // must outlive it.
     std::unique_ptr<BZipEntryReader> openEntry(const QString &name);
+    // Whether the entry exists and its sizes are within the bounds (BZipBounds), checked before
+    // anything of it is read or written; false with the reason in why.
+    bool mayRead(const QString &name, QString *why = nullptr);
     // Extracts every entry below the folder; nothing is ever created outside it.
     bool extractTo(const QString &folder);
 
     Status status() const { return m_status; }
+    // Entries refused for their sizes or found damaged while they were read, and the name of the
+    // last of them (why is in the log).
+    int refusedCount() const { return m_refused.load(); }
+    QString lastRefusal() const;
+    const BZipBudget &budget() const { return m_budget; }
     // The device stays open; it is released with the reader.
     void close() {}
 
     // Entries larger than this are not gathered in memory by entryData.
-    static constexpr qint64 MaxInMemoryEntrySize = qint64(1) << 30;
+    static constexpr qint64 MaxInMemoryEntrySize = BZipBounds::MaxInMemoryEntry;
 
 private:
     void scanDirectory();
@@ -84,9 +95,16 @@ private:
     BZipEntryInfo infoAt(int index) const;
     QByteArray dataAt(int index);
     bool locateData(int index, qint64 *dataStart, quint16 *method);
+    // The sizes of the entry against the bounds; the reason when they are not within them.
+    QString boundsProblem(const BZip::CentralEntry &entry) const;
+    // Both count the entry as refused and return false; refuse logs why as well (a CRC mismatch
+    // has its own line).
+    bool refuse(const QString &name, const QString &why);
+    bool record(const QString &name);
     bool streamEntry(int index, QIODevice *target);
-    bool copyStored(const BZip::CentralEntry &entry, QIODevice *target, quint32 *crc);
-    bool inflateEntry(const BZip::CentralEntry &entry, QIODevice *target, quint32 *crc);
+    // Both count the bytes they gave in produced, also when they fail.
+    bool copyStored(const BZip::CentralEntry &entry, QIODevice *target, quint32 *crc, qint64 *produced);
+    bool inflateEntry(const BZip::CentralEntry &entry, QIODevice *target, quint32 *crc, qint64 *produced);
 
     QIODevice *m_device = nullptr;
     bool m_ownsDevice = false;
@@ -97,4 +115,8 @@ private:
     qint64 m_directoryStart = 0;
     qint64 m_basePosition = 0;
     Status m_status = ZipNoError;
+    BZipBudget m_budget;
+    std::atomic<int> m_refused{0};
+    mutable std::mutex m_refusalMutex; // entries may be read on several threads
+    QString m_refusal;
 };

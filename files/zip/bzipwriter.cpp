@@ -1,6 +1,7 @@
 #include "files/zip/bzipwriter.h"
 #include "files/zip/bzipwriterprivate.h"
 
+#include "files/zip/bzipbounds.h"
 #include "files/zip/bzipentrystream.h"
 
 #include <QBuffer>
@@ -32,7 +33,36 @@ bool BZipWriterPrivate::addEntry(EntryType type, const QString &name, QIODevice 
     CentralEntry entry;
     if (!beginEntry(type, name, source->size(), &entry) || !deflateSource(source, &entry))
         return false; // the next entry overwrites what was written, close() cuts the rest
+    // The reader refuses an entry that inflates more than a zip bomb would: what shrinks that
+    // much (a large blank picture) is stored as it is, so that it is read back.
+    if (entry.uncompressedSize > BZipBounds::entryAllowance(entry.compressedSize) &&
+        !storeSource(source, &entry))
+        return false;
     return completeEntry(entry);
+}
+
+bool BZipWriterPrivate::storeSource(QIODevice *source, CentralEntry *entry)
+{
+    if (source->isSequential() || !source->seek(0) || !device->seek(startOfDirectory)) {
+        qWarning() << "BZip:" << entry->name << "shrinks too much to be read back and cannot be stored";
+        return false;
+    }
+    entry->method = MethodStored;
+    entry->compressedSize = entry->uncompressedSize;
+    const QByteArray header = entry->localRecord();
+    if (!writeBytes(header.constData(), header.size()))
+        return false;
+    QByteArray chunk(ChunkSize, Qt::Uninitialized);
+    qint64 left = entry->uncompressedSize;
+    while (left > 0) {
+        const qint64 n = source->read(chunk.data(), qMin<qint64>(ChunkSize, left));
+        if (n <= 0 || !writeBytes(chunk.constData(), n)) {
+            qWarning("%s BZip: error reading data from device", Q_FUNC_INFO);
+            return false;
+        }
+        left -= n;
+    }
+    return true;
 }
 
 bool BZipWriterPrivate::beginEntry(EntryType type, const QString &name, qint64 size, CentralEntry *entry)
@@ -297,6 +327,12 @@ bool BZipWriter::finishEntry()
     }
     if (!fits) {
         qWarning() << "BZip:" << entry.name << "is too large for a zip entry";
+        return false;
+    }
+    if (entry.uncompressedSize > BZipBounds::entryAllowance(entry.compressedSize)) {
+        // written as it came, it cannot be stored again: the reader would refuse it
+        qWarning() << "BZip:" << entry.name << "shrinks too much to be read back";
+        d->status = ZipWriteError;
         return false;
     }
     return d->completeEntry(entry);

@@ -35,6 +35,8 @@ public:
 
 private:
     bool deflateSource(QIODevice *source, BZip::CentralEntry *entry);
+    // Writes the entry again, its header and data as they are (method 0), over the deflated one.
+    bool storeSource(QIODevice *source, BZip::CentralEntry *entry);
     bool writeBytes(const char *data, qint64 size);
     void truncateAfter(qint64 end);
 };

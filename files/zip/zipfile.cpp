@@ -31,6 +31,8 @@ bool ZipFile::startReading(QIODevice *device)
     // a new document: its entries go into a folder of their own
     m_documentFolder.clear();
     m_extracted.clear();
+    m_refusedBefore = 0;
+    m_refusalBefore.clear();
     return m_reader->canRead();
 }
 
@@ -47,6 +49,8 @@ void ZipFile::stopReading()
 {
     if (!m_reader)
         return;
+    m_refusedBefore = m_reader->refusedCount();
+    m_refusalBefore = m_reader->lastRefusal();
     m_reader->close();
     delete m_reader;
     m_reader = nullptr;
@@ -59,6 +63,16 @@ void ZipFile::stopWriting()
     m_writer->close();
     delete m_writer;
     m_writer = nullptr;
+}
+
+int ZipFile::refusedEntries() const
+{
+    return m_reader ? m_reader->refusedCount() : m_refusedBefore;
+}
+
+QString ZipFile::lastRefusal() const
+{
+    return m_reader ? m_reader->lastRefusal() : m_refusalBefore;
 }
 
 bool ZipFile::hasNoReader() const

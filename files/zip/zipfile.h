@@ -49,6 +49,11 @@ public:
     // empty string when nothing is left of it.
     static QString entryPathInFolder(const QString &entryName);
 
+    // Entries of the archive being read (or read last) that were refused for their sizes or found
+    // damaged, and the name of the last one: the load tells the user.
+    int refusedEntries() const;
+    QString lastRefusal() const;
+
     bool hasNoReader() const;
     bool hasNoWriter() const;
 
@@ -66,4 +71,6 @@ private:
     QString m_tempFolder;
     QString m_documentFolder;            // made on the first extractEntry after startReading
     QHash<QString, QString> m_extracted; // entry name: its copy in the document folder
+    int m_refusedBefore = 0; // of the reader stopped last
+    QString m_refusalBefore;
 };

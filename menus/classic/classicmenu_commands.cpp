@@ -9,6 +9,7 @@
 #include "document/bpage.h"
 #include "document/bpageundo.h"
 #include "document/pagebackground.h"
+#include "document/picturebounds.h"
 #include "document/propertykeys.h"
 #include "menus/classic/classicmenubackgroungs.h"
 #include "panels/pages/pagesdialog.h"
@@ -519,7 +520,7 @@ void ClassicMenu::loadBackgroundFromFile()
     if (path.isEmpty())
         return;
     PageBackground background;
-    background.pixmap = QPixmap(path);
+    background.pixmap = PictureBounds::pixmapFromFile(path);
     background.pixmapPath = path;
     ToolSelection::instance()->setPageBackground(background);
 }

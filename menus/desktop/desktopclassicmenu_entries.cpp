@@ -5,6 +5,7 @@
 #include "app/settings/settings.h"
 #include "board/viewcontroller.h"
 #include "document/pagebackground.h"
+#include "document/picturebounds.h"
 
 #include <QColorDialog>
 #include <QDebug>
@@ -272,7 +273,7 @@ void DesktopClassicMenu::clickedInsertItem()
         if (path.isEmpty())
             return;
         PageBackground background;
-        background.pixmap = QPixmap(path);
+        background.pixmap = PictureBounds::pixmapFromFile(path);
         background.pixmapPath = path;
         background.placement = qint16(BgType::STRETCHED);
         tools->setPageBackground(background);

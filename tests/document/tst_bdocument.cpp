@@ -4,8 +4,12 @@
 #include "document/bpage.h"
 #include "document/btext.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 
@@ -31,6 +35,10 @@ private slots:
     void clearEmptiesTheDocument();
     void pagePropertiesCarryIndexAndCurrent();
     void findObjectsAcrossPages();
+    void pagesAreFoundByTheirIdAsItChanges_data();
+    void pagesAreFoundByTheirIdAsItChanges();
+    void temporaryFoldersGoWithTheDocument_data();
+    void temporaryFoldersGoWithTheDocument();
 };
 
 void TstBDocument::newDocumentHasOneDefaultPage()
@@ -267,6 +275,78 @@ void TstBDocument::findObjectsAcrossPages()
     QCOMPARE(document.findObject(text->objectId()), static_cast<BObject *>(text));
     QCOMPARE(document.pageOfObject(text->objectId()), second);
     QVERIFY(!document.findObject("nothing"));
+}
+
+void TstBDocument::pagesAreFoundByTheirIdAsItChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a page found by its id") << "none";
+    QTest::newRow("a page renamed is found by its new id, not its old") << "rename";
+    QTest::newRow("a page removed is found no more") << "remove";
+    QTest::newRow("a page of a cleared document is found no more") << "clear";
+    QTest::newRow("of two pages of one id the first is found, the second once the first goes") << "twice";
+}
+
+void TstBDocument::pagesAreFoundByTheirIdAsItChanges()
+{
+    QFETCH(QString, change);
+    BDocument document(BDocument::Board);
+    document.setUndoEnabled(false);
+    BPage *page = document.addPage(QStringLiteral("p.one"), "Default");
+    QCOMPARE(document.pageById(QStringLiteral("p.one")), page);
+    if (change == QLatin1String("rename")) {
+        page->setPageId(QStringLiteral("p.two"));
+        QVERIFY(!document.pageById(QStringLiteral("p.one")));
+        QCOMPARE(document.pageById(QStringLiteral("p.two")), page);
+        QCOMPARE(document.pageIndex(QStringLiteral("p.two")), 1);
+    } else if (change == QLatin1String("remove")) {
+        document.removePage(QStringLiteral("p.one"));
+        QVERIFY(!document.pageById(QStringLiteral("p.one")));
+    } else if (change == QLatin1String("clear")) {
+        document.clear();
+        QVERIFY(!document.pageById(QStringLiteral("p.one")));
+    } else if (change == QLatin1String("twice")) {
+        BPage *other = document.addPage(QStringLiteral("p.other"), "Default");
+        other->setPageId(QStringLiteral("p.one"));
+        QCOMPARE(document.pageById(QStringLiteral("p.one")), page);
+        page->setPageId(QStringLiteral("p.gone"));
+        QCOMPARE(document.pageById(QStringLiteral("p.one")), other);
+    }
+}
+
+void TstBDocument::temporaryFoldersGoWithTheDocument_data()
+{
+    QTest::addColumn<bool>("cleared"); // or destroyed
+    QTest::newRow("a cleared document takes its folders with it") << true;
+    QTest::newRow("a document that goes takes its folders with it") << false;
+}
+
+void TstBDocument::temporaryFoldersGoWithTheDocument()
+{
+    QFETCH(bool, cleared);
+    QTemporaryDir root;
+    const QString kept = root.filePath(QStringLiteral("kept"));
+    const QString other = root.filePath(QStringLiteral("other"));
+    QVERIFY(QDir().mkpath(kept + QStringLiteral("/inner")));
+    QVERIFY(QDir().mkpath(other));
+    QFile file(kept + QStringLiteral("/inner/media.bin"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("media");
+    file.close();
+    {
+        BDocument document(BDocument::Board);
+        document.keepTemporaryFolder(kept);
+        document.keepTemporaryFolder(kept + QStringLiteral("/"));
+        QCOMPARE(document.temporaryFolders().size(), 1);
+        QVERIFY(QFileInfo::exists(kept));
+        if (cleared) {
+            document.clear();
+            QVERIFY(!QFileInfo::exists(kept));
+            QVERIFY(document.temporaryFolders().isEmpty());
+        }
+    }
+    QVERIFY(!QFileInfo::exists(kept));
+    QVERIFY(QFileInfo::exists(other));
 }
 
 QTEST_MAIN(TstBDocument)

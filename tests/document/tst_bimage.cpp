@@ -3,6 +3,7 @@
 #include "board/toolselection.h"
 #include "document/bimage.h"
 #include "document/mappaths.h"
+#include "document/propertykeys.h"
 
 #include <QBuffer>
 #include <QMovie>
@@ -69,6 +70,7 @@ private slots:
     void peerMapOpensNoLocalAnimation_data();
     void peerMapOpensNoLocalAnimation();
     void paintFillsTheContentRectangle();
+    void transparentPicturesAreStoredCompressed();
 
 private:
     QString write(const QString &name, const QByteArray &content);
@@ -371,6 +373,26 @@ void TstBImage::paintFillsTheContentRectangle()
     QCOMPARE(QColor(picture.pixel(0, 0)), QColor(Qt::green));
     QCOMPARE(QColor(picture.pixel(9, 9)), QColor(Qt::green));
     QCOMPARE(sceneRect(&image), QRectF(100, 100, 40, 20));
+}
+
+void TstBImage::transparentPicturesAreStoredCompressed()
+{
+    // 9000 x 8000 pixels with transparency: written raw they took 288 MB, and their text overflowed
+    QImage picture(9000, 8000, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setBrush(Qt::red);
+    painter.drawEllipse(1000, 1000, 5000, 4000);
+    painter.end();
+    BImage image;
+    image.setPixmap(QPointF(0, 0), QPixmap::fromImage(picture));
+    const QString text = image.properties().value(Keys::Pixmap);
+    QVERIFY2(text.size() < 8 << 20, qPrintable(QString::number(text.size())));
+    const QImage back = QImage::fromData(QByteArray::fromBase64(text.toLatin1()));
+    QCOMPARE(back.size(), picture.size());
+    QVERIFY(back.hasAlphaChannel());
+    QCOMPARE(back.pixel(3500, 3000), picture.pixel(3500, 3000));
+    QCOMPARE(qAlpha(back.pixel(10, 10)), 0);
 }
 
 QTEST_MAIN(TstBImage)

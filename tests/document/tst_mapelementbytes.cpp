@@ -63,6 +63,8 @@ private slots:
     void bytesAreThoseOfTheWriter();
     void everyCharacterTheWriterKeepsIsWrittenAlike();
     void loneSurrogateKeepsTheRestOfTheText();
+    void elementsAreWrittenOnlyAsLargeAsTheyReadBack_data();
+    void elementsAreWrittenOnlyAsLargeAsTheyReadBack();
 };
 
 void TstMapElementBytes::bytesAreThoseOfTheWriter_data()
@@ -88,6 +90,10 @@ void TstMapElementBytes::bytesAreThoseOfTheWriter_data()
         << BProperties{{"objectId", "x1"}, {"two words", "a"}, {"1st", "c"}, {"chartData", "d"}} << 1;
     QTest::newRow("a name with a letter beyond ASCII") << BProperties{{QString::fromUtf8("clé"), "v"}} << 1;
     QTest::newRow("an element two levels down") << BProperties{{"objectId", "x2"}} << 2;
+    QTest::newRow("a name of 4,096 characters is written, a longer one is left out")
+        << BProperties{{QString(4096, QLatin1Char('n')), "kept"},
+                       {QString(4097, QLatin1Char('n')), "left out"}}
+        << 1;
 }
 
 void TstMapElementBytes::bytesAreThoseOfTheWriter()
@@ -130,6 +136,32 @@ void TstMapElementBytes::loneSurrogateKeepsTheRestOfTheText()
     QVERIFY(reader.readNextStartElement());
     QCOMPARE(reader.attributes().value(QStringLiteral("objectId")).toString(), QStringLiteral("t2"));
     QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+}
+
+void TstMapElementBytes::elementsAreWrittenOnlyAsLargeAsTheyReadBack_data()
+{
+    QTest::addColumn<int>("quotes"); // each escapes to six bytes
+    QTest::addColumn<bool>("written");
+    // the readers take an element of 256 MiB
+    QTest::newRow("a value escaping to 240 MB is written") << 40000000 << true;
+    QTest::newRow("a value escaping past 256 MiB is refused, the bytes before it kept") << 45000000 << false;
+}
+
+void TstMapElementBytes::elementsAreWrittenOnlyAsLargeAsTheyReadBack()
+{
+    QFETCH(int, quotes);
+    QFETCH(bool, written);
+    QByteArray bytes = "<root>";
+    QCOMPARE(
+        appendMapAsElement(bytes, QLatin1String("BObject"), {{"text", QString(quotes, QLatin1Char('"'))}}, 1),
+        written);
+    if (!written) {
+        QCOMPARE(bytes, QByteArray("<root>"));
+        return;
+    }
+    // "<root>", a new line and one indent, "<BObject text=\"", the escaped quotes, "\"/>"
+    QCOMPARE(bytes.size(), 6 + 1 + 4 + 15 + 6 * quotes + 3);
+    QVERIFY(bytes.endsWith("&quot;&quot;\"/>"));
 }
 
 QTEST_GUILESS_MAIN(TstMapElementBytes)

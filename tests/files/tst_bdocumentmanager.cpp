@@ -215,7 +215,9 @@ void TstBDocumentManager::encryptedFileAsksUntilTheRightPassword()
     QSignalSpy errors(&manager, &M::loadError);
     manager.load(path, M::formatForFileName(path), true);
     const QString text = QStringLiteral("This file is encrypted. Enter password:");
-    QCOMPARE(prompt.asked, (QStringList{text, text, text}));
+    // after a try, the prompt says why it asks again
+    const QString again = QStringLiteral("The password is wrong or the file is damaged. Enter password:");
+    QCOMPARE(prompt.asked, (QStringList{text, again, again}));
     QCOMPARE(errors.count(), 0);
     QCOMPARE(loaded.count(), 1);
     QCOMPARE(loaded.at(0).at(0).toBool(), true);

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -28,6 +29,7 @@ public:
     bool generateContent(const QString &, QIODevice *device) override
     {
         device->write("written half");
+        device->write(payload);
         return !failWriting;
     }
     void parseContent(const QByteArray &content, bool) override
@@ -37,6 +39,7 @@ public:
             document()->addPage(QString(), QStringLiteral("Default"));
     }
     bool failWriting = false;
+    QByteArray payload;
 };
 
 // A buffer that counts its reads, or claims more bytes than it holds.
@@ -86,6 +89,7 @@ private slots:
     void streamCopy();
     void saveOutcomes_data();
     void saveOutcomes();
+    void fullDiskSaysSo();
 
 private:
     QScopedPointer<QTemporaryDir> m_folder;
@@ -221,13 +225,17 @@ void TstIOPages::saveOutcomes_data()
     QTest::addColumn<QString>("target"); // relative to the case folder
     QTest::addColumn<bool>("failWriting");
     QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("said"); // in the error; %1 the case folder
 
-    QTest::newRow("a complete save replaces the file") << QStringLiteral("doc.txt") << false << true;
-    QTest::newRow("a failed write leaves the previous file") << QStringLiteral("doc.txt") << true << false;
-    QTest::newRow("a folder that does not exist is a saving error")
-        << QStringLiteral("missing/doc.txt") << false << false;
+    QTest::newRow("a complete save replaces the file")
+        << QStringLiteral("doc.txt") << false << true << QString();
+    QTest::newRow("a failed write leaves the previous file")
+        << QStringLiteral("doc.txt") << true << false << QString();
+    QTest::newRow("a folder that does not exist is a saving error that names it")
+        << QStringLiteral("missing/doc.txt") << false << false
+        << QStringLiteral("the folder %1/missing does not exist");
     QTest::newRow("a folder in the file's place is a saving error")
-        << QStringLiteral("folder") << false << false;
+        << QStringLiteral("folder") << false << false << QString();
 }
 
 void TstIOPages::saveOutcomes()
@@ -235,6 +243,7 @@ void TstIOPages::saveOutcomes()
     QFETCH(QString, target);
     QFETCH(bool, failWriting);
     QFETCH(bool, ok);
+    QFETCH(QString, said);
     const QString path = m_folder->filePath(target);
     QVERIFY(writeFile(m_folder->filePath(QStringLiteral("doc.txt")), "previous"));
     QVERIFY(QDir(m_folder->path()).mkpath(QStringLiteral("folder")));
@@ -246,13 +255,66 @@ void TstIOPages::saveOutcomes()
     QCOMPARE(format.save(path), ok);
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(errors.count(), ok ? 0 : 1);
-    if (!ok)
-        QVERIFY(errors.at(0).at(0).toString().startsWith(QStringLiteral("Saving error: ")));
+    if (!ok) {
+        const QString error = errors.at(0).at(0).toString();
+        QVERIFY(error.startsWith(QStringLiteral("Saving error: ")));
+        QVERIFY2(!error.contains(QLatin1String("Unknown error")), qPrintable(error));
+        if (!said.isEmpty())
+            QVERIFY2(error.contains(said.arg(m_folder->path())), qPrintable(error));
+    }
     QCOMPARE(readFile(m_folder->filePath(QStringLiteral("doc.txt"))),
              ok ? QByteArray("written half") : QByteArray("previous"));
     // Nothing is left beside the file.
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("doc.txt")});
+}
+
+// A disk that fills up while the file is written: a filesystem of a few kilobytes is mounted for
+// it, in a mount namespace of its own, which only root can make; elsewhere the case is skipped.
+void TstIOPages::fullDiskSaysSo()
+{
+    if (qEnvironmentVariableIsEmpty("LUMORA_PRIVATE_MOUNTS")) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LUMORA_PRIVATE_MOUNTS"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QStringLiteral("unshare"),
+                    {QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                     QCoreApplication::applicationFilePath(), QStringLiteral("fullDiskSaysSo")});
+        QVERIFY(child.waitForStarted(30000));
+        QVERIFY(child.waitForFinished(120000));
+        if (child.exitCode() == 1 && child.exitStatus() == QProcess::NormalExit &&
+            !QFileInfo(QStringLiteral("/proc/self/ns/mnt")).exists())
+            QSKIP("no mount namespaces here");
+        if (child.exitCode() != 0)
+            QSKIP("no private mount namespace could be made here");
+        return;
+    }
+    // never mount in the namespace the rest of the machine shares
+    const QString own = QFileInfo(QStringLiteral("/proc/self/ns/mnt")).symLinkTarget();
+    const QString first = QFileInfo(QStringLiteral("/proc/1/ns/mnt")).symLinkTarget();
+    if (own.isEmpty() || own == first)
+        QSKIP("not in a mount namespace of its own");
+    const QString small = m_folder->filePath(QStringLiteral("small"));
+    QVERIFY(QDir().mkpath(small));
+    if (QProcess::execute(QStringLiteral("mount"),
+                          {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                           QStringLiteral("size=64k"), QStringLiteral("tmpfs"), small}) != 0)
+        QSKIP("tmpfs cannot be mounted here");
+    const QString path = small + QStringLiteral("/doc.txt");
+    QVERIFY(writeFile(path, "previous"));
+    BDocument document(BDocument::Board);
+    TextFormat format;
+    format.payload = QByteArray(1 << 20, 'x');
+    format.setDocument(&document);
+    QSignalSpy errors(&format, &IOPages::loadError);
+    QVERIFY(!format.save(path));
+    QCOMPARE(errors.count(), 1);
+    const QString error = errors.at(0).at(0).toString();
+    QVERIFY2(error.contains(QLatin1String("there is not enough space on the disk")), qPrintable(error));
+    QCOMPARE(readFile(path), QByteArray("previous"));
+    QProcess::execute(QStringLiteral("umount"), {small});
 }
 
 QTEST_MAIN(TstIOPages)

@@ -1,6 +1,7 @@
 // The autosave timer: the name of the autosave file, the interval from the settings, pausing
 // while a file loads, the save when the program is hidden, and removing the file.
 #include "app/mainwindow/autosaver.h"
+#include "app/services/usermessage.h"
 #include "app/settings/settings.h"
 #include "isolatedfolders.h"
 
@@ -30,6 +31,7 @@ private slots:
     void hiddenProgramAutosavesAtOnce();
     void popupShowsWhileTheSaveRuns();
     void folderThatCannotBeMadeGivesNoRequest();
+    void folderThatCannotBeMadeIsToldOnce();
     void removingForgetsBothPathsAndDeletesTheFile();
 
 private:
@@ -242,6 +244,22 @@ void TstAutoSaver::folderThatCannotBeMadeGivesNoRequest()
     QVERIFY(Settings::instance()->autoSaveFilePath().isEmpty());
     for (QWidget *widget : QApplication::topLevelWidgets())
         QVERIFY(!(widget->objectName() == QLatin1String("autoSavePopup") && widget->isVisible()));
+}
+
+void TstAutoSaver::folderThatCannotBeMadeIsToldOnce()
+{
+    writeFile(m_folders->settingsFolder() + QStringLiteral("autoSave"), "a file in the way");
+    QStringList told;
+    UserMessage::setHandler([&told](const QString &text, bool) { told.append(text); });
+    AutoSaver saver;
+    // every interval fails the same way; the user hears of it once
+    QMetaObject::invokeMethod(&saver, "onTimeout");
+    QMetaObject::invokeMethod(&saver, "onTimeout");
+    QMetaObject::invokeMethod(&saver, "onTimeout");
+    UserMessage::setHandler({});
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().startsWith(QStringLiteral("Autosave is not possible")), qPrintable(told.first()));
+    QVERIFY2(told.first().contains(QDir::toNativeSeparators(autoSaveFolder())), qPrintable(told.first()));
 }
 
 void TstAutoSaver::removingForgetsBothPathsAndDeletesTheFile()

@@ -273,14 +273,19 @@ void TstMainWindowFiles::saveToAFolderWithoutWriteAccessKeepsTheDocument_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("locked");
-    QTest::newRow("folder without write permission") << QStringLiteral("locked") << true;
-    QTest::newRow("folder that is not there") << QStringLiteral("not-there") << false;
+    QTest::addColumn<QString>("message"); // %1 the folder
+    QTest::newRow("folder without write permission")
+        << QStringLiteral("locked") << true << QStringLiteral("Warning! No write access to path:\n%1");
+    QTest::newRow("folder that is not there says so")
+        << QStringLiteral("not-there") << false
+        << QStringLiteral("The file lesson.sorvel can not be saved: the folder %1 does not exist.");
 }
 
 void TstMainWindowFiles::saveToAFolderWithoutWriteAccessKeepsTheDocument()
 {
     QFETCH(QString, folder);
     QFETCH(bool, locked);
+    QFETCH(QString, message);
     const QString target = path(folder);
     if (locked) {
         QDir().mkpath(target);
@@ -293,7 +298,7 @@ void TstMainWindowFiles::saveToAFolderWithoutWriteAccessKeepsTheDocument()
     window.documentManager()->setModified(true);
     const QString title = window.windowTitle();
     window.saveFile(target + QStringLiteral("/lesson.sorvel"));
-    QCOMPARE(channel.messages, QStringList(QStringLiteral("Warning! No write access to path:\n") + target));
+    QCOMPARE(channel.messages, QStringList(message.arg(target)));
     QVERIFY(window.documentManager()->isModified());
     QCOMPARE(window.windowTitle(), title);
     QVERIFY(Settings::instance()->lastSavePath().isEmpty());

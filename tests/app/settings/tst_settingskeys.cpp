@@ -140,6 +140,8 @@ private slots:
     void customToolLists_data();
     void customToolLists();
     void uiScaleScalesTheMetrics();
+    void uiScaleStaysWithinTheSlidersRange_data();
+    void uiScaleStaysWithinTheSlidersRange();
     void writeStoresEveryKeyAndReadsItBack();
     void writtenFileKeepsItsBytes_data();
     void writtenFileKeepsItsBytes();
@@ -350,6 +352,37 @@ void TstSettingsKeys::uiScaleScalesTheMetrics()
     QCOMPARE(settings->audioIconSize(), QSize(60, 60));
 }
 
+void TstSettingsKeys::uiScaleStaysWithinTheSlidersRange_data()
+{
+    // the settings page offers 0.5 to 3.0 (its slider's 5 to 30, times 0.1)
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("a scale within the range is kept") << QByteArray("2.5") << 2.5;
+    QTest::newRow("the smallest scale is kept") << QByteArray("0.5") << 0.5;
+    QTest::newRow("the largest scale is kept") << QByteArray("3") << 3.0;
+    QTest::newRow("not a number gives the default") << QByteArray("nan") << 1.0;
+    QTest::newRow("an infinite scale gives the default") << QByteArray("inf") << 1.0;
+    QTest::newRow("a negative scale gives the default") << QByteArray("-3") << 1.0;
+    QTest::newRow("a scale near zero becomes the smallest") << QByteArray("0.0001") << 0.5;
+    QTest::newRow("a scale of fifty becomes the largest") << QByteArray("50") << 3.0;
+    QTest::newRow("a scale of 1e308 becomes the largest") << QByteArray("1e308") << 3.0;
+}
+
+void TstSettingsKeys::uiScaleStaysWithinTheSlidersRange()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(double, scale);
+    Settings *settings = freshStore("uiScale=" + stored + "\n");
+    QCOMPARE(settings->uiScale(), scale);
+    QCOMPARE(settings->scaleRatio(), scale);
+    // every interface size follows: none is empty, none is giant
+    for (int i = 0; i < Settings::UiMetricCount; ++i) {
+        QVERIFY2(settings->uiMetric(i) > 0, qPrintable(QString::number(i)));
+        QVERIFY2(settings->uiMetric(i) <= 58 * 3, qPrintable(QString::number(i)));
+    }
+    QCOMPARE(settings->audioIconSize(), QSize(int(48 * scale), int(48 * scale)));
+}
+
 void TstSettingsKeys::writeStoresEveryKeyAndReadsItBack()
 {
     Settings *settings = freshStore(QByteArray());
@@ -433,7 +466,7 @@ void TstSettingsKeys::administratorKeysAreNeverWritten()
         ++administered;
         QVERIFY2(!stored.contains(row.path), qPrintable(row.key));
     }
-    QCOMPARE(administered, 4);
+    QCOMPARE(administered, 6);
 }
 
 void TstSettingsKeys::passwordsAreNeverStoredInClearText()

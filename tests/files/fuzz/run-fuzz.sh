@@ -5,7 +5,7 @@
 # below, where its safety test replays it:
 #   zip     tests/files/zip/data/fuzz-<what>.zip (tst_bzipreader)
 #   sorvel  tests/files/sorvel/data/fuzz-sorvel-<what>.sorvel (tst_sorvelsafety)
-#   iwb     tests/files/iwb/data/fuzz-iwb-<what>.iwb (tst_iwbsafety)
+#   iwb     tests/files/iwb/data/fuzz-iwb-<what>.xml, its content.xml (tst_iwbhostile)
 #   smart   tests/files/smart/data/fuzz-smart-<what>.svg (a page) or .notebook (tst_smartsafety)
 set -e
 cd "$(dirname "$0")/../../.."

@@ -30,6 +30,7 @@ const QStringList &keptInputs()
     static const QStringList names{
         QStringLiteral("curve-spanning-1e8-units.xml"),
         QStringLiteral("group-nesting-1000-deep.xml"),
+        QStringLiteral("fuzz-iwb-object-beyond-int-range.xml"),
     };
     return names;
 }
@@ -55,8 +56,11 @@ void TstIwbSafety::replaysKeptInputs_data()
     QTest::addColumn<int>("maxPathElements");
     QTest::newRow("a curve of millions of units is flattened to a bounded path")
         << "curve-spanning-1e8-units.xml" << 1 << 1 << 0 << 1100;
-    QTest::newRow("groups nested 1000 deep keep every shape within eight levels")
-        << "group-nesting-1000-deep.xml" << 1 << 1000 + 8 << 8 << 10;
+    QTest::newRow("groups nested 1000 deep are refused for their depth")
+        << "group-nesting-1000-deep.xml" << 0 << 0 << 0 << 0;
+    // packed as content.xml it loads and is saved (the hostile-document test)
+    QTest::newRow("a page element alone is no IWB file and loads nothing")
+        << "fuzz-iwb-object-beyond-int-range.xml" << 0 << 0 << 0 << 0;
 }
 
 void TstIwbSafety::replaysKeptInputs()

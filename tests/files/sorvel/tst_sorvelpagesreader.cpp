@@ -19,6 +19,8 @@ private slots:
     void readsAsOnePass();
     void manyPagesComeInOrder();
     void pieceEndingWithinAnElementIsAstray();
+    void elementBeyondTheBoundEndsTheReading_data();
+    void elementBeyondTheBoundEndsTheReading();
 };
 
 namespace {
@@ -157,6 +159,17 @@ void TstSorvelPagesReader::readsAsOnePass_data()
         << head + page("p1") + object("o1") + page("p2") + "</page>\n" + object("o2") + end
         << "M2 S1 P:p1 O:o1 P:p2"
         << "line 8:";
+    const QByteArray deep = QByteArray("<x>").repeated(63) + QByteArray("</x>").repeated(63);
+    QTest::newRow("elements 64 levels deep with the root are read")
+        << head + page("p1") + deep + page("p2") + end << "M2 S1 P:p1 P:p2" << QString();
+    QTest::newRow("elements 65 levels deep end the reading there")
+        << head + page("p1") + "<x>" + deep + "</x>" + page("p2") + end << "M2 S1 P:p1"
+        << "elements nested deeper than 64 levels at line 6";
+    QTest::newRow("actions 65 levels deep end the reading there")
+        << head + page("p1") + "<actions>" + QByteArray("<a>").repeated(63) +
+               QByteArray("</a>").repeated(63) + "</actions>" + page("p2") + end
+        << "M2 S1 P:p1"
+        << "elements nested deeper than 64 levels";
     QTest::newRow("an element after the root's end")
         << head + page("p1") + object("o1") + end + page("p2") << "M2 S1 P:p1 O:o1"
         << "line 8:";
@@ -215,6 +228,85 @@ void TstSorvelPagesReader::pieceEndingWithinAnElementIsAstray()
     QCOMPARE(parse.end, SorvelPagesParse::Astray);
     piece.bytes += "</page>\n";
     QCOMPARE(parsePagesPiece(piece, stop).end, SorvelPagesParse::Whole);
+}
+
+namespace {
+
+// A text made as it is read: a start, a long run of one byte, an end; nothing of it is kept.
+class RunDevice : public QIODevice
+{
+public:
+    RunDevice(const QByteArray &head, char fill, qint64 count, const QByteArray &tail)
+        : m_head(head), m_fill(fill), m_count(count), m_tail(tail)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        qint64 n = 0;
+        while (n < maxSize) {
+            if (m_at < m_head.size()) {
+                data[n++] = m_head.at(int(m_at++));
+            } else if (m_at < m_head.size() + m_count) {
+                const qint64 run = qMin(maxSize - n, m_head.size() + m_count - m_at);
+                memset(data + n, m_fill, size_t(run));
+                n += run;
+                m_at += run;
+            } else if (m_at < m_head.size() + m_count + m_tail.size()) {
+                data[n++] = m_tail.at(int(m_at++ - m_head.size() - m_count));
+            } else {
+                break;
+            }
+        }
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_head;
+    char m_fill;
+    qint64 m_count;
+    QByteArray m_tail;
+    qint64 m_at = 0;
+};
+
+} // namespace
+
+void TstSorvelPagesReader::elementBeyondTheBoundEndsTheReading_data()
+{
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QString>("items");
+
+    const QByteArray head = Head;
+    // what went before the element in its piece goes with it
+    QTest::newRow("a value of 300 MB") << head + page("p1") + "<BObject objectId=\"o\" text=\""
+                                       << "M2 S1";
+    QTest::newRow("300 MB of text after a document type, where no cut falls")
+        << QByteArray("<?xml version=\"1.0\"?>\n<!DOCTYPE sorvel>\n<sorvel>") + page("p1") +
+               "<BObject objectId=\"o\" text=\""
+        << QString();
+}
+
+void TstSorvelPagesReader::elementBeyondTheBoundEndsTheReading()
+{
+    QFETCH(QByteArray, start);
+    QFETCH(QString, items);
+    RunDevice text(start, 'a', qint64(300) << 20, "\"/></sorvel>\n");
+    ObjectIdClaims ids;
+    QVector<SorvelPagesItem> all;
+    QString error;
+    {
+        SorvelPagesReader reader(&text, &ids, {[](BProperties &, bool) {}, []() { return QString(); }});
+        QVector<SorvelPagesItem> batch;
+        while (reader.next(batch))
+            all += batch;
+        error = reader.errorString();
+    }
+    QCOMPARE(outline(all), items);
+    QCOMPARE(error, QStringLiteral("an element of more than 256 MB"));
 }
 
 QTEST_GUILESS_MAIN(TstSorvelPagesReader)

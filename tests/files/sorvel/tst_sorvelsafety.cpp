@@ -31,6 +31,12 @@ QByteArray package(const QVector<ZipTest::CraftEntry> &entries)
     return ZipTest::craftZip(entries, {}, 12);
 }
 
+QByteArray encrypted(QByteArray bytes, const QString &password)
+{
+    crypto::encryptData(bytes, password);
+    return bytes;
+}
+
 const QByteArray onePage = "<?xml version=\"1.0\"?><sorvel><storage internal=\"1\"/>"
                            "<page page=\"1\" pageId=\"page.d001\" pageGroup=\"Default\"/></sorvel>";
 
@@ -48,7 +54,9 @@ FileState stateOf(const QString &path)
 // The fuzz findings kept in the data folder, each with what loading it must give: a group whose
 // pen announces more dashes than it holds keeps its place with the pen refused; a grouped stroke
 // beyond the int range loads and paints; a table stored beyond it refuses the rectangle, and a chart
-// whose sector colour is of no kind keeps what it read before it.
+// whose sector colour is of no kind keeps what it read before it; a page background whose colour, or
+// a gradient stop's, names an unknown colour model loads without it; a pen whose brush names no
+// brush style is refused and its text keeps its place.
 struct Finding
 {
     const char *file;
@@ -63,6 +71,9 @@ const QVector<Finding> &findings()
         {"fuzz-sorvel-stroke-beyond-int-range.sorvel", 1, 0, 2},
         {"fuzz-sorvel-table-beyond-int-range.sorvel", 1, 0, 1},
         {"fuzz-sorvel-chart-colour-of-no-kind.sorvel", 1, 0, 1},
+        {"fuzz-sorvel-background-colour-model-127.sorvel", 1, 0, 0},
+        {"fuzz-sorvel-gradient-stop-colour-model-127.sorvel", 1, 0, 0},
+        {"fuzz-sorvel-pen-brush-style-108.sorvel", 1, 0, 2},
     };
     return kept;
 }
@@ -174,13 +185,22 @@ void TstSorvelSafety::damagedFiles_data()
     QTest::newRow("a header cut inside the magic stops quietly") << good.left(5) << 0 << 0 << 0;
     QTest::newRow("another version is read as the current one")
         << QByteArray("MSORVEL0002") + good.mid(11) << 1 << 0 << 0;
-    QTest::newRow("a cut check block stops quietly")
-        << QByteArray("MSORVEL0001\x01\x10", 13) + crypto::checkBlock(QStringLiteral("pw")).left(7) << 0 << 0
+    // no password opens a damaged encrypted file: it says so instead of asking again
+    QTest::newRow("a cut check block says the file is damaged")
+        << QByteArray("MSORVEL0001\x01\x10", 13) + crypto::checkBlock(QStringLiteral("pw")).left(7) << 0 << 1
         << 0;
-    QTest::newRow("a right password over a damaged package stops quietly")
+    QTest::newRow("a check block of another length says the file is damaged")
+        << QByteArray("MSORVEL0001\x01\x20", 13) + crypto::checkBlock(QStringLiteral("pw")) +
+               crypto::checkBlock(QStringLiteral("pw"))
+        << 0 << 1 << 0;
+    QTest::newRow("a right password over a damaged package says the file is damaged")
         << QByteArray("MSORVEL0001\x01\x10", 13) + crypto::checkBlock(QStringLiteral("pw")) +
                QByteArray(100, '\x5a')
-        << 0 << 0 << 0;
+        << 0 << 1 << 0;
+    QTest::newRow("a right password over a package of whole blocks that is no zip says it is damaged")
+        << QByteArray("MSORVEL0001\x01\x10", 13) + crypto::checkBlock(QStringLiteral("pw")) +
+               encrypted(QByteArray(100, 'z'), QStringLiteral("pw"))
+        << 0 << 1 << 0;
     QTest::newRow("a wrong password asks for another")
         << QByteArray("MSORVEL0001\x01\x10", 13) + crypto::checkBlock(QStringLiteral("other")) << 0 << 0 << 1;
     QTest::newRow("a package without pages.xml stops quietly")

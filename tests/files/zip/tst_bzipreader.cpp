@@ -1,4 +1,5 @@
 #include "files/zip/bzipreader.h"
+#include "files/zip/bzipwriter.h"
 #include "isolatedfolders.h"
 #include "ziptesttools.h"
 
@@ -108,6 +109,10 @@ private slots:
     void refusesDamagedEntries();
     void refusesZipBombsWithBoundedOutput_data();
     void refusesZipBombsWithBoundedOutput();
+    void entriesAreJudgedByTheirSizes_data();
+    void entriesAreJudgedByTheirSizes();
+    void anArchiveInflatesWithinItsBudget();
+    void entriesTheWriterStoresAreReadBack();
     void findsEndRecordBehindLongestComment_data();
     void findsEndRecordBehindLongestComment();
     void listsEntryPaths_data();
@@ -279,6 +284,105 @@ void TstBZipReader::refusesZipBombsWithBoundedOutput()
     counter.open(QIODevice::WriteOnly);
     QVERIFY(!reader.saveFileData(QStringLiteral("bomb"), &counter));
     QVERIFY2(counter.written <= maxWritten, QByteArray::number(counter.written));
+}
+
+void TstBZipReader::entriesAreJudgedByTheirSizes_data()
+{
+    QTest::addColumn<qint64>("compressed");
+    QTest::addColumn<qint64>("declared");
+    QTest::addColumn<bool>("readable");
+
+    const qint64 MiB = 1 << 20;
+    // 64 MiB inflate freely, beyond them at most 100 times what is stored, and deflate never
+    // passes 1032 to 1
+    QTest::newRow("64 MiB from 70 kB is read") << qint64(70000) << 64 * MiB << true;
+    QTest::newRow("one byte more than 64 MiB from 70 kB is refused")
+        << qint64(70000) << 64 * MiB + 1 << false;
+    QTest::newRow("100 times 1 MiB is read") << MiB << 100 * MiB << true;
+    QTest::newRow("one byte more than 100 times 1 MiB is refused") << MiB << 100 * MiB + 1 << false;
+    QTest::newRow("more than deflate can give from 1 kB is refused")
+        << qint64(1000) << qint64(1032 * 1000 + 1025) << false;
+}
+
+void TstBZipReader::entriesAreJudgedByTheirSizes()
+{
+    QFETCH(qint64, compressed);
+    QFETCH(qint64, declared);
+    QFETCH(bool, readable);
+    CraftEntry entry;
+    entry.name = "entry";
+    entry.data = QByteArray(int(compressed), '\x03');
+    entry.compressedSize = quint32(compressed);
+    entry.uncompressedSize = quint32(declared);
+    QByteArray archive = craftZip({entry});
+    QBuffer buffer(&archive);
+    buffer.open(QIODevice::ReadOnly);
+    BZipReader reader(&buffer);
+    QString why;
+    QCOMPARE(reader.mayRead(QStringLiteral("entry"), &why), readable);
+    QCOMPARE(why.isEmpty(), readable);
+    if (readable)
+        return;
+    // refused before a byte of it is written, and named for the user
+    CountingDevice counter;
+    counter.open(QIODevice::WriteOnly);
+    QVERIFY(!reader.saveFileData(QStringLiteral("entry"), &counter));
+    QCOMPARE(counter.written, qint64(0));
+    QCOMPARE(reader.refusedCount(), 1);
+    QCOMPARE(reader.lastRefusal(), QStringLiteral("entry"));
+}
+
+void TstBZipReader::anArchiveInflatesWithinItsBudget()
+{
+    // each entry is small enough alone; together they pass what an archive of this size may give
+    const qint64 each = qint64(40) << 20;
+    CraftEntry first;
+    first.name = "first";
+    first.data = deflatedZeros(each);
+    first.crc = quint32(
+        crc32_z(0, reinterpret_cast<const Bytef *>(QByteArray(int(each), '\0').constData()), size_t(each)));
+    first.compressedSize = quint32(first.data.size());
+    first.uncompressedSize = quint32(each);
+    CraftEntry second = first;
+    second.name = "second";
+    QByteArray archive = craftZip({first, second});
+    QBuffer buffer(&archive);
+    buffer.open(QIODevice::ReadOnly);
+    BZipReader reader(&buffer);
+    CountingDevice one;
+    one.open(QIODevice::WriteOnly);
+    QVERIFY(reader.saveFileData(QStringLiteral("first"), &one));
+    QCOMPARE(one.written, each);
+    CountingDevice two;
+    two.open(QIODevice::WriteOnly);
+    QVERIFY(!reader.saveFileData(QStringLiteral("second"), &two));
+    QCOMPARE(two.written, qint64(0));
+    QCOMPARE(reader.lastRefusal(), QStringLiteral("second"));
+}
+
+void TstBZipReader::entriesTheWriterStoresAreReadBack()
+{
+    // zeros shrink a thousand times: written deflated, the reader would refuse them
+    QByteArray zeros(70 << 20, '\0');
+    QBuffer source(&zeros);
+    QByteArray archive;
+    QBuffer target(&archive);
+    target.open(QIODevice::WriteOnly);
+    {
+        BZipWriter writer(&target);
+        QVERIFY(writer.addDeviceEntry(QStringLiteral("zeros.bin"), &source));
+        writer.close();
+    }
+    target.close();
+    QBuffer input(&archive);
+    input.open(QIODevice::ReadOnly);
+    BZipReader reader(&input);
+    QVERIFY(reader.mayRead(QStringLiteral("zeros.bin")));
+    CountingDevice counter;
+    counter.open(QIODevice::WriteOnly);
+    QVERIFY(reader.saveFileData(QStringLiteral("zeros.bin"), &counter));
+    QCOMPARE(counter.written, qint64(zeros.size()));
+    QCOMPARE(reader.refusedCount(), 0);
 }
 
 void TstBZipReader::findsEndRecordBehindLongestComment_data()

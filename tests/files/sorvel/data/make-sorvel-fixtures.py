@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the hand-made native documents of the format tests into this folder (run it here)."""
 import base64
+import binascii
 import struct
 import zipfile
 
@@ -115,3 +116,33 @@ chart = (qcolor(1, 128, 128, 128) + struct.pack('>d', 0.7) + qstring('Chart') +
 document('fuzz-sorvel-chart-colour-of-no-kind.sorvel', pages([
     [('objectType', 'T_CHART'), ('objectId', 'c1'), ('geometry', rect(0, 0, 333, 259)),
      ('content', base64.b64encode(chart).decode())]]), [])
+
+
+def page_with(attributes):
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n<sorvel>\n  <storage internal="1"/>\n'
+            '  <page page="1" pageId="page.f001" pageGroup="Default" %s/>\n</sorvel>\n'
+            % ' '.join('%s="%s"' % kv for kv in attributes)).encode()
+
+
+def colour_of_spec(spec):
+    """A QColor as its stream holds it: the colour model, then alpha, red, green, blue and pad."""
+    return struct.pack('>bHHHHH', spec, 0xffff, 0x1234, 0x5678, 0x9abc, 0)
+
+
+def b64(data):
+    return binascii.b2a_base64(data, newline=False).decode()
+
+
+# Found by the fuzzer: page backgrounds whose colour names a colour model 127, which Qt's stream
+# operator took as one of its models (undefined behaviour); alone and as a gradient's stop.
+document('fuzz-sorvel-background-colour-model-127.sorvel',
+         page_with([('backgroundColor', b64(colour_of_spec(127)))]), [])
+# A linear gradient (type 0, four coordinates) of two stops, the second of model 127.
+gradient = (struct.pack('>i4di', 0, 0.0, 0.0, 100.0, 100.0, 2) + struct.pack('>d', 0.0) + colour_of_spec(1) +
+            struct.pack('>d', 1.0) + colour_of_spec(127))
+document('fuzz-sorvel-gradient-stop-colour-model-127.sorvel',
+         page_with([('backgroundGradient', b64(gradient))]), [])
+
+# Found by the fuzzer: a text in a group whose pen's brush has style 108, which Qt's stream operator
+# took as a brush style (undefined behaviour wherever the style was read).
+document('fuzz-sorvel-pen-brush-style-108.sorvel', b'<?xml version="1.0" encoding="CP949"?>\n<sorvel x="uora:orvel">  a atejips="1"/>\n    <page backeHeigh="480"/>\n       <BObject Sd="ce9069" Sub0_pen="AFEAP/AAAAAAjipsAf//AAAAAAAAA/8AAAAAAAAAAAAAAAAAAAAAAAutf16platformeAAAD/wAjipsAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAP/AAAAAAAABsfntAAAAAAAAAAAAAAAAAAAAAAAAAA" ink="" objectType="T_GROUP" _hei\x00\x00_hyperlink="" Sub0_objectId="t1" ever="0" objectId="3d7da7" be="0" Sub0_objectType="T_TEXT" Sub0_replicte="0" >n\x00\x00\x00\x00\x00\x00\x01\x00\x00\x03', [])
