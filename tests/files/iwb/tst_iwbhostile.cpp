@@ -177,10 +177,11 @@ void TstIwbHostile::findingsAreSavedAndReadBack_data()
     QTest::addColumn<QString>("file"); // content.xml, in the data folder
     QTest::addColumn<QString>("size"); // of the page written
 
-    // the rectangle's transform moves it 1e38 down: the page is written as large as an int holds
-    QTest::newRow("an object moved past the int range is saved on a page of the largest size")
+    // the fuzzer's rectangle, moved 1e38 by a transform the reader no longer takes (it is not one
+    // the grammar reads): the page is written at its own size and opens again
+    QTest::newRow("a transform the grammar does not read moves nothing")
         << "fuzz-iwb-object-beyond-int-range.xml"
-        << "2147483647";
+        << "12";
 }
 
 void TstIwbHostile::findingsAreSavedAndReadBack()
