@@ -28,7 +28,12 @@ struct LoadOutcome
 LoadOutcome open(IOPages &format, const QByteArray &file,
                  const std::function<void(BDocument &)> &inspect = {});
 
-// What a test allows a hostile document above the baseline.
-constexpr qint64 MemoryBoundKiB = qint64(1) << 20; // 1 GiB
+// What a test allows a hostile document above the baseline: 1 GiB. AddressSanitizer keeps freed
+// memory in quarantine and pads every allocation, so its build allows twice as much.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 MemoryBoundKiB = qint64(2) << 20;
+#else
+constexpr qint64 MemoryBoundKiB = qint64(1) << 20;
+#endif
 
 } // namespace Hostile
