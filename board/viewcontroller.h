@@ -202,6 +202,9 @@ public slots:
     void itemInscribed();
     void itemAddToResources();
     void itemReadAloud();
+    // Speaks a text handed over by a tool (the teaching clock's answer); the speech layer
+    // above the board sets the speaker.
+    void readAloud(const QString &text);
     // The selected strokes read as handwriting; the text arrives in textRecognized
     // (viewcontroller_recognition.cpp).
     void itemRecognizeHandwriting();

@@ -82,6 +82,12 @@ void ViewController::itemReadAloud()
     qDebug() << "ViewController: text-to-speech is not available on this board yet";
 }
 
+void ViewController::readAloud(const QString &text)
+{
+    qDebug() << "ViewController: text-to-speech is not available on this board yet:" << text.size()
+             << "characters not spoken";
+}
+
 void ViewController::itemSmartAnimation()
 {
     qDebug() << "ViewController: the object effect settings are not available on this board yet";
