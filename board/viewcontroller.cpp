@@ -111,6 +111,7 @@ void ViewController::setBoardDocument(BDocument *document)
 
 void ViewController::updatePagesList()
 {
+    finishMultiClickAdd();
     refreshPagesList(_document);
 }
 
@@ -207,6 +208,8 @@ void ViewController::openHyperlink(const QString &link, int kind)
 
 void ViewController::pageLeaving()
 {
+    // An entry in progress ends on the page it was made on.
+    finishMultiClickAdd();
     emit invalidateAndHidePropertyBrowser();
 }
 
