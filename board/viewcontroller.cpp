@@ -50,6 +50,7 @@ ViewController::ViewController(QObject *parent) : ViewControllerBase(parent)
     connect(tools, &ToolSelection::clearPage, this, &ViewController::clearPage);
     connect(tools, &ToolSelection::changeCursor, this, &ViewController::setViewCursor);
     connect(tools, &ToolSelection::showTextSearch, this, &ViewController::showTextSearch);
+    connect(tools, &ToolSelection::showPageReplay, this, &ViewController::showPageReplay);
     wireToolWindows();
     connectInstruments();
     Settings *settings = Settings::instance();

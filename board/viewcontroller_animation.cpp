@@ -48,6 +48,9 @@ void ViewController::itemSmartAnimation()
         qDebug() << "ViewController: no object effect form is registered";
         return;
     }
+    // Over the middle of the board.
+    if (QWidget *window = form->parentWidget())
+        form->move(window->mapToGlobal(window->rect().center()) - QPoint(form->width() / 2, form->height() / 2));
     form->show();
     form->raise();
     form->activateWindow();

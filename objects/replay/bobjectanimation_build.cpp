@@ -10,6 +10,7 @@
 
 #include <QDebug>
 #include <QGraphicsItem>
+#include <QPainterPathStroker>
 #include <QSequentialAnimationGroup>
 #include <QSet>
 
@@ -225,15 +226,21 @@ BPropertyAnimation *BObjectAnimation::createEraserStep(const BPropertiesList &ch
     QPainterPath piecesPath;
     for (const BProperties &change : changes) {
         pieces.append(change.value(Keys::ObjectId));
-        piecesPath = piecesPath.united(painterPathFromString(change.value(Keys::Path)));
+        piecesPath.addPath(painterPathFromString(change.value(Keys::Path)));
     }
     const QPainterPath parentPath = lastPathOf(parent);
+    // Strokes are lines without area, which a path subtraction would leave as they are: the
+    // pieces are taken away from the cut stroke as the outlines the two leave.
+    const QPainterPathStroker outline;
+    const QPainterPath remaining = parentPath.isEmpty() ? parentPath
+                                                        : outline.createStroke(parentPath).subtracted(
+                                                              outline.createStroke(piecesPath));
 
     auto *step = new BPropertyAnimation();
     step->setObjectId(parent);
     step->setPropertyName(Keys::AnimationEraserParent);
     step->setFromText(painterPathToString(parentPath));
-    step->setToText(painterPathToString(parentPath.subtracted(piecesPath)));
+    step->setToText(painterPathToString(remaining));
     step->setEraserObjects(pieces);
     step->setBaseDuration(500);
     step->setPage(m_page);
