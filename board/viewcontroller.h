@@ -490,7 +490,10 @@ private:
     QPointer<QWidget> m_geoProtractor;
     QPointer<QWidget> m_protractorToggleable;
     MindMapHook::Maps *m_mindMaps = nullptr;
+    // The item may go with the scene it is on; the guard tells.
     MultiClickInput *m_multiClick = nullptr;
+    QPointer<QObject> m_multiClickObject;
+    MultiClickInput *liveMultiClick() const;
     AnimationHook::PageReplay *m_classroomReplay = nullptr;
     // Null once the classroom replay has deleted itself.
     QPointer<QObject> m_classroomReplayObject;

@@ -18,14 +18,22 @@
 
 MultiClickInput *ViewController::multiClick()
 {
-    if (!m_multiClick)
+    if (!liveMultiClick()) {
         m_multiClick = MultiClickHook::create(this);
+        m_multiClickObject = m_multiClick ? m_multiClick->object() : nullptr;
+    }
     return m_multiClick;
+}
+
+MultiClickInput *ViewController::liveMultiClick() const
+{
+    return m_multiClickObject ? m_multiClick : nullptr;
 }
 
 bool ViewController::isMultiClickActive() const
 {
-    return m_multiClick && m_multiClick->isActive() && m_multiClick->item()->scene();
+    MultiClickInput *item = liveMultiClick();
+    return item && item->isActive() && item->item()->scene();
 }
 
 bool ViewController::routeToMultiClick(QEvent *event)
@@ -102,7 +110,7 @@ void ViewController::startMultiClickAdd(ToolSelection::Tools type, QPointF pos)
 
 void ViewController::finishMultiClickAdd()
 {
-    if (!m_multiClick || !m_multiClick->isActive() || !m_multiClick->item()->scene())
+    if (!isMultiClickActive())
         return;
     qDebug() << "Finishing multiclick item adding.";
     QObject::disconnect(m_multiClick->object(), nullptr, nullptr, nullptr);

@@ -39,8 +39,8 @@ void ViewController::textRecognized(QString text)
     const bool fromWordEntry = isMultiClickActive();
     // A word entry ends with its text, read or not.
     const QRectF wordArea = fromWordEntry ? m_multiClick->item()->boundingRect() : QRectF();
-    if (m_multiClick)
-        m_multiClick->setActive(false);
+    if (MultiClickInput *item = liveMultiClick())
+        item->setActive(false);
     if (text.isEmpty()) {
         if (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();

@@ -95,12 +95,8 @@ MultiClick::MultiClick(QObject *parent) : QObject(parent)
     connect(&m_timer, &QTimer::timeout, this, &MultiClick::finishMultiClickAdd);
 }
 
-MultiClick::~MultiClick()
-{
-    // Not the scene's to delete: the controller owns the item and takes it off before it goes.
-    if (scene())
-        scene()->removeItem(this);
-}
+// Whoever deletes it first, the controller (its parent) or the scene it is on, the other lets go.
+MultiClick::~MultiClick() = default;
 
 const MultiClickNode *MultiClick::node(int index) const
 {
