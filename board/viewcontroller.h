@@ -374,7 +374,8 @@ signals:
     void loadDocument(QString fileName);
     // Without an argument it unblocks: the replay bar's closing is connected to that form.
     void setBlockUi(bool block = false);
-    void animationAction(QString action, QString value = QString(), BPropertiesList animation = BPropertiesList());
+    void animationAction(QString action, QString value = QString(),
+                         BPropertiesList animation = BPropertiesList());
     void documentUpdate(BPropertiesList properties, bool isFull);
     void pasteAvailable();
     void pasteNotAvailable();

@@ -50,7 +50,8 @@ void ViewController::itemSmartAnimation()
     }
     // Over the middle of the board.
     if (QWidget *window = form->parentWidget())
-        form->move(window->mapToGlobal(window->rect().center()) - QPoint(form->width() / 2, form->height() / 2));
+        form->move(window->mapToGlobal(window->rect().center()) -
+                   QPoint(form->width() / 2, form->height() / 2));
     form->show();
     form->raise();
     form->activateWindow();
@@ -60,7 +61,8 @@ void ViewController::itemSmartAnimation()
 
 void ViewController::addSmartAnimationUndo(QString objects, QString values, QStringList previous)
 {
-    qDebug() << "void ViewController::addSmartAnimationUndo(QString objects, QString values)" << objects << values;
+    qDebug() << "void ViewController::addSmartAnimationUndo(QString objects, QString values)" << objects
+             << values;
     const QStringList ids = objects.split(QLatin1Char(';'));
     // Each object's page: the ids are looked up as the change found them.
     QHash<QString, QStringList> idsByPage;
@@ -171,6 +173,8 @@ void ViewController::openReplay(const QStringList &objectIds, bool ofSelection)
     placeReplayBar(bar);
     bar->show();
     bar->raise();
+    qDebug() << "ViewController: replay bar at" << bar->geometry() << "with" << replay->stepCount()
+             << "steps";
 }
 
 // Over the bottom of the main window, above a menu that is not at its top edge.

@@ -14,6 +14,7 @@
 #include <QGraphicsItem>
 #include <QGraphicsSceneMouseEvent>
 
+#include <iterator>
 #include <limits>
 
 MultiClickInput *ViewController::multiClick()
@@ -90,7 +91,8 @@ void ViewController::startMultiClickAdd(ToolSelection::Tools type, QPointF pos)
         qDebug() << "ViewController: no multi-click entry can start here";
         return;
     }
-    connect(item->object(), SIGNAL(finishMultiClickAdd()), this, SLOT(finishMultiClickAdd()), Qt::UniqueConnection);
+    connect(item->object(), SIGNAL(finishMultiClickAdd()), this, SLOT(finishMultiClickAdd()),
+            Qt::UniqueConnection);
     qDebug() << "+ addAuxilaryGraphic multiClick" << ToolSelection::toolName(type);
     QGraphicsItem *graphics = item->item();
     graphics->setZValue(std::numeric_limits<double>::max());
@@ -140,42 +142,42 @@ void ViewController::finishMultiClickAdd()
         QApplication::restoreOverrideCursor();
 }
 
+namespace {
+
+// What each kind of record becomes: its object type, the item's pen it takes, and whether dashed.
+struct LineLook
+{
+    int type;
+    QPen (MultiClickInput::*pen)() const;
+    bool dashed;
+};
+const LineLook lineLooks[] = {
+    {ToolSelection::T_LINE_LINE, &MultiClickInput::toolPen, false},
+    {ToolSelection::T_LINE_ARROW, &MultiClickInput::toolPen, false},
+    {ToolSelection::T_LINE_ARROW, &MultiClickInput::resultantPen, false},
+    {ToolSelection::T_LINE_ARROW, &MultiClickInput::equilibrantPen, false},
+    {ToolSelection::T_LINE_LINE, &MultiClickInput::parallelogramPen, true},
+};
+
+} // namespace
+
 // Rubber-band lines and forces: one line or arrow per record, each its own undo step.
 void ViewController::addMultiClickLines()
 {
     const QList<MultiClickLine> lines = m_multiClick->forceArrows();
     for (const MultiClickLine &record : lines) {
-        QPen pen;
-        int type = ToolSelection::T_LINE_LINE;
-        switch (record.kind) {
-        case MultiClickLine::Segment:
-            pen = m_multiClick->toolPen();
-            break;
-        case MultiClickLine::Force:
-            pen = m_multiClick->toolPen();
-            type = ToolSelection::T_LINE_ARROW;
-            break;
-        case MultiClickLine::Resultant:
-            pen = m_multiClick->resultantPen();
-            type = ToolSelection::T_LINE_ARROW;
-            break;
-        case MultiClickLine::Equilibrant:
-            pen = m_multiClick->equilibrantPen();
-            type = ToolSelection::T_LINE_ARROW;
-            break;
-        case MultiClickLine::Parallelogram:
-            pen = m_multiClick->parallelogramPen();
-            break;
-        default:
+        if (record.kind < 0 || record.kind >= int(std::size(lineLooks))) {
             qDebug() << "Hr warning: unsupported type.";
             continue;
         }
-        auto *line = new BPath(type, QString(), this, _tools);
+        const LineLook &look = lineLooks[record.kind];
+        const QPen pen = (m_multiClick->*look.pen)();
+        auto *line = new BPath(look.type, QString(), this, _tools);
         line->setPenColor(pen.color());
         line->setPenWidth(pen.width());
-        if (record.kind == MultiClickLine::Parallelogram)
+        if (look.dashed)
             line->setPenStyle(Qt::DashLine);
-        if (type == ToolSelection::T_LINE_ARROW)
+        if (look.type == ToolSelection::T_LINE_ARROW)
             line->setArrowLine(record.line);
         else
             line->setLine(record.line, false);

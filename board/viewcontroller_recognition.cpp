@@ -58,7 +58,7 @@ void ViewController::textRecognized(QString text)
     object->setPlainText(text, true);
     object->fitWidthToContent();
 
-    QPointF at = fromWordEntry ? wordArea.topLeft()
+    QPointF at = fromWordEntry  ? wordArea.topLeft()
                  : _handwriting ? _handwriting->position()
                                 : selection()->sceneBoundingRect().topLeft();
     const QRect viewport = _view ? QRect(QPoint(0, 0), _view->viewport()->size()) : QRect();

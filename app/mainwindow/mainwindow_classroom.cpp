@@ -103,7 +103,8 @@ void MainWindow::connectStudent(Student *student)
     connect(student, &Student::leftClass, this, &MainWindow::onClassLeave, queued);
     connect(student, &Student::roleChanged, ViewController::instance(), &ViewController::studentRoleChanged,
             queued);
-    connect(student, &Student::joinedClass, ViewController::instance(), &ViewController::clearPageReplay, queued);
+    connect(student, &Student::joinedClass, ViewController::instance(), &ViewController::clearPageReplay,
+            queued);
 }
 
 void MainWindow::connectTeacher(Teacher *teacher)

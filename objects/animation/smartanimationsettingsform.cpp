@@ -23,8 +23,8 @@
 
 namespace {
 
-const AnimationHook::Registration forms(
-    AnimationHook::EffectFormFactory([](const BObjectList &objects, QWidget *parent) -> QWidget * {
+const AnimationHook::Registration
+    forms(AnimationHook::EffectFormFactory([](const BObjectList &objects, QWidget *parent) -> QWidget * {
         auto *form = new SmartAnimationSettingsForm(parent);
         form->setObjects(objects);
         return form;
@@ -45,11 +45,11 @@ SmartAnimationSettingsForm::SmartAnimationSettingsForm(QWidget *parent) : Custom
     m_flyDirections = QStringList{tr("Top"),         tr("Bottom"),   tr("Left"),      tr("Right"),
                                   tr("Bottom left"), tr("Top left"), tr("Top right"), tr("Bottom right")};
     m_spinDirections = QStringList{tr("Clockwise"), tr("Counterclockwise")};
-    m_cbType->addItems({tr("No type"), tr("Fade in"), tr("Fade out"), tr("Axis flip"), tr("Fly in"), tr("Fly out"),
-                        tr("Shrink"), tr("Grow"), tr("Spin"), tr("Random")});
+    m_cbType->addItems({tr("No type"), tr("Fade in"), tr("Fade out"), tr("Axis flip"), tr("Fly in"),
+                        tr("Fly out"), tr("Shrink"), tr("Grow"), tr("Spin"), tr("Random")});
     m_cbSpeed->addItems({tr("Slow"), tr("Normal"), tr("Fast")});
-    m_cbRepeat->addItems(
-        {tr("Never"), tr("Until clicked"), tr("Once"), tr("Twice"), tr("5 times"), tr("10 times"), tr("Indefinitely")});
+    m_cbRepeat->addItems({tr("Never"), tr("Until clicked"), tr("Once"), tr("Twice"), tr("5 times"),
+                          tr("10 times"), tr("Indefinitely")});
     m_cbTrigger->addItems({tr("Click"), tr("Page entry")});
     m_cbType->setCurrentIndex(0);
     onTypeChanged(0);
@@ -61,7 +61,8 @@ SmartAnimationSettingsForm::SmartAnimationSettingsForm(QWidget *parent) : Custom
     connect(this, &CustomWidget::focusOut, this, &SmartAnimationSettingsForm::finish);
     connect(m_bApply, &CustomWidget::clicked, this, &SmartAnimationSettingsForm::finish);
     connect(m_cbType, &CustomComboBox::currentIndexChanged, this, &SmartAnimationSettingsForm::onTypeChanged);
-    connect(Settings::instance(), &Settings::scaleUpdateRequest, this, &SmartAnimationSettingsForm::updateScale);
+    connect(Settings::instance(), &Settings::scaleUpdateRequest, this,
+            &SmartAnimationSettingsForm::updateScale);
 }
 
 void SmartAnimationSettingsForm::setupForm()
@@ -295,8 +296,8 @@ void SmartAnimationSettingsForm::finish()
         const QString objects = ids.join(QLatin1Char(';'));
         const QString values = valueText();
         ViewController *controller = ViewController::instance();
-        emit controller->animationAction(QString(Keys::AnimationObjectCreate), objects + QLatin1Char('#') + values,
-                                         BPropertiesList());
+        emit controller->animationAction(QString(Keys::AnimationObjectCreate),
+                                         objects + QLatin1Char('#') + values, BPropertiesList());
         controller->addSmartAnimationUndo(objects, values, previous);
     }
     close();

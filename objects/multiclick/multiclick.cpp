@@ -12,8 +12,9 @@
 
 namespace {
 
-const MultiClickHook::Registration items(
-    MultiClickHook::Factory([](QObject *parent) -> MultiClickInput * { return new MultiClick(parent); }));
+const MultiClickHook::Registration items(MultiClickHook::Factory([](QObject *parent) -> MultiClickInput * {
+    return new MultiClick(parent);
+}));
 
 const QString bluePath = QStringLiteral(":/icons/icons/cursor/multiClickBlueNode.png");
 const QString blackPath = QStringLiteral(":/icons/icons/cursor/multiClickBlackNode.png");
@@ -91,7 +92,8 @@ MultiClick::MultiClick(QObject *parent) : QObject(parent)
     loadPictures();
     m_timer.setSingleShot(true);
     m_timer.setInterval(WordTimeout);
-    connect(ToolSelection::instance(), &ToolSelection::currentToolChanged, this, &MultiClick::finishMultiClickAdd);
+    connect(ToolSelection::instance(), &ToolSelection::currentToolChanged, this,
+            &MultiClick::finishMultiClickAdd);
     connect(&m_timer, &QTimer::timeout, this, &MultiClick::finishMultiClickAdd);
 }
 
@@ -194,7 +196,8 @@ void MultiClick::setViewScale(const QPointF &start, double scale)
         loadPictures();
     }
     ToolSelection *tools = ToolSelection::instance();
-    const ToolSelection::ToolParams params = isForce() ? tools->physicalForceParams() : tools->currentParams();
+    const ToolSelection::ToolParams params =
+        isForce() ? tools->physicalForceParams() : tools->currentParams();
     m_toolPen = QPen(params.color);
     m_toolPen.setWidth(qMax(2, int(params.width * m_viewScale)));
     reset();
@@ -405,7 +408,8 @@ QList<MultiClickLine> MultiClick::forceArrows() const
     if (!isForce()) {
         for (const MultiClickNode *n : nodes) {
             const bool zero = coincide(n->startCentre(), n->endCentre());
-            lines.append({zero ? QRectF() : lineRect(n->startCentre(), n->endCentre()), MultiClickLine::Segment});
+            lines.append(
+                {zero ? QRectF() : lineRect(n->startCentre(), n->endCentre()), MultiClickLine::Segment});
         }
         return lines;
     }

@@ -15,7 +15,6 @@
 #include <memory>
 #include <vector>
 
-
 // One node of an entry: the pictures at its start and its end (either may be missing). A point
 // at (0, 0) counts as unset.
 struct MultiClickNode

@@ -18,8 +18,10 @@
 
 namespace {
 
-const AnimationHook::Registration replays(AnimationHook::ReplayFactory(
-    [](BPage *page, QObject *parent) -> AnimationHook::PageReplay * { return new BObjectAnimation(page, parent); }));
+const AnimationHook::Registration
+    replays(AnimationHook::ReplayFactory([](BPage *page, QObject *parent) -> AnimationHook::PageReplay * {
+        return new BObjectAnimation(page, parent);
+    }));
 
 bool isPaintBrush(const BObject *object)
 {
@@ -97,7 +99,8 @@ void BObjectAnimation::start()
         return;
     }
     if (!m_page || stepCount() == 0) {
-        qDebug() << "Could not start an animation! Page:" << bool(m_page) << "animation count:" << stepCount();
+        qDebug() << "Could not start an animation! Page:" << bool(m_page)
+                 << "animation count:" << stepCount();
         emit toBeDeleted();
         deleteLater();
         return;
@@ -158,7 +161,8 @@ void BObjectAnimation::showEverything()
 void BObjectAnimation::setSpeed(double factor)
 {
     if (!std::isfinite(factor) || factor <= 0 || factor > MaximumSpeed) {
-        qDebug() << "BObjectAnimation: speed factor" << factor << "is not in (0," << MaximumSpeed << "], 1 is used";
+        qDebug() << "BObjectAnimation: speed factor" << factor << "is not in (0," << MaximumSpeed
+                 << "], 1 is used";
         factor = 1;
     }
     m_speed = factor;
@@ -240,41 +244,60 @@ void BObjectAnimation::showEraserPieces()
 
 // ---- settings
 
-void BObjectAnimation::restoreInitialSettings(bool hide)
+QStringList BObjectAnimation::applySettings(const BPropertiesList &maps,
+                                            const std::function<void(BObject *)> &before,
+                                            const std::function<void(BObject *, const BProperties &)> &after)
 {
-    if (!m_page)
-        return;
     QStringList ids;
-    for (const BProperties &map : qAsConst(m_initialSettings)) {
+    for (const BProperties &map : maps) {
         const QString id = map.value(Keys::ObjectId);
         ids.append(id);
         BObject *object = m_page->findObject(id, false);
-        QGraphicsItem *item = object ? object->graphicsItem() : nullptr;
-        if (!item)
+        if (!object || !object->graphicsItem())
             continue;
-        item->resetTransform();
+        object->graphicsItem()->resetTransform();
+        before(object);
         m_page->applyObjectProperties(map);
-        if (isPaintBrush(object)) {
-            auto *stroke = static_cast<BPath *>(object);
-            stroke->clearAnimatedPath();
-            stroke->setAnimationValue(0);
-        }
-        if (!hide)
-            continue;
-        if (map.value(Keys::ObjectType) == QLatin1String("T_IMAGE")) {
-            item->setOpacity(0);
-            item->update();
-        }
-        item->hide();
+        after(object, map);
     }
+    return ids;
+}
+
+void BObjectAnimation::hideRemovedObjects(bool endBrushDrawing)
+{
     for (const QString &id : qAsConst(m_removedObjects)) {
         BObject *object = m_page->findObject(id, false);
         if (!object || !object->graphicsItem())
             continue;
         object->graphicsItem()->hide();
-        if (isPaintBrush(object))
+        if (endBrushDrawing && isPaintBrush(object))
             static_cast<BPath *>(object)->clearAnimatedPath();
     }
+}
+
+void BObjectAnimation::restoreInitialSettings(bool hide)
+{
+    if (!m_page)
+        return;
+    const auto fresh = [](BObject *object) {
+        if (isPaintBrush(object)) {
+            auto *stroke = static_cast<BPath *>(object);
+            stroke->clearAnimatedPath();
+            stroke->setAnimationValue(0);
+        }
+    };
+    const auto hidden = [hide](BObject *object, const BProperties &map) {
+        if (!hide)
+            return;
+        QGraphicsItem *item = object->graphicsItem();
+        if (map.value(Keys::ObjectType) == QLatin1String("T_IMAGE")) {
+            item->setOpacity(0);
+            item->update();
+        }
+        item->hide();
+    };
+    const QStringList ids = applySettings(m_initialSettings, fresh, hidden);
+    hideRemovedObjects(true);
     qDebug().noquote() << "Restoring initial settings for: " + idList(ids);
 }
 
@@ -282,22 +305,16 @@ void BObjectAnimation::restoreObjects()
 {
     if (!m_page)
         return;
-    QStringList ids;
-    for (const BProperties &map : qAsConst(m_finalSettings)) {
-        const QString id = map.value(Keys::ObjectId);
-        ids.append(id);
-        BObject *object = m_page->findObject(id, false);
-        QGraphicsItem *item = object ? object->graphicsItem() : nullptr;
-        if (!item)
-            continue;
-        item->resetTransform();
+    // A brush stroke painted step by step is painted whole again from its path.
+    const auto whole = [](BObject *object) {
         if (isPaintBrush(object)) {
-            // A brush stroke painted step by step is painted whole again from its path.
             auto *stroke = static_cast<BPath *>(object);
             stroke->clearAnimatedPath();
             stroke->setPath(QPainterPath(), false);
         }
-        m_page->applyObjectProperties(map);
+    };
+    const auto shown = [](BObject *object, const BProperties &) {
+        QGraphicsItem *item = object->graphicsItem();
         item->show();
         const int type = object->objectType();
         if (type == ToolSelection::T_SCRATCHCARD)
@@ -307,12 +324,9 @@ void BObjectAnimation::restoreObjects()
             item->update();
         }
         item->setSelected(false);
-    }
-    for (const QString &id : qAsConst(m_removedObjects)) {
-        BObject *object = m_page->findObject(id, false);
-        if (object && object->graphicsItem())
-            object->graphicsItem()->hide();
-    }
+    };
+    const QStringList ids = applySettings(m_finalSettings, whole, shown);
+    hideRemovedObjects(false);
     qDebug().noquote() << "Restoring final settings for: " + idList(ids);
 }
 

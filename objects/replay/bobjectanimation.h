@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <QUndoStack>
 
+#include <functional>
+
+class BObject;
 class BPage;
 class BPropertyAnimation;
 class QSequentialAnimationGroup;
@@ -76,6 +79,10 @@ private:
 
     void showEraserPieces();
     void showEverything();
+    // Each map applied to its object on the page, the transform reset first; the ids, for the log.
+    QStringList applySettings(const BPropertiesList &maps, const std::function<void(BObject *)> &before,
+                              const std::function<void(BObject *, const BProperties &)> &after);
+    void hideRemovedObjects(bool endBrushDrawing);
 
     QPointer<BPage> m_page;
     QSequentialAnimationGroup *m_group = nullptr;

@@ -48,7 +48,8 @@ int changeDuration(const BProperties &before, const BProperties &after)
         return drawn;
     }
     if (before.contains(Keys::Timestamp) && after.contains(Keys::Timestamp)) {
-        const qint64 between = after.value(Keys::Timestamp).toLongLong() - before.value(Keys::Timestamp).toLongLong();
+        const qint64 between =
+            after.value(Keys::Timestamp).toLongLong() - before.value(Keys::Timestamp).toLongLong();
         return int(qBound<qint64>(500, between, 750));
     }
     return 0;
@@ -113,7 +114,8 @@ void BObjectAnimation::walkHistory()
             continue;
         const BPropertiesList undo = command->undoProperties();
         for (const BProperties &after : redo) {
-            if (after.value(Keys::PageId) != pageId)
+            // An effect's settings change nothing the replay shows.
+            if (after.value(Keys::PageId) != pageId || after.contains(Keys::AnimationObjectCreate))
                 continue;
             const QString id = after.value(Keys::ObjectId);
             if (!wanted.contains(id))
@@ -136,7 +138,7 @@ void BObjectAnimation::appendStep(BPropertyAnimation *step)
 }
 
 QList<BPropertyAnimation *> BObjectAnimation::createStepsForChange(const BProperties &before,
-                                                                 const BProperties &after)
+                                                                   const BProperties &after)
 {
     QList<BPropertyAnimation *> steps;
     const QString id = after.value(Keys::ObjectId);
@@ -182,7 +184,8 @@ QList<BPropertyAnimation *> BObjectAnimation::createStepsForChange(const BProper
         }
         if (key == Keys::AnimationHtmlStates)
             continue;
-        const bool fromScratch = before.isEmpty() || !before.contains(key) || isFlagSet(before, Keys::DeleteObject);
+        const bool fromScratch =
+            before.isEmpty() || !before.contains(key) || isFlagSet(before, Keys::DeleteObject);
         if (!fromScratch && after.contains(Keys::HtmlText) && !before.contains(Keys::HtmlText))
             keyDuration = 1;
         const QString from = before.value(key);
@@ -195,7 +198,8 @@ QList<BPropertyAnimation *> BObjectAnimation::createStepsForChange(const BProper
             step = createStep(id, Keys::FileSource, QStringLiteral("0.0"), QStringLiteral("1.0"), keyDuration,
                               fromScratch, QString());
         } else if (key == Keys::HtmlText) {
-            step = createStep(id, key, from, to, keyDuration, fromScratch, after.value(Keys::AnimationHtmlStates));
+            step = createStep(id, key, from, to, keyDuration, fromScratch,
+                              after.value(Keys::AnimationHtmlStates));
         } else if (key == Keys::Transform && from.isEmpty()) {
             // A new table or solid fades in; other objects simply appear where they are.
             if (type == QLatin1String("T_TABLE") || solid)
@@ -232,9 +236,9 @@ BPropertyAnimation *BObjectAnimation::createEraserStep(const BPropertiesList &ch
     // Strokes are lines without area, which a path subtraction would leave as they are: the
     // pieces are taken away from the cut stroke as the outlines the two leave.
     const QPainterPathStroker outline;
-    const QPainterPath remaining = parentPath.isEmpty() ? parentPath
-                                                        : outline.createStroke(parentPath).subtracted(
-                                                              outline.createStroke(piecesPath));
+    const QPainterPath remaining =
+        parentPath.isEmpty() ? parentPath
+                             : outline.createStroke(parentPath).subtracted(outline.createStroke(piecesPath));
 
     auto *step = new BPropertyAnimation();
     step->setObjectId(parent);
@@ -274,8 +278,8 @@ BPropertyAnimation *BObjectAnimation::createEraserStep(const BPropertiesList &ch
 }
 
 BPropertyAnimation *BObjectAnimation::createStep(const QString &objectId, const QString &propertyName,
-                                                const QString &from, const QString &to, int duration,
-                                                bool fromScratch, const QString &htmlStates)
+                                                 const QString &from, const QString &to, int duration,
+                                                 bool fromScratch, const QString &htmlStates)
 {
     if (objectId.isEmpty() || propertyName.isEmpty() || isIdentityKey(propertyName))
         return nullptr;

@@ -49,12 +49,19 @@ QString unpackedState(const QString &part)
     return QString::fromUtf8(qUncompress(packed));
 }
 
+// Both values of a step read from their texts; from scratch the start keeps its default.
+template <typename T>
+bool readBoth(const QString &fromText, const QString &toText, bool fromScratch, T &from, T &to)
+{
+    return (fromScratch || readStreamValue(fromText, from)) && readStreamValue(toText, to);
+}
+
 QTransform blend(const QTransform &a, const QTransform &b, double p)
 {
     const auto mix = [p](double from, double to) { return from * (1 - p) + to * p; };
-    return QTransform(mix(a.m11(), b.m11()), mix(a.m12(), b.m12()), mix(a.m13(), b.m13()), mix(a.m21(), b.m21()),
-                      mix(a.m22(), b.m22()), mix(a.m23(), b.m23()), mix(a.m31(), b.m31()), mix(a.m32(), b.m32()),
-                      mix(a.m33(), b.m33()));
+    return QTransform(mix(a.m11(), b.m11()), mix(a.m12(), b.m12()), mix(a.m13(), b.m13()),
+                      mix(a.m21(), b.m21()), mix(a.m22(), b.m22()), mix(a.m23(), b.m23()),
+                      mix(a.m31(), b.m31()), mix(a.m32(), b.m32()), mix(a.m33(), b.m33()));
 }
 
 } // namespace
@@ -99,9 +106,7 @@ bool BPropertyAnimation::parseValues(bool fromScratch)
     if (key == Keys::Brush) {
         QBrush from;
         QBrush to;
-        if ((!fromScratch && !readStreamValue(m_fromText, from)) || !readStreamValue(m_toText, to))
-            return false;
-        if (from.color() == to.color())
+        if (!readBoth(m_fromText, m_toText, fromScratch, from, to) || from.color() == to.color())
             return false;
         setStartValue(from.color());
         setEndValue(to.color());
@@ -110,7 +115,7 @@ bool BPropertyAnimation::parseValues(bool fromScratch)
     if (key == Keys::Pen) {
         QPen from;
         QPen to;
-        if ((!fromScratch && !readStreamValue(m_fromText, from)) || !readStreamValue(m_toText, to))
+        if (!readBoth(m_fromText, m_toText, fromScratch, from, to))
             return false;
         if (from.color() != to.color()) {
             setStartValue(from.color());
@@ -126,9 +131,7 @@ bool BPropertyAnimation::parseValues(bool fromScratch)
     if (key == Keys::Transform) {
         QTransform from;
         QTransform to;
-        if ((!fromScratch && !readStreamValue(m_fromText, from)) || !readStreamValue(m_toText, to))
-            return false;
-        if (from == to)
+        if (!readBoth(m_fromText, m_toText, fromScratch, from, to) || from == to)
             return false;
         setStartValue(from);
         setEndValue(to);
@@ -192,7 +195,8 @@ void BPropertyAnimation::buildHtmlStates(const QString &first)
             parts = parts.mid(parts.size() - MaximumHtmlStates);
         }
         for (const QString &part : qAsConst(parts))
-            m_htmlStates.append(QLatin1String(HtmlHead) + unpackedState(part) + QLatin1String("</body></html>"));
+            m_htmlStates.append(QLatin1String(HtmlHead) + unpackedState(part) +
+                                QLatin1String("</body></html>"));
     }
     for (int i = 0; i < 3; ++i)
         m_htmlStates.append(m_toText);

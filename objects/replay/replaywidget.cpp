@@ -9,8 +9,10 @@
 
 namespace {
 
-const AnimationHook::Registration bars(AnimationHook::ReplayBarFactory(
-    [](AnimationHook::PageReplay *replay, QWidget *parent) -> QWidget * { return new ReplayWidget(replay, parent); }));
+const AnimationHook::Registration
+    bars(AnimationHook::ReplayBarFactory([](AnimationHook::PageReplay *replay, QWidget *parent) -> QWidget * {
+        return new ReplayWidget(replay, parent);
+    }));
 
 const QString iconFolder = QStringLiteral(":/icons/icons/PageReplay/");
 
@@ -20,8 +22,11 @@ struct SpeedRow
     const char *icon;
     const char *text;
 };
-const SpeedRow speeds[ReplayWidget::SpeedCount] = {
-    {0.25, "1_4x.png", "0.25"}, {0.5, "1_2x.png", "0.5"}, {1, "1x.png", "1"}, {2, "2x.png", "2"}, {4, "4x.png", "4"}};
+const SpeedRow speeds[ReplayWidget::SpeedCount] = {{0.25, "1_4x.png", "0.25"},
+                                                   {0.5, "1_2x.png", "0.5"},
+                                                   {1, "1x.png", "1"},
+                                                   {2, "2x.png", "2"},
+                                                   {4, "4x.png", "4"}};
 
 constexpr int DesignWidth = 373;
 constexpr int DesignHeight = 64;
@@ -60,7 +65,8 @@ ReplayWidget::ReplayWidget(AnimationHook::PageReplay *replay, QWidget *parent)
     m_stopButton = makeButton(QStringLiteral("Stop.png"));
     m_speedButton = makeButton(QStringLiteral("1x.png"));
     m_loopButton = makeButton(QStringLiteral("Loop.png"));
-    const char *names[] = {"closeButton", "cameraButton", "playButton", "stopButton", "speedButton", "loopButton"};
+    const char *names[] = {"closeButton", "cameraButton", "playButton",
+                           "stopButton",  "speedButton",  "loopButton"};
     int i = 0;
     for (CustomWidget *button :
          {m_closeButton, m_cameraButton, m_playButton, m_stopButton, m_speedButton, m_loopButton})
@@ -73,7 +79,8 @@ ReplayWidget::ReplayWidget(AnimationHook::PageReplay *replay, QWidget *parent)
     connect(m_stopButton, &CustomWidget::clicked, this, &ReplayWidget::stopClicked);
     connect(m_speedButton, &CustomWidget::clicked, this, &ReplayWidget::speedClicked);
     connect(m_loopButton, &CustomWidget::clicked, this, &ReplayWidget::loopClicked);
-    connect(m_cameraButton, &CustomWidget::clicked, ToolSelection::instance(), &ToolSelection::showScreenCamera);
+    connect(m_cameraButton, &CustomWidget::clicked, ToolSelection::instance(),
+            &ToolSelection::showScreenCamera);
     if (m_animationObject)
         connect(m_animationObject, SIGNAL(animationFinished()), this, SLOT(stopClicked()));
     connect(Settings::instance(), &Settings::scaleUpdateRequest, this, &ReplayWidget::updateScale);

@@ -12,10 +12,10 @@
 #include "document/bpath.h"
 #include "document/bsmartanimation.h"
 #include "objects/animation/smartanimationsettingsform.h"
-#include "widgets/customcombobox.h"
 #include "objects/replay/bobjectanimation.h"
 #include "objects/replay/bpropertyanimation.h"
 #include "objects/replay/replaywidget.h"
+#include "widgets/customcombobox.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -119,7 +119,8 @@ void TstAnimationActions::effectEntryOpensTheForm()
     BPath *stroke = addStroke(100);
     stroke->ensureSmartAnimation();
     stroke->smartAnimation()->setParameters(BSmartAnimation::FlyIn, BSmartAnimation::BottomRight,
-                                            BSmartAnimation::Fast, BSmartAnimation::Twice, BSmartAnimation::Click);
+                                            BSmartAnimation::Fast, BSmartAnimation::Twice,
+                                            BSmartAnimation::Click);
     select(stroke);
     m_board->controller->itemSmartAnimation();
     const QList<SmartAnimationSettingsForm *> forms = openWidgets<SmartAnimationSettingsForm>();
@@ -138,7 +139,8 @@ void TstAnimationActions::replayEntryOpensTheBarForTheSelection()
     BPath *first = addStroke(100);
     addStroke(300);
     select(first);
-    QSignalSpy sent(m_board->controller, qOverload<QString, QString, BPropertiesList>(&ViewController::animationAction));
+    QSignalSpy sent(m_board->controller,
+                    qOverload<QString, QString, BPropertiesList>(&ViewController::animationAction));
     QSignalSpy blocked(m_board->controller, &ViewController::setBlockUi);
     m_board->controller->itemReplay();
     const QList<ReplayWidget *> bars = openWidgets<ReplayWidget>();
@@ -166,7 +168,8 @@ void TstAnimationActions::pageReplayOpensTheBarForThePage()
 {
     addStroke(100);
     addStroke(300);
-    QSignalSpy sent(m_board->controller, qOverload<QString, QString, BPropertiesList>(&ViewController::animationAction));
+    QSignalSpy sent(m_board->controller,
+                    qOverload<QString, QString, BPropertiesList>(&ViewController::animationAction));
     emit ToolSelection::instance()->showPageReplay();
     const QList<ReplayWidget *> bars = openWidgets<ReplayWidget>();
     QCOMPARE(bars.size(), 1);
@@ -182,7 +185,8 @@ void TstAnimationActions::classReplayFollowsTheActions()
     BPath *stroke = addStroke(100, 800);
     const QPainterPath drawn = stroke->path();
     ViewController *controller = m_board->controller;
-    QSignalSpy relayed(controller, qOverload<QString, QString, BPropertiesList>(&ViewController::animationAction));
+    QSignalSpy relayed(controller,
+                       qOverload<QString, QString, BPropertiesList>(&ViewController::animationAction));
     QSignalSpy done(controller, &ViewController::doneProcessingIncomingMessage);
     controller->onAnimationAction(QStringLiteral("animationCreate"), QString(), BPropertiesList());
     AnimationHook::PageReplay *replay = controller->classroomReplay();
@@ -195,7 +199,8 @@ void TstAnimationActions::classReplayFollowsTheActions()
     QVERIFY(stroke->path() != drawn);
     controller->onAnimationAction(QStringLiteral("animationPause"), QString(), BPropertiesList());
     QCOMPARE(group->state(), QAbstractAnimation::Paused);
-    controller->onAnimationAction(QStringLiteral("animationSpeedMultiplier"), QStringLiteral("2"), BPropertiesList());
+    controller->onAnimationAction(QStringLiteral("animationSpeedMultiplier"), QStringLiteral("2"),
+                                  BPropertiesList());
     QCOMPARE(group->currentTime(), 200);
     controller->onAnimationAction(QStringLiteral("animationStop"), QString(), BPropertiesList());
     QCOMPARE(group->state(), QAbstractAnimation::Stopped);
@@ -279,9 +284,11 @@ void TstAnimationActions::peerEffectChangeIsAppliedAndUndoable()
                                             BSmartAnimation::PageEntry);
     const int steps = m_board->commandCount();
     ViewController *controller = m_board->controller;
-    QSignalSpy relayed(controller, qOverload<QString, QString, BPropertiesList>(&ViewController::animationAction));
+    QSignalSpy relayed(controller,
+                       qOverload<QString, QString, BPropertiesList>(&ViewController::animationAction));
     QSignalSpy done(controller, &ViewController::doneProcessingIncomingMessage);
-    const QString value = first->objectId() + QLatin1Char(';') + second->objectId() + QStringLiteral("#4;1;0;2;9");
+    const QString value =
+        first->objectId() + QLatin1Char(';') + second->objectId() + QStringLiteral("#4;1;0;2;9");
     controller->onAnimationAction(QStringLiteral("animationObjectCreate"), value, BPropertiesList());
     for (BPath *stroke : {first, second}) {
         const BSmartAnimation *effect = stroke->smartAnimation();
@@ -322,7 +329,8 @@ void TstAnimationActions::malformedEffectChangeIsRefusedButAnswered()
     value.replace(QStringLiteral("ID"), stroke->objectId());
     const int steps = m_board->commandCount();
     ViewController *controller = m_board->controller;
-    QSignalSpy relayed(controller, qOverload<QString, QString, BPropertiesList>(&ViewController::animationAction));
+    QSignalSpy relayed(controller,
+                       qOverload<QString, QString, BPropertiesList>(&ViewController::animationAction));
     QSignalSpy done(controller, &ViewController::doneProcessingIncomingMessage);
     controller->onAnimationAction(QStringLiteral("animationObjectCreate"), value, BPropertiesList());
     QCOMPARE(relayed.count(), 0);
@@ -334,7 +342,8 @@ void TstAnimationActions::malformedEffectChangeIsRefusedButAnswered()
 void TstAnimationActions::actionsWithoutAReplayAreRelayedAndAnswered()
 {
     ViewController *controller = m_board->controller;
-    QSignalSpy relayed(controller, qOverload<QString, QString, BPropertiesList>(&ViewController::animationAction));
+    QSignalSpy relayed(controller,
+                       qOverload<QString, QString, BPropertiesList>(&ViewController::animationAction));
     QSignalSpy done(controller, &ViewController::doneProcessingIncomingMessage);
     for (const char *action : {"animationClose", "animationStart", "animationLoop", "somethingElse"})
         controller->onAnimationAction(QString::fromLatin1(action), QString(), BPropertiesList());

@@ -95,7 +95,8 @@ private:
 void TstMultiClickBoard::initTestCase()
 {
     initProgramSettings();
-    RecognitionHook::setReaderFactory([](QObject *parent) -> HandwritingReader * { return new FixedReader(parent); });
+    RecognitionHook::setReaderFactory(
+        [](QObject *parent) -> HandwritingReader * { return new FixedReader(parent); });
 }
 
 void TstMultiClickBoard::init()
@@ -272,8 +273,12 @@ void TstMultiClickBoard::everyFingerOfATouchCounts()
     click(first);
     QVERIFY(m_board->controller->isMultiClickActive());
     // Two fingers down and up together: both points join the polyline.
-    QTest::touchEvent(viewport, screen).press(1, QPoint(300, 120), viewport).press(2, QPoint(320, 300), viewport);
-    QTest::touchEvent(viewport, screen).release(1, QPoint(300, 120), viewport).release(2, QPoint(320, 300), viewport);
+    QTest::touchEvent(viewport, screen)
+        .press(1, QPoint(300, 120), viewport)
+        .press(2, QPoint(320, 300), viewport);
+    QTest::touchEvent(viewport, screen)
+        .release(1, QPoint(300, 120), viewport)
+        .release(2, QPoint(320, 300), viewport);
     QVERIFY(m_board->controller->isMultiClickActive());
     const QList<QPointF> expected{m_board->view->mapToScene(QPoint(300, 120)),
                                   m_board->view->mapToScene(QPoint(320, 300))};

@@ -35,8 +35,8 @@ void TstSessionPresentationTools::itemsStandInTableOrder()
         QCOMPARE(item->size(), QSize(80, 96));
     }
     QCOMPARE(ids, QList<int>({1, 2, 4, 5, 8, 10, 11, 15, 993}));
-    QCOMPARE(labels, QStringList({"Screen Wrap", "Spotlight", "Clock", "Calendar", "Page Replay", "Screenshot",
-                                  "Black Screen", "Quick Pen", "Split Screen"}));
+    QCOMPARE(labels, QStringList({"Screen Wrap", "Spotlight", "Clock", "Calendar", "Page Replay",
+                                  "Screenshot", "Black Screen", "Quick Pen", "Split Screen"}));
     // Rows of three.
     auto *grid = static_cast<QGridLayout *>(page.item(10)->parentWidget()->layout());
     int row = 0, column = 0, rowSpan = 0, columnSpan = 0;

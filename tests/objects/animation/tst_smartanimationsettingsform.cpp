@@ -177,9 +177,10 @@ void TstSmartAnimationSettingsForm::typeOffersItsDirections_data()
     QTest::addColumn<bool>("directionEnabled");
     QTest::addColumn<bool>("repeatEnabled");
     const QStringList none{"No direction"};
-    const QStringList flip{"Middle horizontal", "Middle vertical", "Left edge", "Right edge", "Top edge",
-                           "Bottom edge"};
-    const QStringList fly{"Top", "Bottom", "Left", "Right", "Bottom left", "Top left", "Top right", "Bottom right"};
+    const QStringList flip{"Middle horizontal", "Middle vertical", "Left edge",
+                           "Right edge",        "Top edge",        "Bottom edge"};
+    const QStringList fly{"Top",         "Bottom",   "Left",      "Right",
+                          "Bottom left", "Top left", "Top right", "Bottom right"};
     const QStringList spin{"Clockwise", "Counterclockwise"};
     QTest::newRow("no type has no direction") << 0 << none << false << true;
     QTest::newRow("fade in has no direction") << 1 << none << false << true;
@@ -200,12 +201,11 @@ void TstSmartAnimationSettingsForm::typeOffersItsDirections()
     QFETCH(bool, directionEnabled);
     QFETCH(bool, repeatEnabled);
     SmartAnimationSettingsForm *form = openForm({addStroke(100)});
-    QCOMPARE(itemsOf(form->typeBox()),
-             QStringList({"No type", "Fade in", "Fade out", "Axis flip", "Fly in", "Fly out", "Shrink", "Grow",
-                          "Spin", "Random"}));
+    QCOMPARE(itemsOf(form->typeBox()), QStringList({"No type", "Fade in", "Fade out", "Axis flip", "Fly in",
+                                                    "Fly out", "Shrink", "Grow", "Spin", "Random"}));
     QCOMPARE(itemsOf(form->speedBox()), QStringList({"Slow", "Normal", "Fast"}));
-    QCOMPARE(itemsOf(form->repeatBox()), QStringList({"Never", "Until clicked", "Once", "Twice", "5 times",
-                                                      "10 times", "Indefinitely"}));
+    QCOMPARE(itemsOf(form->repeatBox()),
+             QStringList({"Never", "Until clicked", "Once", "Twice", "5 times", "10 times", "Indefinitely"}));
     QCOMPARE(itemsOf(form->triggerBox()), QStringList({"Click", "Page entry"}));
     form->typeBox()->setCurrentIndex(type);
     QCOMPARE(itemsOf(form->directionBox()), directions);
@@ -226,7 +226,8 @@ void TstSmartAnimationSettingsForm::everySettingReachesTheEffect_data()
     QTest::addColumn<QString>("valueText");
     // type; speed; trigger; repeat; direction
     QTest::newRow("fade in, slow, never again, on click") << 1 << 0 << 0 << 0 << 0 << 0 << "1;0;0;0;0";
-    QTest::newRow("fade out, fast, until clicked, on page entry") << 2 << 0 << 2 << 1 << 1 << 0 << "2;2;1;1;0";
+    QTest::newRow("fade out, fast, until clicked, on page entry")
+        << 2 << 0 << 2 << 1 << 1 << 0 << "2;2;1;1;0";
     QTest::newRow("axis flip about the middle horizontal") << 3 << 0 << 1 << 2 << 0 << 1 << "3;1;0;2;1";
     QTest::newRow("axis flip about the bottom edge, twice") << 3 << 5 << 1 << 3 << 0 << 6 << "3;1;0;3;6";
     QTest::newRow("fly in from the top, five times") << 4 << 0 << 1 << 4 << 0 << 7 << "4;1;0;4;7";
@@ -252,7 +253,8 @@ void TstSmartAnimationSettingsForm::everySettingReachesTheEffect()
     BPath *stroke = addStroke(100);
     SmartAnimationSettingsForm *form = openForm({stroke});
     choose(type, directionRow, speed, repeat, trigger);
-    QSignalSpy sent(m_board->controller, qOverload<QString, QString, BPropertiesList>(&ViewController::animationAction));
+    QSignalSpy sent(m_board->controller,
+                    qOverload<QString, QString, BPropertiesList>(&ViewController::animationAction));
     QCOMPARE(form->valueText(), valueText);
     emit form->applyButton()->clicked();
     // The effects take the repeat shown, even the disabled one of a random spin.
@@ -268,15 +270,18 @@ void TstSmartAnimationSettingsForm::formShowsTheLastObjectsSettings()
     BPath *flying = addStroke(100);
     BPath *spinning = addStroke(300);
     flying->ensureSmartAnimation();
-    flying->smartAnimation()->setParameters(BSmartAnimation::FlyIn, BSmartAnimation::Left, BSmartAnimation::Fast,
-                                            BSmartAnimation::Twice, BSmartAnimation::PageEntry);
+    flying->smartAnimation()->setParameters(BSmartAnimation::FlyIn, BSmartAnimation::Left,
+                                            BSmartAnimation::Fast, BSmartAnimation::Twice,
+                                            BSmartAnimation::PageEntry);
     spinning->ensureSmartAnimation();
     spinning->smartAnimation()->setParameters(BSmartAnimation::Spin, BSmartAnimation::Clockwise,
-                                              BSmartAnimation::Normal, BSmartAnimation::Once, BSmartAnimation::Click);
+                                              BSmartAnimation::Normal, BSmartAnimation::Once,
+                                              BSmartAnimation::Click);
     SmartAnimationSettingsForm *form = openForm({flying, spinning});
     QCOMPARE(form->typeBox()->currentText(), QStringLiteral("Spin"));
     QCOMPARE(form->directionBox()->currentText(), QStringLiteral("Clockwise"));
-    QSignalSpy sent(m_board->controller, qOverload<QString, QString, BPropertiesList>(&ViewController::animationAction));
+    QSignalSpy sent(m_board->controller,
+                    qOverload<QString, QString, BPropertiesList>(&ViewController::animationAction));
     emit form->applyButton()->clicked();
     const Settings5 spin{BSmartAnimation::Spin, BSmartAnimation::Clockwise, BSmartAnimation::Normal,
                          BSmartAnimation::Once, BSmartAnimation::Click};
@@ -290,7 +295,8 @@ void TstSmartAnimationSettingsForm::withoutObjectsNothingHappens()
 {
     const int steps = m_board->commandCount();
     SmartAnimationSettingsForm *form = openForm({});
-    QSignalSpy sent(m_board->controller, qOverload<QString, QString, BPropertiesList>(&ViewController::animationAction));
+    QSignalSpy sent(m_board->controller,
+                    qOverload<QString, QString, BPropertiesList>(&ViewController::animationAction));
     form->typeBox()->setCurrentIndex(BSmartAnimation::FadeIn);
     form->close();
     QCOMPARE(sent.count(), 0);
@@ -303,12 +309,14 @@ void TstSmartAnimationSettingsForm::applyIsOneStepThatUndoAndRedoFollow()
     BPath *stroke = addStroke(100);
     stroke->ensureSmartAnimation();
     stroke->smartAnimation()->setParameters(BSmartAnimation::Grow, BSmartAnimation::NoDirection,
-                                            BSmartAnimation::Slow, BSmartAnimation::Twice, BSmartAnimation::Click);
+                                            BSmartAnimation::Slow, BSmartAnimation::Twice,
+                                            BSmartAnimation::Click);
     const Settings5 before = settingsOf(stroke);
     const int steps = m_board->commandCount();
     m_board->manager->setModified(false);
     openForm({stroke});
-    choose(BSmartAnimation::FlyOut, 3, BSmartAnimation::Fast, BSmartAnimation::Once, BSmartAnimation::PageEntry);
+    choose(BSmartAnimation::FlyOut, 3, BSmartAnimation::Fast, BSmartAnimation::Once,
+           BSmartAnimation::PageEntry);
     emit m_form->applyButton()->clicked();
     const Settings5 after{BSmartAnimation::FlyOut, BSmartAnimation::Right, BSmartAnimation::Fast,
                           BSmartAnimation::Once, BSmartAnimation::PageEntry};
@@ -333,8 +341,10 @@ void TstSmartAnimationSettingsForm::escapeLeavesTheEffectsAsTheyWere()
     const int steps = m_board->commandCount();
     SmartAnimationSettingsForm *form = openForm({stroke});
     const Settings5 before = settingsOf(stroke);
-    choose(BSmartAnimation::Spin, 1, BSmartAnimation::Fast, BSmartAnimation::Indefinite, BSmartAnimation::PageEntry);
-    QSignalSpy sent(m_board->controller, qOverload<QString, QString, BPropertiesList>(&ViewController::animationAction));
+    choose(BSmartAnimation::Spin, 1, BSmartAnimation::Fast, BSmartAnimation::Indefinite,
+           BSmartAnimation::PageEntry);
+    QSignalSpy sent(m_board->controller,
+                    qOverload<QString, QString, BPropertiesList>(&ViewController::animationAction));
     QTest::keyClick(form, Qt::Key_Escape);
     QCOMPARE(settingsOf(stroke), before);
     QCOMPARE(sent.count(), 0);
@@ -358,7 +368,8 @@ void TstSmartAnimationSettingsForm::focusLossAppliesOnlyWhenTheFormIsLeft()
     SmartAnimationSettingsForm *form = openForm({stroke});
     form->move(100, 100);
     form->show();
-    choose(BSmartAnimation::Shrink, 0, BSmartAnimation::Normal, BSmartAnimation::Once, BSmartAnimation::Click);
+    choose(BSmartAnimation::Shrink, 0, BSmartAnimation::Normal, BSmartAnimation::Once,
+           BSmartAnimation::Click);
     // A list of its own boxes opening takes no effect.
     QFocusEvent toList(QEvent::FocusOut, Qt::PopupFocusReason);
     QApplication::sendEvent(form, &toList);
@@ -385,7 +396,8 @@ void TstSmartAnimationSettingsForm::settingsSurviveASavedFile()
     BPath *stroke = addStroke(100);
     const QString id = stroke->objectId();
     openForm({stroke});
-    choose(BSmartAnimation::AxisFlip, 4, BSmartAnimation::Fast, BSmartAnimation::TenTimes, BSmartAnimation::PageEntry);
+    choose(BSmartAnimation::AxisFlip, 4, BSmartAnimation::Fast, BSmartAnimation::TenTimes,
+           BSmartAnimation::PageEntry);
     emit m_form->applyButton()->clicked();
     const Settings5 applied = settingsOf(stroke);
     QCOMPARE(applied.direction, int(BSmartAnimation::TopEdge));
@@ -416,19 +428,22 @@ void TstSmartAnimationSettingsForm::studentTakesTheSettingsAndPlaysTheEffect()
     stroke->clearKnownProperties();
     const BProperties mirrored = stroke->properties();
 
-    QSignalSpy sent(m_board->controller, qOverload<QString, QString, BPropertiesList>(&ViewController::animationAction));
+    QSignalSpy sent(m_board->controller,
+                    qOverload<QString, QString, BPropertiesList>(&ViewController::animationAction));
     openForm({stroke});
-    choose(BSmartAnimation::FadeIn, 0, BSmartAnimation::Normal, BSmartAnimation::Once, BSmartAnimation::Click);
+    choose(BSmartAnimation::FadeIn, 0, BSmartAnimation::Normal, BSmartAnimation::Once,
+           BSmartAnimation::Click);
     emit m_form->applyButton()->clicked();
     QCOMPARE(sent.count(), 1);
-    const QString changeMessage = ClassroomXml::buildAnimationXml(QStringLiteral("teacher"), sent.at(0).at(0).toString(),
-                                                                  sent.at(0).at(1).toString(), BPropertiesList());
+    const QString changeMessage =
+        ClassroomXml::buildAnimationXml(QStringLiteral("teacher"), sent.at(0).at(0).toString(),
+                                        sent.at(0).at(1).toString(), BPropertiesList());
     // The teacher double-clicks the stroke: the class is told to start its effect.
     QSignalSpy updates(m_board->controller, &ViewController::documentUpdate);
     QVERIFY(m_board->controller->startAnimations({stroke}, BSmartAnimation::Click));
     QCOMPARE(updates.count(), 1);
-    const QString startMessage = ClassroomXml::buildUpdateXml(QStringLiteral("teacher"), QStringLiteral("partial"),
-                                                              updates.at(0).at(0).value<BPropertiesList>());
+    const QString startMessage = ClassroomXml::buildUpdateXml(
+        QStringLiteral("teacher"), QStringLiteral("partial"), updates.at(0).at(0).value<BPropertiesList>());
     stroke->smartAnimation()->stop();
 
     // The student's own document, shown on the board.
@@ -446,8 +461,9 @@ void TstSmartAnimationSettingsForm::studentTakesTheSettingsAndPlaysTheEffect()
     QSignalSpy done(m_board->controller, &ViewController::doneProcessingIncomingMessage);
     m_board->controller->onAnimationAction(change.action, change.value, BPropertiesList());
     QCOMPARE(done.count(), 1);
-    QCOMPARE(settingsOf(mirror), Settings5({BSmartAnimation::FadeIn, BSmartAnimation::NoDirection,
-                                            BSmartAnimation::Normal, BSmartAnimation::Once, BSmartAnimation::Click}));
+    QCOMPARE(settingsOf(mirror),
+             Settings5({BSmartAnimation::FadeIn, BSmartAnimation::NoDirection, BSmartAnimation::Normal,
+                        BSmartAnimation::Once, BSmartAnimation::Click}));
 
     m_board->controller->onDocumentUpdate(readUpdateBack(startMessage), false);
     QVERIFY(mirror->smartAnimation()->isRunning());

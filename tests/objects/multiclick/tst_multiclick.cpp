@@ -199,7 +199,8 @@ void TstMultiClick::okPictureEndsTheRubberBand()
     QVERIFY(ok->startPicture == &item->okPicture());
     // The OK node sits right of the last end, half a picture up.
     const MultiClickNode *last = item->node(1);
-    QCOMPARE(ok->start, QPointF(last->end.x() + item->blueNode().width(), last->end.y() - item->blueNode().height() / 2.0));
+    QCOMPARE(ok->start, QPointF(last->end.x() + item->blueNode().width(),
+                                last->end.y() - item->blueNode().height() / 2.0));
     item->press(ok->startRect().center(), Qt::LeftButton);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(item->forceArrows().size(), 1);
@@ -231,11 +232,12 @@ void TstMultiClick::forcesMakeTheirSums_data()
     QTest::addColumn<QList<QPointF>>("tips");
     QTest::addColumn<QList<int>>("kinds");
     QTest::addColumn<QPointF>("sum");
-    QTest::newRow("one force has zero sums") << QList<QPointF>{{300, 200}} << QList<int>{1, 2, 3} << QPointF();
+    QTest::newRow("one force has zero sums")
+        << QList<QPointF>{{300, 200}} << QList<int>{1, 2, 3} << QPointF();
     QTest::newRow("two forces make a parallelogram")
         << QList<QPointF>{{300, 200}, {200, 100}} << QList<int>{1, 2, 3, 4, 4, 1} << QPointF(300, 100);
-    QTest::newRow("three forces make no parallelogram")
-        << QList<QPointF>{{300, 200}, {200, 100}, {100, 200}} << QList<int>{1, 2, 3, 1, 1} << QPointF(200, 100);
+    QTest::newRow("three forces make no parallelogram") << QList<QPointF>{{300, 200}, {200, 100}, {100, 200}}
+                                                        << QList<int>{1, 2, 3, 1, 1} << QPointF(200, 100);
 }
 
 void TstMultiClick::forcesMakeTheirSums()

@@ -99,7 +99,8 @@ private slots:
 
 private:
     // An object added and recorded as the board records a finished one: one creation step.
-    BPath *addStroke(const QList<QPointF> &points, int drawingTime = 600, int type = ToolSelection::T_PEN_PEN);
+    BPath *addStroke(const QList<QPointF> &points, int drawingTime = 600,
+                     int type = ToolSelection::T_PEN_PEN);
     // An object on the page that no step of the history made.
     BPath *placeStroke(const QList<QPointF> &points);
     QImage pagePicture() const;
@@ -302,7 +303,8 @@ void TstPageReplay::erasedPiecesCollapseIntoOneStep()
                               {Keys::Path, painterPathToString(whole)}})};
     BPropertiesList redo{BObject::deleteObjectProperties(QStringLiteral("cut"), page)};
     QStringList pieces;
-    for (const QList<QPointF> &part : {QList<QPointF>{{0, 50}, {120, 50}}, QList<QPointF>{{180, 50}, {300, 50}}}) {
+    for (const QList<QPointF> &part :
+         {QList<QPointF>{{0, 50}, {120, 50}}, QList<QPointF>{{180, 50}, {300, 50}}}) {
         // The pieces come from the eraser step below, not from a drawing of their own.
         BPath *piece = placeStroke(part);
         pieces.append(piece->objectId());
@@ -401,7 +403,12 @@ void TstPageReplay::classroomFormListsInitialSettingsThenSteps()
     QCOMPARE(form.at(0).value(Keys::ObjectId), first->objectId());
     QCOMPARE(form.at(1).value(Keys::InitialConditions), QStringLiteral("1"));
     QCOMPARE(form.at(1).value(Keys::ObjectId), second->objectId());
-    const QStringList keys{"objectId", "propertyName", "from", "to", "animationDuration", "animationHtmlStates",
+    const QStringList keys{"objectId",
+                           "propertyName",
+                           "from",
+                           "to",
+                           "animationDuration",
+                           "animationHtmlStates",
                            "animationEraserObjects"};
     for (int i = 2; i < 5; ++i) {
         QStringList present = form.at(i).keys();

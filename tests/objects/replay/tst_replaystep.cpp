@@ -133,7 +133,8 @@ void TstReplayStep::valuesMakeAStep_data()
                            state(QStringLiteral("<body><p>ab</p>")) + QLatin1Char('#') +
                            state(QStringLiteral("<body><p>abc</p>"));
     const int pen = ToolSelection::T_PEN_PEN;
-    QTest::newRow("equal path texts make no step") << "path" << pen << 2 << a << a << false << "" << false << 300;
+    QTest::newRow("equal path texts make no step")
+        << "path" << pen << 2 << a << a << false << "" << false << 300;
     QTest::newRow("a pen stroke drawn anew keeps its drawing time")
         << "path" << pen << 2 << "" << b << true << "" << true << 300;
     QTest::newRow("a laser stroke never makes a step")
@@ -148,33 +149,34 @@ void TstReplayStep::valuesMakeAStep_data()
         << "path" << int(ToolSelection::T_LINE_LINE) << 2 << "" << b << true << "" << true << 250;
     QTest::newRow("a new straight line of three elements takes twice as long")
         << "path" << int(ToolSelection::T_LINE_LINE) << 3 << "" << b << true << "" << true << 500;
-    QTest::newRow("a path that does not decode makes no step")
-        << "path" << pen << 2 << "" << "not a path" << true << "" << false << 300;
-    QTest::newRow("a fill of another colour is animated") << "brush" << pen << 2 << red << blue << false << ""
-                                                           << true << 300;
+    QTest::newRow("a path that does not decode makes no step") << "path" << pen << 2 << ""
+                                                               << "not a path" << true << "" << false << 300;
+    QTest::newRow("a fill of another colour is animated")
+        << "brush" << pen << 2 << red << blue << false << "" << true << 300;
     QTest::newRow("a fill of the same colour makes no step")
         << "brush" << pen << 2 << red << dottedRed << false << "" << false << 300;
-    QTest::newRow("a move is animated") << "transform" << pen << 2 << writeStreamValue(QTransform()) << moved
-                                        << false << "" << true << 300;
+    QTest::newRow("a move is animated")
+        << "transform" << pen << 2 << writeStreamValue(QTransform()) << moved << false << "" << true << 300;
     QTest::newRow("a first transform starts from no move")
         << "transform" << pen << 2 << "" << moved << true << "" << true << 300;
-    QTest::newRow("a fade is a step") << "fileSource" << int(ToolSelection::T_IMAGE) << 0 << "0.0" << "1.0" << true
-                                      << "" << true << 200;
-    QTest::newRow("an eraser fade is a step")
-        << "animationEraserParent" << pen << 2 << "a" << "b" << true << "" << true << 500;
-    QTest::newRow("a time stamp is no property to animate")
-        << "timestamp" << pen << 2 << "1" << "2" << false << "" << false << 300;
+    QTest::newRow("a fade is a step") << "fileSource" << int(ToolSelection::T_IMAGE) << 0 << "0.0"
+                                      << "1.0" << true << "" << true << 200;
+    QTest::newRow("an eraser fade is a step") << "animationEraserParent" << pen << 2 << "a"
+                                              << "b" << true << "" << true << 500;
+    QTest::newRow("a time stamp is no property to animate") << "timestamp" << pen << 2 << "1"
+                                                            << "2" << false << "" << false << 300;
     QTest::newRow("a text change with three states lasts seven intervals")
-        << "htmlText" << int(ToolSelection::T_TEXT) << 0 << "<p>x</p>" << "<p>abc</p>" << false << states << true
-        << 7 * 80;
+        << "htmlText" << int(ToolSelection::T_TEXT) << 0 << "<p>x</p>"
+        << "<p>abc</p>" << false << states << true << 7 * 80;
     QTest::newRow("a text with states is replayed though its texts are equal")
-        << "htmlText" << int(ToolSelection::T_TEXT) << 0 << "<p>abc</p>" << "<p>abc</p>" << false << states
-        << true << 7 * 80;
+        << "htmlText" << int(ToolSelection::T_TEXT) << 0 << "<p>abc</p>"
+        << "<p>abc</p>" << false << states << true << 7 * 80;
     QTest::newRow("equal texts without states make no step")
-        << "htmlText" << int(ToolSelection::T_TEXT) << 0 << "<p>abc</p>" << "<p>abc</p>" << false << "" << false
-        << 0;
+        << "htmlText" << int(ToolSelection::T_TEXT) << 0 << "<p>abc</p>"
+        << "<p>abc</p>" << false << "" << false << 0;
     QTest::newRow("a text typed from scratch shows old, new three times")
-        << "htmlText" << int(ToolSelection::T_TEXT) << 0 << "" << "<p>abc</p>" << true << "" << true << 4 * 80;
+        << "htmlText" << int(ToolSelection::T_TEXT) << 0 << ""
+        << "<p>abc</p>" << true << "" << true << 4 * 80;
 }
 
 void TstReplayStep::valuesMakeAStep()

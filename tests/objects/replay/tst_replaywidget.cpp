@@ -184,9 +184,8 @@ void TstReplayWidget::speedClickWhileRunningPausesAndResumes()
     m_replay->group()->setCurrentTime(200);
     QSignalSpy actions(bar, &ReplayWidget::animationAction);
     click(bar->speedButton());
-    QCOMPARE(actionsOf(actions), Actions({{"animationPause", ""},
-                                          {"animationSpeedMultiplier", "2"},
-                                          {"animationStart", ""}}));
+    QCOMPARE(actionsOf(actions),
+             Actions({{"animationPause", ""}, {"animationSpeedMultiplier", "2"}, {"animationStart", ""}}));
     QVERIFY(m_replay->isRunning());
     // A quarter through the 800 ms stroke before, a quarter through its 400 ms now.
     QCOMPARE(m_replay->group()->currentTime(), 100);
@@ -232,8 +231,10 @@ void TstReplayWidget::closeStopsRestoresAndAnnouncesIt()
     m_replay->group()->setCurrentTime(300);
     QVERIFY(m_stroke->path() != drawn);
     QStringList order;
-    connect(bar, &ReplayWidget::animationAction, this, [&order](const QString &action) { order.append(action); });
-    connect(bar, &ReplayWidget::aboutToClose, this, [&order] { order.append(QStringLiteral("aboutToClose")); });
+    connect(bar, &ReplayWidget::animationAction, this,
+            [&order](const QString &action) { order.append(action); });
+    connect(bar, &ReplayWidget::aboutToClose, this,
+            [&order] { order.append(QStringLiteral("aboutToClose")); });
     QPointer<BObjectAnimation> replay = m_replay;
     click(bar->closeButton());
     QCOMPARE(order, QStringList({"animationStop", "animationClose", "aboutToClose"}));
