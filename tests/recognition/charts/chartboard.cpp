@@ -38,9 +38,9 @@ bool ChartBoard::hand(const QPainterPath &path)
     auto *stroke = new BPath(m_tool, QString(), board.controller, ToolSelection::instance());
     stroke->setPath(path, false);
     board.page()->addSceneItem(stroke);
-    QPointer<BPath> guard(stroke);
+    m_last = stroke;
     board.controller->doAnnoscriptDetection(path, 500, stroke);
-    return guard && guard->scene() == board.page();
+    return m_last && m_last->scene() == board.page();
 }
 
 int ChartBoard::draw(const QList<QPainterPath> &paths)

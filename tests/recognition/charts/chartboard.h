@@ -3,8 +3,11 @@
 #include "boardfixture.h"
 #include "isolatedfolders.h"
 
+#include "document/bpath.h"
+
 #include <QList>
 #include <QPainterPath>
+#include <QPointer>
 #include <QStringList>
 
 class Chart;
@@ -31,6 +34,8 @@ public:
     QStringList hints() const;
     // Strokes of the drawing still shown on the page.
     int strokesShown() const;
+    // The stroke drawn last, while it is there.
+    BPath *lastStroke() const { return m_last; }
 
     Board board;
     MessageCapture log;
@@ -39,4 +44,5 @@ private:
     bool hand(const QPainterPath &path);
 
     int m_tool;
+    QPointer<BPath> m_last;
 };

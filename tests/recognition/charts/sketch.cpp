@@ -9,15 +9,15 @@
 namespace Sketch {
 namespace {
 
-void appendDense(QPainterPath &path, const QPointF &to)
+void appendDense(QPainterPath &path, const QPointF &to, double step = MaxStep)
 {
     const QPointF from = path.currentPosition();
-    const int steps = std::max(1, int(std::ceil(QLineF(from, to).length() / MaxStep)));
+    const int steps = std::max(1, int(std::ceil(QLineF(from, to).length() / step)));
     for (int i = 1; i <= steps; ++i)
         path.lineTo(from + (to - from) * (double(i) / steps));
 }
 
-QPainterPath dense(const QPainterPath &sparse)
+QPainterPath dense(const QPainterPath &sparse, double step)
 {
     QPainterPath path;
     for (int i = 0; i < sparse.elementCount(); ++i) {
@@ -25,9 +25,25 @@ QPainterPath dense(const QPainterPath &sparse)
         if (i == 0)
             path.moveTo(point);
         else
-            appendDense(path, point);
+            appendDense(path, point, step);
     }
     return path;
+}
+
+// A hand never draws a perfectly straight upright or level stroke: every point a little off, by
+// up to the amount given, the same for the same stroke.
+QPainterPath shaken(const QPainterPath &path, double amount)
+{
+    QPainterPath shaken;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPointF point =
+            QPointF(path.elementAt(i)) + amount * QPointF(std::sin(i * 1.7), std::cos(i * 2.3));
+        if (i == 0)
+            shaken.moveTo(point);
+        else
+            shaken.lineTo(point);
+    }
+    return shaken;
 }
 
 } // namespace
@@ -84,13 +100,17 @@ QRectF boxOf(const QList<QPainterPath> &paths)
     return box;
 }
 
-QList<QPainterPath> written(const QString &text, const QPointF &centre, double scale)
+QList<QPainterPath> written(const QString &text, const QPointF &centre, double scale, double shake)
 {
     const QList<QPainterPath> sparse = HersheyText::write(text, QPointF(0, 0), scale);
-    const QPointF shift = centre - boxOf(sparse).center();
+    // Shaken points lie closer, so that no step grows past MaxStep.
+    const double step = shake > 0 ? MaxStep - 1.5 : MaxStep;
     QList<QPainterPath> strokes;
     for (const QPainterPath &path : sparse)
-        strokes << dense(path.translated(shift));
+        strokes << (shake > 0 ? shaken(dense(path, step), shake) : dense(path, step));
+    const QPointF shift = centre - boxOf(strokes).center();
+    for (QPainterPath &path : strokes)
+        path.translate(shift);
     return strokes;
 }
 

@@ -61,7 +61,6 @@ AnnoscriptBarChart *barRecogniser()
 } // namespace
 
 Q_DECLARE_METATYPE(Figure)
-Q_DECLARE_METATYPE(QPainterPath)
 
 class TstBarChart : public QObject
 {
@@ -96,8 +95,8 @@ void TstBarChart::aDrawnBarChartBecomesABarChart_data()
     QTest::addColumn<QList<double>>("values");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("labels");
-    QTest::newRow("three bars with a digit over each") << threeBars() << QList<double>{3, 5, 2} << QString()
-                                                      << QStringList{"", "", ""};
+    QTest::newRow("three bars with a digit over each")
+        << threeBars() << QList<double>{3, 5, 2} << QString() << QStringList{"", "", ""};
 
     Figure twelve = threeBars();
     twelve.strokes.replace(4, digit("1", QPointF(222, 220)));
@@ -152,31 +151,32 @@ void TstBarChart::linesAreBasesOrBarsByTheirAngle_data()
     QTest::addColumn<QString>("hint");
     const QString oblique = QStringLiteral("Only vertical or horizontal lines are accepted");
     // Horizontal is [180, 190] or [350, 360] degrees: within 10 degrees, falling or rising.
-    QTest::newRow("a base falling by 9.5 degrees") << false << Sketch::lineAt(QPointF(400, 300), 200, -9.5, 0)
-                                                  << true << QString();
-    QTest::newRow("a line falling by 10.5 degrees") << false << Sketch::lineAt(QPointF(400, 300), 200, -10.5, 0)
-                                                   << false << oblique;
-    QTest::newRow("a base rising by 9.5 degrees") << false << Sketch::lineAt(QPointF(400, 300), 200, 9.5, 0)
-                                                 << true << QString();
-    QTest::newRow("a line rising by 10.5 degrees") << false << Sketch::lineAt(QPointF(400, 300), 200, 10.5, 0)
-                                                  << false << oblique;
+    QTest::newRow("a base falling by 9.5 degrees")
+        << false << Sketch::lineAt(QPointF(400, 300), 200, -9.5, 0) << true << QString();
+    QTest::newRow("a line falling by 10.5 degrees")
+        << false << Sketch::lineAt(QPointF(400, 300), 200, -10.5, 0) << false << oblique;
+    QTest::newRow("a base rising by 9.5 degrees")
+        << false << Sketch::lineAt(QPointF(400, 300), 200, 9.5, 0) << true << QString();
+    QTest::newRow("a line rising by 10.5 degrees")
+        << false << Sketch::lineAt(QPointF(400, 300), 200, 10.5, 0) << false << oblique;
     // Vertical is [260, 280] degrees.
-    QTest::newRow("a bar leaning 9.5 degrees right") << true << Sketch::lineAt(QPointF(300, 335), 140, 80.5, 0)
-                                                    << true << QString();
-    QTest::newRow("a bar leaning 9.5 degrees left") << true << Sketch::lineAt(QPointF(300, 335), 140, 99.5, 0)
-                                                   << true << QString();
-    QTest::newRow("a line leaning 10.5 degrees right") << true << Sketch::lineAt(QPointF(300, 335), 140, 79.5, 0)
-                                                      << false << oblique;
-    QTest::newRow("a line leaning 10.5 degrees left") << true << Sketch::lineAt(QPointF(300, 335), 140, 100.5, 0)
-                                                     << false << oblique;
+    QTest::newRow("a bar leaning 9.5 degrees right")
+        << true << Sketch::lineAt(QPointF(300, 335), 140, 80.5, 0) << true << QString();
+    QTest::newRow("a bar leaning 9.5 degrees left")
+        << true << Sketch::lineAt(QPointF(300, 335), 140, 99.5, 0) << true << QString();
+    QTest::newRow("a line leaning 10.5 degrees right")
+        << true << Sketch::lineAt(QPointF(300, 335), 140, 79.5, 0) << false << oblique;
+    QTest::newRow("a line leaning 10.5 degrees left")
+        << true << Sketch::lineAt(QPointF(300, 335), 140, 100.5, 0) << false << oblique;
     // Lines shorter than 20 are neither.
-    QTest::newRow("a line of 19 pixels") << false << Sketch::line(QPointF(100, 100), QPointF(119, 100), 0) << false
-                                         << "Line is too short - 19, min - 20 pixels";
-    QTest::newRow("a base of 20 pixels") << false << Sketch::line(QPointF(100, 100), QPointF(120, 100), 0) << true
-                                         << QString();
-    QTest::newRow("an upright line beside the base") << true << bar(700, 250) << false << "Can't find chart base";
-    QTest::newRow("a level line over the base") << true << Sketch::line(QPointF(300, 401), QPointF(500, 402))
-                                                << false << oblique;
+    QTest::newRow("a line of 19 pixels") << false << Sketch::line(QPointF(100, 100), QPointF(119, 100), 0)
+                                         << false << "Line is too short - 19, min - 20 pixels";
+    QTest::newRow("a base of 20 pixels")
+        << false << Sketch::line(QPointF(100, 100), QPointF(120, 100), 0) << true << QString();
+    QTest::newRow("an upright line beside the base")
+        << true << bar(700, 250) << false << "Can't find chart base";
+    QTest::newRow("a level line over the base")
+        << true << Sketch::line(QPointF(300, 401), QPointF(500, 402)) << false << oblique;
 }
 
 void TstBarChart::linesAreBasesOrBarsByTheirAngle()
@@ -212,7 +212,8 @@ void TstBarChart::barsStandApartByWholePixels()
     QVERIFY(board.draw(base()));
     QVERIFY(board.draw(bar(240, 250)));
     QCOMPARE(board.draw(bar(second, 260)), kept);
-    QCOMPARE(board.hints(), kept ? QStringList() : QStringList{"Please draw chart bar not so close to other"});
+    QCOMPARE(board.hints(),
+             kept ? QStringList() : QStringList{"Please draw chart bar not so close to other"});
 }
 
 void TstBarChart::eachBarRaisesTheChartBy50_data()
@@ -268,8 +269,10 @@ void TstBarChart::aTitleEndsAboveTheBaseZone_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("label");
     // The zone is the base line's height plus 5, about the line: it starts some 3 above it.
-    QTest::newRow("a word ending 10 above the base is the title") << 390.0 << "Sun" << "";
-    QTest::newRow("a word reaching into the base zone is a label") << 399.0 << "" << "Sun";
+    QTest::newRow("a word ending 10 above the base is the title") << 390.0 << "Sun"
+                                                                  << "";
+    QTest::newRow("a word reaching into the base zone is a label") << 399.0 << ""
+                                                                   << "Sun";
 }
 
 void TstBarChart::aTitleEndsAboveTheBaseZone()

@@ -25,8 +25,8 @@ using T = ToolSelection;
 // The drawn process box from (100, 200) to (220, 280); grown by 10 it is (90, 190, 140, 100).
 QPainterPath processBox(double x = 100)
 {
-    return Sketch::polyline({QPointF(x, 200), QPointF(x + 120, 200), QPointF(x + 120, 280), QPointF(x, 280),
-                             QPointF(x, 200)});
+    return Sketch::polyline(
+        {QPointF(x, 200), QPointF(x + 120, 200), QPointF(x + 120, 280), QPointF(x, 280), QPointF(x, 200)});
 }
 
 // The drawn decision diamond within (330, 190) to (470, 290); grown by 10, (320, 180, 160, 120).

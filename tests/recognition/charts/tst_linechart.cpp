@@ -57,7 +57,6 @@ AnnoscriptLineChart *lineRecogniser()
 } // namespace
 
 Q_DECLARE_METATYPE(Figure)
-Q_DECLARE_METATYPE(QPainterPath)
 
 class TstLineChart : public QObject
 {
@@ -90,8 +89,9 @@ void TstLineChart::aDrawnLineChartBecomesALineChart_data()
     QTest::addColumn<QList<double>>("values");
     QTest::addColumn<QStringList>("axisTitles");
     QTest::addColumn<QStringList>("labels");
-    Figure plain{axesAndLine() + QList<QPainterPath>{digit("3", QPointF(150, 310)), digit("8", QPointF(250, 160)),
-                                                     digit("5", QPointF(350, 260)), digit("9", QPointF(450, 170))},
+    Figure plain{axesAndLine() +
+                     QList<QPainterPath>{digit("3", QPointF(150, 310)), digit("8", QPointF(250, 160)),
+                                         digit("5", QPointF(350, 260)), digit("9", QPointF(450, 170))},
                  {}};
     QTest::newRow("four points and a digit near each")
         << plain << QList<double>{3, 8, 5, 9} << QStringList() << QStringList{"", "", "", ""};
@@ -104,19 +104,19 @@ void TstLineChart::aDrawnLineChartBecomesALineChart_data()
 
     Figure zero = plain;
     zero.strokes.replace(5, Sketch::written("o", QPointF(350, 260), 2.5).first());
-    QTest::newRow("an o reads 0") << zero << QList<double>{3, 8, 0, 9} << QStringList() << QStringList{"", "", "", ""};
+    QTest::newRow("an o reads 0") << zero << QList<double>{3, 8, 0, 9} << QStringList()
+                                  << QStringList{"", "", "", ""};
 
     // Above the axis: a title near the top of what is written and one near the axis; below it,
     // one label under each point.
     Figure described = plain;
-    described.textStrokes = Sketch::written("Sales", QPointF(300, 40), 2.0) +
-                            Sketch::written("Year", QPointF(420, 370), 1.6) +
-                            Sketch::written("Jan", QPointF(150, 450), 1.4) +
-                            Sketch::written("Feb", QPointF(250, 450), 1.4) +
-                            Sketch::written("Mar", QPointF(350, 450), 1.4) +
-                            Sketch::written("Apr", QPointF(450, 450), 1.4);
+    described.textStrokes =
+        Sketch::written("Sales", QPointF(300, 40), 2.0) + Sketch::written("Year", QPointF(420, 370), 1.6) +
+        Sketch::written("Jan", QPointF(150, 450), 1.4) + Sketch::written("Feb", QPointF(250, 450), 1.4) +
+        Sketch::written("Mar", QPointF(350, 450), 1.4) + Sketch::written("Apr", QPointF(450, 450), 1.4);
     QTest::newRow("axis titles above and labels below the axis")
-        << described << QList<double>{3, 8, 5, 9} << QStringList{"Sales", "Year"} << QStringList{"Jan", "Feb", "Mar", "Apr"};
+        << described << QList<double>{3, 8, 5, 9} << QStringList{"Sales", "Year"}
+        << QStringList{"Jan", "Feb", "Mar", "Apr"};
 }
 
 void TstLineChart::aDrawnLineChartBecomesALineChart()
@@ -181,19 +181,20 @@ void TstLineChart::aFirstBaseLineIsMeasured_data()
     const QString oblique = QStringLiteral("Lines for chart base should be only horizontal or vertical");
     QTest::newRow("a base of 49") << Sketch::polyline({QPointF(100, 300), QPointF(149, 300)}) << false
                                   << "Line for chart base is too short";
-    QTest::newRow("a base of 50") << Sketch::polyline({QPointF(100, 300), QPointF(150, 300)}) << true << QString();
-    QTest::newRow("a base falling by 9 degrees") << Sketch::lineAt(QPointF(300, 300), 200, -9, 0) << true
-                                                 << QString();
-    QTest::newRow("a line falling by 11 degrees") << Sketch::lineAt(QPointF(300, 300), 200, -11, 0) << false
-                                                  << oblique;
-    QTest::newRow("a base rising by 9 degrees") << Sketch::lineAt(QPointF(300, 300), 200, 9, 0) << true
-                                                << QString();
-    QTest::newRow("a line rising by 11 degrees") << Sketch::lineAt(QPointF(300, 300), 200, 11, 0) << false
-                                                 << oblique;
-    QTest::newRow("an upright base leaning 9 degrees") << Sketch::lineAt(QPointF(300, 300), 200, 81, 0) << true
-                                                       << QString();
-    QTest::newRow("a line leaning 11 degrees") << Sketch::lineAt(QPointF(300, 300), 200, 79, 0) << false
-                                               << oblique;
+    QTest::newRow("a base of 50") << Sketch::polyline({QPointF(100, 300), QPointF(150, 300)}) << true
+                                  << QString();
+    QTest::newRow("a base falling by 9 degrees")
+        << Sketch::lineAt(QPointF(300, 300), 200, -9, 0) << true << QString();
+    QTest::newRow("a line falling by 11 degrees")
+        << Sketch::lineAt(QPointF(300, 300), 200, -11, 0) << false << oblique;
+    QTest::newRow("a base rising by 9 degrees")
+        << Sketch::lineAt(QPointF(300, 300), 200, 9, 0) << true << QString();
+    QTest::newRow("a line rising by 11 degrees")
+        << Sketch::lineAt(QPointF(300, 300), 200, 11, 0) << false << oblique;
+    QTest::newRow("an upright base leaning 9 degrees")
+        << Sketch::lineAt(QPointF(300, 300), 200, 81, 0) << true << QString();
+    QTest::newRow("a line leaning 11 degrees")
+        << Sketch::lineAt(QPointF(300, 300), 200, 79, 0) << false << oblique;
     QTest::newRow("a circle") << Sketch::ellipse(QPointF(300, 300), 60, 60) << false
                               << "Failed to recognize drawn object";
 }
@@ -214,10 +215,10 @@ void TstLineChart::theSecondStrokeFinishesTheBase_data()
     QTest::addColumn<QPainterPath>("second");
     QTest::addColumn<bool>("kept");
     QTest::addColumn<QString>("hint");
-    QTest::newRow("a short upright line") << Sketch::polyline({QPointF(102, 370), QPointF(100, 401)}) << true
-                                          << QString();
-    QTest::newRow("a second level line") << Sketch::polyline({QPointF(120, 400.5), QPointF(480, 401.5)}) << false
-                                         << "Failed to recognize drawn object";
+    QTest::newRow("a short upright line")
+        << Sketch::polyline({QPointF(102, 370), QPointF(100, 401)}) << true << QString();
+    QTest::newRow("a second level line") << Sketch::polyline({QPointF(120, 400.5), QPointF(480, 401.5)})
+                                         << false << "Failed to recognize drawn object";
     QTest::newRow("a circle on the axis") << Sketch::ellipse(QPointF(300, 380), 30, 30) << false
                                           << "Please finish chart base with horizontal or vertical line";
 }
@@ -254,7 +255,8 @@ void TstLineChart::aSketchWithoutEveryValueWaits()
 {
     ChartBoard board(ToolSelection::T_ANNOSCRIPT_LINE_CHART);
     QCOMPARE(board.draw(axesAndLine()), 3);
-    QCOMPARE(board.draw({digit("3", QPointF(150, 310)), digit("8", QPointF(250, 160)), digit("5", QPointF(350, 260))}),
+    QCOMPARE(board.draw({digit("3", QPointF(150, 310)), digit("8", QPointF(250, 160)),
+                         digit("5", QPointF(350, 260))}),
              3);
     board.build();
     QVERIFY(board.charts().isEmpty());

@@ -66,7 +66,6 @@ QList<QPainterPath> threeRadii()
 } // namespace
 
 Q_DECLARE_METATYPE(Figure)
-Q_DECLARE_METATYPE(QPainterPath)
 
 class TstPieChart : public QObject
 {
@@ -106,18 +105,22 @@ void TstPieChart::aDrawnPieBecomesAPieChart_data()
     QTest::newRow("three radii and a digit in each sector")
         << three << QList<double>{2, 3, 5} << QStringList{"", "", ""};
 
-    Figure fifteen{threeRadii() + QList<QPainterPath>{digit("2", at(150, 65)), digit("1", at(30, 70) - QPointF(20, 0)),
-                                                      digit("5", at(30, 70) + QPointF(20, 0)), digit("6", at(270, 65))}};
-    QTest::newRow("a one left of a five reads 15") << fifteen << QList<double>{2, 15, 6} << QStringList{"", "", ""};
+    Figure fifteen{threeRadii() +
+                   QList<QPainterPath>{digit("2", at(150, 65)), digit("1", at(30, 70) - QPointF(20, 0)),
+                                       digit("5", at(30, 70) + QPointF(20, 0)), digit("6", at(270, 65))}};
+    QTest::newRow("a one left of a five reads 15")
+        << fifteen << QList<double>{2, 15, 6} << QStringList{"", "", ""};
 
-    Figure fiftyOne{threeRadii() + QList<QPainterPath>{digit("2", at(150, 65)), digit("5", at(30, 70) - QPointF(20, 0)),
-                                                       digit("1", at(30, 70) + QPointF(20, 0)), digit("6", at(270, 65))}};
-    QTest::newRow("a five left of a one reads 51") << fiftyOne << QList<double>{2, 51, 6} << QStringList{"", "", ""};
+    Figure fiftyOne{threeRadii() +
+                    QList<QPainterPath>{digit("2", at(150, 65)), digit("5", at(30, 70) - QPointF(20, 0)),
+                                        digit("1", at(30, 70) + QPointF(20, 0)), digit("6", at(270, 65))}};
+    QTest::newRow("a five left of a one reads 51")
+        << fiftyOne << QList<double>{2, 51, 6} << QStringList{"", "", ""};
 
     // The diameter gives the angles of both its ends, right (0) and left (-pi); the radius up
     // (-pi/2) lies between them.
-    Figure diameter{{circle(), Sketch::line(at(180, Radius), at(0, Radius)), radius(90), digit("8", at(135, 65)),
-                     digit("9", at(45, 65)), digit("3", at(270, 65))}};
+    Figure diameter{{circle(), Sketch::line(at(180, Radius), at(0, Radius)), radius(90),
+                     digit("8", at(135, 65)), digit("9", at(45, 65)), digit("3", at(270, 65))}};
     QTest::newRow("a diameter and a radius") << diameter << QList<double>{8, 9, 3} << QStringList{"", "", ""};
 
     Figure single{{circle(), radius(45), digit("8", at(200, 60))}};
@@ -186,20 +189,20 @@ void TstPieChart::linesAreMeasuredAgainstThePie_data()
     QTest::newRow("a radius of 1.37 r") << radius(90, 1.37 * Radius) << true << QString();
     QTest::newRow("a radius of 1.43 r") << radius(90, 1.43 * Radius) << false << length;
     // A diameter the same against twice the radius; its ends lie outside the centre zone.
-    QTest::newRow("a diameter of 0.63 d") << Sketch::line(at(180, 0.63 * Radius), at(0, 0.63 * Radius)) << true
-                                          << QString();
-    QTest::newRow("a diameter of 0.57 d") << Sketch::line(at(180, 0.57 * Radius), at(0, 0.57 * Radius)) << false
-                                          << length;
-    QTest::newRow("a diameter of 1.37 d") << Sketch::line(at(180, 1.37 * Radius), at(0, 1.37 * Radius)) << true
-                                          << QString();
-    QTest::newRow("a diameter of 1.43 d") << Sketch::line(at(180, 1.43 * Radius), at(0, 1.43 * Radius)) << false
-                                          << length;
+    QTest::newRow("a diameter of 0.63 d")
+        << Sketch::line(at(180, 0.63 * Radius), at(0, 0.63 * Radius)) << true << QString();
+    QTest::newRow("a diameter of 0.57 d")
+        << Sketch::line(at(180, 0.57 * Radius), at(0, 0.57 * Radius)) << false << length;
+    QTest::newRow("a diameter of 1.37 d")
+        << Sketch::line(at(180, 1.37 * Radius), at(0, 1.37 * Radius)) << true << QString();
+    QTest::newRow("a diameter of 1.43 d")
+        << Sketch::line(at(180, 1.43 * Radius), at(0, 1.43 * Radius)) << false << length;
     // The centre zone reaches 36 pixels either way from the centre.
     QTest::newRow("a radius from 34 pixels off the centre") << radius(0, 86, 34) << true << QString();
-    QTest::newRow("a line from 38 pixels off the centre") << radius(0, 82, 38) << false
-                                                          << "Line endpoints should intersects center";
-    QTest::newRow("a line beside every pie") << Sketch::line(QPointF(700, 100), QPointF(700, 220)) << false
-                                             << "Failed to recognize drawn object";
+    QTest::newRow("a line from 38 pixels off the centre")
+        << radius(0, 82, 38) << false << "Line endpoints should intersects center";
+    QTest::newRow("a line beside every pie")
+        << Sketch::line(QPointF(700, 100), QPointF(700, 220)) << false << "Failed to recognize drawn object";
 }
 
 void TstPieChart::linesAreMeasuredAgainstThePie()
