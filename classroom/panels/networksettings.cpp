@@ -228,7 +228,6 @@ void NetworkSettings::showPasswordDialog(bool unlock)
                            "border: 1px solid rgb(0, 0, 0); padding: 4px 14px; }"
                            "QPushButton:pressed { background-color: rgb(2, 180, 254); }"));
         Keyboard::instance()->addToMonitor(m_passwordDialog, true);
-        m_passwordDialog->setMinimumWidth(int(320 * Settings::instance()->uiScale()));
     }
     if (unlock) {
         disconnect(m_passwordDialog, &QDialog::accepted, this, &NetworkSettings::onChengePwd);
