@@ -79,24 +79,35 @@ QStringList ReceivingSide::filesOutside() const
     return added;
 }
 
-bool FakeSender::connectTo(quint16 port)
+ExchangePeer::ExchangePeer() : m_socket(std::make_unique<QTcpSocket>()) {}
+
+ExchangePeer::ExchangePeer(QTcpSocket *accepted) : m_socket(accepted)
 {
-    m_socket.connectToHost(QHostAddress::LocalHost, port);
-    return m_socket.waitForConnected(10000);
+    m_socket->setParent(nullptr);
 }
 
-void FakeSender::sendRaw(const QByteArray &bytes)
+ExchangePeer::~ExchangePeer() = default;
+
+bool ExchangePeer::connectTo(quint16 port, const QHostAddress &address, const QHostAddress &from)
 {
-    m_socket.write(bytes);
-    m_socket.flush();
+    if (!from.isNull() && !m_socket->bind(from, 0))
+        return false;
+    m_socket->connectToHost(address, port);
+    return m_socket->waitForConnected(10000);
 }
 
-void FakeSender::send(const Message &message)
+void ExchangePeer::sendRaw(const QByteArray &bytes)
+{
+    m_socket->write(bytes);
+    m_socket->flush();
+}
+
+void ExchangePeer::send(const Message &message)
 {
     sendRaw(FileExchangeWire::frame(FileExchangeWire::body(message)));
 }
 
-bool FakeSender::introduce(const QString &name)
+bool ExchangePeer::introduce(const QString &name)
 {
     ConfigConnection request;
     request.senderName = name;
@@ -115,22 +126,35 @@ bool FakeSender::introduce(const QString &name)
     return FileExchangeWire::isHandshake(config.handshake);
 }
 
-bool FakeSender::hasFrame() const
+void ExchangePeer::reply(const QByteArray &handshake, qint32 version)
+{
+    ConfigConnection config;
+    config.handshake = handshake;
+    config.protocolVersion = version;
+    config.speedLimit = 1048576;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    FileExchangeWire::prepare(out);
+    writeConfigConnection(out, config);
+    send(Message(REC_ConfigConnection, bytes));
+}
+
+bool ExchangePeer::hasFrame() const
 {
     return m_pending.size() >= 4 &&
            m_pending.size() >= int(4 + qFromBigEndian<quint32>(m_pending.constData()));
 }
 
-Message FakeSender::next(int timeoutMs)
+Message ExchangePeer::next(int timeoutMs)
 {
     // The receiver runs in this thread: the wait keeps its event loop going.
     QTest::qWaitFor(
         [this] {
-            m_pending += m_socket.readAll();
-            return hasFrame() || m_socket.state() != QAbstractSocket::ConnectedState;
+            m_pending += m_socket->readAll();
+            return hasFrame() || m_socket->state() != QAbstractSocket::ConnectedState;
         },
         timeoutMs);
-    m_pending += m_socket.readAll();
+    m_pending += m_socket->readAll();
     if (!hasFrame())
         return Message();
     const quint32 size = qFromBigEndian<quint32>(m_pending.constData());
@@ -144,7 +168,7 @@ Message FakeSender::next(int timeoutMs)
     return message;
 }
 
-bool FakeSender::sendFile(const QString &peerPath, const QByteArray &content)
+bool ExchangePeer::sendFile(const QString &peerPath, const QByteArray &content)
 {
     if (!introduce())
         return false;
@@ -160,14 +184,34 @@ bool FakeSender::sendFile(const QString &peerPath, const QByteArray &content)
     return true;
 }
 
-bool FakeSender::waitClosed(int timeoutMs)
+bool ExchangePeer::waitClosed(int timeoutMs)
 {
     return QTest::qWaitFor(
         [this] {
-            m_pending += m_socket.readAll();
-            return m_socket.state() != QAbstractSocket::ConnectedState;
+            m_pending += m_socket->readAll();
+            return m_socket->state() != QAbstractSocket::ConnectedState;
         },
         timeoutMs);
+}
+
+FakeReceiver::FakeReceiver() : m_server(std::make_unique<QTcpServer>())
+{
+    m_server->listen(QHostAddress::LocalHost);
+}
+
+FakeReceiver::~FakeReceiver() = default;
+
+quint16 FakeReceiver::port() const
+{
+    return m_server->serverPort();
+}
+
+ExchangePeer *FakeReceiver::waitForPeer(int timeoutMs)
+{
+    if (!QTest::qWaitFor([this] { return m_server->hasPendingConnections(); }, timeoutMs))
+        return nullptr;
+    m_peers.push_back(std::make_unique<ExchangePeer>(m_server->nextPendingConnection()));
+    return m_peers.back().get();
 }
 
 QByteArray sha256(const QByteArray &bytes)

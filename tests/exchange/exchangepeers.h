@@ -3,14 +3,17 @@
 #include "exchange/wire/message.h"
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QPointer>
 #include <QString>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <vector>
 
 class ClientFileExchange;
+class QTcpServer;
 class FileExchangeWidget;
 class ServerFileExchange;
 
@@ -45,17 +48,26 @@ private:
     std::unique_ptr<ServerFileExchange> m_server;
 };
 
-// A peer of the test's own that speaks the file-exchange frames byte for byte.
-class FakeSender
+// A peer of the test's own that speaks the file-exchange frames byte for byte, on a connection it
+// opens or on one a FakeReceiver accepted.
+class ExchangePeer
 {
 public:
-    bool connectTo(quint16 port);
-    QTcpSocket &socket() { return m_socket; }
+    ExchangePeer();
+    explicit ExchangePeer(QTcpSocket *accepted);
+    ~ExchangePeer();
+
+    // From a loopback address of its own when one is given, as another computer would.
+    bool connectTo(quint16 port, const QHostAddress &address = QHostAddress::LocalHost,
+                   const QHostAddress &from = QHostAddress());
+    QTcpSocket &socket() { return *m_socket; }
     void sendRaw(const QByteArray &bytes);
     void send(const Message &message);
     // The introduction; true when the reply came and carries the handshake.
     bool introduce(const QString &name = QStringLiteral("Sam"));
-    // Waits for the next message from the receiver; type Invalid when none came in time or the
+    // The receiving side's answer to an introduction, with the handshake and version given.
+    void reply(const QByteArray &handshake, qint32 version = 1);
+    // Waits for the next message from the other side; type Invalid when none came in time or the
     // connection closed.
     Message next(int timeoutMs = 10000);
     // Introduces itself, announces the file, sends its bytes in chunks as asked and ends the
@@ -66,8 +78,24 @@ public:
 private:
     bool hasFrame() const;
 
-    QTcpSocket m_socket;
+    std::unique_ptr<QTcpSocket> m_socket;
     QByteArray m_pending;
+};
+
+// A receiver of the test's own on a free loopback port: each connection made to it becomes an
+// ExchangePeer that the test speaks for.
+class FakeReceiver
+{
+public:
+    FakeReceiver();
+    ~FakeReceiver();
+    quint16 port() const;
+    // The next connection made to it; null when none came in time.
+    ExchangePeer *waitForPeer(int timeoutMs = 10000);
+
+private:
+    std::unique_ptr<QTcpServer> m_server;
+    std::vector<std::unique_ptr<ExchangePeer>> m_peers;
 };
 
 // The SHA-256 of the bytes, for messages.

@@ -1,0 +1,335 @@
+// Transfers that go wrong, sent through the window as a user sends them, in a network and a mount
+// namespace of the test's own: a receiving program killed mid-transfer, a receiver whose disk is
+// full or fills while the file comes, a file that shrinks while it is sent, receivers that are no
+// copy of this program, stay silent or refuse the file, and a refused connection followed by a long
+// transfer. Each time no shorter file stands under the announced name, no success entry is made,
+// and the queue moves on to the next file within a bounded time.
+#include "app/settings/settings.h"
+#include "classroomnetwork.h"
+#include "exchange/connection/clientfileexchange.h"
+#include "exchange/connection/serverfileexchange.h"
+#include "exchange/filepeerinfo.h"
+#include "exchange/transfer/messagehandlerfileexchange.h"
+#include "exchange/window/fileexchangewidget.h"
+#include "exchange/wire/configconnection.h"
+#include "exchangepeers.h"
+#include "isolatedfolders.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+#include <sched.h>
+#include <sys/mount.h>
+
+namespace {
+
+bool mountsAreOurOwn = false;
+
+// The test's own view of the mounts: a small file system mounted here is seen by nobody else.
+bool ownMounts()
+{
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+// A file system of the given size over the folder while it lives.
+class SmallDisk
+{
+public:
+    SmallDisk(const QString &folder, int kibibytes) : m_folder(folder)
+    {
+        const QByteArray options = "size=" + QByteArray::number(kibibytes) + "k";
+        m_mounted = mountsAreOurOwn && ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0,
+                                               options.constData()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+    }
+    bool isMounted() const { return m_mounted; }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
+
+// The receiving program in a process of its own, so that it can be killed as a crash would.
+class ReceivingProgram
+{
+public:
+    bool start(quint16 port, const QString &folder)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--receiver"), QString::number(port), folder});
+        return m_process.waitForStarted(10000) &&
+               QTest::qWaitFor(
+                   [this] { return m_said.append(m_process.readAllStandardOutput()).contains("ready"); },
+                   20000);
+    }
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+    ~ReceivingProgram() { kill(); }
+
+private:
+    QProcess m_process;
+    QByteArray m_said;
+};
+
+// The child: the program's file server saving into the folder, as a student's program does.
+int runReceiver(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    initProgramSettings();
+    Settings *settings = Settings::instance();
+    settings->setRequireConfirmation(false);
+    settings->setMaxFileSize(0);
+    settings->setFileServerPort(quint16(QString::fromLocal8Bit(argv[2]).toUInt()));
+    settings->setDefaultFileSavePath(QString::fromLocal8Bit(argv[3]));
+    FileExchangeWidget *window = FileExchangeWidget::instance();
+    window->findChild<QCheckBox *>(QStringLiteral("cB_requireConfirmation"))->setChecked(false);
+    ServerFileExchange server;
+    if (!server.isListening())
+        return 1;
+    fputs("ready\n", stdout);
+    fflush(stdout);
+    return app.exec();
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+} // namespace
+
+class TstExchangeFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void receiverKilledMidTransfer();
+    void fileLargerThanTheFreeSpaceIsRefused();
+    void diskFillingUpEndsTheTransfer();
+    void fileShrinkingWhileSentEndsTheTransfer();
+    void receiversThatAreNoCopy_data();
+    void receiversThatAreNoCopy();
+    void refusedConnectionLeavesTheNextTransferAlone();
+
+private:
+    QString fileOf(const QString &name, const QByteArray &content);
+    // Queued as the class panel queues it, to a receiver on the port given.
+    void queue(const QString &path, quint16 port);
+    // The next file goes to the in-process receiver and arrives whole.
+    void nextFileArrives();
+    int history() const { return m_side->window()->historyList()->count(); }
+    QTreeWidget *sending() const { return m_side->window()->sendQueue(); }
+
+    QTemporaryDir m_sources;
+    std::unique_ptr<ReceivingSide> m_side;
+    std::unique_ptr<ClientFileExchange> m_client;
+    int m_historyAtStart = 0;
+};
+
+void TstExchangeFaults::initTestCase()
+{
+    if (!ClassroomNetwork::isIsolated())
+        QSKIP("needs a network namespace of its own (root and ip netns)");
+    initProgramSettings();
+    MessageHandlerFileExchange::setIdleTimeout(3000);
+}
+
+void TstExchangeFaults::init()
+{
+    Settings::instance()->setMaxFileSize(0);
+    Settings::instance()->setSpeedLimit(0);
+    m_side = std::make_unique<ReceivingSide>();
+    QVERIFY(m_side->isReady());
+    m_client = std::make_unique<ClientFileExchange>(nullptr, nullptr, QStringLiteral("LocalClient"));
+    connect(m_side->window(), &FileExchangeWidget::sendFileToLocalPeer, m_client.get(),
+            &ClientFileExchange::sendFile);
+    m_historyAtStart = history();
+}
+
+void TstExchangeFaults::cleanup()
+{
+    QTRY_COMPARE_WITH_TIMEOUT(sending()->topLevelItemCount(), 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_side->window()->receiveQueue()->topLevelItemCount(), 0, 20000);
+    m_client.reset();
+    m_side.reset();
+}
+
+QString TstExchangeFaults::fileOf(const QString &name, const QByteArray &content)
+{
+    const QString path = m_sources.filePath(name);
+    writeFile(path, content);
+    return path;
+}
+
+void TstExchangeFaults::queue(const QString &path, quint16 port)
+{
+    // The connection is made as the job starts: a job queued behind it reads the port then.
+    Settings::instance()->setFileServerPort(port);
+    m_side->window()->addFileToQueue(UiFileInfo(PT_LOCAL, QStringLiteral("127.0.0.1"), QStringLiteral("Rita"),
+                                                QStringLiteral("r1"), QStringLiteral("Tess"),
+                                                QStringList{path}));
+}
+
+void TstExchangeFaults::nextFileArrives()
+{
+    const QByteArray content = randomBytes(70000, 77);
+    queue(fileOf(QStringLiteral("next.bin"), content), m_side->port());
+    QTRY_VERIFY_WITH_TIMEOUT(m_side->finishedFiles().contains(QStringLiteral("next.bin")), 20000);
+    QCOMPARE(sha256(readFile(m_side->saveFolder() + QStringLiteral("/next.bin"))), sha256(content));
+    QTRY_COMPARE_WITH_TIMEOUT(sending()->topLevelItemCount(), 0, 10000);
+}
+
+void TstExchangeFaults::receiverKilledMidTransfer()
+{
+    QTemporaryDir folder;
+    const quint16 port = freePort();
+    ReceivingProgram receiver;
+    QVERIFY(receiver.start(port, folder.path()));
+    // Held to the receiver's megabyte a second, the file is still coming when it is killed.
+    const QByteArray content = randomBytes(12 << 20, 5);
+    queue(fileOf(QStringLiteral("big.bin"), content), port);
+    const QString part = folder.filePath(QStringLiteral("big.bin.part"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(part).size() > 0, 20000);
+    receiver.kill();
+    QTRY_COMPARE_WITH_TIMEOUT(sending()->topLevelItemCount(), 0, 15000);
+    QCOMPARE(history(), m_historyAtStart);
+    QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("big.bin"))));
+    QVERIFY(QFileInfo(part).size() < content.size());
+    nextFileArrives();
+}
+
+void TstExchangeFaults::fileLargerThanTheFreeSpaceIsRefused()
+{
+    SmallDisk disk(m_side->saveFolder(), 1024);
+    if (!disk.isMounted())
+        QSKIP("no mount namespace of the test's own (needs root)");
+    ExchangePeer sender;
+    QVERIFY(sender.connectTo(m_side->port()));
+    QVERIFY(sender.introduce());
+    sender.send(Message(REC_FileInfo, FileExchangeWire::data(QStringLiteral("film.mp4"), qint64(2 << 20))));
+    const Message answer = sender.next();
+    QCOMPARE(answer.type, qint32(REC_ErrorMessage));
+    QCOMPARE(FileExchangeWire::readText(answer.data), QStringLiteral("Not enough space to save file."));
+    QTRY_VERIFY_WITH_TIMEOUT(m_side->savedFiles().isEmpty(), 5000);
+    QCOMPARE(history(), m_historyAtStart);
+}
+
+void TstExchangeFaults::diskFillingUpEndsTheTransfer()
+{
+    SmallDisk disk(m_side->saveFolder(), 2048);
+    if (!disk.isMounted())
+        QSKIP("no mount namespace of the test's own (needs root)");
+    // It fits when it is announced; another program fills the disk while it comes.
+    const QByteArray content = randomBytes(1900 * 1024, 8);
+    queue(fileOf(QStringLiteral("work.bin"), content), m_side->port());
+    QTRY_COMPARE_WITH_TIMEOUT(m_side->window()->receiveQueue()->topLevelItemCount(), 1, 10000);
+    const QString filler = m_side->saveFolder() + QStringLiteral("/.filler");
+    QVERIFY(writeFile(filler, QByteArray(1024 * 1024, 'x')));
+    const QStringList keep{QStringLiteral(".filler")};
+    QTRY_COMPARE_WITH_TIMEOUT(sending()->topLevelItemCount(), 0, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_side->savedFiles(), keep, 10000);
+    QCOMPARE(history(), m_historyAtStart);
+    nextFileArrives();
+}
+
+void TstExchangeFaults::fileShrinkingWhileSentEndsTheTransfer()
+{
+    const QByteArray content = randomBytes(6 << 20, 11);
+    const QString source = fileOf(QStringLiteral("shrinks.bin"), content);
+    queue(source, m_side->port());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_side->savedFiles().isEmpty(), 10000);
+    QFile file(source);
+    QVERIFY(file.resize(100000));
+    QTRY_COMPARE_WITH_TIMEOUT(sending()->topLevelItemCount(), 0, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_side->savedFiles().isEmpty(), 10000);
+    QCOMPARE(history(), m_historyAtStart);
+    nextFileArrives();
+}
+
+void TstExchangeFaults::receiversThatAreNoCopy_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("an introduction without the handshake") << "wrong handshake";
+    QTest::newRow("another version of the protocol") << "other version";
+    QTest::newRow("a receiver that never answers") << "silent";
+    QTest::newRow("a receiver that goes silent after the announcement") << "silent later";
+    QTest::newRow("a receiver that refuses the file") << "refuses";
+    QTest::newRow("a receiver that drops the connection") << "drops";
+}
+
+void TstExchangeFaults::receiversThatAreNoCopy()
+{
+    QFETCH(QString, answer);
+    FakeReceiver fake;
+    queue(fileOf(QStringLiteral("lost.txt"), "never arrives"), fake.port());
+    ExchangePeer *peer = fake.waitForPeer();
+    QVERIFY(peer);
+    QCOMPARE(peer->next().type, qint32(REQ_ConfigConnection));
+    if (answer == QLatin1String("wrong handshake")) {
+        peer->reply(QByteArray("bm90IGEgY29weSBvZiB0aGlzIHByb2dyYW0="));
+    } else if (answer == QLatin1String("other version")) {
+        peer->reply(FileExchangeWire::handshakeText(), 2);
+    } else if (answer == QLatin1String("drops")) {
+        peer->socket().abort();
+    } else if (answer != QLatin1String("silent")) {
+        peer->reply(FileExchangeWire::handshakeText());
+        const Message info = peer->next();
+        QCOMPARE(info.type, qint32(REC_FileInfo));
+        QString path;
+        qint64 size = -1;
+        QVERIFY(FileExchangeWire::readFileInfo(info.data, &path, &size));
+        QCOMPARE(path, QStringLiteral("lost.txt"));
+        QCOMPARE(size, qint64(13));
+        if (answer == QLatin1String("refuses"))
+            peer->send(Message(REC_AbortMessage,
+                               FileExchangeWire::data(QStringLiteral("Recipient rejected file send."))));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(sending()->topLevelItemCount(), 0, 15000);
+    QCOMPARE(history(), m_historyAtStart);
+    nextFileArrives();
+}
+
+void TstExchangeFaults::refusedConnectionLeavesTheNextTransferAlone()
+{
+    // The attempt's timer of one second must not run on into the next, longer transfer.
+    const QByteArray content = randomBytes(3 << 20, 13);
+    queue(fileOf(QStringLiteral("nobody.txt"), "x"), freePort());
+    queue(fileOf(QStringLiteral("long.bin"), content), m_side->port());
+    QTRY_VERIFY_WITH_TIMEOUT(m_side->finishedFiles().contains(QStringLiteral("long.bin")), 20000);
+    QCOMPARE(sha256(readFile(m_side->saveFolder() + QStringLiteral("/long.bin"))), sha256(content));
+    QTRY_COMPARE_WITH_TIMEOUT(history(), m_historyAtStart + 2, 10000);
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 4 && qstrcmp(argv[1], "--receiver") == 0)
+        return runReceiver(argc, argv);
+    ClassroomNetwork::isolate();
+    mountsAreOurOwn = ownMounts();
+    QApplication app(argc, argv);
+    TstExchangeFaults test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_exchangefaults.moc"
