@@ -1,8 +1,9 @@
-// Transfers between two ends of the program on loopback, queued through the window as the
-// classroom panels queue them: whole files arrive byte for byte and become history on both
-// sides; a refused connection, a silent or rejecting receiver, and a receiver that goes away
-// mid-transfer end the job without a success entry, and the queue moves on.
+// Transfers between two ends of the program on the loopback of a network namespace of the test's
+// own, queued through the window as the classroom panels queue them: whole files arrive byte for byte and
+// become history on both sides; a refused connection, a silent or rejecting receiver, and a receiver that
+// goes away mid-transfer end the job without a success entry, and the queue moves on.
 #include "app/settings/settings.h"
+#include "classroomnetwork.h"
 #include "exchange/connection/clientfileexchange.h"
 #include "exchange/connection/serverfileexchange.h"
 #include "exchange/filepeerinfo.h"
@@ -12,6 +13,7 @@
 #include "exchangepeers.h"
 #include "isolatedfolders.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -100,6 +102,7 @@ void TstExchangeTransfer::filesArriveWhole_data()
     QTest::newRow("exactly one chunk") << 65536;
     QTest::newRow("one byte over a chunk") << 65537;
     QTest::newRow("one byte short of thirty kilobytes") << 30719;
+    QTest::newRow("thirty kilobytes") << 30720;
     QTest::newRow("one byte over thirty kilobytes") << 30721;
     QTest::newRow("more than two read blocks") << 2 * 1048576 + 5;
 }
@@ -232,5 +235,14 @@ void TstExchangeTransfer::windowShowsProgressAndHistory()
     window->hide();
 }
 
-QTEST_MAIN(TstExchangeTransfer)
+// In a network namespace of the test's own where it can have one; on the loopback of the machine
+// otherwise.
+int main(int argc, char **argv)
+{
+    ClassroomNetwork::isolate();
+    QApplication app(argc, argv);
+    TstExchangeTransfer test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_exchangetransfer.moc"
