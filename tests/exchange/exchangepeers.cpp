@@ -1,7 +1,9 @@
 #include "exchangepeers.h"
 
 #include "app/settings/settings.h"
+#include "exchange/connection/clientfileexchange.h"
 #include "exchange/connection/serverfileexchange.h"
+#include "exchange/filepeerinfo.h"
 #include "exchange/window/fileexchangewidget.h"
 #include "exchange/wire/configconnection.h"
 
@@ -9,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QTcpServer>
 #include <QTest>
 #include <QtEndian>
@@ -47,6 +50,33 @@ ReceivingSide::~ReceivingSide() = default;
 void ReceivingSide::stopServer()
 {
     m_server.reset();
+}
+
+SendingSide::SendingSide(FileExchangeWidget *window)
+    : m_window(window),
+      m_client(std::make_unique<ClientFileExchange>(nullptr, nullptr, QStringLiteral("LocalClient")))
+{
+    QObject::connect(m_window, &FileExchangeWidget::sendFileToLocalPeer, m_client.get(),
+                     &ClientFileExchange::sendFile);
+}
+
+SendingSide::~SendingSide() = default;
+
+QString SendingSide::fileOf(const QString &name, const QByteArray &content)
+{
+    const QString path = m_sources.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return QString();
+    return path;
+}
+
+void SendingSide::queue(const QString &path, quint16 port)
+{
+    if (port)
+        Settings::instance()->setFileServerPort(port);
+    m_window->addFileToQueue(UiFileInfo(PT_LOCAL, QStringLiteral("127.0.0.1"), QStringLiteral("Rita"),
+                                        QStringLiteral("r1"), QStringLiteral("Tess"), QStringList{path}));
 }
 
 bool ReceivingSide::isReady() const
@@ -212,6 +242,56 @@ ExchangePeer *FakeReceiver::waitForPeer(int timeoutMs)
         return nullptr;
     m_peers.push_back(std::make_unique<ExchangePeer>(m_server->nextPendingConnection()));
     return m_peers.back().get();
+}
+
+ReceivingProgram::~ReceivingProgram()
+{
+    kill();
+}
+
+bool ReceivingProgram::start(quint16 port, const QString &folder)
+{
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--receiver"), QString::number(port), folder});
+    return m_process.waitForStarted(10000) &&
+           QTest::qWaitFor(
+               [this] { return m_said.append(m_process.readAllStandardOutput()).contains("ready"); }, 20000);
+}
+
+void ReceivingProgram::kill()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.kill();
+    m_process.waitForFinished(10000);
+}
+
+bool isReceivingProgram(int argc, char **argv, quint16 *port, QString *folder)
+{
+    if (argc != 4 || qstrcmp(argv[1], "--receiver") != 0)
+        return false;
+    *port = quint16(QString::fromLocal8Bit(argv[2]).toUInt());
+    *folder = QString::fromLocal8Bit(argv[3]);
+    return true;
+}
+
+int runReceivingProgram(quint16 port, const QString &folder)
+{
+    Settings *settings = Settings::instance();
+    settings->setRequireConfirmation(false);
+    settings->setMaxFileSize(0);
+    settings->setFileServerPort(port);
+    settings->setDefaultFileSavePath(folder);
+    FileExchangeWidget *window = FileExchangeWidget::instance();
+    if (auto *confirm = window->findChild<QCheckBox *>(QStringLiteral("cB_requireConfirmation")))
+        confirm->setChecked(false);
+    ServerFileExchange server;
+    if (!server.isListening())
+        return 1;
+    fputs("ready\n", stdout);
+    fflush(stdout);
+    return QCoreApplication::exec();
 }
 
 QByteArray sha256(const QByteArray &bytes)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QPointer>
+#include <QProcess>
 #include <QString>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -47,6 +48,49 @@ private:
     FileExchangeWidget *m_window = nullptr;
     std::unique_ptr<ServerFileExchange> m_server;
 };
+
+// The sending program's side of a test: the window's queue feeding one TCP connection, as the
+// program sends one file after another, and a folder for the files it sends.
+class SendingSide
+{
+public:
+    explicit SendingSide(FileExchangeWidget *window);
+    ~SendingSide();
+
+    // A file of the test's with the content.
+    QString fileOf(const QString &name, const QByteArray &content);
+    // Queued as a class panel queues it, to 127.0.0.1 on the port (0: the one set). The connection
+    // is made as the job starts: a job queued behind another reads the port then.
+    void queue(const QString &path, quint16 port = 0);
+
+private:
+    FileExchangeWidget *m_window = nullptr;
+    QTemporaryDir m_sources;
+    std::unique_ptr<ClientFileExchange> m_client;
+};
+
+// The receiving program in a process of its own (this program started again with "--receiver"),
+// so that it can be killed as a crash would kill it.
+class ReceivingProgram
+{
+public:
+    ~ReceivingProgram();
+    // Its file server on the port, saving into the folder; true once it listens.
+    bool start(quint16 port, const QString &folder);
+    void kill();
+
+private:
+    QProcess m_process;
+    QByteArray m_said;
+};
+
+// The child's side: the program's file server on the port, saving into the folder without
+// asking, as a student's program does; says "ready" on its standard output once it listens and
+// runs until it is ended. The application and the settings' folders are the caller's.
+int runReceivingProgram(quint16 port, const QString &folder);
+// Whether the arguments ask this program to be the receiving program, and for which port and
+// folder.
+bool isReceivingProgram(int argc, char **argv, quint16 *port, QString *folder);
 
 // A peer of the test's own that speaks the file-exchange frames byte for byte, on a connection it
 // opens or on one a FakeReceiver accepted.

@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
-#include <QProcess>
 #include <QTcpServer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -60,52 +59,6 @@ private:
     bool m_mounted = false;
 };
 
-// The receiving program in a process of its own, so that it can be killed as a crash would.
-class ReceivingProgram
-{
-public:
-    bool start(quint16 port, const QString &folder)
-    {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--receiver"), QString::number(port), folder});
-        return m_process.waitForStarted(10000) &&
-               QTest::qWaitFor(
-                   [this] { return m_said.append(m_process.readAllStandardOutput()).contains("ready"); },
-                   20000);
-    }
-    void kill()
-    {
-        m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-    ~ReceivingProgram() { kill(); }
-
-private:
-    QProcess m_process;
-    QByteArray m_said;
-};
-
-// The child: the program's file server saving into the folder, as a student's program does.
-int runReceiver(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    initProgramSettings();
-    Settings *settings = Settings::instance();
-    settings->setRequireConfirmation(false);
-    settings->setMaxFileSize(0);
-    settings->setFileServerPort(quint16(QString::fromLocal8Bit(argv[2]).toUInt()));
-    settings->setDefaultFileSavePath(QString::fromLocal8Bit(argv[3]));
-    FileExchangeWidget *window = FileExchangeWidget::instance();
-    window->findChild<QCheckBox *>(QStringLiteral("cB_requireConfirmation"))->setChecked(false);
-    ServerFileExchange server;
-    if (!server.isListening())
-        return 1;
-    fputs("ready\n", stdout);
-    fflush(stdout);
-    return app.exec();
-}
-
 quint16 freePort()
 {
     QTcpServer probe;
@@ -132,17 +85,13 @@ private slots:
     void refusedConnectionLeavesTheNextTransferAlone();
 
 private:
-    QString fileOf(const QString &name, const QByteArray &content);
-    // Queued as the class panel queues it, to a receiver on the port given.
-    void queue(const QString &path, quint16 port);
     // The next file goes to the in-process receiver and arrives whole.
     void nextFileArrives();
     int history() const { return m_side->window()->historyList()->count(); }
     QTreeWidget *sending() const { return m_side->window()->sendQueue(); }
 
-    QTemporaryDir m_sources;
     std::unique_ptr<ReceivingSide> m_side;
-    std::unique_ptr<ClientFileExchange> m_client;
+    std::unique_ptr<SendingSide> m_sender;
     int m_historyAtStart = 0;
 };
 
@@ -160,9 +109,7 @@ void TstExchangeFaults::init()
     Settings::instance()->setSpeedLimit(0);
     m_side = std::make_unique<ReceivingSide>();
     QVERIFY(m_side->isReady());
-    m_client = std::make_unique<ClientFileExchange>(nullptr, nullptr, QStringLiteral("LocalClient"));
-    connect(m_side->window(), &FileExchangeWidget::sendFileToLocalPeer, m_client.get(),
-            &ClientFileExchange::sendFile);
+    m_sender = std::make_unique<SendingSide>(m_side->window());
     m_historyAtStart = history();
 }
 
@@ -170,30 +117,14 @@ void TstExchangeFaults::cleanup()
 {
     QTRY_COMPARE_WITH_TIMEOUT(sending()->topLevelItemCount(), 0, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(m_side->window()->receiveQueue()->topLevelItemCount(), 0, 20000);
-    m_client.reset();
+    m_sender.reset();
     m_side.reset();
-}
-
-QString TstExchangeFaults::fileOf(const QString &name, const QByteArray &content)
-{
-    const QString path = m_sources.filePath(name);
-    writeFile(path, content);
-    return path;
-}
-
-void TstExchangeFaults::queue(const QString &path, quint16 port)
-{
-    // The connection is made as the job starts: a job queued behind it reads the port then.
-    Settings::instance()->setFileServerPort(port);
-    m_side->window()->addFileToQueue(UiFileInfo(PT_LOCAL, QStringLiteral("127.0.0.1"), QStringLiteral("Rita"),
-                                                QStringLiteral("r1"), QStringLiteral("Tess"),
-                                                QStringList{path}));
 }
 
 void TstExchangeFaults::nextFileArrives()
 {
     const QByteArray content = randomBytes(70000, 77);
-    queue(fileOf(QStringLiteral("next.bin"), content), m_side->port());
+    m_sender->queue(m_sender->fileOf(QStringLiteral("next.bin"), content), m_side->port());
     QTRY_VERIFY_WITH_TIMEOUT(m_side->finishedFiles().contains(QStringLiteral("next.bin")), 20000);
     QCOMPARE(sha256(readFile(m_side->saveFolder() + QStringLiteral("/next.bin"))), sha256(content));
     QTRY_COMPARE_WITH_TIMEOUT(sending()->topLevelItemCount(), 0, 10000);
@@ -207,7 +138,7 @@ void TstExchangeFaults::receiverKilledMidTransfer()
     QVERIFY(receiver.start(port, folder.path()));
     // Held to the receiver's megabyte a second, the file is still coming when it is killed.
     const QByteArray content = randomBytes(12 << 20, 5);
-    queue(fileOf(QStringLiteral("big.bin"), content), port);
+    m_sender->queue(m_sender->fileOf(QStringLiteral("big.bin"), content), port);
     const QString part = folder.filePath(QStringLiteral("big.bin.part"));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(part).size() > 0, 20000);
     receiver.kill();
@@ -241,7 +172,7 @@ void TstExchangeFaults::diskFillingUpEndsTheTransfer()
         QSKIP("no mount namespace of the test's own (needs root)");
     // It fits when it is announced; another program fills the disk while it comes.
     const QByteArray content = randomBytes(1900 * 1024, 8);
-    queue(fileOf(QStringLiteral("work.bin"), content), m_side->port());
+    m_sender->queue(m_sender->fileOf(QStringLiteral("work.bin"), content), m_side->port());
     QTRY_COMPARE_WITH_TIMEOUT(m_side->window()->receiveQueue()->topLevelItemCount(), 1, 10000);
     const QString filler = m_side->saveFolder() + QStringLiteral("/.filler");
     QVERIFY(writeFile(filler, QByteArray(1024 * 1024, 'x')));
@@ -255,8 +186,8 @@ void TstExchangeFaults::diskFillingUpEndsTheTransfer()
 void TstExchangeFaults::fileShrinkingWhileSentEndsTheTransfer()
 {
     const QByteArray content = randomBytes(6 << 20, 11);
-    const QString source = fileOf(QStringLiteral("shrinks.bin"), content);
-    queue(source, m_side->port());
+    const QString source = m_sender->fileOf(QStringLiteral("shrinks.bin"), content);
+    m_sender->queue(source, m_side->port());
     QTRY_VERIFY_WITH_TIMEOUT(!m_side->savedFiles().isEmpty(), 10000);
     QFile file(source);
     QVERIFY(file.resize(100000));
@@ -281,7 +212,7 @@ void TstExchangeFaults::receiversThatAreNoCopy()
 {
     QFETCH(QString, answer);
     FakeReceiver fake;
-    queue(fileOf(QStringLiteral("lost.txt"), "never arrives"), fake.port());
+    m_sender->queue(m_sender->fileOf(QStringLiteral("lost.txt"), "never arrives"), fake.port());
     ExchangePeer *peer = fake.waitForPeer();
     QVERIFY(peer);
     QCOMPARE(peer->next().type, qint32(REQ_ConfigConnection));
@@ -313,8 +244,8 @@ void TstExchangeFaults::refusedConnectionLeavesTheNextTransferAlone()
 {
     // The attempt's timer of one second must not run on into the next, longer transfer.
     const QByteArray content = randomBytes(3 << 20, 13);
-    queue(fileOf(QStringLiteral("nobody.txt"), "x"), freePort());
-    queue(fileOf(QStringLiteral("long.bin"), content), m_side->port());
+    m_sender->queue(m_sender->fileOf(QStringLiteral("nobody.txt"), "x"), freePort());
+    m_sender->queue(m_sender->fileOf(QStringLiteral("long.bin"), content), m_side->port());
     QTRY_VERIFY_WITH_TIMEOUT(m_side->finishedFiles().contains(QStringLiteral("long.bin")), 20000);
     QCOMPARE(sha256(readFile(m_side->saveFolder() + QStringLiteral("/long.bin"))), sha256(content));
     QTRY_COMPARE_WITH_TIMEOUT(history(), m_historyAtStart + 2, 10000);
@@ -322,8 +253,13 @@ void TstExchangeFaults::refusedConnectionLeavesTheNextTransferAlone()
 
 int main(int argc, char **argv)
 {
-    if (argc == 4 && qstrcmp(argv[1], "--receiver") == 0)
-        return runReceiver(argc, argv);
+    quint16 port = 0;
+    QString folder;
+    if (isReceivingProgram(argc, argv, &port, &folder)) {
+        QApplication app(argc, argv);
+        initProgramSettings();
+        return runReceivingProgram(port, folder);
+    }
     ClassroomNetwork::isolate();
     mountsAreOurOwn = ownMounts();
     QApplication app(argc, argv);

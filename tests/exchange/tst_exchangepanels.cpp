@@ -70,6 +70,8 @@ private slots:
     void progressBar_data();
     void progressBar();
     void settingsPageWritesTheSettings();
+    void picturesExist_data();
+    void picturesExist();
 
 private:
     HistoryItemWidget *lastEntry() const;
@@ -121,8 +123,10 @@ void TstExchangePanels::entryWithoutNoteShowsThePath()
     addEntry(QStringLiteral("/home/tess/Received/sheet.pdf"), {}, false);
     HistoryItemWidget *entry = lastEntry();
     QVERIFY(entry);
-    QCOMPARE(entry->findChild<QLabel *>(QStringLiteral("l_FilePath"))->text(),
+    // Shown whole where it fits, cut in the middle where not; whole in its tool tip.
+    QCOMPARE(entry->findChild<QLabel *>(QStringLiteral("l_FilePath"))->toolTip(),
              QStringLiteral("/home/tess/Received/sheet.pdf"));
+    QCOMPARE(entry->filePath(), QStringLiteral("/home/tess/Received/sheet.pdf"));
     QTRY_VERIFY(!entry->findChild<QWidget *>(QStringLiteral("wMetaInfo")));
     QVERIFY(entry->findChild<QWidget *>(QStringLiteral("wfilePath")));
     QVERIFY(!entry->sent());
@@ -373,6 +377,29 @@ void TstExchangePanels::settingsPageWritesTheSettings()
     confirm->setChecked(true);
     QVERIFY(settings->requireConfirmation());
     m_window->findChild<QSpinBox *>(QStringLiteral("sB_SpeedLimitSend"))->setValue(0);
+}
+
+void TstExchangePanels::picturesExist_data()
+{
+    QTest::addColumn<QString>("path");
+    const QString bar = QStringLiteral(":/fileexchange/icons/fileexchange/");
+    for (const char *name :
+         {"Close Button", "Maximise Header", "Minimise Header", "ClearMessage", "ClearMessageActive",
+          "Settings", "SettingsActive", "SendFile", "SendFileActive"})
+        QTest::newRow(name) << bar + QLatin1String(name) + QStringLiteral(".png");
+    for (const char *name : {"p2p", "dropBox", "googleDrive", "iCloud"})
+        QTest::newRow(name) << QStringLiteral(":/storage/icons/fileexchange/%1.png").arg(QLatin1String(name));
+    for (const char *name : {"close", "open"})
+        QTest::newRow(name)
+            << QStringLiteral(":/actionsUi/icons/fileexchange/uiActions/%1.png").arg(QLatin1String(name));
+    QTest::newRow("the students' send-file column")
+        << QStringLiteral(":/icons/icons/fileexchange/sendFile_inactive.png");
+}
+
+void TstExchangePanels::picturesExist()
+{
+    QFETCH(QString, path);
+    QVERIFY2(!QPixmap(path).isNull(), qPrintable(path));
 }
 
 QTEST_MAIN(TstExchangePanels)

@@ -42,13 +42,10 @@ private slots:
     void windowShowsProgressAndHistory();
 
 private:
-    QString fileOf(const QString &name, const QByteArray &content);
-    void queue(const QString &path, quint16 port = 0);
     int history() const { return m_side->window()->historyList()->count(); }
 
-    QTemporaryDir m_sources;
     std::unique_ptr<ReceivingSide> m_side;
-    std::unique_ptr<ClientFileExchange> m_client;
+    std::unique_ptr<SendingSide> m_sender;
     int m_historyAtStart = 0;
 };
 
@@ -64,33 +61,15 @@ void TstExchangeTransfer::init()
 {
     m_side = std::make_unique<ReceivingSide>();
     QVERIFY(m_side->isReady());
-    m_client = std::make_unique<ClientFileExchange>(nullptr, nullptr, QStringLiteral("LocalClient"));
-    connect(m_side->window(), &FileExchangeWidget::sendFileToLocalPeer, m_client.get(),
-            &ClientFileExchange::sendFile);
+    m_sender = std::make_unique<SendingSide>(m_side->window());
     m_historyAtStart = history();
 }
 
 void TstExchangeTransfer::cleanup()
 {
     QTRY_COMPARE_WITH_TIMEOUT(m_side->window()->sendQueue()->topLevelItemCount(), 0, 15000);
-    m_client.reset();
+    m_sender.reset();
     m_side.reset();
-}
-
-QString TstExchangeTransfer::fileOf(const QString &name, const QByteArray &content)
-{
-    const QString path = m_sources.filePath(name);
-    writeFile(path, content);
-    return path;
-}
-
-void TstExchangeTransfer::queue(const QString &path, quint16 port)
-{
-    if (port)
-        Settings::instance()->setFileServerPort(port);
-    m_side->window()->addFileToQueue(UiFileInfo(PT_LOCAL, QStringLiteral("127.0.0.1"), QStringLiteral("Rita"),
-                                                QStringLiteral("r1"), QStringLiteral("Tess"),
-                                                QStringList{path}));
 }
 
 void TstExchangeTransfer::filesArriveWhole_data()
@@ -111,7 +90,7 @@ void TstExchangeTransfer::filesArriveWhole()
 {
     QFETCH(int, size);
     const QByteArray content = randomBytes(size, quint32(size) * 3 + 1);
-    queue(fileOf(QStringLiteral("sheet.bin"), content));
+    m_sender->queue(m_sender->fileOf(QStringLiteral("sheet.bin"), content));
     QTRY_COMPARE_WITH_TIMEOUT(history(), m_historyAtStart + 2, 20000);
     QCOMPARE(m_side->savedFiles(), QStringList{QStringLiteral("sheet.bin")});
     QCOMPARE(sha256(readFile(m_side->saveFolder() + QStringLiteral("/sheet.bin"))), sha256(content));
@@ -122,7 +101,8 @@ void TstExchangeTransfer::filesArriveWhole()
 void TstExchangeTransfer::queuedFilesGoOneAfterAnother()
 {
     for (int i = 0; i < 4; ++i)
-        queue(fileOf(QStringLiteral("f%1.txt").arg(i), QByteArray::number(i).repeated(1000 * (i + 1))));
+        m_sender->queue(m_sender->fileOf(QStringLiteral("f%1.txt").arg(i),
+                                         QByteArray::number(i).repeated(1000 * (i + 1))));
     QTRY_COMPARE_WITH_TIMEOUT(m_side->finishedFiles().size(), 4, 20000);
     for (int i = 0; i < 4; ++i)
         QCOMPARE(readFile(m_side->saveFolder() + QStringLiteral("/f%1.txt").arg(i)),
@@ -153,10 +133,10 @@ void TstExchangeTransfer::failedJobsEndAndTheQueueMovesOn()
         });
     }
     const quint16 goodPort = m_side->port();
-    queue(fileOf(QStringLiteral("lost.txt"), "never arrives"), otherPort);
+    m_sender->queue(m_sender->fileOf(QStringLiteral("lost.txt"), "never arrives"), otherPort);
     QTRY_COMPARE_WITH_TIMEOUT(m_side->window()->sendQueue()->topLevelItemCount(), 0, 15000);
     QCOMPARE(history(), m_historyAtStart);
-    queue(fileOf(QStringLiteral("next.txt"), "arrives"), goodPort);
+    m_sender->queue(m_sender->fileOf(QStringLiteral("next.txt"), "arrives"), goodPort);
     QTRY_COMPARE_WITH_TIMEOUT(m_side->savedFiles(), QStringList{QStringLiteral("next.txt")}, 15000);
     QTRY_COMPARE_WITH_TIMEOUT(history(), m_historyAtStart + 2, 10000);
 }
@@ -165,7 +145,7 @@ void TstExchangeTransfer::receiverGoingAwayEndsTheJob()
 {
     // Held to the receiver's megabyte a second, the file is still coming when the receiver goes.
     const QByteArray content = randomBytes(8 << 20, 9);
-    queue(fileOf(QStringLiteral("big.bin"), content));
+    m_sender->queue(m_sender->fileOf(QStringLiteral("big.bin"), content));
     QTRY_VERIFY_WITH_TIMEOUT(m_side->window()->receiveQueue()->topLevelItemCount() == 1, 10000);
     const QString folder = m_side->saveFolder();
     QTRY_VERIFY_WITH_TIMEOUT(!m_side->savedFiles().isEmpty(), 10000);
@@ -184,7 +164,7 @@ void TstExchangeTransfer::rejectedFileEndsTheJob()
     auto *confirm = m_side->window()->findChild<QCheckBox *>(QStringLiteral("cB_requireConfirmation"));
     QVERIFY(confirm);
     confirm->setChecked(true);
-    queue(fileOf(QStringLiteral("unwanted.txt"), "no thanks"));
+    m_sender->queue(m_sender->fileOf(QStringLiteral("unwanted.txt"), "no thanks"));
     QTreeWidget *received = m_side->window()->receiveQueue();
     QTRY_COMPARE_WITH_TIMEOUT(received->topLevelItemCount(), 1, 10000);
     received->topLevelItem(0)->setSelected(true);
@@ -214,7 +194,7 @@ void TstExchangeTransfer::windowShowsProgressAndHistory()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     const QImage idle = window->grab().toImage();
     const QByteArray content = randomBytes(6 << 20, 21);
-    queue(fileOf(QStringLiteral("lesson video.bin"), content));
+    m_sender->queue(m_sender->fileOf(QStringLiteral("lesson video.bin"), content));
     QTreeWidget *sending = window->sendQueue();
     QTRY_VERIFY_WITH_TIMEOUT(
         sending->topLevelItemCount() == 1 &&

@@ -204,6 +204,7 @@ void TstExchangeWindow::udpJobsStartTogether()
         QVERIFY(record->useUdp);
         QCOMPARE(record->udpJobId, 0);
         QCOMPARE(record->udpPort, quint16(63010));
+        QCOMPARE(record->multicastGroup, QStringLiteral("224.0.0.1"));
         sizes.append(record->udpJobSize);
     }
     QCOMPARE(sizes, (QList<int>{3, 2, 1}));

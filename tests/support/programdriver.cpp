@@ -66,6 +66,21 @@ bool ProgramDriver::start(const QString &program, const QStringList &arguments)
     return m_program.waitForStarted(10000);
 }
 
+bool ProgramDriver::waitForLog(const QRegularExpression &pattern, int timeoutMs) const
+{
+    if (QTest::qWaitFor([&] { return pattern.match(logText()).hasMatch(); }, timeoutMs))
+        return true;
+    const QStringList lines = logText().split(QLatin1Char('\n'));
+    qWarning().noquote() << "Waited in vain for" << pattern.pattern() << "; the log ends:\n"
+                         << lines.mid(qMax(0, lines.size() - 60)).join(QLatin1Char('\n'));
+    return false;
+}
+
+bool ProgramDriver::waitForLog(const QString &text, int timeoutMs) const
+{
+    return waitForLog(QRegularExpression(QRegularExpression::escape(text)), timeoutMs);
+}
+
 void ProgramDriver::stop()
 {
     if (m_program.state() == QProcess::NotRunning)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QProcess>
 #include <QRect>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -28,6 +29,9 @@ public:
     void setDisplay(const QString &display) { m_display = display; }
     QString folder(const QString &name) const { return m_folder.filePath(name); }
     QString logText() const;
+    // Waits until the program's log matches; on a timeout the end of the log says why.
+    bool waitForLog(const QRegularExpression &pattern, int timeoutMs = 30000) const;
+    bool waitForLog(const QString &text, int timeoutMs = 30000) const;
 
     // The window named like the pattern is mapped (xdotool search).
     bool waitForWindow(const QString &namePattern, int timeoutMs = 30000);
