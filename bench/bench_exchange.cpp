@@ -185,6 +185,44 @@ private:
     QByteArray m_said;
 };
 
+// One send of the file by the teacher, timed until the condition holds: the wall time, the teacher's
+// processor time and its peak memory over what it held before.
+struct Measured
+{
+    bool done = false;
+    double seconds = 0;
+    double cpuSeconds = 0;
+    double rssBefore = 0;
+    double peakOverBefore = 0;
+};
+
+template <typename Condition>
+Measured sendAndWait(TeacherSide &teacher, const QString &source, Condition arrived, int timeoutMs)
+{
+    Measured run;
+    run.rssBefore = BenchMemory::statusMegabytes("VmRSS:");
+    BenchMemory::resetPeak();
+    QElapsedTimer clock;
+    clock.start();
+    const std::clock_t cpu = std::clock();
+    teacher.send(source);
+    run.done = waitFor(arrived, timeoutMs);
+    run.seconds = clock.elapsed() / 1000.0;
+    run.cpuSeconds = double(std::clock() - cpu) / CLOCKS_PER_SEC;
+    run.peakOverBefore = BenchMemory::statusMegabytes("VmHWM:") - run.rssBefore;
+    return run;
+}
+
+// What every send reports: its time, the bytes it delivered a second, the teacher's work and memory.
+void report(benchmark::State &state, const Measured &run, double deliveredMiB)
+{
+    state.counters["seconds"] = run.seconds;
+    state.counters["delivered_MiB_per_s"] = deliveredMiB / run.seconds;
+    state.counters["teacher_cpu_s"] = run.cpuSeconds;
+    state.counters["rss_before_MiB"] = run.rssBefore;
+    state.counters["peak_over_before_MiB"] = run.peakOverBefore;
+}
+
 void setPath(bool udp)
 {
     Settings::instance()->setFileExchangeUseUDP(udp);
@@ -211,32 +249,21 @@ void BM_FileToTheClass(benchmark::State &state)
             return;
         }
         TeacherSide teacher(ClassSize);
-        const double before = BenchMemory::statusMegabytes("VmRSS:");
-        BenchMemory::resetPeak();
-        QElapsedTimer clock;
-        clock.start();
-        const std::clock_t cpu = std::clock();
-        teacher.send(source);
-        const bool done = waitFor(
-            [&] { return teacher.queueEmpty() && students.reports().size() == ClassSize; }, 40 * 60 * 1000);
-        const double seconds = clock.elapsed() / 1000.0;
-        const double peak = BenchMemory::statusMegabytes("VmHWM:");
+        const Measured run = sendAndWait(
+            teacher, source, [&] { return teacher.queueEmpty() && students.reports().size() == ClassSize; },
+            40 * 60 * 1000);
         const QList<QByteArrayList> reports = students.reports();
         int whole = 0;
         for (const QByteArrayList &report : reports)
             whole += report.at(2).toLongLong() == size && report.at(3) == sha ? 1 : 0;
-        if (!done || whole != ClassSize) {
+        if (!run.done || whole != ClassSize) {
             state.SkipWithError(
                 qPrintable(QStringLiteral("%1 of %2 students got the file whole").arg(whole).arg(ClassSize)));
             return;
         }
         state.counters["students"] = ClassSize;
         state.counters["file_MiB"] = double(size >> 20);
-        state.counters["seconds"] = seconds;
-        state.counters["delivered_MiB_per_s"] = double(size >> 20) * ClassSize / seconds;
-        state.counters["teacher_cpu_s"] = double(std::clock() - cpu) / CLOCKS_PER_SEC;
-        state.counters["rss_before_MiB"] = before;
-        state.counters["peak_over_before_MiB"] = peak - before;
+        report(state, run, double(size >> 20) * ClassSize);
     }
 }
 BENCHMARK(BM_FileToTheClass)->ArgName("udp")->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
@@ -262,11 +289,6 @@ void BM_GibibyteArrivesWhole(benchmark::State &state)
             return;
         }
         TeacherSide teacher(recipients);
-        const double before = BenchMemory::statusMegabytes("VmRSS:");
-        BenchMemory::resetPeak();
-        QElapsedTimer clock;
-        clock.start();
-        teacher.send(source);
         const auto arrived = [&] {
             const QFileInfoList files = QDir(saved.path()).entryInfoList(QDir::Files | QDir::Hidden);
             return teacher.queueEmpty() && files.size() == recipients &&
@@ -274,22 +296,18 @@ void BM_GibibyteArrivesWhole(benchmark::State &state)
                        return !file.fileName().endsWith(QLatin1String(".part")) && file.size() == size;
                    });
         };
-        const bool done = waitFor(arrived, 30 * 60 * 1000);
-        const double seconds = clock.elapsed() / 1000.0;
-        const double peak = BenchMemory::statusMegabytes("VmHWM:");
+        const Measured run = sendAndWait(teacher, source, arrived, 30 * 60 * 1000);
         int whole = 0;
         for (const QFileInfo &file : QDir(saved.path()).entryInfoList(QDir::Files | QDir::Hidden))
             whole += fileSha(file.filePath()) == sha ? 1 : 0;
-        if (!done || whole != recipients) {
+        if (!run.done || whole != recipients) {
             state.SkipWithError(qPrintable(
                 QStringLiteral("%1 of %2 saved files are the sent one").arg(whole).arg(recipients)));
             return;
         }
         state.counters["recipients"] = recipients;
         state.counters["sha256_equal"] = whole;
-        state.counters["seconds"] = seconds;
-        state.counters["delivered_MiB_per_s"] = 1024.0 * recipients / seconds;
-        state.counters["peak_over_before_MiB"] = peak - before;
+        report(state, run, 1024.0 * recipients);
     }
 }
 BENCHMARK(BM_GibibyteArrivesWhole)->ArgName("udp")->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
@@ -326,15 +344,12 @@ void BM_SpeedLimitPerWindow(benchmark::State &state)
                 if (ticks.isEmpty() || ticks.last() != done)
                     ticks.append(done);
             });
-        QElapsedTimer clock;
-        clock.start();
-        teacher.send(source);
-        const bool done =
-            waitFor([&] { return teacher.queueEmpty() && students.reports().size() == 1; }, 10 * 60 * 1000);
-        const double seconds = clock.elapsed() / 1000.0;
+        const Measured run = sendAndWait(
+            teacher, source, [&] { return teacher.queueEmpty() && students.reports().size() == 1; },
+            10 * 60 * 1000);
         QObject::disconnect(watch);
         const QList<QByteArrayList> reports = students.reports();
-        if (!done || reports.isEmpty() || reports.first().at(3) != sha) {
+        if (!run.done || reports.isEmpty() || reports.first().at(3) != sha) {
             state.SkipWithError("the file did not arrive whole");
             return;
         }
@@ -345,7 +360,7 @@ void BM_SpeedLimitPerWindow(benchmark::State &state)
         state.counters["limit_KiB_per_s"] = limitKiB;
         state.counters["largest_window_KiB"] = double(largest) / 1024.0;
         state.counters["windows"] = ticks.size();
-        state.counters["average_KiB_per_s"] = double(size) / 1024.0 / seconds;
+        state.counters["average_KiB_per_s"] = double(size) / 1024.0 / run.seconds;
     }
 }
 BENCHMARK(BM_SpeedLimitPerWindow)

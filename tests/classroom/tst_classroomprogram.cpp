@@ -15,10 +15,6 @@
 
 namespace {
 
-// The teacher's board is a 1920 x 1080 whiteboard, the student's a 1366 x 768 laptop.
-const QSize TeacherScreen(1920, 1080);
-const QSize StudentScreen(1366, 768);
-
 // The drag runs near the right edge of the teacher's board, right of the teacher panel and above
 // the menu at the bottom: past the right edge of the student's screen as drawn.
 const QPoint DragFrom(1500, 150);
@@ -71,40 +67,16 @@ private slots:
 
 void TstClassroomProgram::studentFollowsTheTeachersStrokeAndUndo()
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        QSKIP("needs an X server");
-    Namespaces net;
-    if (!net.create())
-        QSKIP("network namespaces could not be made here (needs root and ip netns); the two copies of the "
-              "program must not talk over the machine's own network");
-    SecondScreen teacherScreen;
-    QVERIFY2(teacherScreen.start(TeacherScreen), "the teacher's X server did not start");
-    SecondScreen screen;
-    QVERIFY2(screen.start(StudentScreen), "the student's X server did not start");
-
-    ProgramDriver teacher;
-    teacher.setDisplay(teacherScreen.display);
-    QVERIFY(teacher.start(QStringLiteral("ip"), {"netns", "exec", net.teacher, QStringLiteral(LUMORA_PROGRAM),
-                                                 "--name", "Tess", "--class", "5A", "--pwd", "1234"}));
-    // The board window, not the splash that shares the start of its title.
-    const QString board = teacher.windowOf(QStringLiteral("^Lumora Teacher \\("));
-    QVERIFY(!board.isEmpty());
-    QVERIFY2(teacher.waitForLog(QStringLiteral("Opening class: \"5A\"")), "the class did not open");
-
-    ProgramDriver student;
-    student.setDisplay(screen.display);
-    QVERIFY(student.start(QStringLiteral("ip"), {"netns", "exec", net.student, QStringLiteral(LUMORA_PROGRAM),
-                                                 "--action", "widgetTool", "studentPanel"}));
-    const QString panel = student.windowOf(QStringLiteral("Student panel"));
-    QVERIFY(!panel.isEmpty());
-    QVERIFY2(student.waitForLog(QStringLiteral("New teacher:")), "the student never heard the class");
-    QVERIFY(student.typeTo(panel, QStringLiteral("1234"), 50));
-    QVERIFY(student.keyTo(panel, {QStringLiteral("Return")}));
-    if (!teacher.waitForLog(QStringLiteral("Sending class join acknowledgement to:"))) {
-        qWarning().noquote() << "The student's log ends:" << student.logText().right(8000);
-        QFAIL("the teacher never acknowledged the student's join");
-    }
-    QVERIFY2(student.waitForLog(QStringLiteral("joined the class")), "the student did not join");
+    ClassOfTwo room{QStringLiteral(LUMORA_PROGRAM)};
+    const QString skip = room.prepare();
+    if (!skip.isEmpty())
+        QSKIP(qPrintable(skip));
+    ProgramDriver &teacher = room.teacher;
+    ProgramDriver &student = room.student;
+    Namespaces &net = room.net;
+    const QString &board = room.board;
+    QVERIFY2(room.startTeacher(), "the teacher's class did not open");
+    QVERIFY2(room.joinStudent(), "the student did not join the class");
     QCOMPARE(teacher.logText().count(QStringLiteral("Sending class join acknowledgement to:")), 1);
 
     // Select, Scroll, Zoom, Pens.

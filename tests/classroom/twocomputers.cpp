@@ -2,6 +2,7 @@
 
 #include "classroomnetwork.h"
 
+#include <QDebug>
 #include <QElapsedTimer>
 
 #include <unistd.h>
@@ -74,4 +75,45 @@ bool SecondScreen::start(const QSize &size)
         m_server.waitForReadyRead(100);
     }
     return false;
+}
+
+QString ClassOfTwo::prepare()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return QStringLiteral("needs an X server");
+    if (!net.create())
+        return QStringLiteral("network namespaces could not be made here (needs root and ip netns); the two "
+                              "copies of the program must not talk over the machine's own network");
+    if (!teacherScreen.start(teacherScreenSize()) || !studentScreen.start(studentScreenSize()))
+        return QStringLiteral("the X servers of the two screens did not start");
+    teacher.setDisplay(teacherScreen.display);
+    student.setDisplay(studentScreen.display);
+    return QString();
+}
+
+bool ClassOfTwo::startTeacher()
+{
+    if (!teacher.start(QStringLiteral("ip"), {"netns", "exec", net.teacher, m_program, "--name", "Tess",
+                                              "--class", "5A", "--pwd", "1234"}))
+        return false;
+    // The board window, not the splash that shares the start of its title.
+    board = teacher.windowOf(QStringLiteral("^Lumora Teacher \\("));
+    return !board.isEmpty() && teacher.waitForLog(QStringLiteral("Opening class: \"5A\""));
+}
+
+bool ClassOfTwo::joinStudent()
+{
+    if (!student.start(QStringLiteral("ip"),
+                       {"netns", "exec", net.student, m_program, "--action", "widgetTool", "studentPanel"}))
+        return false;
+    panel = student.windowOf(QStringLiteral("Student panel"));
+    if (panel.isEmpty() || !student.waitForLog(QStringLiteral("New teacher:")) ||
+        !student.typeTo(panel, QStringLiteral("1234"), 50) ||
+        !student.keyTo(panel, {QStringLiteral("Return")}))
+        return false;
+    if (!teacher.waitForLog(QStringLiteral("Sending class join acknowledgement to:"))) {
+        qWarning().noquote() << "The student's log ends:" << student.logText().right(8000);
+        return false;
+    }
+    return student.waitForLog(QStringLiteral("joined the class"));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "programdriver.h"
+
 #include <QProcess>
 #include <QSize>
 #include <QString>
@@ -42,4 +44,34 @@ public:
 
 private:
     QProcess m_server;
+};
+
+// A class of two copies of the real program, each on a computer and a screen of its own: a
+// 1920 x 1080 whiteboard for the teacher, a 1366 x 768 laptop for the student. The teacher opens
+// class 5A (password 1234) from its command line as Tess; the student joins it from its panel.
+class ClassOfTwo
+{
+public:
+    // The program to start, the test's LUMORA_PROGRAM.
+    explicit ClassOfTwo(const QString &program) : m_program(program) {}
+    static QSize teacherScreenSize() { return QSize(1920, 1080); }
+    static QSize studentScreenSize() { return QSize(1366, 768); }
+
+    // The computers and the screens; empty, or why this machine cannot have them (a reason to skip).
+    QString prepare();
+    // The teacher's program with its class open; its board's window is then known.
+    bool startTeacher();
+    // The student's program joined to the class; its panel's window is then known.
+    bool joinStudent();
+
+    Namespaces net;
+    SecondScreen teacherScreen;
+    SecondScreen studentScreen;
+    ProgramDriver teacher;
+    ProgramDriver student;
+    QString board;
+    QString panel;
+
+private:
+    QString m_program;
 };

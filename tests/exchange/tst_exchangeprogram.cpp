@@ -13,16 +13,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFontDatabase>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QtTest>
 
 namespace {
-
-const QSize TeacherScreen(1920, 1080);
-const QSize StudentScreen(1366, 768);
 
 // The teacher panel with the file exchange in it, laid out in this process as the program lays
 // out its own: the same font, window size and settings give the same places.
@@ -130,52 +126,27 @@ private slots:
 void TstExchangeProgram::initTestCase()
 {
     initProgramSettings();
-    // The program's own font, as it sets it at start.
-    const int font =
-        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/icons/SourceSansPro-Regular.ttf"));
-    const QStringList families = QFontDatabase::applicationFontFamilies(font);
-    if (!families.isEmpty())
-        QApplication::setFont(QFont(families.first(), 16));
+    ProgramDriver::useProgramFont();
 }
 
 void TstExchangeProgram::teacherSendsAWorksheetFromThePanel()
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        QSKIP("needs an X server");
-    Namespaces net;
-    if (!net.create())
-        QSKIP("network namespaces could not be made here (needs root and ip netns); the two copies of the "
-              "program must not talk over the machine's own network");
-    SecondScreen teacherScreen;
-    QVERIFY2(teacherScreen.start(TeacherScreen), "the teacher's X server did not start");
-    SecondScreen studentScreen;
-    QVERIFY2(studentScreen.start(StudentScreen), "the student's X server did not start");
-
-    ProgramDriver teacher;
-    teacher.setDisplay(teacherScreen.display);
+    ClassOfTwo room{QStringLiteral(LUMORA_PROGRAM)};
+    const QString skip = room.prepare();
+    if (!skip.isEmpty())
+        QSKIP(qPrintable(skip));
+    ProgramDriver &teacher = room.teacher;
+    ProgramDriver &student = room.student;
     // Held to 256 KiB a second, the worksheet is on its way long enough to be seen.
     writeSettings(teacher,
                   {{QStringLiteral("disableTamselWarnings"), true}, {QStringLiteral("speedLimit"), 256}});
-    ProgramDriver student;
-    student.setDisplay(studentScreen.display);
     const QString received = student.folder(QStringLiteral("received"));
     writeSettings(student, {{QStringLiteral("defaultFileSavePath"), received}});
     const QByteArray worksheet = randomBytes(1536 * 1024, 56);
     const QString source = teacher.folder(QStringLiteral("documents/worksheet 3.pdf"));
     QVERIFY(writeFile(source, worksheet));
-
-    QVERIFY(teacher.start(QStringLiteral("ip"), {"netns", "exec", net.teacher, QStringLiteral(LUMORA_PROGRAM),
-                                                 "--name", "Tess", "--class", "5A", "--pwd", "1234"}));
-    QVERIFY(!teacher.windowOf(QStringLiteral("^Lumora Teacher \\(")).isEmpty());
-    QVERIFY2(teacher.waitForLog(QStringLiteral("Opening class: \"5A\"")), "the class did not open");
-    QVERIFY(student.start(QStringLiteral("ip"), {"netns", "exec", net.student, QStringLiteral(LUMORA_PROGRAM),
-                                                 "--action", "widgetTool", "studentPanel"}));
-    const QString panel = student.windowOf(QStringLiteral("Student panel"));
-    QVERIFY(!panel.isEmpty());
-    QVERIFY2(student.waitForLog(QStringLiteral("New teacher:")), "the student never heard the class");
-    QVERIFY(student.typeTo(panel, QStringLiteral("1234"), 50));
-    QVERIFY(student.keyTo(panel, {QStringLiteral("Return")}));
-    QVERIFY2(student.waitForLog(QStringLiteral("joined the class")), "the student did not join");
+    QVERIFY2(room.startTeacher(), "the teacher's class did not open");
+    QVERIFY2(room.joinStudent(), "the student did not join the class");
     QVERIFY2(teacher.waitForLog(QStringLiteral("TeacherForm: student shown:")), "the panel shows no student");
 
     const QRect window = teacher.windowGeometry(QStringLiteral("^Lumora Teacher \\("));

@@ -1,8 +1,10 @@
 #include "programdriver.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontDatabase>
 #include <QHash>
 #include <QProcessEnvironment>
 #include <QtTest>
@@ -44,6 +46,15 @@ ProgramDriver::ProgramDriver()
 {
     for (const char *name : {"home", "config", "tmp", "documents"})
         QDir().mkpath(m_folder.filePath(QString::fromLatin1(name)));
+}
+
+void ProgramDriver::useProgramFont()
+{
+    const int font =
+        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/icons/SourceSansPro-Regular.ttf"));
+    const QStringList families = QFontDatabase::applicationFontFamilies(font);
+    if (!families.isEmpty())
+        QApplication::setFont(QFont(families.first(), 16));
 }
 
 ProgramDriver::~ProgramDriver()

@@ -19,6 +19,9 @@ class ProgramDriver
 public:
     ProgramDriver();
     ~ProgramDriver();
+    // The program's own font, as the program sets it at its start: a panel laid out in the test
+    // then takes the places the program's own takes.
+    static void useProgramFont();
 
     bool start(const QString &program, const QStringList &arguments = QStringList());
     void stop();
