@@ -2,13 +2,14 @@
 // mode, classroom panel), locking the controls, and hiding the menus together with the handles.
 #include "app/mainwindow/mainwindow.h"
 
+#include "app/mainwindow/devicenotificator.h"
 #include "app/settings/settings.h"
 #include "board/graphicsview.h"
 #include "classroom/panels/teacherform.h"
 #include "menus/modern/modernmenu.h"
 #include "panels/tooldialogs/onetouchtool.h"
 #include "panels/tooldialogs/pulloutwidget.h"
-#include "resources/resourcebankdialog.h"
+#include "resources/bank/resourcebankdialog.h"
 #include "settingsui/sessiontoolsdialog.h"
 
 // The handles stand beside the modern menu while it is shown, else below the classic bar. They
@@ -56,6 +57,9 @@ void MainWindow::createPullOutHandles()
         }
     }
     stackPullOutHandles();
+    // A drive plugged in or out changes the computer's folders the bank shows.
+    if (ResourceBankDialog *bank = m_modernMenu->resourceBankDialog())
+        connect(DeviceNotificator::instance(), SIGNAL(onMediaChanged()), bank, SLOT(updateDisks()));
 }
 
 // The handles lie over the board and under everything else on it: the menus, their pop-ups and
