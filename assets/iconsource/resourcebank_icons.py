@@ -34,12 +34,13 @@ def register(d):
     def source(name, mark):
         icon(R + name, 72, 30, 4)(lambda: rect(1, 1, 70, 28, "#c9ced6", 1.5, fill="#ecf0f1", radius=5) + mark())
 
-    source("Smart", lambda: dot(15, 15, 10, RED) + text(15, 19, 11, "S", "#ffffff"))
-    source("DropBox", lambda: path("M8 11 L15 7 L22 11 L15 15 Z M8 19 L15 15 L22 19 L15 23 Z", "#0061fe", 1.5,
+    # The caption stands at the left (it is right-aligned and blank-padded), the mark at the right.
+    source("Smart", lambda: dot(58, 15, 10, RED) + text(58, 19, 11, "S", "#ffffff"))
+    source("DropBox", lambda: path("M51 11 L58 7 L65 11 L58 15 Z M51 19 L58 15 L65 19 L58 23 Z", "#0061fe", 1.5,
                                    fill="#0061fe"))
-    source("ClassFlow", lambda: dot(15, 15, 10, GREEN) + path("M9 15 C12 9 18 21 21 15", "#ffffff", 2.5))
-    source("GoogleDrive", lambda: path("M15 5 L25 22 H5 Z", "#1fa463", 1.5, fill="#ffd04b")
-           + line([(5, 22), (25, 22)], "#4688f4", 3))
+    source("ClassFlow", lambda: dot(58, 15, 10, GREEN) + path("M52 15 C55 9 61 21 64 15", "#ffffff", 2.5))
+    source("GoogleDrive", lambda: path("M58 5 L68 22 H48 Z", "#1fa463", 1.5, fill="#ffd04b")
+           + line([(48, 22), (68, 22)], "#4688f4", 3))
 
     # Tools of the bank's rows.
     icon(R + "Cancel")(lambda: dot(32, 32, 28, RED) + d.close_glyph(LIGHT, 20, 6))

@@ -38,7 +38,8 @@ CustomResourceFileWidget::CustomResourceFileWidget(QWidget *parent)
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_layout->addWidget(m_label);
     setFixedSize(100, 100);
-    setCheckable(true);
+    // Checked means chosen; the bank's click handler alone changes it, so the kit does not toggle
+    // it as well on the same click.
     setBackgroundColors(QColor(Qt::transparent), QColor(23, 136, 148));
     connect(m_iconWidget, &CustomWidget::clicked, this, &CustomWidget::clicked, Qt::UniqueConnection);
 }

@@ -145,7 +145,9 @@ QString ResourceBankDialog::getParentPath()
 void ResourceBankDialog::dirClicked()
 {
     const QModelIndex index = m_form.dirTree->currentIndex();
-    if (!index.isValid())
+    // While a listing runs the click is refused; the folder is not taken as chosen either, so that
+    // clicking it again lists it.
+    if (!index.isValid() || isListing())
         return;
     if (m_form.buttonMyComputer->isChecked()) {
         if (index == m_myComputerPosition)

@@ -170,6 +170,7 @@ void ResourceBankDialog::addItemsToResource()
     const QString answer = QDir::toNativeSeparators(QFileDialog::getExistingDirectory(
         parentWidget(), tr("Choose folder"), m_bankRoot, QFileDialog::ShowDirsOnly));
     m_keepOpen = m_form.buttonPin->isChecked();
+    qDebug() << "ResourceBankDialog: copying" << paths.size() << "files to" << answer;
     const QString bank = QDir::toNativeSeparators(QDir::cleanPath(m_bankRoot));
     const QString chosen = QDir::toNativeSeparators(QDir::cleanPath(answer));
     if (answer.isEmpty() || !(chosen == bank || chosen.startsWith(bank + QDir::separator())))

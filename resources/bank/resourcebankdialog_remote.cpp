@@ -59,6 +59,8 @@ void ResourceBankDialog::showRemoteSources()
         button->setToolTip(available ? QString() : tr("This source is not available yet"));
         button->show();
     }
+    if (controller->managers().isEmpty())
+        m_form.remoteResourceTitle->setText(tr("No remote source is available yet."));
 }
 
 void ResourceBankDialog::hideRemoteSources()

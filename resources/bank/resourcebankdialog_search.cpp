@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QScreen>
 
 void ResourceBankDialog::selectSearch()
 {
@@ -31,6 +32,9 @@ void ResourceBankDialog::selectSearch()
     connect(ViewController::instanceWithParent(nullptr), &QObject::destroyed, window, &SqlCollectionWidget::cancel,
             Qt::UniqueConnection);
     if (window->isConnected()) {
+        // A window of its own: it opens over the middle of the screen the bank is on.
+        if (QScreen *screen = this->screen())
+            window->move(screen->availableGeometry().center() - window->rect().center());
         window->show();
         return;
     }
@@ -72,6 +76,8 @@ void ResourceBankDialog::searchItems()
 void ResourceBankDialog::filesFound()
 {
     m_namesPending = false;
+    // A folder chosen before any category was: its files can be searched and chosen as well.
+    m_form.widgetTotalItems->show();
     splitterPosChanged();
     m_foundNames = m_searchTask->foundNames();
     setFoundItemCount(m_foundNames.size());

@@ -81,7 +81,9 @@ SqlCollectionWidget::SqlCollectionWidget(const QString &databaseFile, const QStr
     m_folder = CollectionQuery::trimmedFolder(folder);
     m_tableName = CollectionQuery::tableForFolder(m_folder);
     setWindowTitle(m_tableName);
-    m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+    // A connection of its own: a window deleted later must not take the next one's with it.
+    m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                           QStringLiteral("SorvelCollection%1").arg(quintptr(this)));
     m_databasePath = m_folder + QLatin1Char('/') + databaseFile;
     prepareDatabase(prompt);
 

@@ -32,6 +32,7 @@ public:
     ~SqlCollectionWidget() override;
 
     bool isConnected() const { return m_connected; }
+    QSqlDatabase database() const { return m_database; }
     QString tableName() const { return m_tableName; }
     QString collectionFolder() const { return m_folder; }
     QString databasePath() const { return m_databasePath; }

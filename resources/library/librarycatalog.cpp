@@ -86,20 +86,22 @@ QString LibraryCatalog::refusedEntries(const QString &archivePath)
 {
     BZipReader reader(archivePath, QIODevice::ReadOnly);
     const QVector<BZipEntryInfo> entries = reader.entryList();
-    if (reader.status() != BZipReader::ZipNoError)
+    const QStringList stored = reader.storedNames();
+    if (reader.status() != BZipReader::ZipNoError || stored.size() != entries.size())
         return QStringLiteral("the archive cannot be read");
     const QString archiveName = QFileInfo(archivePath).fileName();
-    for (const BZipEntryInfo &entry : entries) {
-        const QString name = entry.filePath;
-        if (entry.isLink)
+    for (int i = 0; i < entries.size(); ++i) {
+        // The stored name: the reader would quietly drop a leading "../" or "/".
+        const QString name = QString(stored.at(i)).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (entries.at(i).isLink)
             return QStringLiteral("the entry %1 is a link").arg(name);
-        if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1Char('\\')) || QDir::isAbsolutePath(name) ||
+        if (name.startsWith(QLatin1Char('/')) || QDir::isAbsolutePath(name) ||
             (name.size() > 1 && name.at(1) == QLatin1Char(':')))
             return QStringLiteral("the entry %1 has an absolute name").arg(name);
-        const QStringList parts = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+        const QStringList parts = name.split(QLatin1Char('/'));
         if (parts.contains(QStringLiteral("..")))
             return QStringLiteral("the entry %1 leaves its folder").arg(name);
-        if (!parts.isEmpty() && parts.first() == archiveName)
+        if (entries.at(i).filePath == archiveName || entries.at(i).filePath.startsWith(archiveName + QLatin1Char('/')))
             return QStringLiteral("the entry %1 would replace the archive").arg(name);
     }
     return QString();

@@ -148,6 +148,11 @@ void RemoteResourceManager::downloadIcons()
     // At most six icons at a time; each finished one starts the next.
     for (int i = 0; i < 6 && !m_downloadQueue.isEmpty(); ++i)
         startQueuedDownload();
+    // Every icon already there: the page is delivered now rather than never.
+    if (m_downloadQueue.isEmpty() && m_repliesInProgress.isEmpty() && m_downloadingIcons) {
+        m_downloadingIcons = false;
+        emit allDownloadsComplete();
+    }
 }
 
 void RemoteResourceManager::allIconsDownloaded()

@@ -2,6 +2,7 @@
 
 #include "resources/remote/remoteresource.h"
 
+#include <QHash>
 #include <QMap>
 #include <QNetworkReply>
 #include <QObject>
@@ -130,6 +131,8 @@ private:
     QNetworkAccessManager *m_network;
     QMap<QNetworkReply *, DownloadEntry> m_repliesInProgress;
     QMap<QString, double> m_progress;
+    // Requests for a file already being downloaded: told when that download ends.
+    QHash<QString, int> m_sameFileWaiting;
     QList<QPair<QString, QString>> m_downloadQueue;
     bool m_cancelled = false;
     bool m_downloadingIcons = false;

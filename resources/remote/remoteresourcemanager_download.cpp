@@ -41,6 +41,13 @@ void RemoteResourceManager::startDownload(const QString &url, const QString &fil
         checkRemainingDownloads();
         return;
     }
+    for (const DownloadEntry &running : qAsConst(m_repliesInProgress)) {
+        // One address shared by several records (an icon) is fetched once.
+        if (running.localPath == localPath) {
+            ++m_sameFileWaiting[localPath];
+            return;
+        }
+    }
     auto *file = new QFile(partialPath(localPath));
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
         qDebug() << "RemoteResourceManager: cannot write" << file->fileName() << file->errorString();
@@ -123,6 +130,8 @@ void RemoteResourceManager::downloadFinished(QNetworkReply *reply)
             entry.error = reply->error();
         finishEntry(reply, entry);
         emit downloadComplete(entry.localPath, entry.error == 0);
+        for (int waiting = m_sameFileWaiting.take(entry.localPath); waiting > 0; --waiting)
+            emit downloadComplete(entry.localPath, entry.error == 0);
     }
     reply->deleteLater();
     checkRemainingDownloads();
@@ -163,6 +172,8 @@ void RemoteResourceManager::cancelDownload(const QString &url)
             DownloadEntry entry = m_repliesInProgress.take(reply);
             finishEntry(reply, entry);
             emit downloadComplete(entry.localPath, false);
+            for (int waiting = m_sameFileWaiting.take(entry.localPath); waiting > 0; --waiting)
+                emit downloadComplete(entry.localPath, false);
             reply->deleteLater();
         }
         reply->disconnect(this);
