@@ -13,7 +13,12 @@ class ResourceController : public QObject
 {
     Q_OBJECT
 public:
-    enum ResourceManagerType { SmartSource = 1, GoogleDriveSource = 2, DropBoxSource = 3, ClassFlowSource = 4 };
+    enum ResourceManagerType {
+        SmartSource = 1,
+        GoogleDriveSource = 2,
+        DropBoxSource = 3,
+        ClassFlowSource = 4
+    };
     Q_ENUM(ResourceManagerType)
 
     static ResourceController *instance();

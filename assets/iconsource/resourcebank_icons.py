@@ -30,17 +30,16 @@ def register(d):
              + path("M22 16 V8 H58 V38 H50", LIGHT, 3))
     category("MenuRemote", lambda: path("M16 50 C4 50 4 32 16 32 C16 16 40 14 44 28 C58 26 60 50 46 50 Z", LIGHT))
 
-    # Source buttons: a small mark at the left of a light label plate; the caption stands right.
-    def source(name, mark):
-        icon(R + name, 72, 30, 4)(lambda: rect(1, 1, 70, 28, "#c9ced6", 1.5, fill="#ecf0f1", radius=5) + mark())
+    # Source buttons: a light label plate with the source's colour as a stripe at its left edge; the
+    # caption, blank-padded, takes the rest of the plate.
+    def source(name, colour):
+        icon(R + name, 72, 30, 4)(lambda: rect(1, 1, 70, 28, "#c9ced6", 1.5, fill="#ecf0f1", radius=5)
+                                  + filled_rect(2, 3, 4, 24, colour, 2))
 
-    # The caption stands at the left (it is right-aligned and blank-padded), the mark at the right.
-    source("Smart", lambda: dot(58, 15, 10, RED) + text(58, 19, 11, "S", "#ffffff"))
-    source("DropBox", lambda: path("M51 11 L58 7 L65 11 L58 15 Z M51 19 L58 15 L65 19 L58 23 Z", "#0061fe", 1.5,
-                                   fill="#0061fe"))
-    source("ClassFlow", lambda: dot(58, 15, 10, GREEN) + path("M52 15 C55 9 61 21 64 15", "#ffffff", 2.5))
-    source("GoogleDrive", lambda: path("M58 5 L68 22 H48 Z", "#1fa463", 1.5, fill="#ffd04b")
-           + line([(48, 22), (68, 22)], "#4688f4", 3))
+    source("Smart", RED)
+    source("DropBox", "#0061fe")
+    source("ClassFlow", GREEN)
+    source("GoogleDrive", "#f5b700")
 
     # Tools of the bank's rows.
     icon(R + "Cancel")(lambda: dot(32, 32, 28, RED) + d.close_glyph(LIGHT, 20, 6))

@@ -22,8 +22,8 @@ public:
     ~CustomResourceFileWidget() override;
 
     // The scale argument is not used: the tile follows the settings' UI scale.
-    void setFile(const QString &name, const QString &path, const QMap<QString, QPixmap> *iconCache, double scale,
-                 int width, bool ignoreIcon = false);
+    void setFile(const QString &name, const QString &path, const QMap<QString, QPixmap> *iconCache,
+                 double scale, int width, bool ignoreIcon = false);
     void setTileWidth(int width);
     void rescale(double scale);
     QString path() const { return m_path; }

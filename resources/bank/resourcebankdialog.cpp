@@ -248,24 +248,31 @@ void ResourceBankDialog::connectForm()
     connect(m_form.buttonDialogCancel, &CustomWidget::clicked, this, &ResourceBankDialog::dialogCancel);
     connect(m_form.buttonAddDir, &CustomWidget::clicked, this, &ResourceBankDialog::addResourceDir);
     connect(m_form.buttonPin, &CustomWidget::clicked, this, &ResourceBankDialog::pinClicked);
-    connect(m_searchTask, &DirEntries::filesFound, this, &ResourceBankDialog::filesFound, Qt::QueuedConnection);
+    connect(m_searchTask, &DirEntries::filesFound, this, &ResourceBankDialog::filesFound,
+            Qt::QueuedConnection);
     connect(m_searchTask, &DirEntries::finished, m_form.lineSearch, &CustomLineEdit::setSearchButtonEnabled,
             Qt::QueuedConnection);
     connect(m_form.buttonAddItemsToResource, &CustomWidget::clicked, this,
             &ResourceBankDialog::addItemsToResource);
-    connect(m_form.buttonSelectItems, &CustomWidget::clicked, this, &ResourceBankDialog::selectItemsToResource);
-    connect(m_form.lineDialog, &CustomLineEdit::focusChanged, this, &ResourceBankDialog::lineEditFocusChanged);
-    connect(m_form.lineSearch, &CustomLineEdit::focusChanged, this, &ResourceBankDialog::lineEditFocusChanged);
+    connect(m_form.buttonSelectItems, &CustomWidget::clicked, this,
+            &ResourceBankDialog::selectItemsToResource);
+    connect(m_form.lineDialog, &CustomLineEdit::focusChanged, this,
+            &ResourceBankDialog::lineEditFocusChanged);
+    connect(m_form.lineSearch, &CustomLineEdit::focusChanged, this,
+            &ResourceBankDialog::lineEditFocusChanged);
     connect(m_form.lineSearch, &CustomLineEdit::searchButtonClicked, this, &ResourceBankDialog::selectSearch);
     connect(m_form.lineSearch, &QLineEdit::returnPressed, this, &ResourceBankDialog::selectSearch);
     connect(m_form.splitter, &QSplitter::splitterMoved, this, &ResourceBankDialog::splitterPosChanged);
     connect(this, &CustomWidget::focusOut, this, &ResourceBankDialog::onFocusOut);
     connect(m_form.sourceSMART, &CustomWidget::clicked, this, &ResourceBankDialog::setRemoteSourceSMART);
-    connect(m_form.sourceGoogleDrive, &CustomWidget::clicked, this, &ResourceBankDialog::setRemoteSourceGoogleDrive);
+    connect(m_form.sourceGoogleDrive, &CustomWidget::clicked, this,
+            &ResourceBankDialog::setRemoteSourceGoogleDrive);
     connect(m_form.sourceDropbox, &CustomWidget::clicked, this, &ResourceBankDialog::setRemoteSourceDropBox);
-    connect(m_form.sourceClassFlow, &CustomWidget::clicked, this, &ResourceBankDialog::setRemoteSourceClassFlow);
+    connect(m_form.sourceClassFlow, &CustomWidget::clicked, this,
+            &ResourceBankDialog::setRemoteSourceClassFlow);
     connect(m_form.signOut, &CustomWidget::clicked, this, &ResourceBankDialog::remoteResourceSignedOut);
-    connect(m_form.remoteDirs, &QListWidget::itemDoubleClicked, this, &ResourceBankDialog::remoteDirDoubleClicked);
+    connect(m_form.remoteDirs, &QListWidget::itemDoubleClicked, this,
+            &ResourceBankDialog::remoteDirDoubleClicked);
     connect(m_form.buttonAddToDocument, &CustomWidget::clicked, this, &ResourceBankDialog::onFileAdd);
     connect(m_form.buttonRefreshFavourite, &CustomWidget::clicked, m_form.favoriteWidget,
             &FavoritesWidget::manualListUpdate);
@@ -274,11 +281,11 @@ void ResourceBankDialog::connectForm()
 void ResourceBankDialog::buildFileIcons()
 {
     Settings *settings = Settings::instance();
-    const QStringList keys = QStringLiteral(
-                                 "avi mp4 mpeg mpg fla flv mkv ogm ogg ogv webm mov wmv f4v swf wav mp3 ogg wma "
-                                 "doc docx xls xlsx ppt pptx txt html htm pdf odf odt ods odp iwb notebook "
-                                 "sorvel galleryitem gallery flipchart")
-                                 .split(QLatin1Char(' '));
+    const QStringList keys =
+        QStringLiteral("avi mp4 mpeg mpg fla flv mkv ogm ogg ogv webm mov wmv f4v swf wav mp3 ogg wma "
+                       "doc docx xls xlsx ppt pptx txt html htm pdf odf odt ods odp iwb notebook "
+                       "sorvel galleryitem gallery flipchart")
+            .split(QLatin1Char(' '));
     const QMap<QString, QString> shared{{"docx", "doc"}, {"xlsx", "xls"}, {"odf", "odt"}};
     const auto fitted = [](const QString &path, int height) {
         return QPixmap(path).scaled(75, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -288,8 +295,10 @@ void ResourceBankDialog::buildFileIcons()
         m_fileIcons.insert(key, fitted(settings->fileFormatIcon(shared.value(key, key)), 75));
     const int folderHeight = qRound(75 * m_scale);
     m_fileIcons.insert(QStringLiteral("dir"), fitted(QStringLiteral(":/icons/icons/dir.png"), folderHeight));
-    m_fileIcons.insert(QStringLiteral("drive"), fitted(QStringLiteral(":/icons/icons/drive.png"), folderHeight));
-    m_fileIcons.insert(QStringLiteral("default"), fitted(settings->fileFormatIcon(QStringLiteral("default")), 75));
+    m_fileIcons.insert(QStringLiteral("drive"),
+                       fitted(QStringLiteral(":/icons/icons/drive.png"), folderHeight));
+    m_fileIcons.insert(QStringLiteral("default"),
+                       fitted(settings->fileFormatIcon(QStringLiteral("default")), 75));
 }
 
 QList<CustomResourceFileWidget *> ResourceBankDialog::tiles() const
@@ -313,13 +322,12 @@ void ResourceBankDialog::updateScale()
     m_scale = settings->uiScale();
     setFixedWidth(int(706 * m_scale));
     const double ratio = settings->scaleRatio();
-    for (QWidget *part : {static_cast<QWidget *>(m_form.widgetHeader), static_cast<QWidget *>(m_form.widgetMenu),
-                          static_cast<QWidget *>(m_form.widgetLinePath), static_cast<QWidget *>(m_form.pageDir),
-                          static_cast<QWidget *>(m_form.pageResource),
-                          static_cast<QWidget *>(m_form.pageRemoteResources),
-                          static_cast<QWidget *>(m_form.widgetDialog),
-                          static_cast<QWidget *>(m_form.widgetTotalItems),
-                          static_cast<QWidget *>(m_form.widgetItemsCount)})
+    for (QWidget *part :
+         {static_cast<QWidget *>(m_form.widgetHeader), static_cast<QWidget *>(m_form.widgetMenu),
+          static_cast<QWidget *>(m_form.widgetLinePath), static_cast<QWidget *>(m_form.pageDir),
+          static_cast<QWidget *>(m_form.pageResource), static_cast<QWidget *>(m_form.pageRemoteResources),
+          static_cast<QWidget *>(m_form.widgetDialog), static_cast<QWidget *>(m_form.widgetTotalItems),
+          static_cast<QWidget *>(m_form.widgetItemsCount)})
         scaleWidgetTree(part, ratio);
     const auto pixelFont = [](QWidget *widget, double pixels, bool bold = false) {
         QFont font = widget->font();
@@ -330,10 +338,9 @@ void ResourceBankDialog::updateScale()
     };
     pixelFont(m_form.labelHeader, 50 * m_scale);
     pixelFont(m_form.dirTree, 22 * m_scale);
-    for (QWidget *widget : {static_cast<QWidget *>(m_form.labelDialogText),
-                            static_cast<QWidget *>(m_form.labelDialogError),
-                            static_cast<QWidget *>(m_form.lineDialog),
-                            static_cast<QWidget *>(m_form.remoteResourceTitle)})
+    for (QWidget *widget :
+         {static_cast<QWidget *>(m_form.labelDialogText), static_cast<QWidget *>(m_form.labelDialogError),
+          static_cast<QWidget *>(m_form.lineDialog), static_cast<QWidget *>(m_form.remoteResourceTitle)})
         pixelFont(widget, 18 * m_scale);
     pixelFont(m_form.labelTotalItems, 24 * m_scale);
     pixelFont(m_form.lineSearch, 24 * m_scale);

@@ -32,9 +32,10 @@ void ResourceBankDialog::switchCategory(CustomWidget *sender)
     clearLayout(m_form.layoutItems);
     m_form.lineSearch->clear();
     m_form.remoteDirs->clear();
-    for (QWidget *hidden : {static_cast<QWidget *>(m_form.widgetItemsCount),
-                            static_cast<QWidget *>(m_form.buttonRefreshFavourite),
-                            static_cast<QWidget *>(m_form.buttonSelectItems), static_cast<QWidget *>(m_form.signOut)})
+    for (QWidget *hidden :
+         {static_cast<QWidget *>(m_form.widgetItemsCount),
+          static_cast<QWidget *>(m_form.buttonRefreshFavourite),
+          static_cast<QWidget *>(m_form.buttonSelectItems), static_cast<QWidget *>(m_form.signOut)})
         hidden->hide();
     m_form.widgetTotalItems->show();
     m_form.stackedWidget->show();

@@ -38,7 +38,8 @@ QPair<int, int> labelNumbers(const QLabel *label)
 }
 } // namespace
 
-CustomResourceFileWidget *ResourceBankDialog::addFile(const QString &name, const QString &path, bool ignoreIcon)
+CustomResourceFileWidget *ResourceBankDialog::addFile(const QString &name, const QString &path,
+                                                      bool ignoreIcon)
 {
     const int n = m_form.layoutItems->count();
     auto *tile = new CustomResourceFileWidget(this);
@@ -215,7 +216,8 @@ void ResourceBankDialog::fileClicked()
     auto *clicked = qobject_cast<CustomResourceFileWidget *>(sender());
     if (!clicked)
         return;
-    const bool selectMode = m_form.buttonSelectItems->isVisibleTo(this) && m_form.buttonSelectItems->isChecked();
+    const bool selectMode =
+        m_form.buttonSelectItems->isVisibleTo(this) && m_form.buttonSelectItems->isChecked();
     const bool wasChecked = clicked->isChecked();
     if (!selectMode) {
         for (CustomResourceFileWidget *tile : tiles())

@@ -21,10 +21,11 @@ struct SourceButton
     CustomWidget *ResourceBankForm::*button;
 };
 // In the order the row shows them.
-const SourceButton sourceButtons[] = {{ResourceController::SmartSource, &ResourceBankForm::sourceSMART},
-                                      {ResourceController::DropBoxSource, &ResourceBankForm::sourceDropbox},
-                                      {ResourceController::ClassFlowSource, &ResourceBankForm::sourceClassFlow},
-                                      {ResourceController::GoogleDriveSource, &ResourceBankForm::sourceGoogleDrive}};
+const SourceButton sourceButtons[] = {
+    {ResourceController::SmartSource, &ResourceBankForm::sourceSMART},
+    {ResourceController::DropBoxSource, &ResourceBankForm::sourceDropbox},
+    {ResourceController::ClassFlowSource, &ResourceBankForm::sourceClassFlow},
+    {ResourceController::GoogleDriveSource, &ResourceBankForm::sourceGoogleDrive}};
 } // namespace
 
 void ResourceBankDialog::setRemoteSourceSMART()
@@ -123,8 +124,8 @@ void ResourceBankDialog::initRemoteResourceConnections(RemoteResourceManager *so
 {
     connect(source, &RemoteResourceManager::filesLoaded, this, &ResourceBankDialog::remoteFilesLoaded,
             Qt::UniqueConnection);
-    connect(source, &RemoteResourceManager::searchResultsCountKnown, this, &ResourceBankDialog::setFoundItemCount,
-            Qt::UniqueConnection);
+    connect(source, &RemoteResourceManager::searchResultsCountKnown, this,
+            &ResourceBankDialog::setFoundItemCount, Qt::UniqueConnection);
     connect(source, &RemoteResourceManager::signedIn, this, &ResourceBankDialog::remoteResourceSignedIn,
             Qt::UniqueConnection);
     connect(source, &RemoteResourceManager::dirsLoaded, this, &ResourceBankDialog::remoteDirsLoaded,
@@ -166,8 +167,8 @@ void ResourceBankDialog::addRemoteResource(const QString &name, const QString &p
     RemoteResourceManager *source = ResourceController::instance()->managerByType(m_currentSource);
     const QString id = source ? source->sourceId() : QString();
     CustomResourceFileWidget *tile = addFile(name, QStringLiteral("%1>%2").arg(id, path), true);
-    tile->setIconFromLocalImage(icon.isEmpty() ? Settings::instance()->fileFormatIcon(QStringLiteral("default"))
-                                               : icon);
+    tile->setIconFromLocalImage(
+        icon.isEmpty() ? Settings::instance()->fileFormatIcon(QStringLiteral("default")) : icon);
 }
 
 void ResourceBankDialog::remoteDirsLoaded(const QStringList &dirs)

@@ -19,7 +19,8 @@ void ResourceBankDialog::selectSearch()
     const QString root = QString(m_collectionsRoot).replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString folder = QString(m_currentFolder).replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString subfolder = QString(folder).remove(root, Qt::CaseSensitive);
-    qDebug() << "Current dir: " << folder << " Collection dir: " << root << " collection subdir: " << subfolder;
+    qDebug() << "Current dir: " << folder << " Collection dir: " << root
+             << " collection subdir: " << subfolder;
     if (!m_form.buttonCollections->isChecked()) {
         searchItems();
         return;
@@ -29,8 +30,8 @@ void ResourceBankDialog::selectSearch()
     qDebug() << "Setting Sql DB at: " << database;
     SqlCollectionWidget *window = SqlCollectionWidget::instance(
         QStringLiteral("SorvelCollection.db"), database.toUtf8(), m_form.lineSearch->text(), false, nullptr);
-    connect(ViewController::instanceWithParent(nullptr), &QObject::destroyed, window, &SqlCollectionWidget::cancel,
-            Qt::UniqueConnection);
+    connect(ViewController::instanceWithParent(nullptr), &QObject::destroyed, window,
+            &SqlCollectionWidget::cancel, Qt::UniqueConnection);
     if (window->isConnected()) {
         // A window of its own: it opens over the middle of the screen the bank is on.
         if (QScreen *screen = this->screen())
@@ -39,8 +40,8 @@ void ResourceBankDialog::selectSearch()
         return;
     }
     window->deleteLater();
-    QMessageBox box(QMessageBox::NoIcon, QString(), tr("Unable to connect to the database..."), QMessageBox::Cancel,
-                    this);
+    QMessageBox box(QMessageBox::NoIcon, QString(), tr("Unable to connect to the database..."),
+                    QMessageBox::Cancel, this);
     box.setInformativeText(tr("Please check the installation"));
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

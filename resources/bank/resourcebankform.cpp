@@ -278,11 +278,13 @@ void ResourceBankForm::retranslateUi(CustomWidget *panel)
     labelTotalItems->setText(QCoreApplication::translate("ResourceBankDialog", "Items found: 0"));
     labelPage->setText(QStringLiteral("0/0"));
     buttonAddToFavorite->setToolTip(QCoreApplication::translate(
-        "ResourceBankDialog", "<html><head/><body><p>Add directory to favourite.</p><p>Only directory with files "
-                              "supported by application can be added.</p></body></html>"));
+        "ResourceBankDialog",
+        "<html><head/><body><p>Add directory to favourite.</p><p>Only directory with files "
+        "supported by application can be added.</p></body></html>"));
     buttonSelectItems->setToolTip(QCoreApplication::translate(
-        "ResourceBankDialog", "<html><head/><body><p>Select file and click confirmation button afterwards to copy "
-                              "files to user library.</p></body></html>"));
-    buttonAddToDocument->setToolTip(
-        QCoreApplication::translate("ResourceBankDialog", "Insert selected files to document (same as drag anddrop)"));
+        "ResourceBankDialog",
+        "<html><head/><body><p>Select file and click confirmation button afterwards to copy "
+        "files to user library.</p></body></html>"));
+    buttonAddToDocument->setToolTip(QCoreApplication::translate(
+        "ResourceBankDialog", "Insert selected files to document (same as drag anddrop)"));
 }

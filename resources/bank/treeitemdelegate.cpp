@@ -11,7 +11,8 @@ QStyleOptionViewItem TreeItemDelegate::scaled(const QStyleOptionViewItem &option
     return copy;
 }
 
-void TreeItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void TreeItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                             const QModelIndex &index) const
 {
     QStyledItemDelegate::paint(painter, scaled(option), index);
 }

@@ -42,7 +42,8 @@ void CheckDelegate::clearSelections()
         emit sizeHintChanged(m_view->model()->index(0, 0));
 }
 
-void CheckDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void CheckDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const
 {
     if (index.column() != CheckColumn)
         return;

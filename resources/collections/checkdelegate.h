@@ -16,7 +16,8 @@ public:
 
     explicit CheckDelegate(QAbstractItemView *view);
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     // 1 when the row is checked, 0 otherwise.
     int checkState(int row) const { return m_states.value(row, 0).toInt(); }

@@ -2,7 +2,8 @@
 
 QString CollectionQuery::quotedIdentifier(const QString &name)
 {
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
 }
 
 QStringList CollectionQuery::keywords(const QString &subject)
@@ -41,7 +42,8 @@ CollectionQuery CollectionQuery::build(const QString &table, const QString &titl
         like(QStringLiteral("Subject"), keyword);
     query.statement = QStringLiteral("SELECT * FROM ") + quotedIdentifier(table);
     // No field filled: no condition holds, so no row is found.
-    query.statement += conditions.isEmpty() ? QStringLiteral(" WHERE 0")
-                                            : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" OR "));
+    query.statement += conditions.isEmpty()
+                           ? QStringLiteral(" WHERE 0")
+                           : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" OR "));
     return query;
 }

@@ -17,8 +17,8 @@ QPixmap pictureAtHeight(const QString &file, int height)
     QImageReader reader(file);
     const QSize size = reader.size();
     if (size.isValid() && size.height() > 0 && size.width() > 0)
-        reader.setScaledSize(size.scaled(qMax(1, size.width() * height / size.height()), height,
-                                         Qt::KeepAspectRatio));
+        reader.setScaledSize(
+            size.scaled(qMax(1, size.width() * height / size.height()), height, Qt::KeepAspectRatio));
     const QPixmap pixmap = QPixmap::fromImage(reader.read());
     QPixmapCache::insert(key, pixmap);
     return pixmap;
@@ -40,7 +40,8 @@ QString IconDelegate::pictureFor(const QString &path, const QString &type)
     return QString();
 }
 
-void IconDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void IconDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                         const QModelIndex &index) const
 {
     if (option.state & QStyle::State_Selected) {
         const QPalette::ColorGroup group =
@@ -60,7 +61,8 @@ void IconDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
         return;
     const float factor = float(cell.height() * 0.85) / float(picture.height());
     const int targetWidth = int(picture.width() * factor);
-    const QPixmap scaled = picture.scaled(targetWidth, targetHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QPixmap scaled =
+        picture.scaled(targetWidth, targetHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     const int left = qRound((cell.left() + cell.right()) / 2.0) - targetWidth / 2;
     const int top = cell.top() + (cell.height() - targetHeight) / 2;
     painter->drawPixmap(left, top, scaled);

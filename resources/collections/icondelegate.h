@@ -12,7 +12,8 @@ public:
 
     using QAbstractItemDelegate::QAbstractItemDelegate;
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     // The picture of a row: the type's icon, the file itself for an image, the failed picture
     // when no file is at the path; empty for a type of no picture.

@@ -9,8 +9,8 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDialogButtonBox>
-#include <QEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -128,7 +128,8 @@ void SqlCollectionWidget::buildForm()
         QLineEdit **target;
     } fields[] = {
         {"_labelSearchTitle", "_lineEditSearchTitle", tr("Title"),
-         tr("<html><head/><body><p>Enter title to search (if none available, uses media name)</p></body></html>"),
+         tr("<html><head/><body><p>Enter title to search (if none available, uses media "
+            "name)</p></body></html>"),
          &m_title},
         {"_labelSearchCreator", "_lineEditSearchCreator", tr("Creator"),
          tr("<html><head/><body><p>Enter author's name to search</p></body></html>"), &m_creator},
@@ -170,8 +171,8 @@ void SqlCollectionWidget::buildForm()
 // Collections may hand one over.
 bool SqlCollectionWidget::isInsideCollections(const QString &path) const
 {
-    const QString root = QFileInfo(Settings::instance()->resourcePath() + QStringLiteral("Collections"))
-                             .canonicalFilePath();
+    const QString root =
+        QFileInfo(Settings::instance()->resourcePath() + QStringLiteral("Collections")).canonicalFilePath();
     const QString real = QFileInfo(path).canonicalFilePath();
     return !root.isEmpty() && !real.isEmpty() && (real == root || real.startsWith(root + QLatin1Char('/')));
 }

@@ -70,7 +70,8 @@ void SqlCollectionWidget::openFiles()
         for (int row = 0; row < m_model->rowCount(); ++row)
             checked += m_checkDelegate && m_checkDelegate->checkState(row) > 0 ? 1 : 0;
         if (checked == 0) {
-            QMessageBox box(QMessageBox::NoIcon, QString(), tr("No objects selected..."), QMessageBox::Cancel, this);
+            QMessageBox box(QMessageBox::NoIcon, QString(), tr("No objects selected..."), QMessageBox::Cancel,
+                            this);
             box.exec();
             return;
         }
@@ -106,7 +107,8 @@ void SqlCollectionWidget::placeCheckedRows()
     const int h = view ? view->height() : 600;
     const int cellWidth = (w - 10) / (k + 1);
     const int cellHeight = (h - 10) / k;
-    const QString resources = QString(Settings::instance()->resourcePath()).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString resources =
+        QString(Settings::instance()->resourcePath()).replace(QLatin1Char('\\'), QLatin1Char('/'));
     qDebug() << "Collection path:" << resources;
 
     BObjectList placed;
@@ -117,7 +119,8 @@ void SqlCollectionWidget::placeCheckedRows()
         const int column = cell % (k + 1);
         const int line = cell / (k + 1);
         ++cell;
-        const QString path = correctedPath(m_model->index(row, IconDelegate::PathColumn).data().toString(), resources);
+        const QString path =
+            correctedPath(m_model->index(row, IconDelegate::PathColumn).data().toString(), resources);
         if (path.isEmpty())
             continue;
         const QString type = m_model->index(row, IconDelegate::TypeColumn).data().toString();
@@ -130,8 +133,9 @@ void SqlCollectionWidget::placeCheckedRows()
                 qDebug() << "Collection: no usable picture size for" << path << sizeText;
                 continue;
             }
-            const float s = std::min(float(cellWidth) / float(size.width()), float(cellHeight) / float(size.height())) *
-                            0.95f;
+            const float s =
+                std::min(float(cellWidth) / float(size.width()), float(cellHeight) / float(size.height())) *
+                0.95f;
             const QRectF rect(column * cellWidth + 10, line * cellHeight + 10, int(size.width() * s),
                               int(size.height() * s));
             if (BImage *image = page->addImage(rect, path, QString()))

@@ -59,7 +59,8 @@ bool install(const QString &name, const QString &folder)
         return false;
     QSaveFile stamp(folder + QStringLiteral("/collection.sql.lastModified"));
     if (!stamp.open(QIODevice::WriteOnly) ||
-        stamp.write(QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + '\n') < 0 || !stamp.commit())
+        stamp.write(QDateTime::currentDateTime().toString(Qt::ISODate).toUtf8() + '\n') < 0 ||
+        !stamp.commit())
         return false;
     return ok;
 }

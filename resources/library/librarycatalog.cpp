@@ -101,7 +101,8 @@ QString LibraryCatalog::refusedEntries(const QString &archivePath)
         const QStringList parts = name.split(QLatin1Char('/'));
         if (parts.contains(QStringLiteral("..")))
             return QStringLiteral("the entry %1 leaves its folder").arg(name);
-        if (entries.at(i).filePath == archiveName || entries.at(i).filePath.startsWith(archiveName + QLatin1Char('/')))
+        if (entries.at(i).filePath == archiveName ||
+            entries.at(i).filePath.startsWith(archiveName + QLatin1Char('/')))
             return QStringLiteral("the entry %1 would replace the archive").arg(name);
     }
     return QString();

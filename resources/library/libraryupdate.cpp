@@ -258,7 +258,8 @@ void LibraryUpdate::redirectBinaryUrl(const QVariant &redirectTo)
         return;
     }
     // The same scheme, or from http to https: never to a weaker or another kind of address.
-    if (!to.isValid() || !(after == before || (before == QLatin1String("http") && after == QLatin1String("https")))) {
+    if (!to.isValid() ||
+        !(after == before || (before == QLatin1String("http") && after == QLatin1String("https")))) {
         fail(tr("The library archive's address redirects to %1, which is refused.").arg(to.toString()));
         return;
     }
@@ -306,8 +307,8 @@ void LibraryUpdate::installLibrary()
 {
     emit statusChanged(Installing);
     const QString source = workFolder() + m_topFolder;
-    const QString destination = Settings::instance()->resourcePath() + QStringLiteral("ResourceBank/UserBank/") +
-                                m_topFolder;
+    const QString destination =
+        Settings::instance()->resourcePath() + QStringLiteral("ResourceBank/UserBank/") + m_topFolder;
     m_copyPlan.clear();
     collectFiles(source, destination);
     m_copiedCount = 0;
@@ -324,9 +325,11 @@ void LibraryUpdate::collectFiles(const QString &source, const QString &destinati
         QDir().mkdir(to);
     const QDir folder(from);
     // Links are neither followed nor copied: the library is plain files in plain folders.
-    const QFileInfoList subfolders = folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const QFileInfoList subfolders =
+        folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     for (const QFileInfo &subfolder : subfolders)
-        collectFiles(subfolder.absoluteFilePath(), to + QString(subfolder.absoluteFilePath()).remove(0, from.size()));
+        collectFiles(subfolder.absoluteFilePath(),
+                     to + QString(subfolder.absoluteFilePath()).remove(0, from.size()));
     QStringList files;
     for (const QFileInfo &file : folder.entryInfoList(QDir::Files | QDir::NoSymLinks))
         files.append(file.absoluteFilePath());

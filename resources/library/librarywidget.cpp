@@ -81,14 +81,15 @@ void LibraryWidget::buildForm()
     QFrame *detailsFrame = frame(m_page, "frame_2");
     detailsFrame->setFrameShape(QFrame::StyledPanel);
     detailsFrame->setMinimumHeight(30);
+    detailsFrame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *detailsLayout = new QVBoxLayout(detailsFrame);
     detailsLayout->setContentsMargins(0, 0, 0, 0);
     m_buttonDetails = new CustomWidget(detailsFrame);
     m_buttonDetails->setObjectName(QStringLiteral("buttonDetails"));
     m_buttonDetails->setFixedSize(140, 30);
     detailsLayout->addWidget(m_buttonDetails, 0, Qt::AlignCenter);
-    status->addWidget(logoFrame, 0, 1);
-    status->addWidget(detailsFrame, 1, 1);
+    status->addWidget(logoFrame, 0, 1, Qt::AlignBottom);
+    status->addWidget(detailsFrame, 1, 1, Qt::AlignTop);
 
     m_description = new QLabel(tr("TextLabel"), m_page);
     m_description->setObjectName(QStringLiteral("description"));
@@ -252,7 +253,8 @@ void LibraryWidget::updateScale()
     for (QWidget *part : {m_page, m_page2, static_cast<QWidget *>(m_widgetButtons)})
         scaleWidgetTree(part, settings->scaleRatio());
     m_mainLayout->setSpacing(int(10 * s));
-    for (CustomWidget *button : {m_buttonDetails, m_buttonGetLibrary, m_buttonHideDetails, m_buttonUpdateAnyway})
+    for (CustomWidget *button :
+         {m_buttonDetails, m_buttonGetLibrary, m_buttonHideDetails, m_buttonUpdateAnyway})
         button->setTextPixelSize(qMax(1, int(16 * s)));
     QFont details = m_textDetails->font();
     details.setPixelSize(qMax(1, int(16 * s)));

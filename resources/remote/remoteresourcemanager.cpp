@@ -135,7 +135,8 @@ void RemoteResourceManager::signOut()
 void RemoteResourceManager::downloadIcons()
 {
     m_downloadingIcons = true;
-    connect(this, &RemoteResourceManager::allDownloadsComplete, this, &RemoteResourceManager::allIconsDownloaded);
+    connect(this, &RemoteResourceManager::allDownloadsComplete, this,
+            &RemoteResourceManager::allIconsDownloaded);
     if (m_cache.isEmpty()) {
         m_downloadingIcons = false;
         emit allDownloadsComplete();

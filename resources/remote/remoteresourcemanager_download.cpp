@@ -23,12 +23,14 @@ QString partialPath(const QString &localPath)
 }
 } // namespace
 
-void RemoteResourceManager::downloadFile(const QString &url, const QString &fileName, DownloadType downloadType)
+void RemoteResourceManager::downloadFile(const QString &url, const QString &fileName,
+                                         DownloadType downloadType)
 {
     startDownload(url, fileName, downloadType);
 }
 
-void RemoteResourceManager::startDownload(const QString &url, const QString &fileName, DownloadType downloadType)
+void RemoteResourceManager::startDownload(const QString &url, const QString &fileName,
+                                          DownloadType downloadType)
 {
     const QUrl address(url, QUrl::TolerantMode);
     if (url.isEmpty() || !address.isValid())
@@ -85,7 +87,8 @@ void RemoteResourceManager::dataReceived()
     if (!entry.file || !entry.file->isOpen())
         return;
     if (entry.file->size() + reply->bytesAvailable() > MaxDownloadBytes) {
-        qWarning() << "RemoteResourceManager:" << entry.url << "is larger than" << MaxDownloadBytes << "bytes";
+        qWarning() << "RemoteResourceManager:" << entry.url << "is larger than" << MaxDownloadBytes
+                   << "bytes";
         downloadError(reply, QNetworkReply::UnknownContentError);
         return;
     }

@@ -23,13 +23,13 @@ QByteArray picture(const QColor &colour, int width, int height)
     return bytes;
 }
 
-QStringList writePictures(const QString &folder, const QStringList &names)
+QStringList writePictures(const QString &folder, const QStringList &names, const QSize &size)
 {
     QStringList paths;
     int n = 0;
     for (const QString &name : names) {
         const QString path = folder + QLatin1Char('/') + name;
-        writeFile(path, picture(QColor::fromHsv((n++ * 37) % 360, 200, 220)));
+        writeFile(path, picture(QColor::fromHsv((n++ * 37) % 360, 200, 220), size.width(), size.height()));
         paths.append(path);
     }
     return paths;

@@ -118,16 +118,18 @@ void TstCollectionSearch::tableIsNamedAfterTheFolder()
 
 void TstCollectionSearch::subjectSplitsIntoKeywords()
 {
-    QCOMPARE(CollectionQuery::keywords(QStringLiteral("sea, river ,,lake")), (QStringList{"sea", "river", "lake"}));
+    QCOMPARE(CollectionQuery::keywords(QStringLiteral("sea, river ,,lake")),
+             (QStringList{"sea", "river", "lake"}));
 }
 
 void TstCollectionSearch::searchTextsAreBoundValues()
 {
-    const CollectionQuery query =
-        CollectionQuery::build(QStringLiteral("My\"Collection"), QStringLiteral("x' OR 1=1 --"), QString(),
-                               QStringLiteral("a,b"));
-    QCOMPARE(query.statement,
-             QStringLiteral("SELECT * FROM \"My\"\"Collection\" WHERE Title LIKE ? OR Subject LIKE ? OR Subject LIKE ?"));
+    const CollectionQuery query = CollectionQuery::build(
+        QStringLiteral("My\"Collection"), QStringLiteral("x' OR 1=1 --"), QString(), QStringLiteral("a,b"));
+    QCOMPARE(
+        query.statement,
+        QStringLiteral(
+            "SELECT * FROM \"My\"\"Collection\" WHERE Title LIKE ? OR Subject LIKE ? OR Subject LIKE ?"));
     QCOMPARE(query.values, (QStringList{"%x' OR 1=1 --%", "%a%", "%b%"}));
     QCOMPARE(CollectionQuery::build(QStringLiteral("T"), {}, {}, {}).statement,
              QStringLiteral("SELECT * FROM \"T\" WHERE 0"));
@@ -139,14 +141,28 @@ void TstCollectionSearch::searchFinds_data()
     QTest::addColumn<QString>("creator");
     QTest::addColumn<QString>("subject");
     QTest::addColumn<QStringList>("found");
-    QTest::newRow("a title, ignoring case") << "CAT" << "" << "" << QStringList{"Cat"};
-    QTest::newRow("a creator") << "" << "ann" << "" << QStringList{"Cat", "River"};
+    QTest::newRow("a title, ignoring case") << "CAT"
+                                            << ""
+                                            << "" << QStringList{"Cat"};
+    QTest::newRow("a creator") << ""
+                               << "ann"
+                               << "" << QStringList{"Cat", "River"};
     QTest::newRow("sea, river ,,lake: three keywords")
-        << "" << "" << "sea, river ,,lake" << QStringList{"Lake", "River", "Sea horse", "Song of the sea"};
-    QTest::newRow("conditions joined with or") << "cat" << "cy" << "" << QStringList{"Cat", "Lake", "Song of the sea"};
-    QTest::newRow("a quote and a comment stay text") << "x' OR 1=1 --" << "" << "" << QStringList();
-    QTest::newRow("a percent sign keeps its wildcard meaning") << "100%" << "" << "" << QStringList{"100% Owl"};
-    QTest::newRow("nothing typed finds nothing") << "" << "" << "" << QStringList();
+        << ""
+        << ""
+        << "sea, river ,,lake" << QStringList{"Lake", "River", "Sea horse", "Song of the sea"};
+    QTest::newRow("conditions joined with or") << "cat"
+                                               << "cy"
+                                               << "" << QStringList{"Cat", "Lake", "Song of the sea"};
+    QTest::newRow("a quote and a comment stay text") << "x' OR 1=1 --"
+                                                     << ""
+                                                     << "" << QStringList();
+    QTest::newRow("a percent sign keeps its wildcard meaning") << "100%"
+                                                               << ""
+                                                               << "" << QStringList{"100% Owl"};
+    QTest::newRow("nothing typed finds nothing") << ""
+                                                 << ""
+                                                 << "" << QStringList();
 }
 
 void TstCollectionSearch::searchFinds()
@@ -177,17 +193,20 @@ void TstCollectionSearch::anotherProgramReadsTheDatabase()
         QVERIFY(window->isConnected());
     }
     QProcess reader;
-    reader.start(python, {QStringLiteral("-c"),
-                          QStringLiteral("import sqlite3,sys\n"
-                                         "c=sqlite3.connect(sys.argv[1])\n"
-                                         "for r in c.execute('SELECT Title, Size FROM \"ReadableCollection\" ORDER BY Id'):"
-                                         " print(r[0] + '|' + r[1])\n"),
-                          folder + QStringLiteral("/SorvelCollection.db")});
+    reader.start(
+        python,
+        {QStringLiteral("-c"),
+         QStringLiteral("import sqlite3,sys\n"
+                        "c=sqlite3.connect(sys.argv[1])\n"
+                        "for r in c.execute('SELECT Title, Size FROM \"ReadableCollection\" ORDER BY Id'):"
+                        " print(r[0] + '|' + r[1])\n"),
+         folder + QStringLiteral("/SorvelCollection.db")});
     QVERIFY(reader.waitForFinished(30000));
     QCOMPARE(reader.exitCode(), 0);
-    const QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(lines, (QStringList{"Cat|64,48", "Sea horse|64,48", "River|64,48", "Lake|64,48", "Song of the sea|",
-                                 "100% Owl|64,48"}));
+    const QStringList lines =
+        QString::fromUtf8(reader.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines, (QStringList{"Cat|64,48", "Sea horse|64,48", "River|64,48", "Lake|64,48",
+                                 "Song of the sea|", "100% Owl|64,48"}));
 }
 
 void TstCollectionSearch::handedTextSearchesOnShow_data()
@@ -195,8 +214,10 @@ void TstCollectionSearch::handedTextSearchesOnShow_data()
     QTest::addColumn<QString>("handed");
     QTest::addColumn<QString>("creatorOnly");
     QTest::addColumn<int>("rows");
-    QTest::newRow("a text handed over fills title and subject and searches") << "sea" << "" << 2;
-    QTest::newRow("a creator alone does not search on show") << "" << "Ann" << -1;
+    QTest::newRow("a text handed over fills title and subject and searches") << "sea"
+                                                                             << "" << 2;
+    QTest::newRow("a creator alone does not search on show") << ""
+                                                             << "Ann" << -1;
 }
 
 void TstCollectionSearch::handedTextSearchesOnShow()
@@ -241,7 +262,8 @@ void TstCollectionSearch::scriptOnlyFromTheResourceFolder()
         folder = CollectionFixture::collectionsRoot() + QStringLiteral("/Stolen2");
         QDir(folder).removeRecursively();
         QVERIFY(QDir().mkpath(folder));
-        QVERIFY(QFile::link(outside + QStringLiteral("/collection.sql"), folder + QStringLiteral("/collection.sql")));
+        QVERIFY(QFile::link(outside + QStringLiteral("/collection.sql"),
+                            folder + QStringLiteral("/collection.sql")));
     }
     auto window = openWindow(folder);
     QVERIFY(!window->isConnected());
@@ -305,7 +327,8 @@ void TstCollectionSearch::rowPictures_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<bool>("exists");
     QTest::addColumn<QString>("picture");
-    QTest::newRow("a missing file shows the failed picture") << "Image" << false << ":/icons/icons/Settings/Failed.png";
+    QTest::newRow("a missing file shows the failed picture")
+        << "Image" << false << ":/icons/icons/Settings/Failed.png";
     QTest::newRow("a text") << "Text" << true << ":/icons/icons/fileFormats/text.png";
     QTest::newRow("a sound") << "Audio" << true << ":/icons/icons/fileFormats/mp3.png";
     QTest::newRow("a film") << "Video" << true << ":/icons/icons/fileFormats/mp4.png";

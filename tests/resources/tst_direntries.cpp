@@ -41,8 +41,10 @@ void TstDirEntries::findsNamesDirectlyInTheFolder_data()
         << folder << "" << QStringList{"Cat.PNG", "dog.png", "lesson.pdf", "notes.txt", "wildcat.jpg"};
     QTest::newRow("a question mark is a wildcard") << folder << "d?g" << QStringList{"dog.png"};
     QTest::newRow("an asterisk is a wildcard") << folder << "l*n" << QStringList{"lesson.pdf"};
-    QTest::newRow("a folder that does not exist lists nothing") << folder + "/missing" << "" << QStringList();
-    QTest::newRow("an empty folder path lists nothing, not the working folder") << "" << "" << QStringList();
+    QTest::newRow("a folder that does not exist lists nothing") << folder + "/missing"
+                                                                << "" << QStringList();
+    QTest::newRow("an empty folder path lists nothing, not the working folder") << ""
+                                                                                << "" << QStringList();
 }
 
 void TstDirEntries::findsNamesDirectlyInTheFolder()

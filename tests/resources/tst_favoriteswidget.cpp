@@ -75,11 +75,12 @@ void TstFavoritesWidget::favouritesStandBelowThePlaces()
 {
     FavoritesWidget panel;
     QVERIFY(!panel.isWatching());
-    const QStringList favourites{m_root.filePath(QStringLiteral("alpha")), m_root.filePath(QStringLiteral("gamma")),
+    const QStringList favourites{m_root.filePath(QStringLiteral("alpha")),
+                                 m_root.filePath(QStringLiteral("gamma")),
                                  m_root.filePath(QStringLiteral("beta"))};
     panel.addFavorites(favourites);
-    QTRY_VERIFY_WITH_TIMEOUT(!panel.isScanning() && !topTexts(panel.model()).contains(QStringLiteral("Loading...")),
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !panel.isScanning() && !topTexts(panel.model()).contains(QStringLiteral("Loading...")), 20000);
     const QStringList texts = topTexts(panel.model());
     const int places = texts.indexOf(QStringLiteral("-------PLACES-------"));
     const int last = texts.indexOf(QStringLiteral("---Last 15 favorites---"));

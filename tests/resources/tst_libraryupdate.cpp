@@ -49,8 +49,9 @@ QByteArray goodArchive()
 QByteArray catalog(const QString &version, const QString &url, const QString &top = QStringLiteral("Clipart"),
                    const QString &date = QStringLiteral("2024-03-01"))
 {
-    return QStringLiteral("<?xml version=\"1.0\"?><CATALOGS><CATALOG><ARCHIVE NAME=\"%1\" VERSION=\"%2\" "
-                          "DATE_RELEASED=\"%3\" TOP_FOLDER=\"%4\" COMMENTS=\"Notes of %2\"/></CATALOG></CATALOGS>")
+    return QStringLiteral(
+               "<?xml version=\"1.0\"?><CATALOGS><CATALOG><ARCHIVE NAME=\"%1\" VERSION=\"%2\" "
+               "DATE_RELEASED=\"%3\" TOP_FOLDER=\"%4\" COMMENTS=\"Notes of %2\"/></CATALOG></CATALOGS>")
         .arg(url.toHtmlEscaped(), version.toHtmlEscaped(), date, top.toHtmlEscaped())
         .toUtf8();
 }
@@ -115,7 +116,8 @@ void TstLibraryUpdate::initTestCase()
     initProgramSettings();
     qRegisterMetaType<LibraryUpdate::Status>("LibraryUpdate::Status");
     QVERIFY(m_server.start());
-    Settings::instance()->setLibraryIndexUrl(m_server.url(QStringLiteral("/updates/OxalClipart/oxalclipindex.xml")));
+    Settings::instance()->setLibraryIndexUrl(
+        m_server.url(QStringLiteral("/updates/OxalClipart/oxalclipindex.xml")));
     m_outside = QFileInfo(Settings::instance()->tempPath()).absolutePath();
 }
 
@@ -149,13 +151,20 @@ void TstLibraryUpdate::versionRule_data()
     QTest::addColumn<QString>("candidate");
     QTest::addColumn<QString>("installed");
     QTest::addColumn<bool>("newer");
-    QTest::newRow("1.10 is newer than 1.9") << "1.10" << "1.9" << true;
-    QTest::newRow("1.9 is older than 1.10") << "1.9" << "1.10" << false;
-    QTest::newRow("2 equals 2.0") << "2" << "2.0" << false;
-    QTest::newRow("1.0.1 is newer than 1.0") << "1.0.1" << "1.0" << true;
-    QTest::newRow("1.a equals 1.0") << "1.a" << "1.0" << false;
-    QTest::newRow("nothing installed: any version is newer") << "0.1" << "" << true;
-    QTest::newRow("a component too long for a number reads as 0") << "1.99999999999999999999999" << "1.0" << false;
+    QTest::newRow("1.10 is newer than 1.9") << "1.10"
+                                            << "1.9" << true;
+    QTest::newRow("1.9 is older than 1.10") << "1.9"
+                                            << "1.10" << false;
+    QTest::newRow("2 equals 2.0") << "2"
+                                  << "2.0" << false;
+    QTest::newRow("1.0.1 is newer than 1.0") << "1.0.1"
+                                             << "1.0" << true;
+    QTest::newRow("1.a equals 1.0") << "1.a"
+                                    << "1.0" << false;
+    QTest::newRow("nothing installed: any version is newer") << "0.1"
+                                                             << "" << true;
+    QTest::newRow("a component too long for a number reads as 0") << "1.99999999999999999999999"
+                                                                  << "1.0" << false;
 }
 
 void TstLibraryUpdate::versionRule()
@@ -170,7 +179,8 @@ void TstLibraryUpdate::catalogKeepsTheLastValues()
 {
     const LibraryCatalog catalog = LibraryCatalog::parse(QStringLiteral(
         "<CATALOGS><CATALOG><ARCHIVE NAME=\"http://a/1.zip\" VERSION=\"1.0\" COMMENTS=\"first notes\"/>"
-        "<deep><ARCHIVE NAME=\"http://a/2.zip\" VERSION=\"2.0\" TOP_FOLDER=\"Art\" DATE_RELEASED=\"today\"/></deep>"
+        "<deep><ARCHIVE NAME=\"http://a/2.zip\" VERSION=\"2.0\" TOP_FOLDER=\"Art\" "
+        "DATE_RELEASED=\"today\"/></deep>"
         "<archive VERSION=\"9.9\"/></CATALOG><ARCHIVE VERSION=\"3.0\" <broken"));
     QCOMPARE(catalog.version, QStringLiteral("2.0"));
     QCOMPARE(catalog.zipUrl, QStringLiteral("http://a/2.zip"));
@@ -184,15 +194,24 @@ void TstLibraryUpdate::catalogValuesThatBecomeNames_data()
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("top");
     QTest::addColumn<bool>("usable");
-    QTest::newRow("a plain version and folder") << "2.0.1" << "Clipart" << true;
-    QTest::newRow("no top folder: the whole tree") << "2" << "" << true;
-    QTest::newRow("a version that climbs") << "1/../../x" << "Clipart" << false;
-    QTest::newRow("a version with letters") << "2.0beta" << "Clipart" << false;
-    QTest::newRow("a top folder that climbs") << "2" << ".." << false;
-    QTest::newRow("a top folder of two names") << "2" << "a/b" << false;
-    QTest::newRow("a top folder with a backslash") << "2" << "a\\..\\b" << false;
-    QTest::newRow("an absolute top folder") << "2" << "/etc" << false;
-    QTest::newRow("a drive") << "2" << "C:" << false;
+    QTest::newRow("a plain version and folder") << "2.0.1"
+                                                << "Clipart" << true;
+    QTest::newRow("no top folder: the whole tree") << "2"
+                                                   << "" << true;
+    QTest::newRow("a version that climbs") << "1/../../x"
+                                           << "Clipart" << false;
+    QTest::newRow("a version with letters") << "2.0beta"
+                                            << "Clipart" << false;
+    QTest::newRow("a top folder that climbs") << "2"
+                                              << ".." << false;
+    QTest::newRow("a top folder of two names") << "2"
+                                               << "a/b" << false;
+    QTest::newRow("a top folder with a backslash") << "2"
+                                                   << "a\\..\\b" << false;
+    QTest::newRow("an absolute top folder") << "2"
+                                            << "/etc" << false;
+    QTest::newRow("a drive") << "2"
+                             << "C:" << false;
 }
 
 void TstLibraryUpdate::catalogValuesThatBecomeNames()
@@ -210,8 +229,8 @@ void TstLibraryUpdate::updateInstallsTheLibrary()
     m_server.setBody(QStringLiteral("/lib/clipart_2.0.zip"), goodArchive());
     QSignalSpy progress(LibraryUpdate::instance(), &LibraryUpdate::progressChanged);
     const Statuses statuses = runUntilIdle(false);
-    QCOMPARE(statuses, (Statuses{LibraryUpdate::Searching, LibraryUpdate::Downloading, LibraryUpdate::Unpacking,
-                                 LibraryUpdate::Installing, LibraryUpdate::Idle}));
+    QCOMPARE(statuses, (Statuses{LibraryUpdate::Searching, LibraryUpdate::Downloading,
+                                 LibraryUpdate::Unpacking, LibraryUpdate::Installing, LibraryUpdate::Idle}));
     QCOMPARE(filesBelow(userBank() + QStringLiteral("/Clipart")),
              (QStringList{"Animals/cat.png", "Animals/dog.png", "readme.txt"}));
     QVERIFY(QFileInfo(userBank() + QStringLiteral("/Clipart/Empty")).isDir());
@@ -262,11 +281,11 @@ void TstLibraryUpdate::relativeRedirectIsFollowedAndStaysBusy()
     m_server.setBody(QStringLiteral("/new/clipart.zip"), goodArchive());
     LibraryUpdate *update = LibraryUpdate::instance();
     QList<bool> busyWhileDownloading;
-    QMetaObject::Connection watch = connect(update, &LibraryUpdate::statusChanged, this,
-                                            [&](LibraryUpdate::Status status) {
-                                                if (status == LibraryUpdate::Downloading)
-                                                    busyWhileDownloading.append(update->isBusy());
-                                            });
+    QMetaObject::Connection watch =
+        connect(update, &LibraryUpdate::statusChanged, this, [&](LibraryUpdate::Status status) {
+            if (status == LibraryUpdate::Downloading)
+                busyWhileDownloading.append(update->isBusy());
+        });
     const int catalogs = m_server.requests(QStringLiteral("/updates/OxalClipart/oxalclipindex.xml"));
     QCOMPARE(runUntilIdle(false).last(), LibraryUpdate::Idle);
     disconnect(watch);
@@ -284,22 +303,36 @@ void TstLibraryUpdate::failuresInstallNothing_data()
     QTest::addColumn<Statuses>("ending");
     const Statuses networkError{LibraryUpdate::NoConnection, LibraryUpdate::Error};
     const Statuses refused{LibraryUpdate::Error};
-    QTest::newRow("the catalog is not found") << "catalog 404" << "" << networkError;
-    QTest::newRow("the server refuses the connection") << "refused" << "" << networkError;
-    QTest::newRow("the archive is not found") << "archive 404" << "/lib/missing.zip" << networkError;
-    QTest::newRow("the archive is cut off") << "cut" << "/lib/cut.zip" << networkError;
-    QTest::newRow("an entry climbs out with ../") << "library-entry-climbs-out.zip" << "/lib/climbs.zip" << refused;
-    QTest::newRow("an entry has an absolute name") << "library-entry-absolute.zip" << "/lib/absolute.zip" << refused;
-    QTest::newRow("an entry is a link") << "library-entry-link.zip" << "/lib/link.zip" << refused;
-    QTest::newRow("an entry would replace the archive")
-        << "library-entry-replaces-archive.zip" << "/lib/replaces.zip" << refused;
-    QTest::newRow("the archive is no zip") << "no zip" << "/lib/text.zip" << refused;
-    QTest::newRow("an address not ending in zip that is no zip") << "no zip" << "/lib/download?id=7" << refused;
-    QTest::newRow("the archive lacks its top folder") << "no top" << "/lib/notop.zip" << refused;
-    QTest::newRow("the redirects go round in a loop") << "loop" << "/lib/loop-a.zip" << refused;
-    QTest::newRow("a redirect to a file address") << "file scheme" << "/lib/to-file.zip" << refused;
-    QTest::newRow("the catalog's top folder climbs") << "bad top" << "/lib/never.zip" << refused;
-    QTest::newRow("the catalog's version is a path") << "bad version" << "/lib/never.zip" << refused;
+    QTest::newRow("the catalog is not found") << "catalog 404"
+                                              << "" << networkError;
+    QTest::newRow("the server refuses the connection") << "refused"
+                                                       << "" << networkError;
+    QTest::newRow("the archive is not found") << "archive 404"
+                                              << "/lib/missing.zip" << networkError;
+    QTest::newRow("the archive is cut off") << "cut"
+                                            << "/lib/cut.zip" << networkError;
+    QTest::newRow("an entry climbs out with ../") << "library-entry-climbs-out.zip"
+                                                  << "/lib/climbs.zip" << refused;
+    QTest::newRow("an entry has an absolute name") << "library-entry-absolute.zip"
+                                                   << "/lib/absolute.zip" << refused;
+    QTest::newRow("an entry is a link") << "library-entry-link.zip"
+                                        << "/lib/link.zip" << refused;
+    QTest::newRow("an entry would replace the archive") << "library-entry-replaces-archive.zip"
+                                                        << "/lib/replaces.zip" << refused;
+    QTest::newRow("the archive is no zip") << "no zip"
+                                           << "/lib/text.zip" << refused;
+    QTest::newRow("an address not ending in zip that is no zip") << "no zip"
+                                                                 << "/lib/download?id=7" << refused;
+    QTest::newRow("the archive lacks its top folder") << "no top"
+                                                      << "/lib/notop.zip" << refused;
+    QTest::newRow("the redirects go round in a loop") << "loop"
+                                                      << "/lib/loop-a.zip" << refused;
+    QTest::newRow("a redirect to a file address") << "file scheme"
+                                                  << "/lib/to-file.zip" << refused;
+    QTest::newRow("the catalog's top folder climbs") << "bad top"
+                                                     << "/lib/never.zip" << refused;
+    QTest::newRow("the catalog's version is a path") << "bad version"
+                                                     << "/lib/never.zip" << refused;
 }
 
 void TstLibraryUpdate::failuresInstallNothing()
@@ -320,7 +353,8 @@ void TstLibraryUpdate::failuresInstallNothing()
     if (kind == QLatin1String("catalog 404"))
         m_server.setBody(index, "gone", 404);
     if (kind == QLatin1String("refused"))
-        settings->setLibraryIndexUrl(QStringLiteral("http://127.0.0.1:%1/index.xml").arg(closedLoopbackPort()));
+        settings->setLibraryIndexUrl(
+            QStringLiteral("http://127.0.0.1:%1/index.xml").arg(closedLoopbackPort()));
     if (kind == QLatin1String("archive 404"))
         m_server.setBody(archiveRoute, "gone", 404);
     if (kind == QLatin1String("cut")) {
@@ -360,7 +394,8 @@ void TstLibraryUpdate::failuresInstallNothing()
     // Nothing half made is left to pass for a download.
     QCOMPARE(filesBelow(LibraryUpdate::instance()->workFolder()), QStringList());
     if (kind == QLatin1String("loop"))
-        QVERIFY(m_server.requests(QStringLiteral("/lib/loop-a.zip")) + m_server.requests(QStringLiteral("/lib/loop-b.zip")) <=
+        QVERIFY(m_server.requests(QStringLiteral("/lib/loop-a.zip")) +
+                    m_server.requests(QStringLiteral("/lib/loop-b.zip")) <=
                 LibraryUpdate::MaxRedirects + 1);
     if (kind.startsWith(QLatin1String("bad ")))
         QCOMPARE(m_server.requests(archiveRoute), 0);

@@ -48,7 +48,8 @@ void TstProgressBarWidget::closingTellsOneAnswer_data()
     QTest::addColumn<bool>("confirmedOnClose");
     QTest::newRow("confirm when done, at 100: OK, and closing confirms") << true << 100 << true << true;
     QTest::newRow("confirm when done, at 99: still Cancel") << true << 99 << false << false;
-    QTest::newRow("no confirmation: 100 changes no button, closing cancels") << false << 100 << false << false;
+    QTest::newRow("no confirmation: 100 changes no button, closing cancels")
+        << false << 100 << false << false;
 }
 
 void TstProgressBarWidget::closingTellsOneAnswer()

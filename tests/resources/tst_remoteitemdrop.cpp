@@ -1,8 +1,8 @@
 // A remote source's item dropped on the board: downloaded under a progress box, then inserted
 // where it was dropped as one step; a failure or a cancel leaves the page as it was.
 #include "bankfixture.h"
-#include "boardfixture.h"
 #include "board/viewcontroller.h"
+#include "boardfixture.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "isolatedfolders.h"
@@ -81,7 +81,8 @@ void TstRemoteItemDrop::failedDownloadInsertsNothing()
     Board board;
     MessageCapture log;
     m_server.setBody(QStringLiteral("/items/gone.png"), "gone", 404);
-    drop(board.page(), QStringLiteral("test>") + m_server.url(QStringLiteral("/items/gone.png")), QPointF(50, 50));
+    drop(board.page(), QStringLiteral("test>") + m_server.url(QStringLiteral("/items/gone.png")),
+         QPointF(50, 50));
     QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("Download error")), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!shownBox(), 10000);
     QCoreApplication::processEvents();

@@ -74,9 +74,10 @@ void TstRemoteResourceManager::pagesComeFromTheCache_data()
     QTest::addColumn<int>("pageSize");
     QTest::addColumn<int>("fetches");
     QTest::addColumn<QStringList>("delivered");
-    QTest::newRow("page 0 of 12 out of 30 cached, no fetch") << 30 << -1 << 0 << 12 << 0 << expectedTitles(0, 12);
-    QTest::newRow("page 1 of 12 out of 20 cached and 20 in all: the last 8") << 20 << 20 << 1 << 12 << 0
-                                                                              << expectedTitles(12, 8);
+    QTest::newRow("page 0 of 12 out of 30 cached, no fetch")
+        << 30 << -1 << 0 << 12 << 0 << expectedTitles(0, 12);
+    QTest::newRow("page 1 of 12 out of 20 cached and 20 in all: the last 8")
+        << 20 << 20 << 1 << 12 << 0 << expectedTitles(12, 8);
     QTest::newRow("page 2 past the end: nothing") << 20 << 20 << 2 << 12 << 0 << QStringList();
     QTest::newRow("no total known yet: fetched first") << 20 << -1 << 1 << 12 << 1 << expectedTitles(12, 12);
 }
@@ -155,10 +156,14 @@ void TstRemoteResourceManager::localNamesStayInTheTempFolder_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("name");
-    QTest::newRow("host, path and query") << "http://host/a/b.png?x=1" << "host-a-b-png-b.png";
-    QTest::newRow("an encoded slash cannot climb") << "http://host/a%2F..%2F..%2Fevil.png" << "";
-    QTest::newRow("a last segment of two dots") << "http://host/a/%2E%2E" << "";
-    QTest::newRow("a backslash in the name") << "http://host/a/..%5C..%5Cevil" << "";
+    QTest::newRow("host, path and query") << "http://host/a/b.png?x=1"
+                                          << "host-a-b-png-b.png";
+    QTest::newRow("an encoded slash cannot climb") << "http://host/a%2F..%2F..%2Fevil.png"
+                                                   << "";
+    QTest::newRow("a last segment of two dots") << "http://host/a/%2E%2E"
+                                                << "";
+    QTest::newRow("a backslash in the name") << "http://host/a/..%5C..%5Cevil"
+                                             << "";
 }
 
 void TstRemoteResourceManager::localNamesStayInTheTempFolder()
@@ -257,7 +262,8 @@ void TstRemoteResourceManager::cancellingOneLeavesTheOthers()
     source.cancelDownload(urls.at(1));
     QTRY_COMPARE_WITH_TIMEOUT(complete.count(), 3, 10000);
     for (const QList<QVariant> &arguments : complete) {
-        const bool cancelled = arguments.at(0).toString() == source.cachedFilePath(urls.at(1), QString(), true);
+        const bool cancelled =
+            arguments.at(0).toString() == source.cachedFilePath(urls.at(1), QString(), true);
         QCOMPARE(arguments.at(1).toBool(), !cancelled);
         QCOMPARE(QFileInfo::exists(arguments.at(0).toString()), !cancelled);
     }

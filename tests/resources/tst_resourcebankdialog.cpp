@@ -158,7 +158,8 @@ void TstResourceBankDialog::oneCategoryIsChecked()
     click(form.buttonFavorite);
     click(form.buttonRemoteResources);
     QVERIFY(form.buttonRemoteResources->isChecked());
-    for (CustomWidget *other : {form.buttonMyComputer, form.buttonMyResource, form.buttonFavorite, form.buttonCollections})
+    for (CustomWidget *other :
+         {form.buttonMyComputer, form.buttonMyResource, form.buttonFavorite, form.buttonCollections})
         QVERIFY(!other->isChecked());
     QVERIFY(bank->isRemoteMode());
     // No source is built in: the source buttons stand greyed and nothing is listed.

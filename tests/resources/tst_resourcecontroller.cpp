@@ -25,7 +25,8 @@ void TstResourceController::initTestCase()
     ResourceController *controller = ResourceController::instance();
     controller->registerManager(ResourceController::SmartSource, new TestSource(QStringLiteral("smrt")));
     controller->registerManager(ResourceController::DropBoxSource, new TestSource(QStringLiteral("dbox")));
-    controller->registerManager(ResourceController::GoogleDriveSource, new TestSource(QStringLiteral("gdrv")));
+    controller->registerManager(ResourceController::GoogleDriveSource,
+                                new TestSource(QStringLiteral("gdrv")));
     controller->registerManager(ResourceController::ClassFlowSource, new TestSource(QStringLiteral("csfw")));
 }
 

@@ -62,9 +62,15 @@ void TstResourceTile::nameLosesItsSuffix_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("afterWidthChange");
-    QTest::newRow("report.final.pdf shows report.final") << "report.final.pdf" << "report.final" << "report.final";
-    QTest::newRow("a name without a dot stays whole") << "README" << "README" << "README";
-    QTest::newRow("the suffix is removed where it stands") << "a.pdf.pdf" << "a" << "a.pdf";
+    QTest::newRow("report.final.pdf shows report.final") << "report.final.pdf"
+                                                         << "report.final"
+                                                         << "report.final";
+    QTest::newRow("a name without a dot stays whole") << "README"
+                                                      << "README"
+                                                      << "README";
+    QTest::newRow("the suffix is removed where it stands") << "a.pdf.pdf"
+                                                           << "a"
+                                                           << "a.pdf";
 }
 
 void TstResourceTile::nameLosesItsSuffix()
