@@ -125,6 +125,7 @@ private:
     void setButtonText(CustomWidget *button, const QString &text, TextStyle style);
     void startListing(const QString &folder, const QString &searchText);
     void addPageOfNames(int from, int count);
+    void turnPage(int p, int pages, int step);
     void switchCategory(CustomWidget *sender);
     void showCategoryButtons(CustomWidget *checked);
     void openFolderDialog(const QString &text, bool showLine, const char *acceptSlot);

@@ -7,6 +7,7 @@
 #include "document/bpage.h"
 #include "resources/bank/customresourcefilewidget.h"
 #include "resources/remote/remoteresourcemanager.h"
+#include "widgets/layoutitems.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -123,37 +124,24 @@ void ResourceBankDialog::setFoundItemCount(int count)
 void ResourceBankDialog::nextPage()
 {
     const QPair<int, int> numbers = labelNumbers(m_form.labelPage);
-    const int p = numbers.first;
-    if (p >= numbers.second)
+    if (numbers.first >= numbers.second)
         return;
-    ++m_pageNumber;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_form.buttonSelectItems->setChecked(false);
-    selectItemsToResource();
-    for (CustomResourceFileWidget *tile : tiles())
-        tile->cancelIconLoad();
-    clearLayout(m_form.layoutItems);
-    if (m_remoteMode) {
-        showItemsLoadingWidget();
-        for (QWidget *button : {m_form.buttonNextPage, m_form.buttonBackPage, m_form.buttonAddToDocument})
-            button->setEnabled(false);
-        if (RemoteResourceManager *source = ResourceController::instance()->managerByType(m_currentSource))
-            source->requestPagedResults(p, m_pageSize);
-    } else {
-        addPageOfNames(p * m_pageSize, m_pageSize);
-    }
-    m_firstIndex = p * m_pageSize;
-    m_form.labelPage->setText(QStringLiteral("%1/%2").arg(p + 1).arg(numbers.second));
-    QApplication::restoreOverrideCursor();
+    turnPage(numbers.first, numbers.second, +1);
 }
 
 void ResourceBankDialog::backPage()
 {
     const QPair<int, int> numbers = labelNumbers(m_form.labelPage);
-    const int p = numbers.first;
-    if (p < 2)
+    if (numbers.first < 2)
         return;
-    --m_pageNumber;
+    turnPage(numbers.first, numbers.second, -1);
+}
+
+// From page p (1-based) one page forward or back; the source's pages count from 0.
+void ResourceBankDialog::turnPage(int p, int pages, int step)
+{
+    const int page = p - 1 + step;
+    m_pageNumber += step;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_form.buttonSelectItems->setChecked(false);
     selectItemsToResource();
@@ -165,12 +153,12 @@ void ResourceBankDialog::backPage()
         for (QWidget *button : {m_form.buttonNextPage, m_form.buttonBackPage, m_form.buttonAddToDocument})
             button->setEnabled(false);
         if (RemoteResourceManager *source = ResourceController::instance()->managerByType(m_currentSource))
-            source->requestPagedResults(p - 2, m_pageSize);
+            source->requestPagedResults(page, m_pageSize);
     } else {
-        addPageOfNames((p - 2) * m_pageSize, m_pageSize);
+        addPageOfNames(page * m_pageSize, m_pageSize);
     }
-    m_firstIndex = (p - 2) * m_pageSize;
-    m_form.labelPage->setText(QStringLiteral("%1/%2").arg(p - 1).arg(numbers.second));
+    m_firstIndex = page * m_pageSize;
+    m_form.labelPage->setText(QStringLiteral("%1/%2").arg(page + 1).arg(pages));
     QApplication::restoreOverrideCursor();
 }
 
@@ -186,29 +174,12 @@ void ResourceBankDialog::showItemsLoadingWidget()
 
 void ResourceBankDialog::clearLayout(QLayout *layout)
 {
-    if (!layout)
-        return;
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            delete widget;
-        else if (QLayout *nested = item->layout())
-            clearLayout(nested);
-        delete item;
-    }
+    LayoutItems::clear(layout);
 }
 
 void ResourceBankDialog::clearLayout(QLayout *layout, int howManyLastItems)
 {
-    if (!layout)
-        return;
-    for (int i = 0; i < howManyLastItems && layout->count() > 0; ++i) {
-        QLayoutItem *item = layout->takeAt(layout->count() - 1);
-        if (QWidget *widget = item->widget())
-            delete widget;
-        else if (QLayout *nested = item->layout())
-            clearLayout(nested);
-        delete item;
-    }
+    LayoutItems::clearLast(layout, howManyLastItems);
 }
 
 void ResourceBankDialog::fileClicked()

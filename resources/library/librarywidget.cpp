@@ -173,58 +173,43 @@ void LibraryWidget::setStatusPicture(const QString &path)
 void LibraryWidget::setStatusInfo(LibraryUpdate::Status status, const QString &text)
 {
     Settings *settings = Settings::instance();
-    switch (status) {
-    case LibraryUpdate::Idle:
-        if (!settings->oxalLibraryDate().isEmpty()) {
-            m_icon->hide();
-            m_description->setText(tr("Installed version:\nv") + settings->oxalLibraryVersion() +
-                                   QLatin1Char('\n') + settings->oxalLibraryDate());
-        } else {
-            setStatusPicture(QStringLiteral(":/icons/icons/Settings/Warning.png"));
-            m_icon->show();
-            m_description->setText(tr("Libraries not installed"));
-        }
+    if (status == LibraryUpdate::Idle && !settings->oxalLibraryDate().isEmpty()) {
+        m_icon->hide();
+        m_description->setText(tr("Installed version:\nv") + settings->oxalLibraryVersion() +
+                               QLatin1Char('\n') + settings->oxalLibraryDate());
         m_progressBar->hide();
-        break;
-    case LibraryUpdate::NoConnection:
-        setStatusPicture(QStringLiteral(":/icons/icons/Settings/Failed.png"));
+        return;
+    }
+    // What each status shows: its picture (none: the one shown stays), its text, and the bar.
+    const struct
+    {
+        LibraryUpdate::Status status;
+        const char *picture;
+        QString text;
+        bool bar;
+    } shown[] = {
+        {LibraryUpdate::Idle, ":/icons/icons/Settings/Warning.png", tr("Libraries not installed"), false},
+        {LibraryUpdate::NoConnection, ":/icons/icons/Settings/Failed.png", tr("No internet connection"),
+         false},
+        {LibraryUpdate::Searching, nullptr, tr("Searching for update"), false},
+        {LibraryUpdate::Downloading, nullptr, tr("Downloading update"), true},
+        {LibraryUpdate::Error, ":/icons/icons/update/noConnection.png",
+         text.isEmpty() ? tr("URL problem") : tr("Server problem"), false},
+        {LibraryUpdate::Unpacking, nullptr, tr("Unpacking files"), true},
+        {LibraryUpdate::Installing, nullptr, tr("Installing..."), true},
+        {LibraryUpdate::CopyFailed, ":/icons/icons/update/updateAvailable.png",
+         tr("Application cannot copy files"), false}};
+    for (const auto &entry : shown) {
+        if (entry.status != status)
+            continue;
+        if (entry.picture)
+            setStatusPicture(QLatin1String(entry.picture));
         m_icon->show();
-        m_description->setText(tr("No internet connection"));
-        m_progressBar->hide();
-        break;
-    case LibraryUpdate::Searching:
-        m_icon->show();
-        m_description->setText(tr("Searching for update"));
-        m_progressBar->hide();
-        break;
-    case LibraryUpdate::Downloading:
-        m_icon->show();
-        m_description->setText(tr("Downloading update"));
-        m_progressBar->show();
-        break;
-    case LibraryUpdate::Error:
-        setStatusPicture(QStringLiteral(":/icons/icons/update/noConnection.png"));
-        m_icon->show();
-        m_description->setText(text.isEmpty() ? tr("URL problem") : tr("Server problem"));
-        m_description->setToolTip(text);
-        m_progressBar->hide();
-        break;
-    case LibraryUpdate::Unpacking:
-        m_icon->show();
-        m_description->setText(tr("Unpacking files"));
-        m_progressBar->show();
-        break;
-    case LibraryUpdate::Installing:
-        m_icon->show();
-        m_description->setText(tr("Installing..."));
-        m_progressBar->show();
-        break;
-    case LibraryUpdate::CopyFailed:
-        setStatusPicture(QStringLiteral(":/icons/icons/update/updateAvailable.png"));
-        m_icon->show();
-        m_description->setText(tr("Application cannot copy files"));
-        m_progressBar->hide();
-        break;
+        m_description->setText(entry.text);
+        // The reason of a failure, for whoever wants to know more.
+        m_description->setToolTip(status == LibraryUpdate::Error ? text : QString());
+        m_progressBar->setVisible(entry.bar);
+        return;
     }
 }
 
