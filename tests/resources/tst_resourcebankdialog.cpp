@@ -384,6 +384,10 @@ void TstResourceBankDialog::copyingChosenFilesIntoTheBank()
     const ResourceBankForm &form = bank->form();
     chooseFolder(bank.get(), source);
     QVERIFY(form.buttonSelectItems->isVisible());
+    // Every tile shows its picture once the thumbnails are in (kept beside the test to be looked at).
+    for (CustomResourceFileWidget *tile : bank->tiles())
+        QTRY_VERIFY_WITH_TIMEOUT(!tile->isIconLoading() && !tile->iconWidget()->icon().isNull(), 10000);
+    bank->grab().save(QStringLiteral(TEST_BINARY_DIR "/bank-my-computer.png"));
     click(form.buttonSelectItems);
     QVERIFY(form.buttonAddItemsToResource->isVisible());
     const QList<CustomResourceFileWidget *> tiles = bank->tiles();
