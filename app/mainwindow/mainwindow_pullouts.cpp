@@ -2,9 +2,11 @@
 // mode, classroom panel), locking the controls, and hiding the menus together with the handles.
 #include "app/mainwindow/mainwindow.h"
 
+#include "app/mainwindow/commandlineactions.h"
 #include "app/mainwindow/devicenotificator.h"
 #include "app/settings/settings.h"
 #include "board/graphicsview.h"
+#include "classroom/panels/studentform.h"
 #include "classroom/panels/teacherform.h"
 #include "menus/modern/modernmenu.h"
 #include "panels/tooldialogs/onetouchtool.h"
@@ -92,6 +94,38 @@ void MainWindow::createClassroomHandle()
     }
     m_classroomHandle->setControlledWidget(m_teacherForm);
     disconnect(m_classroomHandle, &CustomWidget::clicked, this, &MainWindow::showTeacherForm);
+}
+
+// On a student's computer (started to join a class as a student, or whose student is in a class)
+// the classroom tab opens the student panel; the teacher panel, with its Start, is no use there.
+// A class the teacher has opened keeps the tab the teacher's.
+void MainWindow::updateClassroomTab()
+{
+    if (!m_classroomHandle || !m_teacherForm)
+        return;
+    const bool students = (CommandLineActions::instance()->startsStudentPanel() || m_studentInClass) &&
+                          !m_teacherForm->isClassOpen();
+    if (students == m_classroomTabIsStudents)
+        return;
+    m_classroomTabIsStudents = students;
+    if (students) {
+        if (m_teacherForm->isVisible())
+            m_teacherForm->hideWidget();
+        m_classroomHandle->releaseControlledWidget();
+        connect(m_classroomHandle, &CustomWidget::clicked, this, &MainWindow::toggleStudentForm,
+                Qt::UniqueConnection);
+    } else {
+        disconnect(m_classroomHandle, &CustomWidget::clicked, this, &MainWindow::toggleStudentForm);
+        m_classroomHandle->setControlledWidget(m_teacherForm);
+    }
+}
+
+void MainWindow::toggleStudentForm()
+{
+    if (m_studentForm && m_studentForm->isVisible())
+        m_studentForm->hideWidget();
+    else
+        showStudentForm();
 }
 
 QList<PullOutWidget *> MainWindow::allPullOutHandles() const
