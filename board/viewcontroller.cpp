@@ -279,5 +279,5 @@ void ViewController::setBackground()
 
 void ViewController::showThemeWidget()
 {
-    qDebug() << "ViewController: the theme window is not available";
+    openToolWindow(QStringLiteral("ThemeWidget"));
 }
