@@ -17,6 +17,7 @@
 #include "widgets/widgetscaling.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,6 +49,7 @@ const char *const pageTitles[] = {
 QWidget *embedded(QWidget *page, QWidget *parent)
 {
     auto *holder = new QWidget(parent);
+    holder->setObjectName(page->objectName() + QStringLiteral("Page"));
     auto *layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
@@ -102,7 +104,9 @@ void ApplicationSettingsWidget::buildFrame()
     m_scrollArea->setWidgetResizable(true);
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
-    m_content->setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255, 0)"));
+    // The content alone is transparent; its fields keep their own backgrounds.
+    m_content->setStyleSheet(
+        QStringLiteral("QWidget#scrollAreaWidgetContents { background-color: rgba(255, 255, 255, 0) }"));
     auto *contentLayout = new QVBoxLayout(m_content);
     contentLayout->setContentsMargins(15, 0, 15, 0);
     m_pages = new QStackedWidget(m_content);
@@ -129,7 +133,7 @@ void ApplicationSettingsWidget::buildFrame()
     m_pages->addWidget(m_networkPage);
     networkButton->setProperty("page", QVariant::fromValue<QObject *>(m_networkPage));
     bar->addStretch(1);
-    m_pages->setCurrentWidget(m_settingsPage);
+    showPage(m_settingsPage);
     buildButtons();
 }
 
@@ -223,7 +227,21 @@ void ApplicationSettingsWidget::changePage()
                                                                        : qobject_cast<QWidget *>(
                                                                              button->property("page").value<QObject *>());
     if (page)
-        m_pages->setCurrentWidget(page);
+        showPage(page);
+}
+
+// The stack takes the height of the page it shows, so that the scroll area scrolls the Settings
+// page and shows the short pages whole above "OK" and "Cancel".
+void ApplicationSettingsWidget::showPage(QWidget *page)
+{
+    for (int i = 0; i < m_pages->count(); ++i) {
+        QWidget *each = m_pages->widget(i);
+        const QSizePolicy::Policy policy = each == page ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        each->setSizePolicy(policy, policy);
+    }
+    m_pages->setCurrentWidget(page);
+    m_pages->adjustSize();
+    m_content->adjustSize();
 }
 
 void ApplicationSettingsWidget::showUpdateWidget()
@@ -231,7 +249,7 @@ void ApplicationSettingsWidget::showUpdateWidget()
     CustomWidget *update = pageButton(QStringLiteral("Update"));
     for (CustomWidget *button : qAsConst(m_pageButtons))
         button->setChecked(button == update);
-    m_pages->setCurrentWidget(qobject_cast<QWidget *>(update->property("page").value<QObject *>()));
+    showPage(qobject_cast<QWidget *>(update->property("page").value<QObject *>()));
     showWidget(false, true);
 }
 
@@ -264,6 +282,27 @@ void ApplicationSettingsWidget::resizeEvent(QResizeEvent *event)
     const int width = (this->width() - 2 * m_optionGrid->horizontalSpacing() - 60) / columns;
     for (const Option &option : qAsConst(m_optionBoxes))
         option.box->setMaximumWidth(qMax(0, width));
+    fitOptionTexts(width);
+}
+
+// One text size for all options: the kit's own size, or smaller until the longest text fits.
+void ApplicationSettingsWidget::fitOptionTexts(int boxWidth)
+{
+    int points = 12;
+    const auto fits = [&](int size) {
+        for (const Option &option : qAsConst(m_optionBoxes)) {
+            QFont font = option.box->label()->font();
+            font.setPointSize(size);
+            const int needed = option.box->height() + 8 + QFontMetrics(font).horizontalAdvance(option.box->text());
+            if (needed > boxWidth)
+                return false;
+        }
+        return true;
+    };
+    while (points > 7 && !fits(points))
+        --points;
+    for (const Option &option : qAsConst(m_optionBoxes))
+        option.box->setTextPointSize(points);
 }
 
 void ApplicationSettingsWidget::changeEvent(QEvent *event)
@@ -317,19 +356,8 @@ void ApplicationSettingsWidget::updateScale()
     m_header->setMinMaxHeight(int(65 * s));
     scaleWidgetTree(m_pageBar, ratio);
 
-    // The controls without a fixed size follow the ratio; the named ones take their sizes.
-    for (QWidget *control : {static_cast<QWidget *>(m_autoSaveInterval), static_cast<QWidget *>(m_undoLevels),
-                             static_cast<QWidget *>(m_zoom), static_cast<QWidget *>(m_libreOffice),
-                             static_cast<QWidget *>(m_libreOfficeSearch), static_cast<QWidget *>(m_autoSave),
-                             static_cast<QWidget *>(m_fps), static_cast<QWidget *>(m_bufferSize),
-                             static_cast<QWidget *>(m_quality), static_cast<QWidget *>(m_vlcCache),
-                             static_cast<QWidget *>(m_ffmpegOptions), static_cast<QWidget *>(m_resetScreenShare),
-                             static_cast<QWidget *>(m_uiScale)})
-        scaleWidget(control, ratio);
-    for (CustomWidget *control : qAsConst(m_penButtons))
-        scaleWidget(control, ratio);
-    for (CustomWidget *control : qAsConst(m_pipettes))
-        scaleWidget(control, ratio);
+    // The controls take their sizes from the scale itself: a size read back from a widget not
+    // laid out yet is no size to multiply.
     const int boxHeight = int(m_autoUpdate->height() * ratio);
     for (const Option &option : qAsConst(m_optionBoxes))
         option.box->setFixedHeight(qMax(1, boxHeight));
@@ -344,6 +372,26 @@ void ApplicationSettingsWidget::updateScale()
         fix(swatch, 25, 25);
     fix(m_thickness, 160, 28);
     m_fillTransparency->setMinimumSize(int(150 * s), int(28 * s));
+    for (CustomWidget *button : qAsConst(m_penButtons))
+        fix(button, 75, 43);
+    for (CustomWidget *pipette : qAsConst(m_pipettes))
+        fix(pipette, 25, 25);
+    fix(m_libreOfficeSearch, 30, 25);
+    fix(m_autoSave, 30, 22);
+    m_uiScale->setMinimumSize(int(200 * s), int(28 * s));
+    m_quality->setMinimumHeight(int(22 * s));
+    m_ffmpegOptions->setFixedHeight(int(80 * s));
+    m_resetScreenShare->setMinimumSize(int(150 * s), int(30 * s));
+    m_undoLevels->setMaximumWidth(int(100 * s));
+    const int fieldPixels = qMax(1, int(18 * s));
+    for (QWidget *field : {static_cast<QWidget *>(m_autoSaveInterval), static_cast<QWidget *>(m_undoLevels),
+                           static_cast<QWidget *>(m_zoom), static_cast<QWidget *>(m_libreOffice),
+                           static_cast<QWidget *>(m_fps), static_cast<QWidget *>(m_bufferSize),
+                           static_cast<QWidget *>(m_vlcCache), static_cast<QWidget *>(m_ffmpegOptions)}) {
+        QFont font = field->font();
+        font.setPixelSize(fieldPixels);
+        field->setFont(font);
+    }
     const int labelPixels = qMax(1, int(18 * s));
     for (const auto &label : qAsConst(m_labels)) {
         QFont font = label.first->font();
@@ -367,9 +415,13 @@ void ApplicationSettingsWidget::updateScale()
         centreOnScreen();
     const QMargins margins = layout()->contentsMargins();
     m_content->setMaximumWidth(width() - margins.left() - margins.right() + 1);
-    if (QLayout *page = m_settingsPage->layout()) {
-        QMargins pageMargins = page->contentsMargins();
+    // Every page keeps its last row clear of "OK" and "Cancel" (the network page is the classroom's).
+    for (int i = 0; i < m_pages->count(); ++i) {
+        QWidget *page = m_pages->widget(i);
+        if (page == m_networkPage || !page->layout())
+            continue;
+        QMargins pageMargins = page->layout()->contentsMargins();
         pageMargins.setBottom(int(55 * s));
-        page->setContentsMargins(pageMargins);
+        page->layout()->setContentsMargins(pageMargins);
     }
 }

@@ -104,6 +104,7 @@ private:
     // construction
     void buildFrame();
     CustomWidget *addPage(const QString &title, QWidget *page);
+    void showPage(QWidget *page);
     void buildButtons();
     QWidget *buildSettingsPage();
     void addLanguageRow(QGridLayout *grid, int row);
@@ -134,6 +135,7 @@ private:
     void retranslateForm();
     void placeButtons();
     void centreOnScreen();
+    void fitOptionTexts(int boxWidth);
 
     CustomDialogHeader *m_header = nullptr;
     QWidget *m_pageBar = nullptr;
@@ -214,5 +216,7 @@ private:
     QPointer<SelectDefaultColorsWidget> m_picker;
 
     QString m_lastFolder;
+    // The family shown for a stored font the system does not have.
+    QString m_substituteFamily;
     QPointer<RestoreUiScaleDialog> m_restoreDialog;
 };

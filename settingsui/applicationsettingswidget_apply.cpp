@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSpinBox>
@@ -43,6 +44,12 @@ void ApplicationSettingsWidget::loadSettings()
     m_undoLevels->setValue(settings->undoLimit());
     const QFont font = settings->defaultFont();
     m_defaultFont->setCurrentFont(font);
+    // A family the system lacks shows the family it is drawn with, and stays stored unless changed.
+    m_substituteFamily.clear();
+    if (m_defaultFont->currentIndex() < 0) {
+        m_substituteFamily = QFontInfo(font).family();
+        m_defaultFont->setCurrentFont(QFont(m_substituteFamily));
+    }
     m_fontSize->setCurrentIndex(m_fontSize->findText(QString::number(font.pointSize())));
     m_textColor->setBackgroundColor(settings->textColor());
     m_fillColor->setBackgroundColor(settings->fillColor());
@@ -125,7 +132,7 @@ void ApplicationSettingsWidget::applySettings()
     if (QGuiApplication::screens().size() > 1)
         settings->setDefaultScreen(m_display->currentIndex());
     QFont font = m_defaultFont->currentFont();
-    if (font.family().isEmpty())
+    if (font.family().isEmpty() || font.family() == m_substituteFamily)
         font = settings->defaultFont();
     if (m_fontSize->currentIndex() >= 0)
         font.setPointSize(m_fontSize->currentText().toInt());

@@ -65,7 +65,9 @@ const OptionRow optionRows[] = {
                        "Disiable Lumora save questions, i.e. save question when promoting Student."),
      &Settings::disableTamselWarnings, &Settings::setDisableTamselWarnings},
 };
-constexpr int OptionGridRows = 5;
+// Five rows of three in the original layout; the program's font is wider than the one that layout
+// was made for, so the options lie in two columns and every text stays whole.
+constexpr int OptionGridRows = 8;
 
 const char *const languageNames[] = {
     QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "English"), QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Polish"),
@@ -157,7 +159,7 @@ QWidget *ApplicationSettingsWidget::buildSettingsPage()
     auto *bottom = new QGridLayout;
     bottom->setHorizontalSpacing(10);
     addKeyboardRow(bottom, 0);
-    addScaleRow(bottom, 1);
+    addScaleRow(bottom, 2);
     column->addLayout(bottom);
     column->addWidget(buildOptions(page));
     auto *last = new QGridLayout;
@@ -269,14 +271,11 @@ void ApplicationSettingsWidget::addKeyboardRow(QGridLayout *grid, int row)
     for (const char *mode : keyboardModes)
         m_keyboard->addItem(tr(mode));
     m_display = combo(parent, QStringLiteral("cbDisplay"));
-    auto *line = new QHBoxLayout;
-    line->addWidget(addLabel(parent, QT_TR_NOOP("On Screen Keyboard:")));
-    line->addWidget(m_keyboard);
-    line->addSpacing(16);
-    line->addWidget(addLabel(parent, QT_TR_NOOP("Default Display:")));
-    line->addWidget(m_display);
-    line->addStretch(1);
-    grid->addLayout(line, row, 0, 1, 6);
+    grid->addWidget(addLabel(parent, QT_TR_NOOP("On Screen Keyboard:")), row, 0);
+    grid->addWidget(m_keyboard, row, 1, Qt::AlignLeft);
+    grid->addWidget(addLabel(parent, QT_TR_NOOP("Default Display:")), row + 1, 0);
+    grid->addWidget(m_display, row + 1, 1, Qt::AlignLeft);
+    grid->setColumnStretch(1, 1);
 }
 
 void ApplicationSettingsWidget::addScaleRow(QGridLayout *grid, int row)
@@ -320,6 +319,8 @@ QWidget *ApplicationSettingsWidget::buildOptions(QWidget *parent)
         box->setObjectName(QString::fromLatin1(row.name));
         box->setFixedHeight(22);
         box->setMinimumWidth(30);
+        // Elided before its text comes, so that the box never takes its text's width.
+        box->setTextElided(true);
         box->setText(tr(row.text));
         if (row.toolTip)
             box->setToolTip(tr(row.toolTip));

@@ -21,6 +21,8 @@ CustomWidget *themeButton(QWidget *parent, const QString &name, const QString &t
 {
     auto *button = new CustomWidget(parent);
     button->setObjectName(name);
+    // Sized before its text comes, so that the kit does not widen it to the text.
+    button->setFixedWidgetSize(ButtonWidth, ButtonHeight);
     button->setText(text, Qt::AlignCenter);
     button->setGrayOnDisable(true);
     button->setThemeObject(QStringLiteral("ThemeWidgetButton"));
