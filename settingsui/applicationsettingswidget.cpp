@@ -159,6 +159,7 @@ void ApplicationSettingsWidget::buildButtons()
     auto *row = new QHBoxLayout(m_buttons);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(ButtonSpacing);
+    row->addStretch(1);
     m_cancel = SettingsButton::make(m_buttons, QStringLiteral("cancelButton"), tr("Cancel"), ButtonWidth,
                                     ButtonHeight);
     m_ok = SettingsButton::make(m_buttons, QStringLiteral("okButton"), tr("OK"), ButtonWidth, ButtonHeight);
@@ -399,18 +400,18 @@ void ApplicationSettingsWidget::updateScale()
         label.first->setFont(font);
     }
     const int buttonPixels = qMax(1, int(16 * s));
-    for (CustomWidget *button : qAsConst(m_pageButtons))
-        button->setTextPixelSize(buttonPixels);
-    for (CustomWidget *button : {m_ok, m_cancel, m_resetScreenShare})
-        button->setTextPixelSize(buttonPixels);
     for (CustomWidget *button : {m_ok, m_cancel})
         button->setFixedWidgetSize(int(ButtonWidth * s), int(ButtonHeight * s));
+    for (CustomWidget *button : qAsConst(m_pageButtons))
+        SettingsButton::fitText(button, buttonPixels);
+    for (CustomWidget *button : {m_ok, m_cancel, m_resetScreenShare})
+        SettingsButton::fitText(button, buttonPixels);
     m_buttons->layout()->setSpacing(int(ButtonSpacing * s));
 
     placeButtons();
     m_uiScale->setValue(qRound(s * 10));
     for (CustomWidget *button : qAsConst(m_penButtons))
-        fitPenButtonText(button);
+        fitPenButtonText(button, button->text());
     if (isVisible())
         centreOnScreen();
     const QMargins margins = layout()->contentsMargins();

@@ -125,7 +125,8 @@ private:
     void copyPenRecords();
 
     // the default drawing properties
-    void fitPenButtonText(CustomWidget *button);
+    // Before its text is set, so that the kit never widens the button to it.
+    void fitPenButtonText(CustomWidget *button, const QString &text);
     void showDrawingPropertiesLabel(const QString &name);
     void storePens();
 

@@ -77,6 +77,7 @@ QWidget *ApplicationSettingsWidget::buildPensFrame(QWidget *parent)
         button->setFixedWidgetSize(75, 43);
         button->setThemeObject(QStringLiteral("SettingsPensButton"));
         button->setIconPaths(folder + QLatin1String(row.icon), QString(), Qt::KeepAspectRatio);
+        fitPenButtonText(button, tr(row.text));
         button->setText(tr(row.text), Qt::AlignHCenter | Qt::AlignBottom);
         buttons->addWidget(button);
         m_penButtons.append(button);
@@ -130,13 +131,14 @@ int ApplicationSettingsWidget::currentPenTool() const
     return m_penTools.value(m_currentPen);
 }
 
-void ApplicationSettingsWidget::fitPenButtonText(CustomWidget *button)
+void ApplicationSettingsWidget::fitPenButtonText(CustomWidget *button, const QString &text)
 {
-    int pixels = int(button->height() * 0.26);
-    button->setTextMarginBottom(int(button->height() * 0.04));
+    const int height = button->minimumHeight();
+    button->setTextMarginBottom(int(height * 0.04));
+    int pixels = int(height * 0.26);
     QFont font = button->textFont();
     font.setPixelSize(qMax(1, pixels));
-    while (pixels > 1 && QFontMetrics(font).horizontalAdvance(button->text()) > button->width()) {
+    while (pixels > 1 && QFontMetrics(font).horizontalAdvance(text) > button->minimumWidth()) {
         --pixels;
         font.setPixelSize(pixels);
     }

@@ -57,6 +57,9 @@ RestoreUiScaleDialog::RestoreUiScaleDialog(QWidget *parent) : CustomWidget(paren
     auto *row = new QHBoxLayout;
     m_before = new QLabel(tr("The previous settings will be restored in"), this);
     m_before->setObjectName(QStringLiteral("label1"));
+    // Wrapped where the dialog's width asks for it.
+    m_before->setWordWrap(true);
+    m_before->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_timeLeft = new QLabel(secondsText(TrialSeconds), this);
     m_timeLeft->setObjectName(QStringLiteral("labelTimeLeft"));
     m_after = new QLabel(tr("sec"), this);
@@ -110,7 +113,7 @@ void RestoreUiScaleDialog::setTicker(SecondTicker *ticker)
 void RestoreUiScaleDialog::showDialog(double previousScale, double currentScale)
 {
     const double s = currentScale;
-    resize(int(380 * s), int(260 * s));
+    setFixedSize(int(380 * s), int(260 * s));
     m_progress->setFixedHeight(int(22 * s));
     m_accept->setFixedWidgetSize(int(50 * s), int(50 * s));
     m_cancel->setFixedWidgetSize(int(50 * s), int(50 * s));

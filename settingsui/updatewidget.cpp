@@ -185,6 +185,7 @@ void UpdateWidget::buildButtons()
 void UpdateWidget::setStatusIcon(const QString &path)
 {
     m_icon->setIconPaths(iconFolder + path);
+    m_icon->setProperty("iconPath", iconFolder + path);
 }
 
 void UpdateWidget::setStatusInfo(AppUpdate::Status status)
