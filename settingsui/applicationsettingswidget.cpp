@@ -16,18 +16,18 @@
 #include "widgets/selectdefaultcolorswidget.h"
 #include "widgets/widgetscaling.h"
 
+#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
-#include <QStackedWidget>
-#include <QVBoxLayout>
-#include <QDoubleSpinBox>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace {
 constexpr int ButtonWidth = 105;
@@ -139,9 +139,9 @@ void ApplicationSettingsWidget::buildFrame()
 
 CustomWidget *ApplicationSettingsWidget::addPage(const QString &title, QWidget *page)
 {
-    auto *button = SettingsButton::make(m_pageBar, QString::fromLatin1(pageTitles[m_pageButtons.size()]) +
-                                                       QStringLiteral("PageButton"),
-                                        title, PageButtonWidth, PageButtonHeight);
+    auto *button = SettingsButton::make(
+        m_pageBar, QString::fromLatin1(pageTitles[m_pageButtons.size()]) + QStringLiteral("PageButton"),
+        title, PageButtonWidth, PageButtonHeight);
     button->setCheckable(true);
     button->setProperty("page", QVariant::fromValue<QObject *>(page));
     auto *bar = static_cast<QHBoxLayout *>(m_pageBar->layout());
@@ -199,8 +199,10 @@ void ApplicationSettingsWidget::connectControls()
     connect(m_updatePage, &UpdateWidget::showUpdateWidgetRequest, this,
             &ApplicationSettingsWidget::showUpdateWidget);
     // "Install later" leaves the update for the next start.
-    connect(m_updatePage, &UpdateWidget::closeUpdateWidgetRequest, this, &ApplicationSettingsWidget::closeWidget);
-    connect(m_language, &CustomComboBox::currentIndexChanged, this, &ApplicationSettingsWidget::changeLanguage);
+    connect(m_updatePage, &UpdateWidget::closeUpdateWidgetRequest, this,
+            &ApplicationSettingsWidget::closeWidget);
+    connect(m_language, &CustomComboBox::currentIndexChanged, this,
+            &ApplicationSettingsWidget::changeLanguage);
     for (CustomWidget *button : qAsConst(m_penButtons))
         connect(button, &CustomWidget::clicked, this, [this] { setCurrentTool(); });
     connect(m_thickness, &CustomSliderWidget::valueChanged, this,
@@ -210,7 +212,8 @@ void ApplicationSettingsWidget::connectControls()
     for (CustomWidget *swatch : {m_lineColor, m_fillColor, m_textColor})
         connect(swatch, &CustomWidget::clicked, this, &ApplicationSettingsWidget::showColorPicker);
     connect(m_libreOfficeSearch, &CustomWidget::clicked, this, &ApplicationSettingsWidget::showLoSelectPath);
-    connect(m_defaultBackground, &CustomWidget::toggled, Settings::instance(), &Settings::updateDefaultBackground);
+    connect(m_defaultBackground, &CustomWidget::toggled, Settings::instance(),
+            &Settings::updateDefaultBackground);
     connect(m_resetScreenShare, &CustomWidget::clicked, this, &ApplicationSettingsWidget::resetScreenShare);
 }
 
@@ -224,9 +227,9 @@ void ApplicationSettingsWidget::changePage()
         other->setChecked(false);
     button->setChecked(true);
     // The network page is the stack's NetworkSettings child.
-    QWidget *page = button == pageButton(QStringLiteral("Network")) ? m_pages->findChild<NetworkSettings *>()
-                                                                       : qobject_cast<QWidget *>(
-                                                                             button->property("page").value<QObject *>());
+    QWidget *page = button == pageButton(QStringLiteral("Network"))
+                        ? m_pages->findChild<NetworkSettings *>()
+                        : qobject_cast<QWidget *>(button->property("page").value<QObject *>());
     if (page)
         showPage(page);
 }
@@ -294,7 +297,8 @@ void ApplicationSettingsWidget::fitOptionTexts(int boxWidth)
         for (const Option &option : qAsConst(m_optionBoxes)) {
             QFont font = option.box->label()->font();
             font.setPointSize(size);
-            const int needed = option.box->height() + 8 + QFontMetrics(font).horizontalAdvance(option.box->text());
+            const int needed =
+                option.box->height() + 8 + QFontMetrics(font).horizontalAdvance(option.box->text());
             if (needed > boxWidth)
                 return false;
         }
@@ -363,8 +367,8 @@ void ApplicationSettingsWidget::updateScale()
     for (const Option &option : qAsConst(m_optionBoxes))
         option.box->setFixedHeight(qMax(1, boxHeight));
     const auto fix = [s](QWidget *widget, int w, int h) { widget->setFixedSize(int(w * s), int(h * s)); };
-    for (CustomComboBox *combo : {m_language, m_speechRate, m_display, m_hrLanguages, m_captureType, m_resolution,
-                                  m_defaultFont})
+    for (CustomComboBox *combo :
+         {m_language, m_speechRate, m_display, m_hrLanguages, m_captureType, m_resolution, m_defaultFont})
         fix(combo, 180, 22);
     fix(m_voices, 230, 22);
     fix(m_keyboard, 165, 22);

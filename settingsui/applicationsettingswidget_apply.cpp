@@ -120,7 +120,8 @@ void ApplicationSettingsWidget::applySettings()
     settings->setAutoHideModernToolDialogs(checked("checkAutoHideModernToolDialogs"));
     settings->setDisableTamselWarnings(checked("checkDisableWarnings"));
     // 9-12
-    const bool languageChanged = m_language->currentIndex() >= 0 && m_language->currentIndex() != settings->language();
+    const bool languageChanged =
+        m_language->currentIndex() >= 0 && m_language->currentIndex() != settings->language();
     if (languageChanged)
         settings->setLanguage(m_language->currentIndex());
     storePens();
@@ -203,8 +204,9 @@ void ApplicationSettingsWidget::showLoSelectPath()
         start = m_lastFolder;
     else
         start = QCoreApplication::applicationDirPath();
-    QString folder = QFileDialog::getExistingDirectory(this, tr("Select LibreOffice Directory"), start,
-                                                       QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    QString folder =
+        QFileDialog::getExistingDirectory(this, tr("Select LibreOffice Directory"), start,
+                                          QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (folder.isEmpty())
         return;
     if (!folder.endsWith(QLatin1Char('/')))
@@ -214,6 +216,7 @@ void ApplicationSettingsWidget::showLoSelectPath()
         return;
     }
     QToolTip::showText(m_libreOffice->mapToGlobal(QPoint(0, 0)),
-                       tr("LibreOffice not present in specified path. Please select another path."), m_libreOffice);
+                       tr("LibreOffice not present in specified path. Please select another path."),
+                       m_libreOffice);
     m_libreOffice->clear();
 }

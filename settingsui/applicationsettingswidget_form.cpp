@@ -12,8 +12,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSpinBox>
-#include <QVBoxLayout>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -32,12 +32,13 @@ const OptionRow optionRows[] = {
      &Settings::singleAppInstance, &Settings::setSingleAppInstance},
     {"checkSmartScaling", QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Smart Notebook Scaling"), nullptr,
      &Settings::scaleContentForSmart, &Settings::setScaleContentForSmart},
-    {"checkStartInDesktopMode", QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Start In Desktop Mode"), nullptr,
-     &Settings::startInDesktopMode, &Settings::setStartInDesktopMode},
+    {"checkStartInDesktopMode", QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Start In Desktop Mode"),
+     nullptr, &Settings::startInDesktopMode, &Settings::setStartInDesktopMode},
     {"checkWindowedMode", QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Start In Windowed Mode"), nullptr,
      &Settings::startWindowed, &Settings::setStartWindowed},
-    {"checkButtonDescription", QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "ModernMenu buttons description"),
-     nullptr, &Settings::modernButtonsDescription, &Settings::setModernButtonsDescription},
+    {"checkButtonDescription",
+     QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "ModernMenu buttons description"), nullptr,
+     &Settings::modernButtonsDescription, &Settings::setModernButtonsDescription},
     {"checkClassicMode", QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Classic Mode"), nullptr,
      &Settings::classicMode, &Settings::setClassicMode},
     {"checkAutoUpdate", QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Automatic Update"), nullptr,
@@ -54,12 +55,13 @@ const OptionRow optionRows[] = {
      &Settings::isVisibleCollectionRemoteRBEntry, &Settings::setIsVisibleCollectionRemoteRBEntry},
     {"checkDefaulBackground", QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Current as default background"),
      nullptr, &Settings::hasDefaultBg, nullptr},
-    {"checkFillToolFillsItem", QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Fill Tool fills shapes"), nullptr,
-     &Settings::fillToolFillItems, &Settings::setFillToolFillItems},
+    {"checkFillToolFillsItem", QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Fill Tool fills shapes"),
+     nullptr, &Settings::fillToolFillItems, &Settings::setFillToolFillItems},
     {"checkGestures", QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Gestures support"), nullptr,
      &Settings::useGestures, &Settings::setUseGestures},
-    {"checkAutoHideModernToolDialogs", QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Auto hide modern tool dialogs"),
-     nullptr, &Settings::autoHideModernToolDialogs, &Settings::setAutoHideModernToolDialogs},
+    {"checkAutoHideModernToolDialogs",
+     QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Auto hide modern tool dialogs"), nullptr,
+     &Settings::autoHideModernToolDialogs, &Settings::setAutoHideModernToolDialogs},
     {"checkDisableWarnings", QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Class disable save"),
      QT_TRANSLATE_NOOP("ApplicationSettingsWidget",
                        "Disiable Lumora save questions, i.e. save question when promoting Student."),
@@ -70,16 +72,23 @@ const OptionRow optionRows[] = {
 constexpr int OptionGridRows = 8;
 
 const char *const languageNames[] = {
-    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "English"), QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Polish"),
-    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "French"),  QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Deutch"),
-    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Dutch"),   QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Spanish"),
+    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "English"),
+    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Polish"),
+    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "French"),
+    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Deutch"),
+    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Dutch"),
+    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Spanish"),
     QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Portuguese"),
-    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Arabic"),  QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Chinese"),
+    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Arabic"),
+    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Chinese"),
 };
 const char *const speechRates[] = {
-    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Very slow"), QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "So slow"),
-    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Slow"),      QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Normal"),
-    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Fast"),      QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Very soon"),
+    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Very slow"),
+    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "So slow"),
+    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Slow"),
+    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Normal"),
+    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Fast"),
+    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Very soon"),
     QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Very fast"),
 };
 constexpr int NormalSpeechRate = 3;

@@ -32,8 +32,8 @@ const PenButtonRow penButtonRows[] = {
      ToolSelection::T_PEN_HIGHTLIGHTER},
     {"buttonPaintbrush", QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Paintbrush"), "Paintbrush.png",
      ToolSelection::T_PEN_PAINT_BRUSH},
-    {"buttonChineseBrush", QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Chinese Brush"), "ChineseBrush.png",
-     ToolSelection::T_PEN_CHINESE_BRUSH},
+    {"buttonChineseBrush", QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Chinese Brush"),
+     "ChineseBrush.png", ToolSelection::T_PEN_CHINESE_BRUSH},
     {"buttonLaserPen", QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "LaserPen"), "LaserPen.png",
      ToolSelection::T_PEN_LASER},
     {"buttonMagicPen", QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "MagicPen"), "MagicPen.png",
@@ -174,7 +174,8 @@ void ApplicationSettingsWidget::setCurrentTool(CustomWidget *tool)
     m_lineColor->setVisible(colour);
     m_lineColorLabel->setVisible(colour);
     m_lineColorPipette->setVisible(colour);
-    m_lineSpacer->changeSize(20, 10, colour ? QSizePolicy::Expanding : QSizePolicy::Ignored, QSizePolicy::Minimum);
+    m_lineSpacer->changeSize(20, 10, colour ? QSizePolicy::Expanding : QSizePolicy::Ignored,
+                             QSizePolicy::Minimum);
     m_framePenSet->layout()->invalidate();
 }
 
@@ -199,7 +200,8 @@ void ApplicationSettingsWidget::showColorPicker()
 {
     if (!m_picker) {
         m_picker = new SelectDefaultColorsWidget(parentWidget());
-        connect(m_picker, &SelectDefaultColorsWidget::selectedColor, this, &ApplicationSettingsWidget::colorChanged);
+        connect(m_picker, &SelectDefaultColorsWidget::selectedColor, this,
+                &ApplicationSettingsWidget::colorChanged);
     }
     m_pickingText = false;
     QObject *from = sender();

@@ -11,8 +11,8 @@
 #include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
-#include <QVBoxLayout>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 namespace {
 constexpr int DefaultFps = 25;
@@ -26,7 +26,8 @@ QStringList ApplicationSettingsWidget::resolutionEntries(const QSize &screen)
 {
     QStringList entries;
     for (double divisor : {1.0, 1.2, 1.5, 2.0})
-        entries.append(QStringLiteral("%1x%2").arg(int(screen.width() / divisor)).arg(int(screen.height() / divisor)));
+        entries.append(
+            QStringLiteral("%1x%2").arg(int(screen.width() / divisor)).arg(int(screen.height() / divisor)));
     return entries;
 }
 
@@ -91,7 +92,8 @@ QWidget *ApplicationSettingsWidget::buildScreenSharePage()
 
     auto *row = new QHBoxLayout;
     row->addStretch(1);
-    m_resetScreenShare = SettingsButton::make(page, QStringLiteral("resetScreenShare"), tr("Reset to defaults"), 150, 30);
+    m_resetScreenShare =
+        SettingsButton::make(page, QStringLiteral("resetScreenShare"), tr("Reset to defaults"), 150, 30);
     m_resetScreenShare->setMinimumSize(150, 30);
     m_resetScreenShare->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     m_resetScreenShare->setBackgroundColors(QColor(38, 41, 47), QColor(2, 180, 254));
@@ -130,7 +132,8 @@ void ApplicationSettingsWidget::applyScreenShare()
     settings->setScreenShareQuality(51 - m_quality->value());
     settings->setScreenShareVlcCache(m_vlcCache->value());
     settings->setFfmpegOptions(m_ffmpegOptions->toPlainText());
-    settings->setScreenShareResolution(m_resolution->currentIndex() < 0 ? QString() : m_resolution->currentText());
+    settings->setScreenShareResolution(m_resolution->currentIndex() < 0 ? QString()
+                                                                        : m_resolution->currentText());
     settings->setScreenShareCaptureType(m_captureType->currentIndex());
 }
 

@@ -21,7 +21,8 @@ CustomWidget *iconButton(QWidget *parent, const QString &name, const QString &ic
     auto *button = new CustomWidget(parent);
     button->setObjectName(name);
     button->setFixedWidgetSize(50, 50);
-    button->setIconPaths(folder + icon + QStringLiteral(".png"), folder + icon + QStringLiteral("Active.png"));
+    button->setIconPaths(folder + icon + QStringLiteral(".png"),
+                         folder + icon + QStringLiteral("Active.png"));
     // The glyphs are light: they sit on a dark disc on the light dialog.
     button->setCircleShape(true);
     button->setBackgroundColor(QColor(38, 41, 47));

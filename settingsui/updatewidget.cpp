@@ -19,7 +19,8 @@ constexpr int RowButtonWidth = 180;
 constexpr int RowButtonHeight = 38;
 } // namespace
 
-UpdateWidget::UpdateWidget(QWidget *parent) : CustomWidget(parent), m_mainWindow(Settings::instance()->mainWidget())
+UpdateWidget::UpdateWidget(QWidget *parent)
+    : CustomWidget(parent), m_mainWindow(Settings::instance()->mainWidget())
 {
     setObjectName(QStringLiteral("UpdateWidget"));
     setWindowTitle(QStringLiteral("Form"));
@@ -83,8 +84,8 @@ void UpdateWidget::buildStatusPage()
     m_icon = new CustomWidget(m_statusPage);
     m_icon->setObjectName(QStringLiteral("icon"));
     m_icon->setFixedWidgetSize(70, 70);
-    m_showDetails = SettingsButton::make(m_statusPage, QStringLiteral("buttonShowDetails"), tr("Show details"),
-                                         180, 30);
+    m_showDetails =
+        SettingsButton::make(m_statusPage, QStringLiteral("buttonShowDetails"), tr("Show details"), 180, 30);
     m_progress = new CustomProgressBar(m_statusPage);
     m_progress->setObjectName(QStringLiteral("progressBar"));
     m_progress->setFixedHeight(40);
@@ -307,7 +308,8 @@ void UpdateWidget::updateScale()
         scaleWidgetTree(widget, ratio);
     layout()->setSpacing(int(10 * scale));
     const int pixels = qMax(1, int(16 * scale));
-    for (CustomWidget *button : {m_check, m_update, m_installLater, m_installNow, m_discard, m_save, m_showDetails})
+    for (CustomWidget *button :
+         {m_check, m_update, m_installLater, m_installNow, m_discard, m_save, m_showDetails})
         button->setTextPixelSize(pixels);
     for (QWidget *text : {static_cast<QWidget *>(m_description), static_cast<QWidget *>(m_progressLabel),
                           static_cast<QWidget *>(m_details), static_cast<QWidget *>(m_question)}) {

@@ -45,8 +45,9 @@ private:
     void buildDetailsPage();
     void buildSavePage();
     void buildButtons();
-    QFrame *buttonRow(const QString &name, CustomWidget *&left, const QString &leftName, const QString &leftText,
-                      CustomWidget *&right, const QString &rightName, const QString &rightText);
+    QFrame *buttonRow(const QString &name, CustomWidget *&left, const QString &leftName,
+                      const QString &leftText, CustomWidget *&right, const QString &rightName,
+                      const QString &rightText);
     void setStatusIcon(const QString &path);
 
     QStackedWidget *m_stack = nullptr;

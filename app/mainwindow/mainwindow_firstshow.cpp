@@ -243,7 +243,8 @@ void MainWindow::createSettingsWidget()
     if (m_settingsWidget)
         return;
     m_settingsWidget = new ApplicationSettingsWidget(this);
-    connect(m_settingsWidget, &ApplicationSettingsWidget::classicModeChanged, this, &MainWindow::setClassicMode);
+    connect(m_settingsWidget, &ApplicationSettingsWidget::classicModeChanged, this,
+            &MainWindow::setClassicMode);
 }
 
 void MainWindow::showSettings()

@@ -225,7 +225,8 @@ void AppUpdate::replyFinished()
         if (body.size() > MaxManifestBytes) {
             releaseReply();
             m_busy = false;
-            emit statusChanged(Failed, tr("The update manifest is larger than %1 bytes.").arg(MaxManifestBytes));
+            emit statusChanged(Failed,
+                               tr("The update manifest is larger than %1 bytes.").arg(MaxManifestBytes));
             return;
         }
         readReplyXml(QString::fromUtf8(body));

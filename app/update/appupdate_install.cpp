@@ -129,7 +129,8 @@ void AppUpdate::zipUnpacked()
             break;
         }
         if (name.endsWith(QLatin1String(".dmg"), Qt::CaseInsensitive) && name != diskImageName) {
-            QFile::rename(entry.absoluteFilePath(), folder.filePath(m_packageName + QStringLiteral("update.dmg")));
+            QFile::rename(entry.absoluteFilePath(),
+                          folder.filePath(m_packageName + QStringLiteral("update.dmg")));
             break;
         }
     }

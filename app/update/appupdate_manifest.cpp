@@ -43,7 +43,8 @@ void AppUpdate::readReplyXml(const QString &xml)
     if (!isVersionNumber(version)) {
         m_newVersion.clear();
         qDebug() << "AppUpdate: the manifest's version is not a version number:" << version.left(80);
-        emit statusChanged(Failed, tr("The update server named an invalid version: %1").arg(version.left(40)));
+        emit statusChanged(Failed,
+                           tr("The update server named an invalid version: %1").arg(version.left(40)));
         return;
     }
     if (!isNewerVersion(version)) {
@@ -99,12 +100,14 @@ bool AppUpdate::isNewerThan(const QString &programVersion, const QString &versio
 {
     QStringList app = programVersion.split(QLatin1Char('.'));
     QStringList server = version.split(QLatin1Char('.'));
-    qDebug() << "Input version," << "app:" << app << "server:" << server;
+    qDebug() << "Input version,"
+             << "app:" << app << "server:" << server;
     while (app.size() < server.size())
         app.append(QStringLiteral("0"));
     while (server.size() < app.size())
         server.append(QStringLiteral("0"));
-    qDebug() << "Corrected versions," << "app:" << app << "server:" << server;
+    qDebug() << "Corrected versions,"
+             << "app:" << app << "server:" << server;
     for (int i = 0; i < app.size(); ++i) {
         QString ours = app.at(i);
         QString theirs = server.at(i);

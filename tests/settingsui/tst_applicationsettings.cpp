@@ -202,16 +202,42 @@ void TstApplicationSettings::keyRows()
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("auto save file") << "checkAutoSave" << "click" << "autoSaveFile" << "!";
-    QTest::newRow("autosave interval") << "sbAutoSaveInterval" << ":42" << "autoSaveInterval" << "42";
-    QTest::newRow("undo levels") << "sbUndoLevels" << ":17" << "undoLimit" << "17";
-    QTest::newRow("speech rate") << "cbSpeechRate" << ":4" << "speechRate" << "4";
-    QTest::newRow("speech voice") << "cbSpeechVoices" << ":1" << "speechVoice" << "Beta";
-    QTest::newRow("keyboard mode") << "cbKeyboard" << ":2" << "keyboardMode" << "2";
-    QTest::newRow("scene zoom factor") << "sbSceneZoomFactor" << ":2.5" << "sceneZoomFactor" << "2.5";
-    QTest::newRow("libreoffice folder") << "leLibreOfficePath" << ":/opt/office/" << "libreOfficePath"
+    QTest::newRow("auto save file") << "checkAutoSave"
+                                    << "click"
+                                    << "autoSaveFile"
+                                    << "!";
+    QTest::newRow("autosave interval") << "sbAutoSaveInterval"
+                                       << ":42"
+                                       << "autoSaveInterval"
+                                       << "42";
+    QTest::newRow("undo levels") << "sbUndoLevels"
+                                 << ":17"
+                                 << "undoLimit"
+                                 << "17";
+    QTest::newRow("speech rate") << "cbSpeechRate"
+                                 << ":4"
+                                 << "speechRate"
+                                 << "4";
+    QTest::newRow("speech voice") << "cbSpeechVoices"
+                                  << ":1"
+                                  << "speechVoice"
+                                  << "Beta";
+    QTest::newRow("keyboard mode") << "cbKeyboard"
+                                   << ":2"
+                                   << "keyboardMode"
+                                   << "2";
+    QTest::newRow("scene zoom factor") << "sbSceneZoomFactor"
+                                       << ":2.5"
+                                       << "sceneZoomFactor"
+                                       << "2.5";
+    QTest::newRow("libreoffice folder") << "leLibreOfficePath"
+                                        << ":/opt/office/"
+                                        << "libreOfficePath"
                                         << "/opt/office/";
-    QTest::newRow("recognition language") << "cbHrLanguages" << ":0" << "hrLanguage" << "Czech recogniser";
+    QTest::newRow("recognition language") << "cbHrLanguages"
+                                          << ":0"
+                                          << "hrLanguage"
+                                          << "Czech recogniser";
     const char *options[][2] = {{"checkSingleInstance", "singleAppInstance"},
                                 {"checkSmartScaling", "scaleContentForSmart"},
                                 {"checkStartInDesktopMode", "startInDesktopMode"},
@@ -228,16 +254,35 @@ void TstApplicationSettings::keyRows()
                                 {"checkDisableWarnings", "disableTamselWarnings"}};
     for (const auto &option : options)
         QTest::newRow(option[0]) << option[0] << "click" << option[1] << "!";
-    QTest::newRow("frames per second") << "editScreenShareFPS" << ":12" << "screenShareFPS" << "12";
-    QTest::newRow("buffer size") << "editScreenShareBufSize" << ":512" << "screenShareBufSize" << "512";
-    QTest::newRow("quality slider shows 51 minus the quality")
-        << "editScreenShareQuality" << ":20" << "screenShareQuality" << "31";
-    QTest::newRow("client cache") << "editScreenShareVlcCache" << ":1500" << "screenShareVlcCache" << "1500";
-    QTest::newRow("ffmpeg options") << "ffmpegOptions" << ":-preset fast" << "ffmpegOptions" << "-preset fast";
+    QTest::newRow("frames per second") << "editScreenShareFPS"
+                                       << ":12"
+                                       << "screenShareFPS"
+                                       << "12";
+    QTest::newRow("buffer size") << "editScreenShareBufSize"
+                                 << ":512"
+                                 << "screenShareBufSize"
+                                 << "512";
+    QTest::newRow("quality slider shows 51 minus the quality") << "editScreenShareQuality"
+                                                               << ":20"
+                                                               << "screenShareQuality"
+                                                               << "31";
+    QTest::newRow("client cache") << "editScreenShareVlcCache"
+                                  << ":1500"
+                                  << "screenShareVlcCache"
+                                  << "1500";
+    QTest::newRow("ffmpeg options") << "ffmpegOptions"
+                                    << ":-preset fast"
+                                    << "ffmpegOptions"
+                                    << "-preset fast";
     const QSize screen = QGuiApplication::primaryScreen()->size();
-    QTest::newRow("resolution") << "editScreenShareResolution" << ":1" << "screenShareResolution"
+    QTest::newRow("resolution") << "editScreenShareResolution"
+                                << ":1"
+                                << "screenShareResolution"
                                 << ApplicationSettingsWidget::resolutionEntries(screen).at(1);
-    QTest::newRow("capture type") << "editScreenCaptureType" << ":1" << "screenShareCaptureType" << "1";
+    QTest::newRow("capture type") << "editScreenCaptureType"
+                                  << ":1"
+                                  << "screenShareCaptureType"
+                                  << "1";
 }
 
 void TstApplicationSettings::okWritesTheControlsKey_data()
@@ -314,12 +359,14 @@ void TstApplicationSettings::okRaisesTheSignalsInOrder()
     // The listeners go with the test's own object, before the list they write to.
     QObject listener;
     const auto hear = [&heard](const QString &name) { return [&heard, name] { heard << name; }; };
-    connect(dialog.get(), &ApplicationSettingsWidget::classicModeChanged, &listener, hear("classicModeChanged"));
+    connect(dialog.get(), &ApplicationSettingsWidget::classicModeChanged, &listener,
+            hear("classicModeChanged"));
     connect(settings, &Settings::autoSaveChanged, &listener, hear("autoSaveChanged"));
     connect(settings, &Settings::modernMenuButtonsDescriptionChanged, &listener,
             hear("modernMenuButtonsDescriptionChanged"));
     connect(settings, &Settings::defaulColorsChanged, &listener, hear("defaulColorsChanged"));
-    connect(settings, QOverload<>::of(&Settings::defaultPenSizeChanged), &listener, hear("defaultPenSizeChanged()"));
+    connect(settings, QOverload<>::of(&Settings::defaultPenSizeChanged), &listener,
+            hear("defaultPenSizeChanged()"));
     connect(settings, &Settings::menuColorToolTypeChanged, &listener, hear("menuColorToolTypeChanged"));
     connect(settings, QOverload<int>::of(&Settings::defaultPenSizeChanged), &listener,
             [&heard](int tool) { heard << QStringLiteral("defaultPenSizeChanged(%1)").arg(tool); });
@@ -327,7 +374,8 @@ void TstApplicationSettings::okRaisesTheSignalsInOrder()
             hear("updateCollectionRemoteRBVisibility"));
     connect(settings, &Settings::sceneZoomFactoryChanged, &listener, hear("sceneZoomFactoryChanged"));
 
-    for (const char *name : {"checkClassicMode", "checkAutoSave", "checkButtonDescription", "checkToolColorsLined"})
+    for (const char *name :
+         {"checkClassicMode", "checkAutoSave", "checkButtonDescription", "checkToolColorsLined"})
         click(dialog->findChild<CustomCheckBox *>(QString::fromLatin1(name)));
     auto *thickness = dialog->findChild<CustomSliderWidget *>(QStringLiteral("sliderDefaultLineThickness"));
     // The highlighter first, then the pen: the signals still come in tool order.
@@ -363,7 +411,8 @@ void TstApplicationSettings::intervalAloneReportsTheAutosaveState()
     QSignalSpy autosave(settings, &Settings::autoSaveChanged);
     QSignalSpy description(settings, &Settings::modernMenuButtonsDescriptionChanged);
     QSignalSpy classic(dialog.get(), &ApplicationSettingsWidget::classicModeChanged);
-    dialog->findChild<QSpinBox *>(QStringLiteral("sbAutoSaveInterval"))->setValue(settings->autoSaveInterval() % 90 + 3);
+    dialog->findChild<QSpinBox *>(QStringLiteral("sbAutoSaveInterval"))
+        ->setValue(settings->autoSaveInterval() % 90 + 3);
     click(dialog->okButton());
     QCOMPARE(autosave.count(), 1);
     QCOMPARE(autosave.first().first().toBool(), settings->autoSaveFile());
@@ -521,7 +570,8 @@ void TstApplicationSettings::updateReportBringsTheUpdatePage()
     auto dialog = openDialog();
     click(dialog->pageButton(QStringLiteral("Library")));
     dialog->hide();
-    QMetaObject::invokeMethod(dialog->updatePage(), "setStatusInfo", Q_ARG(AppUpdate::Status, AppUpdate::UpdateAvailable),
+    QMetaObject::invokeMethod(dialog->updatePage(), "setStatusInfo",
+                              Q_ARG(AppUpdate::Status, AppUpdate::UpdateAvailable),
                               Q_ARG(QString, QStringLiteral("9.0\nnew")));
     QTRY_VERIFY(dialog->isVisible());
     QVERIFY(dialog->currentPage()->isAncestorOf(dialog->updatePage()));

@@ -83,14 +83,15 @@ void TstDefaultPens::eachPenKind_data()
     QTest::newRow("hard pen") << "buttonPen" << 257 << "Pen" << 2 << true << true;
     QTest::newRow("dotted pen") << "buttonDottedPen" << 258 << "Dotted Pen" << 2 << true << false;
     QTest::newRow("highlighter") << "buttonHighlighter" << 259 << "Highlighter" << 2 << true << true;
-    QTest::newRow("paintbrush, never thinner than 12") << "buttonPaintbrush" << 261 << "Paint Brush" << 12 << true
-                                                       << false;
+    QTest::newRow("paintbrush, never thinner than 12")
+        << "buttonPaintbrush" << 261 << "Paint Brush" << 12 << true << false;
     QTest::newRow("chinese brush, never thinner than 12")
         << "buttonChineseBrush" << 260 << "Chinese Brush" << 12 << true << false;
     QTest::newRow("laser pen") << "buttonLaserPen" << 262 << "Laser Pen" << 2 << true << false;
-    QTest::newRow("magic pen, no line colour") << "buttonMagicPen" << 263 << "Magic Pen" << 2 << false << false;
-    QTest::newRow("texture pen, no line colour") << "buttonTexturePen" << 264 << "Texture Pen" << 2 << false
-                                                 << false;
+    QTest::newRow("magic pen, no line colour")
+        << "buttonMagicPen" << 263 << "Magic Pen" << 2 << false << false;
+    QTest::newRow("texture pen, no line colour")
+        << "buttonTexturePen" << 264 << "Texture Pen" << 2 << false << false;
 }
 
 void TstDefaultPens::eachPenKind()

@@ -53,15 +53,16 @@ void TstSessionSubjects::itemOpensItsTool_data()
     const QByteArray withPoint = QByteArrayLiteral("(QPoint)");
     QTest::newRow("function graph") << int(SessionSubjects::Maths) << 0 << "Function Graph"
                                     << "Subjects/FunctionGraph.png" << QByteArray("showFunctionPlot()");
-    QTest::newRow("x/y axis") << int(SessionSubjects::Maths) << 1 << "x/y Axis" << "Subjects/XYaxis.png"
-                              << QByteArray("coordinateSystem()");
-    QTest::newRow("formula recognition") << int(SessionSubjects::Maths) << 2 << "Formula Recognition"
-                                         << "Subjects/FormulaRecognition.png" << QByteArray("formulaRecognition()");
-    QTest::newRow("calculator") << int(SessionSubjects::Maths) << 3 << "Calculator" << "Subjects/Calculator.png"
-                                << QByteArray("showCalculator()");
-    QTest::newRow("teaching clock, a presentation tool") << int(SessionSubjects::Maths) << 4 << "Teaching Clock"
-                                                         << "PresentationTools/TeachingClock.png"
-                                                         << QByteArray("showTeachingClock()");
+    QTest::newRow("x/y axis") << int(SessionSubjects::Maths) << 1 << "x/y Axis"
+                              << "Subjects/XYaxis.png" << QByteArray("coordinateSystem()");
+    QTest::newRow("formula recognition")
+        << int(SessionSubjects::Maths) << 2 << "Formula Recognition"
+        << "Subjects/FormulaRecognition.png" << QByteArray("formulaRecognition()");
+    QTest::newRow("calculator") << int(SessionSubjects::Maths) << 3 << "Calculator"
+                                << "Subjects/Calculator.png" << QByteArray("showCalculator()");
+    QTest::newRow("teaching clock, a presentation tool")
+        << int(SessionSubjects::Maths) << 4 << "Teaching Clock"
+        << "PresentationTools/TeachingClock.png" << QByteArray("showTeachingClock()");
     QTest::newRow("45 set square") << int(SessionSubjects::Geometry) << 0 << "45 Set Square"
                                    << "Subjects/45SetSquare.png"
                                    << QByteArray("showTriangleSquare") + withPoint;

@@ -34,7 +34,8 @@ void TstSmallScreenSettings::resolutionsOfAScreen_data()
                                  << QStringList{"1920x1080", "1600x900", "1280x720", "960x540"};
     QTest::newRow("1366 x 768, cut to whole pixels")
         << QSize(1366, 768) << QStringList{"1366x768", "1138x640", "910x512", "683x384"};
-    QTest::newRow("an odd size") << QSize(1025, 601) << QStringList{"1025x601", "854x500", "683x400", "512x300"};
+    QTest::newRow("an odd size") << QSize(1025, 601)
+                                 << QStringList{"1025x601", "854x500", "683x400", "512x300"};
 }
 
 void TstSmallScreenSettings::resolutionsOfAScreen()

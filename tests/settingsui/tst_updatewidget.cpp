@@ -101,25 +101,30 @@ void TstUpdateWidget::eachStatus_data()
     QTest::addColumn<bool>("brought");
     const QString folder = QStringLiteral(":/icons/icons/Settings/");
     QTest::newRow("up to date") << int(AppUpdate::UpToDate) << QString() << folder + "Success.png"
-                                << "You have the latest version" << false << false << false << QString() << false;
+                                << "You have the latest version" << false << false << false << QString()
+                                << false;
     QTest::newRow("no connection") << int(AppUpdate::NoConnection) << QString() << folder + "Warning.png"
-                                   << "No internet connection" << false << false << false << QString() << false;
-    QTest::newRow("searching") << int(AppUpdate::Searching) << QString() << QString() << "Searching for update"
-                               << false << false << false << QString() << false;
-    QTest::newRow("downloading") << int(AppUpdate::Downloading) << QString() << QString() << "Downloading update"
-                                 << false << true << false << QString() << false;
-    QTest::newRow("update available") << int(AppUpdate::UpdateAvailable) << "9.0\n<b>New</b> pens"
-                                      << folder + "Warning.png" << "Update available\nPlease start update\n" << true
-                                      << false << true << "9.0 New pens" << true;
+                                   << "No internet connection" << false << false << false << QString()
+                                   << false;
+    QTest::newRow("searching") << int(AppUpdate::Searching) << QString() << QString()
+                               << "Searching for update" << false << false << false << QString() << false;
+    QTest::newRow("downloading") << int(AppUpdate::Downloading) << QString() << QString()
+                                 << "Downloading update" << false << true << false << QString() << false;
+    QTest::newRow("update available")
+        << int(AppUpdate::UpdateAvailable) << "9.0\n<b>New</b> pens" << folder + "Warning.png"
+        << "Update available\nPlease start update\n"
+        << true << false << true << "9.0 New pens" << true;
     QTest::newRow("a refusal shows its reason as text")
         << int(AppUpdate::Failed) << "The update package is not signed <b>by</b> its publisher"
-        << folder + "Failed.png" << "Server problem" << false << false << true
+        << folder + "Failed.png"
+        << "Server problem" << false << false << true
         << "The update package is not signed <b>by</b> its publisher" << false;
-    QTest::newRow("a failure without reason") << int(AppUpdate::Failed) << QString() << folder + "Failed.png"
-                                              << "URL problem." << false << false << true << QString() << false;
-    QTest::newRow("ready to install") << int(AppUpdate::ReadyToInstall) << QString() << folder + "Success.png"
-                                      << "Ready to install\nPlease restart the application" << false << false << true
-                                      << QString() << true;
+    QTest::newRow("a failure without reason")
+        << int(AppUpdate::Failed) << QString() << folder + "Failed.png"
+        << "URL problem." << false << false << true << QString() << false;
+    QTest::newRow("ready to install")
+        << int(AppUpdate::ReadyToInstall) << QString() << folder + "Success.png"
+        << "Ready to install\nPlease restart the application" << false << false << true << QString() << true;
 }
 
 void TstUpdateWidget::eachStatus()

@@ -389,7 +389,8 @@ void TstProgram::waitingUpdateEndsWithCodeFour()
     writeFile(run.settingsFolder() + QStringLiteral("settings.data"),
               "[General]\nreadyToUpdate=true\nupdatePublicKey=" + key.publicKeyPath().toUtf8() + "\n");
     const QString installer = run.settingsFolder() + QStringLiteral("update/update_LumoraTeacher_9.0.exe");
-    const QByteArray script = "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + run.path(QStringLiteral("ran")).toUtf8() + "'\n";
+    const QByteArray script =
+        "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + run.path(QStringLiteral("ran")).toUtf8() + "'\n";
     writeFile(installer, script);
     writeFile(installer + QStringLiteral(".sig"), key.sign(script));
     const Result result = run.runToEnd({});

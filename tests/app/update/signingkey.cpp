@@ -44,7 +44,8 @@ QByteArray SigningKey::sign(const QByteArray &data) const
                        size_t(data.size())) == 1) {
         signature.resize(int(size));
         if (EVP_DigestSign(context, reinterpret_cast<unsigned char *>(signature.data()), &size,
-                           reinterpret_cast<const unsigned char *>(data.constData()), size_t(data.size())) == 1)
+                           reinterpret_cast<const unsigned char *>(data.constData()),
+                           size_t(data.size())) == 1)
             signature.resize(int(size));
         else
             signature.clear();

@@ -54,8 +54,8 @@ struct StatusLog
 
 bool isFinal(AppUpdate::Status status)
 {
-    return status == AppUpdate::UpToDate || status == AppUpdate::Failed || status == AppUpdate::ReadyToInstall ||
-           status == AppUpdate::UpdateAvailable;
+    return status == AppUpdate::UpToDate || status == AppUpdate::Failed ||
+           status == AppUpdate::ReadyToInstall || status == AppUpdate::UpdateAvailable;
 }
 
 } // namespace
@@ -140,12 +140,11 @@ void TstAppUpdate::cleanup()
 StatusLog TstAppUpdate::waitForFinal(const std::function<void()> &start)
 {
     StatusLog log;
-    QMetaObject::Connection connection =
-        connect(AppUpdate::instance(), &AppUpdate::statusChanged, this,
-                [&log](AppUpdate::Status status, const QString &text) {
-                    log.statuses.append(status);
-                    log.lastText = text;
-                });
+    QMetaObject::Connection connection = connect(AppUpdate::instance(), &AppUpdate::statusChanged, this,
+                                                 [&log](AppUpdate::Status status, const QString &text) {
+                                                     log.statuses.append(status);
+                                                     log.lastText = text;
+                                                 });
     start();
     // A check ends on one of its final statuses, a download on its last; the caller checks which.
     QDeadlineTimer deadline(30000);
@@ -186,12 +185,18 @@ void TstAppUpdate::versionComparison_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("offered");
     QTest::addColumn<bool>("newer");
-    QTest::newRow("2.3 and 2.3.0 are the same") << "2.3" << "2.3.0" << false;
-    QTest::newRow("2.10 is newer than 2.3") << "2.3" << "2.10" << true;
-    QTest::newRow("2.9 is older than 2.10") << "2.10" << "2.9" << false;
-    QTest::newRow("a fourth part decides") << "2.1.0.1901" << "2.1.0.1902" << true;
-    QTest::newRow("an older major version") << "2.1.0.1901" << "1.99" << false;
-    QTest::newRow("leading zeros count as nothing") << "2.1" << "2.01" << false;
+    QTest::newRow("2.3 and 2.3.0 are the same") << "2.3"
+                                                << "2.3.0" << false;
+    QTest::newRow("2.10 is newer than 2.3") << "2.3"
+                                            << "2.10" << true;
+    QTest::newRow("2.9 is older than 2.10") << "2.10"
+                                            << "2.9" << false;
+    QTest::newRow("a fourth part decides") << "2.1.0.1901"
+                                           << "2.1.0.1902" << true;
+    QTest::newRow("an older major version") << "2.1.0.1901"
+                                            << "1.99" << false;
+    QTest::newRow("leading zeros count as nothing") << "2.1"
+                                                    << "2.01" << false;
 }
 
 void TstAppUpdate::versionComparison()
@@ -232,9 +237,8 @@ void TstAppUpdate::manifestDecides_data()
     QTest::addColumn<QString>("packageUrl"); // what appBinaryUrl holds afterwards
     const QByteArray url = "http://127.0.0.1:1/pkg/lumora.exe";
     const QString unchanged = QStringLiteral("unchanged");
-    QTest::newRow("an older version offers nothing")
-        << productStart + version("1.0", url, "old") + productEnd << int(AppUpdate::UpToDate) << QString()
-        << unchanged;
+    QTest::newRow("an older version offers nothing") << productStart + version("1.0", url, "old") + productEnd
+                                                     << int(AppUpdate::UpToDate) << QString() << unchanged;
     QTest::newRow("the program's own version offers nothing")
         << productStart + version("2.1.0.1901", url, "same") + productEnd << int(AppUpdate::UpToDate)
         << QString() << unchanged;
@@ -252,8 +256,8 @@ void TstAppUpdate::manifestDecides_data()
                version("9.5", "http://127.0.0.1:1/other.exe", "theirs", "OS=\"Mac\"") + productEnd
         << int(AppUpdate::UpdateAvailable) << "9.0\nours" << QString::fromLatin1(url);
     QTest::newRow("a version marked not current is skipped")
-        << productStart + version("9.0", url, "skip", "CURRENT=\"N\"") + productEnd << int(AppUpdate::UpToDate)
-        << QString() << unchanged;
+        << productStart + version("9.0", url, "skip", "CURRENT=\"N\"") + productEnd
+        << int(AppUpdate::UpToDate) << QString() << unchanged;
     QTest::newRow("a version without address is offered, with no address")
         << productStart + "<VERSION NUMBER=\"9.0\"><![CDATA[d]]></VERSION>" + productEnd
         << int(AppUpdate::UpdateAvailable) << "9.0\nd" << QString();
@@ -287,7 +291,8 @@ void TstAppUpdate::manifestDecides()
     QCOMPARE(log.statuses.first(), AppUpdate::Searching);
     QCOMPARE(int(log.last()), status);
     QCOMPARE(log.lastText, text);
-    QCOMPARE(Settings::instance()->appBinaryUrl(), packageUrl == QLatin1String("unchanged") ? before : packageUrl);
+    QCOMPARE(Settings::instance()->appBinaryUrl(),
+             packageUrl == QLatin1String("unchanged") ? before : packageUrl);
     // A check downloads nothing.
     QCOMPARE(m_server->requests(), QStringList{QStringLiteral("/updates/lumora_updates2.xml")});
     QVERIFY(!QFileInfo::exists(updateFolder()));
@@ -322,7 +327,8 @@ void TstAppUpdate::secondCheckWhileBusySendsNothing()
 void TstAppUpdate::oversizedManifestIsRefused()
 {
     const QByteArray padding(int(AppUpdate::MaxManifestBytes) + 1, ' ');
-    const StatusLog log = check(productStart + version("9.0", "http://127.0.0.1:1/x.exe", "d") + productEnd + padding);
+    const StatusLog log =
+        check(productStart + version("9.0", "http://127.0.0.1:1/x.exe", "d") + productEnd + padding);
     QCOMPARE(log.last(), AppUpdate::Failed);
     QVERIFY2(log.lastText.contains(QStringLiteral("larger than")), qPrintable(log.lastText));
     QCOMPARE(AppUpdate::instance()->newVersion(), QString());
@@ -342,9 +348,9 @@ void TstAppUpdate::signedPackageDownloadsAndItsInstallerRuns()
     QFETCH(bool, zipped);
     const QString ran = IsolatedFolders::forProgram().path(QStringLiteral("installer-ran.txt"));
     QFile::remove(ran);
-    const QByteArray package =
-        zipped ? zipOf({{QStringLiteral("readme.txt"), "read me"}, {QStringLiteral("setup.exe"), installerScript()}})
-               : installerScript();
+    const QByteArray package = zipped ? zipOf({{QStringLiteral("readme.txt"), "read me"},
+                                               {QStringLiteral("setup.exe"), installerScript()}})
+                                      : installerScript();
     m_server->answer(path, package);
     m_server->answer(path + QStringLiteral(".sig"), m_key->sign(package));
     QSignalSpy progress(AppUpdate::instance(), &AppUpdate::progressChanged);
@@ -354,7 +360,8 @@ void TstAppUpdate::signedPackageDownloadsAndItsInstallerRuns()
     QVERIFY(!progress.isEmpty());
     QCOMPARE(progress.last().at(0).toLongLong(), qint64(package.size()));
     QCOMPARE(progress.last().at(1).toLongLong(), qint64(package.size()));
-    const QString stored = updateFolder() + QStringLiteral("update_LumoraTeacher_9.0.") + (zipped ? "zip" : "exe");
+    const QString stored =
+        updateFolder() + QStringLiteral("update_LumoraTeacher_9.0.") + (zipped ? "zip" : "exe");
     QCOMPARE(readFile(stored), package);
     QVERIFY(Settings::instance()->readyToUpdate());
     QVERIFY(readyInFile());
@@ -384,16 +391,16 @@ void TstAppUpdate::refusedPackagesInstallNothing_data()
     const QByteArray installer = "#!/bin/sh\ntouch /nonexistent/ran\n";
     SigningKey &key = *m_key;
     SigningKey &stranger = *m_otherKey;
-    QTest::newRow("a package signed by another key")
-        << "/pkg/a.exe" << installer << stranger.sign(installer) << qint64(-1) << "not signed by its publisher";
-    QTest::newRow("a signature of other bytes")
-        << "/pkg/a.exe" << installer << key.sign(installer + "x") << qint64(-1) << "not signed by its publisher";
+    QTest::newRow("a package signed by another key") << "/pkg/a.exe" << installer << stranger.sign(installer)
+                                                     << qint64(-1) << "not signed by its publisher";
+    QTest::newRow("a signature of other bytes") << "/pkg/a.exe" << installer << key.sign(installer + "x")
+                                                << qint64(-1) << "not signed by its publisher";
     QTest::newRow("a signature that is no signature")
         << "/pkg/a.exe" << installer << QByteArray("garbage") << qint64(-1) << "not signed by its publisher";
     QTest::newRow("a package without signature")
         << "/pkg/a.exe" << installer << QByteArray() << qint64(-1) << "signature could not be fetched";
-    QTest::newRow("an oversized signature") << "/pkg/a.exe" << installer
-                                            << QByteArray(16 * 1024 + 1, 'x') << qint64(-1) << "larger than";
+    QTest::newRow("an oversized signature")
+        << "/pkg/a.exe" << installer << QByteArray(16 * 1024 + 1, 'x') << qint64(-1) << "larger than";
     QTest::newRow("a truncated package")
         << "/pkg/a.exe" << installer << key.sign(installer) << qint64(10) << QString();
     const QByteArray readme = zipOf({{QStringLiteral("readme.txt"), "no installer here"}});
