@@ -114,6 +114,8 @@ SessionSubjects::SessionSubjects(QWidget *parent) : CustomWidget(parent)
         CustomWidget *entry = SessionPresentationTools::makeItem(
             section.grid, grid, section.items.size(), row.id,
             QStringLiteral(":/icons/icons/SessionTools/") + QLatin1String(row.icon), tr(row.label));
+        // A tool the board does not have yet shows light grey.
+        entry->setGrayOnDisable(true, {}, 0.6);
         connect(entry, SIGNAL(clicked()), this, handlers[row.group]);
         section.items.append(entry);
         m_rows.insert(entry, &row - itemRows);

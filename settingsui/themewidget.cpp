@@ -29,9 +29,16 @@ CustomWidget *themeButton(QWidget *parent, const QString &name, const QString &t
     return button;
 }
 
-// The board's own panel: made once over the main window, centred in it, without a title bar.
+// The board's own panel: made once over the main window, centred in it, without a title bar; it
+// goes when it loses the focus or on Ctrl+W.
 const ToolWindowHook::Registration boardPanel(
-    QStringLiteral("ThemeWidget"), [](QWidget *parent) -> QWidget * { return new ThemeWidget(parent); },
+    QStringLiteral("ThemeWidget"),
+    [](QWidget *parent) -> QWidget * {
+        auto *panel = new ThemeWidget(parent);
+        panel->setAutoHide(true);
+        panel->setCloseOnCtrlW(true);
+        return panel;
+    },
     [](QWidget *window) {
         auto *panel = qobject_cast<ThemeWidget *>(window);
         if (!panel)
