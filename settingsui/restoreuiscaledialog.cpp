@@ -4,6 +4,7 @@
 #include "settingsui/secondticker.h"
 #include "widgets/customprogressbar.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -36,6 +37,23 @@ void setPixelSize(QLabel *label, int pixels)
     label->setFont(font);
 }
 
+// The pixel size, from the given one down, at which every line of the text fits the width: the
+// dialog keeps its size whatever the font's width.
+int fittingPixels(const QFont &base, const QString &text, int width, int pixels)
+{
+    QFont font = base;
+    for (; pixels > 1; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        bool fits = true;
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            fits = fits && metrics.horizontalAdvance(line) <= width;
+        if (fits)
+            break;
+    }
+    return qMax(1, pixels);
+}
+
 } // namespace
 
 RestoreUiScaleDialog::RestoreUiScaleDialog(QWidget *parent) : CustomWidget(parent)
@@ -58,9 +76,6 @@ RestoreUiScaleDialog::RestoreUiScaleDialog(QWidget *parent) : CustomWidget(paren
     auto *row = new QHBoxLayout;
     m_before = new QLabel(tr("The previous settings will be restored in"), this);
     m_before->setObjectName(QStringLiteral("label1"));
-    // Wrapped where the dialog's width asks for it.
-    m_before->setWordWrap(true);
-    m_before->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_timeLeft = new QLabel(secondsText(TrialSeconds), this);
     m_timeLeft->setObjectName(QStringLiteral("labelTimeLeft"));
     m_after = new QLabel(tr("sec"), this);
@@ -118,9 +133,12 @@ void RestoreUiScaleDialog::showDialog(double previousScale, double currentScale)
     m_progress->setFixedHeight(int(22 * s));
     m_accept->setFixedWidgetSize(int(50 * s), int(50 * s));
     m_cancel->setFixedWidgetSize(int(50 * s), int(50 * s));
-    setPixelSize(m_question, int(26 * s));
+    const int room = width() - layout()->contentsMargins().left() - layout()->contentsMargins().right() - 8;
+    setPixelSize(m_question, fittingPixels(m_question->font(), m_question->text(), room, int(26 * s)));
+    const QString row = m_before->text() + m_timeLeft->text() + m_after->text();
+    const int rowPixels = fittingPixels(m_before->font(), row, room - 2 * layout()->spacing(), int(16 * s));
     for (QLabel *label : {m_before, m_timeLeft, m_after})
-        setPixelSize(label, int(16 * s));
+        setPixelSize(label, rowPixels);
     m_previousScale = previousScale;
     m_currentScale = currentScale;
     m_progress->setValue(TrialSeconds);
@@ -128,6 +146,9 @@ void RestoreUiScaleDialog::showDialog(double previousScale, double currentScale)
     // A second trial while one runs starts the count again.
     if (isVisible())
         m_ticker->start();
+    const QRect area = Settings::instance()->currentScreenAvailableGeometry();
+    if (area.isValid())
+        move(area.center() - QPoint(width() / 2, height() / 2));
     showWidget(false, true);
 }
 
