@@ -193,7 +193,6 @@ private:
     CustomLineEdit *m_libreOffice = nullptr;
     CustomWidget *m_libreOfficeSearch = nullptr;
     CustomComboBox *m_hrLanguages = nullptr;
-    QList<QWidget *> m_settingsFrames;
 
     // the ScreenShare page
     CustomComboBox *m_captureType = nullptr;

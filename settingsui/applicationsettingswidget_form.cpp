@@ -269,7 +269,6 @@ QWidget *ApplicationSettingsWidget::buildFillFrame(QWidget *parent)
     row->addStretch(1);
     row->addWidget(addLabel(frame, QT_TR_NOOP("Default Fill Transparency")));
     row->addWidget(m_fillTransparency, 1);
-    m_settingsFrames.append(frame);
     return frame;
 }
 

@@ -110,7 +110,6 @@ QWidget *ApplicationSettingsWidget::buildPensFrame(QWidget *parent)
     column->addWidget(m_framePenSet);
     m_currentPen = m_penButtons.first();
     m_previousPen = m_currentPen;
-    m_settingsFrames.append(frame);
     return frame;
 }
 
