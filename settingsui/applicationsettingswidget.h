@@ -94,6 +94,11 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // "OK" and "Cancel" before scaling.
+    static constexpr int ButtonWidth = 105;
+    static constexpr int ButtonHeight = 33;
+    static constexpr int ButtonSpacing = 12;
+
     struct Option
     {
         CustomCheckBox *box;
