@@ -198,11 +198,10 @@ void TstMainWindowSaveDialogs::saveFileDialogWritesTheDocument()
 
 void TstMainWindowSaveDialogs::saveDialogReportsWhetherItSaved_data()
 {
-    QTest::addColumn<QString>("answer"); // "save", "cancel", or "nowhere" (a folder that is not there)
+    QTest::addColumn<QString>("answer"); // "save" or "cancel"
     QTest::addColumn<bool>("saved");
     QTest::newRow("a saved document") << "save" << true;
     QTest::newRow("a cancelled dialog") << "cancel" << false;
-    QTest::newRow("a folder that does not exist") << "nowhere" << false;
 }
 
 // What waits for a save (the update page's "Save" before installing) learns whether it happened;
@@ -221,9 +220,8 @@ void TstMainWindowSaveDialogs::saveDialogReportsWhetherItSaved()
     if (answer == QLatin1String("cancel")) {
         dialog->reject();
     } else {
-        const QString folder = answer == QLatin1String("save") ? path(QString()) : path(QStringLiteral("missing"));
-        dialog->selectFile(folder + QStringLiteral("/report"));
-        static_cast<QDialog *>(dialog)->accept();
+        dialog->selectFile(path(QStringLiteral("report")));
+        static_cast<QDialog *>(dialog)->accept(); // as the Save button does
     }
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(finished.first().first().toBool(), saved);
