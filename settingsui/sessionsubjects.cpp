@@ -24,10 +24,17 @@ struct ItemRow
     int tool;
 };
 
-// The items whose tools the program has; the calculator, the function plotter, the coordinate
-// system, formula recognition and the teaching clock join the Maths group with their ids as their
-// tools are built.
+// The items whose tools the program has; the teaching clock joins the Maths group with its id
+// when its tool is built.
 const ItemRow itemRows[] = {
+    {SessionSubjects::Maths, 0, "Subjects/FunctionGraph.png",
+     QT_TRANSLATE_NOOP("SessionSubjects", "Function Graph"), false, ToolSelection::MMT_FUNCTION_GRAPH},
+    {SessionSubjects::Maths, 1, "Subjects/XYaxis.png", QT_TRANSLATE_NOOP("SessionSubjects", "x/y Axis"), false,
+     ToolSelection::MMT_COORDINATE_SYSTEM},
+    {SessionSubjects::Maths, 2, "Subjects/FormulaRecognition.png",
+     QT_TRANSLATE_NOOP("SessionSubjects", "Formula Recognition"), false, ToolSelection::MMT_FORMULA_RECOGNITION},
+    {SessionSubjects::Maths, 3, "Subjects/Calculator.png", QT_TRANSLATE_NOOP("SessionSubjects", "Calculator"),
+     false, ToolSelection::MMT_CALCULATOR},
     {SessionSubjects::Geometry, 0, "Subjects/45SetSquare.png",
      QT_TRANSLATE_NOOP("SessionSubjects", "45 Set Square"), false, ToolSelection::MMT_SETQUARD_45},
     {SessionSubjects::Geometry, 1, "Subjects/60SetSquare.png",

@@ -48,6 +48,15 @@ void TstSessionSubjects::itemOpensItsTool_data()
     QTest::addColumn<QString>("icon");
     QTest::addColumn<QByteArray>("signal");
     const QByteArray withPoint = QByteArrayLiteral("(QPoint)");
+    QTest::newRow("function graph") << int(SessionSubjects::Maths) << 0 << "Function Graph"
+                                    << "Subjects/FunctionGraph.png" << QByteArray("showFunctionPlot()");
+    QTest::newRow("x/y axis") << int(SessionSubjects::Maths) << 1 << "x/y Axis"
+                              << "Subjects/XYaxis.png" << QByteArray("coordinateSystem()");
+    QTest::newRow("formula recognition") << int(SessionSubjects::Maths) << 2 << "Formula Recognition"
+                                         << "Subjects/FormulaRecognition.png"
+                                         << QByteArray("formulaRecognition()");
+    QTest::newRow("calculator") << int(SessionSubjects::Maths) << 3 << "Calculator"
+                                << "Subjects/Calculator.png" << QByteArray("showCalculator()");
     QTest::newRow("45 set square") << int(SessionSubjects::Geometry) << 0 << "45 Set Square"
                                    << "Subjects/45SetSquare.png"
                                    << QByteArray("showTriangleSquare") + withPoint;
@@ -115,13 +124,14 @@ void TstSessionSubjects::groupsAtFirst()
     page.resize(420, 700);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    // The Maths group has none of its tools yet and is not shown; the first group with tools opens.
-    QVERIFY(page.items(SessionSubjects::Maths).isEmpty());
-    QVERIFY(!page.header(SessionSubjects::Maths)->isVisible());
+    // Only Maths is open at first.
+    QCOMPARE(page.items(SessionSubjects::Maths).size(), 4);
+    QVERIFY(page.header(SessionSubjects::Maths)->isVisible());
+    QVERIFY(page.grid(SessionSubjects::Maths)->isVisible());
     QCOMPARE(page.items(SessionSubjects::Geometry).size(), 6);
     QCOMPARE(page.items(SessionSubjects::Geography).size(), 1);
     QVERIFY(page.header(SessionSubjects::Geometry)->isVisible());
-    QVERIFY(page.grid(SessionSubjects::Geometry)->isVisible());
+    QVERIFY(!page.grid(SessionSubjects::Geometry)->isVisible());
     QVERIFY(page.header(SessionSubjects::Geography)->isVisible());
     QVERIFY(!page.grid(SessionSubjects::Geography)->isVisible());
 }
@@ -134,10 +144,11 @@ void TstSessionSubjects::groupsOpenIndependently()
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     click(page.header(SessionSubjects::Geography));
     QTRY_VERIFY(page.grid(SessionSubjects::Geography)->isVisible());
-    QVERIFY(page.grid(SessionSubjects::Geometry)->isVisible());
-    click(page.header(SessionSubjects::Geometry));
-    QTRY_VERIFY(!page.grid(SessionSubjects::Geometry)->isVisible());
+    QVERIFY(page.grid(SessionSubjects::Maths)->isVisible());
+    click(page.header(SessionSubjects::Maths));
+    QTRY_VERIFY(!page.grid(SessionSubjects::Maths)->isVisible());
     QVERIFY(page.grid(SessionSubjects::Geography)->isVisible());
+    QVERIFY(!page.grid(SessionSubjects::Geometry)->isVisible());
 }
 
 void TstSessionSubjects::clickedItemHidesThePanel()
@@ -152,6 +163,7 @@ void TstSessionSubjects::clickedItemHidesThePanel()
     QCOMPARE(dialog.currentPage(), static_cast<QWidget *>(dialog.subjectsPage()));
     CustomWidget *ruler = dialog.subjectsPage()->item(SessionSubjects::Geometry, 2);
     QVERIFY(ruler);
+    click(dialog.subjectsPage()->header(SessionSubjects::Geometry));
     QTRY_VERIFY(ruler->isVisible());
     QSignalSpy opened(ToolSelection::instance(), &ToolSelection::showRuler);
     click(ruler);

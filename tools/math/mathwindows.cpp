@@ -1,5 +1,9 @@
 // The math tools the board opens over itself, each made once and shown on every request.
+#include "board/formulahook.h"
 #include "board/toolwindowhook.h"
+#include "tools/math/calculator.h"
+#include "tools/math/coordinatesettingswidget.h"
+#include "tools/math/formularecognition.h"
 #include "tools/math/functionplot.h"
 
 namespace {
@@ -17,9 +21,30 @@ void showFunctionPlot(QWidget *window)
     plot->showPlot();
 }
 
+void showWindow(QWidget *window)
+{
+    window->show();
+    window->raise();
+}
+
+// A panel inside the main window starts in its middle; a dialog window over its middle.
+template <class Window> QWidget *centred(QWidget *parent)
+{
+    auto *window = new Window(parent);
+    if (parent) {
+        const QPoint middle = window->isWindow() ? parent->geometry().center() : parent->rect().center();
+        window->move(middle - QPoint(window->width() / 2, window->height() / 2));
+    }
+    return window;
+}
+
 const ToolWindowHook::Registration windows[] = {
     {QStringLiteral("FunctionPlot"), [](QWidget *parent) -> QWidget * { return new FunctionPlot(parent); },
      showFunctionPlot},
+    {QStringLiteral("Calculator"), centred<Calculator>, showWindow},
+    {QStringLiteral("CoordinateSettingsWidget"), centred<CoordinateSettingsWidget>, showWindow},
 };
+
+const FormulaHook::Registration formulas([](QObject *parent) -> QObject * { return new FormulaRecognition(parent); });
 
 } // namespace
