@@ -5,10 +5,15 @@
 #include <QObject>
 #include <QPointer>
 
-class MathInputPanel;
+#include <memory>
 
-// Hosts the handwritten-mathematics panel and passes on what the user inserts from it. With image
-// mode off each inserted formula goes on as its MathML text and the panel stays open.
+class MathInputPanel;
+class MathMLDocument;
+
+// Hosts the handwritten-mathematics panel and passes on what the user inserts from it. In image
+// mode each inserted formula is typeset into a transparent picture and the panel closes; a
+// formula that cannot be read is logged and the panel stays open. With image mode off each
+// inserted formula goes on as its MathML text and the panel stays open.
 class MathFormulaInputWin : public QObject
 {
     Q_OBJECT
@@ -21,8 +26,9 @@ public:
     void hide();
     void setImageMode(bool on) { m_imageMode = on; }
     bool imageMode() const { return m_imageMode; }
-    // The base point size of formula pictures.
+    // The base point size of formula pictures; the document keeps the size it was made with.
     void setParameter(int pointSize) { m_pointSize = pointSize; }
+    int parameter() const { return m_pointSize; }
     // Null before the first show.
     MathInputPanel *control() const;
 
@@ -37,6 +43,7 @@ private:
     void initControl();
 
     QPointer<MathInputPanel> m_control;
+    std::unique_ptr<MathMLDocument> m_document;
     bool m_imageMode = false;
     int m_pointSize = 32;
 };
