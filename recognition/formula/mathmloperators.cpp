@@ -15,6 +15,9 @@ Entry lookup(const QString &text, Form form)
     if (text.size() == 1 && c.unicode() >= 0x2061 && c.unicode() <= 0x2064) {
         entry.invisible = true;
         entry.leftSpace = entry.rightSpace = 0;
+        // A function's name stands a thin space from its argument ("sin x").
+        if (c.unicode() == 0x2061)
+            entry.rightSpace = 3;
         entry.shown.clear();
     } else if (!c.isNull() && fences.contains(c)) {
         entry.stretchy = true;

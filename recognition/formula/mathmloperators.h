@@ -13,7 +13,7 @@ struct Entry
     int leftSpace = 5;
     int rightSpace = 5;
     bool stretchy = false;
-    bool invisible = false; // function application, invisible times and comma: no ink, no space
+    bool invisible = false; // function application, invisible times and comma: no ink
     QString shown;
 };
 

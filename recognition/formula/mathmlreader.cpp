@@ -113,7 +113,8 @@ private:
     {
         m_error.message = message;
         m_error.line = line >= 0 ? line : int(m_xml.lineNumber());
-        m_error.column = column >= 0 ? column : int(m_xml.columnNumber());
+        // The stream reader counts columns from 0.
+        m_error.column = column >= 0 ? column : int(m_xml.columnNumber()) + 1;
         return false;
     }
 
@@ -122,7 +123,7 @@ private:
     {
         node.name = m_xml.name().toString();
         node.line = int(m_xml.lineNumber());
-        node.column = int(m_xml.columnNumber());
+        node.column = int(m_xml.columnNumber()) + 1;
         if (depth > MaxDepth)
             return fail(tr("The formula is nested deeper than %1 elements").arg(MaxDepth));
         if (++m_elements > MaxElements)
