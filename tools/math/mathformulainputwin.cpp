@@ -36,16 +36,20 @@ void MathFormulaInputWin::initControl()
     connect(panel, &MathInputPanel::closed, this, &MathFormulaInputWin::hide);
 }
 
-// Centred on the screen that shows the main window, the screen's own top and left included.
+QRect MathFormulaInputWin::panelBox(const QRect &screen)
+{
+    const int side = qMin(BoxSide, qMin(screen.width(), screen.height()));
+    return QRect(int(screen.left() + screen.width() * 0.5 - side / 2.0),
+                 int(screen.top() + screen.height() * 0.5 - side / 2.0), side, side);
+}
+
+// On the screen that shows the main window.
 void MathFormulaInputWin::show()
 {
     if (!m_control)
         initControl();
-    const QRect screen = Settings::instance()->currentScreenGeometry();
-    const int side = qMin(BoxSide, qMin(screen.width(), screen.height()));
-    const QRect box(int(screen.left() + screen.width() * 0.5 - side / 2.0),
-                    int(screen.top() + screen.height() * 0.5 - side / 2.0), side, side);
-    m_control->setPreviewHeight(int(side * 0.25));
+    const QRect box = panelBox(Settings::instance()->currentScreenGeometry());
+    m_control->setPreviewHeight(int(box.height() * 0.25));
     m_control->setPosition(box);
     m_control->show();
     m_control->raise();

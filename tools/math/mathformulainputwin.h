@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 
 #include <memory>
 
@@ -31,6 +32,9 @@ public:
     int parameter() const { return m_pointSize; }
     // Null before the first show.
     MathInputPanel *control() const;
+    // The box the panel is placed in on a screen of that geometry: at most 800 square, centred
+    // on the screen, whose own left and top count.
+    static QRect panelBox(const QRect &screen);
 
 signals:
     void detectedImges(QList<QImage> images);
