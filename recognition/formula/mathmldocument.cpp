@@ -29,8 +29,9 @@ bool MathMLDocument::setContent(const QString &text, QString *errorMessage, int 
         style.basePixelSize = m_pointSize * 96.0 / 72.0;
         m_box = MathMLLayout::layout(root, style);
         if (m_box.width + 2 * margin() > MaxExtent || m_box.height() + 2 * margin() > MaxExtent) {
-            error.message = QCoreApplication::translate("MathMLDocument", "The formula is larger than %1 pixels")
-                                .arg(MaxExtent);
+            error.message =
+                QCoreApplication::translate("MathMLDocument", "The formula is larger than %1 pixels")
+                    .arg(MaxExtent);
             error.line = root.line;
             error.column = root.column;
             m_box = MathMLBox();

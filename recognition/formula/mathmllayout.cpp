@@ -17,14 +17,16 @@ bool isTrue(const QString &value)
 // The inherited style with the element's own attributes applied.
 MathMLStyle styled(const MathMLNode &node, MathMLStyle style)
 {
-    const QString colour = node.attribute(QStringLiteral("mathcolor"), node.attribute(QStringLiteral("color")));
+    const QString colour =
+        node.attribute(QStringLiteral("mathcolor"), node.attribute(QStringLiteral("color")));
     if (!colour.isEmpty() && QColor(colour).isValid())
         style.color = QColor(colour);
     if (node.name == QLatin1String("mstyle") || node.name == QLatin1String("math")) {
         const QString display = node.attribute(QStringLiteral("displaystyle"));
         if (!display.isEmpty())
             style.displayStyle = isTrue(display);
-        if (node.name == QLatin1String("math") && node.attribute(QStringLiteral("display")) == QLatin1String("block"))
+        if (node.name == QLatin1String("math") &&
+            node.attribute(QStringLiteral("display")) == QLatin1String("block"))
             style.displayStyle = true;
         const QString level = node.attribute(QStringLiteral("scriptlevel")).trimmed();
         bool ok = false;
@@ -141,7 +143,7 @@ MathMLBox row(const QVector<MathMLNode> &children, const MathMLStyle &style)
             const int count = children.size();
             const Form form = count > 1 && i == 0           ? Form::Prefix
                               : count > 1 && i == count - 1 ? Form::Postfix
-                                                             : Form::Infix;
+                                                            : Form::Infix;
             piece = operatorPiece(child, styled(child, style), form);
         } else {
             piece.box = layout(child, style);
@@ -189,7 +191,8 @@ MathMLBox layout(const MathMLNode &node, const MathMLStyle &inherited)
         box.width = piece.leftSpace + piece.box.width + piece.rightSpace;
     } else if (name == QLatin1String("mspace")) {
         box = space(node, style);
-    } else if (name == QLatin1String("msup") || name == QLatin1String("msub") || name == QLatin1String("msubsup")) {
+    } else if (name == QLatin1String("msup") || name == QLatin1String("msub") ||
+               name == QLatin1String("msubsup")) {
         box = scripts(node, style);
     } else if (name == QLatin1String("munder") || name == QLatin1String("mover") ||
                name == QLatin1String("munderover")) {

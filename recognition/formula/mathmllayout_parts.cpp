@@ -55,9 +55,11 @@ MathMLBox fence(const QString &shown, const MathMLStyle &style, double ascent, d
     box.descent = descent;
     const QChar c = shown.size() == 1 ? shown.at(0) : QChar();
     if (c == QLatin1Char('(') || c == QLatin1Char(')')) {
-        box.shapes.append({parenthesis(box.width, -ascent, descent, thickness, c == QLatin1Char('(')), style.color, 0});
+        box.shapes.append(
+            {parenthesis(box.width, -ascent, descent, thickness, c == QLatin1Char('(')), style.color, 0});
     } else if (c == QLatin1Char('[') || c == QLatin1Char(']')) {
-        box.shapes.append({bracket(box.width, -ascent, descent, thickness * 0.8, c == QLatin1Char('[')), style.color, 0});
+        box.shapes.append(
+            {bracket(box.width, -ascent, descent, thickness * 0.8, c == QLatin1Char('[')), style.color, 0});
     } else if (c == QLatin1Char('|') || c == QChar(0x2016)) {
         const int bars = c == QLatin1Char('|') ? 1 : 2;
         box.width = metrics.horizontalAdvance(shown);
@@ -71,7 +73,8 @@ MathMLBox fence(const QString &shown, const MathMLStyle &style, double ascent, d
         box.width = metrics.horizontalAdvance(shown);
         // Scaled about the glyph's middle, which comes to lie halfway between top and bottom.
         const double middle = (descent - ascent) / 2;
-        MathMLBox::Text glyph{QPointF(0, middle - stretch * ink.center().y()), font, shown, style.color, stretch};
+        MathMLBox::Text glyph{QPointF(0, middle - stretch * ink.center().y()), font, shown, style.color,
+                              stretch};
         box.texts.append(glyph);
     }
     return box;
@@ -180,7 +183,7 @@ MathMLBox radical(const MathMLBox &content, const MathMLBox *index, const MathML
     const double thickness = style.ruleThickness();
     const double clearance = thickness + 0.2 * style.xHeight();
     const double top = content.ascent + clearance + thickness; // above the baseline
-    const double bottom = content.descent + 0.1 * em;         // below it
+    const double bottom = content.descent + 0.1 * em;          // below it
     const double height = top + bottom;
     const double sign = 0.5 * em + 0.08 * height;
     double shift = 0;

@@ -8,7 +8,8 @@ Entry lookup(const QString &text, Form form)
     // A hyphen in an operator is the minus sign.
     entry.shown = text == QLatin1String("-") ? QStringLiteral("\u2212") : text;
     static const QString fences = QStringLiteral("()[]{}|\u2016\u2308\u2309\u230A\u230B\u27E8\u27E9");
-    static const QString relations = QStringLiteral("=<>\u2264\u2265\u2260\u2248\u2261\u2192\u2190\u2194\u21D2\u221D");
+    static const QString relations =
+        QStringLiteral("=<>\u2264\u2265\u2260\u2248\u2261\u2192\u2190\u2194\u21D2\u221D");
     static const QString additive = QStringLiteral("+-\u2212\u00B1\u2213");
     static const QString multiplicative = QStringLiteral("*\u00D7\u00B7\u22C5\u00F7\u2217");
     const QChar c = text.size() == 1 ? text.at(0) : QChar();

@@ -56,8 +56,8 @@ public:
 int argumentCount(const QString &name)
 {
     static const QHash<QString, int> counts{
-        {QStringLiteral("msup"), 2},  {QStringLiteral("msub"), 2},   {QStringLiteral("msubsup"), 3},
-        {QStringLiteral("mfrac"), 2}, {QStringLiteral("mroot"), 2},  {QStringLiteral("munder"), 2},
+        {QStringLiteral("msup"), 2},  {QStringLiteral("msub"), 2},       {QStringLiteral("msubsup"), 3},
+        {QStringLiteral("mfrac"), 2}, {QStringLiteral("mroot"), 2},      {QStringLiteral("munder"), 2},
         {QStringLiteral("mover"), 2}, {QStringLiteral("munderover"), 3},
     };
     return counts.value(name, -1);
@@ -138,7 +138,8 @@ private:
             if (m_xml.isCharacters() && token) {
                 node.text += m_xml.text();
             } else if (m_xml.isCharacters() && !m_xml.isWhitespace()) {
-                return fail(tr("Text \"%1\" stands outside a token element").arg(m_xml.text().trimmed().left(20)));
+                return fail(
+                    tr("Text \"%1\" stands outside a token element").arg(m_xml.text().trimmed().left(20)));
             } else if (m_xml.isStartElement()) {
                 MathMLNode child;
                 if (!element(child, depth + 1))

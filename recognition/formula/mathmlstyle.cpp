@@ -85,7 +85,8 @@ double MathMLStyle::length(const QString &text, double fallback) const
     const QString name = negative ? t.mid(8).toLower() : t;
     if (named.contains(name))
         return (negative ? -1 : 1) * named.value(name) / 18.0 * em();
-    static const QRegularExpression pattern(QStringLiteral("^([-+]?(?:\\d+\\.?\\d*|\\.\\d+))\\s*(em|ex|px|pt|in|cm|mm|pc|%)?$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^([-+]?(?:\\d+\\.?\\d*|\\.\\d+))\\s*(em|ex|px|pt|in|cm|mm|pc|%)?$"));
     const QRegularExpressionMatch match = pattern.match(t);
     if (!match.hasMatch())
         return fallback;

@@ -22,7 +22,8 @@ constexpr int PointSize = 32;
 
 QString math(const QString &content, const QString &attributes = QString())
 {
-    return QStringLiteral("<math xmlns=\"http://www.w3.org/1998/Math/MathML\"%1>%2</math>").arg(attributes, content);
+    return QStringLiteral("<math xmlns=\"http://www.w3.org/1998/Math/MathML\"%1>%2</math>")
+        .arg(attributes, content);
 }
 
 QImage render(const MathMLDocument &document)
@@ -130,43 +131,53 @@ void TstMathMLDocument::rendersLikeItsReference_data()
     // Widths and baselines as measured on the reference pictures.
     QTest::newRow("a number") << "number" << math("<mn>12</mn>") << 63 << 36;
     QTest::newRow("a sum") << "sum" << math("<mrow><mi>x</mi><mo>+</mo><mn>1</mn></mrow>") << 115 << 36;
-    QTest::newRow("an equation") << "equation" << math("<mrow><mn>2</mn><mi>x</mi><mo>=</mo><mn>4</mn></mrow>")
-                                 << 147 << 36;
+    QTest::newRow("an equation") << "equation"
+                                 << math("<mrow><mn>2</mn><mi>x</mi><mo>=</mo><mn>4</mn></mrow>") << 147
+                                 << 36;
     QTest::newRow("a fraction") << "fraction" << math("<mfrac><mn>1</mn><mn>2</mn></mfrac>") << 36 << 44;
-    QTest::newRow("a fraction of a sum") << "fraction-of-sum"
-                                         << math("<mfrac><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mi>c</mi></mfrac>")
-                                         << 79 << 44;
+    QTest::newRow("a fraction of a sum")
+        << "fraction-of-sum" << math("<mfrac><mrow><mi>a</mi><mo>+</mo><mi>b</mi></mrow><mi>c</mi></mfrac>")
+        << 79 << 44;
     QTest::newRow("a fraction in display style")
-        << "fraction-display" << math("<mfrac><mn>1</mn><mi>n</mi></mfrac>", QStringLiteral(" display=\"block\""))
-        << 45 << 66;
-    QTest::newRow("a square root") << "square-root" << math("<msqrt><mi>x</mi><mo>+</mo><mn>1</mn></msqrt>") << 147 << 45;
+        << "fraction-display"
+        << math("<mfrac><mn>1</mn><mi>n</mi></mfrac>", QStringLiteral(" display=\"block\"")) << 45 << 66;
+    QTest::newRow("a square root") << "square-root" << math("<msqrt><mi>x</mi><mo>+</mo><mn>1</mn></msqrt>")
+                                   << 147 << 45;
     QTest::newRow("a cube root") << "cube-root" << math("<mroot><mi>x</mi><mn>3</mn></mroot>") << 64 << 40;
     QTest::newRow("a superscript") << "superscript" << math("<msup><mi>x</mi><mn>2</mn></msup>") << 54 << 46;
     QTest::newRow("a subscript") << "subscript" << math("<msub><mi>a</mi><mi>n</mi></msub>") << 56 << 27;
-    QTest::newRow("both scripts") << "subsup" << math("<msubsup><mi>x</mi><mi>i</mi><mn>2</mn></msubsup>") << 54 << 46;
-    QTest::newRow("fenced arguments") << "fenced" << math("<mfenced><mi>a</mi><mi>b</mi></mfenced>") << 117 << 37;
+    QTest::newRow("both scripts") << "subsup" << math("<msubsup><mi>x</mi><mi>i</mi><mn>2</mn></msubsup>")
+                                  << 54 << 46;
+    QTest::newRow("fenced arguments")
+        << "fenced" << math("<mfenced><mi>a</mi><mi>b</mi></mfenced>") << 117 << 37;
     QTest::newRow("fenced with other brackets")
         << "fenced-brackets"
-        << math("<mfenced open=\"[\" close=\"]\" separators=\";\"><mn>0</mn><mn>1</mn></mfenced>") << 119 << 36;
+        << math("<mfenced open=\"[\" close=\"]\" separators=\";\"><mn>0</mn><mn>1</mn></mfenced>") << 119
+        << 36;
     QTest::newRow("brackets stretched around a fraction")
-        << "stretched" << math("<mrow><mo>(</mo><mfrac><mn>1</mn><mn>2</mn></mfrac><mo>)</mo></mrow>") << 72 << 44;
+        << "stretched" << math("<mrow><mo>(</mo><mfrac><mn>1</mn><mn>2</mn></mfrac><mo>)</mo></mrow>") << 72
+        << 44;
     QTest::newRow("nested: the quadratic formula")
         << "quadratic"
-        << math("<mrow><mi>x</mi><mo>=</mo><mfrac><mrow><mo>-</mo><mi>b</mi><mo>&#xB1;</mo><msqrt><msup><mi>b</mi>"
-                "<mn>2</mn></msup><mo>-</mo><mn>4</mn><mi>a</mi><mi>c</mi></msqrt></mrow><mrow><mn>2</mn><mi>a</mi>"
+        << math("<mrow><mi>x</mi><mo>=</mo><mfrac><mrow><mo>-</mo><mi>b</mi><mo>&#xB1;</"
+                "mo><msqrt><msup><mi>b</mi>"
+                "<mn>2</mn></msup><mo>-</mo><mn>4</mn><mi>a</mi><mi>c</mi></msqrt></mrow><mrow><mn>2</"
+                "mn><mi>a</mi>"
                 "</mrow></mfrac></mrow>")
         << 307 << 61;
     QTest::newRow("nested: a power of a fraction")
         << "power-of-fraction"
         << math("<msup><mfenced><mfrac><mi>x</mi><mn>2</mn></mfrac></mfenced><mi>n</mi></msup>") << 92 << 44;
-    QTest::newRow("text and a space") << "text-space"
-                                      << math("<mtext>if</mtext><mspace width=\"1em\"/><mi>x</mi><mo>&gt;</mo>"
-                                              "<mn>0</mn>")
-                                      << 196 << 37;
+    QTest::newRow("text and a space")
+        << "text-space"
+        << math("<mtext>if</mtext><mspace width=\"1em\"/><mi>x</mi><mo>&gt;</mo>"
+                "<mn>0</mn>")
+        << 196 << 37;
     QTest::newRow("a function and its argument")
         << "function" << math("<mi>sin</mi><mo>&#x2061;</mo><mi>x</mi>") << 103 << 36;
     QTest::newRow("colour and background")
-        << "colour" << math("<mstyle mathcolor=\"#c00000\" mathbackground=\"#ffff00\"><mi>y</mi></mstyle>") << 35 << 27;
+        << "colour" << math("<mstyle mathcolor=\"#c00000\" mathbackground=\"#ffff00\"><mi>y</mi></mstyle>")
+        << 35 << 27;
 }
 
 void TstMathMLDocument::rendersLikeItsReference()
@@ -305,8 +316,8 @@ void TstMathMLDocument::bracketsStretchToWhatTheyHold()
     QVERIFY(tall.setContent(math("<mrow><mo>(</mo><mfrac><mi>x</mi><mn>2</mn></mfrac><mo>)</mo></mrow>")));
     MathMLDocument rigid;
     rigid.setBaseFontPointSize(PointSize);
-    QVERIFY(rigid.setContent(
-        math("<mrow><mo stretchy=\"false\">(</mo><mfrac><mi>x</mi><mn>2</mn></mfrac><mo stretchy=\"false\">)</mo></mrow>")));
+    QVERIFY(rigid.setContent(math("<mrow><mo stretchy=\"false\">(</mo><mfrac><mi>x</mi><mn>2</mn></mfrac><mo "
+                                  "stretchy=\"false\">)</mo></mrow>")));
     const QImage tallPicture = render(tall);
     const QImage rigidPicture = render(rigid);
     const int quarter = tallPicture.width() / 4;
@@ -343,19 +354,19 @@ void TstMathMLDocument::malformedFormulasAreRefused_data()
     // Lines and columns count from 1; the column is the one just past where the fault was read:
     // the end of a wrong end tag's name, the end of the start tag of an element with the wrong
     // arguments.
-    QTest::newRow("an end tag that does not match") << "<math>\n<mrow>\n  <mi>x</mo>\n</mrow></math>" << 3 << 13
-                                                    << "Opening and ending tag mismatch.";
+    QTest::newRow("an end tag that does not match")
+        << "<math>\n<mrow>\n  <mi>x</mo>\n</mrow></math>" << 3 << 13 << "Opening and ending tag mismatch.";
     QTest::newRow("an element left open") << "<math><mi>x</mi>" << 1 << 17 << "Premature end of document.";
     QTest::newRow("a superscript without its script")
         << "<math>\n<msup><mi>x</mi></msup></math>" << 2 << 7 << "The element msup takes 2 arguments, not 1";
     QTest::newRow("a fraction of three") << "<math><mfrac><mn>1</mn><mn>2</mn><mn>3</mn></mfrac></math>" << 1
                                          << 14 << "The element mfrac takes 2 arguments, not 3";
-    QTest::newRow("text outside a token") << "<math><mrow>x+1</mrow></math>" << 1 << 17
-                                          << "Text \"x+1\" stands outside a token element";
-    QTest::newRow("no math at the root") << "<html><body/></html>" << 1 << 7
-                                         << "The formula does not start with a math element";
-    QTest::newRow("an unknown named character") << "<math><mi>&bogus;</mi></math>" << 1 << 18
-                                                << "Entity 'bogus' not declared.";
+    QTest::newRow("text outside a token")
+        << "<math><mrow>x+1</mrow></math>" << 1 << 17 << "Text \"x+1\" stands outside a token element";
+    QTest::newRow("no math at the root")
+        << "<html><body/></html>" << 1 << 7 << "The formula does not start with a math element";
+    QTest::newRow("an unknown named character")
+        << "<math><mi>&bogus;</mi></math>" << 1 << 18 << "Entity 'bogus' not declared.";
     QTest::newRow("nothing at all") << "" << 1 << 1 << "Premature end of document.";
     QTest::newRow("two formulas") << "<math/><math/>" << 1 << 15 << "Extra content at end of document.";
 }
@@ -397,20 +408,23 @@ void TstMathMLDocument::hostileFormulasStayBounded_data()
         many += QStringLiteral("<mspace/>");
     QTest::newRow("one element too many") << math(many) << false;
     QTest::newRow("a text over a megabyte")
-        << math(QStringLiteral("<mtext>%1</mtext>").arg(QString(MathMLReader::MaxTextLength, QLatin1Char('a'))))
+        << math(QStringLiteral("<mtext>%1</mtext>")
+                    .arg(QString(MathMLReader::MaxTextLength, QLatin1Char('a'))))
         << false;
     QTest::newRow("a space a million em wide, bounded") << math("<mspace width=\"1000000em\"/>") << true;
     QTest::newRow("spaces wider than any picture")
         << math(QString("<mspace width=\"100em\"/>").repeated(5)) << false;
     QTest::newRow("a fraction bar a kilometre thick, bounded")
         << math("<mfrac linethickness=\"1000000cm\"><mn>1</mn><mn>2</mn></mfrac>") << true;
-    QTest::newRow("script level past any size") << math("<mstyle scriptlevel=\"100000\"><mi>x</mi></mstyle>")
-                                                << true;
+    QTest::newRow("script level past any size")
+        << math("<mstyle scriptlevel=\"100000\"><mi>x</mi></mstyle>") << true;
     QTest::newRow("entities that expand into each other")
-        << QStringLiteral("<!DOCTYPE math [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
-                          "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
-                          "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">]>"
-                          "<math><mtext>&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;</mtext></math>")
+        << QStringLiteral(
+               "<!DOCTYPE math [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+               "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\"><!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
+               "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\"><!ENTITY f "
+               "\"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">]>"
+               "<math><mtext>&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;</mtext></math>")
         << false;
 }
 
@@ -435,10 +449,12 @@ void TstMathMLDocument::namedCharactersAreRead()
 {
     MathMLDocument named;
     named.setBaseFontPointSize(PointSize);
-    QVERIFY(named.setContent(math("<mi>&pi;</mi><mo>&InvisibleTimes;</mo><mi>r</mi><mo>&le;</mo><mn>1</mn>")));
+    QVERIFY(
+        named.setContent(math("<mi>&pi;</mi><mo>&InvisibleTimes;</mo><mi>r</mi><mo>&le;</mo><mn>1</mn>")));
     MathMLDocument numbered;
     numbered.setBaseFontPointSize(PointSize);
-    QVERIFY(numbered.setContent(math("<mi>&#x3C0;</mi><mo>&#x2062;</mo><mi>r</mi><mo>&#x2264;</mo><mn>1</mn>")));
+    QVERIFY(
+        numbered.setContent(math("<mi>&#x3C0;</mi><mo>&#x2062;</mo><mi>r</mi><mo>&#x2264;</mo><mn>1</mn>")));
     QCOMPARE(render(named), render(numbered));
 }
 

@@ -52,9 +52,9 @@ void TstSessionSubjects::itemOpensItsTool_data()
                                     << "Subjects/FunctionGraph.png" << QByteArray("showFunctionPlot()");
     QTest::newRow("x/y axis") << int(SessionSubjects::Maths) << 1 << "x/y Axis"
                               << "Subjects/XYaxis.png" << QByteArray("coordinateSystem()");
-    QTest::newRow("formula recognition") << int(SessionSubjects::Maths) << 2 << "Formula Recognition"
-                                         << "Subjects/FormulaRecognition.png"
-                                         << QByteArray("formulaRecognition()");
+    QTest::newRow("formula recognition")
+        << int(SessionSubjects::Maths) << 2 << "Formula Recognition"
+        << "Subjects/FormulaRecognition.png" << QByteArray("formulaRecognition()");
     QTest::newRow("calculator") << int(SessionSubjects::Maths) << 3 << "Calculator"
                                 << "Subjects/Calculator.png" << QByteArray("showCalculator()");
     QTest::newRow("45 set square") << int(SessionSubjects::Geometry) << 0 << "45 Set Square"

@@ -141,6 +141,7 @@ void Calculator::buildKeys(QWidget *frame)
     m_addToScene->setTextColor(Qt::white);
     m_addToScene->setBackgroundColors(QColor(30, 32, 37), QColor(2, 180, 254));
     m_addToScene->setMinMaxHeight(30);
+    m_addToScene->setTextPixelSize(16);
     keys->addWidget(m_addToScene, 0, 2, 1, 3);
     for (const KeyRow &row : keyRows) {
         auto *key = new CustomWidget(frame);
@@ -216,6 +217,7 @@ void Calculator::updateScale()
     QFont screenFont = m_screenLabel->font();
     screenFont.setPixelSize(qMax(1, int(28 * s)));
     m_screenLabel->setFont(screenFont);
+    m_addToScene->setTextPixelSize(qMax(1, int(16 * s)));
     const double factor = sender() == settings ? settings->scaleRatio() : s;
     scaleWidgetTree(m_header, factor);
     scaleWidgetTree(m_buttonFrame, factor);

@@ -95,9 +95,10 @@ QVector<Calculator::Token> Calculator::tokens() const
         if (c.isDigit() || c == QLatin1Char('.')) {
             number.text += c;
             ++i;
-        } else if (int exponent = hasDigit(number.text) && !number.text.contains(QLatin1Char('e'), Qt::CaseInsensitive)
-                                      ? exponentAt(d, i)
-                                      : 0) {
+        } else if (int exponent =
+                       hasDigit(number.text) && !number.text.contains(QLatin1Char('e'), Qt::CaseInsensitive)
+                           ? exponentAt(d, i)
+                           : 0) {
             number.text += d.mid(i, exponent);
             i += exponent;
         } else if (number.text.isEmpty() && wordAt(d, i)) {
@@ -265,7 +266,8 @@ void Calculator::multiplicativeClicked(QChar sign)
 {
     const QStringList values = getValues();
     const QStringList calculations = getCalculations();
-    const bool waiting = calculations.contains(QStringLiteral("*")) || calculations.contains(QStringLiteral("/"));
+    const bool waiting =
+        calculations.contains(QStringLiteral("*")) || calculations.contains(QStringLiteral("/"));
     if (!calculations.isEmpty() && values.size() != calculations.size() && !waiting)
         setDisplay(display() + sign);
     else

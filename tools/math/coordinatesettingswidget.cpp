@@ -49,7 +49,8 @@ CoordinateSettingsWidget::CoordinateSettingsWidget(QWidget *parent) : CustomWidg
     connect(m_header, &CustomDialogHeader::hideWidgetRequest, this, &QWidget::close);
     connect(m_close, &CustomWidget::clicked, this, &QWidget::close);
     connect(m_apply, &CustomWidget::clicked, this, &CoordinateSettingsWidget::addCoordSystem);
-    connect(Settings::instance(), &Settings::scaleUpdateRequest, this, &CoordinateSettingsWidget::updateScale);
+    connect(Settings::instance(), &Settings::scaleUpdateRequest, this,
+            &CoordinateSettingsWidget::updateScale);
     Keyboard::instance()->addToMonitor(this, true);
 }
 
@@ -155,7 +156,8 @@ void CoordinateSettingsWidget::updateScale()
     const double s = settings->uiScale();
     resize(int(345 * s), int(370 * s));
     for (int axis = 0; axis < 3; ++axis) {
-        for (QWidget *widget : {static_cast<QWidget *>(m_labels[axis]), static_cast<QWidget *>(m_fields[axis])}) {
+        for (QWidget *widget :
+             {static_cast<QWidget *>(m_labels[axis]), static_cast<QWidget *>(m_fields[axis])}) {
             QFont font = widget->font();
             font.setPixelSize(qMax(1, int(20 * s)));
             widget->setFont(font);
@@ -163,9 +165,9 @@ void CoordinateSettingsWidget::updateScale()
     }
     const double factor = sender() == settings ? settings->scaleRatio() : s;
     scaleWidgetTree(m_header, factor);
-    for (QWidget *widget : {static_cast<QWidget *>(m_2D), static_cast<QWidget *>(m_3D),
-                            static_cast<QWidget *>(m_fields[0]), static_cast<QWidget *>(m_fields[1]),
-                            static_cast<QWidget *>(m_fields[2]), static_cast<QWidget *>(m_apply),
-                            static_cast<QWidget *>(m_close)})
+    for (QWidget *widget :
+         {static_cast<QWidget *>(m_2D), static_cast<QWidget *>(m_3D), static_cast<QWidget *>(m_fields[0]),
+          static_cast<QWidget *>(m_fields[1]), static_cast<QWidget *>(m_fields[2]),
+          static_cast<QWidget *>(m_apply), static_cast<QWidget *>(m_close)})
         scaleWidgetTree(widget, factor);
 }

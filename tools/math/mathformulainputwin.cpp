@@ -19,7 +19,6 @@ MathFormulaInputWin::~MathFormulaInputWin()
     delete m_control;
 }
 
-
 MathInputPanel *MathFormulaInputWin::control() const
 {
     return m_control.data();
@@ -78,7 +77,8 @@ void MathFormulaInputWin::onFormulaInserted(const QString &text)
     int line = 0;
     int column = 0;
     if (!m_document->setContent(mathML, &message, &line, &column)) {
-        qWarning().noquote() << QStringLiteral("Parse error: line %1, col %2: %3").arg(line).arg(column).arg(message);
+        qWarning().noquote()
+            << QStringLiteral("Parse error: line %1, col %2: %3").arg(line).arg(column).arg(message);
         if (m_control)
             m_control->showMessage(tr("This formula cannot be drawn: %1.").arg(message));
         return;

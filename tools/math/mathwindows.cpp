@@ -27,13 +27,23 @@ void showWindow(QWidget *window)
     window->raise();
 }
 
-// A panel inside the main window starts in its middle; a dialog window over its middle.
+// A dialog window starts over the middle of the main window.
 template <class Window> QWidget *centred(QWidget *parent)
 {
     auto *window = new Window(parent);
+    if (parent)
+        window->move(parent->geometry().center() - QPoint(window->width() / 2, window->height() / 2));
+    return window;
+}
+
+// The calculator starts to the right of the middle, where the text it copies to the page lands.
+QWidget *calculator(QWidget *parent)
+{
+    auto *window = new Calculator(parent);
     if (parent) {
-        const QPoint middle = window->isWindow() ? parent->geometry().center() : parent->rect().center();
-        window->move(middle - QPoint(window->width() / 2, window->height() / 2));
+        const QRect area = parent->rect();
+        window->move(qMax(0, area.right() - window->width() - area.width() / 10),
+                     qMax(0, area.center().y() - window->height() / 2));
     }
     return window;
 }
@@ -41,10 +51,12 @@ template <class Window> QWidget *centred(QWidget *parent)
 const ToolWindowHook::Registration windows[] = {
     {QStringLiteral("FunctionPlot"), [](QWidget *parent) -> QWidget * { return new FunctionPlot(parent); },
      showFunctionPlot},
-    {QStringLiteral("Calculator"), centred<Calculator>, showWindow},
+    {QStringLiteral("Calculator"), calculator, showWindow},
     {QStringLiteral("CoordinateSettingsWidget"), centred<CoordinateSettingsWidget>, showWindow},
 };
 
-const FormulaHook::Registration formulas([](QObject *parent) -> QObject * { return new FormulaRecognition(parent); });
+const FormulaHook::Registration formulas([](QObject *parent) -> QObject * {
+    return new FormulaRecognition(parent);
+});
 
 } // namespace

@@ -80,13 +80,15 @@ void TstCalculator::keysLeaveTheDisplay_data()
     QTest::newRow("a third at six digits") << keys("1/3=") << "0.333333";
     QTest::newRow("a result rounded to six digits") << keys("1234567+1=") << "1.23457e+06";
     QTest::newRow("a rounded result goes on") << keys("1234567+1=+1=") << "1.23457e+06";
-    QTest::newRow("a rounded result goes on as the value it stands for") << keys("1234567+1=-1234560=") << "8";
+    QTest::newRow("a rounded result goes on as the value it stands for")
+        << keys("1234567+1=-1234560=") << "8";
     QTest::newRow("division by zero") << keys("8/0=") << "nan";
     QTest::newRow("percent added") << keys("200+10%") << "220";
     QTest::newRow("percent multiplied") << keys("200*10%") << "4000";
     QTest::newRow("percent with no operator") << keys("50%") << "0";
     QTest::newRow("root of the last number") << keys("9+16", {Sqrt}) << "9+4";
-    QTest::newRow("reciprocal drops the waiting operator") << keys("12+", {QStringLiteral("1/x")}) << "0.0833333";
+    QTest::newRow("reciprocal drops the waiting operator")
+        << keys("12+", {QStringLiteral("1/x")}) << "0.0833333";
     QTest::newRow("sign of a product") << keys("12*3", {QStringLiteral("+/-")}) << "-12*3";
     QTest::newRow("sign of the last sum") << keys("12+34", {QStringLiteral("+/-")}) << "12-34";
     QTest::newRow("sign taken off again") << keys("5", {QStringLiteral("+/-"), QStringLiteral("+/-")}) << "5";
@@ -109,10 +111,13 @@ void TstCalculator::keysLeaveTheDisplay_data()
     QTest::newRow("clear") << keys("12+3", {QStringLiteral("C")}) << "0";
     QTest::newRow("root of a negative number") << keys("5", {QStringLiteral("+/-"), Sqrt}) << "nan";
     QTest::newRow("reciprocal of zero") << keys("0", {QStringLiteral("1/x")}) << "inf";
-    QTest::newRow("infinity takes no point") << keys("0", {QStringLiteral("1/x"), QStringLiteral(".")}) << "inf";
+    QTest::newRow("infinity takes no point")
+        << keys("0", {QStringLiteral("1/x"), QStringLiteral(".")}) << "inf";
     QTest::newRow("infinity takes no root") << keys("0", {QStringLiteral("1/x"), Sqrt}) << "inf";
-    QTest::newRow("infinity takes no percent") << keys("0", {QStringLiteral("1/x"), QStringLiteral("%")}) << "inf";
-    QTest::newRow("infinity keeps its sign") << keys("0", {QStringLiteral("1/x"), QStringLiteral("+/-")}) << "inf";
+    QTest::newRow("infinity takes no percent")
+        << keys("0", {QStringLiteral("1/x"), QStringLiteral("%")}) << "inf";
+    QTest::newRow("infinity keeps its sign")
+        << keys("0", {QStringLiteral("1/x"), QStringLiteral("+/-")}) << "inf";
     QTest::newRow("back after infinity") << keys("0", {QStringLiteral("1/x"), Back}) << "0";
     QTest::newRow("digits are never cut") << keys("123456789012") << "123456789012";
 }
@@ -138,19 +143,19 @@ void TstCalculator::memoryKeys_data()
     QTest::newRow("add a waiting sum") << keys("12+", {QStringLiteral("M+")}) << "12+" << 12.0 << true;
     QTest::newRow("subtract a number") << keys("4", {QStringLiteral("M-")}) << "4" << -4.0 << true;
     QTest::newRow("recall before any store") << keys("7", {QStringLiteral("MR")}) << "7" << 0.0 << false;
-    QTest::newRow("recall after clear") << keys("7", {QStringLiteral("MS"), QStringLiteral("MC"), QStringLiteral("C"),
-                                                     QStringLiteral("MR")})
-                                        << "0" << 0.0 << false;
+    QTest::newRow("recall after clear")
+        << keys("7", {QStringLiteral("MS"), QStringLiteral("MC"), QStringLiteral("C"), QStringLiteral("MR")})
+        << "0" << 0.0 << false;
     QTest::newRow("recall replaces the display")
         << keys("1/3", {QStringLiteral("MS"), QStringLiteral("C"), QStringLiteral("MR")}) << "0.333333"
         << 1.0 / 3 << true;
     QTest::newRow("recalled rounded value goes on exact")
-        << QStringList{QStringLiteral("1"), QStringLiteral("/"), QStringLiteral("3"), QStringLiteral("MS"),
-                       QStringLiteral("C"), QStringLiteral("MR"), QStringLiteral("*"), QStringLiteral("3"),
-                       QStringLiteral("=")}
+        << QStringList{QStringLiteral("1"),  QStringLiteral("/"), QStringLiteral("3"),
+                       QStringLiteral("MS"), QStringLiteral("C"), QStringLiteral("MR"),
+                       QStringLiteral("*"),  QStringLiteral("3"), QStringLiteral("=")}
         << "1" << 1.0 / 3 << true;
-    QTest::newRow("clear keeps the memory") << keys("9", {QStringLiteral("MS"), QStringLiteral("C")}) << "0" << 9.0
-                                            << true;
+    QTest::newRow("clear keeps the memory")
+        << keys("9", {QStringLiteral("MS"), QStringLiteral("C")}) << "0" << 9.0 << true;
 }
 
 void TstCalculator::memoryKeys()
@@ -171,8 +176,8 @@ void TstCalculator::everyKeyOfTheFormIsThere()
 {
     Calculator calculator;
     QCOMPARE(calculator.size(), QSize(330, 520));
-    const QStringList texts{"MC", "MR", "MS", "M+", "M-", Back, "CE", "C", "+/-", Sqrt, "7", "8", "9", "/",
-                            "%",  "4",  "5",  "6",  "*",  "1/x", "1", "2", "3",   "-",  "=", "0", ".", "+"};
+    const QStringList texts{"MC", "MR", "MS", "M+", "M-", Back,  "CE", "C", "+/-", Sqrt, "7", "8", "9", "/",
+                            "%",  "4",  "5",  "6",  "*",  "1/x", "1",  "2", "3",   "-",  "=", "0", ".", "+"};
     QCOMPARE(texts.size(), 28);
     for (const QString &text : texts) {
         CustomWidget *key = calculator.key(text);

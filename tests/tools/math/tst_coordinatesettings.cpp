@@ -92,7 +92,8 @@ void TstCoordinateSettings::validIntervalsAreEmitted_data()
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<QVariantList>("emitted");
     QTest::newRow("a negative interval") << false << QStringList{"-2", "3", "1"} << QVariantList{0, -2, 3, 0};
-    QTest::newRow("the Z field is ignored in 2D") << false << QStringList{"2", "5", "abc"} << QVariantList{0, 2, 5, 0};
+    QTest::newRow("the Z field is ignored in 2D")
+        << false << QStringList{"2", "5", "abc"} << QVariantList{0, 2, 5, 0};
     QTest::newRow("a 3D system") << true << QStringList{"1", "2", "3"} << QVariantList{1, 1, 2, 3};
     QTest::newRow("fifteen digits are cut to what an interval can be")
         << false << QStringList{"000000000000007", "1", "1"} << QVariantList{0, 7, 1, 0};

@@ -206,7 +206,8 @@ void TstFormulaPictures::thePanelStandsOnTheMainWindowsScreen()
 
 void TstFormulaPictures::handwrittenFormulasReachThePage()
 {
-    QVERIFY2(TesseractInkEngine().recognizers().contains(QStringLiteral("eng")), "tesseract-ocr-eng is not installed");
+    QVERIFY2(TesseractInkEngine().recognizers().contains(QStringLiteral("eng")),
+             "tesseract-ocr-eng is not installed");
     Board board;
     BPage *page = board.page();
     const int objects = page->objects().size();
