@@ -17,7 +17,7 @@
 #include "files/bdocumentmanager.h"
 #include "menus/classic/classicmenu.h"
 #include "menus/modern/modernmenu.h"
-#include "resources/resourcebankdialog.h"
+#include "resources/bank/resourcebankdialog.h"
 
 #include <QDebug>
 

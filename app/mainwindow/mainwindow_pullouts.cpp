@@ -3,6 +3,7 @@
 #include "app/mainwindow/mainwindow.h"
 
 #include "app/mainwindow/commandlineactions.h"
+#include "app/mainwindow/devicenotificator.h"
 #include "app/settings/settings.h"
 #include "board/graphicsview.h"
 #include "classroom/panels/studentform.h"
@@ -10,7 +11,7 @@
 #include "menus/modern/modernmenu.h"
 #include "panels/tooldialogs/onetouchtool.h"
 #include "panels/tooldialogs/pulloutwidget.h"
-#include "resources/resourcebankdialog.h"
+#include "resources/bank/resourcebankdialog.h"
 #include "settingsui/sessiontoolsdialog.h"
 
 // The handles stand beside the modern menu while it is shown, else below the classic bar. They
@@ -58,6 +59,9 @@ void MainWindow::createPullOutHandles()
         }
     }
     stackPullOutHandles();
+    // A drive plugged in or out changes the computer's folders the bank shows.
+    if (ResourceBankDialog *bank = m_modernMenu->resourceBankDialog())
+        connect(DeviceNotificator::instance(), SIGNAL(onMediaChanged()), bank, SLOT(updateDisks()));
 }
 
 // The handles lie over the board and under everything else on it: the menus, their pop-ups and

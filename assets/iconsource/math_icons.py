@@ -94,19 +94,3 @@ def register(d):
                                        ("Decimal", "DecimalA", ".", 26), ("Add", "AddA", "+", 26)):
         calculator_key(name, pressed, label, size, fill=MEMORY if name in ("Backspace", "CE", "Clear") else None)
     calculator_key("Equal", "EqualA", "=", 28, height=108, fill="#0a84c1")
-
-    # ---- the Maths items of the session tools' Subjects page
-    S = "icons/SessionTools/Subjects/"
-
-    def subject(name, draw):
-        icon(S + name, 80, 96)(lambda: '<g transform="translate(16,12) scale(0.75)">%s</g>' % draw())
-
-    subject("FunctionGraph", lambda: line([(8, 32), (56, 32)], d.GREY, 2.5) + line([(32, 8), (32, 56)], d.GREY, 2.5)
-            + path("M8 50 C20 50 24 14 32 14 C40 14 44 50 56 50", BLUE, 4))
-    subject("XYaxis", lambda: line([(12, 54), (12, 8)], DARK, 4) + line([(12, 54), (58, 54)], DARK, 4)
-            + d.arrow_head((12, 8), (0, -1), DARK, 7) + d.arrow_head((58, 54), (1, 0), DARK, 7)
-            + text(40, 26, 16, "x/y", BLUE))
-    subject("FormulaRecognition", lambda: text(32, 38, 24, "x\u00b2", DARK)
-            + path("M8 52 C18 44 26 58 36 50 S52 46 56 50", BLUE, 3))
-    subject("Calculator", lambda: rect(14, 6, 36, 52, DARK, 3.5) + rect(20, 12, 24, 12, DARK, 2.5, radius=1)
-            + "".join(dot(x, y, 3, DARK) for x in (24, 32, 40) for y in (32, 40, 48)))
