@@ -93,6 +93,7 @@ void IwbFile::parseContent(const QByteArray &content, bool clearDocument)
         SvgCodec::ReadingRules rules;
         rules.transposedMatrix = true;
         rules.filledPolylines = false;
+        rules.opacityMayRepeatAlpha = true;
         codec.setReadingRules(rules);
     }
     BPage *page = nullptr;
