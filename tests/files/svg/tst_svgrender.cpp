@@ -138,6 +138,13 @@ void TstSvgRender::drawnAsLibrsvgDrawsThem_data()
     QTest::newRow("arc flags written together") << "arc-flags-together";
     QTest::newRow("arc flags and the end point written together") << "arc-flags-and-end-together";
     QTest::newRow("arc numbers separated by commas") << "arc-flags-with-commas";
+    QTest::newRow("arc numbers and flags all separated by commas") << "arc-numbers-all-with-commas";
+    QTest::newRow("rgb colours in per cent") << "rgb-in-per-cent";
+    QTest::newRow("paint given to a whole drawing") << "paint-of-the-drawing";
+    QTest::newRow("a group's opacity over its content") << "opacity-of-a-group";
+    QTest::newRow("a group's font and colour for its text") << "fonts-of-a-group";
+    QTest::newRow("a text indented in its markup") << "text-indented-in-its-markup";
+    QTest::newRow("a gradient taking its stops from one defined later") << "gradient-stops-defined-later";
 }
 
 void TstSvgRender::drawnAsLibrsvgDrawsThem()
@@ -190,6 +197,24 @@ void TstSvgRender::aWrongPictureIsSeen_data()
     QTest::newRow("an arc cut off") << "arc-flags-together"
                                     << "a30 30 0 0160 0"
                                     << "";
+    QTest::newRow("per cent read as nothing") << "rgb-in-per-cent"
+                                              << "rgb(13.7%,50%,80%)"
+                                              << "rgb(0,0,0)";
+    QTest::newRow("a drawing's paint left out") << "paint-of-the-drawing"
+                                                << "<svg style=\"stroke:#7f3f00;fill:none;stroke-width:4\">"
+                                                << "<svg>";
+    QTest::newRow("a group's opacity left out") << "opacity-of-a-group"
+                                                << "<g opacity=\"0.5\">"
+                                                << "<g>";
+    QTest::newRow("a group's font left out") << "fonts-of-a-group"
+                                             << "font-size=\"36\""
+                                             << "";
+    QTest::newRow("a text's markup indent shown") << "text-indented-in-its-markup"
+                                                  << "\n      Label"
+                                                  << "\n\u2003\u2003\u2003\u2003\u2003\u2003Label";
+    QTest::newRow("stops not found") << "gradient-stops-defined-later"
+                                     << "xlink:href=\"#e\""
+                                     << "";
 }
 
 void TstSvgRender::aWrongPictureIsSeen()
