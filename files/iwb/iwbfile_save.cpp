@@ -67,6 +67,7 @@ void IwbFile_SavePage::SaveObjectAsIwbTag::visit(BObject *object)
     QList<QPair<BImage *, QString>> fullPaths;
     m_owner->collectMedia(object, fullPaths);
     SvgCodec codec;
+    codec.setWritesEndMarkersAsShapes(true);
     if (!codec.writeObject(object, m_owner->m_writer, QStringLiteral("path"), &m_owner->m_link, QStringList(),
                            1))
         qWarning("Object id %s cant be saved in IWB format.", qPrintable(object->objectId()));

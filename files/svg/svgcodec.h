@@ -14,6 +14,7 @@ class ApplyTextStyles;
 class BDocument;
 class BGroup;
 class BObject;
+class BPath;
 class BObjectAction;
 class BPage;
 class BText;
@@ -116,6 +117,8 @@ public:
     // Whether a transform is written as a "matrix" (the default) or as terms whose order no reader
     // can mistake.
     void setWritesMatrix(bool value) { m_writesMatrix = value; }
+    // For formats without markers: the shapes at a line's ends follow it as shapes of their own.
+    void setWritesEndMarkersAsShapes(bool value) { m_writesEndMarkersAsShapes = value; }
     // Whether a text is written for a reader that splits it into paragraphs: its box goes moved
     // and narrowed by what the split adds, so that it reads back as it was.
     void setWritesForParagraphSplit(bool value) { m_writesForParagraphSplit = value; }
@@ -174,6 +177,8 @@ private:
     void writeFillAttributes(BObject *object, QXmlStreamWriter *writer, const QStringList &skipped);
     void writeGroupMembers(BObject *object, QXmlStreamWriter *writer, const QString &forbiddenTags,
                            BObjectAction *beforeAttributes, const QStringList &skipped, int geometryMode);
+    void writeEndMarkerShapes(const BPath *line, QXmlStreamWriter *writer, const QString &forbiddenTags,
+                              const QStringList &skipped, int geometryMode);
 
     int m_switchState = 2;
     bool m_collectingGroupMembers = false;
@@ -196,7 +201,9 @@ private:
     ApplyTextStyles *m_textStyleVisitor = nullptr;
     IriResolver *m_resolver = nullptr;
     QMap<QString, QGradient *> m_gradients;
-    bool m_collapsesWhiteSpace = false;          // in a drawing's text
+    bool m_collapsesWhiteSpace = false; // in a drawing's text
+    QList<double> m_paragraphTops;      // of the text being read: its paragraphs' first line y
+    bool m_paragraphTopAwaited = false;
     bool m_textShowsCharacters = false;          // the text has shown more than spaces
     bool m_spaceAwaited = false;                 // spaces came, to be shown as one before what follows
     QVector<bool> m_styledDrawings;              // per open "svg" element: whether it gave its content paint
@@ -212,6 +219,7 @@ private:
     ReadingRules m_rules;
     bool m_writesParagraphBreaks = true;
     bool m_writesMatrix = true;
+    bool m_writesEndMarkersAsShapes = false;
     bool m_writesForParagraphSplit = false;
     int m_elementDepth = 0; // open elements the codec has seen
     int m_skipDepth = 0;    // open elements of a subtree that draws nothing

@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QGraphicsItem>
 #include <QXmlStreamReader>
+#include <QtMath>
 
 #include <cmath>
 
@@ -78,6 +79,8 @@ void SvgCodec::startText(QXmlStreamReader &reader, const QString &name, const QS
     // a drawing's text loses its line breaks and runs of spaces, as SVG shows it; the program's
     // own texts keep every character
     m_collapsesWhiteSpace = placeOnBaseline(object, reader, name);
+    m_paragraphTops.clear();
+    m_paragraphTopAwaited = true;
     m_textShowsCharacters = false;
     m_spaceAwaited = false;
     textBuffer.clear();
@@ -138,6 +141,12 @@ void SvgCodec::startTextSpan(QXmlStreamReader &reader, const QString &id, BObjec
         m_openTextSpans.append(styleName);
     readTextStyle(styleName, reader, object);
     SvgText::readTextAlign(reader, textBuffer);
+    // where the paragraph's first line stands, for the space between paragraphs
+    const QXmlStreamAttributes attributes = reader.attributes();
+    if (m_inText && m_paragraphTopAwaited && attributes.hasAttribute(QStringLiteral("y"))) {
+        m_paragraphTops.append(double(Svg::number(attributes.value(QStringLiteral("y")).toString())));
+        m_paragraphTopAwaited = false;
+    }
 }
 
 void SvgCodec::breakTextParagraph(QString &textBuffer)
@@ -145,6 +154,11 @@ void SvgCodec::breakTextParagraph(QString &textBuffer)
     // a new line starts without the spaces before it
     m_textShowsCharacters = false;
     m_spaceAwaited = false;
+    if (m_inText) {
+        if (m_paragraphTopAwaited)
+            m_paragraphTops.append(qQNaN());
+        m_paragraphTopAwaited = true;
+    }
     // The spans open at the break go on in the next paragraph: closed here, opened again there, so
     // that the paragraphs after the first keep the text's style.
     const QStringList open = m_inText ? m_openTextSpans : QStringList();
@@ -168,6 +182,16 @@ void SvgCodec::endText(BObject *object, QString &textBuffer)
         return;
     }
     text->setProperty("html-src", textBuffer);
+    if (m_paragraphTopAwaited)
+        m_paragraphTops.append(qQNaN());
+    // the program's own texts say where each paragraph's first line stands
+    if (m_paragraphTops.size() > 1 && text->property(ApplyTextStyles::baselineProperty).isNull()) {
+        QVariantList tops;
+        for (double top : qAsConst(m_paragraphTops))
+            tops << top;
+        text->setProperty(ApplyTextStyles::paragraphTopsProperty, tops);
+    }
+    m_paragraphTops.clear();
 }
 
 void SvgCodec::readForeignObjectToken(QXmlStreamReader &reader, const QString &id, BDocument *document,
