@@ -1,6 +1,7 @@
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "isolatedfolders.h"
+#include "pictureink.h"
 #include "svgtesttools.h"
 
 #include <QFile>
@@ -35,57 +36,6 @@ QImage rendered(BPage *page)
     painter.setRenderHint(QPainter::Antialiasing);
     page->render(&painter, QRectF(0, 0, 100, 100), QRectF(0, 0, 100, 100));
     return image;
-}
-
-bool ink(QRgb pixel)
-{
-    return qRed(pixel) < 230 || qGreen(pixel) < 230 || qBlue(pixel) < 230;
-}
-
-bool alike(QRgb a, QRgb b)
-{
-    return qAbs(qRed(a) - qRed(b)) < 80 && qAbs(qGreen(a) - qGreen(b)) < 80 && qAbs(qBlue(a) - qBlue(b)) < 80;
-}
-
-// Ink of one picture with no ink of like colour in the other within two pixels: edges drawn a
-// pixel apart and glyphs of the same font shaped a little differently count as the same.
-int unmatchedInk(const QImage &from, const QImage &in, int *inkCount)
-{
-    int unmatched = 0;
-    *inkCount = 0;
-    for (int y = 0; y < from.height(); ++y) {
-        for (int x = 0; x < from.width(); ++x) {
-            const QRgb pixel = from.pixel(x, y);
-            if (!ink(pixel))
-                continue;
-            ++*inkCount;
-            bool found = false;
-            for (int dy = -2; dy <= 2 && !found; ++dy) {
-                for (int dx = -2; dx <= 2 && !found; ++dx) {
-                    const QPoint at(x + dx, y + dy);
-                    found = in.rect().contains(at) && alike(pixel, in.pixel(at));
-                }
-            }
-            unmatched += found ? 0 : 1;
-        }
-    }
-    return unmatched;
-}
-
-// The share of inked pixels of either picture with no like ink near it in the other.
-double differingShare(const QImage &reference, const QImage &ours, QString *why)
-{
-    int referenceInk = 0, ourInk = 0;
-    const int missing = unmatchedInk(reference, ours, &referenceInk);
-    const int extra = unmatchedInk(ours, reference, &ourInk);
-    if (why) {
-        *why = QStringLiteral("%1 of %2 inked pixels differ (%3 missing, %4 extra)")
-                   .arg(missing + extra)
-                   .arg(referenceInk + ourInk)
-                   .arg(missing)
-                   .arg(extra);
-    }
-    return referenceInk + ourInk == 0 ? 0 : double(missing + extra) / double(referenceInk + ourInk);
 }
 
 QImage reference(const QString &drawing)
@@ -156,7 +106,7 @@ void TstSvgRender::drawnAsLibrsvgDrawsThem()
     QVERIFY(!content.isEmpty());
     const auto document = SvgTest::readPageContent(content);
     QString why;
-    const double share = differingShare(expected, rendered(document->page(0)), &why);
+    const double share = PictureInk::differingShare(expected, rendered(document->page(0)), &why);
     QVERIFY2(share <= allowedShare, qPrintable(why));
 }
 
@@ -229,7 +179,7 @@ void TstSvgRender::aWrongPictureIsSeen()
         content.replace(QLatin1String("</defs>"), QLatin1String("</g>"));
     const auto document = SvgTest::readPageContent(content);
     QString why;
-    QVERIFY2(differingShare(reference(drawing), rendered(document->page(0)), &why) > allowedShare,
+    QVERIFY2(PictureInk::differingShare(reference(drawing), rendered(document->page(0)), &why) > allowedShare,
              qPrintable(why));
 }
 
