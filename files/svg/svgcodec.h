@@ -59,6 +59,9 @@ public:
         // "opacity" equal to the fill's alpha (the outline's, for an unfilled shape) repeats that
         // alpha (the program's earlier files): it is not taken a second time.
         bool opacityMayRepeatAlpha = false;
+        // A span's "justification" (the program's own files) aligns its paragraph; the SMART reader
+        // does it itself.
+        bool justificationAligns = false;
     };
     void setReadingRules(const ReadingRules &rules) { m_rules = rules; }
     const ReadingRules &readingRules() const { return m_rules; }
@@ -119,6 +122,8 @@ public:
     void setWritesMatrix(bool value) { m_writesMatrix = value; }
     // For formats without markers: the shapes at a line's ends follow it as shapes of their own.
     void setWritesEndMarkersAsShapes(bool value) { m_writesEndMarkersAsShapes = value; }
+    // For formats without inks: a fancy pen's inks drawn with pens are lines of their own.
+    void setWritesInksAsLines(bool value) { m_writesInksAsLines = value; }
     // Whether a text is written for a reader that splits it into paragraphs: its box goes moved
     // and narrowed by what the split adds, so that it reads back as it was.
     void setWritesForParagraphSplit(bool value) { m_writesForParagraphSplit = value; }
@@ -177,6 +182,8 @@ private:
     void writeFillAttributes(BObject *object, QXmlStreamWriter *writer, const QStringList &skipped);
     void writeGroupMembers(BObject *object, QXmlStreamWriter *writer, const QString &forbiddenTags,
                            BObjectAction *beforeAttributes, const QStringList &skipped, int geometryMode);
+    bool writeInksAsLines(BPath *fancy, QXmlStreamWriter *writer, const QString &forbiddenTags,
+                          BObjectAction *beforeAttributes, const QStringList &skipped, int geometryMode);
     void writeEndMarkerShapes(const BPath *line, QXmlStreamWriter *writer, const QString &forbiddenTags,
                               const QStringList &skipped, int geometryMode);
 
@@ -220,6 +227,7 @@ private:
     bool m_writesParagraphBreaks = true;
     bool m_writesMatrix = true;
     bool m_writesEndMarkersAsShapes = false;
+    bool m_writesInksAsLines = false;
     bool m_writesForParagraphSplit = false;
     int m_elementDepth = 0; // open elements the codec has seen
     int m_skipDepth = 0;    // open elements of a subtree that draws nothing

@@ -141,8 +141,13 @@ void SvgCodec::startTextSpan(QXmlStreamReader &reader, const QString &id, BObjec
         m_openTextSpans.append(styleName);
     readTextStyle(styleName, reader, object);
     SvgText::readTextAlign(reader, textBuffer);
-    // where the paragraph's first line stands, for the space between paragraphs
     const QXmlStreamAttributes attributes = reader.attributes();
+    // the program writes a paragraph's alignment on its span
+    const QString justification = attributes.value(QStringLiteral("justification")).toString();
+    if (m_rules.justificationAligns && !justification.isEmpty() &&
+        !attributes.hasAttribute(QStringLiteral("text-align")))
+        SvgText::insertParagraphAlign(Svg::svgToCssName(justification), textBuffer);
+    // where the paragraph's first line stands, for the space between paragraphs
     if (m_inText && m_paragraphTopAwaited && attributes.hasAttribute(QStringLiteral("y"))) {
         m_paragraphTops.append(double(Svg::number(attributes.value(QStringLiteral("y")).toString())));
         m_paragraphTopAwaited = false;

@@ -62,6 +62,12 @@ bool SvgCodec::writeObject(BObject *object, QXmlStreamWriter *writer, const QStr
 {
     if (!object || !writer)
         return false;
+    if (m_writesInksAsLines && object->objectType() == ToolSelection::T_PEN_FANCY) {
+        auto *fancy = dynamic_cast<BPath *>(object);
+        if (fancy &&
+            writeInksAsLines(fancy, writer, forbiddenTags, beforeAttributes, skippedAttributes, geometryMode))
+            return true;
+    }
     QString element = elementForType(object->objectType());
     if (element.isEmpty()) {
         qWarning("svg saving: unsuported object type: %s", qPrintable(typeKeyName(object->objectType())));
@@ -129,6 +135,36 @@ void SvgCodec::writeEndMarkerShapes(const BPath *line, QXmlStreamWriter *writer,
         }
         writeObject(&shape, writer, forbiddenTags, nullptr, skipped, geometryMode);
     }
+}
+
+bool SvgCodec::writeInksAsLines(BPath *fancy, QXmlStreamWriter *writer, const QString &forbiddenTags,
+                                BObjectAction *beforeAttributes, const QStringList &skipped, int geometryMode)
+{
+    // A fancy pen shows its inks, not its own pen: each ink drawn with a pen is a line of that pen,
+    // the first under the stroke's id. Inks of pictures have no SVG form.
+    QList<QPen> pens;
+    for (const InkStyle &ink : fancy->penInks()) {
+        if (!ink.isImageInk())
+            pens.append(ink.pen());
+    }
+    if (pens.isEmpty())
+        return false;
+    const QGraphicsItem *item = fancy->graphicsItem();
+    for (int i = 0; i < pens.size(); ++i) {
+        BPath line(ToolSelection::T_LINE_LINE);
+        line.setObjectId(i == 0 ? fancy->objectId() : fancy->objectId() + QStringLiteral("-ink%1").arg(i));
+        line.setPath(fancy->path(), false);
+        line.setPen(pens.at(i));
+        line.setBrush(QBrush(Qt::NoBrush));
+        line.setHyperlink(fancy->hyperlink());
+        line.setLocked(fancy->isLocked());
+        if (item) {
+            line.setTransform(item->transform());
+            line.setOpacity(item->opacity());
+        }
+        writeObject(&line, writer, forbiddenTags, beforeAttributes, skipped, geometryMode);
+    }
+    return true;
 }
 
 void SvgCodec::writeGroupMembers(BObject *object, QXmlStreamWriter *writer, const QString &forbiddenTags,

@@ -8,6 +8,7 @@
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/btext.h"
+#include "document/inkstyle.h"
 #include "objects/table/table.h"
 #include "objects/table/tablecell.h"
 #include "roundtripmaps.h"
@@ -155,6 +156,29 @@ void addPathSeen(BPath *path, Seen &seen)
     }
     seen.insert(QStringLiteral("ends"), ends.join(QLatin1Char(' ')));
     seen.insert(QStringLiteral("end shapes"), endShapes);
+    // a fancy pen shows its inks: pens by colour and width, pictures by size; each pen ink as a
+    // line drawn with it
+    if (path->objectType() == ToolSelection::T_PEN_FANCY && !path->penInks().isEmpty()) {
+        QStringList inks;
+        QVariantList inkLines;
+        for (const InkStyle &ink : path->penInks()) {
+            if (ink.isImageInk()) {
+                inks << QStringLiteral("picture %1x%2").arg(ink.pixmap().width()).arg(ink.pixmap().height());
+                continue;
+            }
+            inks << QStringLiteral("pen %1 %2").arg(colourText(ink.pen().color())).arg(ink.pen().widthF());
+            Seen line = outlineSeen(ToolSelection::toolName(ToolSelection::T_LINE_LINE), ink.pen(), QBrush(),
+                                    toScene.map(path->path()).boundingRect());
+            line.insert(QStringLiteral("link"), seen.value(QStringLiteral("link")));
+            line.insert(QStringLiteral("locked"), seen.value(QStringLiteral("locked")));
+            line.insert(QStringLiteral("ends"), QString());
+            if (inkLines.isEmpty())
+                line.insert(QStringLiteral("id"), path->objectId());
+            inkLines << line;
+        }
+        seen.insert(QStringLiteral("inks"), inks.join(QStringLiteral(", ")));
+        seen.insert(QStringLiteral("ink lines"), inkLines);
+    }
     // a line of several pieces (an arrow drawn here), each piece as the line draws it
     if (ToolSelection::toolGroup(path->objectType()) == ToolSelection::T_LINE && path->hasSeveralSubpaths()) {
         QVariantList pieces;
@@ -230,6 +254,7 @@ QList<Seen> asHeld(const QList<Seen> &page, const Unheld &unheld, bool original)
             continue;
         const QVariantList pieces = seen.take(QStringLiteral("pieces")).toList();
         const QVariantList endShapes = seen.take(QStringLiteral("end shapes")).toList();
+        const QVariantList inkLines = seen.take(QStringLiteral("ink lines")).toList();
         if (!original) {
             kept.append(seen);
             continue;
@@ -248,6 +273,11 @@ QList<Seen> asHeld(const QList<Seen> &page, const Unheld &unheld, bool original)
                 each.insert(QStringLiteral("ends"), QString());
                 kept.append(each);
             }
+            continue;
+        }
+        if (unheld.inksAsLines && !inkLines.isEmpty()) {
+            for (const QVariant &line : inkLines)
+                kept.append(line.toMap());
             continue;
         }
         if (unheld.endsAsShapes && !endShapes.isEmpty()) {
@@ -331,13 +361,15 @@ Unheld unheldBy(const QString &format)
     if (format == QLatin1String("notebook"))
         unheld.piecesAsGroups = true;
     if (format == QLatin1String("iwb")) {
-        // a fancy pen's inks are no SVG: its stroke comes back as a line; a line of several pieces
-        // is a path; SVG Tiny has no markers: a line's ends are shapes of their own
+        // SVG Tiny has neither inks nor markers: a fancy pen's inks drawn with pens come back as
+        // lines (one without any as a line of its pen), a line's ends as shapes of their own; a
+        // line of several pieces is a path
         unheld.becomes.insert(ToolSelection::toolName(ToolSelection::T_PEN_FANCY),
                               ToolSelection::toolName(ToolSelection::T_LINE_LINE));
         unheld.becomes.insert(ToolSelection::toolName(ToolSelection::T_LINE_ARROW),
                               ToolSelection::toolName(ToolSelection::T_SHAPE));
         unheld.endsAsShapes = true;
+        unheld.inksAsLines = true;
         unheld.keys << "title"
                     << "group"
                     << "background"

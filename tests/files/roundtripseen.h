@@ -24,6 +24,7 @@ struct Unheld
     QStringList kinds;              // objects of these kinds are left out, with what they hold
     QMap<QString, QString> becomes; // a kind read back as another
     bool endsAsShapes = false;      // the shapes at a line's ends come back as shapes of their own
+    bool inksAsLines = false;       // a fancy pen's pen inks come back as lines of their own
     bool piecesAsGroups = false;    // a line of several pieces comes back as a group of its pieces
 };
 // By the file suffix of the format.

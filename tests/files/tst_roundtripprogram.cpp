@@ -83,6 +83,11 @@ void build(BDocument &document, const QString &kind, const QString &folder)
     } else if (kind == QLatin1String("spaced paragraphs")) {
         // pasted: paragraphs with space between them
         page->addText(QRectF(100, 150, 300, 80), "<p>First paragraph</p><p>Second paragraph</p>", "t1");
+    } else if (kind == QLatin1String("aligned paragraphs")) {
+        page->addText(
+            QRectF(100, 150, 300, 80),
+            "<p align=\"center\">In the middle</p><p align=\"right\">At the right</p><p>At the left</p>",
+            "t1");
     } else if (kind == QLatin1String("narrow text")) {
         page->addText(QRectF(100, 150, 90, 200), "<p>Extraordinary wonderful lessons</p>", "t1");
     } else if (kind == QLatin1String("turned shapes")) {
@@ -187,6 +192,7 @@ void TstRoundTripProgram::savedThreeTimes_data()
     QTest::addColumn<QString>("format");
     const QStringList kinds{"paragraphs",
                             "spaced paragraphs",
+                            "aligned paragraphs",
                             "narrow text",
                             "turned shapes",
                             "pens",
