@@ -75,6 +75,10 @@ void MainWindow::connectPeer(Peer *peer)
     connect(controller, &ViewController::documentUpdate, peer, &Peer::sendDocumentUpdate, queued);
     connect(peer, &Peer::changeMode, this, &MainWindow::changeMode, queued);
     connect(peer, &Peer::documentUpdate, controller, &ViewController::onDocumentUpdate, queued);
+    // Replays and effect changes go both ways as animation actions.
+    connect(peer, &Peer::animationAction, controller, &ViewController::onAnimationAction, queued);
+    connect(controller, qOverload<QString, QString, BPropertiesList>(&ViewController::animationAction), peer,
+            &Peer::sendAnimationAction, queued);
     connect(this, &MainWindow::documentUpdate, peer, &Peer::sendDocumentUpdate, queued);
     connect(peer, &Peer::blockPaintingUi, this, &MainWindow::onBlockPaintingUiChanged, queued);
     connect(peer, &Peer::undoRequest, this, &MainWindow::onUndoRequest, queued);
@@ -98,6 +102,8 @@ void MainWindow::connectStudent(Student *student)
             queued);
     connect(student, &Student::leftClass, this, &MainWindow::onClassLeave, queued);
     connect(student, &Student::roleChanged, ViewController::instance(), &ViewController::studentRoleChanged,
+            queued);
+    connect(student, &Student::joinedClass, ViewController::instance(), &ViewController::clearPageReplay,
             queued);
 }
 
