@@ -96,6 +96,11 @@ public:
     // Input routing helpers
     bool handleKeyPress(QKeyEvent *event);
     static bool isResourceDrop(const QString &text);
+    // A remote source's item (its four-letter id, ">" and its address) dropped at the point: it is
+    // downloaded under a progress box and then inserted there.
+    void loadDroppedResource(const QString &text, const QPointF &at);
+    // Objects just placed on the page, recorded as one step.
+    void recordAddedObjects(const BObjectList &objects);
     static BPropertiesList appendPeerMessage(BPropertiesList list, const QString &text);
     void processPeerMessages(const BPropertiesList &list);
     void onPeerMessage(const QString &text);
@@ -413,6 +418,9 @@ protected:
 
 private slots:
     void postImporterMessage(const QString &text);
+    void onResourceDownloaded(const QString &fileName, bool ok);
+    void onResourceDownloadFailed();
+    void cancelResourceDownload();
     // A menu signal whose action this board does not have yet.
     void menuActionNotAvailable();
 
@@ -421,6 +429,8 @@ private:
     // Connects an object menu's signals to the item slots (viewcontroller_menus.cpp).
     void wireObjectMenu(QObject *menu);
     void importOfficeDocument(const QString &path);
+    void disconnectResourceDownload();
+    void removeDownloadProgress();
     // A page at the end of the document holding a picture of the size, encoded as the text.
     void addImportedPage(const QSize &size, const QString &pictureText);
     BImage *dropImage(const QPointF &pos, const QString &path);
@@ -447,6 +457,13 @@ private:
 
     GuardedObject _sizedItem;
     QPointer<QObject> _officeImporter;
+    // The remote item being downloaded: its source, its address, the file it arrives in, where it
+    // was dropped and the box showing its progress.
+    QPointer<QObject> _downloadSource;
+    QString _downloadItem;
+    QString _downloadPath;
+    QPointF _dropPosition;
+    QPointer<QWidget> _downloadBox;
     // The handwriting reader, made on first use with this controller as parent.
     HandwritingReader *_handwriting = nullptr;
     HandwritingReader *handwritingReader();

@@ -136,7 +136,7 @@ bool ViewController::sceneDrop(QGraphicsSceneDragDropEvent *event)
     const QString text = event->mimeData() ? event->mimeData()->text() : QString();
     const QPointF at = event->scenePos();
     if (isResourceDrop(text)) {
-        qDebug() << "Processing dropped item: " << text << "(the resource bank is not available)";
+        loadDroppedResource(text, at);
         return true;
     }
     if (text.startsWith(QLatin1String("file:"))) {

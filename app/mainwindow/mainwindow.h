@@ -270,6 +270,8 @@ private:
     bool isStudentInClass() const;
     bool isClassOpen() const;
     void openClassFromCommandLine();
+    void updateClassroomTab();
+    void toggleStudentForm();
 
     // export (mainwindow_export.cpp)
     QProgressBar *showProgressBar(int maximum);
@@ -359,6 +361,9 @@ private:
     QPointer<Teacher> m_teacher;
     QPointer<TeacherForm> m_teacherForm;
     QPointer<StudentForm> m_studentForm;
+    // The classroom tab opens the student panel on a student's computer (mainwindow_pullouts.cpp).
+    bool m_studentInClass = false;
+    bool m_classroomTabIsStudents = false;
     FileExchangeManager *m_fileExchange = nullptr;
     QPointer<ApplicationSettingsWidget> m_settingsWidget;
     QThread m_studentThread;

@@ -17,7 +17,7 @@
 #include "files/bdocumentmanager.h"
 #include "menus/classic/classicmenu.h"
 #include "menus/modern/modernmenu.h"
-#include "resources/resourcebankdialog.h"
+#include "resources/bank/resourcebankdialog.h"
 
 #include <QDebug>
 
@@ -142,6 +142,12 @@ void MainWindow::initTeacherForm()
     connect(m_teacherForm, &TeacherForm::restoreUndoStateAfterStudentPromoted, this,
             &MainWindow::restoreUndoStateAfterStudentPromoted, Qt::QueuedConnection);
     createClassroomHandle();
+    // Queued: the panel knows its class is open only once it has told the peer.
+    connect(m_teacherForm, &TeacherForm::openClass, this, &MainWindow::updateClassroomTab,
+            Qt::QueuedConnection);
+    connect(m_teacherForm, &TeacherForm::closeClass, this, &MainWindow::updateClassroomTab,
+            Qt::QueuedConnection);
+    updateClassroomTab();
 }
 
 void MainWindow::showTeacherForm()
@@ -276,6 +282,8 @@ void MainWindow::continueOnStudentBlockingChanged(bool result)
 void MainWindow::onStudentInClassChanged(bool inClass, QString className)
 {
     ViewController::instance()->setFollowingTeacher(inClass);
+    m_studentInClass = inClass;
+    updateClassroomTab();
     if (inClass) {
         Settings::instance()->currentDocumentValues().clear();
         setWindowTitle(m_titleBase + QStringLiteral(" - ") + tr("class") + QLatin1Char('"') + className +

@@ -203,7 +203,7 @@ void MainWindow::openFile(QString path, bool clearDocument, bool appendFile)
     m_documentManager->load(path, m_documentManager->formatForFileName(path), clearDocument);
     // A format that ends quietly (an unknown suffix, an empty file, a cancelled password) gives no
     // answer; the load still ends, as a failure, instead of leaving the board blocked.
-    if (m_loading && !ResourceController::instance()->hasPendingResources())
+    if (m_loading && ResourceController::instance()->isLoadingSetEmpty())
         fileLoadError(tr("File %1 could not be loaded").arg(path), tr("Error"));
 }
 

@@ -294,7 +294,9 @@ public:
     bool isVisibleCollectionRemoteRBEntry() const { return m_isVisibleCollectionRemoteRBEntry; }
     void setIsVisibleCollectionRemoteRBEntry(bool value) { m_isVisibleCollectionRemoteRBEntry = value; }
     static QString updateServerUrl();
+    // The clip-art library's catalog: built in, never stored; a test points it at its own server.
     QString libraryIndexUrl() const;
+    void setLibraryIndexUrl(const QString &url) { m_libraryIndexUrl = url; }
 
     // ---- media and screen sharing
     bool autoAddRecordings() const { return m_autoAddRecordings; }
@@ -503,6 +505,7 @@ private:
     bool m_proxyFromCommandLine = false;
 
     double m_scaleRatio = 1.0;
+    QString m_libraryIndexUrl;
     int m_uiMetrics[UiMetricCount] = {};
     double m_currentDpi = 0.0;
 

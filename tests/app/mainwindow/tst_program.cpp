@@ -59,7 +59,9 @@ void TstProgram::firstStartMakesItsFolderLogAndSettings()
     QVERIFY(QFileInfo(run.settingsFolder()).isDir());
     const QString log = run.log();
     QVERIFY2(log.startsWith(QStringLiteral("##########\nLumoraTeacher log ")), qPrintable(log.left(200)));
-    QVERIFY(log.contains(QStringLiteral("\t--teacher\nLog level: 1 (Default)\n")));
+    // Only the arguments given are listed: the test's own run gives none but the settings folder's.
+    QVERIFY2(!log.contains(QStringLiteral("--teacher")), qPrintable(log.left(400)));
+    QVERIFY(log.contains(QStringLiteral("\nLog level: 1 (Default)\n")));
     QVERIFY(
         log.contains(QStringLiteral("Application version: 2.1.0.1901 internal: 2.1.0.1901 build date: ")));
     QVERIFY(log.contains(QStringLiteral("\tSettings path: ") + run.settingsFolder() + QLatin1Char('\n')));
