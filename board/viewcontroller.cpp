@@ -283,5 +283,5 @@ void ViewController::setBackground()
 
 void ViewController::showThemeWidget()
 {
-    qDebug() << "ViewController: the theme window is not available";
+    openToolWindow(QStringLiteral("ThemeWidget"));
 }

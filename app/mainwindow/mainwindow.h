@@ -182,6 +182,9 @@ signals:
     void fullDocumentUpdate();
     void documentUpdate(BPropertiesList properties, bool isFull);
     void documentSaved();
+    // Once a save the user asked for through the save dialog has ended: false when the dialog
+    // was cancelled or the file could not be written.
+    void documentSaveFinished(bool saved);
     void requestOpenFile(QString fileName);
     void doneProcessingIncomingMessage();
     void closeRequest();
@@ -198,6 +201,9 @@ protected:
 private:
     // construction (mainwindow.cpp)
     void buildForm();
+    // The settings dialog and what it shows of the folders above it (mainwindow_firstshow.cpp).
+    void prepareSettings();
+    void createSettingsWidget();
     void retranslateForm();
     void createCoreObjects();
     void wireCommands();

@@ -488,21 +488,26 @@ void MainWindow::saveFileDialog()
 void MainWindow::saveFileDialogAccepted(QString fileName)
 {
     QString password;
-    if (fileName.isEmpty() && !ownSaveDialogChoice(fileName, password))
+    if (fileName.isEmpty() && !ownSaveDialogChoice(fileName, password)) {
+        emit documentSaveFinished(false);
         return;
+    }
     QMap<QString, QString> &target = Settings::instance()->currentDocumentValues();
     const QMap<QString, QString> before = target;
     target.clear();
     target.insert(filePathKey, fileName);
     target.insert(filePasswordKey, password);
     // A name that could not be saved is not what quick save tries again.
-    if (!saveFile(fileName, password, false))
+    const bool saved = saveFile(fileName, password, false);
+    if (!saved)
         Settings::instance()->currentDocumentValues() = before;
+    emit documentSaveFinished(saved);
 }
 
 // A save cancelled while the program closes cancels the closing: the work stays, modified.
 void MainWindow::saveFileDialogRejected()
 {
+    emit documentSaveFinished(false);
     if (!m_quitAfterSave)
         return;
     qDebug() << "MainWindow: the save was cancelled, the program stays open";

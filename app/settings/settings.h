@@ -285,6 +285,8 @@ public:
     void setAppBinaryUrl(const QString &value) { m_appBinaryUrl = value; }
     bool readyToUpdate() const { return m_readyToUpdate; }
     void setReadyToUpdate(bool value) { m_readyToUpdate = value; }
+    QString updatePublicKey() const { return m_updatePublicKey; }
+    void setUpdatePublicKey(const QString &value) { m_updatePublicKey = value; }
     QString oxalLibraryDate() const { return m_oxalLibraryDate; }
     void setOxalLibraryDate(const QString &value) { m_oxalLibraryDate = value; }
     QString oxalLibraryVersion() const { return m_oxalLibraryVersion; }
