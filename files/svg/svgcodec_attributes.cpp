@@ -33,14 +33,20 @@ QString paintServerId(const QString &paint)
 bool SvgCodec::repeatsAlpha(const BObject *object, const QXmlStreamAttributes &attributes) const
 {
     // The program's earlier files wrote a translucent fill's alpha (an outline's, when unfilled)
-    // once more as "opacity": that is no second opacity of the object.
+    // once more as "opacity", right after it: that is no second opacity of the object. The object's
+    // own opacity stands before its paint, in those files and in today's.
     if (!m_rules.opacityMayRepeatAlpha)
         return false;
     const bool filled = object->brush().style() != Qt::NoBrush && object->brush().color().alpha() > 0;
     const QString alpha = filled ? QStringLiteral("fill-opacity") : QStringLiteral("stroke-opacity");
-    return attributes.hasAttribute(alpha) &&
-           qAbs(Svg::number(attributes.value(alpha).toString()) -
-                Svg::number(attributes.value(QStringLiteral("opacity")).toString())) < 0.006f;
+    int opacity = -1;
+    for (int i = 0; i < attributes.size(); ++i) {
+        if (attributes.at(i).qualifiedName() == QLatin1String("opacity"))
+            opacity = i;
+    }
+    return opacity > 0 && attributes.at(opacity - 1).qualifiedName() == alpha &&
+           qAbs(Svg::number(attributes.at(opacity - 1).value().toString()) -
+                Svg::number(attributes.at(opacity).value().toString())) < 0.006f;
 }
 
 void SvgCodec::readPresentationAttributes(BObject *object, QXmlStreamReader &reader)

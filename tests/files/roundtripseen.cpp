@@ -217,6 +217,8 @@ void addSeen(BObject *object, QList<Seen> &out, const QString &within = QString(
             if (it.key() != QLatin1String("kind"))
                 seen.insert(it.key(), it.value());
         }
+        // the whole object's, apart from its paint's alpha
+        seen.insert(QStringLiteral("opacity"), QString::number(item ? item->opacity() : 1.0, 'f', 2));
         if (auto *path = dynamic_cast<BPath *>(object))
             addPathSeen(path, seen);
     }

@@ -113,6 +113,11 @@ void build(BDocument &document, const QString &kind, const QString &folder)
         faded->setBrush(QColor(0, 160, 0));
         faded->setPen(QPen(Qt::black, 3));
         faded->graphicsItem()->setOpacity(0.5);
+        // as translucent as its fill, and faded as a whole as well
+        BObject *both = page->addRectangle(QRectF(650, 300, 100, 60), "r3");
+        both->setBrush(QColor(0, 160, 0, 128));
+        both->setPen(QPen(Qt::black, 3));
+        both->graphicsItem()->setOpacity(0.5);
     } else if (kind == QLatin1String("arrow")) {
         drawn(page, ToolSelection::T_LINE_ARROW, QRectF(50, 50, 200, 70), QPen(Qt::black, 3));
     } else if (kind == QLatin1String("picture from memory")) {

@@ -404,6 +404,10 @@ void TstSvgReader::opacityIsTheWholeObjects_data()
     QTest::newRow("an earlier file's opacity of another value is the object's")
         << rect.arg("fill-opacity=\"0.5\" opacity=\"0.8\"") << true << 0.8 << QColor(0, 255, 0, 128)
         << QColor(0, 0, 255);
+    QTest::newRow("an opacity before the fill's alpha is the object's, however alike")
+        << QStringLiteral("<rect width=\"9\" height=\"9\" opacity=\"0.50\" stroke=\"#0000ff\" "
+                          "fill=\"#00ff00\" fill-opacity=\"0.5\"/>")
+        << true << 0.5 << QColor(0, 255, 0, 128) << QColor(0, 0, 255);
     QTest::newRow("an earlier file repeats an unfilled outline's alpha")
         << QStringLiteral("<rect width=\"9\" height=\"9\" stroke=\"#0000ff\" fill=\"none\" "
                           "stroke-opacity=\"0.5\" opacity=\"0.5\"/>")
