@@ -30,6 +30,7 @@ class MindMap;
 class MindMapManager;
 class ObjectContextMenu;
 class HyperlinkOpener;
+class TextSpeaker;
 namespace RichObjectHook {
 class Dialogs;
 } // namespace RichObjectHook
@@ -347,6 +348,9 @@ public slots:
     void showScreenWrap();
     void showScreenshot();
     void showCalendar();
+    // The count-down timer, and the teaching clock whose answer is read aloud.
+    void showTimer();
+    void showTeachingClock();
     // The process-wide on-screen keyboard, as the keyboard mode offers it.
     void showKeyboard();
     // A picture of the screen becomes a new image at the page origin, the only selected object.
@@ -499,6 +503,8 @@ private:
     bool _classicMenuWired = false;
     QPointer<QObject> _teacherForm;
     QHash<QString, QPointer<QWidget>> m_toolWindows;
+    // Made at the first text to read aloud; a child of the controller.
+    TextSpeaker *m_speaker = nullptr;
     // Guarded: the window that owns them may go first.
     QPointer<QWidget> m_ruler;
     QPointer<QWidget> m_triangleSquare;
