@@ -31,6 +31,8 @@ class MindMapManager;
 class ObjectContextMenu;
 class HyperlinkOpener;
 class TextSpeaker;
+class MandalaCanvas;
+class QGraphicsObject;
 namespace RichObjectHook {
 class Dialogs;
 } // namespace RichObjectHook
@@ -378,6 +380,15 @@ public slots:
     void createArc(QRectF rect, double startAngle, double spanAngle);
     void createPie(QRectF rect, double startAngle, double spanAngle);
     void createAngle(QList<QLineF> lines, bool asSeparate = false);
+    // The mandala tool (viewcontroller_mandala.cpp): made at its first start and kept; while it
+    // runs the page's objects are hidden and the view is reset, and its drawing becomes one page
+    // object (a stroke, or a group of them) when it ends.
+    void startMandala();
+    void showMandalaSettings();
+    void onMandalaFinished();
+    MandalaCanvas *mandala() const;
+    QWidget *mandalaSettings() const;
+    bool isMandalaRunning() const;
 
 signals:
     void loadDocument(QString fileName);
@@ -430,6 +441,7 @@ private slots:
 
 private:
     explicit ViewController(QObject *parent);
+    void addMandalaDrawing(MandalaCanvas &canvas, const QTransform &seen);
     // Connects an object menu's signals to the item slots (viewcontroller_menus.cpp).
     void wireObjectMenu(QObject *menu);
     void importOfficeDocument(const QString &path);
@@ -505,6 +517,10 @@ private:
     QHash<QString, QPointer<QWidget>> m_toolWindows;
     // Made at the first text to read aloud; a child of the controller.
     TextSpeaker *m_speaker = nullptr;
+    MandalaCanvas *m_mandala = nullptr;
+    // Guards m_mandala: a page's scene deletes the items still in it.
+    QPointer<QGraphicsObject> m_mandalaItem;
+    QPointer<QWidget> m_mandalaSettings;
     // Guarded: the window that owns them may go first.
     QPointer<QWidget> m_ruler;
     QPointer<QWidget> m_triangleSquare;

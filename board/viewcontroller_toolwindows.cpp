@@ -21,6 +21,7 @@ void ViewController::wireToolWindows()
     connect(tools, &ToolSelection::showCalendar, this, &ViewController::showCalendar);
     connect(tools, &ToolSelection::showTimer, this, &ViewController::showTimer);
     connect(tools, &ToolSelection::showTeachingClock, this, &ViewController::showTeachingClock);
+    connect(tools, &ToolSelection::startMandala, this, &ViewController::startMandala);
     connect(tools, &ToolSelection::showKeyboard, this, &ViewController::showKeyboard);
     connect(tools, &ToolSelection::addScreenshot, this, &ViewController::addScreenshot);
     connect(tools, &ToolSelection::showFunctionPlot, this, &ViewController::showFunctionPlot);

@@ -35,6 +35,7 @@ const ItemRow itemRows[] = {
     {10, "Screenshot", QT_TRANSLATE_NOOP("SessionPresentationTools", "Screenshot")},
     {11, "BlackScreen", QT_TRANSLATE_NOOP("SessionPresentationTools", "Black Screen")},
     {15, "QuickPen", QT_TRANSLATE_NOOP("SessionPresentationTools", "Quick Pen")},
+    {16, "Mandala", QT_TRANSLATE_NOOP("SessionPresentationTools", "Mandala")},
     {993, ":/icons/icons/splitscreen/splitscreen.png",
      QT_TRANSLATE_NOOP("SessionPresentationTools", "Split Screen")},
 };
@@ -117,6 +118,9 @@ void SessionPresentationTools::presentationItemClicked()
     switch (id) {
     case 15:
         toggleQuickPen(entry);
+        break;
+    case 16:
+        emit ToolSelection::instance()->startMandala();
         break;
     case 993:
         emit ToolSelection::instance()->startSplitScreen();
