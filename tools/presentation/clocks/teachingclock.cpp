@@ -7,6 +7,7 @@
 #include "tools/presentation/clocks/teachingclocktimechanger.h"
 #include "widgets/customresizer.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
 
@@ -132,7 +133,15 @@ void TeachingClock::resizeEvent(QResizeEvent *event)
     CustomWidget *check = m_ui->buttonCheck;
     check->setTextElided(true);
     check->setFixedSize(int(4.375 * b), int(b));
-    check->setTextPixelSize(qMax(1, int(0.4 * b)));
+    // 0.4 B, smaller only where the caption would not fit between the margins.
+    QFont captionFont = check->textFont();
+    int captionSize = qMax(1, int(0.4 * b));
+    const int room = check->width() - check->textMargins().left() - check->textMargins().right();
+    for (captionFont.setPixelSize(captionSize);
+         captionSize > 1 && QFontMetrics(captionFont).horizontalAdvance(check->text()) > room;
+         captionFont.setPixelSize(--captionSize)) {
+    }
+    check->setTextPixelSize(captionSize);
     int left = 0, right = 0;
     m_ui->layoutDescr->getContentsMargins(&left, nullptr, &right, nullptr);
     QLineEdit *line = m_ui->timeLineEdit;

@@ -10,6 +10,7 @@
 #include "tools/presentation/clocks/teachingclocktimechanger.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -318,6 +319,10 @@ void TstTeachingClock::sizesFollowTheWidth()
     QCOMPARE(f.ui().analogClock->size(), analog);
     QCOMPARE(f.ui().buttonCheck->size(), check);
     QCOMPARE(f.ui().changer5min->size(), changer);
+    // The caption fits between its margins, clear of the tick.
+    const CustomWidget *button = f.ui().buttonCheck;
+    const int room = button->width() - button->textMargins().left() - button->textMargins().right();
+    QVERIFY(QFontMetrics(button->textFont()).horizontalAdvance(button->text()) <= room);
     const QWidget *eye = f.clock->digitalEyeButton();
     QCOMPARE(eye->geometry().right(), width - 5 - 1);
 }
