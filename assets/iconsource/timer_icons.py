@@ -18,15 +18,10 @@ def register(d):
                 + d.arrow_head((32, 12), (0, -1), c, 7) + d.arrow_head((32, 52), (0, 1), c, 7)
                 + d.arrow_head((12, 32), (-1, 0), c, 7) + d.arrow_head((52, 32), (1, 0), c, 7))
 
-    def gear(c):
-        teeth = "".join(line([(32 + 13 * math.cos(math.radians(a)), 32 + 13 * math.sin(math.radians(a))),
-                              (32 + 19 * math.cos(math.radians(a)), 32 + 19 * math.sin(math.radians(a)))], c, 5)
-                        for a in range(0, 360, 45))
-        return circle(32, 32, 12, c, 4) + circle(32, 32, 5, c, 3) + teeth
 
     # The header buttons: light glyphs, the header's theme gives the round back.
     icon(T + "Move")(lambda: cross_arrows(LIGHT))
-    icon(T + "Settings")(lambda: gear(LIGHT))
+    icon(T + "Settings")(lambda: d.gear_glyph(LIGHT, scale=0.8))
     icon(T + "Close")(lambda: d.close_glyph(LIGHT, 20, 5))
 
     # The numeral arrows: light triangles over the blue timer.
