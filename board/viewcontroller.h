@@ -30,6 +30,9 @@ class MindMap;
 class MindMapManager;
 class ObjectContextMenu;
 class HyperlinkOpener;
+class TextSpeaker;
+class MandalaCanvas;
+class QGraphicsObject;
 namespace RichObjectHook {
 class Dialogs;
 } // namespace RichObjectHook
@@ -362,6 +365,9 @@ public slots:
     void showScreenWrap();
     void showScreenshot();
     void showCalendar();
+    // The count-down timer, and the teaching clock whose answer is read aloud.
+    void showTimer();
+    void showTeachingClock();
     // The process-wide on-screen keyboard, as the keyboard mode offers it.
     void showKeyboard();
     // A picture of the screen becomes a new image at the page origin, the only selected object.
@@ -397,6 +403,15 @@ public slots:
     void createArc(QRectF rect, double startAngle, double spanAngle);
     void createPie(QRectF rect, double startAngle, double spanAngle);
     void createAngle(QList<QLineF> lines, bool asSeparate = false);
+    // The mandala tool (viewcontroller_mandala.cpp): made at its first start and kept; while it
+    // runs the page's objects are hidden and the view is reset, and its drawing becomes one page
+    // object (a stroke, or a group of them) when it ends.
+    void startMandala();
+    void showMandalaSettings();
+    void onMandalaFinished();
+    MandalaCanvas *mandala() const;
+    QWidget *mandalaSettings() const;
+    bool isMandalaRunning() const;
 
 signals:
     void loadDocument(QString fileName);
@@ -450,6 +465,7 @@ private slots:
 
 private:
     explicit ViewController(QObject *parent);
+    void addMandalaDrawing(MandalaCanvas &canvas, const QTransform &seen);
     // Connects an object menu's signals to the item slots (viewcontroller_menus.cpp).
     void wireObjectMenu(QObject *menu);
     void importOfficeDocument(const QString &path);
@@ -523,6 +539,12 @@ private:
     bool _classicMenuWired = false;
     QPointer<QObject> _teacherForm;
     QHash<QString, QPointer<QWidget>> m_toolWindows;
+    // Made at the first text to read aloud; a child of the controller.
+    TextSpeaker *m_speaker = nullptr;
+    MandalaCanvas *m_mandala = nullptr;
+    // Guards m_mandala: a page's scene deletes the items still in it.
+    QPointer<QGraphicsObject> m_mandalaItem;
+    QPointer<QWidget> m_mandalaSettings;
     QObject *m_formulaRecognition = nullptr;
     // Guarded: the window that owns them may go first.
     QPointer<QWidget> m_ruler;
