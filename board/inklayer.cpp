@@ -396,7 +396,10 @@ InkLayer::State::Look InkLayer::State::lookOf(const Entry &entry) const
     look.usesCache = path->usesCache();
     look.cacheValid = path->isCacheValid();
     if (look.usesCache && look.cacheValid) {
-        look.pixmap = path->cachePixmap();
+        // a picture drawn from the path is known from the path and pen: asking for it would make it
+        look.cacheFromPath = path->isCacheFromPath();
+        if (!look.cacheFromPath)
+            look.pixmap = path->cachePixmap();
         look.cacheOffset = path->cacheOffset();
         look.cacheOpacity = path->cacheOpacity();
     }
@@ -422,9 +425,11 @@ bool InkLayer::State::stillLooksLike(const Look &known, const Entry &entry, bool
         known.cacheValid != path->isCacheValid())
         return false;
     if (known.usesCache && known.cacheValid) {
+        if (known.cacheFromPath != path->isCacheFromPath() || known.cacheOffset != path->cacheOffset() ||
+            known.cacheOpacity != path->cacheOpacity())
+            return false;
         // the same pixmap data, which nobody painted on since (that would have detached it)
-        if (path->cachePixmap().handle() != known.pixmap.handle() ||
-            known.cacheOffset != path->cacheOffset() || known.cacheOpacity != path->cacheOpacity())
+        if (!known.cacheFromPath && path->cachePixmap().handle() != known.pixmap.handle())
             return false;
     }
     return known.pen == path->pen() && known.brush == path->brush() && known.path == path->path() &&

@@ -35,7 +35,9 @@ struct InkLayer::State
         int type = 0;
         bool usesCache = false;
         bool cacheValid = false;
-        // the cache pixmap itself: while the look shares it, a change of its pixels detaches it
+        // the picture is the path drawn with the pen, which the look compares; it is not made
+        bool cacheFromPath = false;
+        // any other cache pixmap itself: while the look shares it, a change of its pixels detaches it
         QPixmap pixmap;
         QPoint cacheOffset;
         qreal cacheOpacity = 1;

@@ -191,6 +191,9 @@ public:
     // paint, not when its path or pen is set).
     const QPixmap &cachePixmap() const;
     bool isCachePending() const { return _cachePending; }
+    // The picture is, or will be, the path drawn with the pen: what it shows follows from the
+    // path, the pen and the offset, without making it.
+    bool isCacheFromPath() const { return _cachePending || _cacheFromPath; }
     // A page that is no longer shown keeps the stroke, not its picture: a picture rendered from
     // the path is let go and rendered again when the stroke is painted next.
     void dropPictures() override;
@@ -294,6 +297,9 @@ private:
     void renderPathCache();
     QRect pathCacheRect() const;
     void drawPathCache() const;
+    // Draws what a due picture would hold straight onto the painter, when that lands on the same
+    // pixels (or on a smaller scale); false when the picture must be made.
+    bool paintPendingCacheDirectly(QPainter *painter, const QRectF &exposed, bool clip) const;
     void ensureCache() const;
     void renderPaintBrushCache();
     void renderMagicCache();

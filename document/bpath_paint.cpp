@@ -13,6 +13,7 @@
 #include <QStyleOptionGraphicsItem>
 #include <QtMath>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -116,6 +117,8 @@ bool BPath::paintCachePixmap(QPainter *painter, const QRectF &exposed, bool clip
 {
     if (!_usesCache || !_cacheValid)
         return false;
+    if (_cachePending && paintPendingCacheDirectly(painter, exposed, clip))
+        return true;
     ensureCache();
     if (_cachePixmap.isNull())
         return false;
@@ -128,6 +131,29 @@ bool BPath::paintCachePixmap(QPainter *painter, const QRectF &exposed, bool clip
     painter->setRenderHint(QPainter::SmoothPixmapTransform,
                            painter->deviceTransform().type() > QTransform::TxTranslate);
     painter->drawPixmap(_cacheOffset, _cachePixmap);
+    return true;
+}
+
+// Moved by whole pixels, the picture would be copied pixel for pixel, and the path drawn there
+// covers the same pixels alike; made smaller (a zoomed-out board, a page preview) it would be
+// scaled down. Either way the path is drawn at once: a page of thousands of strokes is shown, or
+// turned to, without making a picture of each. Magnified, the picture is made and scaled up, as
+// it always was.
+bool BPath::paintPendingCacheDirectly(QPainter *painter, const QRectF &exposed, bool clip) const
+{
+    const QTransform device = painter->deviceTransform();
+    const auto whole = [](double value) { return value == std::floor(value); };
+    const bool shifted = device.type() <= QTransform::TxTranslate && whole(device.dx()) && whole(device.dy());
+    const bool smaller = device.type() == QTransform::TxScale && device.m11() < 1 && device.m22() < 1;
+    if (!shifted && !smaller)
+        return false;
+    if (clip && !exposed.contains(QRectF(_cacheOffset, _pendingSize)))
+        painter->setClipRect(exposed);
+    painter->setOpacity(painter->opacity() * _cacheOpacity);
+    painter->setRenderHints(inkHints(false));
+    painter->setPen(_pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(_path);
     return true;
 }
 

@@ -228,12 +228,11 @@ void MainWindow::fileLoaded(bool clearDocument)
         document->setUndoEnabled(true);
         controller->requestFullDocumentPropertyChanged();
     } else {
-        QStringList ids;
+        // The previews of the pages are made when the pages panel shows them.
         for (BPage *page : document->pages()) {
-            ids.append(page->pageId());
+            page->setPreviewDue();
             controller->recordObjectChanges(page->objects());
         }
-        controller->updatePagePreviews(ids);
     }
     updatePage();
     // A page change runs a page's entry actions (the tools a SMART page shows); the only page of a
