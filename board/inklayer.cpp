@@ -461,13 +461,35 @@ void InkLayer::State::flushDirty()
     pendingDirty.clear();
 }
 
+// A piece that shows plain strokes and nothing else is drawn by the bands, on several threads
+// when it holds many.
+bool InkLayer::State::renderStrokesOnly(const QRect &piece, const QTransform &view,
+                                        QVector<InkBands::Stroke> &strokes)
+{
+    strokes.clear();
+    for (const Entry &entry : qAsConst(entries)) {
+        if (!entry.layered || !entry.deviceRect.intersects(piece))
+            continue;
+        strokes.append(InkBands::Stroke());
+        if (!InkBands::take(entry.item, entry.path, entry.deviceRect, strokes.last()))
+            return false;
+    }
+    InkBands::render(image, piece, view, dpr, strokes);
+    return true;
+}
+
 // Renders the layered objects into the given part of the layer, piece by piece. Each piece gets a
 // painter on exactly its pixels, so an object that sets its own clip cannot paint beyond it.
 void InkLayer::State::render(const QRegion &area, const QTransform &view, const DrawItems &drawItems)
 {
     const int stride = image.bytesPerLine();
     QVector<QGraphicsItem *> pieceItems;
+    QVector<InkBands::Stroke> strokes;
     for (const QRect &piece : area) {
+        if (renderStrokesOnly(piece, view, strokes)) {
+            renderedPixels += qint64(piece.width()) * piece.height();
+            continue;
+        }
         pieceItems.clear();
         for (const Entry &entry : qAsConst(entries)) {
             if (entry.layered && entry.deviceRect.intersects(piece))

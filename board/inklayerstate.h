@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/inkbands.h"
 #include "board/inklayer.h"
 
 #include <QBrush>
@@ -100,6 +101,7 @@ struct InkLayer::State
     void markDirty(const QRect &rect);
     void flushDirty();
     void render(const QRegion &area, const QTransform &view, const DrawItems &drawItems);
+    bool renderStrokesOnly(const QRect &piece, const QTransform &view, QVector<InkBands::Stroke> &strokes);
 
     QImage image;
     qreal dpr = 1;
