@@ -248,10 +248,12 @@ void MainWindow::fileLoaded(bool clearDocument)
     setProperty("appendFile", QVariant());
     controller->blockSignals(false);
     // The class sees the whole document that replaced the board, or the board a file was added to.
+    // With no class running nobody would hear it; a student who joins asks for it.
     if (clearDocument) {
         qDebug() << "NEW DOCUMENT UPDATED";
-        controller->onFullDocumentUpdateRequest();
-    } else if (appended) {
+        if (controller->isClassRunning())
+            controller->onFullDocumentUpdateRequest();
+    } else if (appended && controller->isClassRunning()) {
         controller->onFullDocumentUpdateRequest();
     }
     const bool restored = m_loadingRestore;
