@@ -334,7 +334,7 @@ void ViewController::requestFullDocumentPropertyChanged()
             if (type == ToolSelection::T_MINDMAP_NODE)
                 nodes.append(object);
             oldObjects.append(object->takeChangedProperties());
-            newObjects.append(object->properties(0));
+            newObjects.append(object->reportProperties(0));
         }
     }
     // The file's mind maps are made now, with their lines; the step carries them, so that a

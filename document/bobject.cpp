@@ -180,6 +180,17 @@ void BObject::stopCreationTimer()
 
 void BObject::putProperty(const QString &key, const QString &value, BProperties &output)
 {
+    if (_firstReport) {
+        // the output is what will be known: a key put twice is compared with its first value
+        auto put = output.find(key);
+        if (put == output.end()) {
+            output.insert(key, value);
+        } else if (put.value() != value) {
+            _previousProperties.insert(key, put.value());
+            put.value() = value;
+        }
+        return;
+    }
     auto known = _knownProperties.find(key);
     if (known != _knownProperties.end()) {
         if (known.value() == value)
@@ -225,6 +236,18 @@ BProperties BObject::properties(int mode)
         putProperty(Keys::ParentItemId, _parentItemId, map);
         putProperty(Keys::ZValue, numberValue(_graphicsItem->zValue()), map);
     }
+    return map;
+}
+
+BProperties BObject::reportProperties(int mode)
+{
+    if (!_knownProperties.isEmpty())
+        return properties(mode);
+    _firstReport = true;
+    BProperties map = properties(mode);
+    _firstReport = false;
+    // besides the values reported, the map names the object; those keys are never compared
+    _knownProperties = map;
     return map;
 }
 

@@ -1,7 +1,9 @@
 #include "documentfixture.h"
 
+#include "board/toolselection.h"
 #include "document/bgroup.h"
 #include "document/bobjectxml.h"
+#include "document/bpath.h"
 #include "document/bsmartanimation.h"
 #include "document/btext.h"
 #include "document/propertykeys.h"
@@ -12,6 +14,8 @@
 #include <QTest>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <memory>
 
 namespace {
 
@@ -51,6 +55,8 @@ private slots:
     void secondReportHoldsOnlyIdentity();
     void changedPenIsReportedWithItsOldValue();
     void firstHandOverOfNewObjectIsEmpty();
+    void firstReportKeptAsReportedTracksChangesAsBefore_data();
+    void firstReportKeptAsReportedTracksChangesAsBefore();
     void clearedTrackingReportsEveryKey();
     void copyGetsNewIdAndNoPage();
     void flagsReadAsIntegers_data();
@@ -113,6 +119,94 @@ void TstBObject::firstHandOverOfNewObjectIsEmpty()
     BEmptyObject object;
     object.properties();
     QVERIFY(object.takeChangedProperties().isEmpty());
+}
+
+namespace {
+
+enum Change { NoChange, Moved, Recoloured, MovedTwice, TrackingCleared };
+
+BPath *readStroke()
+{
+    auto *stroke = new BPath(ToolSelection::T_PEN_PEN);
+    QPainterPath path(QPointF(10, 10));
+    path.lineTo(30, 12);
+    path.lineTo(44, 40);
+    stroke->finishDrawing();
+    stroke->setPath(path, true);
+    stroke->setPageId(QStringLiteral("page.1"));
+    return stroke;
+}
+
+void change(BPath *stroke, int what)
+{
+    switch (Change(what)) {
+    case NoChange:
+        break;
+    case Moved:
+        stroke->graphicsItem()->setPos(5, 7);
+        break;
+    case Recoloured:
+        stroke->setPenColor(Qt::red);
+        break;
+    case MovedTwice:
+        stroke->graphicsItem()->setPos(5, 7);
+        stroke->properties(0);
+        stroke->takeChangedProperties();
+        stroke->graphicsItem()->setPos(9, 1);
+        break;
+    case TrackingCleared:
+        stroke->clearKnownProperties();
+        break;
+    }
+}
+
+BProperties withoutTime(BProperties map)
+{
+    map.remove(QStringLiteral("timestamp"));
+    return map;
+}
+
+} // namespace
+
+void TstBObject::firstReportKeptAsReportedTracksChangesAsBefore_data()
+{
+    QTest::addColumn<int>("what");
+    QTest::newRow("nothing changed since") << int(NoChange);
+    QTest::newRow("moved") << int(Moved);
+    QTest::newRow("recoloured") << int(Recoloured);
+    QTest::newRow("moved twice, reported between") << int(MovedTwice);
+    QTest::newRow("its tracking cleared") << int(TrackingCleared);
+}
+
+// A document's objects report all at once after a load, each keeping that very map as what it
+// reported: the reports and hand-overs of every later change are those of a plain first report.
+void TstBObject::firstReportKeptAsReportedTracksChangesAsBefore()
+{
+    QFETCH(int, what);
+    std::unique_ptr<BPath> plain(readStroke());
+    std::unique_ptr<BPath> kept(readStroke());
+    plain->takeChangedProperties();
+    kept->takeChangedProperties();
+    const BProperties plainFirst = plain->properties(0);
+    const BProperties keptFirst = kept->reportProperties(0);
+    QCOMPARE(withoutTime(keptFirst).remove(QStringLiteral("objectId")),
+             withoutTime(plainFirst).remove(QStringLiteral("objectId")));
+    QCOMPARE(kept->takeChangedProperties().size(), plain->takeChangedProperties().size());
+    change(plain.get(), what);
+    change(kept.get(), what);
+    BProperties plainNext = withoutTime(plain->properties(0));
+    BProperties keptNext = withoutTime(kept->properties(0));
+    plainNext.remove(QStringLiteral("objectId"));
+    keptNext.remove(QStringLiteral("objectId"));
+    QCOMPARE(keptNext, plainNext);
+    BProperties plainOld = withoutTime(plain->takeChangedProperties());
+    BProperties keptOld = withoutTime(kept->takeChangedProperties());
+    plainOld.remove(QStringLiteral("objectId"));
+    keptOld.remove(QStringLiteral("objectId"));
+    QCOMPARE(keptOld, plainOld);
+    // the first report itself is not changed by what came after
+    QCOMPARE(withoutTime(keptFirst).value(QStringLiteral("transform")),
+             withoutTime(plainFirst).value(QStringLiteral("transform")));
 }
 
 void TstBObject::clearedTrackingReportsEveryKey()
