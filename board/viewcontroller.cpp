@@ -50,6 +50,7 @@ ViewController::ViewController(QObject *parent) : ViewControllerBase(parent)
     connect(tools, &ToolSelection::clearPage, this, &ViewController::clearPage);
     connect(tools, &ToolSelection::changeCursor, this, &ViewController::setViewCursor);
     connect(tools, &ToolSelection::showTextSearch, this, &ViewController::showTextSearch);
+    connect(tools, &ToolSelection::showPageReplay, this, &ViewController::showPageReplay);
     wireToolWindows();
     connectInstruments();
     Settings *settings = Settings::instance();
@@ -111,6 +112,7 @@ void ViewController::setBoardDocument(BDocument *document)
 
 void ViewController::updatePagesList()
 {
+    finishMultiClickAdd();
     refreshPagesList(_document);
 }
 
@@ -207,6 +209,8 @@ void ViewController::openHyperlink(const QString &link, int kind)
 
 void ViewController::pageLeaving()
 {
+    // An entry in progress ends on the page it was made on.
+    finishMultiClickAdd();
     emit invalidateAndHidePropertyBrowser();
 }
 
@@ -279,5 +283,5 @@ void ViewController::setBackground()
 
 void ViewController::showThemeWidget()
 {
-    qDebug() << "ViewController: the theme window is not available";
+    openToolWindow(QStringLiteral("ThemeWidget"));
 }

@@ -49,6 +49,10 @@ class QPainter;
 class QTransform;
 class QWidget;
 class SelectionMenuInterface;
+class MultiClickInput;
+namespace AnimationHook {
+class PageReplay;
+} // namespace AnimationHook
 
 // The controller of the main board, one per process: the scene event filter of the shown page,
 // the tool dispatch, object creation, change recording and the slots behind the board commands.
@@ -92,6 +96,11 @@ public:
     // Input routing helpers
     bool handleKeyPress(QKeyEvent *event);
     static bool isResourceDrop(const QString &text);
+    // A remote source's item (its four-letter id, ">" and its address) dropped at the point: it is
+    // downloaded under a progress box and then inserted there.
+    void loadDroppedResource(const QString &text, const QPointF &at);
+    // Objects just placed on the page, recorded as one step.
+    void recordAddedObjects(const BObjectList &objects);
     static BPropertiesList appendPeerMessage(BPropertiesList list, const QString &text);
     void processPeerMessages(const BPropertiesList &list);
     void onPeerMessage(const QString &text);
@@ -144,6 +153,14 @@ public:
     void setMenuPanelExtents(std::function<int()> height, std::function<int()> width);
     // A tool window made by a show slot, or null before its first request.
     QWidget *toolWindow(const QString &name) const;
+
+    // Multi-click entries (viewcontroller_multiclick.cpp): the item, made on first use with the
+    // controller as parent; null when no multi-click kind is built in.
+    MultiClickInput *multiClick();
+    bool isMultiClickActive() const;
+    bool multiClickTouch(Qt::TouchPointState state, const QPointF &scenePoint) override;
+    // The replay that classroom animation actions build; null when there is none.
+    AnimationHook::PageReplay *classroomReplay() const;
 
     // Mind maps (viewcontroller_mindmap.cpp): their registry, made on first use; null when no
     // mind-map code is built in.
@@ -210,8 +227,22 @@ public slots:
     void itemRecognizeHandwriting();
     // A text read from handwriting becomes a text object where the strokes began.
     void textRecognized(QString text);
+    // Object effects and page replay (viewcontroller_animation.cpp). The effect form of the
+    // selection; a replay of the selected objects or of the whole page with its control bar.
     void itemSmartAnimation();
     void itemReplay();
+    void showPageReplay();
+    // An animation action of the class: the replay built, driven and closed in step with the
+    // teacher's bar, or an effect change of named objects.
+    void onAnimationAction(QString action, QString value, BPropertiesList properties);
+    // An effect change of the objects (ids joined with ";") to the settings of the value text, as an
+    // undo step of its own; previous holds each object's settings before the change.
+    void addSmartAnimationUndo(QString objects, QString values, QStringList previous = QStringList());
+    void cleanupAnimation();
+    void clearPageReplay();
+    // Multi-click entries (viewcontroller_multiclick.cpp)
+    void startMultiClickAdd(ToolSelection::Tools type, QPointF pos);
+    void finishMultiClickAdd();
     void itemImageOcr();
     void itemImageSlice();
     void itemCopyToDocument();
@@ -350,7 +381,10 @@ public slots:
 
 signals:
     void loadDocument(QString fileName);
-    void setBlockUi(bool block = true);
+    // Without an argument it unblocks: the replay bar's closing is connected to that form.
+    void setBlockUi(bool block = false);
+    void animationAction(QString action, QString value = QString(),
+                         BPropertiesList animation = BPropertiesList());
     void documentUpdate(BPropertiesList properties, bool isFull);
     void pasteAvailable();
     void pasteNotAvailable();
@@ -388,6 +422,9 @@ protected:
 
 private slots:
     void postImporterMessage(const QString &text);
+    void onResourceDownloaded(const QString &fileName, bool ok);
+    void onResourceDownloadFailed();
+    void cancelResourceDownload();
     // A menu signal whose action this board does not have yet.
     void menuActionNotAvailable();
 
@@ -396,6 +433,8 @@ private:
     // Connects an object menu's signals to the item slots (viewcontroller_menus.cpp).
     void wireObjectMenu(QObject *menu);
     void importOfficeDocument(const QString &path);
+    void disconnectResourceDownload();
+    void removeDownloadProgress();
     // A page at the end of the document holding a picture of the size, encoded as the text.
     void addImportedPage(const QSize &size, const QString &pictureText);
     BImage *dropImage(const QPointF &pos, const QString &path);
@@ -422,6 +461,13 @@ private:
 
     GuardedObject _sizedItem;
     QPointer<QObject> _officeImporter;
+    // The remote item being downloaded: its source, its address, the file it arrives in, where it
+    // was dropped and the box showing its progress.
+    QPointer<QObject> _downloadSource;
+    QString _downloadItem;
+    QString _downloadPath;
+    QPointF _dropPosition;
+    QPointer<QWidget> _downloadBox;
     // The handwriting reader, made on first use with this controller as parent.
     HandwritingReader *_handwriting = nullptr;
     HandwritingReader *handwritingReader();
@@ -467,4 +513,20 @@ private:
     QPointer<QWidget> m_geoProtractor;
     QPointer<QWidget> m_protractorToggleable;
     MindMapHook::Maps *m_mindMaps = nullptr;
+    // The item may go with the scene it is on; the guard tells.
+    MultiClickInput *m_multiClick = nullptr;
+    QPointer<QObject> m_multiClickObject;
+    MultiClickInput *liveMultiClick() const;
+    AnimationHook::PageReplay *m_classroomReplay = nullptr;
+    // Null once the classroom replay has deleted itself.
+    QPointer<QObject> m_classroomReplayObject;
+    // The replay and its bar for the teacher: of these objects (all the page's when empty).
+    void openReplay(const QStringList &objectIds, bool ofSelection);
+    void placeReplayBar(QWidget *bar);
+    void deleteClassroomReplay();
+    void applyObjectEffects(const QString &value);
+    BObject *findEffectObject(const QString &id) const;
+    void addMultiClickLines();
+    // While an entry is active the scene's mouse input goes to the multi-click item alone.
+    bool routeToMultiClick(QEvent *event);
 };

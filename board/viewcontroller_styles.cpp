@@ -88,17 +88,6 @@ void ViewController::readAloud(const QString &text)
              << "characters not spoken";
 }
 
-void ViewController::itemSmartAnimation()
-{
-    qDebug() << "ViewController: the object effect settings are not available on this board yet";
-}
-
-void ViewController::itemReplay()
-{
-    qDebug() << "void ViewController::itemReplay()"
-             << "object replay is not available on this board yet";
-}
-
 void ViewController::itemImageOcr()
 {
     qDebug() << "ViewController: image text recognition is not available on this board yet";

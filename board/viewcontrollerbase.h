@@ -56,6 +56,14 @@ public:
     // The current tool acts on a press at this scene point. True: the press is fully handled;
     // false: the scene still delivers it (to the object just created under the point).
     virtual bool checkTools(const QPointF &scenePoint);
+    // One touch point of a finger while a multi-click tool is current: every point of a touch event
+    // comes here in turn. True when the board took it (the main board, which has multi-click items).
+    virtual bool multiClickTouch(Qt::TouchPointState state, const QPointF &scenePoint)
+    {
+        Q_UNUSED(state)
+        Q_UNUSED(scenePoint)
+        return false;
+    }
     // The selection frame, created on first use; never null.
     virtual Selection *selection() = 0;
     void setPage(BPage *page) override;

@@ -30,6 +30,7 @@ const ItemRow itemRows[] = {
     {2, "Spotlight", QT_TRANSLATE_NOOP("SessionPresentationTools", "Spotlight")},
     {4, "Clock", QT_TRANSLATE_NOOP("SessionPresentationTools", "Clock")},
     {5, "Calendar", QT_TRANSLATE_NOOP("SessionPresentationTools", "Calendar")},
+    {8, "PageReplay", QT_TRANSLATE_NOOP("SessionPresentationTools", "Page Replay")},
     {10, "Screenshot", QT_TRANSLATE_NOOP("SessionPresentationTools", "Screenshot")},
     {11, "BlackScreen", QT_TRANSLATE_NOOP("SessionPresentationTools", "Black Screen")},
     {15, "QuickPen", QT_TRANSLATE_NOOP("SessionPresentationTools", "Quick Pen")},

@@ -7,7 +7,8 @@ The build renders every SVG to the PNG that the resource path names (lumora_icon
 
 usage: draw_icons.py OUTPUT_FOLDER
 Writes OUTPUT_FOLDER/<resource path>.svg and OUTPUT_FOLDER/icons.list, one line per icon:
-"<resource path> <width> <height> <oversampling>" (1 for a picture rendered at its own size).
+"<resource path> <width> <height> <oversampling>" (1 for a picture rendered at its own size), a
+space in the resource path written as %20.
 """
 
 import math
@@ -709,7 +710,9 @@ def write_all(folder):
         if old != svg:
             with open(target, "w", encoding="utf-8") as out:
                 out.write(svg)
-        listing.append("%s %d %d %d" % (resource, width, height, 1 if resource in EXACT else oversample))
+        # The list is split at spaces: a space in a resource path is written as %20.
+        listing.append("%s %d %d %d" % (resource.replace(" ", "%20"), width, height,
+                                        1 if resource in EXACT else oversample))
     content = "\n".join(listing) + "\n"
     list_path = os.path.join(folder, "icons.list")
     if not os.path.exists(list_path) or open(list_path, encoding="utf-8").read() != content:
