@@ -8,6 +8,7 @@
 #include "document/bsmartanimation.h"
 #include "document/decodedpath.h"
 #include "document/propertykeys.h"
+#include "document/sharedtexts.h"
 #include "document/streamvalue.h"
 
 #include <QDateTime>
@@ -184,10 +185,10 @@ void BObject::putProperty(const QString &key, const QString &value, BProperties 
         // the output is what will be known: a key put twice is compared with its first value
         auto put = output.find(key);
         if (put == output.end()) {
-            output.insert(key, value);
+            output.insert(SharedTexts::shared(key), SharedTexts::shared(value));
         } else if (put.value() != value) {
             _previousProperties.insert(key, put.value());
-            put.value() = value;
+            put.value() = SharedTexts::shared(value);
         }
         return;
     }
@@ -197,10 +198,13 @@ void BObject::putProperty(const QString &key, const QString &value, BProperties 
             return;
         _previousProperties.insert(key, known.value());
         known.value() = value;
-    } else {
-        _knownProperties.insert(key, value);
+        output.insert(key, value);
+        return;
     }
-    output.insert(key, value);
+    const QString sharedKey = SharedTexts::shared(key);
+    const QString sharedValue = SharedTexts::shared(value);
+    _knownProperties.insert(sharedKey, sharedValue);
+    output.insert(sharedKey, sharedValue);
 }
 
 void BObject::putProperties(const BProperties &input, BProperties &output)
@@ -215,9 +219,10 @@ BProperties BObject::properties(int mode)
     putProperty(Keys::Pen, writeStreamValue(_pen), map);
     putProperty(Keys::Brush, writeStreamValue(_brush), map);
 
-    map.insert(Keys::ObjectId, _objectId);
-    map.insert(Keys::ObjectType, ToolSelection::toolName(_objectType));
-    map.insert(Keys::PageId, _pageId);
+    map.insert(SharedTexts::shared(Keys::ObjectId), _objectId);
+    map.insert(SharedTexts::shared(Keys::ObjectType),
+               SharedTexts::shared(ToolSelection::toolName(_objectType)));
+    map.insert(SharedTexts::shared(Keys::PageId), _pageId);
 
     putProperty(Keys::Timestamp, QString::number(QDateTime::currentMSecsSinceEpoch()), map);
     putProperty(Keys::AnimationCreationTime, QString::number(_drawingDuration), map);
@@ -255,9 +260,10 @@ BProperties BObject::takeChangedProperties()
 {
     BProperties result = _previousProperties;
     _previousProperties.clear();
-    _previousProperties.insert(Keys::ObjectId, _objectId);
-    _previousProperties.insert(Keys::PageId, _pageId);
-    _previousProperties.insert(Keys::ObjectType, ToolSelection::toolName(_objectType));
+    _previousProperties.insert(SharedTexts::shared(Keys::ObjectId), _objectId);
+    _previousProperties.insert(SharedTexts::shared(Keys::PageId), _pageId);
+    _previousProperties.insert(SharedTexts::shared(Keys::ObjectType),
+                               SharedTexts::shared(ToolSelection::toolName(_objectType)));
     if (!result.isEmpty()) {
         if (!result.contains(Keys::ObjectId))
             result.insert(Keys::ObjectId, _objectId);
@@ -390,9 +396,10 @@ BProperties BObject::animationStopProperties() const
 BProperties BObject::animationSwitchProperties(const QString &start) const
 {
     BProperties map;
-    map.insert(Keys::ObjectId, _objectId);
-    map.insert(Keys::ObjectType, ToolSelection::toolName(_objectType));
-    map.insert(Keys::PageId, _pageId);
+    map.insert(SharedTexts::shared(Keys::ObjectId), _objectId);
+    map.insert(SharedTexts::shared(Keys::ObjectType),
+               SharedTexts::shared(ToolSelection::toolName(_objectType)));
+    map.insert(SharedTexts::shared(Keys::PageId), _pageId);
     map.insert(Keys::StartSmartAnimation, start);
     return map;
 }

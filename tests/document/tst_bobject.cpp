@@ -7,6 +7,7 @@
 #include "document/bsmartanimation.h"
 #include "document/btext.h"
 #include "document/propertykeys.h"
+#include "document/sharedtexts.h"
 #include "document/streamvalue.h"
 
 #include <QGraphicsRectItem>
@@ -57,6 +58,8 @@ private slots:
     void firstHandOverOfNewObjectIsEmpty();
     void firstReportKeptAsReportedTracksChangesAsBefore_data();
     void firstReportKeptAsReportedTracksChangesAsBefore();
+    void reportsOfOneScopeHoldEqualTextsOnce_data();
+    void reportsOfOneScopeHoldEqualTextsOnce();
     void clearedTrackingReportsEveryKey();
     void copyGetsNewIdAndNoPage();
     void flagsReadAsIntegers_data();
@@ -207,6 +210,47 @@ void TstBObject::firstReportKeptAsReportedTracksChangesAsBefore()
     // the first report itself is not changed by what came after
     QCOMPARE(withoutTime(keptFirst).value(QStringLiteral("transform")),
              withoutTime(plainFirst).value(QStringLiteral("transform")));
+}
+
+void TstBObject::reportsOfOneScopeHoldEqualTextsOnce_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("pen") << QString(Keys::Pen);
+    QTest::newRow("brush") << QString(Keys::Brush);
+    QTest::newRow("transform") << QString(Keys::Transform);
+    QTest::newRow("kind") << QString(Keys::ObjectType);
+    QTest::newRow("locked flag") << QString(Keys::Locked);
+}
+
+// Two strokes alike report their keys and equal short values as one text each while a scope
+// lives; what the maps say is what they say without the scope.
+void TstBObject::reportsOfOneScopeHoldEqualTextsOnce()
+{
+    QFETCH(QString, key);
+    std::unique_ptr<BPath> plain(readStroke());
+    std::unique_ptr<BPath> first(readStroke());
+    std::unique_ptr<BPath> second(readStroke());
+    BProperties plainMap = withoutTime(plain->reportProperties(0));
+    BProperties firstMap;
+    BProperties secondMap;
+    {
+        const SharedTexts scope;
+        firstMap = withoutTime(first->reportProperties(0));
+        secondMap = withoutTime(second->reportProperties(0));
+    }
+    const auto one = firstMap.constFind(key);
+    const auto other = secondMap.constFind(key);
+    QVERIFY(one != firstMap.constEnd());
+    QVERIFY(other != secondMap.constEnd());
+    QCOMPARE(one.value(), plainMap.value(key));
+    QCOMPARE(one.key().constData(), other.key().constData());
+    QCOMPARE(one.value().constData(), other.value().constData());
+    for (BProperties *map : {&plainMap, &firstMap, &secondMap})
+        map->remove(QStringLiteral("objectId"));
+    QCOMPARE(firstMap, plainMap);
+    QCOMPARE(secondMap, plainMap);
+    // after the scope nothing is held for later reports
+    QCOMPARE(SharedTexts::shared(key).constData(), key.constData());
 }
 
 void TstBObject::clearedTrackingReportsEveryKey()
