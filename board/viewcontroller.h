@@ -307,6 +307,10 @@ public slots:
     void sendMessage(const QString &text);
     void sendMessages(const QStringList &texts);
     bool isScreenShareRunning() const { return _screenShareRunning; }
+    // A class runs: the teacher's is open, or this board's student has joined one. Peers hear the
+    // board only then; a student who joins later asks for the whole document.
+    bool isClassRunning() const { return _classRunning; }
+    void setClassRunning(bool running) { _classRunning = running; }
 
     // Classroom sync (viewcontroller_sync.cpp)
     void onDocumentUpdate(BPropertiesList propertiesList, bool isFull);
@@ -524,6 +528,7 @@ private:
     QPointer<QObject> _modernMenu;
     QPointer<QObject> _classicMenu;
     bool _screenShareRunning = false;
+    bool _classRunning = false;
     bool _followingTeacher = false;
     // The editing panels live in the main window; the guards notice when it deletes them.
     BoardPanels::HyperlinkPanel *_hyperlinkEditor = nullptr;
