@@ -40,6 +40,9 @@ class SearchPanel;
 namespace MindMapHook {
 class Maps;
 } // namespace MindMapHook
+namespace AnnoscriptHook {
+class Service;
+} // namespace AnnoscriptHook
 class QGraphicsSceneDragDropEvent;
 class QGraphicsSceneMouseEvent;
 class QGraphicsView;
@@ -227,6 +230,18 @@ public slots:
     void itemRecognizeHandwriting();
     // A text read from handwriting becomes a text object where the strokes began.
     void textRecognized(QString text);
+    // Charts and mind maps drawn by hand (viewcontroller_annoscript.cpp): the strokes of the chart
+    // tools go to the recognisers' service, bound on the first call (null when none is built in),
+    // whose results reach the current page.
+    AnnoscriptHook::Service *getAnnoscript();
+    void doAnnoscriptDetection(QPainterPath path, int creationTime, BPath *item);
+    void onAnnoscriptrecognitionFinished(BObjectList objectsToAdd, BObjectList objectsToRemove);
+    void onAnnoscriptProcessAuxilaryObjects(BObjectList objectsToAdd, BObjectList objectsToRemove);
+    void onAnnoscriptDescriptionTimerTimeout();
+    // The chart tool panel, made at its first request.
+    void showAnnoscript();
+    // The note of the one selected flow-chart shape opens for typing.
+    void addNoteToFlowChartShape();
     // Object effects and page replay (viewcontroller_animation.cpp). The effect form of the
     // selection; a replay of the selected objects or of the whole page with its control bar.
     void itemSmartAnimation();
@@ -423,6 +438,7 @@ protected:
     void openDocumentLink(const QString &link) override;
     void addRecordedStates(const BObjectList &objects, BPropertiesList &oldList,
                            BPropertiesList &newList) override;
+    BPath *createChartStroke(int tool, const QPointF &start) override;
 
 private slots:
     void postImporterMessage(const QString &text);
@@ -517,6 +533,7 @@ private:
     QPointer<QWidget> m_geoProtractor;
     QPointer<QWidget> m_protractorToggleable;
     MindMapHook::Maps *m_mindMaps = nullptr;
+    AnnoscriptHook::Service *m_annoscript = nullptr;
     // The item may go with the scene it is on; the guard tells.
     MultiClickInput *m_multiClick = nullptr;
     QPointer<QObject> m_multiClickObject;

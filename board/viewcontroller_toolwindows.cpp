@@ -22,6 +22,7 @@ void ViewController::wireToolWindows()
     connect(tools, &ToolSelection::showKeyboard, this, &ViewController::showKeyboard);
     connect(tools, &ToolSelection::addScreenshot, this, &ViewController::addScreenshot);
     connect(tools, &ToolSelection::showFunctionPlot, this, &ViewController::showFunctionPlot);
+    connect(tools, &ToolSelection::showAnnoscript, this, &ViewController::showAnnoscript);
     connect(tools, &ToolSelection::showCalculator, this, &ViewController::showCalculator);
     connect(tools, &ToolSelection::coordinateSystem, this, &ViewController::showCoordinateWindow);
     connect(tools, &ToolSelection::formulaRecognition, this, &ViewController::showFormulaRecognition);

@@ -33,6 +33,8 @@ const ItemRow itemRows[] = {
     {8, "PageReplay", QT_TRANSLATE_NOOP("SessionPresentationTools", "Page Replay")},
     {10, "Screenshot", QT_TRANSLATE_NOOP("SessionPresentationTools", "Screenshot")},
     {11, "BlackScreen", QT_TRANSLATE_NOOP("SessionPresentationTools", "Black Screen")},
+    {14, ":/icons/icons/Annoscript/Annoscript.png",
+     QT_TRANSLATE_NOOP("SessionPresentationTools", "Annoscript")},
     {15, "QuickPen", QT_TRANSLATE_NOOP("SessionPresentationTools", "Quick Pen")},
     {993, ":/icons/icons/splitscreen/splitscreen.png",
      QT_TRANSLATE_NOOP("SessionPresentationTools", "Split Screen")},
@@ -114,6 +116,10 @@ void SessionPresentationTools::presentationItemClicked()
     auto *entry = qobject_cast<CustomWidget *>(sender());
     const int id = entry ? entry->property("id").toInt() : -1;
     switch (id) {
+    case 14:
+        // Not a mini-tool code: the item opens the chart tool panel.
+        ToolSelection::instance()->selectMiniTool(ToolSelection::MT_ANNOSCRIPT);
+        break;
     case 15:
         toggleQuickPen(entry);
         break;

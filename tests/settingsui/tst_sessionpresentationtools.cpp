@@ -34,9 +34,9 @@ void TstSessionPresentationTools::itemsStandInTableOrder()
         labels.append(item->text());
         QCOMPARE(item->size(), QSize(80, 96));
     }
-    QCOMPARE(ids, QList<int>({1, 2, 4, 5, 8, 10, 11, 15, 993}));
+    QCOMPARE(ids, QList<int>({1, 2, 4, 5, 8, 10, 11, 14, 15, 993}));
     QCOMPARE(labels, QStringList({"Screen Wrap", "Spotlight", "Clock", "Calendar", "Page Replay",
-                                  "Screenshot", "Black Screen", "Quick Pen", "Split Screen"}));
+                                  "Screenshot", "Black Screen", "Annoscript", "Quick Pen", "Split Screen"}));
     // Rows of three.
     auto *grid = static_cast<QGridLayout *>(page.item(10)->parentWidget()->layout());
     int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
@@ -56,6 +56,8 @@ void TstSessionPresentationTools::itemAsksForItsTool_data()
     QTest::newRow("Page Replay opens the page replay") << 8 << QByteArray(SIGNAL(showPageReplay()));
     QTest::newRow("Screenshot opens the screenshot tool bar") << 10 << QByteArray(SIGNAL(showScreenshot()));
     QTest::newRow("Black Screen opens its dialog") << 11 << QByteArray(SIGNAL(showBlackScreen()));
+    // Its id is the shade's mini-tool code; it asks for the chart tool panel, never the shade.
+    QTest::newRow("Annoscript opens the chart tool panel") << 14 << QByteArray(SIGNAL(showAnnoscript()));
     QTest::newRow("Split Screen starts the split screen") << 993 << QByteArray(SIGNAL(startSplitScreen()));
 }
 
