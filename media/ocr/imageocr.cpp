@@ -77,8 +77,8 @@ bool ImageOCR::prepare()
     std::setlocale(LC_NUMERIC, "C");
     const QByteArray path = m_languagePath.toLatin1();
     const QByteArray language = m_language.toLatin1();
-    if (m_engine->Init(path.constData(), language.constData(), tesseract::OEM_DEFAULT, nullptr, 0,
-                       nullptr, nullptr, false) != 0) {
+    if (m_engine->Init(path.constData(), language.constData(), tesseract::OEM_DEFAULT, nullptr, 0, nullptr,
+                       nullptr, false) != 0) {
         qDebug() << "Could not initialize tesseract for lang:" << m_language << "path:" << m_languagePath
                  << "does file exists:" << QFileInfo::exists(m_languagePath);
         emit error(tr("Could not initialize recognition engine"));

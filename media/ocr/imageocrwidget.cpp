@@ -155,7 +155,8 @@ void ImageOcrWidget::fitImage()
     const QMargins margins = f.previewLayout->contentsMargins();
     if (!m_image.isNull()) {
         if (f.cbFitHeight->isChecked())
-            scale = std::abs(double(viewport->height() - margins.top() - margins.bottom()) / m_image.height());
+            scale =
+                std::abs(double(viewport->height() - margins.top() - margins.bottom()) / m_image.height());
         if (f.cbFitWidth->isChecked())
             scale = std::abs(double(viewport->width() - margins.left() - margins.right()) / m_image.width());
     }
@@ -178,7 +179,8 @@ void ImageOcrWidget::fitToggled(bool)
 
 void ImageOcrWidget::openImage()
 {
-    const QString folder = m_lastImageFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_lastImageFolder;
+    const QString folder =
+        m_lastImageFolder.isEmpty() ? QCoreApplication::applicationDirPath() : m_lastImageFolder;
     const QString file = QFileDialog::getOpenFileName(this, tr("Open Image"), folder,
                                                       tr("Images (*.png *.jpg *.jpeg *.bmp *.tga *.gif)"));
     if (file.isEmpty())
@@ -194,7 +196,9 @@ void ImageOcrWidget::switchPanels(bool goToSettings)
         f.stackedWidget->setCurrentWidget(f.page_Settings);
     } else {
         f.stackedWidget->setCurrentWidget(f.page_ImageOCR);
-        Settings::instance()->setImageOcrFitType(f.cbFitWidth->isChecked() ? 1 : f.cbFitHeight->isChecked() ? 0 : -1);
+        Settings::instance()->setImageOcrFitType(f.cbFitWidth->isChecked()    ? 1
+                                                 : f.cbFitHeight->isChecked() ? 0
+                                                                              : -1);
     }
     for (QWidget *widget : std::initializer_list<QWidget *>{
              f.tB_LoadImage, f.tB_AreaSelect, f.tB_AreaText, f.tB_AreaImage, f.tB_AreaDelete,
@@ -264,22 +268,24 @@ void ImageOcrWidget::updateScale()
         m_lastScale = scale;
         return;
     }
-    for (QWidget *widget : std::initializer_list<QWidget *>{f.cB_Languages, f.cB_ThresholdType, f.cB_AnalyseType,
-                                                            f.hS_Threashold, f.hS_Zoom})
+    for (QWidget *widget : std::initializer_list<QWidget *>{f.cB_Languages, f.cB_ThresholdType,
+                                                            f.cB_AnalyseType, f.hS_Threashold, f.hS_Zoom})
         scaleHeight(widget, factor);
     f.hS_Zoom->setMinimumWidth(qRound(f.hS_Zoom->buttonSize().width() * factor));
     for (QWidget *widget : std::initializer_list<QWidget *>{f.cB_InsertGRoup, f.cbFitWidth, f.cbFitHeight})
         scaleSize(widget, factor);
-    for (QToolButton *button : {f.tB_LoadImage, f.tB_AreaSelect, f.tB_AreaText, f.tB_AreaImage, f.tB_AreaDelete,
-                                f.tB_AreaClearAll, f.tB_Settings, f.pB_ThBlackCancel, f.pB_ThBlackApply})
+    for (QToolButton *button :
+         {f.tB_LoadImage, f.tB_AreaSelect, f.tB_AreaText, f.tB_AreaImage, f.tB_AreaDelete, f.tB_AreaClearAll,
+          f.tB_Settings, f.pB_ThBlackCancel, f.pB_ThBlackApply})
         button->setIconSize(button->iconSize() * factor);
-    for (QWidget *widget : std::initializer_list<QWidget *>{f.label_TypeAnalyse, f.label_Language, f.label_WindowSize,
-                                                            f.label_ThType, f.label_LangStatus, f.label_DetResult,
-                                                            f.groupBox_FitType, f.tW_Langauges})
-        scaleFont(widget, factor);
     for (QWidget *widget : std::initializer_list<QWidget *>{
-             f.analyseImage, f.busyIndicator, f.ocrImageAbort, f.ocrImage, f.insertToDocument, f.tB_DetectedText,
-             f.sB_WindowSize, f.pB_GetAvailableLanguages, f.pB_Download, f.pB_DownloadCancel})
+             f.label_TypeAnalyse, f.label_Language, f.label_WindowSize, f.label_ThType, f.label_LangStatus,
+             f.label_DetResult, f.groupBox_FitType, f.tW_Langauges})
+        scaleFont(widget, factor);
+    for (QWidget *widget :
+         std::initializer_list<QWidget *>{f.analyseImage, f.busyIndicator, f.ocrImageAbort, f.ocrImage,
+                                          f.insertToDocument, f.tB_DetectedText, f.sB_WindowSize,
+                                          f.pB_GetAvailableLanguages, f.pB_Download, f.pB_DownloadCancel})
         scaleWidgetTree(widget, factor);
     m_lastScale = scale;
 }

@@ -62,7 +62,8 @@ QLabel *caption(QWidget *parent, const char *name, const QString &text)
     return label;
 }
 
-CustomCheckBox *checkBox(QWidget *parent, const char *name, const QString &text, const QString &tip = QString())
+CustomCheckBox *checkBox(QWidget *parent, const char *name, const QString &text,
+                         const QString &tip = QString())
 {
     auto *box = new CustomCheckBox(parent);
     box->setObjectName(QLatin1String(name));
@@ -110,8 +111,8 @@ void ImageOcrWidget::buildForm()
     f.areaModes->setExclusive(true);
     for (QToolButton *button : {f.tB_AreaSelect, f.tB_AreaText, f.tB_AreaImage, f.tB_AreaDelete})
         f.areaModes->addButton(button);
-    for (QToolButton *button : {f.tB_LoadImage, f.tB_AreaSelect, f.tB_AreaText, f.tB_AreaImage,
-                                f.tB_AreaDelete, f.tB_AreaClearAll})
+    for (QToolButton *button :
+         {f.tB_LoadImage, f.tB_AreaSelect, f.tB_AreaText, f.tB_AreaImage, f.tB_AreaDelete, f.tB_AreaClearAll})
         tools->addWidget(button);
     tools->addStretch(1);
     tools->addWidget(f.tB_Settings);
@@ -156,9 +157,11 @@ void ImageOcrWidget::buildForm()
     f.cB_ThresholdType->setFixedHeight(28);
     th->addWidget(f.cB_ThresholdType);
     auto *thRow = new QHBoxLayout;
-    f.pB_ThBlackCancel = toolButton(f.imageDPSTools, "pB_ThBlackCancel", icons + "Remove.png", tr("Revert changes"), false, 24);
+    f.pB_ThBlackCancel = toolButton(f.imageDPSTools, "pB_ThBlackCancel", icons + "Remove.png",
+                                    tr("Revert changes"), false, 24);
     f.pB_ThBlackCancel->setText(tr("Cancel"));
-    f.pB_ThBlackApply = toolButton(f.imageDPSTools, "pB_ThBlackApply", icons + "Apply.png", tr("Accept changes"), false, 24);
+    f.pB_ThBlackApply =
+        toolButton(f.imageDPSTools, "pB_ThBlackApply", icons + "Apply.png", tr("Accept changes"), false, 24);
     f.pB_ThBlackApply->setText(tr("Apply"));
     f.hS_Threashold = new CustomSliderWidget(f.imageDPSTools, CustomSliderWidget::SS_NORMAL_WITH_TEXT);
     f.hS_Threashold->setObjectName(QStringLiteral("hS_Threashold"));
@@ -199,9 +202,11 @@ void ImageOcrWidget::buildForm()
     busyRow->addStretch(1);
     res->addLayout(busyRow);
     auto *insertRow = new QHBoxLayout;
-    f.cB_InsertGRoup = checkBox(results, "cB_InsertGRoup", tr("Group"), tr("Insert detected text as group preserving layout"));
+    f.cB_InsertGRoup = checkBox(results, "cB_InsertGRoup", tr("Group"),
+                                tr("Insert detected text as group preserving layout"));
     f.cB_InsertGRoup->setFixedSize(90, 26);
-    f.insertToDocument = kitButton(results, "insertToDocument", tr("Insert to document"), tr("Insert detected text into document"));
+    f.insertToDocument = kitButton(results, "insertToDocument", tr("Insert to document"),
+                                   tr("Insert detected text into document"));
     f.insertToDocument->setMouseTracking(true);
     insertRow->addWidget(f.cB_InsertGRoup);
     insertRow->addStretch(1);
@@ -230,10 +235,13 @@ void ImageOcrWidget::buildForm()
     f.tW_Langauges->setObjectName(QStringLiteral("tW_Langauges"));
     settings->addWidget(f.tW_Langauges, 1);
     auto *langButtons = new QHBoxLayout;
-    f.pB_GetAvailableLanguages = kitButton(f.page_Settings, "pB_GetAvailableLanguages",
-                                           tr("Update available languages"), tr("Show the languages that can be downloaded"));
-    f.pB_Download = kitButton(f.page_Settings, "pB_Download", tr("Download"), tr("Download the selected language"));
-    f.pB_DownloadCancel = kitButton(f.page_Settings, "pB_DownloadCancel", tr("Cancel"), tr("Cancel the download of the selected language"));
+    f.pB_GetAvailableLanguages =
+        kitButton(f.page_Settings, "pB_GetAvailableLanguages", tr("Update available languages"),
+                  tr("Show the languages that can be downloaded"));
+    f.pB_Download =
+        kitButton(f.page_Settings, "pB_Download", tr("Download"), tr("Download the selected language"));
+    f.pB_DownloadCancel = kitButton(f.page_Settings, "pB_DownloadCancel", tr("Cancel"),
+                                    tr("Cancel the download of the selected language"));
     langButtons->addWidget(f.pB_GetAvailableLanguages);
     langButtons->addWidget(f.pB_Download);
     langButtons->addWidget(f.pB_DownloadCancel);

@@ -33,7 +33,8 @@ void ImageOcrWidget::prepareLanguageList()
 QStringList ImageOcrWidget::languageFolders() const
 {
     const QString application = QCoreApplication::applicationDirPath();
-    return {application + QStringLiteral("/tessdata"), Settings::instance()->settingsPath() + QStringLiteral("tessdata")};
+    return {application + QStringLiteral("/tessdata"),
+            Settings::instance()->settingsPath() + QStringLiteral("tessdata")};
 }
 
 void ImageOcrWidget::searchForLanguageFiles()
@@ -47,7 +48,8 @@ void ImageOcrWidget::searchForLanguageFiles()
                 continue;
             if (entry.suffix() == QLatin1String("download")) {
                 if (QFile::remove(entry.filePath()))
-                    qDebug() << "ImageOcrWidget: removed partially downloaded language file." << entry.filePath();
+                    qDebug() << "ImageOcrWidget: removed partially downloaded language file."
+                             << entry.filePath();
                 else
                     qDebug() << "ImageOcrWidget: error unable to remove partially downloaded language file."
                              << entry.filePath();
@@ -106,8 +108,11 @@ void ImageOcrWidget::cancelDownload()
 void ImageOcrWidget::prepareThresholds()
 {
     ImageOcrForm &f = *m_form;
-    const char *names[] = {QT_TR_NOOP("Binary"), QT_TR_NOOP("Binary inverted"), QT_TR_NOOP("Truncate"),
-                           QT_TR_NOOP("Threshold to Zero"), QT_TR_NOOP("Threshold to Zero Inverted"),
+    const char *names[] = {QT_TR_NOOP("Binary"),
+                           QT_TR_NOOP("Binary inverted"),
+                           QT_TR_NOOP("Truncate"),
+                           QT_TR_NOOP("Threshold to Zero"),
+                           QT_TR_NOOP("Threshold to Zero Inverted"),
                            QT_TR_NOOP("Adaptive")};
     for (int i = 0; i < 6; ++i)
         f.cB_ThresholdType->addItem(tr(names[i]), i);

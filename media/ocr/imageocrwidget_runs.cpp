@@ -33,7 +33,8 @@ void ImageOcrWidget::ocrImage()
         clearResults();
         m_pending = m_form->imagePreview->areas();
         if (m_pending.isEmpty()) {
-            Notification::instance()->notify(Notification::Info, tr("Image OCR"), tr("Select image area for detection."));
+            Notification::instance()->notify(Notification::Info, tr("Image OCR"),
+                                             tr("Select image area for detection."));
             return;
         }
     }
@@ -108,7 +109,8 @@ void ImageOcrWidget::recognizedText(QString text, int fontSize)
         m_form->insertToDocument->setEnabled(true);
     } else {
         qDebug() << "ImageOCR: recognized text is empty";
-        Notification::instance()->notify(Notification::Info, tr("Image OCR"), tr("Unable to recognize portion of image."));
+        Notification::instance()->notify(Notification::Info, tr("Image OCR"),
+                                         tr("Unable to recognize portion of image."));
     }
     m_pending.removeFirst();
     m_collected.append(text);

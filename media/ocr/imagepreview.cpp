@@ -126,10 +126,12 @@ void ImagePreview::selectRect(const QString &coords)
     if (coords.startsWith(QLatin1String("bbox"))) {
         const int from = coords.indexOf(QLatin1String("bbox"));
         const int end = coords.indexOf(QLatin1Char(';'), from);
-        QStringList parts = coords.mid(from, end < 0 ? -1 : end - from).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QStringList parts =
+            coords.mid(from, end < 0 ? -1 : end - from).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         parts.removeFirst();
         if (parts.size() == 4)
-            m_wordBox = QRect(QPoint(parts[0].toInt(), parts[1].toInt()), QPoint(parts[2].toInt(), parts[3].toInt()));
+            m_wordBox =
+                QRect(QPoint(parts[0].toInt(), parts[1].toInt()), QPoint(parts[2].toInt(), parts[3].toInt()));
     }
     update();
 }
@@ -312,7 +314,8 @@ void ImagePreview::paintArea(QPainter &painter, const Area &area, int number)
     painter.fillRect(area.rect, area.type == DT_IMAGE ? m_imageColor : m_textColor);
     const QString label = QString::number(number);
     const QFontMetrics metrics(painter.font());
-    const QRect box(area.rect.left() + 3, area.rect.top() + 3, metrics.horizontalAdvance(label), metrics.height());
+    const QRect box(area.rect.left() + 3, area.rect.top() + 3, metrics.horizontalAdvance(label),
+                    metrics.height());
     painter.fillRect(box, m_labelColor);
     painter.save();
     painter.setPen(Qt::white);

@@ -182,8 +182,8 @@ LanguageUpdater::~LanguageUpdater()
 
 QUrl LanguageUpdater::defaultBaseUrl()
 {
-    return QUrl(QStringLiteral(
-        "https://raw.githubusercontent.com/tesseract-ocr/tessdata/bf82613055ebc6e63d9e3b438a5c234bfd638c93/"));
+    return QUrl(QStringLiteral("https://raw.githubusercontent.com/tesseract-ocr/tessdata/"
+                               "bf82613055ebc6e63d9e3b438a5c234bfd638c93/"));
 }
 
 QString LanguageUpdater::downloadFolder() const
@@ -329,7 +329,8 @@ void LanguageUpdater::finished()
         return;
     m_file->close();
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString redirect = m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl().toString();
+    const QString redirect =
+        m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl().toString();
     const QUrl from = m_reply->url();
     m_reply->deleteLater();
     m_reply = nullptr;
@@ -377,7 +378,8 @@ void LanguageUpdater::finished()
 
 void LanguageUpdater::failTransfer(const QString &reason)
 {
-    notify(Notification::Critical, tr("Error"), tr("Downloaded file %1 size is wrong aborting.").arg(m_fileName));
+    notify(Notification::Critical, tr("Error"),
+           tr("Downloaded file %1 size is wrong aborting.").arg(m_fileName));
     if (m_file->exists() && !m_file->remove()) {
         qDebug() << "LanguageUpdater: error unable to remove:" << m_file->fileName();
         notify(Notification::Critical, tr("Error"),

@@ -3,9 +3,7 @@
 #include <QHelpEvent>
 #include <QTextCursor>
 
-TextBrowser::TextBrowser(QWidget *parent) : QTextBrowser(parent)
-{
-}
+TextBrowser::TextBrowser(QWidget *parent) : QTextBrowser(parent) {}
 
 bool TextBrowser::viewportEvent(QEvent *event)
 {

@@ -7,6 +7,12 @@ LocalHttpServer::LocalHttpServer(QObject *parent) : QObject(parent)
     connect(&m_server, &QTcpServer::newConnection, this, &LocalHttpServer::onConnection);
 }
 
+// Connections still open (held or stalled answers) go before the bookkeeping they touch.
+LocalHttpServer::~LocalHttpServer()
+{
+    qDeleteAll(m_server.findChildren<QTcpSocket *>());
+}
+
 bool LocalHttpServer::start()
 {
     return m_server.listen(QHostAddress::LocalHost, 0);

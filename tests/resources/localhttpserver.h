@@ -33,6 +33,7 @@ public:
     };
 
     explicit LocalHttpServer(QObject *parent = nullptr);
+    ~LocalHttpServer() override;
 
     bool start();
     quint16 port() const { return m_server.serverPort(); }

@@ -39,7 +39,8 @@ QImage twoLines()
     painter.setFont(type(40));
     painter.setPen(Qt::black);
     painter.drawText(QRect(20, 20, 560, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Hello World"));
-    painter.drawText(QRect(20, 300, 560, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Good Morning"));
+    painter.drawText(QRect(20, 300, 560, 60), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Good Morning"));
     return image;
 }
 
@@ -49,7 +50,8 @@ QImage a4Page()
     QPainter painter(&image);
     painter.setFont(type(42));
     painter.setPen(Qt::black);
-    const QString line = QStringLiteral("The quick brown fox jumps over the lazy dog while the class reads along.");
+    const QString line =
+        QStringLiteral("The quick brown fox jumps over the lazy dog while the class reads along.");
     for (int y = 200; y < 3300; y += 70)
         painter.drawText(QPoint(200, y), line);
     return image;
@@ -57,7 +59,8 @@ QImage a4Page()
 
 QString dataFolder()
 {
-    for (const char *folder : {"/usr/share/tesseract-ocr/5/tessdata", "/usr/share/tesseract-ocr/4.00/tessdata"}) {
+    for (const char *folder :
+         {"/usr/share/tesseract-ocr/5/tessdata", "/usr/share/tesseract-ocr/4.00/tessdata"}) {
         if (QFileInfo::exists(QString::fromLatin1(folder) + QStringLiteral("/eng.traineddata")))
             return QString::fromLatin1(folder);
     }
@@ -72,7 +75,8 @@ QStringList hocrWords(const QString &hocr)
     auto it = word.globalMatch(hocr);
     while (it.hasNext()) {
         const auto m = it.next();
-        words << QStringLiteral("%1 %2 %3 %4 %5").arg(m.captured(5), m.captured(1), m.captured(2), m.captured(3), m.captured(4));
+        words << QStringLiteral("%1 %2 %3 %4 %5")
+                     .arg(m.captured(5), m.captured(1), m.captured(2), m.captured(3), m.captured(4));
     }
     return words;
 }

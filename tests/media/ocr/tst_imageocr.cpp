@@ -27,7 +27,8 @@ Run runJob(ImageOCR &worker)
         QCOMPARE(size, -1);
         run.texts << text;
     });
-    QObject::connect(&worker, &ImageOCR::textBoxes, &receiver, [&](QVector<QRect> boxes) { run.boxes = boxes; });
+    QObject::connect(&worker, &ImageOCR::textBoxes, &receiver,
+                     [&](QVector<QRect> boxes) { run.boxes = boxes; });
     QObject::connect(&worker, &ImageOCR::error, &receiver, [&](QString error) { run.errors << error; });
     QObject::connect(&worker, &ImageOCR::recognitionDone, &receiver, [&] { ++run.done; });
     QObject::connect(
@@ -72,10 +73,12 @@ private slots:
         QVERIFY(run.errors.isEmpty());
         QCOMPARE(run.done, 1);
         QCOMPARE(run.texts.size(), 1);
-        QVERIFY2(run.jobThread && run.jobThread != QThread::currentThread(), "the engine ran on the GUI thread");
+        QVERIFY2(run.jobThread && run.jobThread != QThread::currentThread(),
+                 "the engine ran on the GUI thread");
         const QStringList words = OcrPictures::hocrWords(run.texts.first());
         QCOMPARE(words.size(), 2);
-        const QList<QPair<QString, QVector<int>>> expected = {{"Hello", {24, 33, 119, 65}}, {"World", {135, 33, 245, 65}}};
+        const QList<QPair<QString, QVector<int>>> expected = {{"Hello", {24, 33, 119, 65}},
+                                                              {"World", {135, 33, 245, 65}}};
         for (int i = 0; i < 2; ++i) {
             const QStringList parts = words[i].split(' ');
             QCOMPARE(parts[0], expected[i].first);
@@ -151,10 +154,13 @@ private slots:
         const QString data = OcrPictures::dataFolder();
         QTest::newRow("no job type") << 0 << "eng" << data << true << "Error: unknown job type";
         QTest::newRow("no language") << 1 << "" << data << true << "Error language is empty";
-        QTest::newRow("language and path empty") << 1 << "" << "" << true << "Error language is empty";
-        QTest::newRow("no language path") << 2 << "eng" << "" << true << "Error language path is empty";
+        QTest::newRow("language and path empty") << 1 << ""
+                                                 << "" << true << "Error language is empty";
+        QTest::newRow("no language path") << 2 << "eng"
+                                          << "" << true << "Error language path is empty";
         QTest::newRow("no picture") << 1 << "eng" << data << false << "Error image is not set";
-        QTest::newRow("language file missing") << 1 << "xyz" << data << true << "Could not initialize recognition engine";
+        QTest::newRow("language file missing")
+            << 1 << "xyz" << data << true << "Could not initialize recognition engine";
     }
 
     void refusedJobs()

@@ -67,7 +67,8 @@ private slots:
         Board board;
         ImageOcrWidget window;
         QCOMPARE(window.title(), QStringLiteral("Image OCR - convert image to text"));
-        QCOMPARE(window.form()->cB_Languages->currentData(Qt::UserRole + 1).toString(), QStringLiteral("eng"));
+        QCOMPARE(window.form()->cB_Languages->currentData(Qt::UserRole + 1).toString(),
+                 QStringLiteral("eng"));
         window.setImage(OcrPictures::helloWorld());
         window.preview()->addTextArea(area(10, 10, 409, 89));
         QSignalSpy idle(&window, &ImageOcrWidget::idle);
@@ -106,7 +107,11 @@ private slots:
         const QRect box = window.preview()->wordBox();
         QVERIFY2(qAbs(box.left() - 24) <= 3 && qAbs(box.top() - 33) <= 3 && qAbs(box.right() - 119) <= 3 &&
                      qAbs(box.bottom() - 65) <= 3,
-                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(box.left()).arg(box.top()).arg(box.right()).arg(box.bottom())));
+                 qPrintable(QStringLiteral("%1 %2 %3 %4")
+                                .arg(box.left())
+                                .arg(box.top())
+                                .arg(box.right())
+                                .arg(box.bottom())));
 
         // Twice inserts twice.
         window.insertToDocument();
@@ -184,7 +189,8 @@ private slots:
         QVERIFY(ImageOCR::liveWorkers() <= 3);
         window.ocrImage();
         QVERIFY(!window.isBusy());
-        QCOMPARE(window.title(), QStringLiteral("Image OCR - convert image to text - wait till background process finish"));
+        QCOMPARE(window.title(),
+                 QStringLiteral("Image OCR - convert image to text - wait till background process finish"));
         QTRY_VERIFY_WITH_TIMEOUT(window.backgroundJobs() == 0, JobTimeout);
         QCOMPARE(window.title(), QStringLiteral("Image OCR - convert image to text"));
         QTRY_COMPARE_WITH_TIMEOUT(ImageOCR::liveWorkers(), 0, JobTimeout);

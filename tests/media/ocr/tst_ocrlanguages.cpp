@@ -116,17 +116,29 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("status");
         QTest::addColumn<QStringList>("files");
-        QTest::newRow("chunked, length unknown") << "chunked" << "Done" << QStringList{"deu.traineddata"};
-        QTest::newRow("302 on the same server") << "302" << "Done" << QStringList{"deu.traineddata"};
-        QTest::newRow("302 named elsewhere keeps the table's name") << "302 outside" << "Done" << QStringList{"deu.traineddata"};
-        QTest::newRow("302 to a local file refused") << "302 file" << "Error" << QStringList{};
-        QTest::newRow("302 to plain http elsewhere refused") << "302 http" << "Error" << QStringList{};
-        QTest::newRow("301 fails") << "301" << "Error" << QStringList{};
-        QTest::newRow("404 fails") << "404" << "Error" << QStringList{};
-        QTest::newRow("cut short") << "cut" << "Error" << QStringList{};
-        QTest::newRow("oversized") << "oversized" << "Error" << QStringList{};
-        QTest::newRow("server gone") << "refused" << "Error" << QStringList{};
-        QTest::newRow("download again replaces the old file") << "again" << "Done" << QStringList{"deu.traineddata"};
+        QTest::newRow("chunked, length unknown") << "chunked"
+                                                 << "Done" << QStringList{"deu.traineddata"};
+        QTest::newRow("302 on the same server") << "302"
+                                                << "Done" << QStringList{"deu.traineddata"};
+        QTest::newRow("302 named elsewhere keeps the table's name")
+            << "302 outside"
+            << "Done" << QStringList{"deu.traineddata"};
+        QTest::newRow("302 to a local file refused") << "302 file"
+                                                     << "Error" << QStringList{};
+        QTest::newRow("302 to plain http elsewhere refused") << "302 http"
+                                                             << "Error" << QStringList{};
+        QTest::newRow("301 fails") << "301"
+                                   << "Error" << QStringList{};
+        QTest::newRow("404 fails") << "404"
+                                   << "Error" << QStringList{};
+        QTest::newRow("cut short") << "cut"
+                                   << "Error" << QStringList{};
+        QTest::newRow("oversized") << "oversized"
+                                   << "Error" << QStringList{};
+        QTest::newRow("server gone") << "refused"
+                                     << "Error" << QStringList{};
+        QTest::newRow("download again replaces the old file") << "again"
+                                                              << "Done" << QStringList{"deu.traineddata"};
     }
 
     void transfers()
@@ -206,10 +218,11 @@ private slots:
         d.updater.download(&d.item);
         d.updater.download(&waiting);
         // Qt reports the progress of a quick first piece late or not at all: the file tells.
-        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(d.folder.filePath("deu.traineddata.download")).size(), qint64(500), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(d.folder.filePath("deu.traineddata.download")).size(),
+                                  qint64(500), 30000);
         QCOMPARE(d.server.requests("/repo/deu.traineddata"), 1);
         d.updater.cancelDownload(&d.item);
-        QVERIFY(finished.wait(30000));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
         QCOMPARE(d.item.text(2), QStringLiteral("Canceled download"));
         QVERIFY(waiting.text(2).isEmpty());
         QVERIFY(!d.updater.isDownloading());
@@ -245,7 +258,8 @@ private slots:
         const QString folder = Settings::instance()->settingsPath() + QStringLiteral("tessdata");
         QDir(folder).removeRecursively();
         QVERIFY(QDir().mkpath(folder));
-        for (const char *name : {"eng.traineddata", "deu.traineddata", "xyz.traineddata", "eng.cube.lm.download"}) {
+        for (const char *name :
+             {"eng.traineddata", "deu.traineddata", "xyz.traineddata", "eng.cube.lm.download"}) {
             QFile file(folder + "/" + name);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
