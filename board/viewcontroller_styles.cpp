@@ -5,6 +5,8 @@
 
 #include "board/selection.h"
 #include "board/speechhook.h"
+#include "board/toolselection.h"
+#include "document/bimage.h"
 #include "document/bobject.h"
 
 #include <QDebug>
@@ -96,7 +98,14 @@ void ViewController::readAloud(const QString &text)
         qDebug() << "ViewController: the text was not spoken";
 }
 
+// The picture-text window, made once; a selected picture becomes its picture.
 void ViewController::itemImageOcr()
 {
-    qDebug() << "ViewController: image text recognition is not available on this board yet";
+    QWidget *window = openToolWindow(QStringLiteral("ImageOcr"));
+    if (!window)
+        return;
+    const BObjectList objects = selection()->selectedObjects();
+    auto *image = objects.isEmpty() ? nullptr : dynamic_cast<BImage *>(objects.first());
+    if (image && image->objectType() == ToolSelection::T_IMAGE)
+        QMetaObject::invokeMethod(window, "setImage", Q_ARG(QImage, image->toImage()));
 }

@@ -29,6 +29,7 @@ void ViewController::wireToolWindows()
     connect(tools, &ToolSelection::showCalculator, this, &ViewController::showCalculator);
     connect(tools, &ToolSelection::coordinateSystem, this, &ViewController::showCoordinateWindow);
     connect(tools, &ToolSelection::formulaRecognition, this, &ViewController::showFormulaRecognition);
+    connect(tools, &ToolSelection::showImageOcr, this, &ViewController::itemImageOcr);
 }
 
 QWidget *ViewController::toolWindow(const QString &name) const
