@@ -101,6 +101,7 @@ private slots:
     void listingShowsFoldersAndFiles_data();
     void listingShowsFoldersAndFiles();
     void parentFolderIsListedAndRootStays();
+    void nothingIsListedBeforeAFolderIsOpened();
     void downloadArrivesWholeInTheTempFolder();
     void failedDownloadLeavesNoFile_data();
     void failedDownloadLeavesNoFile();
@@ -466,6 +467,18 @@ void TstDropboxSource::parentFolderIsListedAndRootStays()
     QCOMPARE(dirs.last().first().toStringList(), QStringList({QStringLiteral("a")}));
     source->loadDir(QStringLiteral(".."));
     QCOMPARE(source->currentPath(), QStringLiteral("/dropbox/"));
+}
+
+void TstDropboxSource::nothingIsListedBeforeAFolderIsOpened()
+{
+    const QStringList before = m_server.requestedPaths();
+    auto source = makeSource();
+    // The bank asks for a page as it shows the source, before the sign-in.
+    source->requestPagedResults(0, 16);
+    source->signOut();
+    QTRY_VERIFY_WITH_TIMEOUT(m_server.requestedPaths().size() > before.size(), 10000);
+    for (const QString &path : m_server.requestedPaths().mid(before.size()))
+        QVERIFY2(!path.startsWith(QStringLiteral("/1/metadata")), qPrintable(path));
 }
 
 void TstDropboxSource::downloadArrivesWholeInTheTempFolder()

@@ -5,8 +5,11 @@
 #include "isolatedfolders.h"
 #include "programdriver.h"
 
+#include "localhttpserver.h"
+
 #include <QColor>
 #include <QDir>
+#include <QSettings>
 #include <QtTest>
 
 namespace {
@@ -133,6 +136,14 @@ void TstResourceBankProgram::bankShowsEveryCategoryAndDragsOntoTheBoard()
     // The user's own Pictures: a place of the Favourites.
     BankFixture::writePictures(driver.folder(QStringLiteral("home/Pictures")), {"holiday.png", "school.png"},
                                QSize(160, 120));
+    // Dropbox's service stands on a loopback port where nothing listens.
+    QDir().mkpath(driver.folder(QStringLiteral("documents/LumoraTeacher")));
+    {
+        QSettings settings(driver.folder(QStringLiteral("documents/LumoraTeacher/settings.data")),
+                           QSettings::IniFormat);
+        settings.setValue(QStringLiteral("dropboxApiUrl"),
+                          QStringLiteral("https://127.0.0.1:%1").arg(closedLoopbackPort()));
+    }
     QVERIFY(driver.start(QStringLiteral(LUMORA_PROGRAM)));
     const QString board = driver.windowOf(QStringLiteral("^Lumora Teacher \\("));
     QVERIFY(!board.isEmpty());
@@ -224,7 +235,7 @@ void TstResourceBankProgram::bankShowsEveryCategoryAndDragsOntoTheBoard()
                                             20000, QStringLiteral("bank-collections"))));
     keepShot(driver, QStringLiteral("collections"));
 
-    // Remote: the sources stand greyed, none is built in.
+    // Remote: Dropbox stands ready, the sources not built yet stand greyed.
     QVERIFY(driver.click(categoryButtons[Remote]));
     QVERIFY(kept(driver, driver.waitForShot(
                              [](const QImage &shot) {
@@ -232,9 +243,18 @@ void TstResourceBankProgram::bankShowsEveryCategoryAndDragsOntoTheBoard()
                              },
                              20000, QStringLiteral("bank-remote"))));
     keepShot(driver, QStringLiteral("remote"));
+
+    // Dropbox chosen: its sign-in starts and tells the user that the service cannot be reached.
+    QVERIFY(driver.click(bankPoint(160, 185)));
+    QVERIFY(driver.waitForLog(QStringLiteral("Setting resource:  \"dbox\"")));
+    QVERIFY(driver.waitForLog(QStringLiteral("DropBox error:")));
+    driver.screenShot(QStringLiteral("dropbox"));
+    keepShot(driver, QStringLiteral("dropbox"));
     driver.stop();
     const QString log = driver.logText();
     QVERIFY(log.contains(QStringLiteral("No remote resource manager chosen")));
+    // One failed request, the sign-in's: nothing was listed before it.
+    QCOMPARE(log.count(QStringLiteral("DropBox error:")), 1);
 }
 
 QTEST_MAIN(TstResourceBankProgram)

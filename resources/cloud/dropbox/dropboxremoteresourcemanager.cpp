@@ -68,7 +68,9 @@ void DropBoxRemoteResourceManager::fetchMissingCache()
 
 void DropBoxRemoteResourceManager::getDirectoryFileList()
 {
-    if (isCancelled())
+    // Before the first folder is opened (the bank sets its page size before it signs in) there
+    // is nothing to list.
+    if (isCancelled() || m_dirStack.isEmpty())
         return;
     const QString path = currentPath();
     qDebug() << "Getting content for directory: " << path;
