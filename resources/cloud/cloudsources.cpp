@@ -1,5 +1,6 @@
 #include "resources/cloud/cloudsources.h"
 
+#include "resources/cloud/classflow/classflowremoteresourcemanager.h"
 #include "resources/cloud/dropbox/dropboxremoteresourcemanager.h"
 #include "resources/resourcecontroller.h"
 
@@ -9,6 +10,8 @@ void registerAll()
 {
     ResourceController::instance()->registerManager(ResourceController::DropBoxSource,
                                                     new DropBoxRemoteResourceManager);
+    ResourceController::instance()->registerManager(ResourceController::ClassFlowSource,
+                                                    new ClassFlowRemoteResourceManager);
 }
 
 } // namespace CloudSources
