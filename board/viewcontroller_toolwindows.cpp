@@ -22,6 +22,9 @@ void ViewController::wireToolWindows()
     connect(tools, &ToolSelection::showKeyboard, this, &ViewController::showKeyboard);
     connect(tools, &ToolSelection::addScreenshot, this, &ViewController::addScreenshot);
     connect(tools, &ToolSelection::showFunctionPlot, this, &ViewController::showFunctionPlot);
+    connect(tools, &ToolSelection::showCalculator, this, &ViewController::showCalculator);
+    connect(tools, &ToolSelection::coordinateSystem, this, &ViewController::showCoordinateWindow);
+    connect(tools, &ToolSelection::formulaRecognition, this, &ViewController::showFormulaRecognition);
 }
 
 QWidget *ViewController::toolWindow(const QString &name) const
