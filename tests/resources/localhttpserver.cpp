@@ -38,6 +38,18 @@ LocalHttpServer::LocalHttpServer(QObject *parent) : QObject(parent)
     connect(&m_server, &QTcpServer::newConnection, this, &LocalHttpServer::onConnection);
 }
 
+// The connections go before the records their handlers write to.
+LocalHttpServer::~LocalHttpServer()
+{
+    m_server.close();
+    const QList<QTcpSocket *> open = m_open;
+    for (QTcpSocket *socket : open) {
+        socket->disconnect(this);
+        disconnect(socket, nullptr, this, nullptr);
+        delete socket;
+    }
+}
+
 bool LocalHttpServer::start()
 {
     return m_server.listen(QHostAddress::LocalHost, 0);

@@ -44,6 +44,7 @@ public:
     };
 
     explicit LocalHttpServer(QObject *parent = nullptr);
+    ~LocalHttpServer() override;
 
     bool start();
     // HTTPS on loopback with the test certificate.
