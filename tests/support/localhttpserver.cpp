@@ -10,7 +10,7 @@
 namespace {
 QByteArray testData(const char *name)
 {
-    QFile file(QStringLiteral(TEST_DATA_DIR "/") + QLatin1String(name));
+    QFile file(QStringLiteral(LUMORA_SUPPORT_DATA_DIR "/") + QLatin1String(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 } // namespace
