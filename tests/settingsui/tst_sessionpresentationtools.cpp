@@ -34,26 +34,29 @@ void TstSessionPresentationTools::itemsStandInTableOrder()
         labels.append(item->text());
         QCOMPARE(item->size(), QSize(80, 96));
     }
-    QCOMPARE(ids, QList<int>({1, 2, 4, 5, 8, 10, 11, 15, 993}));
-    QCOMPARE(labels, QStringList({"Screen Wrap", "Spotlight", "Clock", "Calendar", "Page Replay",
-                                  "Screenshot", "Black Screen", "Quick Pen", "Split Screen"}));
+    QCOMPARE(ids, QList<int>({0, 1, 2, 4, 5, 8, 9, 10, 11, 15, 993}));
+    QCOMPARE(labels,
+             QStringList({"Magnifier", "Screen Wrap", "Spotlight", "Clock", "Calendar", "Page Replay",
+                          "Board in Board", "Screenshot", "Black Screen", "Quick Pen", "Split Screen"}));
     // Rows of three.
     auto *grid = static_cast<QGridLayout *>(page.item(10)->parentWidget()->layout());
     int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
     grid->getItemPosition(grid->indexOf(page.item(10)), &row, &column, &rowSpan, &columnSpan);
-    QCOMPARE(row, 1);
-    QCOMPARE(column, 2);
+    QCOMPARE(row, 2);
+    QCOMPARE(column, 1);
 }
 
 void TstSessionPresentationTools::itemAsksForItsTool_data()
 {
     QTest::addColumn<int>("id");
     QTest::addColumn<QByteArray>("request");
+    QTest::newRow("Magnifier opens the magnifier") << 0 << QByteArray(SIGNAL(showMagnifier()));
     QTest::newRow("Screen Wrap opens the screen wrap") << 1 << QByteArray(SIGNAL(showScreenWrap()));
     QTest::newRow("Spotlight opens the spotlight") << 2 << QByteArray(SIGNAL(showSpotlight()));
     QTest::newRow("Clock opens the clock") << 4 << QByteArray(SIGNAL(showClock()));
     QTest::newRow("Calendar opens the calendar") << 5 << QByteArray(SIGNAL(showCalendar()));
     QTest::newRow("Page Replay opens the page replay") << 8 << QByteArray(SIGNAL(showPageReplay()));
+    QTest::newRow("Board in Board opens the notebook") << 9 << QByteArray(SIGNAL(showBoardInBoard()));
     QTest::newRow("Screenshot opens the screenshot tool bar") << 10 << QByteArray(SIGNAL(showScreenshot()));
     QTest::newRow("Black Screen opens its dialog") << 11 << QByteArray(SIGNAL(showBlackScreen()));
     QTest::newRow("Split Screen starts the split screen") << 993 << QByteArray(SIGNAL(startSplitScreen()));
