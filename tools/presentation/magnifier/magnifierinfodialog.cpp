@@ -1,0 +1,42 @@
+#include "tools/presentation/magnifier/magnifierinfodialog.h"
+
+#include "app/settings/settings.h"
+
+#include <QPainter>
+
+MagnifierInfoDialog::MagnifierInfoDialog(QWidget *parent) : CustomWidget(parent)
+{
+    setObjectName(QStringLiteral("magnifierInfoDialog"));
+    setAnimated(true);
+    setAnimationType(OPACITY);
+    setAutoHide(true);
+    setGeometry(0, 0, 280, 80);
+}
+
+QString MagnifierInfoDialog::lockText()
+{
+    return tr("The area has been locked,\nclose the magnifier to unlock");
+}
+
+void MagnifierInfoDialog::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event)
+    const double s = Settings::instance()->uiScale();
+    const QSize size(int(280 * s), int(80 * s));
+    if (this->size() != size)
+        resize(size);
+
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(100, 100, 100, 200));
+    painter.setPen(QColor(100, 100, 100));
+    painter.drawRoundedRect(QRectF(rect()), 10, 10);
+
+    painter.setPen(QColor(220, 220, 220));
+    QFont font;
+    font.setWeight(75);
+    font.setPixelSize(int(17 * s));
+    painter.setFont(font);
+    painter.drawText(QRectF(10 * s, 20 * s, width() - 20 * s, height() - 40 * s), Qt::AlignCenter,
+                     lockText());
+}
