@@ -176,5 +176,5 @@ def register(d):
                             % cross_arrows(LIGHT))
     icon(IS + "clear")(lambda: dot(32, 32, 29, "#1e2025") + '<g transform="translate(10,10) scale(0.7)">%s</g>'
                        % d.trash_glyph(LIGHT))
-    icon(IS + "unselected")(lambda: dot(32, 32, 12, "#ffffff") + circle(32, 32, 12, DARK, 4))
-    icon(IS + "selected")(lambda: dot(32, 32, 12, BLUE) + circle(32, 32, 12, "#ffffff", 4))
+    icon(IS + "unselected")(lambda: dot(32, 32, 20, "#ffffff") + circle(32, 32, 20, DARK, 8))
+    icon(IS + "selected")(lambda: dot(32, 32, 24, DARK) + dot(32, 32, 17, BLUE))

@@ -2,6 +2,7 @@
 
 #include "app/settings/settings.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 MagnifierInfoDialog::MagnifierInfoDialog(QWidget *parent) : CustomWidget(parent)
@@ -36,7 +37,11 @@ void MagnifierInfoDialog::paintEvent(QPaintEvent *event)
     QFont font;
     font.setWeight(75);
     font.setPixelSize(int(17 * s));
+    const QRectF area(10 * s, 20 * s, width() - 20 * s, height() - 40 * s);
+    // A font wider than the one the notice was made for would cut the lines: it shrinks to fit.
+    while (font.pixelSize() > 8 &&
+           QFontMetricsF(font).boundingRect(area, Qt::AlignCenter, lockText()).width() > area.width())
+        font.setPixelSize(font.pixelSize() - 1);
     painter.setFont(font);
-    painter.drawText(QRectF(10 * s, 20 * s, width() - 20 * s, height() - 40 * s), Qt::AlignCenter,
-                     lockText());
+    painter.drawText(area, Qt::AlignCenter, lockText());
 }

@@ -152,6 +152,9 @@ void ImageSlicer::paint(QPainter *painter, const QStyleOptionGraphicsItem *optio
         if (m_edges.isEmpty())
             rebuildEdges();
         painter->save();
+        // A dark rim under the white line keeps the outline visible on a light picture.
+        painter->setPen(QPen(QColor(43, 46, 53), 6.0));
+        painter->drawLines(m_edges);
         painter->setPen(QPen(Qt::white, 4.0));
         painter->drawLines(m_edges);
         painter->restore();
