@@ -366,6 +366,14 @@ public slots:
     // 300 units wide, centred in the view.
     void showFunctionPlot();
     void createImage(QPixmap &image);
+    // The math tools over the board (viewcontroller_mathwindows.cpp): the calculator types its
+    // display as a text at the viewport centre, the coordinate dialog adds a coordinate system,
+    // and formula recognition lays its formula pictures out from the board's top-left corner.
+    void showCalculator();
+    void showCoordinateWindow();
+    void showFormulaRecognition();
+    void addTextItem(QString text);
+    void inserScreeens(QList<QImage> screens);
     // The geometry instruments (viewcontroller_instruments.cpp): each made at its first show, kept,
     // stacked under the modern menu; what they draw comes back in global screen coordinates.
     void showRuler(QPoint pos = QPoint());
@@ -511,6 +519,7 @@ private:
     bool _classicMenuWired = false;
     QPointer<QObject> _teacherForm;
     QHash<QString, QPointer<QWidget>> m_toolWindows;
+    QObject *m_formulaRecognition = nullptr;
     // Guarded: the window that owns them may go first.
     QPointer<QWidget> m_ruler;
     QPointer<QWidget> m_triangleSquare;

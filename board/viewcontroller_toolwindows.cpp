@@ -26,6 +26,9 @@ void ViewController::wireToolWindows()
     connect(tools, &ToolSelection::showBoardInBoard, this, &ViewController::showBoardInBoard);
     connect(tools, &ToolSelection::startImageSlice, this, &ViewController::itemImageSlice);
     connect(tools, &ToolSelection::imageSlices, this, &ViewController::onImageSlices);
+    connect(tools, &ToolSelection::showCalculator, this, &ViewController::showCalculator);
+    connect(tools, &ToolSelection::coordinateSystem, this, &ViewController::showCoordinateWindow);
+    connect(tools, &ToolSelection::formulaRecognition, this, &ViewController::showFormulaRecognition);
 }
 
 QWidget *ViewController::toolWindow(const QString &name) const

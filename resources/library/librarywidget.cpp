@@ -1,6 +1,7 @@
 #include "resources/library/librarywidget.h"
 
 #include "app/settings/settings.h"
+#include "settingsui/settingshooks.h"
 #include "widgets/customprogressbar.h"
 #include "widgets/widgetscaling.h"
 
@@ -19,6 +20,10 @@ QFrame *frame(QWidget *parent, const char *name)
     widget->setObjectName(QLatin1String(name));
     return widget;
 }
+// The settings dialog's Library page shows this status page.
+const SettingsHooks::LibraryPageRegistration registration([](QWidget *parent) {
+    return new LibraryWidget(parent);
+});
 } // namespace
 
 LibraryWidget::LibraryWidget(QWidget *parent) : CustomWidget(parent)

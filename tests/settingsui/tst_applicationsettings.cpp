@@ -5,6 +5,7 @@
 #include "app/settings/settings.h"
 #include "classroom/panels/networksettings.h"
 #include "isolatedfolders.h"
+#include "resources/library/librarywidget.h"
 #include "settingsui/applicationsettingswidget.h"
 #include "settingsui/librarypage.h"
 #include "settingsui/settingshooks.h"
@@ -581,6 +582,15 @@ void TstApplicationSettings::updateReportBringsTheUpdatePage()
 
 void TstApplicationSettings::libraryPageHoldsWhatItsFolderHandsIn()
 {
+    // The program's own page: the clip-art library's status page registers itself.
+    {
+        auto dialog = openDialog();
+        auto *page = dialog->libraryPage()->findChild<LibraryWidget *>();
+        QVERIFY(page);
+        QCOMPARE(page->objectName(), QStringLiteral("libraryWidget"));
+    }
+    // With nothing handed in, the page tells the installed version from the library's keys.
+    SettingsHooks::setLibraryPage(nullptr);
     Settings *settings = Settings::instance();
     settings->setOxalLibraryVersion(QStringLiteral("3.1"));
     settings->setOxalLibraryDate(QString());

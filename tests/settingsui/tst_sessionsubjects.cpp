@@ -183,8 +183,10 @@ void TstSessionSubjects::toolsTheBoardHasAreEnabled()
     Board board;
     SessionSubjects page;
     page.show();
-    // The board opens the instruments and the function plotter.
-    QVERIFY(page.item(SessionSubjects::Maths, 0)->isEnabled());
+    // The board opens the instruments, the function plotter, the coordinate dialog, formula
+    // recognition and the calculator.
+    for (int id = 0; id <= 3; ++id)
+        QVERIFY2(page.item(SessionSubjects::Maths, id)->isEnabled(), qPrintable(QString::number(id)));
     for (CustomWidget *item : page.items(SessionSubjects::Geometry))
         QVERIFY2(item->isEnabled(), qPrintable(item->text()));
     QVERIFY(page.item(SessionSubjects::Geography, 0)->isEnabled());
@@ -196,20 +198,20 @@ void TstSessionSubjects::itemWaitsForItsTool()
     page.resize(420, 700);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    CustomWidget *calculator = page.item(SessionSubjects::Maths, 3);
-    QVERIFY(!calculator->isEnabled());
+    CustomWidget *clock = page.item(SessionSubjects::Maths, 4);
+    QVERIFY(!clock->isEnabled());
     QSignalSpy hide(&page, &SessionSubjects::hideWidgetRequest);
-    click(calculator);
+    click(clock);
     QCOMPARE(hide.count(), 0);
-    // Once something opens the calculator, the item is there the next time the page shows.
+    // Once something opens the teaching clock, the item is there the next time the page shows.
     int opened = 0;
     QObject board;
-    connect(ToolSelection::instance(), &ToolSelection::showCalculator, &board, [&opened] { ++opened; });
+    connect(ToolSelection::instance(), &ToolSelection::showTeachingClock, &board, [&opened] { ++opened; });
     page.hide();
     page.show();
-    QVERIFY(calculator->isEnabled());
-    QTRY_VERIFY(calculator->isVisible());
-    click(calculator);
+    QVERIFY(clock->isEnabled());
+    QTRY_VERIFY(clock->isVisible());
+    click(clock);
     QCOMPARE(opened, 1);
     QCOMPARE(hide.count(), 1);
 }
