@@ -4,8 +4,10 @@
 #include "board/graphicsview.h"
 #include "board/viewcontroller.h"
 #include "boardfixture.h"
+#include "document/bdocument.h"
 #include "document/bimage.h"
 #include "document/bpage.h"
+#include "document/pagebackground.h"
 #include "tools/presentation/magnifier/magnifier.h"
 #include "tools/presentation/magnifier/magnifierborder.h"
 #include "tools/presentation/magnifier/magnifierinfodialog.h"
@@ -30,6 +32,8 @@ private slots:
     void pressOutsideShowsTheLock_data();
     void pressOutsideShowsTheLock();
     void lensShowsTheBoardScaled();
+    void lensShowsThePageBackground_data();
+    void lensShowsThePageBackground();
 
 private:
     std::unique_ptr<Board> m_board;
@@ -252,6 +256,64 @@ void TstMagnifier::lensShowsTheBoardScaled()
                                      QColor(boardPicture.pixel(onBoard)).name())));
     }
     m_board->view->applyZoom(1.0);
+}
+
+void TstMagnifier::lensShowsThePageBackground_data()
+{
+    QTest::addColumn<int>("placement");
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("a colour") << int(BgType::TILED) << false;
+    QTest::newRow("a centred picture") << int(BgType::CENTER) << true;
+    QTest::newRow("a tiled picture") << int(BgType::TILED) << true;
+}
+
+void TstMagnifier::lensShowsThePageBackground()
+{
+    QFETCH(int, placement);
+    QFETCH(bool, picture);
+    // A page of its own, without objects: only its background shows.
+    BPage *page = m_board->document->addPage(QString(), QStringLiteral("Default"));
+    PageBackground background;
+    background.color = picture ? QColor() : QColor(30, 160, 90);
+    if (picture)
+        background.pixmap = QPixmap::fromImage(positionPicture(QSize(300, 200)));
+    background.placement = qint16(placement);
+    page->setBackground(background);
+    BPage *before = m_board->controller->page();
+    m_board->controller->setPage(page);
+    m_magnifier->showMagnifier();
+    MagnifierView *view = m_magnifier->border()->lensWidget()->lensView();
+    QCOMPARE(view->scene(), static_cast<QGraphicsScene *>(page));
+    const QPoint c = view->viewport()->rect().center();
+    const QPointF shown = view->mapToScene(c);
+    const QImage lensPicture = view->viewport()->grab().toImage();
+    const QImage source = positionPicture(QSize(300, 200));
+    // Tiles of the picture's size from the scene origin; a centred picture centred on the board's
+    // visible area.
+    const QPointF centre = view->sourceArea().center();
+    const QPointF corner =
+        placement == int(BgType::CENTER) ? QPointF(centre.x() - 149, centre.y() - 99) : QPointF();
+    for (const QPoint &d : {QPoint(0, 0), QPoint(40, 0), QPoint(0, -60), QPoint(-90, 30)}) {
+        const QRgb inLens = lensPicture.pixel(c + d);
+        QRgb expected = qRgb(30, 160, 90);
+        if (picture) {
+            const QPointF at = shown + QPointF(d) / 2 - corner;
+            const QPoint pixel(int(std::floor(at.x())), int(std::floor(at.y())));
+            const QPoint inPicture =
+                placement == int(BgType::CENTER)
+                    ? pixel
+                    : QPoint(((pixel.x() % 300) + 300) % 300, ((pixel.y() % 200) + 200) % 200);
+            if (!source.rect().contains(inPicture))
+                continue;
+            expected = source.pixel(inPicture);
+        }
+        QVERIFY2(near(inLens, expected),
+                 qPrintable(QStringLiteral("at %1,%2: lens %3 expected %4")
+                                .arg(d.x())
+                                .arg(d.y())
+                                .arg(QColor(inLens).name(), QColor(expected).name())));
+    }
+    m_board->controller->setPage(before);
 }
 
 QTEST_MAIN(TstMagnifier)
