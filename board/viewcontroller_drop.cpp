@@ -261,6 +261,9 @@ void ViewController::reparentToolWidgets()
     // The notebook hangs over the board or the desktop, wherever the board is shown.
     if (QWidget *notebook = toolWindow(QStringLiteral("BoardInBoard")))
         QMetaObject::invokeMethod(notebook, "reparent", Q_ARG(QWidget *, qobject_cast<QWidget *>(parent())));
+    if (m_mandalaSettings)
+        QMetaObject::invokeMethod(m_mandalaSettings, "reparent",
+                                  Q_ARG(QWidget *, qobject_cast<QWidget *>(parent())));
 }
 
 void ViewController::importedOfficePages(const QList<QImage> &pages)

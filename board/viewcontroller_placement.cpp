@@ -4,6 +4,7 @@
 
 #include "app/settings/settings.h"
 #include "board/graphicsview.h"
+#include "board/mandalahook.h"
 #include "board/selection.h"
 #include "document/bdocument.h"
 #include "document/bimage.h"
@@ -74,6 +75,9 @@ QRectF ViewController::freeViewRect(bool full) const
 void ViewController::onResize()
 {
     updateMagniferSize();
+    // A new area drops the mandala's drawing; the run goes on.
+    if (isMandalaRunning() && _view)
+        mandala()->setArea(QRectF(_view->viewport()->rect()));
     emit viewResizeFinished();
 }
 

@@ -225,6 +225,14 @@ protected:
     virtual bool webLinksOpenDesktop() const { return false; }
     // A link to a document of the program (the main board opens it).
     virtual void openDocumentLink(const QString &link);
+    // A new stroke of a chart tool, started at the scene point; null on a board that recognises no
+    // charts (only the main board does).
+    virtual BPath *createChartStroke(int tool, const QPointF &start)
+    {
+        Q_UNUSED(tool)
+        Q_UNUSED(start)
+        return nullptr;
+    }
     // The states a recorded change or removal of these objects adds (the main board's mind maps).
     virtual void addRecordedStates(const BObjectList &objects, BPropertiesList &oldList,
                                    BPropertiesList &newList)
