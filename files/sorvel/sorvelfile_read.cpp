@@ -10,7 +10,7 @@
 #include "files/sorvel/sorvelpagesreader.h"
 #include "files/sorvel/sorvelreferences.h"
 #include "files/zip/bzipentryreader.h"
-#include "tools/notesmanager.h"
+#include "tools/presentation/notebook/notesmanager.h"
 
 #include <QDebug>
 #include <QDir>
