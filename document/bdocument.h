@@ -94,7 +94,10 @@ public slots:
 private:
     // White for the board, no colour for the desktop-mode document.
     PageBackground defaultBackground() const;
-    void insertIntoGroup(BPage *page, int group);
+    // The page's position in the document.
+    int insertIntoGroup(BPage *page, int group);
+    // The page's map with its position and whether it is the current one.
+    BProperties pageMap(BPage *page, int index) const;
     void forgetPage(BPage *page);
     void pageIdChanged(BPage *page, const QString &previousId);
     int groupNumber(const QString &name) const { return _pageGroups.value(name, 0); }

@@ -76,7 +76,7 @@ void PrometheanFile::parseContent(const QByteArray &content, bool clearDocument)
         target->clear();
         target->addPage(QString(), QStringLiteral("Default"));
     }
-    if (outcome.extracted)
+    if (outcome.extracted && !isLoadCancelled())
         reportIncomplete(outcome);
     // The pages made from the folder keep it; with none it goes at once.
     keepFolder(folder, outcome.made);
@@ -87,8 +87,13 @@ PrometheanFile::Outcome PrometheanFile::import(const QString &outputFolder)
     Outcome outcome;
     FlipchartGraph graph;
     FlipchartConverter converter(outputFolder, graph);
+    const auto goOn = [this] { return loadGoesOn(); };
+    converter.setGoOn(goOn);
     if (!converter.convert(fileName())) {
         qDebug().noquote() << QStringLiteral("Flipchart extraction failed for: ") + fileName();
+        if (!converter.refusal().isEmpty())
+            addLoadNotice(tr("The file %1 is damaged or too large to be read: %2.")
+                              .arg(QFileInfo(fileName()).fileName(), converter.refusal()));
         return outcome;
     }
     outcome.extracted = true;
@@ -96,10 +101,11 @@ PrometheanFile::Outcome PrometheanFile::import(const QString &outputFolder)
     QList<quint32> listed;
     graph.pages(listed);
     outcome.listed = listed.size();
+    setExpectedPages(outcome.listed);
     {
         // It clears the document first; the empty page it leaves when nothing converted is not
         // one of its pages.
-        PrometheanImport::IWBAdaptor adaptor(converter.rawDir(), outputFolder, graph, document());
+        PrometheanImport::IWBAdaptor adaptor(converter.rawDir(), outputFolder, graph, document(), goOn);
         for (BPage *page : document()->pages()) {
             if (page->pageId().startsWith(PrometheanImport::IWBAdaptor::pagePrefix()))
                 outcome.made.append(page);
