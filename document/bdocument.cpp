@@ -381,8 +381,13 @@ void BDocument::clear()
                 _viewController->setPage(nullptr);
         }
     }
-    for (BPage *page : pages)
+    // The objects go now: an object leaving a scene has the scene queue its repaint, and a page
+    // destroyed with that call pending makes Qt search every event still queued for it, the other
+    // pages' deletions among them, which is quadratic in pages.
+    for (BPage *page : pages) {
+        page->deleteObjects();
         page->deleteLater();
+    }
     _currentIndex = -1;
     removeTemporaryFolders();
 }

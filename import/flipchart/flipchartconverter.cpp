@@ -76,6 +76,7 @@ bool FlipchartConverter::convertBytes(const QByteArray &bytes, const QString &co
 {
     m_refusal.clear();
     m_cancelled = false;
+    m_streamsRead.clear();
     m_inflated = 0;
     m_totalLimit = qMin(m_limits.totalBytes, ratioAllowance(bytes.size()));
     m_records = 0;

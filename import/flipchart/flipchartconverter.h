@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -97,6 +98,12 @@ private:
     QString m_refusal;
     qint64 m_inflated = 0;
     qint64 m_totalLimit = 0; // of the file being read
+    // The object streams read so far. A stream of a name read before has just overwritten its raw
+    // file: the records of the earlier one are dropped, for their positions were in that file. (A
+    // flipchart whose pages all hold one object's records would otherwise give every page all the
+    // records of all of them.)
+    QSet<QString> m_streamsRead;
+    bool m_replacesRecords = false;
     qint64 m_records = 0;
     int m_depth = 0;
     int m_damaged = 0;

@@ -14,12 +14,29 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QThreadPool>
 
+#include <atomic>
 #include <exception>
 
 namespace {
 const FormatRegistry::Registration registration(BDocumentManager::PrometheanFormat,
                                                 [] { return new PrometheanFile; });
+
+// A flipchart of thousands of pages leaves tens of thousands of raw files: the folder is moved out
+// of the way at once and removed on a worker, so that closing the document does not wait for the
+// disk (QThreadPool::globalInstance()->waitForDone() waits for it).
+void removeAside(const QString &folder)
+{
+    static std::atomic<int> count{0};
+    const QString aside =
+        folder + QStringLiteral(".gone-%1-%2").arg(QCoreApplication::applicationPid()).arg(++count);
+    if (!QDir().rename(folder, aside)) {
+        QDir(folder).removeRecursively();
+        return;
+    }
+    QThreadPool::globalInstance()->start([aside] { QDir(aside).removeRecursively(); });
+}
 } // namespace
 
 PrometheanFile::PrometheanFile(QObject *parent) : IOPages(parent)
@@ -158,6 +175,6 @@ void PrometheanFile::releaseFolder(const QString &folder)
     if (holders == m_folderHolders.end() || --holders.value() > 0)
         return;
     m_folderHolders.erase(holders);
-    QDir(folder).removeRecursively();
+    removeAside(folder);
     qDebug().noquote() << QStringLiteral("PrometheanFile: removed ") + folder;
 }

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 namespace Hostile {
 
@@ -124,6 +125,8 @@ LoadOutcome run(IOPages &format, const std::function<void(IOPages &)> &load,
         format.setDocument(nullptr);
     }
     deletePages();
+    // what a reader removes on a worker
+    QThreadPool::globalInstance()->waitForDone();
     const QHash<QString, qint64> after = filesBelow(temp);
     for (auto it = after.constBegin(); it != after.constEnd(); ++it) {
         if (!before.contains(it.key()))
