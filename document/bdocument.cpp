@@ -224,7 +224,7 @@ void BDocument::setCurrentPage(int index)
     // from the maps just built, and the maps are not built again.
     const bool entered = !currentPage()->eventControl().actions(EventControl::PageEnter).isEmpty();
     currentPage()->eventControl().runActions(EventControl::PageEnter);
-    const bool heard = isSignalConnected(QMetaMethod::fromSignal(&BDocument::documentUpdate));
+    const bool heard = !_beingRead && isSignalConnected(QMetaMethod::fromSignal(&BDocument::documentUpdate));
     BPropertiesList newProperties;
     if (_undoEnabled && !entered) {
         static const QString currentKey = Keys::CurrentPage;
@@ -247,7 +247,8 @@ void BDocument::setCurrentPage(int index)
         command->setPageProperties(oldProperties, newProperties);
     }
     emit pageChanged(currentPage()->pageId());
-    emit documentUpdate(newProperties, false);
+    if (!_beingRead)
+        emit documentUpdate(newProperties, false);
 }
 
 void BDocument::renamePageGroup(const QString &oldName, const QString &newName)

@@ -130,7 +130,11 @@ void IOPages::loadFrom(QIODevice *device, const QString &password, bool clearDoc
     // the map of every page before it.
     const bool undo = m_document->isUndoEnabled();
     m_document->setUndoEnabled(false);
+    // a reader may load a package nested in its file into the same document
+    const bool reading = m_document->isBeingRead();
+    m_document->setBeingRead(true);
     parseContent(content, clearDocument);
+    m_document->setBeingRead(reading);
     if (m_cancelRequested) {
         undoCancelledLoad(before);
         m_document->setUndoEnabled(undo);

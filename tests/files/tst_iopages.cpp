@@ -85,6 +85,7 @@ private slots:
     void loadOutcomes_data();
     void loadOutcomes();
     void loadWithoutDocumentOnlyLogs();
+    void loadTellsListenersNothingPageByPage();
     void streamCopy_data();
     void streamCopy();
     void saveOutcomes_data();
@@ -165,6 +166,32 @@ void TstIOPages::loadWithoutDocumentOnlyLogs()
     QVERIFY(!format.save(m_folder->filePath(QStringLiteral("none"))));
     QCOMPARE(errors.count(), 0);
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TstIOPages::loadTellsListenersNothingPageByPage()
+{
+    BDocument document(BDocument::Board);
+    int told = 0;
+    int largest = 0;
+    connect(&document, &BDocument::documentUpdate, this, [&](const BPropertiesList &maps, bool) {
+        ++told;
+        largest = qMax(largest, maps.size());
+    });
+    TextFormat format;
+    format.setDocument(&document);
+    QByteArray bytes("pages:300");
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    format.loadFrom(&device);
+    QCOMPARE(document.pageCount(), 300);
+    // each page turn would have carried the maps of every page read before it
+    QCOMPARE(told, 0);
+    QVERIFY(!document.isBeingRead());
+    // once read, a page turn is told again, with every page
+    document.setCurrentPage(5);
+    QCOMPARE(told, 1);
+    QCOMPARE(largest, 300);
+    format.setDocument(nullptr);
 }
 
 void TstIOPages::streamCopy_data()
