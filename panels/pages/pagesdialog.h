@@ -80,6 +80,8 @@ private:
     void connectDocument(bool on);
     void buildTiles();
     void createTile(int index);
+    // A tile of the page at index, in the dialog's list but not yet in the column.
+    CustomPageWidget *makeTile(int index);
     void refreshThumbnail(CustomPageWidget *tile);
     void showRemoveControls(bool on);
     void pushPageMove(const BPropertiesList &oldList);
