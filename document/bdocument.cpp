@@ -212,7 +212,11 @@ void BDocument::setCurrentPage(int index)
     if (index == _currentIndex || index < 0 || index >= _pages.size())
         return;
     if (BPage *old = currentPage()) {
-        emit previewUpdateRequest();
+        // A reader turns to every page it adds, and the picture of each page left is kept: a
+        // document of many thousand pages would keep gigabytes of them. Past the first ones, a
+        // page gets its picture when it is next left.
+        if (!_beingRead || _previewsWhileRead++ < MaxPreviewsWhileRead)
+            emit previewUpdateRequest();
         old->eventControl().runActions(EventControl::PageExit);
     }
     // Every page's map is built only for the undo step or for a listener: a reader adding a

@@ -59,7 +59,14 @@ public:
     void setUndoEnabled(bool enabled) { _undoEnabled = enabled; }
     // While a reader builds the document, page turns tell no listener (the class): each would carry
     // the map of every page read so far, and the whole document is told once it is read.
-    void setBeingRead(bool reading) { _beingRead = reading; }
+    void setBeingRead(bool reading)
+    {
+        if (reading && !_beingRead)
+            _previewsWhileRead = 0;
+        _beingRead = reading;
+    }
+    // How many pages a reading leaves with their preview pictures made.
+    static constexpr int MaxPreviewsWhileRead = 1000;
     bool isBeingRead() const { return _beingRead; }
     // Undo stops at the history rebuilt after a load: there is nothing before the file.
     bool canUndo() const;
@@ -119,5 +126,6 @@ private:
     int _kind = 1;
     bool _undoEnabled = true;
     bool _beingRead = false;
+    int _previewsWhileRead = 0;
     BoardController *_viewController = nullptr;
 };

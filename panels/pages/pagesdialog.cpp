@@ -266,7 +266,9 @@ CustomPageWidget *PagesDialog::makeTile(int index)
     BPage *page = m_document ? m_document->page(index) : nullptr;
     if (!page)
         return nullptr;
-    auto *tile = new CustomPageWidget(this);
+    // made in the column it joins: moved there from the dialog, each would be looked for in a list
+    // of every tile made before it
+    auto *tile = new CustomPageWidget(m_container);
     // Its number label came after its theme entry; this gives it the entry's text colour.
     tile->updateTheme();
     tile->pageId = page->pageId();

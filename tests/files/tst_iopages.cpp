@@ -86,6 +86,8 @@ private slots:
     void loadOutcomes();
     void loadWithoutDocumentOnlyLogs();
     void loadTellsListenersNothingPageByPage();
+    void loadBoundsThePreviewsItAsks_data();
+    void loadBoundsThePreviewsItAsks();
     void streamCopy_data();
     void streamCopy();
     void saveOutcomes_data();
@@ -191,6 +193,43 @@ void TstIOPages::loadTellsListenersNothingPageByPage()
     document.setCurrentPage(5);
     QCOMPARE(told, 1);
     QCOMPARE(largest, 300);
+    format.setDocument(nullptr);
+}
+
+void TstIOPages::loadBoundsThePreviewsItAsks_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("asked");
+    // a reader turns to every page it adds; each page it leaves may be pictured
+    QTest::newRow("a lesson: every page left") << 300 << 299;
+    QTest::newRow("just past the bound")
+        << BDocument::MaxPreviewsWhileRead + 2 << BDocument::MaxPreviewsWhileRead;
+    QTest::newRow("thousands of pages: no more than the bound") << 5000 << BDocument::MaxPreviewsWhileRead;
+}
+
+void TstIOPages::loadBoundsThePreviewsItAsks()
+{
+    QFETCH(int, pages);
+    QFETCH(int, asked);
+    BDocument document(BDocument::Board);
+    QSignalSpy previews(&document, &BDocument::previewUpdateRequest);
+    TextFormat format;
+    format.setDocument(&document);
+    for (int load = 0; load < 2; ++load) {
+        // a second load counts from nothing again
+        previews.clear();
+        QByteArray bytes("pages:" + QByteArray::number(pages));
+        QBuffer device(&bytes);
+        device.open(QIODevice::ReadOnly);
+        format.loadFrom(&device);
+        QCOMPARE(document.pageCount(), pages);
+        QCOMPARE(previews.count(), asked);
+    }
+    // once read, every page left is pictured
+    previews.clear();
+    document.setCurrentPage(1);
+    document.setCurrentPage(2);
+    QCOMPARE(previews.count(), 2);
     format.setDocument(nullptr);
 }
 
