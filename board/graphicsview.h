@@ -98,6 +98,7 @@ private:
     QPointF screenToScene(const QPointF &screenPos) const;
     bool touchesSelection(const QList<QTouchEvent::TouchPoint> &points) const;
     void touchCreateItems(QTouchEvent *event);
+    bool touchMultiClick(QTouchEvent *event);
     void startTouchItem(const QTouchEvent::TouchPoint &point);
     void sendTouchAsMouse(BObject *object, QEvent::Type type, const QPointF &viewPos,
                           const QPointF &lastViewPos);

@@ -72,6 +72,8 @@ bool GraphicsView::viewportEvent(QEvent *event)
     if (toolBefore == ToolSelection::T_ERASER_LINE && tool != ToolSelection::T_ERASER_LINE)
         _eraserCentre = QPointF();
 
+    if (!_panMode && ToolSelection::toolGroup(tool) == ToolSelection::T_MULTICLICK && touchMultiClick(touch))
+        return true;
     if (!touchesSelection(touch->touchPoints()) && !_panMode && ToolSelection::isDrawingTool(tool)) {
         provideDrawingBufferGeometry();
         touchCreateItems(touch);
@@ -90,6 +92,23 @@ bool GraphicsView::viewportEvent(QEvent *event)
     if (touch->touchPoints().size() >= 2)
         touch->accept();
     return handled;
+}
+
+// A multi-click entry takes every finger of the event in turn, so that two fingers down at once
+// both count.
+bool GraphicsView::touchMultiClick(QTouchEvent *event)
+{
+    if (!_controller)
+        return false;
+    bool taken = false;
+    const QList<QTouchEvent::TouchPoint> points = event->touchPoints();
+    for (const QTouchEvent::TouchPoint &point : points) {
+        if (point.state() != Qt::TouchPointStationary)
+            taken |= _controller->multiClickTouch(point.state(), screenToScene(point.screenPos()));
+    }
+    if (taken)
+        event->accept();
+    return taken;
 }
 
 void GraphicsView::startTouchItem(const QTouchEvent::TouchPoint &point)

@@ -3,6 +3,7 @@
 #include "app/settings/settings.h"
 #include "board/boardpanels.h"
 #include "board/graphicsview.h"
+#include "board/mandalahook.h"
 #include "board/mindmaphook.h"
 #include "board/selection.h"
 #include "document/bdocument.h"
@@ -50,6 +51,7 @@ ViewController::ViewController(QObject *parent) : ViewControllerBase(parent)
     connect(tools, &ToolSelection::clearPage, this, &ViewController::clearPage);
     connect(tools, &ToolSelection::changeCursor, this, &ViewController::setViewCursor);
     connect(tools, &ToolSelection::showTextSearch, this, &ViewController::showTextSearch);
+    connect(tools, &ToolSelection::showPageReplay, this, &ViewController::showPageReplay);
     wireToolWindows();
     connectInstruments();
     Settings *settings = Settings::instance();
@@ -111,6 +113,7 @@ void ViewController::setBoardDocument(BDocument *document)
 
 void ViewController::updatePagesList()
 {
+    finishMultiClickAdd();
     refreshPagesList(_document);
 }
 
@@ -207,6 +210,12 @@ void ViewController::openHyperlink(const QString &link, int kind)
 
 void ViewController::pageLeaving()
 {
+    // An entry in progress ends on the page it was made on; a mandala ends without its drawing.
+    finishMultiClickAdd();
+    if (isMandalaRunning()) {
+        mandala()->clear();
+        onMandalaFinished();
+    }
     emit invalidateAndHidePropertyBrowser();
 }
 
@@ -279,5 +288,5 @@ void ViewController::setBackground()
 
 void ViewController::showThemeWidget()
 {
-    qDebug() << "ViewController: the theme window is not available";
+    openToolWindow(QStringLiteral("ThemeWidget"));
 }

@@ -30,6 +30,9 @@ class MindMap;
 class MindMapManager;
 class ObjectContextMenu;
 class HyperlinkOpener;
+class TextSpeaker;
+class MandalaCanvas;
+class QGraphicsObject;
 namespace RichObjectHook {
 class Dialogs;
 } // namespace RichObjectHook
@@ -40,6 +43,9 @@ class SearchPanel;
 namespace MindMapHook {
 class Maps;
 } // namespace MindMapHook
+namespace AnnoscriptHook {
+class Service;
+} // namespace AnnoscriptHook
 class QGraphicsSceneDragDropEvent;
 class QGraphicsSceneMouseEvent;
 class QGraphicsView;
@@ -49,6 +55,10 @@ class QPainter;
 class QTransform;
 class QWidget;
 class SelectionMenuInterface;
+class MultiClickInput;
+namespace AnimationHook {
+class PageReplay;
+} // namespace AnimationHook
 
 // The controller of the main board, one per process: the scene event filter of the shown page,
 // the tool dispatch, object creation, change recording and the slots behind the board commands.
@@ -92,6 +102,11 @@ public:
     // Input routing helpers
     bool handleKeyPress(QKeyEvent *event);
     static bool isResourceDrop(const QString &text);
+    // A remote source's item (its four-letter id, ">" and its address) dropped at the point: it is
+    // downloaded under a progress box and then inserted there.
+    void loadDroppedResource(const QString &text, const QPointF &at);
+    // Objects just placed on the page, recorded as one step.
+    void recordAddedObjects(const BObjectList &objects);
     static BPropertiesList appendPeerMessage(BPropertiesList list, const QString &text);
     void processPeerMessages(const BPropertiesList &list);
     void onPeerMessage(const QString &text);
@@ -144,6 +159,14 @@ public:
     void setMenuPanelExtents(std::function<int()> height, std::function<int()> width);
     // A tool window made by a show slot, or null before its first request.
     QWidget *toolWindow(const QString &name) const;
+
+    // Multi-click entries (viewcontroller_multiclick.cpp): the item, made on first use with the
+    // controller as parent; null when no multi-click kind is built in.
+    MultiClickInput *multiClick();
+    bool isMultiClickActive() const;
+    bool multiClickTouch(Qt::TouchPointState state, const QPointF &scenePoint) override;
+    // The replay that classroom animation actions build; null when there is none.
+    AnimationHook::PageReplay *classroomReplay() const;
 
     // Mind maps (viewcontroller_mindmap.cpp): their registry, made on first use; null when no
     // mind-map code is built in.
@@ -210,8 +233,34 @@ public slots:
     void itemRecognizeHandwriting();
     // A text read from handwriting becomes a text object where the strokes began.
     void textRecognized(QString text);
+    // Charts and mind maps drawn by hand (viewcontroller_annoscript.cpp): the strokes of the chart
+    // tools go to the recognisers' service, bound on the first call (null when none is built in),
+    // whose results reach the current page.
+    AnnoscriptHook::Service *getAnnoscript();
+    void doAnnoscriptDetection(QPainterPath path, int creationTime, BPath *item);
+    void onAnnoscriptrecognitionFinished(BObjectList objectsToAdd, BObjectList objectsToRemove);
+    void onAnnoscriptProcessAuxilaryObjects(BObjectList objectsToAdd, BObjectList objectsToRemove);
+    void onAnnoscriptDescriptionTimerTimeout();
+    // The chart tool panel, made at its first request.
+    void showAnnoscript();
+    // The note of the one selected flow-chart shape opens for typing.
+    void addNoteToFlowChartShape();
+    // Object effects and page replay (viewcontroller_animation.cpp). The effect form of the
+    // selection; a replay of the selected objects or of the whole page with its control bar.
     void itemSmartAnimation();
     void itemReplay();
+    void showPageReplay();
+    // An animation action of the class: the replay built, driven and closed in step with the
+    // teacher's bar, or an effect change of named objects.
+    void onAnimationAction(QString action, QString value, BPropertiesList properties);
+    // An effect change of the objects (ids joined with ";") to the settings of the value text, as an
+    // undo step of its own; previous holds each object's settings before the change.
+    void addSmartAnimationUndo(QString objects, QString values, QStringList previous = QStringList());
+    void cleanupAnimation();
+    void clearPageReplay();
+    // Multi-click entries (viewcontroller_multiclick.cpp)
+    void startMultiClickAdd(ToolSelection::Tools type, QPointF pos);
+    void finishMultiClickAdd();
     void itemImageOcr();
     void itemImageSlice();
     void itemCopyToDocument();
@@ -316,6 +365,9 @@ public slots:
     void showScreenWrap();
     void showScreenshot();
     void showCalendar();
+    // The count-down timer, and the teaching clock whose answer is read aloud.
+    void showTimer();
+    void showTeachingClock();
     // The process-wide on-screen keyboard, as the keyboard mode offers it.
     void showKeyboard();
     // A picture of the screen becomes a new image at the page origin, the only selected object.
@@ -324,6 +376,14 @@ public slots:
     // 300 units wide, centred in the view.
     void showFunctionPlot();
     void createImage(QPixmap &image);
+    // The math tools over the board (viewcontroller_mathwindows.cpp): the calculator types its
+    // display as a text at the viewport centre, the coordinate dialog adds a coordinate system,
+    // and formula recognition lays its formula pictures out from the board's top-left corner.
+    void showCalculator();
+    void showCoordinateWindow();
+    void showFormulaRecognition();
+    void addTextItem(QString text);
+    void inserScreeens(QList<QImage> screens);
     // The geometry instruments (viewcontroller_instruments.cpp): each made at its first show, kept,
     // stacked under the modern menu; what they draw comes back in global screen coordinates.
     void showRuler(QPoint pos = QPoint());
@@ -343,10 +403,22 @@ public slots:
     void createArc(QRectF rect, double startAngle, double spanAngle);
     void createPie(QRectF rect, double startAngle, double spanAngle);
     void createAngle(QList<QLineF> lines, bool asSeparate = false);
+    // The mandala tool (viewcontroller_mandala.cpp): made at its first start and kept; while it
+    // runs the page's objects are hidden and the view is reset, and its drawing becomes one page
+    // object (a stroke, or a group of them) when it ends.
+    void startMandala();
+    void showMandalaSettings();
+    void onMandalaFinished();
+    MandalaCanvas *mandala() const;
+    QWidget *mandalaSettings() const;
+    bool isMandalaRunning() const;
 
 signals:
     void loadDocument(QString fileName);
-    void setBlockUi(bool block = true);
+    // Without an argument it unblocks: the replay bar's closing is connected to that form.
+    void setBlockUi(bool block = false);
+    void animationAction(QString action, QString value = QString(),
+                         BPropertiesList animation = BPropertiesList());
     void documentUpdate(BPropertiesList properties, bool isFull);
     void pasteAvailable();
     void pasteNotAvailable();
@@ -381,17 +453,24 @@ protected:
     void openDocumentLink(const QString &link) override;
     void addRecordedStates(const BObjectList &objects, BPropertiesList &oldList,
                            BPropertiesList &newList) override;
+    BPath *createChartStroke(int tool, const QPointF &start) override;
 
 private slots:
     void postImporterMessage(const QString &text);
+    void onResourceDownloaded(const QString &fileName, bool ok);
+    void onResourceDownloadFailed();
+    void cancelResourceDownload();
     // A menu signal whose action this board does not have yet.
     void menuActionNotAvailable();
 
 private:
     explicit ViewController(QObject *parent);
+    void addMandalaDrawing(MandalaCanvas &canvas, const QTransform &seen);
     // Connects an object menu's signals to the item slots (viewcontroller_menus.cpp).
     void wireObjectMenu(QObject *menu);
     void importOfficeDocument(const QString &path);
+    void disconnectResourceDownload();
+    void removeDownloadProgress();
     // A page at the end of the document holding a picture of the size, encoded as the text.
     void addImportedPage(const QSize &size, const QString &pictureText);
     BImage *dropImage(const QPointF &pos, const QString &path);
@@ -418,6 +497,13 @@ private:
 
     GuardedObject _sizedItem;
     QPointer<QObject> _officeImporter;
+    // The remote item being downloaded: its source, its address, the file it arrives in, where it
+    // was dropped and the box showing its progress.
+    QPointer<QObject> _downloadSource;
+    QString _downloadItem;
+    QString _downloadPath;
+    QPointF _dropPosition;
+    QPointer<QWidget> _downloadBox;
     // The handwriting reader, made on first use with this controller as parent.
     HandwritingReader *_handwriting = nullptr;
     HandwritingReader *handwritingReader();
@@ -453,6 +539,13 @@ private:
     bool _classicMenuWired = false;
     QPointer<QObject> _teacherForm;
     QHash<QString, QPointer<QWidget>> m_toolWindows;
+    // Made at the first text to read aloud; a child of the controller.
+    TextSpeaker *m_speaker = nullptr;
+    MandalaCanvas *m_mandala = nullptr;
+    // Guards m_mandala: a page's scene deletes the items still in it.
+    QPointer<QGraphicsObject> m_mandalaItem;
+    QPointer<QWidget> m_mandalaSettings;
+    QObject *m_formulaRecognition = nullptr;
     // Guarded: the window that owns them may go first.
     QPointer<QWidget> m_ruler;
     QPointer<QWidget> m_triangleSquare;
@@ -462,4 +555,21 @@ private:
     QPointer<QWidget> m_geoProtractor;
     QPointer<QWidget> m_protractorToggleable;
     MindMapHook::Maps *m_mindMaps = nullptr;
+    AnnoscriptHook::Service *m_annoscript = nullptr;
+    // The item may go with the scene it is on; the guard tells.
+    MultiClickInput *m_multiClick = nullptr;
+    QPointer<QObject> m_multiClickObject;
+    MultiClickInput *liveMultiClick() const;
+    AnimationHook::PageReplay *m_classroomReplay = nullptr;
+    // Null once the classroom replay has deleted itself.
+    QPointer<QObject> m_classroomReplayObject;
+    // The replay and its bar for the teacher: of these objects (all the page's when empty).
+    void openReplay(const QStringList &objectIds, bool ofSelection);
+    void placeReplayBar(QWidget *bar);
+    void deleteClassroomReplay();
+    void applyObjectEffects(const QString &value);
+    BObject *findEffectObject(const QString &id) const;
+    void addMultiClickLines();
+    // While an entry is active the scene's mouse input goes to the multi-click item alone.
+    bool routeToMultiClick(QEvent *event);
 };

@@ -23,6 +23,8 @@ bool ViewController::eventFilter(QObject *watched, QEvent *event)
         qDebug() << "--Event not from scene!";
         return QObject::eventFilter(watched, event);
     }
+    if (routeToMultiClick(event))
+        return true;
     bool handled = false;
     if (routeSceneMouse(event, &handled))
         return handled;
@@ -55,12 +57,11 @@ bool ViewController::selectsWithoutTool() const
     return Settings::instance()->isDesktopMode();
 }
 
-// Multi-click items finish the press themselves; until they are built the press does nothing, but
-// it still must not reach the object under the point.
+// A press with a multi-click tool starts an entry; the press itself must not reach the object
+// under the point.
 bool ViewController::multiClickPress(const QPointF &scenePoint)
 {
-    Q_UNUSED(scenePoint)
-    qDebug() << "Tool not available yet:" << ToolSelection::toolName(_tools->currentTool());
+    startMultiClickAdd(ToolSelection::Tools(_tools->currentTool()), scenePoint);
     return true;
 }
 
@@ -135,7 +136,7 @@ bool ViewController::sceneDrop(QGraphicsSceneDragDropEvent *event)
     const QString text = event->mimeData() ? event->mimeData()->text() : QString();
     const QPointF at = event->scenePos();
     if (isResourceDrop(text)) {
-        qDebug() << "Processing dropped item: " << text << "(the resource bank is not available)";
+        loadDroppedResource(text, at);
         return true;
     }
     if (text.startsWith(QLatin1String("file:"))) {

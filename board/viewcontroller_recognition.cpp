@@ -4,12 +4,14 @@
 #include "app/services/usermessage.h"
 #include "app/settings/settings.h"
 #include "board/graphicsview.h"
+#include "board/multiclickhook.h"
 #include "board/recognitionhook.h"
 #include "board/selection.h"
 #include "document/btext.h"
 
 #include <QApplication>
 #include <QDebug>
+#include <QGraphicsItem>
 
 HandwritingReader *ViewController::handwritingReader()
 {
@@ -34,6 +36,11 @@ void ViewController::itemRecognizeHandwriting()
 
 void ViewController::textRecognized(QString text)
 {
+    const bool fromWordEntry = isMultiClickActive();
+    // A word entry ends with its text, read or not.
+    const QRectF wordArea = fromWordEntry ? m_multiClick->item()->boundingRect() : QRectF();
+    if (MultiClickInput *item = liveMultiClick())
+        item->setActive(false);
     if (text.isEmpty()) {
         if (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
@@ -51,7 +58,9 @@ void ViewController::textRecognized(QString text)
     object->setPlainText(text, true);
     object->fitWidthToContent();
 
-    QPointF at = _handwriting ? _handwriting->position() : selection()->sceneBoundingRect().topLeft();
+    QPointF at = fromWordEntry  ? wordArea.topLeft()
+                 : _handwriting ? _handwriting->position()
+                                : selection()->sceneBoundingRect().topLeft();
     const QRect viewport = _view ? QRect(QPoint(0, 0), _view->viewport()->size()) : QRect();
     if (!viewport.contains(at.toPoint()))
         at = QPointF(0, 0);

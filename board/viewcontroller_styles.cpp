@@ -4,6 +4,7 @@
 #include "board/viewcontroller.h"
 
 #include "board/selection.h"
+#include "board/speechhook.h"
 #include "document/bobject.h"
 
 #include <QDebug>
@@ -84,19 +85,15 @@ void ViewController::itemReadAloud()
 
 void ViewController::readAloud(const QString &text)
 {
-    qDebug() << "ViewController: text-to-speech is not available on this board yet:" << text.size()
-             << "characters not spoken";
-}
-
-void ViewController::itemSmartAnimation()
-{
-    qDebug() << "ViewController: the object effect settings are not available on this board yet";
-}
-
-void ViewController::itemReplay()
-{
-    qDebug() << "void ViewController::itemReplay()"
-             << "object replay is not available on this board yet";
+    if (!m_speaker)
+        m_speaker = SpeechHook::create(this);
+    if (!m_speaker) {
+        qDebug() << "ViewController: no text-to-speech on this board:" << text.size()
+                 << "characters not spoken";
+        return;
+    }
+    if (!m_speaker->speak(text))
+        qDebug() << "ViewController: the text was not spoken";
 }
 
 void ViewController::itemImageOcr()

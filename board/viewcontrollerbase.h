@@ -56,6 +56,14 @@ public:
     // The current tool acts on a press at this scene point. True: the press is fully handled;
     // false: the scene still delivers it (to the object just created under the point).
     virtual bool checkTools(const QPointF &scenePoint);
+    // One touch point of a finger while a multi-click tool is current: every point of a touch event
+    // comes here in turn. True when the board took it (the main board, which has multi-click items).
+    virtual bool multiClickTouch(Qt::TouchPointState state, const QPointF &scenePoint)
+    {
+        Q_UNUSED(state)
+        Q_UNUSED(scenePoint)
+        return false;
+    }
     // The selection frame, created on first use; never null.
     virtual Selection *selection() = 0;
     void setPage(BPage *page) override;
@@ -217,6 +225,14 @@ protected:
     virtual bool webLinksOpenDesktop() const { return false; }
     // A link to a document of the program (the main board opens it).
     virtual void openDocumentLink(const QString &link);
+    // A new stroke of a chart tool, started at the scene point; null on a board that recognises no
+    // charts (only the main board does).
+    virtual BPath *createChartStroke(int tool, const QPointF &start)
+    {
+        Q_UNUSED(tool)
+        Q_UNUSED(start)
+        return nullptr;
+    }
     // The states a recorded change or removal of these objects adds (the main board's mind maps).
     virtual void addRecordedStates(const BObjectList &objects, BPropertiesList &oldList,
                                    BPropertiesList &newList)

@@ -137,6 +137,10 @@ function(lumora_test_settings target)
     TESTS_SOURCE_DIR="${PROJECT_SOURCE_DIR}/tests"
     TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
   target_precompile_headers(${target} REUSE_FROM lumora_testsupport)
+  if(LUMORA_SANITIZE)
+    # the tests are not built with the sanitizers themselves: this tells them the library is
+    target_compile_definitions(${target} PRIVATE LUMORA_SANITIZED_BUILD)
+  endif()
 endfunction()
 
 # lumora_add_test(name SOURCES f... [XVFB [SCREEN WxH]] [LABELS l...] [TIMEOUT s] [LIBS l...])

@@ -8,6 +8,7 @@
 #include "document/bpage.h"
 #include "document/bsmartanimation.h"
 #include "document/propertykeys.h"
+#include "document/smartanimationsettings.h"
 
 #include <QDebug>
 #include <QGraphicsItem>
@@ -257,6 +258,8 @@ BObject *BObjectListUndo::applyObjectMap(BDocument *document, const BProperties 
     return object;
 }
 
+// An effect change: "1" gives the named objects the settings of "value"; "0" stops their effects
+// and, when the map keeps the settings they had before ("value"), gives those back.
 void BObjectListUndo::applyAnimationProperties(const BPropertiesList &list)
 {
     if (!_document)
@@ -269,21 +272,19 @@ void BObjectListUndo::applyAnimationProperties(const BPropertiesList &list)
             continue;
         const QStringList ids = map.value(Keys::ObjectId).split(QLatin1Char(';'));
         const bool create = map.value(Keys::AnimationObjectCreate) == QLatin1String("1");
-        const QStringList values = map.value(Keys::Value).split(QLatin1Char(';'));
+        SmartAnimationSettings::Values values;
+        const bool hasValues = SmartAnimationSettings::read(map.value(Keys::Value), values);
         for (const QString &id : ids) {
             BObject *object = page->findObject(id, false);
             if (!object)
                 continue;
-            if (create) {
-                if (values.size() < 5)
-                    continue;
-                object->ensureSmartAnimation();
-                if (BSmartAnimation *animation = object->smartAnimation())
-                    animation->setParameters(values.at(0).toInt(), values.at(4).toInt(), values.at(1).toInt(),
-                                             values.at(3).toInt(), values.at(2).toInt());
-            } else if (object->smartAnimation()) {
+            if (!create && object->smartAnimation())
                 object->smartAnimation()->stop();
-            }
+            if (!hasValues)
+                continue;
+            object->ensureSmartAnimation();
+            if (BSmartAnimation *animation = object->smartAnimation())
+                SmartAnimationSettings::apply(*animation, values);
         }
     }
 }

@@ -221,8 +221,9 @@ public:
 
     // Painting helpers
     void drawEndDecorations(QPainter *painter) const;
-    void drawDecoration(QPainter *painter, const QPainterPath &decoration, const QPointF &position,
-                        double angle) const;
+    // The shape at the start (key 0) or end (key 2) where it is drawn, in item coordinates; filled
+    // with the pen's colour. Empty when the stroke has none there.
+    QPainterPath placedEndMarker(int key) const;
     static void stampPixmapAlongPath(const QPixmap &pixmap, const QPainterPath &path, QPainter *painter);
 
     // A cache pixmap wider or higher than this is not made; the stroke is painted from its path.
@@ -307,6 +308,8 @@ private:
     void makeKindNib();
     QString penInksText() const;
     void readPenInks(const QString &text);
+    QString endMarkersText() const;
+    void readEndMarkers(const QString &text);
 
     mutable QRectF _cachedBoundingRect;
     QPainterPath _path;

@@ -228,45 +228,44 @@ void BPath::paintInscribedCircle(QPainter *painter) const
         painter->drawEllipse(centre, radius, radius);
 }
 
-void BPath::drawEndDecorations(QPainter *painter) const
+QPainterPath BPath::placedEndMarker(int key) const
 {
+    const auto marker = _decorations.constFind(key);
+    if (marker == _decorations.constEnd() || _path.elementCount() == 0 || (key != 0 && key != 2))
+        return QPainterPath();
+    // the start marker at the first element, the end marker at the last, each turned along the path
     const double length = _path.length();
-    const auto start = _decorations.constFind(0);
-    if (start != _decorations.constEnd() && _path.elementCount() > 0) {
-        const QPointF first = _path.elementAt(0);
-        const double at = qMin(length, start.value().length());
-        const QPointF towards = length > 0 ? _path.pointAtPercent(_path.percentAtLength(at)) : first;
-        const double angle = qRadiansToDegrees(qAtan2(towards.y() - first.y(), towards.x() - first.x()));
-        drawDecoration(painter, start.value(), first, angle);
+    QPointF position, towards;
+    if (key == 0) {
+        position = _path.elementAt(0);
+        const double at = qMin(length, marker.value().length());
+        const QPointF next = length > 0 ? _path.pointAtPercent(_path.percentAtLength(at)) : position;
+        towards = next - position;
+    } else {
+        position = _path.elementAt(_path.elementCount() - 1);
+        const double at = qMax(0.0, length - marker.value().length());
+        const QPointF from = length > 0 ? _path.pointAtPercent(_path.percentAtLength(at)) : position;
+        towards = position - from;
     }
-    const auto end = _decorations.constFind(2);
-    if (end != _decorations.constEnd() && _path.elementCount() > 0) {
-        const QPointF last = _path.elementAt(_path.elementCount() - 1);
-        const double at = qMax(0.0, length - end.value().length());
-        const QPointF from = length > 0 ? _path.pointAtPercent(_path.percentAtLength(at)) : last;
-        const double angle = qRadiansToDegrees(qAtan2(last.y() - from.y(), last.x() - from.x()));
-        drawDecoration(painter, end.value(), last, angle);
-    }
-}
-
-void BPath::drawDecoration(QPainter *painter, const QPainterPath &decoration, const QPointF &position,
-                           double angle) const
-{
-    const QTransform saved = painter->transform();
-    const QPen pen = painter->pen();
-    const QBrush brush = painter->brush();
+    const double angle = qRadiansToDegrees(qAtan2(towards.y(), towards.x()));
+    QTransform place;
     if (!position.isNull())
-        painter->translate(position);
+        place.translate(position.x(), position.y());
     const double k = 0.6 * _pen.widthF() + 0.4;
     if (k > 1)
-        painter->scale(k, k);
+        place.scale(k, k);
     if (angle != 0)
-        painter->rotate(angle);
-    painter->setPen(Qt::NoPen);
-    painter->fillPath(decoration, QBrush(_pen.color()));
-    painter->setPen(pen);
-    painter->setBrush(brush);
-    painter->setTransform(saved);
+        place.rotate(angle);
+    return place.map(marker.value());
+}
+
+void BPath::drawEndDecorations(QPainter *painter) const
+{
+    for (int key : {0, 2}) {
+        const QPainterPath marker = placedEndMarker(key);
+        if (!marker.isEmpty())
+            painter->fillPath(marker, QBrush(_pen.color()));
+    }
 }
 
 // One stamp every pixmap width along the path. The path is walked once: finding each stamp's

@@ -15,6 +15,7 @@
 #include <QDebug>
 #include <QImage>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -74,6 +75,8 @@ BProperties BPath::properties(int mode)
     putProperty(Keys::TexturedLine, painterPathToString(_texturedLine), map);
     if (!_penInks.isEmpty())
         putProperty(Keys::PenInks, penInksText(), map);
+    if (!_decorations.isEmpty())
+        putProperty(Keys::EndMarkers, endMarkersText(), map);
     if (objectType() == ToolSelection::T_PEN_CHINESE_BRUSH) {
         putProperty(Keys::EndStrokeWidth, numberValue(_endStrokeWidth), map);
         if (_endStrokeWidth < 0)
@@ -141,6 +144,9 @@ void BPath::setProperties(const BProperties &map)
     }
     if (values.penInks.given)
         readPenInks(values.penInks.value);
+    const auto markers = map.constFind(Keys::EndMarkers);
+    if (markers != map.constEnd())
+        readEndMarkers(markers.value());
     values.eraserParent.assignTo(_animationEraserParent);
     values.endStrokeWidth.assignTo(_endStrokeWidth);
 
@@ -240,6 +246,36 @@ void BPath::readPenInks(const QString &text)
                 addPenInk(InkStyle(pen));
         }
     }
+}
+
+// The shapes at the ends, start first: each as its key, ";" and its path, joined by "|".
+QString BPath::endMarkersText() const
+{
+    QStringList parts;
+    QList<int> keys = _decorations.keys();
+    std::sort(keys.begin(), keys.end());
+    for (int key : qAsConst(keys))
+        parts << QString::number(key) + QLatin1Char(';') + painterPathToString(_decorations.value(key));
+    return parts.join(QLatin1Char('|'));
+}
+
+void BPath::readEndMarkers(const QString &text)
+{
+    _decorations.clear();
+    for (const QString &part : text.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        const int separator = part.indexOf(QLatin1Char(';'));
+        bool ok = false;
+        const int key = part.leftRef(separator).toInt(&ok);
+        // a stroke has a start and an end, nothing else
+        if (separator < 0 || !ok || (key != 0 && key != 2)) {
+            qDebug() << "BPath: damaged end marker ignored for" << objectId();
+            continue;
+        }
+        const QPainterPath marker = painterPathFromString(part.mid(separator + 1));
+        if (!marker.isEmpty())
+            insertKeyedPath(key, marker);
+    }
+    geometryChanged();
 }
 
 namespace {

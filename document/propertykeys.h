@@ -17,7 +17,7 @@ struct Entry
 #include "document/propertykeys.inc"
 #undef LUMORA_KEY
 
-inline constexpr int Count = 181;
+inline constexpr int Count = 182;
 
 // Every entry in table order.
 const std::array<Entry, Count> &table();

@@ -220,7 +220,7 @@ void BDocumentManager::fileLoadError(QString error)
 void BDocumentManager::checkResourcesLoaded(bool clearDocument)
 {
     ResourceController *resources = ResourceController::instance();
-    if (!resources->hasPendingResources()) {
+    if (resources->isLoadingSetEmpty()) {
         emit fileLoaded(clearDocument);
         return;
     }

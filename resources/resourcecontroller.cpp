@@ -1,24 +1,63 @@
 #include "resources/resourcecontroller.h"
 
+#include "resources/remote/remoteresourcemanager.h"
+
 ResourceController *ResourceController::instance()
 {
+    // The cloud sources register themselves here as they are built; none is built into this
+    // program yet, so the registry starts empty.
     static ResourceController *controller = new ResourceController;
     return controller;
 }
 
-void ResourceController::addPendingResource(const QString &id)
+ResourceController::~ResourceController()
 {
-    m_pending.insert(id);
+    qDeleteAll(m_sources);
 }
 
-void ResourceController::resourceLoaded(const QString &id)
+bool ResourceController::hasManager(int type) const
 {
-    if (m_pending.remove(id) && m_pending.isEmpty())
+    return m_sources.contains(type);
+}
+
+RemoteResourceManager *ResourceController::managerByType(int type) const
+{
+    return m_sources.value(type, nullptr);
+}
+
+RemoteResourceManager *ResourceController::managerBySourceId(const QString &id) const
+{
+    for (RemoteResourceManager *source : m_sources) {
+        if (source && source->sourceId() == id)
+            return source;
+    }
+    return nullptr;
+}
+
+void ResourceController::registerManager(int type, RemoteResourceManager *source)
+{
+    if (!source)
+        return;
+    if (RemoteResourceManager *old = m_sources.value(type, nullptr); old && old != source)
+        delete old;
+    source->setParent(this);
+    m_sources.insert(type, source);
+}
+
+void ResourceController::resourceLoadingStarted(const QString &resource)
+{
+    m_loading.insert(resource);
+}
+
+void ResourceController::resourceLoadingFinished(const QString &resource)
+{
+    m_loading.remove(resource);
+    if (m_loading.isEmpty())
         emit allResourcesLoaded();
 }
 
 void ResourceController::clearPendingResources()
 {
-    m_pending.clear();
+    m_loading.clear();
     disconnect();
 }

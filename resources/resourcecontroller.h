@@ -1,23 +1,45 @@
 #pragma once
 
+#include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QString>
 
-// Keeps the resources of a page that are still arriving (pictures loaded in the background,
-// downloads) and says when the last one is there.
+class RemoteResourceManager;
+
+// The registry of the remote resource sources, by type and by source id, and the set of pictures
+// still loading in the background: a loaded document is reported once that set is empty.
 class ResourceController : public QObject
 {
     Q_OBJECT
 public:
-    static ResourceController *instance();
+    enum ResourceManagerType {
+        SmartSource = 1,
+        GoogleDriveSource = 2,
+        DropBoxSource = 3,
+        ClassFlowSource = 4
+    };
+    Q_ENUM(ResourceManagerType)
 
-    bool hasPendingResources() const { return !m_pending.isEmpty(); }
-    void addPendingResource(const QString &id);
-    // Emits allResourcesLoaded when this was the last one.
-    void resourceLoaded(const QString &id);
-    // Forgets every pending resource and drops every connection of the controller.
+    static ResourceController *instance();
+    ~ResourceController() override;
+
+    bool hasManager(int type) const;
+    RemoteResourceManager *managerByType(int type) const;
+    // The first source, in type order, whose id equals the text exactly.
+    RemoteResourceManager *managerBySourceId(const QString &id) const;
+    QMap<int, RemoteResourceManager *> managers() const { return m_sources; }
+    // The controller owns the source from here on; a source of that type already there is replaced.
+    void registerManager(int type, RemoteResourceManager *source);
+
+    bool isLoadingSetEmpty() const { return m_loading.isEmpty(); }
+    // Empties the loading set and drops every connection to the controller's signals.
     void clearPendingResources();
+
+public slots:
+    void resourceLoadingStarted(const QString &resource);
+    // Emits allResourcesLoaded whenever the set is empty afterwards.
+    void resourceLoadingFinished(const QString &resource);
 
 signals:
     void allResourcesLoaded();
@@ -25,5 +47,6 @@ signals:
 private:
     ResourceController() = default;
 
-    QSet<QString> m_pending;
+    QSet<QString> m_loading;
+    QMap<int, RemoteResourceManager *> m_sources;
 };

@@ -16,7 +16,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   ffmpeg espeak-ng poppler-utils \
   libreoffice-writer-nogui libreoffice-impress-nogui ccache cmake ninja-build pkg-config g++ \
   googletest libbenchmark-dev clang libclang-rt-14-dev \
-  hershey-fonts-data fonts-dejavu-core unzip python3 openssl iproute2 procps locales desktop-file-utils shared-mime-info
+  hershey-fonts-data fonts-dejavu-core fonts-dejavu-extra unzip python3 openssl iproute2 procps locales desktop-file-utils shared-mime-info
 # Number formatting is tested under a comma-decimal locale as well.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   $SUDO sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen

@@ -1,48 +1,78 @@
 #include "settingsui/applicationsettingswidget.h"
 
-#include "app/settings/settings.h"
+#include "app/services/processhelpers.h"
 #include "classroom/panels/networksettings.h"
+#include "settingsui/librarypage.h"
+#include "settingsui/restoreuiscaledialog.h"
+#include "settingsui/settingsbutton.h"
+#include "settingsui/themewidget.h"
+#include "settingsui/updatewidget.h"
 #include "tools/keyboard/keyboard.h"
+#include "widgets/customcheckbox.h"
+#include "widgets/customcombobox.h"
 #include "widgets/customdialogheader.h"
-#include "widgets/widgetscaling.h"
+#include "widgets/customlineedit.h"
+#include "widgets/customsliderwidget.h"
+#include "widgets/selectdefaultcolorswidget.h"
 
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QSlider>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
-constexpr int ButtonWidth = 105;
-constexpr int ButtonHeight = 33;
-constexpr int ButtonSpacing = 12;
+constexpr int PageButtonWidth = 100;
+constexpr int PageButtonHeight = 35;
 
-CustomWidget *makeButton(QWidget *parent, const QString &text, int width, int height)
+// The page titles in the page bar's order; translated where they are shown.
+const char *const pageTitles[] = {
+    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Settings"),
+    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Update"),
+    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Library"),
+    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "ScreenShare"),
+    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Network"),
+    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Theme"),
+};
+
+QWidget *embedded(QWidget *page, QWidget *parent)
 {
-    auto *button = new CustomWidget(parent);
-    button->setThemeObject(QStringLiteral("SettingsButton"));
-    button->setFixedWidgetSize(width, height);
-    button->setText(text, Qt::AlignCenter);
-    button->setBorder(true, Qt::black, 1);
-    return button;
+    auto *holder = new QWidget(parent);
+    holder->setObjectName(page->objectName() + QStringLiteral("Page"));
+    auto *layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    return holder;
 }
 } // namespace
 
 ApplicationSettingsWidget::ApplicationSettingsWidget(QWidget *parent) : CustomWidget(parent)
 {
-    buildForm();
+    buildFrame();
+    for (const Option &option : qAsConst(m_optionBoxes))
+        option.box->setTextElided(true);
+    updateScale();
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setMovable(true);
-    connect(m_header, &CustomDialogHeader::hideWidgetRequest, this, &ApplicationSettingsWidget::closeWidget);
-    connect(m_header, &CustomWidget::moveRequest, this, &ApplicationSettingsWidget::onHeaderMoveRequest);
-    connect(m_cancel, &CustomWidget::clicked, this, &ApplicationSettingsWidget::closeWidget);
-    connect(m_ok, &CustomWidget::clicked, this, &ApplicationSettingsWidget::applySettings);
-    updateScale();
-    connect(Settings::instance(), &Settings::scaleUpdateRequest, this,
-            &ApplicationSettingsWidget::updateScale);
+    m_header->setMoveTarget(true);
+    copyPenRecords();
+    connectControls();
     Keyboard::instance()->addToMonitor(this, true);
+    enableKineticScrolling(m_scrollArea);
 }
 
-void ApplicationSettingsWidget::buildForm()
+ApplicationSettingsWidget::~ApplicationSettingsWidget()
+{
+    delete m_restoreDialog;
+}
+
+void ApplicationSettingsWidget::buildFrame()
 {
     setObjectName(QStringLiteral("ApplicationSettingsWidget"));
     setWindowTitle(tr("Settings"));
@@ -54,84 +84,172 @@ void ApplicationSettingsWidget::buildForm()
     m_header->setObjectName(QStringLiteral("header"));
     m_header->setTitle(tr("Settings"));
     m_header->setMinMaxHeight(65);
-    m_header->setMoveTarget(true);
     main->addWidget(m_header);
     m_pageBar = new QWidget(this);
     m_pageBar->setObjectName(QStringLiteral("pageBar"));
     m_pageBar->setFixedHeight(80);
-    new QHBoxLayout(m_pageBar);
+    auto *bar = new QHBoxLayout(m_pageBar);
+    bar->addStretch(1);
     main->addWidget(m_pageBar);
     m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setObjectName(QStringLiteral("scrollArea"));
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setWidgetResizable(true);
-    auto *content = new QWidget;
-    content->setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255, 0)"));
-    auto *contentLayout = new QVBoxLayout(content);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
+    // The content alone is transparent; its fields keep their own backgrounds.
+    m_content->setStyleSheet(
+        QStringLiteral("QWidget#scrollAreaWidgetContents { background-color: rgba(255, 255, 255, 0) }"));
+    auto *contentLayout = new QVBoxLayout(m_content);
     contentLayout->setContentsMargins(15, 0, 15, 0);
-    m_pages = new QStackedWidget(content);
+    m_pages = new QStackedWidget(m_content);
+    m_pages->setObjectName(QStringLiteral("stackedWidget"));
     contentLayout->addWidget(m_pages);
-    m_scrollArea->setWidget(content);
+    m_scrollArea->setWidget(m_content);
     main->addWidget(m_scrollArea, 1);
 
+    m_settingsPage = buildSettingsPage();
+    addPage(tr(pageTitles[0]), m_settingsPage)->setChecked(true);
+    m_updatePage = new UpdateWidget;
+    addPage(tr(pageTitles[1]), embedded(m_updatePage, m_pages));
+    m_libraryPage = new LibraryPage;
+    addPage(tr(pageTitles[2]), embedded(m_libraryPage, m_pages));
+    m_screenSharePage = static_cast<CustomWidget *>(buildScreenSharePage());
+    addPage(tr(pageTitles[3]), m_screenSharePage);
+    m_themePage = new ThemeWidget;
+    QWidget *theme = embedded(m_themePage, m_pages);
     m_networkPage = new NetworkSettings(m_pages);
-    addPage(tr("Network"), m_networkPage)->setChecked(true);
-    qobject_cast<QHBoxLayout *>(m_pageBar->layout())->addStretch();
-
-    m_buttons = new QWidget(this);
-    auto *row = new QHBoxLayout(m_buttons);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(ButtonSpacing);
-    m_cancel = makeButton(m_buttons, tr("Cancel"), ButtonWidth, ButtonHeight);
-    m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_ok = makeButton(m_buttons, tr("OK"), ButtonWidth, ButtonHeight);
-    m_ok->setObjectName(QStringLiteral("okButton"));
-    row->addWidget(m_cancel);
-    row->addWidget(m_ok);
+    // The network page comes last in the stack, its button before the theme's.
+    CustomWidget *networkButton = addPage(tr(pageTitles[4]), m_networkPage);
+    addPage(tr(pageTitles[5]), theme);
+    m_pages->removeWidget(m_networkPage);
+    m_pages->addWidget(m_networkPage);
+    networkButton->setProperty("page", QVariant::fromValue<QObject *>(m_networkPage));
+    bar->addStretch(1);
+    showPage(m_settingsPage);
+    buildButtons();
 }
 
 CustomWidget *ApplicationSettingsWidget::addPage(const QString &title, QWidget *page)
 {
-    auto *button = makeButton(m_pageBar, title, 100, 35);
-    button->setObjectName(title + QStringLiteral("PageButton"));
+    auto *button = SettingsButton::make(
+        m_pageBar, QString::fromLatin1(pageTitles[m_pageButtons.size()]) + QStringLiteral("PageButton"),
+        title, PageButtonWidth, PageButtonHeight);
     button->setCheckable(true);
-    m_pageBar->layout()->addWidget(button);
+    button->setProperty("page", QVariant::fromValue<QObject *>(page));
+    auto *bar = static_cast<QHBoxLayout *>(m_pageBar->layout());
+    bar->insertWidget(bar->count() - 1, button);
     m_pageButtons.append(button);
+    m_pageTitles.append(QString::fromLatin1(pageTitles[m_pageTitles.size()]));
     m_pages->addWidget(page);
-    connect(button, &CustomWidget::clicked, this, &ApplicationSettingsWidget::changePage);
     return button;
+}
+
+void ApplicationSettingsWidget::buildButtons()
+{
+    m_buttons = new QWidget(this);
+    m_buttons->setObjectName(QStringLiteral("buttonsWidget"));
+    auto *row = new QHBoxLayout(m_buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(ButtonSpacing);
+    row->addStretch(1);
+    m_cancel = SettingsButton::make(m_buttons, QStringLiteral("cancelButton"), tr("Cancel"), ButtonWidth,
+                                    ButtonHeight);
+    m_ok = SettingsButton::make(m_buttons, QStringLiteral("okButton"), tr("OK"), ButtonWidth, ButtonHeight);
+    row->addWidget(m_cancel);
+    row->addWidget(m_ok);
+}
+
+CustomWidget *ApplicationSettingsWidget::pageButton(const QString &title) const
+{
+    const int index = m_pageTitles.indexOf(title);
+    return index < 0 ? nullptr : m_pageButtons.at(index);
+}
+
+RestoreUiScaleDialog *ApplicationSettingsWidget::restoreDialog() const
+{
+    return m_restoreDialog.data();
+}
+
+SelectDefaultColorsWidget *ApplicationSettingsWidget::colorPicker() const
+{
+    return m_picker.data();
+}
+
+QWidget *ApplicationSettingsWidget::currentPage() const
+{
+    return m_pages->currentWidget();
+}
+
+void ApplicationSettingsWidget::connectControls()
+{
+    connect(m_header, &CustomDialogHeader::hideWidgetRequest, this, &ApplicationSettingsWidget::closeWidget);
+    connect(m_cancel, &CustomWidget::clicked, this, &ApplicationSettingsWidget::closeWidget);
+    connect(m_header, &CustomWidget::moveRequest, this, &ApplicationSettingsWidget::onHeaderMoveRequest);
+    connect(m_ok, &CustomWidget::clicked, this, &ApplicationSettingsWidget::applySettings);
+    for (CustomWidget *button : qAsConst(m_pageButtons))
+        connect(button, &CustomWidget::clicked, this, &ApplicationSettingsWidget::changePage);
+    connect(m_updatePage, &UpdateWidget::showUpdateWidgetRequest, this,
+            &ApplicationSettingsWidget::showUpdateWidget);
+    // "Install later" leaves the update for the next start.
+    connect(m_updatePage, &UpdateWidget::closeUpdateWidgetRequest, this,
+            &ApplicationSettingsWidget::closeWidget);
+    connect(m_language, &CustomComboBox::currentIndexChanged, this,
+            &ApplicationSettingsWidget::changeLanguage);
+    for (CustomWidget *button : qAsConst(m_penButtons))
+        connect(button, &CustomWidget::clicked, this, [this] { setCurrentTool(); });
+    connect(m_thickness, &CustomSliderWidget::valueChanged, this,
+            &ApplicationSettingsWidget::sliderThicknessUpdated);
+    connect(m_fillTransparency, &CustomSliderWidget::valueChanged, this,
+            &ApplicationSettingsWidget::sliderFillTransparencyUpdated);
+    for (CustomWidget *swatch : {m_lineColor, m_fillColor, m_textColor})
+        connect(swatch, &CustomWidget::clicked, this, &ApplicationSettingsWidget::showColorPicker);
+    connect(m_libreOfficeSearch, &CustomWidget::clicked, this, &ApplicationSettingsWidget::showLoSelectPath);
+    connect(m_defaultBackground, &CustomWidget::toggled, Settings::instance(),
+            &Settings::updateDefaultBackground);
+    connect(m_resetScreenShare, &CustomWidget::clicked, this, &ApplicationSettingsWidget::resetScreenShare);
 }
 
 void ApplicationSettingsWidget::changePage()
 {
-    auto *sender = qobject_cast<CustomWidget *>(QObject::sender());
-    const int index = m_pageButtons.indexOf(sender);
-    if (index < 0)
+    auto *button = qobject_cast<CustomWidget *>(sender());
+    if (!m_pageButtons.contains(button))
         return;
     m_scrollArea->ensureVisible(0, 0);
+    for (CustomWidget *other : qAsConst(m_pageButtons))
+        other->setChecked(false);
+    button->setChecked(true);
+    // The network page is the stack's NetworkSettings child.
+    QWidget *page = button == pageButton(QStringLiteral("Network"))
+                        ? m_pages->findChild<NetworkSettings *>()
+                        : qobject_cast<QWidget *>(button->property("page").value<QObject *>());
+    if (page)
+        showPage(page);
+}
+
+// The stack takes the height of the page it shows, so that the scroll area scrolls the Settings
+// page and shows the short pages whole above "OK" and "Cancel".
+void ApplicationSettingsWidget::showPage(QWidget *page)
+{
+    for (int i = 0; i < m_pages->count(); ++i) {
+        QWidget *each = m_pages->widget(i);
+        const QSizePolicy::Policy policy = each == page ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        each->setSizePolicy(policy, policy);
+    }
+    m_pages->setCurrentWidget(page);
+    m_pages->adjustSize();
+    m_content->adjustSize();
+}
+
+void ApplicationSettingsWidget::showUpdateWidget()
+{
+    CustomWidget *update = pageButton(QStringLiteral("Update"));
     for (CustomWidget *button : qAsConst(m_pageButtons))
-        button->setChecked(button == sender);
-    m_pages->setCurrentIndex(index);
-}
-
-void ApplicationSettingsWidget::loadSettings()
-{
-    m_networkPage->loadSettings();
-    centreOnScreen();
-}
-
-void ApplicationSettingsWidget::applySettings()
-{
-    m_networkPage->applySettings();
-    Settings::instance()->writeSettings();
-    close();
-}
-
-void ApplicationSettingsWidget::closeWidget()
-{
-    loadSettings();
-    close();
+        button->setChecked(button == update);
+    showPage(qobject_cast<QWidget *>(update->property("page").value<QObject *>()));
+    showWidget(false, true);
 }
 
 void ApplicationSettingsWidget::onHeaderMoveRequest(QPoint delta)
@@ -146,40 +264,37 @@ void ApplicationSettingsWidget::centreOnScreen()
         move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
-void ApplicationSettingsWidget::placeButtons()
+void ApplicationSettingsWidget::changeEvent(QEvent *event)
 {
-    const double scale = Settings::instance()->uiScale();
-    m_buttons->adjustSize();
-    m_buttons->move(width() - m_buttons->width() - int(32 * scale),
-                    height() - m_buttons->height() - int(22 * scale));
-    m_buttons->raise();
+    CustomWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateForm();
 }
 
-void ApplicationSettingsWidget::resizeEvent(QResizeEvent *event)
-{
-    CustomWidget::resizeEvent(event);
-    placeButtons();
-}
-
-void ApplicationSettingsWidget::updateScale()
+void ApplicationSettingsWidget::changeLanguage(int index)
 {
     Settings *settings = Settings::instance();
-    const double scale = settings->uiScale();
-    int height = int(770 * scale);
-    const QRect screen = settings->currentScreenGeometry();
-    if (screen.isValid())
-        height = qMin(height, screen.height());
-    setFixedSize(int(720 * scale), height);
-    m_header->setMinMaxHeight(int(65 * scale));
-    scaleWidgetTree(m_pageBar, settings->scaleRatio());
-    for (CustomWidget *button : {m_ok, m_cancel}) {
-        button->setFixedWidgetSize(int(ButtonWidth * scale), int(ButtonHeight * scale));
-        button->setTextPixelSize(qMax(1, int(16 * scale)));
-    }
-    for (CustomWidget *button : qAsConst(m_pageButtons))
-        button->setTextPixelSize(qMax(1, int(16 * scale)));
-    m_buttons->layout()->setSpacing(int(ButtonSpacing * scale));
-    placeButtons();
-    if (isVisible())
-        centreOnScreen();
+    if (index < 0 || index == settings->language())
+        return;
+    settings->setLanguage(index);
+    settings->writeSettings();
+    settings->applyLanguage();
+}
+
+void ApplicationSettingsWidget::retranslateForm()
+{
+    const QSignalBlocker blocker(m_language);
+    m_language->setCurrentIndex(Settings::instance()->language());
+    for (const auto &label : qAsConst(m_labels))
+        label.first->setText(tr(label.second));
+    m_header->setTitle(tr("Settings"));
+    setWindowTitle(tr("Settings"));
+    for (int i = 0; i < m_pageButtons.size(); ++i)
+        m_pageButtons.at(i)->setText(tr(pageTitles[i]), Qt::AlignCenter);
+    sliderThicknessUpdated(m_thickness->value());
+    QColor fill = m_fillColor->backgroundColor();
+    fill.setAlpha(m_fillTransparency->value());
+    m_fillColor->setBackgroundColor(fill);
+    if (m_currentPen)
+        showDrawingPropertiesLabel(m_penRecords.value(m_currentPen).caption);
 }

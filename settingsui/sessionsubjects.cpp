@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QFrame>
 #include <QGridLayout>
+#include <QMetaMethod>
 #include <QVBoxLayout>
 
 namespace {
@@ -22,27 +23,43 @@ struct ItemRow
     const char *label;
     bool miniTool; // a ToolSelection::MiniTools code, else a MathTools one
     int tool;
+    // The tool selection's signal that the code emits and the board opens the tool on.
+    const char *signal;
 };
 
-// The items whose tools the program has; the calculator, the function plotter, the coordinate
-// system, formula recognition and the teaching clock join the Maths group with their ids as their
-// tools are built.
 const ItemRow itemRows[] = {
+    {SessionSubjects::Maths, 0, "Subjects/FunctionGraph.png",
+     QT_TRANSLATE_NOOP("SessionSubjects", "Function Graph"), false, ToolSelection::MMT_FUNCTION_GRAPH,
+     "showFunctionPlot()"},
+    {SessionSubjects::Maths, 1, "Subjects/XYaxis.png", QT_TRANSLATE_NOOP("SessionSubjects", "x/y Axis"),
+     false, ToolSelection::MMT_COORDINATE_SYSTEM, "coordinateSystem()"},
+    {SessionSubjects::Maths, 2, "Subjects/FormulaRecognition.png",
+     QT_TRANSLATE_NOOP("SessionSubjects", "Formula Recognition"), false,
+     ToolSelection::MMT_FORMULA_RECOGNITION, "formulaRecognition()"},
+    {SessionSubjects::Maths, 3, "Subjects/Calculator.png", QT_TRANSLATE_NOOP("SessionSubjects", "Calculator"),
+     false, ToolSelection::MMT_CALCULATOR, "showCalculator()"},
+    {SessionSubjects::Maths, 4, "PresentationTools/TeachingClock.png",
+     QT_TRANSLATE_NOOP("SessionSubjects", "Teaching Clock"), true, ToolSelection::MT_TEACHING_CLOCK,
+     "showTeachingClock()"},
     {SessionSubjects::Geometry, 0, "Subjects/45SetSquare.png",
-     QT_TRANSLATE_NOOP("SessionSubjects", "45 Set Square"), false, ToolSelection::MMT_SETQUARD_45},
+     QT_TRANSLATE_NOOP("SessionSubjects", "45 Set Square"), false, ToolSelection::MMT_SETQUARD_45,
+     "showTriangleSquare(QPoint)"},
     {SessionSubjects::Geometry, 1, "Subjects/60SetSquare.png",
-     QT_TRANSLATE_NOOP("SessionSubjects", "30/60 Set Square"), false, ToolSelection::MMT_SETQUARD_30},
+     QT_TRANSLATE_NOOP("SessionSubjects", "30/60 Set Square"), false, ToolSelection::MMT_SETQUARD_30,
+     "showSetSquare()"},
     {SessionSubjects::Geometry, 2, "Subjects/Ruler.png", QT_TRANSLATE_NOOP("SessionSubjects", "Ruler"), false,
-     ToolSelection::MMT_RULER},
+     ToolSelection::MMT_RULER, "showRuler(QPoint)"},
     {SessionSubjects::Geometry, 3, "Subjects/Protractor.png",
-     QT_TRANSLATE_NOOP("SessionSubjects", "Protractor"), false, ToolSelection::MMT_PROTRACTOR},
+     QT_TRANSLATE_NOOP("SessionSubjects", "Protractor"), false, ToolSelection::MMT_PROTRACTOR,
+     "showProtractor(QPoint)"},
     {SessionSubjects::Geometry, 4, "Subjects/Compass.png", QT_TRANSLATE_NOOP("SessionSubjects", "Compass"),
-     false, ToolSelection::MMT_COMPASSES},
+     false, ToolSelection::MMT_COMPASSES, "showCompass(QPoint)"},
     {SessionSubjects::Geometry, 5, "Subjects/protractor_180_360.png",
      QT_TRANSLATE_NOOP("SessionSubjects", "Protractor 180/360"), false,
-     ToolSelection::MMT_PROTRACTOR_TOGGLEABLE},
+     ToolSelection::MMT_PROTRACTOR_TOGGLEABLE, "showProtractorToggleable(QPoint)"},
     {SessionSubjects::Geography, 0, "Subjects/GeoProtractor.png",
-     QT_TRANSLATE_NOOP("SessionSubjects", "Geo Protractor"), false, ToolSelection::MMT_GEOPROTRACTOR},
+     QT_TRANSLATE_NOOP("SessionSubjects", "Geo Protractor"), false, ToolSelection::MMT_GEOPROTRACTOR,
+     "showGeoProtractor(QPoint)"},
 };
 
 const ItemRow *rowOf(SessionSubjects::Group group, int id)
@@ -52,6 +69,23 @@ const ItemRow *rowOf(SessionSubjects::Group group, int id)
             return &row;
     }
     return nullptr;
+}
+
+// QObject::isSignalConnected is protected; a pointer to it, named through a class that makes it
+// public, reaches it on any object.
+struct SignalProbe : QObject
+{
+    using QObject::isSignalConnected;
+};
+
+// A tool is there once something opens it on its signal: the board connects the tools it has.
+bool toolExists(const ItemRow &row)
+{
+    ToolSelection *tools = ToolSelection::instance();
+    const int index = tools->metaObject()->indexOfSignal(row.signal);
+    if (index < 0)
+        return false;
+    return (tools->*(&SignalProbe::isSignalConnected))(tools->metaObject()->method(index));
 }
 
 } // namespace
@@ -80,17 +114,16 @@ SessionSubjects::SessionSubjects(QWidget *parent) : CustomWidget(parent)
         CustomWidget *entry = SessionPresentationTools::makeItem(
             section.grid, grid, section.items.size(), row.id,
             QStringLiteral(":/icons/icons/SessionTools/") + QLatin1String(row.icon), tr(row.label));
+        // A tool the board does not have yet shows light grey.
+        entry->setGrayOnDisable(true, {}, 0.6);
         connect(entry, SIGNAL(clicked()), this, handlers[row.group]);
         section.items.append(entry);
+        m_rows.insert(entry, &row - itemRows);
     }
-    // Only Maths is open at first; while it has no tool of its own, the first group that has one
-    // opens instead, and an empty group is not shown.
-    bool opened = false;
-    for (Section &section : m_sections) {
-        const bool empty = section.items.isEmpty();
-        section.header->setVisible(!empty);
-        const bool open = !empty && !opened;
-        opened = opened || open;
+    // Only Maths is open at first; the groups open and close independently.
+    for (int group = Maths; group <= Geography; ++group) {
+        Section &section = m_sections[group];
+        const bool open = group == Maths;
         section.header->setOpen(open);
         section.grid->setVisible(open);
         if (section.line)
@@ -180,6 +213,18 @@ void SessionSubjects::launch(Group group)
     else
         tools->selectMathTool(row->tool);
     emit hideWidgetRequest();
+}
+
+void SessionSubjects::updateAvailability()
+{
+    for (auto it = m_rows.constBegin(); it != m_rows.constEnd(); ++it)
+        it.key()->setEnabled(toolExists(itemRows[it.value()]));
+}
+
+void SessionSubjects::showEvent(QShowEvent *event)
+{
+    updateAvailability();
+    CustomWidget::showEvent(event);
 }
 
 void SessionSubjects::updateScale()

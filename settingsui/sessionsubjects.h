@@ -2,6 +2,7 @@
 
 #include "widgets/customwidget.h"
 
+#include <QHash>
 #include <QList>
 
 class CustomSessionSubmenuButton;
@@ -20,8 +21,10 @@ public:
 
     explicit SessionSubjects(QWidget *parent = nullptr);
 
-    // The items of a group in grid order; a group none of whose tools is built has none.
+    // The items of a group in grid order.
     QList<CustomWidget *> items(Group group) const;
+    // An item is enabled while the board has its tool; asked again whenever the page shows.
+    void updateAvailability();
     CustomWidget *item(Group group, int id) const;
     CustomSessionSubmenuButton *header(Group group) const;
     QWidget *grid(Group group) const;
@@ -34,6 +37,9 @@ public slots:
     void geometryItemClicked();
     void geographyItemClicked();
     void updateScale();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     struct Section
@@ -48,4 +54,6 @@ private:
     void toggleSection();
 
     Section m_sections[3];
+    // Each item's row of the item table.
+    QHash<CustomWidget *, int> m_rows;
 };

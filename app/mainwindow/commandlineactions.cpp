@@ -37,6 +37,9 @@ enum Type {
     WidgetTool = 16
 };
 
+// The widget tool that opens the student's side of the classroom.
+constexpr int StudentPanelTool = 2;
+
 // "100x200": two numbers joined by a lower-case x; a part that is not a number reads as 0.
 bool parsePair(const QString &word, QPointF &pair)
 {
@@ -118,7 +121,7 @@ const QList<QPair<QString, int>> &widgetToolWords()
 {
     static const QList<QPair<QString, int>> words = {{QStringLiteral("fileExchange"), 0},
                                                      {QStringLiteral("imageOcr"), 1},
-                                                     {QStringLiteral("studentPanel"), 2}};
+                                                     {QStringLiteral("studentPanel"), StudentPanelTool}};
     return words;
 }
 
@@ -329,6 +332,8 @@ bool CommandLineActions::parse(const QStringList &words)
         action.index = kind == 0   ? int(m_mathTools.value(word))
                        : kind == 1 ? int(m_miniTools.value(word))
                                    : m_widgetTools.value(word);
+        if (action.type == WidgetTool && action.index == StudentPanelTool)
+            m_startsStudentPanel = true;
         break;
     }
     default:
@@ -433,7 +438,7 @@ void CommandLineActions::executeAction(const Action &action)
             emit tools->showFileExchange();
         else if (action.index == 1)
             emit tools->showImageOcr();
-        else if (action.index == 2)
+        else if (action.index == StudentPanelTool)
             emit tools->showStudentPanel();
         else
             qDebug() << "Warning: tool widget action type unknown.";

@@ -38,6 +38,8 @@ public:
     void connectTargets(QObject *controller, QObject *mainWindow);
     QList<Action> queue() const { return m_queue; }
     int delay() const { return m_delay; }
+    // The program was started to open the student panel: the computer is a student's.
+    bool startsStudentPanel() const { return m_startsStudentPanel; }
 
     int actionType(const QString &word) const;
     QString actionName(int type) const;
@@ -63,6 +65,7 @@ private:
     void postDrop(const Action &action);
 
     int m_delay = 500;
+    bool m_startsStudentPanel = false;
     QList<Action> m_queue;
     QHash<QString, int> m_actionNames;
     QHash<QString, ToolSelection::MathTools> m_mathTools;

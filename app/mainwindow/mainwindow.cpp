@@ -70,6 +70,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_messageHub->hide();
     initTeacherForm();
     initFileExchange();
+    prepareSettings();
 
     settings->setMainWindowHandle(winId());
     restoreWindowedGeometry();

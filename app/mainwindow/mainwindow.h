@@ -185,6 +185,9 @@ signals:
     void fullDocumentUpdate();
     void documentUpdate(BPropertiesList properties, bool isFull);
     void documentSaved();
+    // Once a save the user asked for through the save dialog has ended: false when the dialog
+    // was cancelled or the file could not be written.
+    void documentSaveFinished(bool saved);
     void requestOpenFile(QString fileName);
     void doneProcessingIncomingMessage();
     void closeRequest();
@@ -201,6 +204,9 @@ protected:
 private:
     // construction (mainwindow.cpp)
     void buildForm();
+    // The settings dialog and what it shows of the folders above it (mainwindow_firstshow.cpp).
+    void prepareSettings();
+    void createSettingsWidget();
     void retranslateForm();
     void createCoreObjects();
     void wireCommands();
@@ -275,6 +281,8 @@ private:
     bool isStudentInClass() const;
     bool isClassOpen() const;
     void openClassFromCommandLine();
+    void updateClassroomTab();
+    void toggleStudentForm();
 
     // export (mainwindow_export.cpp)
     QProgressBar *showProgressBar(int maximum);
@@ -364,6 +372,9 @@ private:
     QPointer<Teacher> m_teacher;
     QPointer<TeacherForm> m_teacherForm;
     QPointer<StudentForm> m_studentForm;
+    // The classroom tab opens the student panel on a student's computer (mainwindow_pullouts.cpp).
+    bool m_studentInClass = false;
+    bool m_classroomTabIsStudents = false;
     FileExchangeManager *m_fileExchange = nullptr;
     QPointer<ApplicationSettingsWidget> m_settingsWidget;
     QThread m_studentThread;

@@ -17,7 +17,7 @@
 #include "files/bdocumentmanager.h"
 #include "menus/classic/classicmenu.h"
 #include "menus/modern/modernmenu.h"
-#include "resources/resourcebankdialog.h"
+#include "resources/bank/resourcebankdialog.h"
 
 #include <QDebug>
 
@@ -75,6 +75,10 @@ void MainWindow::connectPeer(Peer *peer)
     connect(controller, &ViewController::documentUpdate, peer, &Peer::sendDocumentUpdate, queued);
     connect(peer, &Peer::changeMode, this, &MainWindow::changeMode, queued);
     connect(peer, &Peer::documentUpdate, controller, &ViewController::onDocumentUpdate, queued);
+    // Replays and effect changes go both ways as animation actions.
+    connect(peer, &Peer::animationAction, controller, &ViewController::onAnimationAction, queued);
+    connect(controller, qOverload<QString, QString, BPropertiesList>(&ViewController::animationAction), peer,
+            &Peer::sendAnimationAction, queued);
     connect(this, &MainWindow::documentUpdate, peer, &Peer::sendDocumentUpdate, queued);
     connect(peer, &Peer::blockPaintingUi, this, &MainWindow::onBlockPaintingUiChanged, queued);
     connect(peer, &Peer::undoRequest, this, &MainWindow::onUndoRequest, queued);
@@ -98,6 +102,8 @@ void MainWindow::connectStudent(Student *student)
             queued);
     connect(student, &Student::leftClass, this, &MainWindow::onClassLeave, queued);
     connect(student, &Student::roleChanged, ViewController::instance(), &ViewController::studentRoleChanged,
+            queued);
+    connect(student, &Student::joinedClass, ViewController::instance(), &ViewController::clearPageReplay,
             queued);
 }
 
@@ -136,6 +142,12 @@ void MainWindow::initTeacherForm()
     connect(m_teacherForm, &TeacherForm::restoreUndoStateAfterStudentPromoted, this,
             &MainWindow::restoreUndoStateAfterStudentPromoted, Qt::QueuedConnection);
     createClassroomHandle();
+    // Queued: the panel knows its class is open only once it has told the peer.
+    connect(m_teacherForm, &TeacherForm::openClass, this, &MainWindow::updateClassroomTab,
+            Qt::QueuedConnection);
+    connect(m_teacherForm, &TeacherForm::closeClass, this, &MainWindow::updateClassroomTab,
+            Qt::QueuedConnection);
+    updateClassroomTab();
 }
 
 void MainWindow::showTeacherForm()
@@ -270,6 +282,8 @@ void MainWindow::continueOnStudentBlockingChanged(bool result)
 void MainWindow::onStudentInClassChanged(bool inClass, QString className)
 {
     ViewController::instance()->setFollowingTeacher(inClass);
+    m_studentInClass = inClass;
+    updateClassroomTab();
     if (inClass) {
         Settings::instance()->currentDocumentValues().clear();
         setWindowTitle(m_titleBase + QStringLiteral(" - ") + tr("class") + QLatin1Char('"') + className +

@@ -203,7 +203,7 @@ void MainWindow::openFile(QString path, bool clearDocument, bool appendFile)
     m_documentManager->load(path, m_documentManager->formatForFileName(path), clearDocument);
     // A format that ends quietly (an unknown suffix, an empty file, a cancelled password) gives no
     // answer; the load still ends, as a failure, instead of leaving the board blocked.
-    if (m_loading && !ResourceController::instance()->hasPendingResources())
+    if (m_loading && ResourceController::instance()->isLoadingSetEmpty())
         fileLoadError(tr("File %1 could not be loaded").arg(path), tr("Error"));
 }
 
@@ -513,21 +513,26 @@ void MainWindow::saveFileDialog()
 void MainWindow::saveFileDialogAccepted(QString fileName)
 {
     QString password;
-    if (fileName.isEmpty() && !ownSaveDialogChoice(fileName, password))
+    if (fileName.isEmpty() && !ownSaveDialogChoice(fileName, password)) {
+        emit documentSaveFinished(false);
         return;
+    }
     QMap<QString, QString> &target = Settings::instance()->currentDocumentValues();
     const QMap<QString, QString> before = target;
     target.clear();
     target.insert(filePathKey, fileName);
     target.insert(filePasswordKey, password);
     // A name that could not be saved is not what quick save tries again.
-    if (!saveFile(fileName, password, false))
+    const bool saved = saveFile(fileName, password, false);
+    if (!saved)
         Settings::instance()->currentDocumentValues() = before;
+    emit documentSaveFinished(saved);
 }
 
 // A save cancelled while the program closes cancels the closing: the work stays, modified.
 void MainWindow::saveFileDialogRejected()
 {
+    emit documentSaveFinished(false);
     if (!m_quitAfterSave)
         return;
     qDebug() << "MainWindow: the save was cancelled, the program stays open";

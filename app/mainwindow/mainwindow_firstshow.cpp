@@ -9,8 +9,11 @@
 #include "app/services/usermessage.h"
 #include "app/settings/settings.h"
 #include "app/settings/theme.h"
+#include "app/update/appupdate.h"
 #include "board/viewcontroller.h"
+#include "recognition/handwriting/strokesrecognizer.h"
 #include "settingsui/applicationsettingswidget.h"
+#include "settingsui/settingshooks.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -225,16 +228,32 @@ void MainWindow::processCommandLine()
     QTimer::singleShot(0, actions, &CommandLineActions::executeActions);
 }
 
+void MainWindow::prepareSettings()
+{
+    SettingsHooks::setRecognitionLanguages(&StrokesRecognizer::availableLanguages);
+    // With automatic update the update page exists before the check reports a new version.
+    if (Settings::instance()->autoUpdate()) {
+        createSettingsWidget();
+        QTimer::singleShot(5000, AppUpdate::instance(), &AppUpdate::checkUpdate);
+    }
+}
+
+void MainWindow::createSettingsWidget()
+{
+    if (m_settingsWidget)
+        return;
+    m_settingsWidget = new ApplicationSettingsWidget(this);
+    connect(m_settingsWidget, &ApplicationSettingsWidget::classicModeChanged, this,
+            &MainWindow::setClassicMode);
+}
+
 void MainWindow::showSettings()
 {
-    if (!m_settingsWidget) {
-        m_settingsWidget = new ApplicationSettingsWidget(this);
-        connect(m_settingsWidget, &ApplicationSettingsWidget::classicModeChanged, this,
-                &MainWindow::setClassicMode);
-    }
+    createSettingsWidget();
     m_settingsWidget->loadSettings();
     m_settingsWidget->show();
     m_settingsWidget->raise();
+    m_settingsWidget->activateWindow();
 }
 
 // ---- the board cache

@@ -8,7 +8,7 @@
 #include "board/viewcontroller.h"
 #include "menus/classic/classicmenu.h"
 #include "menus/modern/modernmenu.h"
-#include "resources/resourcebankdialog.h"
+#include "resources/bank/resourcebankdialog.h"
 #include "settingsui/sessiontoolsdialog.h"
 
 #include <QLayout>

@@ -16,7 +16,7 @@
 #include "menus/dialogs/fullscreenwidget.h"
 #include "menus/modern/modernmenu.h"
 #include "panels/tooldialogs/onetouchtool.h"
-#include "resources/resourcebankdialog.h"
+#include "resources/bank/resourcebankdialog.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -2,13 +2,16 @@
 // mode, classroom panel), locking the controls, and hiding the menus together with the handles.
 #include "app/mainwindow/mainwindow.h"
 
+#include "app/mainwindow/commandlineactions.h"
+#include "app/mainwindow/devicenotificator.h"
 #include "app/settings/settings.h"
 #include "board/graphicsview.h"
+#include "classroom/panels/studentform.h"
 #include "classroom/panels/teacherform.h"
 #include "menus/modern/modernmenu.h"
 #include "panels/tooldialogs/onetouchtool.h"
 #include "panels/tooldialogs/pulloutwidget.h"
-#include "resources/resourcebankdialog.h"
+#include "resources/bank/resourcebankdialog.h"
 #include "settingsui/sessiontoolsdialog.h"
 
 // The handles stand beside the modern menu while it is shown, else below the classic bar. They
@@ -56,6 +59,9 @@ void MainWindow::createPullOutHandles()
         }
     }
     stackPullOutHandles();
+    // A drive plugged in or out changes the computer's folders the bank shows.
+    if (ResourceBankDialog *bank = m_modernMenu->resourceBankDialog())
+        connect(DeviceNotificator::instance(), SIGNAL(onMediaChanged()), bank, SLOT(updateDisks()));
 }
 
 // The handles lie over the board and under everything else on it: the menus, their pop-ups and
@@ -88,6 +94,38 @@ void MainWindow::createClassroomHandle()
     }
     m_classroomHandle->setControlledWidget(m_teacherForm);
     disconnect(m_classroomHandle, &CustomWidget::clicked, this, &MainWindow::showTeacherForm);
+}
+
+// On a student's computer (started to join a class as a student, or whose student is in a class)
+// the classroom tab opens the student panel; the teacher panel, with its Start, is no use there.
+// A class the teacher has opened keeps the tab the teacher's.
+void MainWindow::updateClassroomTab()
+{
+    if (!m_classroomHandle || !m_teacherForm)
+        return;
+    const bool students = (CommandLineActions::instance()->startsStudentPanel() || m_studentInClass) &&
+                          !m_teacherForm->isClassOpen();
+    if (students == m_classroomTabIsStudents)
+        return;
+    m_classroomTabIsStudents = students;
+    if (students) {
+        if (m_teacherForm->isVisible())
+            m_teacherForm->hideWidget();
+        m_classroomHandle->releaseControlledWidget();
+        connect(m_classroomHandle, &CustomWidget::clicked, this, &MainWindow::toggleStudentForm,
+                Qt::UniqueConnection);
+    } else {
+        disconnect(m_classroomHandle, &CustomWidget::clicked, this, &MainWindow::toggleStudentForm);
+        m_classroomHandle->setControlledWidget(m_teacherForm);
+    }
+}
+
+void MainWindow::toggleStudentForm()
+{
+    if (m_studentForm && m_studentForm->isVisible())
+        m_studentForm->hideWidget();
+    else
+        showStudentForm();
 }
 
 QList<PullOutWidget *> MainWindow::allPullOutHandles() const

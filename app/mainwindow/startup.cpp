@@ -3,13 +3,13 @@
 #include "app/mainwindow/appinstancemonitor.h"
 #include "app/mainwindow/commandline.h"
 #include "app/mainwindow/mainwindow.h"
-#include "app/mainwindow/updater.h"
 #include "app/platform/termination.h"
 #include "app/services/messagebox.h"
 #include "app/services/processhelpers.h"
 #include "app/settings/logger.h"
 #include "app/settings/screendetection.h"
 #include "app/settings/settings.h"
+#include "app/update/appupdate.h"
 #include "classroom/peerdata.h"
 #include "classroom/tamsel.h"
 #include "classroom/vote.h"
@@ -171,10 +171,9 @@ int run(int argc, char **argv)
         qDebug() << "Startup: splash picture not found.";
     QSplashScreen splash(splashPicture);
 
-    if (AppUpdate::readyToInstall()) {
-        AppUpdate::instance()->installUpdate();
+    // The program ends only once an installer has started; otherwise the start goes on.
+    if (AppUpdate::readyToInstall() && AppUpdate::instance()->installUpdate())
         exitWithCode(4);
-    }
 
     qInfo() << "Parse...";
     CommandLine *commandLine = CommandLine::instance();

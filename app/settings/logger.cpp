@@ -125,15 +125,12 @@ QString Logger::levelName(int level)
 
 void Logger::open(const QStringList &arguments)
 {
-    QStringList copy = arguments;
-    copy.append(QStringLiteral("--teacher"));
-
     // The settings store may be created here; it logs while it reads its files.
     Settings *settings = Settings::instance();
     const QString folder = settings->settingsPath();
 
     QMutexLocker lock(&m_mutex);
-    m_level = levelFromArguments(copy);
+    m_level = levelFromArguments(arguments);
     if (m_file) {
         Platform::setCrashLogDescriptor(-1);
         m_file->close();
@@ -155,7 +152,7 @@ void Logger::open(const QStringList &arguments)
     m_closed = false;
     Platform::setCrashLogDescriptor(m_enabled && m_level != NoLog ? m_file->handle() : -1);
     if (m_enabled) {
-        writeHeader(copy);
+        writeHeader(arguments);
         if (!m_everOpened && m_level != NoLog) {
             for (const PendingLine &line : qAsConst(m_pending)) {
                 if (passesLevel(line.type, m_level))

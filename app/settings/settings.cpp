@@ -281,6 +281,8 @@ QString Settings::updateServerUrl()
 
 QString Settings::libraryIndexUrl() const
 {
+    if (!m_libraryIndexUrl.isEmpty())
+        return m_libraryIndexUrl;
     return updateServerUrl() + QStringLiteral("/updates/OxalClipart/oxalclipindex.xml");
 }
 

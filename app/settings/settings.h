@@ -285,6 +285,8 @@ public:
     void setAppBinaryUrl(const QString &value) { m_appBinaryUrl = value; }
     bool readyToUpdate() const { return m_readyToUpdate; }
     void setReadyToUpdate(bool value) { m_readyToUpdate = value; }
+    QString updatePublicKey() const { return m_updatePublicKey; }
+    void setUpdatePublicKey(const QString &value) { m_updatePublicKey = value; }
     QString oxalLibraryDate() const { return m_oxalLibraryDate; }
     void setOxalLibraryDate(const QString &value) { m_oxalLibraryDate = value; }
     QString oxalLibraryVersion() const { return m_oxalLibraryVersion; }
@@ -294,7 +296,9 @@ public:
     bool isVisibleCollectionRemoteRBEntry() const { return m_isVisibleCollectionRemoteRBEntry; }
     void setIsVisibleCollectionRemoteRBEntry(bool value) { m_isVisibleCollectionRemoteRBEntry = value; }
     static QString updateServerUrl();
+    // The clip-art library's catalog: built in, never stored; a test points it at its own server.
     QString libraryIndexUrl() const;
+    void setLibraryIndexUrl(const QString &url) { m_libraryIndexUrl = url; }
 
     // ---- media and screen sharing
     bool autoAddRecordings() const { return m_autoAddRecordings; }
@@ -503,6 +507,7 @@ private:
     bool m_proxyFromCommandLine = false;
 
     double m_scaleRatio = 1.0;
+    QString m_libraryIndexUrl;
     int m_uiMetrics[UiMetricCount] = {};
     double m_currentDpi = 0.0;
 

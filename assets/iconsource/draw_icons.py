@@ -7,7 +7,8 @@ The build renders every SVG to the PNG that the resource path names (lumora_icon
 
 usage: draw_icons.py OUTPUT_FOLDER
 Writes OUTPUT_FOLDER/<resource path>.svg and OUTPUT_FOLDER/icons.list, one line per icon:
-"<resource path> <width> <height> <oversampling>" (1 for a picture rendered at its own size).
+"<resource path> <width> <height> <oversampling>" (1 for a picture rendered at its own size), a
+space in the resource path written as %20.
 """
 
 import math
@@ -122,6 +123,14 @@ def magnifier_glyph(c, sign=None):
 def close_glyph(c, inset=18, width=5):
     return (line([(inset, inset), (64 - inset, 64 - inset)], c, width)
             + line([(64 - inset, inset), (inset, 64 - inset)], c, width))
+
+
+def gear_glyph(c, cx=32, cy=32, scale=1.0):
+    teeth = "".join(line([(cx + 16 * scale * math.cos(math.radians(a)), cy + 16 * scale * math.sin(math.radians(a))),
+                          (cx + 23 * scale * math.cos(math.radians(a)), cy + 23 * scale * math.sin(math.radians(a)))],
+                         c, 6 * scale)
+                    for a in range(0, 360, 45))
+    return circle(cx, cy, 15 * scale, c, 4 * scale) + circle(cx, cy, 6 * scale, c, 3 * scale) + teeth
 
 
 def check_glyph(c, width=6):
@@ -709,7 +718,9 @@ def write_all(folder):
         if old != svg:
             with open(target, "w", encoding="utf-8") as out:
                 out.write(svg)
-        listing.append("%s %d %d %d" % (resource, width, height, 1 if resource in EXACT else oversample))
+        # The list is split at spaces: a space in a resource path is written as %20.
+        listing.append("%s %d %d %d" % (resource.replace(" ", "%20"), width, height,
+                                        1 if resource in EXACT else oversample))
     content = "\n".join(listing) + "\n"
     list_path = os.path.join(folder, "icons.list")
     if not os.path.exists(list_path) or open(list_path, encoding="utf-8").read() != content:

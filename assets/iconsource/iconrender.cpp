@@ -80,7 +80,8 @@ int main(int argc, char **argv)
         if (fields.size() != 3 && fields.size() != 4)
             continue;
         const int oversampling = fields.size() == 4 ? qMax(1, fields.at(3).toInt()) : kOversampling;
-        const QString resource = fields.at(0);
+        // A space in a resource path is written as %20 in the list, which is split at spaces.
+        const QString resource = QString(fields.at(0)).replace(QStringLiteral("%20"), QStringLiteral(" "));
         // Pictures of whole paths are kept under "root/" in the folders.
         const QString file =
             resource.startsWith(QLatin1Char('/')) ? QStringLiteral("root") + resource : resource;

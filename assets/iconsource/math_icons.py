@@ -68,3 +68,29 @@ def register(d):
     # The handwriting key: a pen writing a formula, on the key's white background.
     icon(K + "Formula", 140, 64)(lambda: text(56, 42, 26, "f(x)", DARK, "bold")
                                  + '<g transform="translate(88,6) scale(0.8)">%s</g>' % d.pen_glyph(BLUE))
+
+    # ---- the calculator's keys, 50 x 50 on its dark panel: a light glyph on a dark tile, pressed on
+    # a blue one; the equals key is two keys high.
+    C = "icons/SessionTools/PresentationTools/Calculator/"
+
+    def calculator_key(name, pressed_name, content, size=22, width=50, height=50, fill=None):
+        def draw(pressed):
+            tile = filled_rect(2, 2, width - 4, height - 4, BLUE if pressed else (fill or "#3a3f46"), 6)
+            return tile + text(width / 2, height / 2 + size * 0.36, size, content, LIGHT)
+        icon(C + name, width, height)(lambda: draw(False))
+        icon(C + pressed_name, width, height)(lambda: draw(True))
+
+    MEMORY = "#2f3338"
+    for name, pressed, label in (("MC", "MCa", "MC"), ("MR", "MRa", "MR"), ("MS", "MSa", "MS"),
+                                 ("MPlus", "MPlusA", "M+"), ("MNeg", "MNegA", "M\u2212")):
+        calculator_key(name, pressed, label, 16, fill=MEMORY)
+    for digit in range(10):
+        calculator_key(str(digit), "%da" % digit, str(digit), 24, width=108 if digit == 0 else 50)
+    for name, pressed, label, size in (("Backspace", "BackspaceA", "\u2190", 24), ("CE", "CEa", "CE", 18),
+                                       ("Clear", "ClearA", "C", 20), ("AddSubtract", "AddSubtractA", "\u00b1", 24),
+                                       ("Formula", "FormulaA", "\u221a", 24), ("Slash", "SlashA", "\u00f7", 26),
+                                       ("Percentage", "PercentageA", "%", 20), ("Star", "StarA", "\u00d7", 26),
+                                       ("1X", "1Xa", "1/x", 16), ("Neg", "NegA", "\u2212", 26),
+                                       ("Decimal", "DecimalA", ".", 26), ("Add", "AddA", "+", 26)):
+        calculator_key(name, pressed, label, size, fill=MEMORY if name in ("Backspace", "CE", "Clear") else None)
+    calculator_key("Equal", "EqualA", "=", 28, height=108, fill="#0a84c1")

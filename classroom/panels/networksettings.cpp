@@ -6,6 +6,7 @@
 #include "tools/keyboard/keyboard.h"
 #include "widgets/customwidget.h"
 
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -17,6 +18,9 @@
 #include <QVBoxLayout>
 
 namespace {
+// The keyboard icon beside a focused field: 40 pixels, 5 below the field.
+constexpr int KeyboardIconRoom = 48;
+
 const QString GroupToolTip = QStringLiteral(
     "<html><head/><body><p><span style=\" font-weight:600;\">Multicast group adress.</span></p>"
     "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">"
@@ -242,6 +246,10 @@ void NetworkSettings::showPasswordDialog(bool unlock)
     m_passwordDialog->setTextValue(QString());
     m_passwordDialog->setModal(false);
     m_passwordDialog->show();
+    // The keyboard icon shows below the field's right end, where Cancel would stand: the buttons
+    // keep below it. The dialog lays out its buttons once it is shown.
+    if (auto *buttons = m_passwordDialog->findChild<QDialogButtonBox *>())
+        buttons->setContentsMargins(0, KeyboardIconRoom, 0, 0);
 }
 
 void NetworkSettings::checkPwd()

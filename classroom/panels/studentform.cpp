@@ -33,6 +33,10 @@ StudentForm::StudentForm(QWidget *parent) : CustomWidget(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     buildForm();
+    // The theme's text colours reach the labels only once they are there: the title in the
+    // header's colour, the field names in the panel's, light on its dark background.
+    m_header->updateTheme();
+    updateTheme();
     m_leaveClassPushButton->setEnabled(false);
     m_needHelpPushButton->setEnabled(false);
     m_readyToPresentPushButton->setEnabled(false);
@@ -48,6 +52,7 @@ void StudentForm::setFileExchangeAvailable(bool available)
 {
     m_sendFileButton->setVisible(available);
     m_classTree->setColumnHidden(SendFileColumn, !available);
+    fitListHeader();
 }
 
 void StudentForm::buildForm()
@@ -296,15 +301,32 @@ void StudentForm::updateScale()
     fitListHeader();
 }
 
-// The list's titles read whole: the stretched columns are never narrower than their titles (the
-// list scrolls sideways before it cuts one).
+// The list's titles read whole and every column stays in sight: the stretched columns share what
+// the status and send-file columns leave, and the list is never narrower than that needs.
 void StudentForm::fitListHeader()
 {
     QHeaderView *header = m_classTree->header();
-    const QFontMetrics metrics(header->font());
+    const QFontMetrics titles(header->font());
     const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    int widest = 0;
-    for (int column : {SessionColumn, TeacherColumn})
-        widest = qMax(widest, metrics.horizontalAdvance(m_classTree->headerItem()->text(column)));
-    header->setMinimumSectionSize(widest + 4 * margin);
+    const auto titleWidth = [&](int column) {
+        return titles.horizontalAdvance(m_classTree->headerItem()->text(column)) + 4 * margin;
+    };
+    header->setMinimumSectionSize(4 * margin);
+    const int cell =
+        2 * m_classTree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_classTree) +
+        2 * margin;
+    int needed = qMax(titleWidth(StatusColumn),
+                      QFontMetrics(m_classTree->font()).horizontalAdvance(QStringLiteral("UNKNOWN")) + cell);
+    if (!m_classTree->isColumnHidden(SendFileColumn)) {
+        const int icon =
+            m_classTree->iconSize().isValid()
+                ? m_classTree->iconSize().width()
+                : m_classTree->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, m_classTree);
+        needed += qMax(titleWidth(SendFileColumn), icon + cell);
+    }
+    needed += 2 * qMax(titleWidth(SessionColumn), titleWidth(TeacherColumn));
+    // Room for the frame and for a scroll bar once the list holds many classes.
+    needed += 2 * m_classTree->frameWidth() +
+              m_classTree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_classTree);
+    m_classTree->setMinimumWidth(needed);
 }

@@ -36,6 +36,16 @@ void Client::socketRead()
         qDebug() << "Client: socket has no data.";
         return;
     }
+    takeBytes(bytes);
+}
+
+bool Client::isOpen() const
+{
+    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void Client::takeBytes(const QByteArray &bytes)
+{
     int at = 0;
     while (at < bytes.size()) {
         if (!m_inFrame) {
@@ -61,7 +71,7 @@ void Client::socketRead()
             const QPointer<Client> alive(this);
             processPacket();
             // Processing may close the connection; what is left of the read goes with it.
-            if (!alive || !m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
+            if (!alive || !isOpen())
                 return;
             if (at < bytes.size())
                 qDebug() << "Client: Got some data left in packet";

@@ -27,6 +27,10 @@ public slots:
     void socketRead();
 
 protected:
+    // Cuts the frames out of the bytes of one read; the frame reader of socketRead.
+    void takeBytes(const QByteArray &bytes);
+    // Whether the connection still takes frames: processing one may close it.
+    virtual bool isOpen() const;
     virtual void readHeader(int size, const QByteArray &data);
     virtual bool checkPayloadSize(quint32 size) = 0;
     virtual void processPacket() = 0;

@@ -100,11 +100,14 @@ void ClientFileExchange::sendFile(FilePeerInfo *job)
     if (m_manager->status() != MessageHandlerFileExchange::TS_IDLE)
         return refuse(job, "FileExchange: socket rejecting job add, previouse job not finished.");
     if (m_socket->state() == QAbstractSocket::UnconnectedState) {
+        resetFrame();
         m_manager->setFilePeerInfo(job, true);
         m_socket->connectToHost(job->peerIp, Settings::instance()->fileServerPort(), QIODevice::ReadWrite);
         return;
     }
-    if (QHostAddress(m_socket->peerAddress().toString())
+    // A connection on its way down carries nothing more: the job waits for its end and connects anew.
+    if (m_socket->state() != QAbstractSocket::ClosingState &&
+        QHostAddress(m_socket->peerAddress().toString())
             .isEqual(QHostAddress(job->peerIp), QHostAddress::ConvertV4MappedToIPv4)) {
         m_manager->setFilePeerInfo(job, true);
         emit sockConnected();
@@ -138,6 +141,15 @@ void ClientFileExchange::socketState(QAbstractSocket::SocketState state)
 {
     if (!m_socket || !m_manager)
         return;
+    // The notices come queued: one about a connection that has ended since, while the socket
+    // already makes the next, would end the next job.
+    if (state != m_socket->state()) {
+        qDebug() << "ClientFileExchange: the notice" << state << "is past, the socket is"
+                 << m_socket->state();
+        if (state == QAbstractSocket::UnconnectedState)
+            resetFrame();
+        return;
+    }
     switch (state) {
     case QAbstractSocket::UnconnectedState:
         resetFrame();

@@ -305,11 +305,7 @@ void MessageHandlerFileExchange::dispatch(const Message &message)
 namespace {
 QString textOf(const QByteArray &data)
 {
-    QDataStream in(data);
-    FileExchangeWire::prepare(in);
-    QString text;
-    in >> text;
-    return text.left(ShownTextLength).toHtmlEscaped();
+    return FileExchangeWire::readText(data).left(ShownTextLength).toHtmlEscaped();
 }
 } // namespace
 

@@ -104,10 +104,7 @@ void MessageHandlerFileExchange::onFileInfo(const QByteArray &data)
         return protocolError("MHFE: a second file announced in one transfer");
     QString path;
     qint64 size = -1;
-    QDataStream in(data);
-    FileExchangeWire::prepare(in);
-    in >> path >> size;
-    if (in.status() != QDataStream::Ok || size < 0)
+    if (!FileExchangeWire::readFileInfo(data, &path, &size))
         return protocolError("MHFE: the file announcement is damaged or its size is negative");
     if (refusesSize(size))
         return;

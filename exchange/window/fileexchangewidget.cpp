@@ -36,10 +36,7 @@ FileExchangeWidget::FileExchangeWidget(QWidget *parent) : QWidget(parent), m_hom
 {
     buildForm();
     loadSettings();
-    m_p2pIcon = QPixmap(StorageIcons + QStringLiteral("p2p.png"));
-    m_dropBoxIcon = QPixmap(StorageIcons + QStringLiteral("dropBox.png"));
-    m_googleDriveIcon = QPixmap(StorageIcons + QStringLiteral("googleDrive.png"));
-    m_iCloudIcon = QPixmap(StorageIcons + QStringLiteral("iCloud.png"));
+    loadPeerTypeIcons(QSize());
     m_stackedWidget->setCurrentIndex(QueuePage);
     m_header->setTitle(tr("File Exchange"));
     m_header->setMovable(true);
@@ -188,6 +185,18 @@ QString FileExchangeWidget::peerTypeName(int type)
     default:
         return QString();
     }
+}
+
+void FileExchangeWidget::loadPeerTypeIcons(const QSize &size)
+{
+    const auto load = [&size](const char *name) {
+        const QPixmap icon(StorageIcons + QLatin1String(name));
+        return size.isValid() ? icon.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation) : icon;
+    };
+    m_p2pIcon = load("p2p.png");
+    m_dropBoxIcon = load("dropBox.png");
+    m_googleDriveIcon = load("googleDrive.png");
+    m_iCloudIcon = load("iCloud.png");
 }
 
 QPixmap FileExchangeWidget::peerTypeIcon(int type) const

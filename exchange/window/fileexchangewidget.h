@@ -134,6 +134,8 @@ private:
     void updateFileSizeLabel();
     void showChosenFiles();
     void placeOnScreen();
+    // The pictures of the kinds of peer, at the size given (their own when it is not valid).
+    void loadPeerTypeIcons(const QSize &size);
 
     // The queues (fileexchangewidget_queue.cpp)
     void updatePeerSelection(const QString &address);
@@ -159,6 +161,7 @@ private:
     void loadSettings();
     void storeSettings();
     void scaleFonts(double factor);
+    void fitToText(CustomWidget *button);
 
     QSizeGrip *m_sizeGrip = nullptr;
     QStringList m_chosenFiles;

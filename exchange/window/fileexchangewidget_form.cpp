@@ -113,10 +113,9 @@ QTreeWidget *FileExchangeWidget::makeQueue(const QString &name, const QStringLis
     tree->setExpandsOnDoubleClick(false);
     tree->setRootIsDecorated(false);
     tree->setItemDelegateForColumn(QueueRow::ProgressColumn, new ProgressTreeDelegate(tree));
-    tree->header()->setStretchLastSection(true);
-    tree->setColumnWidth(QueueRow::TypeColumn, 48);
-    tree->setColumnWidth(QueueRow::FileColumn, 200);
-    tree->setColumnWidth(QueueRow::ProgressColumn, 110);
+    // The progress bar needs room whatever its title's width.
+    tree->header()->setMinimumSectionSize(40);
+    tree->header()->resizeSection(QueueRow::ProgressColumn, 110);
     return tree;
 }
 
@@ -133,15 +132,16 @@ QWidget *FileExchangeWidget::buildQueuePage()
         auto *box = new QWidget;
         auto *column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(label(title, titleText, box));
+        // The buttons have a row of their own: beside the title they do not fit the class panel.
         auto *row = new QHBoxLayout;
-        row->addWidget(label(title, titleText, box));
-        row->addStretch();
         for (const QPair<QString, QString> &action : actions) {
             CustomWidget *button = makeButton(action.first, action.second, box);
             button->setMinMaxHeight(28);
             m_queueActions.append(button);
             row->addWidget(button);
         }
+        row->addStretch();
         column->addLayout(row);
         column->addWidget(tree, 1);
         return box;
@@ -182,7 +182,6 @@ QWidget *FileExchangeWidget::buildSendPage()
     m_filePath->setReadOnly(true);
     grid->addWidget(m_filePath, 1, 1);
     m_chooseFile = makeButton(QStringLiteral("l_ChooseFile"), tr("Choose File"), sendPage);
-    m_chooseFile->setMinMaxWidth(120);
     grid->addWidget(m_chooseFile, 1, 2);
     grid->addWidget(label(QStringLiteral("l_FileSize"), tr("File Size"), sendPage), 2, 0);
     m_fileSizeData = label(QStringLiteral("l_FileSize_Data"), QStringLiteral("0 KB"), sendPage);
@@ -214,8 +213,10 @@ QWidget *FileExchangeWidget::buildSendPage()
     m_peerListBox->setObjectName(QStringLiteral("wPeerList"));
     auto *peers = new QVBoxLayout(m_peerListBox);
     peers->setContentsMargins(0, 0, 0, 0);
-    peers->addWidget(label(QStringLiteral("l_peerListTxt"),
-                           tr("Recipient list (select user to send file to)"), m_peerListBox));
+    QLabel *peersCaption = label(QStringLiteral("l_peerListTxt"),
+                                 tr("Recipient list (select user to send file to)"), m_peerListBox);
+    peersCaption->setWordWrap(true);
+    peers->addWidget(peersCaption);
     m_peerList = new QTreeWidget(m_peerListBox);
     m_peerList->setObjectName(QStringLiteral("tW_PeerList"));
     m_peerList->setHeaderLabels({tr("Name")});
@@ -248,6 +249,8 @@ void FileExchangeWidget::styleActionButton(CustomWidget *button, const QString &
     button->setThemeObject(QString());
     button->setBackgroundColor(QColor(38, 41, 47));
     button->setFixedWidgetSize(72, 72);
+    // The caption is laid into the button: a caption wider than the button would widen it.
+    button->setTextElided(true);
     button->setText(button->text(), Qt::AlignHCenter | Qt::AlignBottom);
     button->setTextColor(QColor(254, 254, 254));
     button->setTextPixelSize(qMax(1, int(button->height() * 0.18)));
@@ -267,7 +270,6 @@ QWidget *FileExchangeWidget::buildHistoryPage()
     row->addWidget(m_notifyAboutDueDate);
     m_clearHistory = makeButton(QStringLiteral("l_ClearHistory"), tr("Clear"), historyPage);
     m_clearHistory->setMinMaxHeight(28);
-    m_clearHistory->setMinMaxWidth(80);
     row->addWidget(m_clearHistory);
     layout->addLayout(row);
     m_history = new QListWidget(historyPage);
@@ -304,17 +306,20 @@ QWidget *FileExchangeWidget::buildSettingsPage()
         spin(QStringLiteral("sB_SpeedLimitSend"), 1024000, 0,
              tr("<html><head/><body><p>Limit network speed.</p><p>Note. When Teacher sends file to "
                 "Student limit set on Student side is ignored.</p></body></html>"));
-    grid->addWidget(label(QStringLiteral("l_maxFileSize_txt"), tr("Maximum Receive File Size"), settingsPage),
-                    0, 0);
+    // The captions wrap, so that the page fits the class panel.
+    const auto caption = [settingsPage](const QString &name, const QString &text) {
+        QLabel *widget = label(name, text, settingsPage);
+        widget->setWordWrap(true);
+        return widget;
+    };
+    grid->addWidget(caption(QStringLiteral("l_maxFileSize_txt"), tr("Maximum Receive File Size")), 0, 0);
     grid->addWidget(m_maxFileSize, 0, 1);
-    grid->addWidget(label(QStringLiteral("l_fileSizeUnits_txt"), tr("MB (0 no limits)"), settingsPage), 0, 2);
-    grid->addWidget(label(QStringLiteral("l_speedLimit_txt"), tr("File Send Speed Limit"), settingsPage), 1,
-                    0);
+    grid->addWidget(caption(QStringLiteral("l_fileSizeUnits_txt"), tr("MB (0 no limits)")), 0, 2);
+    grid->addWidget(caption(QStringLiteral("l_speedLimit_txt"), tr("File Send Speed Limit")), 1, 0);
     grid->addWidget(m_speedLimit, 1, 1);
-    grid->addWidget(label(QStringLiteral("l_sppeLimitUnits_txt"), tr("KB/s (0 no limits)"), settingsPage), 1,
-                    2);
-    grid->addWidget(label(QStringLiteral("label_10"), tr("File Settings"), settingsPage), 2, 0);
-    grid->addWidget(label(QStringLiteral("label_9"), tr("File save path"), settingsPage), 3, 0);
+    grid->addWidget(caption(QStringLiteral("l_sppeLimitUnits_txt"), tr("KB/s (0 no limits)")), 1, 2);
+    grid->addWidget(caption(QStringLiteral("label_10"), tr("File Settings")), 2, 0);
+    grid->addWidget(caption(QStringLiteral("label_9"), tr("File save path")), 3, 0);
     m_fileSavePath = new QLineEdit(settingsPage);
     m_fileSavePath->setObjectName(QStringLiteral("lE_FileSavePath"));
     m_fileSavePath->setToolTip(

@@ -2,6 +2,7 @@
 #include "exchange/window/fileexchangewidget.h"
 
 #include "app/settings/settings.h"
+#include "exchange/window/queuerow.h"
 #include "widgets/customcheckbox.h"
 #include "widgets/customwidget.h"
 
@@ -133,13 +134,43 @@ void FileExchangeWidget::updateScale()
             box->setMinMaxHeight(int(qMax(0, box->height()) * s));
         }
     }
+    // The fonts were scaled above: the peer-type icons keep to the height of a row's text.
     for (QTreeWidget *tree : {m_sendQueue, m_receiveQueue, m_peerList}) {
-        const QSize icon = tree->iconSize().isValid() ? tree->iconSize() : QSize(24, 24);
-        tree->setIconSize(icon * s);
+        const int side = qRound(tree->fontMetrics().height() * 1.2);
+        tree->setIconSize(QSize(side, side));
+    }
+    // A row shows its picture at the picture's own size.
+    loadPeerTypeIcons(m_sendQueue->iconSize());
+    // The file's name takes the room the other columns leave, so that all of them fit the panel;
+    // they are as wide as their titles in the font now shown.
+    for (QTreeWidget *tree : {m_sendQueue, m_receiveQueue}) {
+        QHeaderView *header = tree->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QueueRow::FileColumn, QHeaderView::Stretch);
+        for (int column = 0; column < tree->columnCount(); ++column) {
+            if (column != QueueRow::FileColumn)
+                tree->setColumnWidth(column, header->sectionSizeHint(column));
+        }
+        tree->setColumnWidth(QueueRow::TypeColumn, qMax(header->sectionSizeHint(QueueRow::TypeColumn),
+                                                        tree->iconSize().width() + 12));
+        tree->setColumnWidth(QueueRow::ProgressColumn,
+                             qMax(header->sectionSizeHint(QueueRow::ProgressColumn), 100));
     }
     m_chooseFile->setMinMaxHeight(m_filePath->sizeHint().height());
     m_chooseFile->setTextPixelSize(qMax(1, m_chooseFile->minimumHeight() / 2));
-    for (CustomWidget *button : qAsConst(m_queueActions))
+    fitToText(m_chooseFile);
+    for (CustomWidget *button : qAsConst(m_queueActions)) {
         button->setTextPixelSize(qMax(1, int(button->minimumHeight() * 0.7)));
+        fitToText(button);
+    }
     m_clearHistory->setTextPixelSize(qMax(1, int(m_clearHistory->minimumHeight() * 0.7)));
+    fitToText(m_clearHistory);
+}
+
+void FileExchangeWidget::fitToText(CustomWidget *button)
+{
+    // The kit's buttons take no width from their caption: as wide as it, with a margin each side.
+    const int margin = qMax(6, button->minimumHeight() / 3);
+    button->setTextElided(true);
+    button->setMinMaxWidth(QFontMetrics(button->textFont()).horizontalAdvance(button->text()) + 2 * margin);
 }

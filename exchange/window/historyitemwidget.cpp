@@ -33,6 +33,35 @@ protected:
     QVariant loadResource(int, const QUrl &) override { return QVariant(); }
 };
 
+// A path as long as it is shown whole where it fits, and cut in its middle where it does not; it
+// takes the width the entry has and asks for none.
+class PathLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    void setPath(const QString &path)
+    {
+        m_path = path;
+        setToolTip(path);
+        showPath();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        showPath();
+    }
+
+private:
+    void showPath()
+    {
+        setText(fontMetrics().elidedText(m_path, Qt::ElideMiddle, qMax(0, contentsRect().width())));
+    }
+
+    QString m_path;
+};
+
 // A picture the note names would be read from this computer when the note is drawn: pictures go.
 void dropImages(QTextDocument *document)
 {
@@ -78,9 +107,10 @@ HistoryItemWidget::HistoryItemWidget(QWidget *parent) : QWidget(parent)
     auto *pathCaption = new QLabel(tr("Path:"), m_filePathRow);
     pathCaption->setObjectName(QStringLiteral("type_Icon_2"));
     pathCaption->setMinimumSize(32, 32);
-    m_filePathLabel = new QLabel(QStringLiteral("/path/to/file.suffix"), m_filePathRow);
+    m_filePathLabel = new PathLabel(QStringLiteral("/path/to/file.suffix"), m_filePathRow);
     m_filePathLabel->setObjectName(QStringLiteral("l_FilePath"));
     m_filePathLabel->setMinimumSize(32, 32);
+    m_filePathLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     // A file's path is shown as it is, never as markup.
     m_filePathLabel->setTextFormat(Qt::PlainText);
     pathLayout->addWidget(pathCaption);
@@ -137,7 +167,7 @@ HistoryItemWidget::~HistoryItemWidget() = default;
 void HistoryItemWidget::setFilePath(const QString &path)
 {
     m_filePath = path;
-    m_filePathLabel->setText(path);
+    static_cast<PathLabel *>(m_filePathLabel)->setPath(path);
 }
 
 void HistoryItemWidget::setTypeIcon(const QPixmap &icon)

@@ -56,4 +56,22 @@ bool readBody(const QByteArray &body, Message *message)
     return in.status() == QDataStream::Ok && in.atEnd();
 }
 
+bool readFileInfo(const QByteArray &data, QString *path, qint64 *size)
+{
+    QDataStream in(data);
+    prepare(in);
+    *size = -1;
+    in >> *path >> *size;
+    return in.status() == QDataStream::Ok && *size >= 0;
+}
+
+QString readText(const QByteArray &data)
+{
+    QDataStream in(data);
+    prepare(in);
+    QString text;
+    in >> text;
+    return in.status() == QDataStream::Ok ? text : QString();
+}
+
 } // namespace FileExchangeWire

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDataStream>
+#include <QString>
 
 // The file exchange's two-field record, used for the payload of a frame and for the message
 // body inside it.
@@ -75,5 +76,10 @@ bool readPayload(const QByteArray &payload, qint32 *type, QByteArray *compressed
 QByteArray inflate(const QByteArray &compressed);
 // The message a body holds; false when the body is cut short or runs on past its data.
 bool readBody(const QByteArray &body, Message *message);
+// The data of a file announcement: the sender's name of the file and its size; false when the
+// data is cut short or the size is negative.
+bool readFileInfo(const QByteArray &data, QString *path, qint64 *size);
+// The text of a text, error or abort message; empty when there is none.
+QString readText(const QByteArray &data);
 
 } // namespace FileExchangeWire

@@ -87,14 +87,16 @@ void IwbFile::parseContent(const QByteArray &content, bool clearDocument)
     QXmlStreamReader reader(content);
     SvgCodec codec(new IwbIriResolver(&content, this));
     codec.clearTextStyles();
+    SvgCodec::ReadingRules rules;
+    rules.justificationAligns = true;
     // The program's older files declare the older namespace; their matrices and pen strokes
     // follow the forms they were written in.
     if (declaresOlderNamespace(content)) {
-        SvgCodec::ReadingRules rules;
         rules.transposedMatrix = true;
         rules.filledPolylines = false;
-        codec.setReadingRules(rules);
+        rules.opacityMayRepeatAlpha = true;
     }
+    codec.setReadingRules(rules);
     BPage *page = nullptr;
     BObject *object = nullptr;
     QString textBuffer;

@@ -67,6 +67,9 @@ void IwbFile_SavePage::SaveObjectAsIwbTag::visit(BObject *object)
     QList<QPair<BImage *, QString>> fullPaths;
     m_owner->collectMedia(object, fullPaths);
     SvgCodec codec;
+    // SVG Tiny has neither markers nor inks
+    codec.setWritesEndMarkersAsShapes(true);
+    codec.setWritesInksAsLines(true);
     if (!codec.writeObject(object, m_owner->m_writer, QStringLiteral("path"), &m_owner->m_link, QStringList(),
                            1))
         qWarning("Object id %s cant be saved in IWB format.", qPrintable(object->objectId()));

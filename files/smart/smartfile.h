@@ -48,6 +48,8 @@ public:
     // Whether the package comes from the program's earlier writer, which put the second and third
     // "matrix" numbers the other way round (its newer one writes no matrix).
     bool hasTransposedMatrices() const { return m_ownSource; }
+    // Whether the package says the program wrote it (its earlier writer included).
+    bool isOwnPackage() const { return m_ownSource; }
     // The manifest's "filesource" of the packages the program writes.
     static QString ownFileSource() { return QStringLiteral("Kestrovi"); }
 

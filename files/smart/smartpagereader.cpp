@@ -34,6 +34,7 @@ SvgCodec::ReadingRules SmartPageReader::readingRules() const
     rules.filledPolylines = false;
     rules.boundingBoxGradients = false;
     rules.transposedMatrix = m_file->hasTransposedMatrices();
+    rules.opacityMayRepeatAlpha = m_file->isOwnPackage();
     return rules;
 }
 

@@ -5,8 +5,11 @@
 #include <QAbstractTextDocumentLayout>
 #include <QDebug>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QVariant>
+#include <QtMath>
 
 QString ApplyTextStyles::applyStyles(QString markup, const QMap<QString, QString> &styles,
                                      const QString &objectId)
@@ -49,6 +52,48 @@ void ApplyTextStyles::visit(BObject *object)
     text->setProperty("styled-html-src", markup);
     if (onBaseline)
         placeOnBaseline(text);
+    else if (text->property(paragraphTopsProperty).isValid())
+        spaceParagraphs(text);
+}
+
+namespace {
+
+double firstBaseline(const QTextBlock &block)
+{
+    const QTextLayout *layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return 0;
+    const QTextLine line = layout->lineAt(0);
+    return block.document()->documentLayout()->blockBoundingRect(block).top() + line.y() + line.ascent();
+}
+
+} // namespace
+
+void ApplyTextStyles::spaceParagraphs(BText *text)
+{
+    const QVariantList tops = text->property(paragraphTopsProperty).toList();
+    text->setProperty(paragraphTopsProperty, QVariant());
+    QTextDocument *document = text->document();
+    if (tops.size() != document->blockCount() || qIsNaN(tops.first().toDouble()))
+        return;
+    const double firstTop = tops.first().toDouble();
+    QTextBlock block = document->firstBlock().next();
+    for (int i = 1; i < tops.size() && block.isValid(); ++i, block = block.next()) {
+        const double wanted = tops.at(i).toDouble() - firstTop;
+        if (qIsNaN(wanted))
+            continue;
+        const double shift = wanted - (firstBaseline(block) - firstBaseline(document->firstBlock()));
+        // the lines stand a whole pixel apart in the file; the space above a paragraph only grows
+        // from what it has, never below none
+        if (qAbs(shift) < 1)
+            continue;
+        QTextBlockFormat format = block.blockFormat();
+        const double margin = qMax(0.0, format.topMargin() + shift);
+        if (qFuzzyCompare(margin + 1, format.topMargin() + 1))
+            continue;
+        format.setTopMargin(margin);
+        QTextCursor(block).setBlockFormat(format);
+    }
 }
 
 void ApplyTextStyles::placeOnBaseline(BText *text)

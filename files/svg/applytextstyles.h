@@ -21,6 +21,11 @@ public:
     // Moves such a text so that its first line starts (or centres, or ends) at its position, and
     // lets it run without wrapping.
     static void placeOnBaseline(BText *text);
+    // The dynamic property of a text the program wrote: where its paragraphs' first lines stand
+    // (numbers, not a number for a paragraph that does not say). The space between paragraphs
+    // grows to put them there.
+    static constexpr const char *paragraphTopsProperty = "svg-paragraph-tops";
+    static void spaceParagraphs(BText *text);
 
     // The markup with every known "#name>" reference turned into a quoted style attribute.
     static QString applyStyles(QString markup, const QMap<QString, QString> &styles, const QString &objectId);

@@ -262,6 +262,49 @@ QXmlStreamAttributes presentationAttributes(const QXmlStreamReader &reader)
     return attributes;
 }
 
+bool hasPaintAttributes(const QXmlStreamAttributes &attributes)
+{
+    static const QStringList paint{"fill",         "fill-opacity",   "stroke",          "stroke-opacity",
+                                   "stroke-width", "stroke-linecap", "stroke-linejoin", "stroke-dasharray",
+                                   "opacity"};
+    for (const QXmlStreamAttribute &attribute : attributes) {
+        if (paint.contains(attribute.qualifiedName().toString()))
+            return true;
+    }
+    return false;
+}
+
+QXmlStreamAttributes inheritedTextAttributes(const QXmlStreamAttributes &inherited,
+                                             const QXmlStreamAttributes &own)
+{
+    static const QStringList passedOn{"font-family", "font-size",   "font-style",
+                                      "font-weight", "text-anchor", "text-decoration"};
+    QXmlStreamAttributes out;
+    for (const QString &name : passedOn) {
+        if (own.hasAttribute(name))
+            out.append(name, own.value(name).toString());
+        else if (inherited.hasAttribute(name))
+            out.append(name, inherited.value(name).toString());
+    }
+    // a text's colour is its fill; "none" gives nothing a text could show
+    const QString fill = own.hasAttribute(QStringLiteral("fill"))
+                             ? own.value(QStringLiteral("fill")).toString()
+                             : inherited.value(QStringLiteral("fill")).toString();
+    if (parseSvgColor(fill).isValid())
+        out.append(QStringLiteral("fill"), fill);
+    return out;
+}
+
+QXmlStreamAttributes withInherited(const QXmlStreamAttributes &own, const QXmlStreamAttributes &inherited)
+{
+    QXmlStreamAttributes out = own;
+    for (const QXmlStreamAttribute &attribute : inherited) {
+        if (!own.hasAttribute(attribute.qualifiedName().toString()))
+            out.append(attribute.qualifiedName().toString(), attribute.value().toString());
+    }
+    return out;
+}
+
 float readNumberAttribute(QXmlStreamReader &reader, const QString &name, float defaultValue, float base)
 {
     const QXmlStreamAttributes attributes = reader.attributes();
@@ -290,7 +333,13 @@ QColor parseSvgColor(const QString &text)
     if (open < 0 || close < 0)
         return color;
     const auto channel = [&](int from, int to) {
-        return qBound(0, text.mid(from + 1, to - from - 1).trimmed().toInt(nullptr, 10), 255);
+        // a whole number of 0 to 255, or a share of it in per cent (decimals allowed in both)
+        QString part = text.mid(from + 1, to - from - 1).trimmed();
+        const bool percent = part.endsWith(QLatin1Char('%'));
+        if (percent)
+            part.chop(1);
+        const double value = double(number(part));
+        return qBound(0, int(std::lround(percent ? value * 255.0 / 100.0 : value)), 255);
     };
     return QColor(channel(open, first), channel(first, second), channel(second, close), 255);
 }

@@ -51,6 +51,13 @@ QString transformTerms(const QTransform &transform);
 // The element's attributes with the presentation properties its "style" attribute gives, which
 // win over the attributes of the same name.
 QXmlStreamAttributes presentationAttributes(const QXmlStreamReader &reader);
+// Whether the attributes give fill, stroke or opacity.
+bool hasPaintAttributes(const QXmlStreamAttributes &attributes);
+// The text properties an element passes on to the texts it holds: its own over those it got.
+QXmlStreamAttributes inheritedTextAttributes(const QXmlStreamAttributes &inherited,
+                                             const QXmlStreamAttributes &own);
+// The element's own attributes with those it inherits where it has none of its own.
+QXmlStreamAttributes withInherited(const QXmlStreamAttributes &own, const QXmlStreamAttributes &inherited);
 float readNumberAttribute(QXmlStreamReader &reader, const QString &name, float defaultValue, float base);
 QColor parseSvgColor(const QString &text);
 

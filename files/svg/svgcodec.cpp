@@ -86,15 +86,22 @@ void SvgCodec::readToken(QXmlStreamReader &reader, BDocument *document, BPage *&
 void SvgCodec::readStartElement(QXmlStreamReader &reader, const QString &name, const QString &id,
                                 BDocument *document, BPage *&page, BObject *&object, QString &textBuffer)
 {
-    if (name == QLatin1String("svg") || name == QLatin1String("pageset") || name == QLatin1String("a"))
+    if (name == QLatin1String("svg")) {
+        // paint and fonts given to a whole drawing are those of everything in it, as a group's are
+        const QXmlStreamAttributes attributes = Svg::presentationAttributes(reader);
+        const bool styled = Svg::hasPaintAttributes(attributes) ||
+                            !Svg::inheritedTextAttributes(QXmlStreamAttributes(), attributes).isEmpty();
+        if (styled)
+            pushGroupStyle(reader, false);
+        m_styledDrawings.append(styled);
+        return;
+    }
+    if (name == QLatin1String("pageset") || name == QLatin1String("a"))
         return;
     if (name == QLatin1String("page")) {
         startPage(id, document, page);
     } else if (name == QLatin1String("g")) {
-        auto *style = new BEmptyObject;
-        readLinkedResource(style, reader);
-        styleNewObject(style, reader, true);
-        m_gStyleStack.append(style);
+        pushGroupStyle(reader, true);
     } else if (name == QLatin1String("switch")) {
         m_switchState = 0;
         m_switches.append({m_elementDepth, false});
@@ -126,9 +133,12 @@ void SvgCodec::readStartElement(QXmlStreamReader &reader, const QString &name, c
 void SvgCodec::readEndElement(const QString &name, BPage *page, BObject *&object, QString &textBuffer)
 {
     Q_UNUSED(textBuffer)
-    if (name == QLatin1String("g")) {
+    if (name == QLatin1String("g") ||
+        (name == QLatin1String("svg") && !m_styledDrawings.isEmpty() && m_styledDrawings.takeLast())) {
         if (!m_gStyleStack.isEmpty())
             delete m_gStyleStack.takeLast();
+        if (!m_textInheritance.isEmpty())
+            m_textInheritance.removeLast();
     } else if (name == QLatin1String("switch")) {
         m_switchState = 2;
         if (!m_switches.isEmpty())
@@ -285,12 +295,32 @@ void SvgCodec::inheritGroupStyle(BObject *object)
     object->setLockedAttributes(int(style->lockedAttributes()));
     object->pen() = style->pen();
     object->brush() = style->brush();
+    const QGraphicsItem *from = style->graphicsItem();
+    QGraphicsItem *to = object->graphicsItem();
+    if (from && to)
+        to->setOpacity(from->opacity());
 }
 
 QTransform SvgCodec::groupTransform() const
 {
     const QGraphicsItem *item = m_gStyleStack.isEmpty() ? nullptr : m_gStyleStack.last()->graphicsItem();
     return item ? item->transform() : QTransform();
+}
+
+void SvgCodec::pushGroupStyle(QXmlStreamReader &reader, bool linked)
+{
+    auto *style = new BEmptyObject;
+    if (linked)
+        readLinkedResource(style, reader);
+    styleNewObject(style, reader, true);
+    m_gStyleStack.append(style);
+    m_textInheritance.append(
+        Svg::inheritedTextAttributes(inheritedText(), Svg::presentationAttributes(reader)));
+}
+
+QXmlStreamAttributes SvgCodec::inheritedText() const
+{
+    return m_textInheritance.isEmpty() ? QXmlStreamAttributes() : m_textInheritance.last();
 }
 
 void SvgCodec::applyGroupTransform(BObject *object)

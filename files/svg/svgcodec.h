@@ -8,11 +8,13 @@
 #include <QStringList>
 #include <QTransform>
 #include <QVector>
+#include <QXmlStreamAttributes>
 
 class ApplyTextStyles;
 class BDocument;
 class BGroup;
 class BObject;
+class BPath;
 class BObjectAction;
 class BPage;
 class BText;
@@ -54,6 +56,12 @@ public:
         bool filledPolylines = true;
         // Gradients without "gradientUnits" span the object's bounds; SMART pages give page units.
         bool boundingBoxGradients = true;
+        // "opacity" equal to the fill's alpha (the outline's, for an unfilled shape) repeats that
+        // alpha (the program's earlier files): it is not taken a second time.
+        bool opacityMayRepeatAlpha = false;
+        // A span's "justification" (the program's own files) aligns its paragraph; the SMART reader
+        // does it itself.
+        bool justificationAligns = false;
     };
     void setReadingRules(const ReadingRules &rules) { m_rules = rules; }
     const ReadingRules &readingRules() const { return m_rules; }
@@ -78,13 +86,21 @@ public:
     // The id read, or empty when an object read before or one of the document has it.
     QString freshObjectId(const QString &id, BDocument *document);
     void readPresentationAttributes(BObject *object, QXmlStreamReader &reader);
+    bool repeatsAlpha(const BObject *object, const QXmlStreamAttributes &attributes) const;
+    // A "g" (or a drawing's "svg") passing its paint and text properties to what it holds.
+    void pushGroupStyle(QXmlStreamReader &reader, bool linked);
+    QXmlStreamAttributes inheritedText() const;
     void readStyleGradient(BObject *object, QXmlStreamReader &reader);
     void readGradient(QXmlStreamReader &reader, bool radial);
+    // Gives the stops of the gradient read under the id to those read before it that link to it.
+    void giveStopsToWaiting(const QString &id, int depth);
     // The brush that fills with the gradient read under some id, with its gradientTransform.
     QBrush gradientBrush(const QGradient &gradient) const;
 
     // Text
-    void readTextStyle(const QString &styleName, QXmlStreamReader &reader, BObject *object);
+    // inheriting: a text element takes the text properties of the groups it stands in
+    void readTextStyle(const QString &styleName, QXmlStreamReader &reader, BObject *object,
+                       bool inheriting = false);
     QVector<BObject *> splitTextIntoParagraphs(BObject *object, BPage *page, BGroup *group, BObject *cell);
     // How the split moves a paragraph whose first span has the font size and whose first line stands
     // at the top, and how much wider it makes it.
@@ -104,6 +120,10 @@ public:
     // Whether a transform is written as a "matrix" (the default) or as terms whose order no reader
     // can mistake.
     void setWritesMatrix(bool value) { m_writesMatrix = value; }
+    // For formats without markers: the shapes at a line's ends follow it as shapes of their own.
+    void setWritesEndMarkersAsShapes(bool value) { m_writesEndMarkersAsShapes = value; }
+    // For formats without inks: a fancy pen's inks drawn with pens are lines of their own.
+    void setWritesInksAsLines(bool value) { m_writesInksAsLines = value; }
     // Whether a text is written for a reader that splits it into paragraphs: its box goes moved
     // and narrowed by what the split adds, so that it reads back as it was.
     void setWritesForParagraphSplit(bool value) { m_writesForParagraphSplit = value; }
@@ -145,7 +165,9 @@ private:
                        BPage *page, BObject *&object, QString &textBuffer);
     void startText(QXmlStreamReader &reader, const QString &name, const QString &id, BDocument *document,
                    BPage *page, BObject *&object, QString &textBuffer);
-    void placeOnBaseline(BObject *object, QXmlStreamReader &reader, const QString &name);
+    // Whether the text is a drawing's text, placed by its baseline (not one of the program's boxes).
+    bool placeOnBaseline(BObject *object, QXmlStreamReader &reader, const QString &name);
+    QString collapsedWhiteSpace(QString text);
     void startTextSpan(QXmlStreamReader &reader, const QString &id, BObject *object, QString &textBuffer);
     void breakTextParagraph(QString &textBuffer);
     void splitCellTexts(Table *table, BPage *page);
@@ -160,6 +182,10 @@ private:
     void writeFillAttributes(BObject *object, QXmlStreamWriter *writer, const QStringList &skipped);
     void writeGroupMembers(BObject *object, QXmlStreamWriter *writer, const QString &forbiddenTags,
                            BObjectAction *beforeAttributes, const QStringList &skipped, int geometryMode);
+    bool writeInksAsLines(BPath *fancy, QXmlStreamWriter *writer, const QString &forbiddenTags,
+                          BObjectAction *beforeAttributes, const QStringList &skipped, int geometryMode);
+    void writeEndMarkerShapes(const BPath *line, QXmlStreamWriter *writer, const QString &forbiddenTags,
+                              const QStringList &skipped, int geometryMode);
 
     int m_switchState = 2;
     bool m_collectingGroupMembers = false;
@@ -177,9 +203,19 @@ private:
     int m_styleCounter = 0;
     QMap<QString, QString> m_textStyles;
     QVector<BObject *> m_gStyleStack;
+    QVector<QXmlStreamAttributes>
+        m_textInheritance; // per style on the stack: the text properties it passes on
     ApplyTextStyles *m_textStyleVisitor = nullptr;
     IriResolver *m_resolver = nullptr;
     QMap<QString, QGradient *> m_gradients;
+    bool m_collapsesWhiteSpace = false; // in a drawing's text
+    QList<double> m_paragraphTops;      // of the text being read: its paragraphs' first line y
+    bool m_paragraphTopAwaited = false;
+    bool m_textShowsCharacters = false;          // the text has shown more than spaces
+    bool m_spaceAwaited = false;                 // spaces came, to be shown as one before what follows
+    QVector<bool> m_styledDrawings;              // per open "svg" element: whether it gave its content paint
+    QSet<QString> m_stoplessGradients;           // read without stops of their own yet
+    QMultiHash<QString, QString> m_stopsAwaited; // gradient id: the ids waiting for its stops
     QHash<QString, QTransform> m_gradientTransforms;
     BObjectAction *m_groupMemberWriter = nullptr;
     bool m_splitByTop = false;
@@ -190,6 +226,8 @@ private:
     ReadingRules m_rules;
     bool m_writesParagraphBreaks = true;
     bool m_writesMatrix = true;
+    bool m_writesEndMarkersAsShapes = false;
+    bool m_writesInksAsLines = false;
     bool m_writesForParagraphSplit = false;
     int m_elementDepth = 0; // open elements the codec has seen
     int m_skipDepth = 0;    // open elements of a subtree that draws nothing

@@ -30,6 +30,25 @@ QString paintServerId(const QString &paint)
 
 } // namespace
 
+bool SvgCodec::repeatsAlpha(const BObject *object, const QXmlStreamAttributes &attributes) const
+{
+    // The program's earlier files wrote a translucent fill's alpha (an outline's, when unfilled)
+    // once more as "opacity", right after it: that is no second opacity of the object. The object's
+    // own opacity stands before its paint, in those files and in today's.
+    if (!m_rules.opacityMayRepeatAlpha)
+        return false;
+    const bool filled = object->brush().style() != Qt::NoBrush && object->brush().color().alpha() > 0;
+    const QString alpha = filled ? QStringLiteral("fill-opacity") : QStringLiteral("stroke-opacity");
+    int opacity = -1;
+    for (int i = 0; i < attributes.size(); ++i) {
+        if (attributes.at(i).qualifiedName() == QLatin1String("opacity"))
+            opacity = i;
+    }
+    return opacity > 0 && attributes.at(opacity - 1).qualifiedName() == alpha &&
+           qAbs(Svg::number(attributes.at(opacity - 1).value().toString()) -
+                Svg::number(attributes.at(opacity).value().toString())) < 0.006f;
+}
+
 void SvgCodec::readPresentationAttributes(BObject *object, QXmlStreamReader &reader)
 {
     const QXmlStreamAttributes attributes = Svg::presentationAttributes(reader);
@@ -75,14 +94,18 @@ void SvgCodec::readPresentationAttributes(BObject *object, QXmlStreamReader &rea
     if (has("stroke-opacity"))
         object->setPenColor(withAlpha(object->pen().color(), number("stroke-opacity")));
     QGraphicsItem *item = object->graphicsItem();
-    // A picture has neither fill nor outline: its opacity is the item's.
     const bool picture = object->objectType() == ToolSelection::T_IMAGE;
-    if (has("opacity") && picture && item) {
-        item->setOpacity(qBound(0.0, double(number("opacity")), 1.0));
-    } else if (has("opacity")) {
-        const float opacity = number("opacity");
-        object->setBrushColor(withAlpha(object->brush().color(), opacity));
-        object->setPenColor(withAlpha(object->pen().color(), opacity));
+    const bool isText = object->objectType() == ToolSelection::T_TEXT;
+    if (has("opacity") && !repeatsAlpha(object, attributes)) {
+        const double opacity = qBound(0.0, double(number("opacity")), 1.0);
+        // the opacity of the whole object, as SVG means it (over a group's, when in one); a text
+        // takes it into the colours of its spans
+        if (item && !isText)
+            item->setOpacity(item->opacity() * opacity);
+        else if (!item && !picture) {
+            object->setBrushColor(withAlpha(object->brush().color(), float(opacity)));
+            object->setPenColor(withAlpha(object->pen().color(), float(opacity)));
+        }
     }
     if (has("stroke-width")) {
         const float width = number("stroke-width");
@@ -249,9 +272,38 @@ void SvgCodec::readGradient(QXmlStreamReader &reader, bool radial)
         gradient->setColorAt(qBound(0.0f, offset, 1.0f), color);
         stops = true;
     }
-    if (!stops && linked)
+    if (!stops && linked && !m_stoplessGradients.contains(linkedId)) {
         gradient->setStops(linked->stops());
+        stops = true;
+    }
 
     delete m_gradients.take(id);
     m_gradients.insert(id, gradient);
+    if (stops) {
+        m_stoplessGradients.remove(id);
+        giveStopsToWaiting(id, 0);
+    } else {
+        m_stoplessGradients.insert(id);
+        // the gradient it takes its stops from may come later in the file
+        if (link.startsWith(QLatin1Char('#')))
+            m_stopsAwaited.insert(link.mid(1), id);
+    }
+}
+
+void SvgCodec::giveStopsToWaiting(const QString &id, int depth)
+{
+    // a chain of gradients linking on is followed as far as files nest anything
+    const QGradient *source = m_gradients.value(id);
+    if (!source || depth > 32)
+        return;
+    const QStringList waiting = m_stopsAwaited.values(id);
+    m_stopsAwaited.remove(id);
+    for (const QString &each : waiting) {
+        QGradient *gradient = m_gradients.value(each);
+        if (!gradient || !m_stoplessGradients.contains(each))
+            continue;
+        gradient->setStops(source->stops());
+        m_stoplessGradients.remove(each);
+        giveStopsToWaiting(each, depth + 1);
+    }
 }

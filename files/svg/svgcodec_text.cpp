@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QGraphicsItem>
 #include <QXmlStreamReader>
+#include <QtMath>
 
 #include <cmath>
 
@@ -41,6 +42,8 @@ bool SvgCodec::readTextToken(QXmlStreamReader &reader, const QString &name, cons
             textBuffer += reader.text();
         } else {
             QString text = reader.text().toString();
+            if (m_collapsesWhiteSpace)
+                text = collapsedWhiteSpace(text);
             text.replace(QLatin1Char('\t'), QLatin1String("&emsp;&emsp;"));
             text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
             text.replace(QLatin1Char('>'), QLatin1String("&gt;"));
@@ -73,28 +76,60 @@ void SvgCodec::startText(QXmlStreamReader &reader, const QString &name, const QS
     if (m_switchState == 0)
         m_switchState = 1;
     styleNewObject(object, reader, false);
-    placeOnBaseline(object, reader, name);
+    // a drawing's text loses its line breaks and runs of spaces, as SVG shows it; the program's
+    // own texts keep every character
+    m_collapsesWhiteSpace = placeOnBaseline(object, reader, name);
+    m_paragraphTops.clear();
+    m_paragraphTopAwaited = true;
+    m_textShowsCharacters = false;
+    m_spaceAwaited = false;
     textBuffer.clear();
     const QString styleName = nextStyleName(id);
     textBuffer += SvgText::paragraphStart() + SvgText::styleReference(styleName);
     m_openTextSpans = QStringList{styleName};
-    readTextStyle(styleName, reader, nullptr);
+    readTextStyle(styleName, reader, nullptr, true);
     SvgText::readTextAlign(reader, textBuffer);
     m_inText = true;
     addToOpenGroup(object);
 }
 
-void SvgCodec::placeOnBaseline(BObject *object, QXmlStreamReader &reader, const QString &name)
+QString SvgCodec::collapsedWhiteSpace(QString text)
+{
+    text.remove(QLatin1Char('\n'));
+    text.remove(QLatin1Char('\r'));
+    // tabs that only lay the markup out are spaces; a tab among characters is the text's own
+    if (text.trimmed().isEmpty())
+        text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    QString out;
+    out.reserve(text.size() + 1);
+    for (const QChar c : qAsConst(text)) {
+        if (c != QLatin1Char(' ')) {
+            // a space between two runs of characters stays, one for any number
+            if (m_spaceAwaited && m_textShowsCharacters)
+                out += QLatin1Char(' ');
+            m_spaceAwaited = false;
+            m_textShowsCharacters = true;
+            out += c;
+        } else {
+            m_spaceAwaited = true;
+        }
+    }
+    return out;
+}
+
+bool SvgCodec::placeOnBaseline(BObject *object, QXmlStreamReader &reader, const QString &name)
 {
     // The program's own texts name their box (editwidth); an SVG text stands with its first
     // baseline at its x and y, anchored there at its start, middle or end, and does not wrap.
-    const QXmlStreamAttributes attributes = Svg::presentationAttributes(reader);
+    const QXmlStreamAttributes attributes =
+        Svg::withInherited(Svg::presentationAttributes(reader), inheritedText());
     auto *text = dynamic_cast<BText *>(object);
     if (!text || name != QLatin1String("text") || attributes.hasAttribute(QStringLiteral("editwidth")))
-        return;
+        return false;
     // ApplyTextStyles places it once its content is known
     const QString anchor = attributes.value(QStringLiteral("text-anchor")).toString().trimmed();
     text->setProperty(ApplyTextStyles::baselineProperty, anchor.isEmpty() ? QStringLiteral("start") : anchor);
+    return true;
 }
 
 void SvgCodec::startTextSpan(QXmlStreamReader &reader, const QString &id, BObject *object,
@@ -106,10 +141,29 @@ void SvgCodec::startTextSpan(QXmlStreamReader &reader, const QString &id, BObjec
         m_openTextSpans.append(styleName);
     readTextStyle(styleName, reader, object);
     SvgText::readTextAlign(reader, textBuffer);
+    const QXmlStreamAttributes attributes = reader.attributes();
+    // the program writes a paragraph's alignment on its span
+    const QString justification = attributes.value(QStringLiteral("justification")).toString();
+    if (m_rules.justificationAligns && !justification.isEmpty() &&
+        !attributes.hasAttribute(QStringLiteral("text-align")))
+        SvgText::insertParagraphAlign(Svg::svgToCssName(justification), textBuffer);
+    // where the paragraph's first line stands, for the space between paragraphs
+    if (m_inText && m_paragraphTopAwaited && attributes.hasAttribute(QStringLiteral("y"))) {
+        m_paragraphTops.append(double(Svg::number(attributes.value(QStringLiteral("y")).toString())));
+        m_paragraphTopAwaited = false;
+    }
 }
 
 void SvgCodec::breakTextParagraph(QString &textBuffer)
 {
+    // a new line starts without the spaces before it
+    m_textShowsCharacters = false;
+    m_spaceAwaited = false;
+    if (m_inText) {
+        if (m_paragraphTopAwaited)
+            m_paragraphTops.append(qQNaN());
+        m_paragraphTopAwaited = true;
+    }
     // The spans open at the break go on in the next paragraph: closed here, opened again there, so
     // that the paragraphs after the first keep the text's style.
     const QStringList open = m_inText ? m_openTextSpans : QStringList();
@@ -125,6 +179,7 @@ void SvgCodec::endText(BObject *object, QString &textBuffer)
     textBuffer += QLatin1String("</p>");
     const bool wasInText = m_inText;
     m_inText = false;
+    m_collapsesWhiteSpace = false;
     m_openTextSpans.clear();
     auto *text = dynamic_cast<BText *>(object);
     if (!text || !wasInText) {
@@ -132,6 +187,16 @@ void SvgCodec::endText(BObject *object, QString &textBuffer)
         return;
     }
     text->setProperty("html-src", textBuffer);
+    if (m_paragraphTopAwaited)
+        m_paragraphTops.append(qQNaN());
+    // the program's own texts say where each paragraph's first line stands
+    if (m_paragraphTops.size() > 1 && text->property(ApplyTextStyles::baselineProperty).isNull()) {
+        QVariantList tops;
+        for (double top : qAsConst(m_paragraphTops))
+            tops << top;
+        text->setProperty(ApplyTextStyles::paragraphTopsProperty, tops);
+    }
+    m_paragraphTops.clear();
 }
 
 void SvgCodec::readForeignObjectToken(QXmlStreamReader &reader, const QString &id, BDocument *document,
@@ -161,9 +226,11 @@ void SvgCodec::readForeignObjectToken(QXmlStreamReader &reader, const QString &i
     textBuffer += reader.text();
 }
 
-void SvgCodec::readTextStyle(const QString &styleName, QXmlStreamReader &reader, BObject *object)
+void SvgCodec::readTextStyle(const QString &styleName, QXmlStreamReader &reader, BObject *object,
+                             bool inheriting)
 {
-    const QXmlStreamAttributes attributes = Svg::presentationAttributes(reader);
+    const QXmlStreamAttributes own = Svg::presentationAttributes(reader);
+    const QXmlStreamAttributes attributes = inheriting ? Svg::withInherited(own, inheritedText()) : own;
     const auto has = [&](const char *name) { return attributes.hasAttribute(QLatin1String(name)); };
     const auto text = [&](const char *name) { return attributes.value(QLatin1String(name)).toString(); };
 

@@ -7,6 +7,7 @@
 #include "document/bobjectaction.h"
 #include "document/bpath.h"
 #include "document/btext.h"
+#include "document/inkstyle.h"
 #include "files/svg/iriresolver.h"
 #include "files/svg/svgattributes.h"
 
@@ -61,6 +62,12 @@ bool SvgCodec::writeObject(BObject *object, QXmlStreamWriter *writer, const QStr
 {
     if (!object || !writer)
         return false;
+    if (m_writesInksAsLines && object->objectType() == ToolSelection::T_PEN_FANCY) {
+        auto *fancy = dynamic_cast<BPath *>(object);
+        if (fancy &&
+            writeInksAsLines(fancy, writer, forbiddenTags, beforeAttributes, skippedAttributes, geometryMode))
+            return true;
+    }
     QString element = elementForType(object->objectType());
     if (element.isEmpty()) {
         qWarning("svg saving: unsuported object type: %s", qPrintable(typeKeyName(object->objectType())));
@@ -102,6 +109,61 @@ bool SvgCodec::writeObject(BObject *object, QXmlStreamWriter *writer, const QStr
         writeGroupMembers(object, writer, forbiddenTags, beforeAttributes, skippedAttributes, geometryMode);
     writer->writeEndElement();
     writer->setAutoFormatting(formatting);
+    if (m_writesEndMarkersAsShapes && shape && !shape->endMarkers().isEmpty())
+        writeEndMarkerShapes(shape, writer, forbiddenTags, skippedAttributes, geometryMode);
+    return true;
+}
+
+void SvgCodec::writeEndMarkerShapes(const BPath *line, QXmlStreamWriter *writer, const QString &forbiddenTags,
+                                    const QStringList &skipped, int geometryMode)
+{
+    // A format without markers gets the shapes at a line's ends as filled shapes of their own,
+    // where and as the line draws them.
+    const QGraphicsItem *item = line->graphicsItem();
+    for (const auto &end : {qMakePair(0, QStringLiteral("start")), qMakePair(2, QStringLiteral("end"))}) {
+        const QPainterPath outline = line->placedEndMarker(end.first);
+        if (outline.isEmpty())
+            continue;
+        BPath shape(ToolSelection::T_SHAPE);
+        shape.setObjectId(line->objectId() + QLatin1Char('-') + end.second);
+        shape.setPath(outline, false);
+        shape.setPen(QPen(Qt::NoPen));
+        shape.setBrush(QBrush(line->pen().color()));
+        if (item) {
+            shape.setTransform(item->transform());
+            shape.setOpacity(item->opacity());
+        }
+        writeObject(&shape, writer, forbiddenTags, nullptr, skipped, geometryMode);
+    }
+}
+
+bool SvgCodec::writeInksAsLines(BPath *fancy, QXmlStreamWriter *writer, const QString &forbiddenTags,
+                                BObjectAction *beforeAttributes, const QStringList &skipped, int geometryMode)
+{
+    // A fancy pen shows its inks, not its own pen: each ink drawn with a pen is a line of that pen,
+    // the first under the stroke's id. Inks of pictures have no SVG form.
+    QList<QPen> pens;
+    for (const InkStyle &ink : fancy->penInks()) {
+        if (!ink.isImageInk())
+            pens.append(ink.pen());
+    }
+    if (pens.isEmpty())
+        return false;
+    const QGraphicsItem *item = fancy->graphicsItem();
+    for (int i = 0; i < pens.size(); ++i) {
+        BPath line(ToolSelection::T_LINE_LINE);
+        line.setObjectId(i == 0 ? fancy->objectId() : fancy->objectId() + QStringLiteral("-ink%1").arg(i));
+        line.setPath(fancy->path(), false);
+        line.setPen(pens.at(i));
+        line.setBrush(QBrush(Qt::NoBrush));
+        line.setHyperlink(fancy->hyperlink());
+        line.setLocked(fancy->isLocked());
+        if (item) {
+            line.setTransform(item->transform());
+            line.setOpacity(item->opacity());
+        }
+        writeObject(&line, writer, forbiddenTags, beforeAttributes, skipped, geometryMode);
+    }
     return true;
 }
 
@@ -118,8 +180,16 @@ void SvgCodec::writeGroupMembers(BObject *object, QXmlStreamWriter *writer, cons
         BObject *clone = member->clone();
         if (!clone)
             continue;
-        // the copy only carries the member's scene transform; it is written as the member
+        // the copy only carries the member's scene transform; it is written as the member, with
+        // the inks and end shapes a stroke's copy does not take
         clone->setObjectId(member->objectId());
+        const auto *stroke = dynamic_cast<const BPath *>(member);
+        if (auto *strokeCopy = dynamic_cast<BPath *>(clone); stroke && strokeCopy) {
+            for (const InkStyle &ink : stroke->penInks())
+                strokeCopy->addPenInk(ink);
+            for (auto it = stroke->endMarkers().constBegin(); it != stroke->endMarkers().constEnd(); ++it)
+                strokeCopy->insertKeyedPath(it.key(), it.value());
+        }
         if (clone->graphicsItem())
             clone->graphicsItem()->setTransform(member->graphicsItem()->sceneTransform());
         if (m_groupMemberWriter)

@@ -61,7 +61,7 @@ QPointF SvgCodec::splitShiftTakenOff(BText *text, double *widening)
         if (fragment.isValid() && !QString(fragment.text()).remove(QChar::LineSeparator).isEmpty())
             fontSize = QFontInfo(fragment.charFormat().font()).pixelSize();
     }
-    const int top = SvgText::measureLine(block, lineWidthLimit(text), 0, true).tallestPixelSize;
+    const int top = SvgText::shownLine(block, lineWidthLimit(text), 0, true).tallestPixelSize;
     if (widening)
         *widening = paragraphWidening(fontSize);
     return -paragraphShift(fontSize, top);
@@ -88,7 +88,7 @@ void SvgCodec::writeTextBlocks(BText *text, QXmlStreamWriter *writer, bool break
         // paragraphs by their first line puts it there
         if (block != document->begin())
             y = firstY + qRound(baseline(block) - baseline(document->begin())) -
-                SvgText::measureLine(block, widthLimit, 0, breakInsideFragments).tallestPixelSize;
+                SvgText::shownLine(block, widthLimit, 0, breakInsideFragments).tallestPixelSize;
         // Paragraphs are separated by breaks, so that a reader sees them again; SMART readers
         // take every block's span as a paragraph of its own.
         if (block != document->begin() && m_writesParagraphBreaks)
@@ -107,7 +107,7 @@ void SvgCodec::writeTextBlocks(BText *text, QXmlStreamWriter *writer, bool break
         int offset = 0;
         while (true) {
             const SvgText::LineMeasure line =
-                SvgText::measureLine(block, widthLimit, offset, breakInsideFragments);
+                SvgText::shownLine(block, widthLimit, offset, breakInsideFragments);
             double x = 1;
             if (alignment & Qt::AlignRight)
                 x = widthLimit - line.width;

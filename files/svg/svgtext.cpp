@@ -6,9 +6,11 @@
 #include <QFontMetrics>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextList>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <QtMath>
 
 namespace SvgText {
 
@@ -108,6 +110,36 @@ LineMeasure measureLine(const QTextBlock &block, int widthLimit, int startOffset
         if (line.breakOffset >= block.length() - 1)
             line.breakOffset = 0;
         return line;
+    }
+    return line;
+}
+
+LineMeasure shownLine(const QTextBlock &block, int widthLimit, int startOffset, bool breakInsideFragments)
+{
+    const QTextLayout *layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return measureLine(block, widthLimit, startOffset, breakInsideFragments);
+    const QTextLine shown = layout->lineForTextPosition(startOffset);
+    if (!shown.isValid() || shown.textStart() != startOffset)
+        return measureLine(block, widthLimit, startOffset, breakInsideFragments);
+    LineMeasure line;
+    const int end = shown.textStart() + shown.textLength();
+    line.width = qCeil(shown.naturalTextWidth());
+    line.breakOffset = shown.lineNumber() + 1 < layout->lineCount() && end < block.length() - 1 ? end : 0;
+    const int blockStart = block.position();
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!fragment.isValid())
+            continue;
+        const int from = qMax(startOffset, fragment.position() - blockStart);
+        const int to = qMin(end, fragment.position() - blockStart + fragment.length());
+        if (to <= from)
+            continue;
+        const QString text = fragment.text().mid(from - (fragment.position() - blockStart), to - from);
+        // a line break alone counts only where nothing else stands on the line
+        if (!QString(text).remove(QChar::LineSeparator).isEmpty() || line.tallestPixelSize == 0)
+            line.tallestPixelSize =
+                qMax(line.tallestPixelSize, QFontInfo(fragment.charFormat().font()).pixelSize());
     }
     return line;
 }

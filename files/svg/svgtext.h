@@ -26,6 +26,10 @@ struct LineMeasure
 };
 // Lays out the line of the block that starts at startOffset within widthLimit.
 LineMeasure measureLine(const QTextBlock &block, int widthLimit, int startOffset, bool breakInsideFragments);
+// The line of the block that starts at startOffset as the text shows it: the block's own layout
+// when it is laid out (lines then break where the reader of the page sees them break), else the
+// measure above.
+LineMeasure shownLine(const QTextBlock &block, int widthLimit, int startOffset, bool breakInsideFragments);
 
 // Writes one laid-out line of the block from the character offset on as "tspan" elements; returns
 // the offset where the next line starts.

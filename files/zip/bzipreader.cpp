@@ -189,6 +189,12 @@ int BZipReader::entryCount()
     return m_entries.size();
 }
 
+QStringList BZipReader::storedNames()
+{
+    scanDirectory();
+    return m_storedNames;
+}
+
 BZipEntryInfo BZipReader::entryAt(int index)
 {
     scanDirectory();

@@ -59,6 +59,9 @@ public:
 
     QVector<BZipEntryInfo> entryList();
     int entryCount();
+    // The entries' names as the archive stores them, before entryList makes them relative: what
+    // a reader that must refuse a climbing or absolute name looks at.
+    QStringList storedNames();
     BZipEntryInfo entryAt(int index);
 
     // The whole uncompressed entry, empty when it is missing, refused or corrupt.

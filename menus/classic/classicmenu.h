@@ -161,6 +161,7 @@ private:
     void takeFromRow(CustomWidget *item);
     int fittingCount() const;
     void openPopup(CustomWidget *item, CustomWidget *popup);
+    void wrapPopupRow(CustomWidget *popup);
     void reclick(CustomWidget *entry);
     // The common opening of a choosing group's entry slot: false when the click was the bar's own
     // re-click, which leaves the pop-ups open.

@@ -11,10 +11,12 @@
 #include "document/pagebackground.h"
 #include "document/picturebounds.h"
 #include "document/propertykeys.h"
+#include "menus/classic/classiccaptions.h"
 #include "menus/classic/classicmenubackgroungs.h"
 #include "panels/pages/pagesdialog.h"
 #include "panels/tooldialogs/onetouchtool.h"
 
+#include <QBoxLayout>
 #include <QCursor>
 #include <QDebug>
 #include <QFileDialog>
@@ -222,8 +224,42 @@ void ClassicMenu::openPopup(CustomWidget *item, CustomWidget *popup)
     if (!popup)
         return;
     m_popupOwner = item;
+    wrapPopupRow(popup);
     popup->move(getDialogPos(item, popup));
     popup->showWidget(false, true);
+}
+
+// A row of tiles wider than the window would lose its last tiles past the edge: the row goes on
+// below, in as many rows as it needs. A row that fits keeps its own layout.
+void ClassicMenu::wrapPopupRow(CustomWidget *popup)
+{
+    auto *row = qobject_cast<QBoxLayout *>(popup->layout());
+    if (!row || row->direction() != QBoxLayout::LeftToRight)
+        return;
+    const auto tiles = popup->findChildren<CustomWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    const int spacing = qMax(0, row->spacing());
+    const int rowHeight = int(65 * m_scale);
+    if (!row->isEnabled()) {
+        row->setEnabled(true);
+        popup->setGeometry(0, 0, ClassicCaptions::rowWidth(tiles, spacing) + spacing, rowHeight);
+    }
+    const int available = width();
+    if (popup->width() <= available || tiles.isEmpty())
+        return;
+    row->setEnabled(false);
+    int x = 0;
+    int y = 0;
+    int widest = 0;
+    for (CustomWidget *tile : tiles) {
+        if (x > 0 && x + tile->width() > available) {
+            x = 0;
+            y += rowHeight + spacing;
+        }
+        tile->move(x, y + (rowHeight - tile->height()) / 2);
+        x += tile->width() + spacing;
+        widest = qMax(widest, x);
+    }
+    popup->resize(qMin(available, widest), y + rowHeight);
 }
 
 // Opening a choosing pop-up selects its group's last tool again; the entry's handler sees the

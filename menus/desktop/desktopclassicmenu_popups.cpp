@@ -2,6 +2,7 @@
 #include "menus/desktop/desktopclassicmenu.h"
 
 #include "app/settings/settings.h"
+#include "widgets/layoutitems.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -230,15 +231,7 @@ void DesktopClassicMenu::fillExternalAppsPopup()
 
 void DesktopClassicMenu::clearLayout(QLayout *layout)
 {
-    if (!layout)
-        return;
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            delete widget;
-        else if (QLayout *nested = item->layout())
-            clearLayout(nested);
-        delete item;
-    }
+    LayoutItems::clear(layout);
 }
 
 void DesktopClassicMenu::resizePopups()

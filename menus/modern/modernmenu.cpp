@@ -7,7 +7,7 @@
 #include "menus/modern/modernmenutools.h"
 #include "panels/pages/pagesdialog.h"
 #include "panels/tooldialogs/customtooldialog.h"
-#include "resources/resourcebankdialog.h"
+#include "resources/bank/resourcebankdialog.h"
 
 #include <QDebug>
 #include <QGridLayout>

@@ -13,7 +13,9 @@ ModernMenuNavigation::ModernMenuNavigation(ModernMenuPos position, QWidget *pare
     : ModernMenuPanel(position, parent)
 {
     m_homeButton = addButton("_buttonHome", QStringLiteral("menu_home"), tr("Home"));
-    m_shareButton = addButton("_buttonScreenShare", QStringLiteral("menu_screenshare"), tr("ScreenShare"));
+    // "ScreenShare" is wider than any button: the caption says Share, the icon's tip says it whole.
+    m_shareButton = addButton("_buttonScreenShare", QStringLiteral("menu_screenshare"), tr("Share"));
+    m_shareButton->iconWidget()->setToolTip(tr("Screen share"));
     m_saveButton = addButton("_buttonSave", QStringLiteral("menu_save"), tr("Save"));
     m_oneTouchButton = addButton("_buttonOneTouch", QStringLiteral("menu_one_touch"), tr("One Touch"));
     for (ModernMenuButton *button : qAsConst(m_buttons))

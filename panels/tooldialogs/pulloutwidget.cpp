@@ -114,11 +114,12 @@ void PullOutWidget::takeOverAutoHide()
 
 // The resource bank and the classroom panel place themselves by their handle; a panel that is
 // not built yet has no such slot and is simply not told.
-void PullOutWidget::tellPanelAboutHandle()
+void PullOutWidget::tellPanelAboutHandle(bool attached)
 {
     if (m_controlledWidget &&
         m_controlledWidget->metaObject()->indexOfMethod("setSessionButton(QWidget*)") >= 0)
-        QMetaObject::invokeMethod(m_controlledWidget, "setSessionButton", Q_ARG(QWidget *, this));
+        QMetaObject::invokeMethod(m_controlledWidget, "setSessionButton",
+                                  Q_ARG(QWidget *, attached ? this : nullptr));
 }
 
 bool PullOutWidget::bankPromptOpen() const
@@ -143,6 +144,20 @@ void PullOutWidget::setControlledWidget(QWidget *panel)
         this->panel() ? this->panel()->setAnimationType(FREE_GEOMETRY) : void();
     takeOverAutoHide();
     updateControlledWidgetPos(-1);
+}
+
+// The handle lets its panel go: it neither drags nor slides it, and its clicks go only to
+// whoever listens to clicked(). setControlledWidget takes a panel up again.
+void PullOutWidget::releaseControlledWidget()
+{
+    if (CustomWidget *kit = panel()) {
+        disconnect(kit, &CustomWidget::geometryChanged, this, &PullOutWidget::onGeomteryChanged);
+        disconnect(kit, &CustomWidget::visibleChanged, this, &PullOutWidget::onVisibleChanged);
+    }
+    tellPanelAboutHandle(false);
+    m_controlledWidget = nullptr;
+    m_moved = false;
+    move(menuOnLeft() ? parentWidth() - width() : 0, y());
 }
 
 void PullOutWidget::lock()

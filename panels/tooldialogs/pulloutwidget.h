@@ -18,6 +18,7 @@ public:
 
     void setType(int kind, int modernMenuHeight, int submenuHeight, QWidget *panel);
     void setControlledWidget(QWidget *panel);
+    void releaseControlledWidget();
     void lock();
     void unlock();
     void rescale(int modernMenuHeight, int submenuHeight);
@@ -49,7 +50,7 @@ private:
     void connectPanel();
     void takeOverAutoHide();
     void connectGestures(bool on);
-    void tellPanelAboutHandle();
+    void tellPanelAboutHandle(bool attached = true);
     bool bankPromptOpen() const;
     bool menuOnLeft() const;
     void setMirrored(bool mirrored);

@@ -60,8 +60,8 @@ private slots:
     void backgroundOfTheToolsReachesThePageAsOneStep();
     void copyAndPasteShortcuts();
     void cutShortcutTakesTheSelectionOffThePage();
-    void pressOfAToolNotBuiltIsSwallowed_data();
-    void pressOfAToolNotBuiltIsSwallowed();
+    void pressOfAMultiClickToolOnlyStartsAnEntry_data();
+    void pressOfAMultiClickToolOnlyStartsAnEntry();
     void borderFillPressColoursTheStrokeUnderIt();
 
 private:
@@ -219,7 +219,7 @@ void TstBoardController::cutShortcutTakesTheSelectionOffThePage()
     QCOMPARE(board->commandCount(), 2);
 }
 
-void TstBoardController::pressOfAToolNotBuiltIsSwallowed_data()
+void TstBoardController::pressOfAMultiClickToolOnlyStartsAnEntry_data()
 {
     QTest::addColumn<int>("tool");
     QTest::newRow("multi-click") << int(ToolSelection::T_MULTICLICK);
@@ -227,14 +227,16 @@ void TstBoardController::pressOfAToolNotBuiltIsSwallowed_data()
     QTest::newRow("rubber band") << int(ToolSelection::T_LINE_RUBBER_BAND);
 }
 
-void TstBoardController::pressOfAToolNotBuiltIsSwallowed()
+void TstBoardController::pressOfAMultiClickToolOnlyStartsAnEntry()
 {
     QFETCH(int, tool);
     BPath *stroke = addStroke(board->page(), {100, 100}, {200, 150});
     tools->setCurrentTool(tool);
     QVERIFY(board->controller->checkTools({150, 125}));
+    // The press does not reach the stroke under it and makes no object yet.
     QCOMPARE(board->page()->objects(), BObjectList{stroke});
     QCOMPARE(board->commandCount(), 0);
+    QVERIFY(board->controller->isMultiClickActive());
 }
 
 void TstBoardController::borderFillPressColoursTheStrokeUnderIt()

@@ -11,13 +11,17 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QHostAddress>
 #include <QLabel>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 
@@ -30,6 +34,24 @@ QLabel *captionOf(CustomWidget *button)
             return label;
     }
     return nullptr;
+}
+
+// The relative luminance of a colour and the contrast ratio of two, as readability guidelines
+// measure them (4.5 and more reads well).
+double luminance(QRgb pixel)
+{
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(pixel)) + 0.7152 * channel(qGreen(pixel)) + 0.0722 * channel(qBlue(pixel));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
 int widestLine(const QFontMetrics &metrics, const QString &text)
@@ -59,6 +81,8 @@ private slots:
     void votePageIsTitledVote();
     void studentListTitlesAreWhole_data();
     void studentListTitlesAreWhole();
+    void studentPanelTextStandsOut_data();
+    void studentPanelTextStandsOut();
 };
 
 void TstClassroomCaptions::buttonCaptionsAreWhole_data()
@@ -185,16 +209,27 @@ void TstClassroomCaptions::studentListTitlesAreWhole()
     QFETCH(double, scale);
     Settings::instance()->setUiScale(scale);
     StudentForm form;
+    // As in the program, which has a file exchange.
+    form.setFileExchangeAvailable(true);
     form.updateScale();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // A class heard of, and one typed in by address that has not answered yet.
+    PeerData heard(QStringLiteral("t1"));
+    heard.setClassName(QStringLiteral("5A"));
+    heard.setName(QStringLiteral("Tess"));
+    heard.setType(Tamsel::Teacher);
+    form.peerChanged(heard, QHostAddress());
+    PeerData typed(QStringLiteral("t2"));
+    typed.setManuallyAdded(true);
+    form.peerChanged(typed, QHostAddress(QStringLiteral("127.0.0.2")));
     auto *list = form.findChild<QTreeWidget *>(QStringLiteral("classTreeWidget"));
     QVERIFY(list);
     QHeaderView *header = list->header();
     const QFontMetrics metrics(header->font());
     const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    for (int column :
-         {int(StudentForm::StatusColumn), int(StudentForm::SessionColumn), int(StudentForm::TeacherColumn)}) {
+    for (int column : {int(StudentForm::StatusColumn), int(StudentForm::SessionColumn),
+                       int(StudentForm::TeacherColumn), int(StudentForm::SendFileColumn)}) {
         const QString title = list->headerItem()->text(column);
         QVERIFY(!title.isEmpty());
         const int advance = metrics.horizontalAdvance(title);
@@ -203,6 +238,43 @@ void TstClassroomCaptions::studentListTitlesAreWhole()
             qPrintable(
                 QStringLiteral("%1: %2 < %3").arg(title).arg(header->sectionSize(column)).arg(advance)));
     }
+    // Every column is in sight: the Send File column, which a student clicks, is not scrolled off.
+    QTRY_VERIFY2(header->length() <= list->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(header->length()).arg(list->viewport()->width())));
+    QVERIFY(!list->horizontalScrollBar()->isVisible());
+}
+
+void TstClassroomCaptions::studentPanelTextStandsOut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("the title") << "Student Panel";
+    QTest::newRow("the student's name") << "Student name";
+    QTest::newRow("the class password") << "Class password";
+}
+
+// The panel's texts stand out from its dark background as a student reads them from a seat.
+void TstClassroomCaptions::studentPanelTextStandsOut()
+{
+    QFETCH(QString, text);
+    StudentForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QLabel *label = nullptr;
+    for (QLabel *each : form.findChildren<QLabel *>()) {
+        if (each->text() == text)
+            label = each;
+    }
+    QVERIFY(label);
+    const QImage shot = form.grab().toImage();
+    const QRect area(label->mapTo(&form, QPoint()), label->size());
+    // The panel's background just left of the text.
+    const QRgb behind = shot.pixel(qMax(0, area.left() - 2), area.center().y());
+    double best = 1.0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            best = qMax(best, contrast(shot.pixel(x, y), behind));
+    }
+    QVERIFY2(best >= 4.5, qPrintable(QString::number(best)));
 }
 
 QTEST_MAIN(TstClassroomCaptions)

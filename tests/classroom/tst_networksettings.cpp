@@ -5,9 +5,12 @@
 #include "app/settings/settings.h"
 #include "classroom/panels/networksettings.h"
 #include "isolatedfolders.h"
+#include "tools/keyboard/keyboard.h"
 #include "widgets/customwidget.h"
 #include "windowfixture.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -57,6 +60,7 @@ private slots:
     void groupFieldShowsTheAddressAsTyped_data();
     void groupFieldShowsTheAddressAsTyped();
     void passwordDialogTextStandsOut();
+    void passwordDialogButtonsStandClearOfTheKeyboardIcon();
     void notesReadAsThisProgram();
 };
 
@@ -279,6 +283,45 @@ void TstNetworkSettings::passwordDialogTextStandsOut()
             apart += qAbs(qGray(shot.pixel(x, y)) - qGray(behind)) > 100 ? 1 : 0;
     }
     QVERIFY2(apart > 20, qPrintable(QString::number(apart)));
+    dialog->reject();
+}
+
+// The keyboard icon that shows below the focused password field covers neither button, and both
+// read their captions whole.
+void TstNetworkSettings::passwordDialogButtonsStandClearOfTheKeyboardIcon()
+{
+    QWidget window;
+    Keyboard::instance(&window);
+    auto *page = new NetworkSettings(&window);
+    window.resize(600, 500);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    page->unlockSettings();
+    QInputDialog *dialog = page->passwordDialog();
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto *field = dialog->findChild<QLineEdit *>();
+    QVERIFY(field);
+    dialog->activateWindow();
+    field->setFocus();
+    QTRY_VERIFY(Keyboard::instance()->isIconVisible());
+    const QRect icon = Keyboard::instance()->keyboardIconGeometry();
+    const QList<QAbstractButton *> buttons = dialog->findChild<QDialogButtonBox *>()->buttons();
+    QCOMPARE(buttons.size(), 2);
+    for (QAbstractButton *button : buttons) {
+        const QRect onScreen(button->mapToGlobal(QPoint()), button->size());
+        QVERIFY2(!onScreen.intersects(icon),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 under the icon at %6,%7")
+                                .arg(button->text())
+                                .arg(onScreen.x())
+                                .arg(onScreen.y())
+                                .arg(onScreen.width())
+                                .arg(onScreen.height())
+                                .arg(icon.x())
+                                .arg(icon.y())));
+        const int advance = button->fontMetrics().horizontalAdvance(button->text());
+        QVERIFY2(advance < button->width(), qPrintable(button->text()));
+    }
     dialog->reject();
 }
 

@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFontDatabase>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -240,12 +239,7 @@ private slots:
 void TstTeacherProgram::initTestCase()
 {
     initProgramSettings();
-    // The program's own font, as it sets it at start.
-    const int font =
-        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/icons/SourceSansPro-Regular.ttf"));
-    const QStringList families = QFontDatabase::applicationFontFamilies(font);
-    if (!families.isEmpty())
-        QApplication::setFont(QFont(families.first(), 16));
+    ProgramDriver::useProgramFont();
 }
 
 void TstTeacherProgram::init()

@@ -356,7 +356,7 @@ void TstBObject::xmlElementLeavesOutKeysNoAttributeCanCarry()
 void TstBObject::keyTableHasEveryEntryInOrder()
 {
     const auto &table = Keys::table();
-    QCOMPARE(int(table.size()), 181);
+    QCOMPARE(int(table.size()), 182);
     QCOMPARE(QLatin1String(table.front().text), QLatin1String("1"));
     QCOMPARE(QLatin1String(table.back().text), QLatin1String("embeddedVotePath"));
     for (const Keys::Entry &entry : table)

@@ -1,7 +1,9 @@
 #include "exchangepeers.h"
 
 #include "app/settings/settings.h"
+#include "exchange/connection/clientfileexchange.h"
 #include "exchange/connection/serverfileexchange.h"
+#include "exchange/filepeerinfo.h"
 #include "exchange/window/fileexchangewidget.h"
 #include "exchange/wire/configconnection.h"
 
@@ -9,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QTcpServer>
 #include <QTest>
 #include <QtEndian>
@@ -49,6 +52,33 @@ void ReceivingSide::stopServer()
     m_server.reset();
 }
 
+SendingSide::SendingSide(FileExchangeWidget *window)
+    : m_window(window),
+      m_client(std::make_unique<ClientFileExchange>(nullptr, nullptr, QStringLiteral("LocalClient")))
+{
+    QObject::connect(m_window, &FileExchangeWidget::sendFileToLocalPeer, m_client.get(),
+                     &ClientFileExchange::sendFile);
+}
+
+SendingSide::~SendingSide() = default;
+
+QString SendingSide::fileOf(const QString &name, const QByteArray &content)
+{
+    const QString path = m_sources.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return QString();
+    return path;
+}
+
+void SendingSide::queue(const QString &path, quint16 port)
+{
+    if (port)
+        Settings::instance()->setFileServerPort(port);
+    m_window->addFileToQueue(UiFileInfo(PT_LOCAL, QStringLiteral("127.0.0.1"), QStringLiteral("Rita"),
+                                        QStringLiteral("r1"), QStringLiteral("Tess"), QStringList{path}));
+}
+
 bool ReceivingSide::isReady() const
 {
     return m_port != 0 && m_save.isValid() && m_server && m_server->isListening();
@@ -79,24 +109,35 @@ QStringList ReceivingSide::filesOutside() const
     return added;
 }
 
-bool FakeSender::connectTo(quint16 port)
+ExchangePeer::ExchangePeer() : m_socket(std::make_unique<QTcpSocket>()) {}
+
+ExchangePeer::ExchangePeer(QTcpSocket *accepted) : m_socket(accepted)
 {
-    m_socket.connectToHost(QHostAddress::LocalHost, port);
-    return m_socket.waitForConnected(10000);
+    m_socket->setParent(nullptr);
 }
 
-void FakeSender::sendRaw(const QByteArray &bytes)
+ExchangePeer::~ExchangePeer() = default;
+
+bool ExchangePeer::connectTo(quint16 port, const QHostAddress &address, const QHostAddress &from)
 {
-    m_socket.write(bytes);
-    m_socket.flush();
+    if (!from.isNull() && !m_socket->bind(from, 0))
+        return false;
+    m_socket->connectToHost(address, port);
+    return m_socket->waitForConnected(10000);
 }
 
-void FakeSender::send(const Message &message)
+void ExchangePeer::sendRaw(const QByteArray &bytes)
+{
+    m_socket->write(bytes);
+    m_socket->flush();
+}
+
+void ExchangePeer::send(const Message &message)
 {
     sendRaw(FileExchangeWire::frame(FileExchangeWire::body(message)));
 }
 
-bool FakeSender::introduce(const QString &name)
+bool ExchangePeer::introduce(const QString &name)
 {
     ConfigConnection request;
     request.senderName = name;
@@ -115,22 +156,35 @@ bool FakeSender::introduce(const QString &name)
     return FileExchangeWire::isHandshake(config.handshake);
 }
 
-bool FakeSender::hasFrame() const
+void ExchangePeer::reply(const QByteArray &handshake, qint32 version)
+{
+    ConfigConnection config;
+    config.handshake = handshake;
+    config.protocolVersion = version;
+    config.speedLimit = 1048576;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    FileExchangeWire::prepare(out);
+    writeConfigConnection(out, config);
+    send(Message(REC_ConfigConnection, bytes));
+}
+
+bool ExchangePeer::hasFrame() const
 {
     return m_pending.size() >= 4 &&
            m_pending.size() >= int(4 + qFromBigEndian<quint32>(m_pending.constData()));
 }
 
-Message FakeSender::next(int timeoutMs)
+Message ExchangePeer::next(int timeoutMs)
 {
     // The receiver runs in this thread: the wait keeps its event loop going.
     QTest::qWaitFor(
         [this] {
-            m_pending += m_socket.readAll();
-            return hasFrame() || m_socket.state() != QAbstractSocket::ConnectedState;
+            m_pending += m_socket->readAll();
+            return hasFrame() || m_socket->state() != QAbstractSocket::ConnectedState;
         },
         timeoutMs);
-    m_pending += m_socket.readAll();
+    m_pending += m_socket->readAll();
     if (!hasFrame())
         return Message();
     const quint32 size = qFromBigEndian<quint32>(m_pending.constData());
@@ -144,7 +198,7 @@ Message FakeSender::next(int timeoutMs)
     return message;
 }
 
-bool FakeSender::sendFile(const QString &peerPath, const QByteArray &content)
+bool ExchangePeer::sendFile(const QString &peerPath, const QByteArray &content)
 {
     if (!introduce())
         return false;
@@ -160,14 +214,84 @@ bool FakeSender::sendFile(const QString &peerPath, const QByteArray &content)
     return true;
 }
 
-bool FakeSender::waitClosed(int timeoutMs)
+bool ExchangePeer::waitClosed(int timeoutMs)
 {
     return QTest::qWaitFor(
         [this] {
-            m_pending += m_socket.readAll();
-            return m_socket.state() != QAbstractSocket::ConnectedState;
+            m_pending += m_socket->readAll();
+            return m_socket->state() != QAbstractSocket::ConnectedState;
         },
         timeoutMs);
+}
+
+FakeReceiver::FakeReceiver() : m_server(std::make_unique<QTcpServer>())
+{
+    m_server->listen(QHostAddress::LocalHost);
+}
+
+FakeReceiver::~FakeReceiver() = default;
+
+quint16 FakeReceiver::port() const
+{
+    return m_server->serverPort();
+}
+
+ExchangePeer *FakeReceiver::waitForPeer(int timeoutMs)
+{
+    if (!QTest::qWaitFor([this] { return m_server->hasPendingConnections(); }, timeoutMs))
+        return nullptr;
+    m_peers.push_back(std::make_unique<ExchangePeer>(m_server->nextPendingConnection()));
+    return m_peers.back().get();
+}
+
+ReceivingProgram::~ReceivingProgram()
+{
+    kill();
+}
+
+bool ReceivingProgram::start(quint16 port, const QString &folder)
+{
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--receiver"), QString::number(port), folder});
+    return m_process.waitForStarted(10000) &&
+           QTest::qWaitFor(
+               [this] { return m_said.append(m_process.readAllStandardOutput()).contains("ready"); }, 20000);
+}
+
+void ReceivingProgram::kill()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.kill();
+    m_process.waitForFinished(10000);
+}
+
+bool isReceivingProgram(int argc, char **argv, quint16 *port, QString *folder)
+{
+    if (argc != 4 || qstrcmp(argv[1], "--receiver") != 0)
+        return false;
+    *port = quint16(QString::fromLocal8Bit(argv[2]).toUInt());
+    *folder = QString::fromLocal8Bit(argv[3]);
+    return true;
+}
+
+int runReceivingProgram(quint16 port, const QString &folder)
+{
+    Settings *settings = Settings::instance();
+    settings->setRequireConfirmation(false);
+    settings->setMaxFileSize(0);
+    settings->setFileServerPort(port);
+    settings->setDefaultFileSavePath(folder);
+    FileExchangeWidget *window = FileExchangeWidget::instance();
+    if (auto *confirm = window->findChild<QCheckBox *>(QStringLiteral("cB_requireConfirmation")))
+        confirm->setChecked(false);
+    ServerFileExchange server;
+    if (!server.isListening())
+        return 1;
+    fputs("ready\n", stdout);
+    fflush(stdout);
+    return QCoreApplication::exec();
 }
 
 QByteArray sha256(const QByteArray &bytes)

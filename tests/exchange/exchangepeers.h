@@ -3,14 +3,18 @@
 #include "exchange/wire/message.h"
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QPointer>
+#include <QProcess>
 #include <QString>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <vector>
 
 class ClientFileExchange;
+class QTcpServer;
 class FileExchangeWidget;
 class ServerFileExchange;
 
@@ -45,17 +49,69 @@ private:
     std::unique_ptr<ServerFileExchange> m_server;
 };
 
-// A peer of the test's own that speaks the file-exchange frames byte for byte.
-class FakeSender
+// The sending program's side of a test: the window's queue feeding one TCP connection, as the
+// program sends one file after another, and a folder for the files it sends.
+class SendingSide
 {
 public:
-    bool connectTo(quint16 port);
-    QTcpSocket &socket() { return m_socket; }
+    explicit SendingSide(FileExchangeWidget *window);
+    ~SendingSide();
+
+    // A file of the test's with the content.
+    QString fileOf(const QString &name, const QByteArray &content);
+    // Queued as a class panel queues it, to 127.0.0.1 on the port (0: the one set). The connection
+    // is made as the job starts: a job queued behind another reads the port then.
+    void queue(const QString &path, quint16 port = 0);
+
+private:
+    FileExchangeWidget *m_window = nullptr;
+    QTemporaryDir m_sources;
+    std::unique_ptr<ClientFileExchange> m_client;
+};
+
+// The receiving program in a process of its own (this program started again with "--receiver"),
+// so that it can be killed as a crash would kill it.
+class ReceivingProgram
+{
+public:
+    ~ReceivingProgram();
+    // Its file server on the port, saving into the folder; true once it listens.
+    bool start(quint16 port, const QString &folder);
+    void kill();
+
+private:
+    QProcess m_process;
+    QByteArray m_said;
+};
+
+// The child's side: the program's file server on the port, saving into the folder without
+// asking, as a student's program does; says "ready" on its standard output once it listens and
+// runs until it is ended. The application and the settings' folders are the caller's.
+int runReceivingProgram(quint16 port, const QString &folder);
+// Whether the arguments ask this program to be the receiving program, and for which port and
+// folder.
+bool isReceivingProgram(int argc, char **argv, quint16 *port, QString *folder);
+
+// A peer of the test's own that speaks the file-exchange frames byte for byte, on a connection it
+// opens or on one a FakeReceiver accepted.
+class ExchangePeer
+{
+public:
+    ExchangePeer();
+    explicit ExchangePeer(QTcpSocket *accepted);
+    ~ExchangePeer();
+
+    // From a loopback address of its own when one is given, as another computer would.
+    bool connectTo(quint16 port, const QHostAddress &address = QHostAddress::LocalHost,
+                   const QHostAddress &from = QHostAddress());
+    QTcpSocket &socket() { return *m_socket; }
     void sendRaw(const QByteArray &bytes);
     void send(const Message &message);
     // The introduction; true when the reply came and carries the handshake.
     bool introduce(const QString &name = QStringLiteral("Sam"));
-    // Waits for the next message from the receiver; type Invalid when none came in time or the
+    // The receiving side's answer to an introduction, with the handshake and version given.
+    void reply(const QByteArray &handshake, qint32 version = 1);
+    // Waits for the next message from the other side; type Invalid when none came in time or the
     // connection closed.
     Message next(int timeoutMs = 10000);
     // Introduces itself, announces the file, sends its bytes in chunks as asked and ends the
@@ -66,8 +122,24 @@ public:
 private:
     bool hasFrame() const;
 
-    QTcpSocket m_socket;
+    std::unique_ptr<QTcpSocket> m_socket;
     QByteArray m_pending;
+};
+
+// A receiver of the test's own on a free loopback port: each connection made to it becomes an
+// ExchangePeer that the test speaks for.
+class FakeReceiver
+{
+public:
+    FakeReceiver();
+    ~FakeReceiver();
+    quint16 port() const;
+    // The next connection made to it; null when none came in time.
+    ExchangePeer *waitForPeer(int timeoutMs = 10000);
+
+private:
+    std::unique_ptr<QTcpServer> m_server;
+    std::vector<std::unique_ptr<ExchangePeer>> m_peers;
 };
 
 // The SHA-256 of the bytes, for messages.

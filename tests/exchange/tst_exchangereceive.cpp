@@ -76,6 +76,8 @@ private slots:
     void trickledFrameArrives();
     void manySendersAtOnce();
     void spoofedTeacherStillAsksTheUser();
+    void keptInputsLeaveTheReceiverServing_data();
+    void keptInputsLeaveTheReceiverServing();
 
 private:
     std::unique_ptr<ReceivingSide> m_side;
@@ -120,7 +122,7 @@ void TstExchangeReceive::wholeFilesArrive()
 {
     QFETCH(int, size);
     const QByteArray content = randomBytes(size, quint32(size) + 1);
-    FakeSender sender;
+    ExchangePeer sender;
     QVERIFY(sender.connectTo(m_side->port()));
     QSignalSpy received(m_side->window(), &FileExchangeWidget::fileReceivedFromPeer);
     QVERIFY(sender.sendFile(QStringLiteral("/home/sam/work.bin"), content));
@@ -137,7 +139,7 @@ void TstExchangeReceive::sameNameIsNumbered()
 {
     QVERIFY(writeFile(m_side->saveFolder() + QStringLiteral("/sheet.tar.gz"), "mine"));
     for (int round = 0; round < 2; ++round) {
-        FakeSender sender;
+        ExchangePeer sender;
         QVERIFY(sender.connectTo(m_side->port()));
         QSignalSpy received(m_side->window(), &FileExchangeWidget::fileReceivedFromPeer);
         QVERIFY(sender.sendFile(QStringLiteral("sheet.tar.gz"), QByteArray::number(round)));
@@ -181,14 +183,14 @@ void TstExchangeReceive::malformedFramesClose()
 {
     QFETCH(QByteArray, frame);
     {
-        FakeSender sender;
+        ExchangePeer sender;
         QVERIFY(sender.connectTo(m_side->port()));
         sender.sendRaw(frame);
         QVERIFY2(sender.waitClosed(10000), "the receiver closes the connection");
     }
     {
         // After the introduction and the file's announcement too.
-        FakeSender sender;
+        ExchangePeer sender;
         QVERIFY(sender.connectTo(m_side->port()));
         QVERIFY(sender.introduce());
         sender.send(Message(REC_FileInfo, FileExchangeWire::data(QStringLiteral("a.txt"), qint64(10))));
@@ -197,7 +199,7 @@ void TstExchangeReceive::malformedFramesClose()
         QVERIFY(sender.waitClosed(10000));
     }
     QTRY_VERIFY_WITH_TIMEOUT(m_side->savedFiles().isEmpty(), 5000);
-    FakeSender after;
+    ExchangePeer after;
     QVERIFY(after.connectTo(m_side->port()));
     QVERIFY2(after.sendFile(QStringLiteral("after.txt"), "still works"), "the server goes on");
     QTRY_COMPARE_WITH_TIMEOUT(m_side->savedFiles(), QStringList{QStringLiteral("after.txt")}, 10000);
@@ -205,7 +207,7 @@ void TstExchangeReceive::malformedFramesClose()
 
 void TstExchangeReceive::otherPayloadTypeIsDropped()
 {
-    FakeSender sender;
+    ExchangePeer sender;
     QVERIFY(sender.connectTo(m_side->port()));
     const QByteArray body = FileExchangeWire::body(Message(REQ_GetData, QByteArray()));
     sender.sendRaw(FileExchangeWire::frame(body, 2));
@@ -234,7 +236,7 @@ void TstExchangeReceive::cutTransfersLeaveNothing()
     const QByteArray content = randomBytes(200000, 3);
     QSignalSpy received(m_side->window(), &FileExchangeWidget::fileReceivedFromPeer);
     {
-        FakeSender sender;
+        ExchangePeer sender;
         QVERIFY(sender.connectTo(m_side->port()));
         QVERIFY(sender.introduce());
         const qint64 announced = how == QLatin1String("negative") ? -5 : content.size();
@@ -291,7 +293,7 @@ void TstExchangeReceive::peerNamesStayInTheFolder()
 {
     QFETCH(QString, peerPath);
     QFETCH(QString, saved);
-    FakeSender sender;
+    ExchangePeer sender;
     QVERIFY(sender.connectTo(m_side->port()));
     QVERIFY(sender.sendFile(peerPath, "payload"));
     QTRY_COMPARE_WITH_TIMEOUT(m_side->savedFiles(), QStringList{saved}, 10000);
@@ -302,7 +304,7 @@ void TstExchangeReceive::peerNamesStayInTheFolder()
 void TstExchangeReceive::tooLargeFileIsRefused()
 {
     Settings::instance()->setMaxFileSize(1000);
-    FakeSender sender;
+    ExchangePeer sender;
     QVERIFY(sender.connectTo(m_side->port()));
     QVERIFY(sender.introduce());
     sender.send(Message(REC_FileInfo, FileExchangeWire::data(QStringLiteral("big.bin"), qint64(1001))));
@@ -311,7 +313,7 @@ void TstExchangeReceive::tooLargeFileIsRefused()
     QVERIFY(m_side->savedFiles().isEmpty());
     // A limit beyond 2 GiB holds in full.
     Settings::instance()->setMaxFileSize(qint64(3) << 30);
-    FakeSender next;
+    ExchangePeer next;
     QVERIFY(next.connectTo(m_side->port()));
     QVERIFY(next.introduce());
     next.send(Message(REC_FileInfo, FileExchangeWire::data(QStringLiteral("fits.bin"), qint64(5))));
@@ -322,7 +324,7 @@ void TstExchangeReceive::silentSenderIsGivenUp()
 {
     const ShortIdleTime idle;
     QSignalSpy received(m_side->window(), &FileExchangeWidget::fileReceivedFromPeer);
-    FakeSender sender;
+    ExchangePeer sender;
     QVERIFY(sender.connectTo(m_side->port()));
     QVERIFY(sender.introduce());
     sender.send(Message(REC_FileInfo, FileExchangeWire::data(QStringLiteral("quiet.bin"), qint64(1000))));
@@ -336,7 +338,7 @@ void TstExchangeReceive::silentSenderIsGivenUp()
 
 void TstExchangeReceive::trickledFrameArrives()
 {
-    FakeSender sender;
+    ExchangePeer sender;
     QVERIFY(sender.connectTo(m_side->port()));
     ConfigConnection request;
     request.senderName = QStringLiteral("Slow");
@@ -366,9 +368,9 @@ void TstExchangeReceive::trickledFrameArrives()
 void TstExchangeReceive::manySendersAtOnce()
 {
     constexpr int Senders = 24;
-    std::vector<std::unique_ptr<FakeSender>> senders;
+    std::vector<std::unique_ptr<ExchangePeer>> senders;
     for (int i = 0; i < Senders; ++i) {
-        senders.push_back(std::make_unique<FakeSender>());
+        senders.push_back(std::make_unique<ExchangePeer>());
         QVERIFY(senders.back()->connectTo(m_side->port()));
         QVERIFY(senders.back()->introduce(QStringLiteral("S%1").arg(i)));
         senders.back()->send(
@@ -398,7 +400,7 @@ void TstExchangeReceive::manySendersAtOnce()
 void TstExchangeReceive::spoofedTeacherStillAsksTheUser()
 {
     m_side->window()->findChild<QCheckBox *>(QStringLiteral("cB_requireConfirmation"))->setChecked(true);
-    FakeSender sender;
+    ExchangePeer sender;
     QVERIFY(sender.connectTo(m_side->port()));
     // "I am the teacher": acceptance not required.
     ConfigConnection request;
@@ -418,6 +420,51 @@ void TstExchangeReceive::spoofedTeacherStillAsksTheUser()
     sender.socket().abort();
     QTRY_COMPARE_WITH_TIMEOUT(m_side->window()->receiveQueue()->topLevelItemCount(), 0, 10000);
     QVERIFY(m_side->savedFiles().isEmpty());
+}
+
+void TstExchangeReceive::keptInputsLeaveTheReceiverServing_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("saved");
+    // The fuzz target's seeds and the inputs it once found: a first byte that picks the size of
+    // the pieces the rest arrives in, as the target reads them.
+    const QDir data(QStringLiteral(TEST_DATA_DIR));
+    const QStringList names = data.entryList({QStringLiteral("*.bin")}, QDir::Files, QDir::Name);
+    QVERIFY(!names.isEmpty());
+    for (const QString &name : names) {
+        const bool transfer = name.startsWith(QLatin1String("seed-transfer"));
+        QTest::newRow(qPrintable(name))
+            << data.filePath(name) << (transfer ? QStringLiteral("notes.txt") : QString());
+    }
+}
+
+void TstExchangeReceive::keptInputsLeaveTheReceiverServing()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, saved);
+    const QByteArray input = readFile(path);
+    QVERIFY(!input.isEmpty());
+    const int piece = 1 + quint8(input.at(0)) % 64;
+    {
+        ExchangePeer sender;
+        QVERIFY(sender.connectTo(m_side->port()));
+        for (int at = 1; at < input.size(); at += piece) {
+            sender.sendRaw(input.mid(at, piece));
+            QTest::qWait(0);
+        }
+        // The sender ends as a peer does: its bytes are all read before the end is seen.
+        sender.socket().disconnectFromHost();
+        QVERIFY(sender.waitClosed(10000));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(m_side->server()->clients().isEmpty(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_side->savedFiles(), saved.isEmpty() ? QStringList() : QStringList{saved},
+                              10000);
+    if (!saved.isEmpty())
+        QCOMPARE(readFile(m_side->saveFolder() + QLatin1Char('/') + saved), QByteArray("hello world"));
+    QVERIFY(m_side->filesOutside().isEmpty());
+    ExchangePeer after;
+    QVERIFY(after.connectTo(m_side->port()));
+    QVERIFY2(after.sendFile(QStringLiteral("after.txt"), "still works"), "the receiver goes on");
 }
 
 QTEST_MAIN(TstExchangeReceive)

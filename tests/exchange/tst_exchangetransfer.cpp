@@ -1,8 +1,9 @@
-// Transfers between two ends of the program on loopback, queued through the window as the
-// classroom panels queue them: whole files arrive byte for byte and become history on both
-// sides; a refused connection, a silent or rejecting receiver, and a receiver that goes away
-// mid-transfer end the job without a success entry, and the queue moves on.
+// Transfers between two ends of the program on the loopback of a network namespace of the test's
+// own, queued through the window as the classroom panels queue them: whole files arrive byte for byte and
+// become history on both sides; a refused connection, a silent or rejecting receiver, and a receiver that
+// goes away mid-transfer end the job without a success entry, and the queue moves on.
 #include "app/settings/settings.h"
+#include "classroomnetwork.h"
 #include "exchange/connection/clientfileexchange.h"
 #include "exchange/connection/serverfileexchange.h"
 #include "exchange/filepeerinfo.h"
@@ -12,6 +13,7 @@
 #include "exchangepeers.h"
 #include "isolatedfolders.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -40,13 +42,10 @@ private slots:
     void windowShowsProgressAndHistory();
 
 private:
-    QString fileOf(const QString &name, const QByteArray &content);
-    void queue(const QString &path, quint16 port = 0);
     int history() const { return m_side->window()->historyList()->count(); }
 
-    QTemporaryDir m_sources;
     std::unique_ptr<ReceivingSide> m_side;
-    std::unique_ptr<ClientFileExchange> m_client;
+    std::unique_ptr<SendingSide> m_sender;
     int m_historyAtStart = 0;
 };
 
@@ -62,33 +61,15 @@ void TstExchangeTransfer::init()
 {
     m_side = std::make_unique<ReceivingSide>();
     QVERIFY(m_side->isReady());
-    m_client = std::make_unique<ClientFileExchange>(nullptr, nullptr, QStringLiteral("LocalClient"));
-    connect(m_side->window(), &FileExchangeWidget::sendFileToLocalPeer, m_client.get(),
-            &ClientFileExchange::sendFile);
+    m_sender = std::make_unique<SendingSide>(m_side->window());
     m_historyAtStart = history();
 }
 
 void TstExchangeTransfer::cleanup()
 {
     QTRY_COMPARE_WITH_TIMEOUT(m_side->window()->sendQueue()->topLevelItemCount(), 0, 15000);
-    m_client.reset();
+    m_sender.reset();
     m_side.reset();
-}
-
-QString TstExchangeTransfer::fileOf(const QString &name, const QByteArray &content)
-{
-    const QString path = m_sources.filePath(name);
-    writeFile(path, content);
-    return path;
-}
-
-void TstExchangeTransfer::queue(const QString &path, quint16 port)
-{
-    if (port)
-        Settings::instance()->setFileServerPort(port);
-    m_side->window()->addFileToQueue(UiFileInfo(PT_LOCAL, QStringLiteral("127.0.0.1"), QStringLiteral("Rita"),
-                                                QStringLiteral("r1"), QStringLiteral("Tess"),
-                                                QStringList{path}));
 }
 
 void TstExchangeTransfer::filesArriveWhole_data()
@@ -100,6 +81,7 @@ void TstExchangeTransfer::filesArriveWhole_data()
     QTest::newRow("exactly one chunk") << 65536;
     QTest::newRow("one byte over a chunk") << 65537;
     QTest::newRow("one byte short of thirty kilobytes") << 30719;
+    QTest::newRow("thirty kilobytes") << 30720;
     QTest::newRow("one byte over thirty kilobytes") << 30721;
     QTest::newRow("more than two read blocks") << 2 * 1048576 + 5;
 }
@@ -108,7 +90,7 @@ void TstExchangeTransfer::filesArriveWhole()
 {
     QFETCH(int, size);
     const QByteArray content = randomBytes(size, quint32(size) * 3 + 1);
-    queue(fileOf(QStringLiteral("sheet.bin"), content));
+    m_sender->queue(m_sender->fileOf(QStringLiteral("sheet.bin"), content));
     QTRY_COMPARE_WITH_TIMEOUT(history(), m_historyAtStart + 2, 20000);
     QCOMPARE(m_side->savedFiles(), QStringList{QStringLiteral("sheet.bin")});
     QCOMPARE(sha256(readFile(m_side->saveFolder() + QStringLiteral("/sheet.bin"))), sha256(content));
@@ -119,7 +101,8 @@ void TstExchangeTransfer::filesArriveWhole()
 void TstExchangeTransfer::queuedFilesGoOneAfterAnother()
 {
     for (int i = 0; i < 4; ++i)
-        queue(fileOf(QStringLiteral("f%1.txt").arg(i), QByteArray::number(i).repeated(1000 * (i + 1))));
+        m_sender->queue(m_sender->fileOf(QStringLiteral("f%1.txt").arg(i),
+                                         QByteArray::number(i).repeated(1000 * (i + 1))));
     QTRY_COMPARE_WITH_TIMEOUT(m_side->finishedFiles().size(), 4, 20000);
     for (int i = 0; i < 4; ++i)
         QCOMPARE(readFile(m_side->saveFolder() + QStringLiteral("/f%1.txt").arg(i)),
@@ -150,10 +133,10 @@ void TstExchangeTransfer::failedJobsEndAndTheQueueMovesOn()
         });
     }
     const quint16 goodPort = m_side->port();
-    queue(fileOf(QStringLiteral("lost.txt"), "never arrives"), otherPort);
+    m_sender->queue(m_sender->fileOf(QStringLiteral("lost.txt"), "never arrives"), otherPort);
     QTRY_COMPARE_WITH_TIMEOUT(m_side->window()->sendQueue()->topLevelItemCount(), 0, 15000);
     QCOMPARE(history(), m_historyAtStart);
-    queue(fileOf(QStringLiteral("next.txt"), "arrives"), goodPort);
+    m_sender->queue(m_sender->fileOf(QStringLiteral("next.txt"), "arrives"), goodPort);
     QTRY_COMPARE_WITH_TIMEOUT(m_side->savedFiles(), QStringList{QStringLiteral("next.txt")}, 15000);
     QTRY_COMPARE_WITH_TIMEOUT(history(), m_historyAtStart + 2, 10000);
 }
@@ -162,7 +145,7 @@ void TstExchangeTransfer::receiverGoingAwayEndsTheJob()
 {
     // Held to the receiver's megabyte a second, the file is still coming when the receiver goes.
     const QByteArray content = randomBytes(8 << 20, 9);
-    queue(fileOf(QStringLiteral("big.bin"), content));
+    m_sender->queue(m_sender->fileOf(QStringLiteral("big.bin"), content));
     QTRY_VERIFY_WITH_TIMEOUT(m_side->window()->receiveQueue()->topLevelItemCount() == 1, 10000);
     const QString folder = m_side->saveFolder();
     QTRY_VERIFY_WITH_TIMEOUT(!m_side->savedFiles().isEmpty(), 10000);
@@ -181,7 +164,7 @@ void TstExchangeTransfer::rejectedFileEndsTheJob()
     auto *confirm = m_side->window()->findChild<QCheckBox *>(QStringLiteral("cB_requireConfirmation"));
     QVERIFY(confirm);
     confirm->setChecked(true);
-    queue(fileOf(QStringLiteral("unwanted.txt"), "no thanks"));
+    m_sender->queue(m_sender->fileOf(QStringLiteral("unwanted.txt"), "no thanks"));
     QTreeWidget *received = m_side->window()->receiveQueue();
     QTRY_COMPARE_WITH_TIMEOUT(received->topLevelItemCount(), 1, 10000);
     received->topLevelItem(0)->setSelected(true);
@@ -211,7 +194,7 @@ void TstExchangeTransfer::windowShowsProgressAndHistory()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     const QImage idle = window->grab().toImage();
     const QByteArray content = randomBytes(6 << 20, 21);
-    queue(fileOf(QStringLiteral("lesson video.bin"), content));
+    m_sender->queue(m_sender->fileOf(QStringLiteral("lesson video.bin"), content));
     QTreeWidget *sending = window->sendQueue();
     QTRY_VERIFY_WITH_TIMEOUT(
         sending->topLevelItemCount() == 1 &&
@@ -232,5 +215,14 @@ void TstExchangeTransfer::windowShowsProgressAndHistory()
     window->hide();
 }
 
-QTEST_MAIN(TstExchangeTransfer)
+// In a network namespace of the test's own where it can have one; on the loopback of the machine
+// otherwise.
+int main(int argc, char **argv)
+{
+    ClassroomNetwork::isolate();
+    QApplication app(argc, argv);
+    TstExchangeTransfer test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_exchangetransfer.moc"

@@ -6,6 +6,8 @@
 #include "exchange/filepeerinfo.h"
 #include "exchange/localexchange.h"
 #include "exchange/transfer/messagehandlerfileexchange.h"
+#include "exchange/udp/fileexchangeudpmanager.h"
+#include "exchange/udp/udpdatagram.h"
 #include "exchange/window/fileexchangewidget.h"
 #include "exchangepeers.h"
 #include "isolatedfolders.h"
@@ -15,9 +17,27 @@
 #include <QGroupBox>
 #include <QListWidget>
 #include <QTreeWidget>
+#include <QUdpSocket>
+#include <QtEndian>
 #include <QtTest>
 
 #include <memory>
+
+namespace {
+// A receiving handler that only keeps the bodies the data path hands it.
+class BodyRecorder : public MessageHandlerFileExchange
+{
+public:
+    BodyRecorder() : MessageHandlerFileExchange(nullptr) {}
+    void handlePayload(QByteArray body) override { bodies.append(body); }
+    QList<QByteArray> bodies;
+};
+
+QByteArray dataBody(const QByteArray &chunk)
+{
+    return FileExchangeWire::body(Message(REC_GetData, chunk));
+}
+} // namespace
 
 class TstExchangeUdp : public QObject
 {
@@ -30,6 +50,9 @@ private slots:
     void everyRecipientGetsTheFile_data();
     void everyRecipientGetsTheFile();
     void jobsFollowOneAnother();
+    void recipientThatLeavesHoldsNobodyUp();
+    void datagramsAreTakenOnlyAsTheyShould_data();
+    void datagramsAreTakenOnlyAsTheyShould();
 
 private:
     void addRecipients(int count);
@@ -101,6 +124,8 @@ void TstExchangeUdp::everyRecipientGetsTheFile_data()
     QTest::newRow("one byte short of a datagram to two") << 30719 << 2;
     QTest::newRow("exactly one datagram to two") << 30720 << 2;
     QTest::newRow("one byte over a datagram to three") << 30721 << 3;
+    QTest::newRow("one byte short of a chunk to two") << 65535 << 2;
+    QTest::newRow("exactly one chunk to three") << 65536 << 3;
     QTest::newRow("one byte over a chunk to two") << 65537 << 2;
     QTest::newRow("more than one read block to four") << 1048576 + 30721 << 4;
 }
@@ -143,6 +168,113 @@ void TstExchangeUdp::jobsFollowOneAnother()
         QCOMPARE(sha256(readFile(saved(QStringLiteral("job%1_0.bin").arg(i)))),
                  sha256(randomBytes(40000 + i, quint32(i))));
     }
+}
+
+void TstExchangeUdp::recipientThatLeavesHoldsNobodyUp()
+{
+    const QByteArray content = randomBytes(24 << 20, 17);
+    const QString source = m_sources.filePath(QStringLiteral("film.bin"));
+    QVERIFY(writeFile(source, content));
+    const int historyBefore = m_window->historyList()->count();
+    addRecipients(3);
+    queue(source);
+    QTreeWidget *receiving = m_window->receiveQueue();
+    QTRY_COMPARE_WITH_TIMEOUT(receiving->topLevelItemCount(), 3, 20000);
+    // The data flows; one recipient's user then aborts.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [this] {
+            for (const QFileInfo &file : QDir(m_save.path()).entryInfoList(QDir::Files | QDir::Hidden)) {
+                if (file.size() > 0)
+                    return true;
+            }
+            return false;
+        }(),
+        30000);
+    receiving->clearSelection();
+    receiving->topLevelItem(1)->setSelected(true);
+    QVERIFY(QMetaObject::invokeMethod(m_window, "receiveAbort"));
+    // The other two get the file whole; the one who left has nothing and no entry.
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->sendQueue()->topLevelItemCount(), 0, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(receiving->topLevelItemCount(), 0, 10000);
+    QCOMPARE(m_window->historyList()->count(), historyBefore + 4);
+    const QStringList files = QDir(m_save.path()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(files.size(), 2);
+    for (const QString &name : files)
+        QCOMPARE(sha256(readFile(saved(name))), sha256(content));
+}
+
+void TstExchangeUdp::datagramsAreTakenOnlyAsTheyShould_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QList<QByteArray>>("datagrams");
+    QTest::addColumn<int>("taken");
+    const QByteArray first = UdpDatagram::encode(1, 0, dataBody("first"));
+    const QByteArray second = UdpDatagram::encode(1, 1, dataBody("second"));
+    const QString peer = QStringLiteral("127.0.0.1");
+    QTest::newRow("the first payload from the control peer is taken")
+        << peer << QList<QByteArray>{first} << 1;
+    QTest::newRow("one from another computer is dropped")
+        << QStringLiteral("127.0.1.7") << QList<QByteArray>{first, second} << 0;
+    QTest::newRow("a repeated datagram is taken once")
+        << peer << QList<QByteArray>{first, first, second} << 2;
+    QTest::newRow("a payload that skips an id is dropped") << peer << QList<QByteArray>{second} << 0;
+    QTest::newRow("only file data travels by datagram")
+        << peer
+        << QList<QByteArray>{UdpDatagram::encode(1, 0,
+                                                 FileExchangeWire::body(Message(REC_SendCompleted, {})))}
+        << 0;
+    QTest::newRow("a payload of type 0 is dropped")
+        << peer << QList<QByteArray>{UdpDatagram::encode(0, 0, dataBody("x"))} << 0;
+    QTest::newRow("a payload of type 2 is dropped")
+        << peer << QList<QByteArray>{UdpDatagram::encode(2, 0, dataBody("x"))} << 0;
+    QByteArray oversized = first;
+    qToBigEndian<quint32>(262145, oversized.data());
+    QTest::newRow("a payload announcing 262145 bytes is dropped")
+        << peer << QList<QByteArray>{oversized, first} << 1;
+    QTest::newRow("a datagram shorter than its length field is dropped")
+        << peer << QList<QByteArray>{QByteArray("\x00\x00", 2), first} << 1;
+    QTest::newRow("a payload continued in the next datagram is taken")
+        << peer << QList<QByteArray>{first.left(10), first.mid(10)} << 1;
+    QTest::newRow("a body that claims to inflate past its bound is dropped") << peer << [&] {
+        QByteArray compressed = qCompress(dataBody("x"));
+        qToBigEndian<quint32>(130u << 20, compressed.data());
+        const QByteArray payload = FileExchangeWire::data(qint32(1), qint64(0), compressed);
+        QByteArray datagram(4, '\0');
+        qToBigEndian<quint32>(quint32(payload.size()), datagram.data());
+        return QList<QByteArray>{datagram + payload};
+    }() << 0;
+}
+
+void TstExchangeUdp::datagramsAreTakenOnlyAsTheyShould()
+{
+    QFETCH(QString, from);
+    QFETCH(QList<QByteArray>, datagrams);
+    QFETCH(int, taken);
+    QUdpSocket probe;
+    QVERIFY(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    const quint16 port = probe.localPort();
+    probe.close();
+    FilePeerInfo record;
+    record.useUdp = true;
+    record.udpPort = port;
+    FileExchangeUDPManager manager;
+    BodyRecorder handler;
+    manager.addHandler(&handler);
+    manager.setSource(QHostAddress(QStringLiteral("127.0.0.1")));
+    manager.setUp(&record, false);
+    manager.startReceiving();
+    QVERIFY(manager.isBound());
+    QUdpSocket sender;
+    QVERIFY(sender.bind(QHostAddress(from), 0));
+    for (const QByteArray &datagram : datagrams)
+        QCOMPARE(sender.writeDatagram(datagram, QHostAddress::LocalHost, port), qint64(datagram.size()));
+    // A last datagram that is always taken when it comes next, so the wait has an end.
+    const QByteArray marker = UdpDatagram::encode(1, taken, dataBody("marker"));
+    QUdpSocket control;
+    QVERIFY(control.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+    QCOMPARE(control.writeDatagram(marker, QHostAddress::LocalHost, port), qint64(marker.size()));
+    QTRY_VERIFY_WITH_TIMEOUT(!handler.bodies.isEmpty() && handler.bodies.last() == dataBody("marker"), 10000);
+    QCOMPARE(handler.bodies.size(), taken + 1);
 }
 
 int main(int argc, char **argv)

@@ -357,13 +357,13 @@ void TstBDocumentManager::resourcesDelayFileLoaded()
     QSignalSpy loaded(&manager, &M::fileLoaded);
     manager.checkResourcesLoaded(false);
     QCOMPARE(loaded.count(), 1);
-    ResourceController::instance()->addPendingResource(QStringLiteral("picture"));
+    ResourceController::instance()->resourceLoadingStarted(QStringLiteral("picture"));
     manager.checkResourcesLoaded(true);
     QCOMPARE(loaded.count(), 1);
-    ResourceController::instance()->resourceLoaded(QStringLiteral("picture"));
+    ResourceController::instance()->resourceLoadingFinished(QStringLiteral("picture"));
     QCOMPARE(loaded.count(), 2);
     QCOMPARE(loaded.at(1).at(0).toBool(), true);
-    QVERIFY(!ResourceController::instance()->hasPendingResources());
+    QVERIFY(ResourceController::instance()->isLoadingSetEmpty());
 }
 
 void TstBDocumentManager::applyPageUpdate_data()

@@ -1,5 +1,6 @@
-// The Subjects page of the session tools panel: its groups, the geometry instruments' items and
-// the tool each opens, and the panel hiding once an item is clicked.
+// The Subjects page of the session tools panel: its groups, the items and the tool each opens, the
+// items of tools the board does not have yet waiting disabled, and the panel hiding once an item is
+// clicked.
 #include "boardfixture.h"
 
 #include "app/settings/settings.h"
@@ -27,11 +28,14 @@ class TstSessionSubjects : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    // Before any board exists: its controller stays for the rest of the program.
+    void itemWaitsForItsTool();
     void itemOpensItsTool_data();
     void itemOpensItsTool();
     void groupsAtFirst();
     void groupsOpenIndependently();
     void clickedItemHidesThePanel();
+    void toolsTheBoardHasAreEnabled();
 };
 
 void TstSessionSubjects::initTestCase()
@@ -48,6 +52,18 @@ void TstSessionSubjects::itemOpensItsTool_data()
     QTest::addColumn<QString>("icon");
     QTest::addColumn<QByteArray>("signal");
     const QByteArray withPoint = QByteArrayLiteral("(QPoint)");
+    QTest::newRow("function graph") << int(SessionSubjects::Maths) << 0 << "Function Graph"
+                                    << "Subjects/FunctionGraph.png" << QByteArray("showFunctionPlot()");
+    QTest::newRow("x/y axis") << int(SessionSubjects::Maths) << 1 << "x/y Axis"
+                              << "Subjects/XYaxis.png" << QByteArray("coordinateSystem()");
+    QTest::newRow("formula recognition")
+        << int(SessionSubjects::Maths) << 2 << "Formula Recognition"
+        << "Subjects/FormulaRecognition.png" << QByteArray("formulaRecognition()");
+    QTest::newRow("calculator") << int(SessionSubjects::Maths) << 3 << "Calculator"
+                                << "Subjects/Calculator.png" << QByteArray("showCalculator()");
+    QTest::newRow("teaching clock, a presentation tool")
+        << int(SessionSubjects::Maths) << 4 << "Teaching Clock"
+        << "PresentationTools/TeachingClock.png" << QByteArray("showTeachingClock()");
     QTest::newRow("45 set square") << int(SessionSubjects::Geometry) << 0 << "45 Set Square"
                                    << "Subjects/45SetSquare.png"
                                    << QByteArray("showTriangleSquare") + withPoint;
@@ -74,6 +90,11 @@ void TstSessionSubjects::itemOpensItsTool()
     QFETCH(QString, label);
     QFETCH(QString, icon);
     QFETCH(QByteArray, signal);
+    // The test stands for the board: it listens for the tool's signal before the page shows.
+    ToolSelection *tools = ToolSelection::instance();
+    const int index = tools->metaObject()->indexOfSignal(signal.constData());
+    QVERIFY2(index >= 0, signal.constData());
+    QSignalSpy opened(tools, tools->metaObject()->method(index));
     SessionSubjects page;
     page.resize(420, 700);
     page.show();
@@ -92,10 +113,7 @@ void TstSessionSubjects::itemOpensItsTool()
     QCOMPARE(row, k / 3);
     QCOMPARE(column, k % 3);
 
-    ToolSelection *tools = ToolSelection::instance();
-    const int index = tools->metaObject()->indexOfSignal(signal.constData());
-    QVERIFY2(index >= 0, signal.constData());
-    QSignalSpy opened(tools, tools->metaObject()->method(index));
+    QVERIFY(item->isEnabled());
     QSignalSpy hide(&page, &SessionSubjects::hideWidgetRequest);
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     if (!page.grid(SessionSubjects::Group(group))->isVisible())
@@ -115,15 +133,14 @@ void TstSessionSubjects::groupsAtFirst()
     page.resize(420, 700);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    // The Maths group has none of its tools yet and is not shown; the first group with tools opens.
-    QVERIFY(page.items(SessionSubjects::Maths).isEmpty());
-    QVERIFY(!page.header(SessionSubjects::Maths)->isVisible());
+    QCOMPARE(page.items(SessionSubjects::Maths).size(), 5);
     QCOMPARE(page.items(SessionSubjects::Geometry).size(), 6);
     QCOMPARE(page.items(SessionSubjects::Geography).size(), 1);
-    QVERIFY(page.header(SessionSubjects::Geometry)->isVisible());
-    QVERIFY(page.grid(SessionSubjects::Geometry)->isVisible());
-    QVERIFY(page.header(SessionSubjects::Geography)->isVisible());
-    QVERIFY(!page.grid(SessionSubjects::Geography)->isVisible());
+    // Only Maths is open at first.
+    for (int group = SessionSubjects::Maths; group <= SessionSubjects::Geography; ++group) {
+        QVERIFY(page.header(SessionSubjects::Group(group))->isVisible());
+        QCOMPARE(page.grid(SessionSubjects::Group(group))->isVisible(), group == SessionSubjects::Maths);
+    }
 }
 
 void TstSessionSubjects::groupsOpenIndependently()
@@ -134,10 +151,11 @@ void TstSessionSubjects::groupsOpenIndependently()
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     click(page.header(SessionSubjects::Geography));
     QTRY_VERIFY(page.grid(SessionSubjects::Geography)->isVisible());
-    QVERIFY(page.grid(SessionSubjects::Geometry)->isVisible());
-    click(page.header(SessionSubjects::Geometry));
-    QTRY_VERIFY(!page.grid(SessionSubjects::Geometry)->isVisible());
+    QVERIFY(page.grid(SessionSubjects::Maths)->isVisible());
+    click(page.header(SessionSubjects::Maths));
+    QTRY_VERIFY(!page.grid(SessionSubjects::Maths)->isVisible());
     QVERIFY(page.grid(SessionSubjects::Geography)->isVisible());
+    QVERIFY(!page.grid(SessionSubjects::Geometry)->isVisible());
 }
 
 void TstSessionSubjects::clickedItemHidesThePanel()
@@ -152,11 +170,51 @@ void TstSessionSubjects::clickedItemHidesThePanel()
     QCOMPARE(dialog.currentPage(), static_cast<QWidget *>(dialog.subjectsPage()));
     CustomWidget *ruler = dialog.subjectsPage()->item(SessionSubjects::Geometry, 2);
     QVERIFY(ruler);
+    click(dialog.subjectsPage()->header(SessionSubjects::Geometry));
     QTRY_VERIFY(ruler->isVisible());
+    QVERIFY(ruler->isEnabled());
     QSignalSpy opened(ToolSelection::instance(), &ToolSelection::showRuler);
     click(ruler);
     QCOMPARE(opened.count(), 1);
     QTRY_VERIFY(!dialog.isVisible());
+}
+
+void TstSessionSubjects::toolsTheBoardHasAreEnabled()
+{
+    Board board;
+    SessionSubjects page;
+    page.show();
+    // The board opens the instruments, the function plotter, the coordinate dialog, formula
+    // recognition, the calculator and the teaching clock.
+    for (int id = 0; id <= 4; ++id)
+        QVERIFY2(page.item(SessionSubjects::Maths, id)->isEnabled(), qPrintable(QString::number(id)));
+    for (CustomWidget *item : page.items(SessionSubjects::Geometry))
+        QVERIFY2(item->isEnabled(), qPrintable(item->text()));
+    QVERIFY(page.item(SessionSubjects::Geography, 0)->isEnabled());
+}
+
+void TstSessionSubjects::itemWaitsForItsTool()
+{
+    SessionSubjects page;
+    page.resize(420, 700);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    CustomWidget *clock = page.item(SessionSubjects::Maths, 4);
+    QVERIFY(!clock->isEnabled());
+    QSignalSpy hide(&page, &SessionSubjects::hideWidgetRequest);
+    click(clock);
+    QCOMPARE(hide.count(), 0);
+    // Once something opens the teaching clock, the item is there the next time the page shows.
+    int opened = 0;
+    QObject board;
+    connect(ToolSelection::instance(), &ToolSelection::showTeachingClock, &board, [&opened] { ++opened; });
+    page.hide();
+    page.show();
+    QVERIFY(clock->isEnabled());
+    QTRY_VERIFY(clock->isVisible());
+    click(clock);
+    QCOMPARE(opened, 1);
+    QCOMPARE(hide.count(), 1);
 }
 
 QTEST_MAIN(TstSessionSubjects)

@@ -1,8 +1,10 @@
 #include "programdriver.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontDatabase>
 #include <QHash>
 #include <QProcessEnvironment>
 #include <QtTest>
@@ -46,6 +48,15 @@ ProgramDriver::ProgramDriver()
         QDir().mkpath(m_folder.filePath(QString::fromLatin1(name)));
 }
 
+void ProgramDriver::useProgramFont()
+{
+    const int font =
+        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/icons/SourceSansPro-Regular.ttf"));
+    const QStringList families = QFontDatabase::applicationFontFamilies(font);
+    if (!families.isEmpty())
+        QApplication::setFont(QFont(families.first(), 16));
+}
+
 ProgramDriver::~ProgramDriver()
 {
     stop();
@@ -64,6 +75,21 @@ bool ProgramDriver::start(const QString &program, const QStringList &arguments)
     m_program.setProcessEnvironment(environment);
     m_program.start(program, arguments);
     return m_program.waitForStarted(10000);
+}
+
+bool ProgramDriver::waitForLog(const QRegularExpression &pattern, int timeoutMs) const
+{
+    if (QTest::qWaitFor([&] { return pattern.match(logText()).hasMatch(); }, timeoutMs))
+        return true;
+    const QStringList lines = logText().split(QLatin1Char('\n'));
+    qWarning().noquote() << "Waited in vain for" << pattern.pattern() << "; the log ends:\n"
+                         << lines.mid(qMax(0, lines.size() - 60)).join(QLatin1Char('\n'));
+    return false;
+}
+
+bool ProgramDriver::waitForLog(const QString &text, int timeoutMs) const
+{
+    return waitForLog(QRegularExpression(QRegularExpression::escape(text)), timeoutMs);
 }
 
 void ProgramDriver::stop()

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QProcess>
 #include <QRect>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -18,6 +19,9 @@ class ProgramDriver
 public:
     ProgramDriver();
     ~ProgramDriver();
+    // The program's own font, as the program sets it at its start: a panel laid out in the test
+    // then takes the places the program's own takes.
+    static void useProgramFont();
 
     bool start(const QString &program, const QStringList &arguments = QStringList());
     void stop();
@@ -28,6 +32,9 @@ public:
     void setDisplay(const QString &display) { m_display = display; }
     QString folder(const QString &name) const { return m_folder.filePath(name); }
     QString logText() const;
+    // Waits until the program's log matches; on a timeout the end of the log says why.
+    bool waitForLog(const QRegularExpression &pattern, int timeoutMs = 30000) const;
+    bool waitForLog(const QString &text, int timeoutMs = 30000) const;
 
     // The window named like the pattern is mapped (xdotool search).
     bool waitForWindow(const QString &namePattern, int timeoutMs = 30000);

@@ -100,6 +100,13 @@ bool Keyboard::eventFilter(QObject *watched, QEvent *event)
         if (isIconVisible() && QApplication::focusWidget() != m_keyboardIcon)
             m_keyboardIcon->hide();
         break;
+    case QEvent::Hide:
+        // A dialog that goes while its field holds the focus tells no focus change where no
+        // other window takes the activation; its icon goes with it.
+        if (isIconVisible() && m_iconWidget && watched->isWidgetType() &&
+            (watched == m_iconWidget || static_cast<QWidget *>(watched)->isAncestorOf(m_iconWidget)))
+            m_keyboardIcon->hide();
+        break;
     case QEvent::MouseMove:
     case QEvent::Resize:
         if (isIconVisible() && m_iconWidget)

@@ -1,9 +1,11 @@
 #include "tools/math/mathformulainputwin.h"
 
 #include "app/settings/settings.h"
+#include "recognition/formula/mathmldocument.h"
 #include "tools/math/mathinputpanel.h"
 
 #include <QDebug>
+#include <QPainter>
 
 namespace {
 // The panel's box on the screen: this wide, centred.
@@ -33,17 +35,21 @@ void MathFormulaInputWin::initControl()
     connect(panel, &MathInputPanel::closed, this, &MathFormulaInputWin::hide);
 }
 
-// Centred on the screen that shows the main window, the screen's own top and left included.
+QRect MathFormulaInputWin::panelBox(const QRect &screen)
+{
+    const int side = qMin(BoxSide, qMin(screen.width(), screen.height()));
+    return QRect(int(screen.left() + screen.width() * 0.5 - side / 2.0),
+                 int(screen.top() + screen.height() * 0.5 - side / 2.0), side, side);
+}
+
+// On the screen that shows the main window.
 void MathFormulaInputWin::show()
 {
     if (!m_control)
         initControl();
-    const QRect screen = Settings::instance()->currentScreenGeometry();
-    const int side = qMin(BoxSide, qMin(screen.width(), screen.height()));
-    const QRect box(int(screen.left() + screen.width() * 0.5 - side / 2.0),
-                    int(screen.top() + screen.height() * 0.5 - side / 2.0), side, side);
+    const QRect box = panelBox(Settings::instance()->currentScreenGeometry());
+    m_control->setPreviewHeight(int(box.height() * 0.25));
     m_control->setPosition(box);
-    m_control->setPreviewHeight(int(side * 0.25));
     m_control->show();
     m_control->raise();
     m_control->activateWindow();
@@ -61,6 +67,30 @@ void MathFormulaInputWin::onFormulaInserted(const QString &text)
         emit detectedFormula(text);
         return;
     }
-    // Formula pictures need a MathML renderer, which the program does not have yet.
-    qWarning() << "MathFormulaInputWin: no MathML renderer; the formula is not made a picture";
+    QString mathML = text;
+    mathML.remove(QStringLiteral("m:"));
+    if (!m_document) {
+        m_document = std::make_unique<MathMLDocument>();
+        m_document->setBaseFontPointSize(m_pointSize);
+    }
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!m_document->setContent(mathML, &message, &line, &column)) {
+        qWarning().noquote()
+            << QStringLiteral("Parse error: line %1, col %2: %3").arg(line).arg(column).arg(message);
+        if (m_control)
+            m_control->showMessage(tr("This formula cannot be drawn: %1.").arg(message));
+        return;
+    }
+    QImage image(m_document->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    if (!image.isNull()) {
+        QPainter painter(&image);
+        m_document->paint(&painter, QPoint(0, 0));
+    }
+    emit detectedImges(QList<QImage>{image});
+    hide();
+    if (m_control)
+        m_control->clearAll();
 }

@@ -3,9 +3,12 @@
 // save before a promotion, which stops the promotion when it fails, the question about the class
 // on closing, the peers' names kept for the next run, and the viewing mode refused in a class.
 #include "app/mainwindow/commandline.h"
+#include "app/mainwindow/commandlineactions.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/settings/settings.h"
 #include "board/toolselection.h"
+#include "classroom/panels/studentform.h"
+#include "classroom/panels/teacherform.h"
 #include "classroom/student.h"
 #include "classroom/teacher.h"
 #include "classroomnetwork.h"
@@ -13,6 +16,7 @@
 #include "document/bpage.h"
 #include "files/bdocumentmanager.h"
 #include "isolatedfolders.h"
+#include "panels/tooldialogs/pulloutwidget.h"
 #include "testpeer.h"
 #include "windowfixture.h"
 
@@ -35,6 +39,9 @@ private slots:
     void peerNamesAreKeptForTheNextRun();
     void viewingModeWaitsForTheClassToBeLeft_data();
     void viewingModeWaitsForTheClassToBeLeft();
+    // Last: a program started as a student stays one.
+    void classroomTabOpensThePanelOfTheComputersSide_data();
+    void classroomTabOpensThePanelOfTheComputersSide();
 
 private:
     // The window's teacher opens a class and, when asked, the window's own student joins it.
@@ -234,6 +241,70 @@ void TstMainWindowClassroom::viewingModeWaitsForTheClassToBeLeft()
         window.stopViewingMode(false);
         QVERIFY(!Settings::instance()->isPaintingBlocked());
     }
+}
+
+void TstMainWindowClassroom::classroomTabOpensThePanelOfTheComputersSide_data()
+{
+    QTest::addColumn<bool>("startedAsStudent");
+    QTest::addColumn<bool>("inClass");
+    QTest::addColumn<bool>("opensStudentPanel");
+    QTest::newRow("a teacher's computer: the teacher panel") << false << false << false;
+    QTest::newRow("a student in a class: the student panel") << false << true << true;
+    QTest::newRow("started to join a class as a student: the student panel") << true << false << true;
+}
+
+void TstMainWindowClassroom::classroomTabOpensThePanelOfTheComputersSide()
+{
+    QFETCH(bool, startedAsStudent);
+    QFETCH(bool, inClass);
+    QFETCH(bool, opensStudentPanel);
+    // The desktop entry's student action.
+    if (startedAsStudent)
+        QVERIFY(CommandLineActions::instance()->parse({"widgetTool", "studentPanel"}));
+    MainWindow window;
+    window.setClassicMode(false);
+    window.resize(1366, 768);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (inClass)
+        window.onStudentInClassChanged(true, QStringLiteral("7C"));
+    PullOutWidget *tab = window.pullOutHandle(PullOutWidget::ClassroomPanel);
+    QVERIFY(tab);
+    QTRY_VERIFY(tab->isVisible());
+    auto *teacherPanel = window.findChild<TeacherForm *>();
+    QVERIFY(teacherPanel);
+
+    const auto clickTab = [tab] {
+        QTest::mouseClick(tab, Qt::LeftButton, Qt::NoModifier, tab->rect().center());
+    };
+    const auto studentPanel = [&window] { return window.findChild<StudentForm *>(); };
+    const auto studentPanelShown = [&studentPanel] { return studentPanel() && studentPanel()->isVisible(); };
+    if (!opensStudentPanel) {
+        clickTab();
+        QTRY_VERIFY(teacherPanel->isVisible());
+        QVERIFY(!studentPanel());
+        return;
+    }
+    if (startedAsStudent) {
+        // The program opens the panel itself once it shows; the tab closes it and opens it again.
+        QTRY_VERIFY(studentPanelShown());
+        clickTab();
+        QTRY_VERIFY(!studentPanelShown());
+        clickTab();
+        QTRY_VERIFY(studentPanelShown());
+        QVERIFY(!teacherPanel->isVisible());
+        return;
+    }
+    clickTab();
+    QTRY_VERIFY(studentPanelShown());
+    QVERIFY(!teacherPanel->isVisible());
+    clickTab();
+    QTRY_VERIFY(!studentPanelShown());
+    // Out of the class, the computer is the teacher's again.
+    window.onStudentInClassChanged(false, QString());
+    clickTab();
+    QTRY_VERIFY(teacherPanel->isVisible());
+    QVERIFY(!studentPanelShown());
 }
 
 CLASSROOM_NETWORK_TEST_MAIN(TstMainWindowClassroom)

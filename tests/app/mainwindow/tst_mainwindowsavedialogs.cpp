@@ -33,6 +33,8 @@ private slots:
     void init();
     void saveFileDialogWritesTheDocument_data();
     void saveFileDialogWritesTheDocument();
+    void saveDialogReportsWhetherItSaved_data();
+    void saveDialogReportsWhetherItSaved();
     void saveImagesDialogWritesEveryPage_data();
     void saveImagesDialogWritesEveryPage();
     void saveImagesDialogWritesTheCurrentPage();
@@ -192,6 +194,38 @@ void TstMainWindowSaveDialogs::saveFileDialogWritesTheDocument()
         }
         QVERIFY(!reading.notes.contains(password.toUtf8()));
     }
+}
+
+void TstMainWindowSaveDialogs::saveDialogReportsWhetherItSaved_data()
+{
+    QTest::addColumn<QString>("answer"); // "save" or "cancel"
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("a saved document") << "save" << true;
+    QTest::newRow("a cancelled dialog") << "cancel" << false;
+}
+
+// What waits for a save (the update page's "Save" before installing) learns whether it happened;
+// documentSaved comes in every case.
+void TstMainWindowSaveDialogs::saveDialogReportsWhetherItSaved()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, saved);
+    MainWindow window;
+    window.documentManager()->setModified(true);
+    QSignalSpy finished(&window, &MainWindow::documentSaveFinished);
+    window.saveFileDialog();
+    auto *dialog = window.findChild<SaveFileDialog *>();
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    if (answer == QLatin1String("cancel")) {
+        dialog->reject();
+    } else {
+        dialog->selectFile(path(QStringLiteral("report")));
+        static_cast<QDialog *>(dialog)->accept(); // as the Save button does
+    }
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().toBool(), saved);
+    QCOMPARE(window.documentManager()->isModified(), !saved);
 }
 
 void TstMainWindowSaveDialogs::saveImagesDialogWritesEveryPage_data()

@@ -3,6 +3,7 @@
 // a fresh home, documents and temporary folder, and closed by a termination signal.
 #include "isolatedfolders.h"
 #include "programcase.h"
+#include "signingkey.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -48,6 +49,7 @@ private slots:
     void damagedSettingsFileStartsWithDefaults();
     void secondInstanceIsRefused();
     void waitingUpdateEndsWithCodeFour();
+    void unverifiedUpdateNeverRunsAndTheProgramStarts();
 };
 
 void TstProgram::firstStartMakesItsFolderLogAndSettings()
@@ -59,7 +61,9 @@ void TstProgram::firstStartMakesItsFolderLogAndSettings()
     QVERIFY(QFileInfo(run.settingsFolder()).isDir());
     const QString log = run.log();
     QVERIFY2(log.startsWith(QStringLiteral("##########\nLumoraTeacher log ")), qPrintable(log.left(200)));
-    QVERIFY(log.contains(QStringLiteral("\t--teacher\nLog level: 1 (Default)\n")));
+    // Only the arguments given are listed: the test's own run gives none but the settings folder's.
+    QVERIFY2(!log.contains(QStringLiteral("--teacher")), qPrintable(log.left(400)));
+    QVERIFY(log.contains(QStringLiteral("\nLog level: 1 (Default)\n")));
     QVERIFY(
         log.contains(QStringLiteral("Application version: 2.1.0.1901 internal: 2.1.0.1901 build date: ")));
     QVERIFY(log.contains(QStringLiteral("\tSettings path: ") + run.settingsFolder() + QLatin1Char('\n')));
@@ -382,17 +386,44 @@ void TstProgram::secondInstanceIsRefused()
 void TstProgram::waitingUpdateEndsWithCodeFour()
 {
     ProgramCase run;
-    writeFile(run.settingsFolder() + QStringLiteral("settings.data"), "[General]\nreadyToUpdate=true\n");
+    SigningKey key(run.path(QStringLiteral("publisher.pem")));
+    QVERIFY(key.isValid());
+    writeFile(run.settingsFolder() + QStringLiteral("settings.data"),
+              "[General]\nreadyToUpdate=true\nupdatePublicKey=" + key.publicKeyPath().toUtf8() + "\n");
     const QString installer = run.settingsFolder() + QStringLiteral("update/update_LumoraTeacher_9.0.exe");
-    writeFile(installer, "#!/bin/sh\ntouch " + run.path(QStringLiteral("ran")).toUtf8() + "\n");
-    QFile::setPermissions(installer, QFile::ReadOwner | QFile::ExeOwner);
+    const QByteArray script =
+        "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + run.path(QStringLiteral("ran")).toUtf8() + "'\n";
+    writeFile(installer, script);
+    writeFile(installer + QStringLiteral(".sig"), key.sign(script));
     const Result result = run.runToEnd({});
     QCOMPARE(result.exitCode, 4);
-    QVERIFY(!QFileInfo::exists(run.path(QStringLiteral("ran")))); // an unverified installer never runs
-    QVERIFY(!QFileInfo::exists(installer));
+    // The installer runs by itself, told where the program lives.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(run.path(QStringLiteral("ran"))).size() > 0, 30000);
+    QCOMPARE(QString::fromUtf8(readFile(run.path(QStringLiteral("ran")))),
+             QStringLiteral("/D=") + run.appDir() + QLatin1Char('\n'));
     QSettings stored(run.settingsFolder() + QStringLiteral("settings.data"), QSettings::IniFormat);
     QCOMPARE(stored.value(QStringLiteral("readyToUpdate")).toBool(), false);
     QVERIFY(!run.log().contains(QStringLiteral("Application shown in ms:")));
+}
+
+void TstProgram::unverifiedUpdateNeverRunsAndTheProgramStarts()
+{
+    ProgramCase run;
+    writeFile(run.settingsFolder() + QStringLiteral("settings.data"), "[General]\nreadyToUpdate=true\n");
+    const QString installer = run.settingsFolder() + QStringLiteral("update/update_LumoraTeacher_9.0.exe");
+    writeFile(installer, "#!/bin/sh\ntouch " + run.path(QStringLiteral("ran")).toUtf8() + "\n");
+    writeFile(installer + QStringLiteral(".sig"), "not a signature");
+    QFile::setPermissions(installer, QFile::ReadOwner | QFile::ExeOwner);
+    QProcess *process = run.start({});
+    // Nothing was installed, so the start goes on to the window.
+    run.waitForShownWindow(process);
+    process->terminate();
+    const Result result = ProgramCase::finish(process);
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY(!QFileInfo::exists(run.path(QStringLiteral("ran"))));
+    QVERIFY(!QFileInfo::exists(installer));
+    QSettings stored(run.settingsFolder() + QStringLiteral("settings.data"), QSettings::IniFormat);
+    QCOMPARE(stored.value(QStringLiteral("readyToUpdate")).toBool(), false);
 }
 
 QTEST_MAIN(TstProgram)

@@ -94,7 +94,7 @@ void TstLogger::headerIdentifiesTheRunAndHidesPasswords()
         "^##########\\nLumoraTeacher log \\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\nArguments:\\n"
         "\\tprog\\n\\t-p\\n\\t\\*+\\n\\t--pwd=\\*+\\n\\t--proxy-password\\n\\t\\*+\\n\\t-p\\*+\\n\\t-"
         "n\\n\\tAlice\\n"
-        "\\t--teacher\\nLog level: 1 \\(Default\\)\\nApplication version: (\\S+) internal: 2\\.1\\.0\\.1901 "
+        "Log level: 1 \\(Default\\)\\nApplication version: (\\S+) internal: 2\\.1\\.0\\.1901 "
         "build date: \\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}\\nUsing paths:\\n\\tSettings path: (.+)\\n"
         "\\tResource path: .+\\n\\t    Save path: .+\\n"));
     const QRegularExpressionMatch match = header.match(text);

@@ -71,6 +71,15 @@ def smart_kind(kind):
               '<rect x="50" y="60" width="120" height="80" fill="#00aa00" stroke="#000000" stroke-width="2"/>'
               '<ellipse cx="300" cy="200" rx="50" ry="30" fill="none" stroke="#0000ff" stroke-width="3"/>'
               '</g>')
+    elif kind == 'group-of-inks':
+        # what a copy of a group member must keep: a line's ends and a fancy pen's inks
+        fg = ('<g class="group">'
+              '<line x1="50" y1="50" x2="250" y2="120" stroke="#000000" stroke-width="3" '
+              'marker-end="url(#ArrowEnd)"/>'
+              '<g class="fancypen" pentype="2" stroke="none" stroke-width="10" '
+              'points="20,200 80,230 140,200 200,230">'
+              '<g class="penink" order="0" inkstyle="1"><polyline stroke="#00aa00" stroke-width="4"/></g>'
+              '</g></g>')
     elif kind == 'pictures':
         fg = ('<image x="20" y="30" width="40" height="20" xlink:href="images/a/photo.png"/>'
               '<image x="200" y="30" width="30" height="30" xlink:href="images/b/photo.png"/>')

@@ -352,11 +352,13 @@ void TstIwbFile::theNamespaceTellsTheFormsRead_data()
     QTest::addColumn<QPointF>("corner");       // where the rectangle's corner (10,0) lands
     QTest::addColumn<bool>("polylineFilled");
     QTest::addColumn<bool>("locked");
+    // the rectangle's fill-opacity and opacity are both 0.5, as the older writer repeated a fill's alpha
+    QTest::addColumn<double>("opacity");
     QTest::newRow("the IMS namespace: the matrix as SVG orders it, polylines filled as SVG fills them")
-        << "http://www.imsglobal.org/xsd/iwb_v1p0" << QPointF(0, 10) << true << true;
-    QTest::newRow("the program's older namespace: its matrix order, its unfilled polylines")
-        << "http://www.becta.org.uk/iwb" << QPointF(0, -10) << false << true;
-    QTest::newRow("no IWB namespace: plain SVG") << "" << QPointF(0, 10) << true << false;
+        << "http://www.imsglobal.org/xsd/iwb_v1p0" << QPointF(0, 10) << true << true << 0.5;
+    QTest::newRow("the program's older namespace: its matrix order, its unfilled polylines, its alphas")
+        << "http://www.becta.org.uk/iwb" << QPointF(0, -10) << false << true << 1.0;
+    QTest::newRow("no IWB namespace: plain SVG") << "" << QPointF(0, 10) << true << false << 0.5;
 }
 
 void TstIwbFile::theNamespaceTellsTheFormsRead()
@@ -365,12 +367,14 @@ void TstIwbFile::theNamespaceTellsTheFormsRead()
     QFETCH(QPointF, corner);
     QFETCH(bool, polylineFilled);
     QFETCH(bool, locked);
+    QFETCH(double, opacity);
     const QByteArray declaration =
         iwbNamespace.isEmpty() ? QByteArray() : " xmlns:iwb=\"" + iwbNamespace.toUtf8() + "\"";
     const QByteArray content =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><iwb" + declaration +
         " xmlns:svg=\"http://www.w3.org/2000/svg\"><svg:svg><svg:pageset><svg:page id=\"a\">"
-        "<svg:rect id=\"r\" width=\"10\" height=\"10\" transform=\"matrix(0,1,-1,0,0,0)\"/>"
+        "<svg:rect id=\"r\" width=\"10\" height=\"10\" fill=\"#ff0000\" fill-opacity=\"0.5\" opacity=\"0.5\" "
+        "transform=\"matrix(0,1,-1,0,0,0)\"/>"
         "<svg:polyline id=\"p\" points=\"0,0 10,0 10,10\" stroke=\"#000000\"/>"
         "</svg:page></svg:pageset></svg:svg>" +
         QByteArray(iwbNamespace.isEmpty() ? "" : "<iwb:element ref=\"r\" locked=\"true\"/>") + "</iwb>";
@@ -387,6 +391,9 @@ void TstIwbFile::theNamespaceTellsTheFormsRead()
              qPrintable(QStringLiteral("(%1, %2)").arg(landed.x()).arg(landed.y())));
     QCOMPARE(polyline->brush().style() != Qt::NoBrush, polylineFilled);
     QCOMPARE(rect->isLocked(), locked);
+    QCOMPARE(rect->brush().color().alpha(), 128);
+    QVERIFY2(qAbs(rect->graphicsItem()->opacity() - opacity) < 1e-6,
+             qPrintable(QString::number(rect->graphicsItem()->opacity())));
 }
 
 void TstIwbFile::bareXmlOpens()

@@ -216,17 +216,20 @@ void TstSmartReader::theFileSourceTellsTheMatrixOrder_data()
 {
     QTest::addColumn<QByteArray>("fileSource"); // empty: none given
     QTest::addColumn<QPointF>("corner");        // where the rectangle's corner (10,0) lands
-    QTest::newRow("another program's file: the matrix as SVG orders it")
-        << QByteArray("SMART Technologies inc.") << QPointF(0, 10);
-    QTest::newRow("no file source: as SVG orders it") << QByteArray() << QPointF(0, 10);
-    QTest::newRow("the program's own earlier file: its own order")
-        << QByteArray("Kestrovi") << QPointF(0, -10);
+    // its fill-opacity and opacity are both 0.5: the earlier writer repeated the fill's alpha
+    QTest::addColumn<double>("opacity");
+    QTest::newRow("another program's file: the matrix as SVG orders it, opacity the object's")
+        << QByteArray("SMART Technologies inc.") << QPointF(0, 10) << 0.5;
+    QTest::newRow("no file source: as SVG orders it") << QByteArray() << QPointF(0, 10) << 0.5;
+    QTest::newRow("the program's own earlier file: its own order, opacity repeating the fill's alpha")
+        << QByteArray("Kestrovi") << QPointF(0, -10) << 1.0;
 }
 
 void TstSmartReader::theFileSourceTellsTheMatrixOrder()
 {
     QFETCH(QByteArray, fileSource);
     QFETCH(QPointF, corner);
+    QFETCH(double, opacity);
     QTemporaryDir folder;
     const QByteArray source =
         fileSource.isEmpty() ? QByteArray() : " smartnotebook:filesource=\"" + fileSource + "\"";
@@ -240,6 +243,7 @@ void TstSmartReader::theFileSourceTellsTheMatrixOrder()
                   packageOf({{QStringLiteral("imsmanifest.xml"), manifest},
                              {QStringLiteral("a.svg"),
                               page("a", "<rect id=\"r\" width=\"10\" height=\"10\" fill=\"#ff0000\" "
+                                        "fill-opacity=\"0.5\" opacity=\"0.5\" "
                                         "transform=\"matrix(0,1,-1,0,0,0)\"/>")}}));
     BDocument document(BDocument::Board);
     QCOMPARE(load(document, path).loaded, 1);
@@ -248,6 +252,9 @@ void TstSmartReader::theFileSourceTellsTheMatrixOrder()
     const QPointF landed = rect->graphicsItem()->sceneTransform().map(QPointF(10, 0));
     QVERIFY2(QLineF(landed, corner).length() < 1e-3,
              qPrintable(QStringLiteral("(%1, %2)").arg(landed.x()).arg(landed.y())));
+    QCOMPARE(rect->brush().color().alpha(), 128);
+    QVERIFY2(qAbs(rect->graphicsItem()->opacity() - opacity) < 1e-6,
+             qPrintable(QString::number(rect->graphicsItem()->opacity())));
 }
 
 void TstSmartReader::pageGroups_data()

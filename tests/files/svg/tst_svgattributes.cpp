@@ -246,7 +246,9 @@ void TstSvgAttributes::stopColours_data()
     QTest::newRow("a colour name") << "blue" << QColor(0, 0, 255);
     QTest::newRow("the rgb form") << "rgb(255,0,0)" << QColor(255, 0, 0);
     QTest::newRow("the rgb form with spaces") << "rgb(10, 20, 30)" << QColor(10, 20, 30);
-    QTest::newRow("percentages inside rgb read as 0") << "rgb(100%,0,50)" << QColor(0, 0, 50);
+    QTest::newRow("percentages inside rgb are shares of 255") << "rgb(100%,0,50)" << QColor(255, 0, 50);
+    QTest::newRow("percentages with decimals") << "rgb(13.73%, 50%, 0%)" << QColor(35, 128, 0);
+    QTest::newRow("numbers with decimals are rounded") << "rgb(10.6,0,0)" << QColor(11, 0, 0);
     QTest::newRow("an rgb form without its parts is no colour") << "rgb(1,2" << QColor();
 }
 

@@ -4,13 +4,17 @@
 #include "document/bimage.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
+#include "document/btext.h"
 #include "files/svg/svgcodec.h"
 #include "isolatedfolders.h"
 #include "svgtesttools.h"
 
+#include <QFontInfo>
 #include <QGraphicsItem>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QtTest>
 
 using SvgTest::readPageContent;
@@ -43,6 +47,12 @@ private slots:
     void defaultPaint();
     void presentationAttributes_data();
     void presentationAttributes();
+    void opacityIsTheWholeObjects_data();
+    void opacityIsTheWholeObjects();
+    void aDrawingGivesItsContentPaintAndFonts();
+    void gradientsTakeStopsFromOnesReadLater();
+    void drawingTextsLoseTheirLayoutWhiteSpace_data();
+    void drawingTextsLoseTheirLayoutWhiteSpace();
     void gradientsFromStyles_data();
     void gradientsFromStyles();
     void radialGradientDefaults();
@@ -340,9 +350,9 @@ void TstSvgReader::presentationAttributes_data()
     QTest::newRow("a style attribute wins over the attribute it names")
         << "fill=\"#ff0000\" style=\"fill:#0000ff; stroke:none\"" << int(Qt::NoPen) << QVector<qreal>() << 4.0
         << black << QColor(0, 0, 255);
-    QTest::newRow("opacity for both")
+    QTest::newRow("opacity leaves the colours as they are")
         << "stroke=\"#0000ff\" stroke-width=\"1\" fill=\"#00ff00\" opacity=\"0.5\"" << solid
-        << QVector<qreal>() << 1.0 << QColor(0, 0, 255, 128) << QColor(0, 255, 0, 128);
+        << QVector<qreal>() << 1.0 << QColor(0, 0, 255) << QColor(0, 255, 0);
 }
 
 void TstSvgReader::presentationAttributes()
@@ -369,6 +379,134 @@ void TstSvgReader::presentationAttributes()
     } else {
         QCOMPARE(object->brush().style(), Qt::NoBrush);
     }
+}
+
+void TstSvgReader::opacityIsTheWholeObjects_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<bool>("ownEarlierFile");
+    QTest::addColumn<double>("opacity");
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<QColor>("pen");
+    const QString rect =
+        QStringLiteral("<rect width=\"9\" height=\"9\" stroke=\"#0000ff\" fill=\"#00ff00\" %1/>");
+    QTest::newRow("the object's opacity")
+        << rect.arg("opacity=\"0.5\"") << false << 0.5 << QColor(0, 255, 0) << QColor(0, 0, 255);
+    QTest::newRow("a group's opacity over the object's")
+        << QStringLiteral("<g opacity=\"0.5\">%1</g>").arg(rect.arg("opacity=\"0.5\"")) << false << 0.25
+        << QColor(0, 255, 0) << QColor(0, 0, 255);
+    QTest::newRow("beside a translucent fill it is the object's too")
+        << rect.arg("fill-opacity=\"0.5\" opacity=\"0.5\"") << false << 0.5 << QColor(0, 255, 0, 128)
+        << QColor(0, 0, 255);
+    QTest::newRow("an earlier file of the program repeats the fill's alpha")
+        << rect.arg("fill-opacity=\"0.5\" opacity=\"0.5\"") << true << 1.0 << QColor(0, 255, 0, 128)
+        << QColor(0, 0, 255);
+    QTest::newRow("an earlier file's opacity of another value is the object's")
+        << rect.arg("fill-opacity=\"0.5\" opacity=\"0.8\"") << true << 0.8 << QColor(0, 255, 0, 128)
+        << QColor(0, 0, 255);
+    QTest::newRow("an opacity before the fill's alpha is the object's, however alike")
+        << QStringLiteral("<rect width=\"9\" height=\"9\" opacity=\"0.50\" stroke=\"#0000ff\" "
+                          "fill=\"#00ff00\" fill-opacity=\"0.5\"/>")
+        << true << 0.5 << QColor(0, 255, 0, 128) << QColor(0, 0, 255);
+    QTest::newRow("an earlier file repeats an unfilled outline's alpha")
+        << QStringLiteral("<rect width=\"9\" height=\"9\" stroke=\"#0000ff\" fill=\"none\" "
+                          "stroke-opacity=\"0.5\" opacity=\"0.5\"/>")
+        << true << 1.0 << QColor() << QColor(0, 0, 255, 128);
+}
+
+void TstSvgReader::opacityIsTheWholeObjects()
+{
+    QFETCH(QString, markup);
+    QFETCH(bool, ownEarlierFile);
+    QFETCH(double, opacity);
+    QFETCH(QColor, fill);
+    QFETCH(QColor, pen);
+    SvgCodec codec;
+    SvgCodec::ReadingRules rules;
+    rules.opacityMayRepeatAlpha = ownEarlierFile;
+    codec.setReadingRules(rules);
+    const auto document = readPageContent(markup, &codec);
+    BObject *object = document->page(0)->objects().value(0);
+    QVERIFY(object);
+    QVERIFY2(qAbs(object->graphicsItem()->opacity() - opacity) < 1e-6,
+             qPrintable(QString::number(object->graphicsItem()->opacity())));
+    QCOMPARE(object->pen().color().rgba(), pen.rgba());
+    if (fill.isValid())
+        QCOMPARE(object->brush().color().rgba(), fill.rgba());
+    else
+        QCOMPARE(object->brush().style(), Qt::NoBrush);
+}
+
+void TstSvgReader::aDrawingGivesItsContentPaintAndFonts()
+{
+    // paint and font size on the drawing's own element, as drawings of other programs give them
+    const auto document = readPageContent(QStringLiteral(
+        "<svg style=\"stroke:#7f7f7f;fill:none;stroke-width:2;font-size:8\">"
+        "<rect id=\"r\" width=\"9\" height=\"9\"/><g><text id=\"t\" x=\"5\" y=\"20\">A</text></g></svg>"
+        "<rect id=\"after\" width=\"9\" height=\"9\"/>"));
+    BPage *page = document->page(0);
+    BObject *rect = page->findObject(QStringLiteral("r"));
+    QVERIFY(rect);
+    QCOMPARE(rect->pen().color(), QColor(0x7f, 0x7f, 0x7f));
+    QCOMPARE(rect->pen().widthF(), 2.0);
+    QCOMPARE(rect->brush().style(), Qt::NoBrush);
+    auto *text = dynamic_cast<BText *>(page->findObject(QStringLiteral("t")));
+    QVERIFY(text);
+    QCOMPARE(QFontInfo(text->document()->begin().begin().fragment().charFormat().font()).pixelSize(), 8);
+    // past the drawing's end the paint is SVG's own again
+    BObject *after = page->findObject(QStringLiteral("after"));
+    QVERIFY(after);
+    QCOMPARE(after->pen().style(), Qt::NoPen);
+    QCOMPARE(after->brush().color(), QColor(Qt::black));
+}
+
+void TstSvgReader::gradientsTakeStopsFromOnesReadLater()
+{
+    const auto document = readPageContent(QStringLiteral(
+        "<linearGradient id=\"d\" gradientUnits=\"userSpaceOnUse\" x1=\"0\" x2=\"10\" xlink:href=\"#e\"/>"
+        "<linearGradient id=\"e\"><stop offset=\"0\" stop-color=\"#a33e03\"/>"
+        "<stop offset=\"1\" stop-color=\"#d36118\"/></linearGradient>"
+        "<rect id=\"r\" width=\"10\" height=\"10\" fill=\"url(#d)\"/>"));
+    BObject *rect = document->page(0)->findObject(QStringLiteral("r"));
+    QVERIFY(rect);
+    const QGradient *gradient = rect->brush().gradient();
+    QVERIFY(gradient);
+    QCOMPARE(gradient->stops().size(), 2);
+    QCOMPARE(gradient->stops().first().second, QColor(0xa3, 0x3e, 0x03));
+    QCOMPARE(gradient->stops().last().second, QColor(0xd3, 0x61, 0x18));
+}
+
+void TstSvgReader::drawingTextsLoseTheirLayoutWhiteSpace_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("line breaks and indents around the words")
+        << "<text x=\"5\" y=\"20\">\n      B\n    </text>"
+        << "B";
+    QTest::newRow("runs of spaces between words are one")
+        << "<text x=\"5\" y=\"20\">two   words\n    and more</text>"
+        << "two words and more";
+    QTest::newRow("a line break alone joins the words, as librsvg shows them")
+        << "<text x=\"5\" y=\"20\">two\nwords</text>"
+        << "twowords";
+    QTest::newRow("spaces between spans stay one")
+        << "<text x=\"5\" y=\"20\"> <tspan>a</tspan> <tspan> b</tspan></text>"
+        << "a b";
+    QTest::newRow("a tab among the characters is the text's") << "<text x=\"5\" y=\"20\">a\tb</text>"
+                                                              << "a\u2003\u2003b";
+    QTest::newRow("the program's own text keeps every character")
+        << "<text x=\"5\" y=\"20\" editwidth=\"90\"><tspan>  a  b</tspan></text>"
+        << "  a  b";
+}
+
+void TstSvgReader::drawingTextsLoseTheirLayoutWhiteSpace()
+{
+    QFETCH(QString, markup);
+    QFETCH(QString, shown);
+    const auto document = readPageContent(markup);
+    auto *text = dynamic_cast<BText *>(document->page(0)->objects().value(0));
+    QVERIFY(text);
+    QCOMPARE(text->toPlainText(), shown);
 }
 
 void TstSvgReader::gradientsFromStyles_data()

@@ -1,6 +1,7 @@
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "isolatedfolders.h"
+#include "pictureink.h"
 #include "svgtesttools.h"
 
 #include <QFile>
@@ -35,57 +36,6 @@ QImage rendered(BPage *page)
     painter.setRenderHint(QPainter::Antialiasing);
     page->render(&painter, QRectF(0, 0, 100, 100), QRectF(0, 0, 100, 100));
     return image;
-}
-
-bool ink(QRgb pixel)
-{
-    return qRed(pixel) < 230 || qGreen(pixel) < 230 || qBlue(pixel) < 230;
-}
-
-bool alike(QRgb a, QRgb b)
-{
-    return qAbs(qRed(a) - qRed(b)) < 80 && qAbs(qGreen(a) - qGreen(b)) < 80 && qAbs(qBlue(a) - qBlue(b)) < 80;
-}
-
-// Ink of one picture with no ink of like colour in the other within two pixels: edges drawn a
-// pixel apart and glyphs of the same font shaped a little differently count as the same.
-int unmatchedInk(const QImage &from, const QImage &in, int *inkCount)
-{
-    int unmatched = 0;
-    *inkCount = 0;
-    for (int y = 0; y < from.height(); ++y) {
-        for (int x = 0; x < from.width(); ++x) {
-            const QRgb pixel = from.pixel(x, y);
-            if (!ink(pixel))
-                continue;
-            ++*inkCount;
-            bool found = false;
-            for (int dy = -2; dy <= 2 && !found; ++dy) {
-                for (int dx = -2; dx <= 2 && !found; ++dx) {
-                    const QPoint at(x + dx, y + dy);
-                    found = in.rect().contains(at) && alike(pixel, in.pixel(at));
-                }
-            }
-            unmatched += found ? 0 : 1;
-        }
-    }
-    return unmatched;
-}
-
-// The share of inked pixels of either picture with no like ink near it in the other.
-double differingShare(const QImage &reference, const QImage &ours, QString *why)
-{
-    int referenceInk = 0, ourInk = 0;
-    const int missing = unmatchedInk(reference, ours, &referenceInk);
-    const int extra = unmatchedInk(ours, reference, &ourInk);
-    if (why) {
-        *why = QStringLiteral("%1 of %2 inked pixels differ (%3 missing, %4 extra)")
-                   .arg(missing + extra)
-                   .arg(referenceInk + ourInk)
-                   .arg(missing)
-                   .arg(extra);
-    }
-    return referenceInk + ourInk == 0 ? 0 : double(missing + extra) / double(referenceInk + ourInk);
 }
 
 QImage reference(const QString &drawing)
@@ -138,6 +88,13 @@ void TstSvgRender::drawnAsLibrsvgDrawsThem_data()
     QTest::newRow("arc flags written together") << "arc-flags-together";
     QTest::newRow("arc flags and the end point written together") << "arc-flags-and-end-together";
     QTest::newRow("arc numbers separated by commas") << "arc-flags-with-commas";
+    QTest::newRow("arc numbers and flags all separated by commas") << "arc-numbers-all-with-commas";
+    QTest::newRow("rgb colours in per cent") << "rgb-in-per-cent";
+    QTest::newRow("paint given to a whole drawing") << "paint-of-the-drawing";
+    QTest::newRow("a group's opacity over its content") << "opacity-of-a-group";
+    QTest::newRow("a group's font and colour for its text") << "fonts-of-a-group";
+    QTest::newRow("a text indented in its markup") << "text-indented-in-its-markup";
+    QTest::newRow("a gradient taking its stops from one defined later") << "gradient-stops-defined-later";
 }
 
 void TstSvgRender::drawnAsLibrsvgDrawsThem()
@@ -149,7 +106,7 @@ void TstSvgRender::drawnAsLibrsvgDrawsThem()
     QVERIFY(!content.isEmpty());
     const auto document = SvgTest::readPageContent(content);
     QString why;
-    const double share = differingShare(expected, rendered(document->page(0)), &why);
+    const double share = PictureInk::differingShare(expected, rendered(document->page(0)), &why);
     QVERIFY2(share <= allowedShare, qPrintable(why));
 }
 
@@ -190,6 +147,24 @@ void TstSvgRender::aWrongPictureIsSeen_data()
     QTest::newRow("an arc cut off") << "arc-flags-together"
                                     << "a30 30 0 0160 0"
                                     << "";
+    QTest::newRow("per cent read as nothing") << "rgb-in-per-cent"
+                                              << "rgb(13.7%,50%,80%)"
+                                              << "rgb(0,0,0)";
+    QTest::newRow("a drawing's paint left out") << "paint-of-the-drawing"
+                                                << "<svg style=\"stroke:#7f3f00;fill:none;stroke-width:4\">"
+                                                << "<svg>";
+    QTest::newRow("a group's opacity left out") << "opacity-of-a-group"
+                                                << "<g opacity=\"0.5\">"
+                                                << "<g>";
+    QTest::newRow("a group's font left out") << "fonts-of-a-group"
+                                             << "font-size=\"36\""
+                                             << "";
+    QTest::newRow("a text's markup indent shown") << "text-indented-in-its-markup"
+                                                  << "\n      Label"
+                                                  << "\n\u2003\u2003\u2003\u2003\u2003\u2003Label";
+    QTest::newRow("stops not found") << "gradient-stops-defined-later"
+                                     << "xlink:href=\"#e\""
+                                     << "";
 }
 
 void TstSvgRender::aWrongPictureIsSeen()
@@ -204,7 +179,7 @@ void TstSvgRender::aWrongPictureIsSeen()
         content.replace(QLatin1String("</defs>"), QLatin1String("</g>"));
     const auto document = SvgTest::readPageContent(content);
     QString why;
-    QVERIFY2(differingShare(reference(drawing), rendered(document->page(0)), &why) > allowedShare,
+    QVERIFY2(PictureInk::differingShare(reference(drawing), rendered(document->page(0)), &why) > allowedShare,
              qPrintable(why));
 }
 

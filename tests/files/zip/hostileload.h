@@ -44,7 +44,7 @@ QString costs(const LoadOutcome &outcome);
 
 // What a test allows a hostile document above the baseline: 1 GiB. AddressSanitizer keeps freed
 // memory in quarantine and pads every allocation, so its build allows twice as much.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(LUMORA_SANITIZED_BUILD)
 constexpr qint64 MemoryBoundKiB = qint64(2) << 20;
 #else
 constexpr qint64 MemoryBoundKiB = qint64(1) << 20;

@@ -34,6 +34,8 @@ private slots:
     void othersOpenTheirWindows();
     void mathEntriesOpenTheInstruments_data();
     void mathEntriesOpenTheInstruments();
+    void popupsStandInsideTheWindow_data();
+    void popupsStandInsideTheWindow();
 
 private:
     // A click on the main item, which opens its pop-up.
@@ -313,6 +315,53 @@ void TstClassicPopups::mathEntriesOpenTheInstruments()
     if (signal.endsWith("(QPoint)"))
         QCOMPARE(opened.first().first().toPoint(), QPoint());
     QTRY_VERIFY(!popup->isVisible());
+}
+
+void TstClassicPopups::popupsStandInsideTheWindow_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QString>("group");
+    const QList<QPair<QString, QPair<QSize, double>>> screens{
+        {"a window of 1300 x 638", {QSize(1300, 638), 1.0}},
+        {"a laptop of 1366 x 768", {QSize(1366, 768), 1.0}},
+        {"a board of 1920 x 1080 at a larger scale", {QSize(1920, 1080), 1.5}}};
+    for (const auto &screen : screens) {
+        for (const QString &group : {"Others", "Math Tools", "Insert", "Shape", "3D Shape", "Pens"})
+            QTest::addRow("%s on %s", qPrintable(group), qPrintable(screen.first))
+                << screen.second.first << screen.second.second << group;
+    }
+}
+
+// A pop-up wider than the window goes on in a second row: every entry stands inside the
+// window, whole, none over another.
+void TstClassicPopups::popupsStandInsideTheWindow()
+{
+    QFETCH(QSize, window);
+    QFETCH(double, scale);
+    QFETCH(QString, group);
+    Settings::instance()->setUiScale(scale);
+    ClassicFixture fixture(window.width(), window.height());
+    fixture.bar->updateScale();
+    fixture.bar->updateMenu();
+    CustomWidget *popup = open(fixture, group);
+    QVERIFY(popup);
+    const QRect area(QPoint(), fixture.window.size());
+    const QRect placed(popup->mapTo(&fixture.window, QPoint()), popup->size());
+    QVERIFY2(area.contains(placed), qPrintable(QStringLiteral("%1 %2 x %3 at %4")
+                                                   .arg(group)
+                                                   .arg(placed.width())
+                                                   .arg(placed.height())
+                                                   .arg(placed.x())));
+    QList<QRect> taken;
+    for (CustomWidget *tile : popup->findChildren<CustomWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QRect at = tile->geometry();
+        QVERIFY2(popup->rect().contains(at), qPrintable(tile->property("name").toString()));
+        for (const QRect &other : qAsConst(taken))
+            QVERIFY2(!other.intersects(at), qPrintable(tile->property("name").toString()));
+        taken << at;
+    }
+    Settings::instance()->setUiScale(1.0);
 }
 
 QTEST_MAIN(TstClassicPopups)

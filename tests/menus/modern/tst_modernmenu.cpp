@@ -18,6 +18,7 @@
 #include "widgets/pagenavigator.h"
 
 #include <QGridLayout>
+#include <QLabel>
 #include <QtTest>
 
 namespace {
@@ -77,6 +78,8 @@ private slots:
     void editButtonsFollowSelection();
     void homeOpensStartMenu();
     void messageDot();
+    void everyCaptionIsWhole_data();
+    void everyCaptionIsWhole();
 };
 
 void TstModernMenu::initTestCase()
@@ -336,6 +339,40 @@ void TstModernMenu::messageDot()
     QVERIFY(!navigation.messageDot()->isHidden());
     MessageHubForm::instance()->onFinished(true);
     QVERIFY(navigation.messageDot()->isHidden());
+}
+
+void TstModernMenu::everyCaptionIsWhole_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("the board's menu") << 0 << 1.0;
+    QTest::newRow("the board's menu at a larger scale") << 0 << 1.5;
+    QTest::newRow("a split screen's menu") << 1 << 1.0;
+}
+
+// Each button of the strip reads its caption whole, screen sharing's included (it shows once a
+// class is open), in the font it is drawn with.
+void TstModernMenu::everyCaptionIsWhole()
+{
+    QFETCH(int, kind);
+    QFETCH(double, scale);
+    Settings::instance()->setUiScale(scale);
+    Settings::instance()->setModernButtonsDescription(true);
+    MenuFixture fixture(kind);
+    fixture.menu->showScreenShareIcon();
+    fixture.menu->updateMenu();
+    const QList<ModernMenuButton *> buttons = fixture.menu->findChildren<ModernMenuButton *>();
+    QVERIFY(buttons.size() > 10);
+    for (ModernMenuButton *button : buttons) {
+        QLabel *label = button->captionLabel();
+        QVERIFY2(label->text() == button->caption(),
+                 qPrintable(button->caption() + " reads " + label->text()));
+        const int advance = QFontMetrics(label->font()).horizontalAdvance(label->text());
+        QVERIFY2(advance <= label->width(),
+                 qPrintable(
+                     QStringLiteral("%1: %2 > %3").arg(button->caption()).arg(advance).arg(label->width())));
+    }
+    Settings::instance()->setUiScale(1.0);
 }
 
 QTEST_MAIN(TstModernMenu)

@@ -28,6 +28,7 @@ private slots:
     void clickingTheIconOpensTheKeyboard();
     void readOnlyFieldOffersNothing();
     void iconFollowsItsField();
+    void iconGoesWithItsDialog();
     void explicitRequestByMode_data();
     void explicitRequestByMode();
     void fileDialogNameOpensTheKeyboardAtOnce();
@@ -166,6 +167,19 @@ void TstKeyboardIcon::iconFollowsItsField()
     QTRY_COMPARE(m_keyboard->keyboardIconGeometry().topLeft(),
                  KeyboardIcon::placeFor(field, QSize(40, 40), 800));
     QVERIFY(m_keyboard->keyboardIconGeometry().topLeft() != before);
+}
+
+// A dialog closed while its field holds the focus leaves no icon behind on the board, also when
+// no focus change follows (no other window takes the activation, as under a bare X server).
+void TstKeyboardIcon::iconGoesWithItsDialog()
+{
+    focusField(m_field);
+    QVERIFY(m_keyboard->isIconVisible());
+    // Nothing is told of the focus: the window just goes.
+    m_field->removeEventFilter(m_keyboard);
+    m_dialog->hide();
+    m_field->installEventFilter(m_keyboard);
+    QTRY_VERIFY(!m_keyboard->isIconVisible());
 }
 
 void TstKeyboardIcon::explicitRequestByMode_data()

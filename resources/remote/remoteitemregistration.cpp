@@ -1,0 +1,30 @@
+// How the board finds the source of a remote item dropped on it and shows its download.
+#include "board/remoteitemhook.h"
+#include "resources/download/progressbarwidget.h"
+#include "resources/remote/remoteresourcemanager.h"
+#include "resources/resourcecontroller.h"
+
+namespace {
+
+ProgressBarWidget *downloadBox(QWidget *parent, QObject *source, const QString &title)
+{
+    auto *box = new ProgressBarWidget(parent);
+    box->setTitle(title);
+    if (auto *remote = qobject_cast<RemoteResourceManager *>(source))
+        QObject::connect(remote, &RemoteResourceManager::downloadProgressPercent, box,
+                         [box](double percent) { box->setProgressValue(int(percent)); });
+    box->setCancelButtonVisible(true);
+    box->setConfirmWhenDone(false);
+    box->setMovable(true, true, true);
+    return box;
+}
+
+const RemoteItemHook::Registration
+    registration({[](const QString &sourceId) -> QObject * {
+                      return ResourceController::instance()->managerBySourceId(sourceId);
+                  },
+                  [](QWidget *parent, QObject *source, const QString &title) -> QWidget * {
+                      return downloadBox(parent, source, title);
+                  }});
+
+} // namespace

@@ -1,0 +1,241 @@
+// The real program under an X server: the resource bank pulled out by its handle shows the user's
+// bank, favourites, collections and the remote category; a tile of the user's bank dragged onto
+// the board becomes a picture there, as one step that undo takes back.
+#include "bankfixture.h"
+#include "isolatedfolders.h"
+#include "programdriver.h"
+
+#include <QColor>
+#include <QDir>
+#include <QtTest>
+
+namespace {
+// The bank's geometry on a 1920 x 1080 screen at the UI scale of a first start (from the panel's
+// 706 pixel width and its rows).
+constexpr double Scale = 1920.0 / 1456.0;
+QPoint bankPoint(int x, int y)
+{
+    return QPoint(int(x * Scale), int(y * Scale));
+}
+const QPoint categoryButtons[] = {bankPoint(61, 100), bankPoint(164, 100), bankPoint(267, 100),
+                                  bankPoint(370, 100), bankPoint(473, 100)};
+enum { MyComputer, MyItems, Favourites, Collections, Remote };
+
+// A button's colour, read beside its glyph.
+QRgb buttonColour(const QImage &shot, QPoint centre)
+{
+    return shot.pixel(centre - bankPoint(40, 22));
+}
+
+bool isCheckedBlue(QRgb pixel)
+{
+    const QColor colour(pixel);
+    return colour.blue() > 200 && colour.red() < 60 && colour.green() > 100 && colour.green() < 170;
+}
+
+bool isSaturated(QRgb pixel)
+{
+    const QColor colour(pixel);
+    return colour.hsvSaturation() > 120 && colour.value() > 120;
+}
+
+// The saturated pixels in the rectangle: a picture's, not the loading dots or the dark ground.
+int saturatedIn(const QImage &shot, const QRect &area)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 2) {
+        for (int x = area.left(); x <= area.right(); x += 2)
+            count += isSaturated(shot.pixel(x, y)) ? 1 : 0;
+    }
+    return count;
+}
+
+// The tiles' icons of the first row (as many as there are tiles, up to four, sharing the row),
+// each checked for a picture; -1 when the grid is not shown.
+int picturedTiles(const QImage &shot, int columns)
+{
+    // The grid's dark ground starts below the page row; its tiles start 5 pixels lower.
+    int top = -1;
+    for (int y = 650; y < 1000 && top < 0; ++y) {
+        if (QColor(shot.pixel(700, y)) == QColor(38, 41, 47) &&
+            QColor(shot.pixel(700, y - 1)) != QColor(38, 41, 47))
+            top = y;
+    }
+    if (top < 0)
+        return -1;
+    const int width = (702 - (columns - 1) * 5) / columns;
+    int pictured = 0;
+    for (int column = 0; column < columns; ++column) {
+        const QPoint centre(2 + column * (width + 5) + width / 2, top + 5 + 37);
+        pictured += saturatedIn(shot, QRect(centre - QPoint(30, 30), QSize(60, 60))) > 100 ? 1 : 0;
+    }
+    return pictured;
+}
+
+// The resource bank's handle: the dark tab on the window's left edge at two fifths of its height.
+QPoint bankHandle(const QImage &shot)
+{
+    QPoint best;
+    int bestDistance = 1 << 30;
+    int start = -1;
+    for (int y = 0; y < shot.height(); ++y) {
+        const bool tab = qGray(shot.pixel(2, y)) < 90;
+        if (tab && start < 0)
+            start = y;
+        if (!tab && start >= 0) {
+            const int centre = (start + y) / 2;
+            const int distance = qAbs(centre - int(shot.height() * 0.37));
+            if (y - start > 40 && distance < bestDistance) {
+                best = QPoint(20, centre);
+                bestDistance = distance;
+            }
+            start = -1;
+        }
+    }
+    return best;
+}
+// The screen shot just taken, kept beside the test under that name, to be looked at.
+void keepShot(ProgramDriver &driver, const QString &name)
+{
+    const QString target = QStringLiteral(TEST_BINARY_DIR "/resourcebank-%1.png").arg(name);
+    QFile::remove(target);
+    QFile::copy(driver.lastShotPath(), target);
+}
+
+// A wait that failed keeps its last screen shot beside the test, to be looked at.
+bool kept(ProgramDriver &driver, bool ok)
+{
+    if (!ok) {
+        QFile::remove(QStringLiteral(TEST_BINARY_DIR "/resourcebank-failed.png"));
+        QFile::copy(driver.lastShotPath(), QStringLiteral(TEST_BINARY_DIR "/resourcebank-failed.png"));
+        writeFile(QStringLiteral(TEST_BINARY_DIR "/resourcebank-failed.log"), driver.logText().toUtf8());
+    }
+    return ok;
+}
+} // namespace
+
+class TstResourceBankProgram : public QObject
+{
+    Q_OBJECT
+private slots:
+    void bankShowsEveryCategoryAndDragsOntoTheBoard();
+};
+
+void TstResourceBankProgram::bankShowsEveryCategoryAndDragsOntoTheBoard()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("needs an X server");
+    ProgramDriver driver;
+    const QString pictures =
+        driver.folder(QStringLiteral("documents/LumoraTeacher/ResourceBank/UserBank/Pictures"));
+    BankFixture::writePictures(pictures, {"apple.png", "berry.png", "cherry.png", "damson.png", "elder.png"},
+                               QSize(160, 120));
+    // The user's own Pictures: a place of the Favourites.
+    BankFixture::writePictures(driver.folder(QStringLiteral("home/Pictures")), {"holiday.png", "school.png"},
+                               QSize(160, 120));
+    QVERIFY(driver.start(QStringLiteral(LUMORA_PROGRAM)));
+    const QString board = driver.windowOf(QStringLiteral("^Lumora Teacher \\("));
+    QVERIFY(!board.isEmpty());
+    QVERIFY(driver.waitForBottomMenu(12).size() >= 12);
+
+    QPoint handle;
+    QVERIFY(kept(driver, driver.waitForShot(
+                             [&handle](const QImage &shot) { return !(handle = bankHandle(shot)).isNull(); },
+                             20000, QStringLiteral("board"))));
+    QVERIFY(driver.click(handle));
+    QVERIFY(kept(driver, driver.waitForShot(
+                             [](const QImage &shot) {
+                                 return isCheckedBlue(buttonColour(shot, categoryButtons[MyComputer]));
+                             },
+                             20000, QStringLiteral("bank-my-computer"))));
+
+    // My Items: the user bank, its folder Pictures and its tiles.
+    QVERIFY(driver.waitForRest());
+    QVERIFY(driver.click(categoryButtons[MyItems]));
+    QVERIFY(kept(driver, driver.waitForShot([](const QImage &shot) {
+        return isCheckedBlue(buttonColour(shot, categoryButtons[MyItems]));
+    })));
+    QVERIFY(driver.click(bankPoint(8, 216)));
+    QVERIFY(driver.waitForRest());
+    QVERIFY(driver.click(bankPoint(83, 238)));
+    QVERIFY(kept(driver, driver.waitForShot([](const QImage &shot) { return picturedTiles(shot, 4) == 4; },
+                                            20000, QStringLiteral("bank-my-items"))));
+    keepShot(driver, QStringLiteral("my-items"));
+
+    // A tile dragged onto the board: its picture stands where it was dropped.
+    const QPoint target(1300, 500);
+    QVERIFY(driver.waitForRest());
+    const QImage before = driver.screenShot(QStringLiteral("before-drag"));
+    const QRect targetArea(target - QPoint(60, 60), QSize(120, 120));
+    QCOMPARE(saturatedIn(before, targetArea), 0);
+    const int top = [&] {
+        for (int y = 650; y < 1000; ++y) {
+            if (QColor(before.pixel(700, y)) == QColor(38, 41, 47))
+                return y;
+        }
+        return 0;
+    }();
+    const QPoint tile(2 + (702 - 15) / 8, top + 5 + 37);
+    QStringList drag{QStringLiteral("mousemove"), QString::number(tile.x()), QString::number(tile.y()),
+                     QStringLiteral("mousedown"), QStringLiteral("1")};
+    for (int i = 1; i <= 30; ++i) {
+        const QPoint at = tile + (target - tile) * i / 30;
+        drag << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y())
+             << QStringLiteral("sleep") << QStringLiteral("0.03");
+    }
+    drag << QStringLiteral("mouseup") << QStringLiteral("1");
+    QVERIFY(driver.xdotool(drag));
+    QVERIFY(kept(driver,
+                 driver.waitForShot([&](const QImage &shot) { return saturatedIn(shot, targetArea) > 500; },
+                                    20000, QStringLiteral("dropped"))));
+    keepShot(driver, QStringLiteral("dropped"));
+    QTRY_COMPARE_WITH_TIMEOUT(driver.logText().count(QStringLiteral("Undo point created for objects:")), 1,
+                              20000);
+    QVERIFY(driver.keyTo(board, {QStringLiteral("ctrl+z")}));
+    QVERIFY(kept(driver,
+                 driver.waitForShot([&](const QImage &shot) { return saturatedIn(shot, targetArea) == 0; },
+                                    20000, QStringLiteral("undone"))));
+
+    // Favourites: the user's Pictures among the places, and its tiles.
+    QVERIFY(driver.click(handle));
+    QVERIFY(kept(driver, driver.waitForShot([](const QImage &shot) {
+        return isCheckedBlue(buttonColour(shot, categoryButtons[MyItems]));
+    })));
+    QVERIFY(driver.waitForRest());
+    QVERIFY(driver.click(categoryButtons[Favourites]));
+    QVERIFY(kept(driver, driver.waitForShot([](const QImage &shot) {
+        return isCheckedBlue(buttonColour(shot, categoryButtons[Favourites]));
+    })));
+    QVERIFY(driver.waitForRest());
+    QVERIFY(driver.click(bankPoint(50, 270)));
+    QVERIFY(kept(driver, driver.waitForShot([](const QImage &shot) { return picturedTiles(shot, 2) == 2; },
+                                            20000, QStringLiteral("bank-favourites"))));
+    keepShot(driver, QStringLiteral("favourites"));
+
+    // Collections: the primary collection's animals.
+    QVERIFY(driver.click(categoryButtons[Collections]));
+    QVERIFY(kept(driver, driver.waitForShot([](const QImage &shot) {
+        return isCheckedBlue(buttonColour(shot, categoryButtons[Collections]));
+    })));
+    QVERIFY(driver.click(bankPoint(8, 216)));
+    QVERIFY(driver.waitForRest());
+    QVERIFY(driver.click(bankPoint(83, 238)));
+    QVERIFY(kept(driver, driver.waitForShot([](const QImage &shot) { return picturedTiles(shot, 4) == 4; },
+                                            20000, QStringLiteral("bank-collections"))));
+    keepShot(driver, QStringLiteral("collections"));
+
+    // Remote: the sources stand greyed, none is built in.
+    QVERIFY(driver.click(categoryButtons[Remote]));
+    QVERIFY(kept(driver, driver.waitForShot(
+                             [](const QImage &shot) {
+                                 return isCheckedBlue(buttonColour(shot, categoryButtons[Remote]));
+                             },
+                             20000, QStringLiteral("bank-remote"))));
+    keepShot(driver, QStringLiteral("remote"));
+    driver.stop();
+    const QString log = driver.logText();
+    QVERIFY(log.contains(QStringLiteral("No remote resource manager chosen")));
+}
+
+QTEST_MAIN(TstResourceBankProgram)
+#include "tst_resourcebankprogram.moc"
