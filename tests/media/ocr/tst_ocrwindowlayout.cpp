@@ -4,6 +4,7 @@
 #include "app/settings/settings.h"
 #include "media/ocr/imageocrform.h"
 #include "media/ocr/imageocrwidget.h"
+#include "widgets/customcheckbox.h"
 #include "widgets/customcombobox.h"
 #include "widgets/customsliderwidget.h"
 #include "widgets/customwidget.h"
