@@ -15,7 +15,7 @@ public:
     virtual void play(Sound sound) = 0;
 };
 
-// The two sounds of the program's resources, each a QSound made once.
+// The two sounds of the program's resources, each a QSound made once, when first played.
 class EmbeddedTimerSounds : public QObject, public TimerSoundSink
 {
     Q_OBJECT
@@ -27,6 +27,6 @@ public:
     static QString alarmPath();
 
 private:
-    QSound *m_bell;
-    QSound *m_alarm;
+    QSound *m_bell = nullptr;
+    QSound *m_alarm = nullptr;
 };
