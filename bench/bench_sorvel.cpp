@@ -4,10 +4,8 @@
 //   python3 bench/zipfile_compare.py <kept file> <json>      (the medians are compared)
 // The document is kept as $SORVEL_BENCH_KEEP (default: sorvel-bench.sorvel in the temp folder).
 #include "bench/support/benchsupport.h"
-#include "board/toolselection.h"
+#include "bench/support/strokedocument.h"
 #include "document/bdocument.h"
-#include "document/bpage.h"
-#include "document/bpath.h"
 #include "document/objectidclaims.h"
 #include "files/sorvel/sorvelfile.h"
 #include "files/sorvel/sorvelpagesreader.h"
@@ -17,7 +15,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -27,7 +24,6 @@ namespace {
 
 constexpr int Pages = 100;
 constexpr int StrokesPerPage = 500;
-constexpr int PointsPerStroke = 24;
 
 QTemporaryDir *scratch()
 {
@@ -37,29 +33,7 @@ QTemporaryDir *scratch()
 
 BDocument *sampleDocument()
 {
-    static BDocument *document = [] {
-        auto *doc = new BDocument(BDocument::Board);
-        doc->clear();
-        QRandomGenerator generator(5);
-        for (int p = 0; p < Pages; ++p) {
-            BPage *page = doc->addPage(QString(), QStringLiteral("Default"));
-            for (int s = 0; s < StrokesPerPage; ++s) {
-                auto *path = new BPath(ToolSelection::T_PEN_PEN);
-                QPointF at(generator.bounded(1200.0), generator.bounded(800.0));
-                path->startStroke(at);
-                for (int i = 1; i < PointsPerStroke; ++i) {
-                    const QPointF next =
-                        at + QPointF(generator.bounded(14.0) - 7, generator.bounded(14.0) - 7);
-                    path->addPoint(at, next);
-                    at = next;
-                }
-                path->endStroke();
-                path->finishDrawing();
-                page->addObject(path);
-            }
-        }
-        return doc;
-    }();
+    static BDocument *document = StrokeDocument{Pages, StrokesPerPage}.make();
     return document;
 }
 

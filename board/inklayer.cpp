@@ -396,7 +396,10 @@ InkLayer::State::Look InkLayer::State::lookOf(const Entry &entry) const
     look.usesCache = path->usesCache();
     look.cacheValid = path->isCacheValid();
     if (look.usesCache && look.cacheValid) {
-        look.pixmap = path->cachePixmap();
+        // a picture drawn from the path is known from the path and pen: asking for it would make it
+        look.cacheFromPath = path->isCacheFromPath();
+        if (!look.cacheFromPath)
+            look.pixmap = path->cachePixmap();
         look.cacheOffset = path->cacheOffset();
         look.cacheOpacity = path->cacheOpacity();
     }
@@ -422,9 +425,11 @@ bool InkLayer::State::stillLooksLike(const Look &known, const Entry &entry, bool
         known.cacheValid != path->isCacheValid())
         return false;
     if (known.usesCache && known.cacheValid) {
+        if (known.cacheFromPath != path->isCacheFromPath() || known.cacheOffset != path->cacheOffset() ||
+            known.cacheOpacity != path->cacheOpacity())
+            return false;
         // the same pixmap data, which nobody painted on since (that would have detached it)
-        if (path->cachePixmap().handle() != known.pixmap.handle() ||
-            known.cacheOffset != path->cacheOffset() || known.cacheOpacity != path->cacheOpacity())
+        if (!known.cacheFromPath && path->cachePixmap().handle() != known.pixmap.handle())
             return false;
     }
     return known.pen == path->pen() && known.brush == path->brush() && known.path == path->path() &&
@@ -456,13 +461,35 @@ void InkLayer::State::flushDirty()
     pendingDirty.clear();
 }
 
+// A piece that shows plain strokes and nothing else is drawn by the bands, on several threads
+// when it holds many.
+bool InkLayer::State::renderStrokesOnly(const QRect &piece, const QTransform &view,
+                                        QVector<InkBands::Stroke> &strokes)
+{
+    strokes.clear();
+    for (const Entry &entry : qAsConst(entries)) {
+        if (!entry.layered || !entry.deviceRect.intersects(piece))
+            continue;
+        strokes.append(InkBands::Stroke());
+        if (!InkBands::take(entry.item, entry.path, entry.deviceRect, strokes.last()))
+            return false;
+    }
+    InkBands::render(image, piece, view, dpr, strokes);
+    return true;
+}
+
 // Renders the layered objects into the given part of the layer, piece by piece. Each piece gets a
 // painter on exactly its pixels, so an object that sets its own clip cannot paint beyond it.
 void InkLayer::State::render(const QRegion &area, const QTransform &view, const DrawItems &drawItems)
 {
     const int stride = image.bytesPerLine();
     QVector<QGraphicsItem *> pieceItems;
+    QVector<InkBands::Stroke> strokes;
     for (const QRect &piece : area) {
+        if (renderStrokesOnly(piece, view, strokes)) {
+            renderedPixels += qint64(piece.width()) * piece.height();
+            continue;
+        }
         pieceItems.clear();
         for (const Entry &entry : qAsConst(entries)) {
             if (entry.layered && entry.deviceRect.intersects(piece))

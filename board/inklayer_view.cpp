@@ -11,12 +11,13 @@
 
 namespace {
 
-// Pixels rendered again per idle step of refining: a fifth of a full HD viewport, so a step
-// takes a fraction of what rendering all of it takes and input is handled in between.
+// Pixels rendered again per idle step of refining, per thread that renders strokes: a fifth of a
+// full HD viewport on one thread, so a step takes a fraction of what rendering all of it takes
+// on one and input is handled in between.
 const int RefineStepPixels = 1920 * 216;
-// After a zoom or pan, refining waits this long for the next one (a zoom by wheel or pinch
-// comes in steps).
-const int RefineDelayAfterChange = 60;
+// After a zoom or pan, refining waits a frame for the next one (a zoom by wheel or pinch comes
+// in steps), so the board is sharp again by the second frame.
+const int RefineDelayAfterChange = 16;
 
 bool isWhole(double value)
 {
@@ -169,7 +170,7 @@ QRect InkLayer::State::nextRefineStep() const
     const QRect bounds = standIn.boundingRect();
     if (bounds.isEmpty())
         return QRect();
-    const int rows = qBound(1, RefineStepPixels / bounds.width(), bounds.height());
+    const int rows = qBound(1, RefineStepPixels * InkBands::threads() / bounds.width(), bounds.height());
     return QRect(bounds.left(), bounds.top(), bounds.width(), rows);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/inkbands.h"
 #include "board/inklayer.h"
 
 #include <QBrush>
@@ -35,7 +36,9 @@ struct InkLayer::State
         int type = 0;
         bool usesCache = false;
         bool cacheValid = false;
-        // the cache pixmap itself: while the look shares it, a change of its pixels detaches it
+        // the picture is the path drawn with the pen, which the look compares; it is not made
+        bool cacheFromPath = false;
+        // any other cache pixmap itself: while the look shares it, a change of its pixels detaches it
         QPixmap pixmap;
         QPoint cacheOffset;
         qreal cacheOpacity = 1;
@@ -98,6 +101,7 @@ struct InkLayer::State
     void markDirty(const QRect &rect);
     void flushDirty();
     void render(const QRegion &area, const QTransform &view, const DrawItems &drawItems);
+    bool renderStrokesOnly(const QRect &piece, const QTransform &view, QVector<InkBands::Stroke> &strokes);
 
     QImage image;
     qreal dpr = 1;

@@ -3,6 +3,7 @@
 #include "app/settings/settings.h"
 #include "board/boardpanels.h"
 #include "board/graphicsview.h"
+#include "board/mandalahook.h"
 #include "board/mindmaphook.h"
 #include "board/selection.h"
 #include "document/bdocument.h"
@@ -209,8 +210,12 @@ void ViewController::openHyperlink(const QString &link, int kind)
 
 void ViewController::pageLeaving()
 {
-    // An entry in progress ends on the page it was made on.
+    // An entry in progress ends on the page it was made on; a mandala ends without its drawing.
     finishMultiClickAdd();
+    if (isMandalaRunning()) {
+        mandala()->clear();
+        onMandalaFinished();
+    }
     emit invalidateAndHidePropertyBrowser();
 }
 

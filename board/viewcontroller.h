@@ -30,6 +30,9 @@ class MindMap;
 class MindMapManager;
 class ObjectContextMenu;
 class HyperlinkOpener;
+class TextSpeaker;
+class MandalaCanvas;
+class QGraphicsObject;
 namespace RichObjectHook {
 class Dialogs;
 } // namespace RichObjectHook
@@ -40,6 +43,9 @@ class SearchPanel;
 namespace MindMapHook {
 class Maps;
 } // namespace MindMapHook
+namespace AnnoscriptHook {
+class Service;
+} // namespace AnnoscriptHook
 class QGraphicsSceneDragDropEvent;
 class QGraphicsSceneMouseEvent;
 class QGraphicsView;
@@ -227,6 +233,18 @@ public slots:
     void itemRecognizeHandwriting();
     // A text read from handwriting becomes a text object where the strokes began.
     void textRecognized(QString text);
+    // Charts and mind maps drawn by hand (viewcontroller_annoscript.cpp): the strokes of the chart
+    // tools go to the recognisers' service, bound on the first call (null when none is built in),
+    // whose results reach the current page.
+    AnnoscriptHook::Service *getAnnoscript();
+    void doAnnoscriptDetection(QPainterPath path, int creationTime, BPath *item);
+    void onAnnoscriptrecognitionFinished(BObjectList objectsToAdd, BObjectList objectsToRemove);
+    void onAnnoscriptProcessAuxilaryObjects(BObjectList objectsToAdd, BObjectList objectsToRemove);
+    void onAnnoscriptDescriptionTimerTimeout();
+    // The chart tool panel, made at its first request.
+    void showAnnoscript();
+    // The note of the one selected flow-chart shape opens for typing.
+    void addNoteToFlowChartShape();
     // Object effects and page replay (viewcontroller_animation.cpp). The effect form of the
     // selection; a replay of the selected objects or of the whole page with its control bar.
     void itemSmartAnimation();
@@ -289,6 +307,10 @@ public slots:
     void sendMessage(const QString &text);
     void sendMessages(const QStringList &texts);
     bool isScreenShareRunning() const { return _screenShareRunning; }
+    // A class runs: the teacher's is open, or this board's student has joined one. Peers hear the
+    // board only then; a student who joins later asks for the whole document.
+    bool isClassRunning() const { return _classRunning; }
+    void setClassRunning(bool running) { _classRunning = running; }
 
     // Classroom sync (viewcontroller_sync.cpp)
     void onDocumentUpdate(BPropertiesList propertiesList, bool isFull);
@@ -347,6 +369,9 @@ public slots:
     void showScreenWrap();
     void showScreenshot();
     void showCalendar();
+    // The count-down timer, and the teaching clock whose answer is read aloud.
+    void showTimer();
+    void showTeachingClock();
     // The process-wide on-screen keyboard, as the keyboard mode offers it.
     void showKeyboard();
     // A picture of the screen becomes a new image at the page origin, the only selected object.
@@ -382,6 +407,15 @@ public slots:
     void createArc(QRectF rect, double startAngle, double spanAngle);
     void createPie(QRectF rect, double startAngle, double spanAngle);
     void createAngle(QList<QLineF> lines, bool asSeparate = false);
+    // The mandala tool (viewcontroller_mandala.cpp): made at its first start and kept; while it
+    // runs the page's objects are hidden and the view is reset, and its drawing becomes one page
+    // object (a stroke, or a group of them) when it ends.
+    void startMandala();
+    void showMandalaSettings();
+    void onMandalaFinished();
+    MandalaCanvas *mandala() const;
+    QWidget *mandalaSettings() const;
+    bool isMandalaRunning() const;
 
 signals:
     void loadDocument(QString fileName);
@@ -423,6 +457,7 @@ protected:
     void openDocumentLink(const QString &link) override;
     void addRecordedStates(const BObjectList &objects, BPropertiesList &oldList,
                            BPropertiesList &newList) override;
+    BPath *createChartStroke(int tool, const QPointF &start) override;
 
 private slots:
     void postImporterMessage(const QString &text);
@@ -434,6 +469,7 @@ private slots:
 
 private:
     explicit ViewController(QObject *parent);
+    void addMandalaDrawing(MandalaCanvas &canvas, const QTransform &seen);
     // Connects an object menu's signals to the item slots (viewcontroller_menus.cpp).
     void wireObjectMenu(QObject *menu);
     void importOfficeDocument(const QString &path);
@@ -492,6 +528,7 @@ private:
     QPointer<QObject> _modernMenu;
     QPointer<QObject> _classicMenu;
     bool _screenShareRunning = false;
+    bool _classRunning = false;
     bool _followingTeacher = false;
     // The editing panels live in the main window; the guards notice when it deletes them.
     BoardPanels::HyperlinkPanel *_hyperlinkEditor = nullptr;
@@ -507,6 +544,12 @@ private:
     bool _classicMenuWired = false;
     QPointer<QObject> _teacherForm;
     QHash<QString, QPointer<QWidget>> m_toolWindows;
+    // Made at the first text to read aloud; a child of the controller.
+    TextSpeaker *m_speaker = nullptr;
+    MandalaCanvas *m_mandala = nullptr;
+    // Guards m_mandala: a page's scene deletes the items still in it.
+    QPointer<QGraphicsObject> m_mandalaItem;
+    QPointer<QWidget> m_mandalaSettings;
     QObject *m_formulaRecognition = nullptr;
     // Guarded: the window that owns them may go first.
     QPointer<QWidget> m_ruler;
@@ -517,6 +560,7 @@ private:
     QPointer<QWidget> m_geoProtractor;
     QPointer<QWidget> m_protractorToggleable;
     MindMapHook::Maps *m_mindMaps = nullptr;
+    AnnoscriptHook::Service *m_annoscript = nullptr;
     // The item may go with the scene it is on; the guard tells.
     MultiClickInput *m_multiClick = nullptr;
     QPointer<QObject> m_multiClickObject;

@@ -89,12 +89,14 @@ void ViewController::removeScreenShareObject() {}
 
 void ViewController::classCreated()
 {
+    _classRunning = true;
     removeScreenShareObject();
     enableScreenShare();
 }
 
 void ViewController::classClosed()
 {
+    _classRunning = false;
     disableScreenShare();
 }
 

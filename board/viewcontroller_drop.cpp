@@ -258,6 +258,9 @@ void ViewController::reparentToolWidgets()
                                   Q_ARG(QWidget *, qobject_cast<QWidget *>(parent())));
     reparentEditingPanels();
     reparentInstruments();
+    if (m_mandalaSettings)
+        QMetaObject::invokeMethod(m_mandalaSettings, "reparent",
+                                  Q_ARG(QWidget *, qobject_cast<QWidget *>(parent())));
 }
 
 void ViewController::importedOfficePages(const QList<QImage> &pages)

@@ -4,6 +4,7 @@
 
 #include "app/settings/settings.h"
 #include "board/graphicsview.h"
+#include "board/mandalahook.h"
 #include "board/selection.h"
 #include "document/bdocument.h"
 #include "document/bimage.h"
@@ -73,6 +74,9 @@ QRectF ViewController::freeViewRect(bool full) const
 // The magnifier and the mandala follow the window here once they exist.
 void ViewController::onResize()
 {
+    // A new area drops the mandala's drawing; the run goes on.
+    if (isMandalaRunning() && _view)
+        mandala()->setArea(QRectF(_view->viewport()->rect()));
     emit viewResizeFinished();
 }
 

@@ -4,6 +4,9 @@
 #include "board/viewcontroller.h"
 
 #include "board/selection.h"
+#include "board/speechhook.h"
+#include "board/toolselection.h"
+#include "document/bimage.h"
 #include "document/bobject.h"
 
 #include <QDebug>
@@ -84,11 +87,25 @@ void ViewController::itemReadAloud()
 
 void ViewController::readAloud(const QString &text)
 {
-    qDebug() << "ViewController: text-to-speech is not available on this board yet:" << text.size()
-             << "characters not spoken";
+    if (!m_speaker)
+        m_speaker = SpeechHook::create(this);
+    if (!m_speaker) {
+        qDebug() << "ViewController: no text-to-speech on this board:" << text.size()
+                 << "characters not spoken";
+        return;
+    }
+    if (!m_speaker->speak(text))
+        qDebug() << "ViewController: the text was not spoken";
 }
 
+// The picture-text window, made once; a selected picture becomes its picture.
 void ViewController::itemImageOcr()
 {
-    qDebug() << "ViewController: image text recognition is not available on this board yet";
+    QWidget *window = openToolWindow(QStringLiteral("ImageOcr"));
+    if (!window)
+        return;
+    const BObjectList objects = selection()->selectedObjects();
+    auto *image = objects.isEmpty() ? nullptr : dynamic_cast<BImage *>(objects.first());
+    if (image && image->objectType() == ToolSelection::T_IMAGE)
+        QMetaObject::invokeMethod(window, "setImage", Q_ARG(QImage, image->toImage()));
 }

@@ -13,6 +13,7 @@
 #include "document/documentpages.h"
 #include "document/mappaths.h"
 #include "document/propertykeys.h"
+#include "document/sharedtexts.h"
 #include "files/bdocumentmanager.h"
 
 #include <QDebug>
@@ -293,6 +294,8 @@ void ViewController::requestFullDocumentPropertyChanged()
     document->undoStack()->clear();
     if (MindMapHook::Maps *maps = mindMaps())
         maps->clear();
+    // the maps of the step are kept: their many equal keys and values are held once
+    const SharedTexts sharedTexts;
     BDocumentManager *manager = documentManager();
     BPropertiesList oldPages;
     BPropertiesList newPages;
@@ -334,7 +337,7 @@ void ViewController::requestFullDocumentPropertyChanged()
             if (type == ToolSelection::T_MINDMAP_NODE)
                 nodes.append(object);
             oldObjects.append(object->takeChangedProperties());
-            newObjects.append(object->properties(0));
+            newObjects.append(object->reportProperties(0));
         }
     }
     // The file's mind maps are made now, with their lines; the step carries them, so that a

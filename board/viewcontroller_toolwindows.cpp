@@ -19,12 +19,17 @@ void ViewController::wireToolWindows()
     connect(tools, &ToolSelection::showScreenWrap, this, &ViewController::showScreenWrap);
     connect(tools, &ToolSelection::showScreenshot, this, &ViewController::showScreenshot);
     connect(tools, &ToolSelection::showCalendar, this, &ViewController::showCalendar);
+    connect(tools, &ToolSelection::showTimer, this, &ViewController::showTimer);
+    connect(tools, &ToolSelection::showTeachingClock, this, &ViewController::showTeachingClock);
+    connect(tools, &ToolSelection::startMandala, this, &ViewController::startMandala);
     connect(tools, &ToolSelection::showKeyboard, this, &ViewController::showKeyboard);
     connect(tools, &ToolSelection::addScreenshot, this, &ViewController::addScreenshot);
     connect(tools, &ToolSelection::showFunctionPlot, this, &ViewController::showFunctionPlot);
+    connect(tools, &ToolSelection::showAnnoscript, this, &ViewController::showAnnoscript);
     connect(tools, &ToolSelection::showCalculator, this, &ViewController::showCalculator);
     connect(tools, &ToolSelection::coordinateSystem, this, &ViewController::showCoordinateWindow);
     connect(tools, &ToolSelection::formulaRecognition, this, &ViewController::showFormulaRecognition);
+    connect(tools, &ToolSelection::showImageOcr, this, &ViewController::itemImageOcr);
 }
 
 QWidget *ViewController::toolWindow(const QString &name) const
@@ -82,6 +87,20 @@ void ViewController::showScreenshot()
 void ViewController::showCalendar()
 {
     openToolWindow(QStringLiteral("Calendar"));
+}
+
+void ViewController::showTimer()
+{
+    openToolWindow(QStringLiteral("Timer"));
+}
+
+void ViewController::showTeachingClock()
+{
+    const QString name = QStringLiteral("TeachingClock");
+    const bool made = toolWindow(name);
+    QWidget *window = openToolWindow(name);
+    if (window && !made)
+        connect(window, SIGNAL(readAloundRequest(QString)), this, SLOT(readAloud(QString)));
 }
 
 void ViewController::showKeyboard()

@@ -17,6 +17,7 @@
 #include <QDebug>
 #include <QGraphicsPathItem>
 #include <QGraphicsSceneMouseEvent>
+#include <QScrollBar>
 
 #include <limits>
 
@@ -214,19 +215,45 @@ void ViewControllerBase::updatePagePreviews(QStringList pageIds)
     if (!_document || !_view)
         return;
     for (const QString &id : pageIds) {
-        if (BPage *page = _document->pageById(id))
+        BPage *page = _document->pageById(id);
+        if (!page)
+            continue;
+        if (_view->scene() == page)
             page->updatePreview(_view);
+        else
+            renderPreviewAside(page);
     }
+}
+
+void ViewControllerBase::renderPreviewAside(BPage *page)
+{
+    if (!_previewView) {
+        _previewView = std::make_unique<GraphicsView>(nullptr, _view->tools());
+        _previewView->setObjectName(QStringLiteral("previewView"));
+        _previewView->setInkLayerEnabled(false);
+        // shown, so that it lays out and scrolls as a shown view does, but never on a screen
+        _previewView->setAttribute(Qt::WA_DontShowOnScreen);
+        _previewView->show();
+        // a new view places the drawing buffers of new strokes; the board keeps doing so
+        _view->provideDrawingBufferGeometry();
+    }
+    GraphicsView *aside = _previewView.get();
+    aside->resize(_view->size());
+    aside->setScene(page);
+    aside->setBackground(page->background());
+    aside->restoreViewState(_view->transform(), QPoint(_view->horizontalScrollBar()->value(),
+                                                       _view->verticalScrollBar()->value()));
+    page->updatePreview(aside);
+    aside->setScene(nullptr);
 }
 
 void ViewControllerBase::refreshPagesList(BDocument *document)
 {
     if (!document)
         return;
-    QStringList ids;
+    // Each preview is made when the pages panel shows it.
     for (BPage *page : document->pages())
-        ids.append(page->pageId());
-    updatePagePreviews(ids);
+        page->setPreviewDue();
     emit requestPagesListUpdate();
     setPage(nullptr);
     setPage(document->currentPage());

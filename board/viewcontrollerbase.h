@@ -165,6 +165,9 @@ public slots:
     void removeSceneObject(BObject *object);
     void moveViewToPos(QPointF position, bool isAnimated = false);
     void finalizeCurrentItem();
+    // Renders the previews of these pages now: the page the board shows through the board view,
+    // any other through a view of its own at the board's zoom and scroll, so the board stays on
+    // its page.
     void updatePagePreviews(QStringList pageIds);
     void updatePagePreview();
     void setViewCursor(QCursor cursor);
@@ -190,6 +193,7 @@ protected:
     bool routeSceneMouse(QEvent *event, bool *handled);
     // The previews of the document's pages and the shown page made again.
     void refreshPagesList(BDocument *document);
+    void renderPreviewAside(BPage *page);
     // A new frame with this controller as parent, above every object but the auxiliary graphics,
     // with the text bar of in-place editing on the board's widget.
     Selection *createSelectionFrame();
@@ -225,6 +229,14 @@ protected:
     virtual bool webLinksOpenDesktop() const { return false; }
     // A link to a document of the program (the main board opens it).
     virtual void openDocumentLink(const QString &link);
+    // A new stroke of a chart tool, started at the scene point; null on a board that recognises no
+    // charts (only the main board does).
+    virtual BPath *createChartStroke(int tool, const QPointF &start)
+    {
+        Q_UNUSED(tool)
+        Q_UNUSED(start)
+        return nullptr;
+    }
     // The states a recorded change or removal of these objects adds (the main board's mind maps).
     virtual void addRecordedStates(const BObjectList &objects, BPropertiesList &oldList,
                                    BPropertiesList &newList)
@@ -235,6 +247,8 @@ protected:
     // The object the press in progress created, until its release records it once.
     GuardedObject _createdByPress;
     GraphicsView *_view = nullptr;
+    // Never on screen: renders the previews of pages the board does not show.
+    std::unique_ptr<GraphicsView> _previewView;
     BPage *_page = nullptr;
     ToolSelection *_tools = nullptr;
     QPointer<Selection> _selection;

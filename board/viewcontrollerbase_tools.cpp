@@ -251,6 +251,8 @@ BObject *ViewControllerBase::addSceneItem(QRectF rect, ToolSelection::Tools tool
         path->startStroke(rect.topLeft());
         // Queued: the stroke hands itself on from its own release, which must end first.
         connect(path, &BPath::detectShape, this, &ViewControllerBase::doShapeDetection, Qt::QueuedConnection);
+    } else if (group == ToolSelection::T_ANNOSCRIPT) {
+        path = createChartStroke(tool, rect.topLeft());
     } else if (isPathKind(tool)) {
         path = new BPath(tool, QString(), this, _tools);
         if (group == ToolSelection::T_PEN)
@@ -283,7 +285,6 @@ BObject *ViewControllerBase::addSceneItem(QRectF rect, ToolSelection::Tools tool
             object = create(rect, _tools);
     }
     if (!object) {
-        // The chart strokes wait for their recognisers.
         qDebug() << "item not implemented:" << key(tool);
         return nullptr;
     }

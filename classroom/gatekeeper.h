@@ -79,6 +79,9 @@ public:
 
     // ---- sending
     void sendMessage(MessageKind kind, const QString &message, Tamsel::Role role = Tamsel::None);
+    // Whether a document update could reach anybody now (the class's students, or the teacher
+    // and team mates of a presenting student): with nobody there it is not even written.
+    bool hasDocumentReceivers() const;
     void send(const QString &id, const QString &message, Tamsel::Role role);
     void send(int teamIndex, const QString &message);
     void sendTcp(const QString &id, const QString &message);

@@ -39,6 +39,20 @@ void GateKeeper::sendToEach(const QHash<QString, PeerData> peers, const QString 
     }
 }
 
+bool GateKeeper::hasDocumentReceivers() const
+{
+    switch (myType()) {
+    case Tamsel::Teacher:
+        return !m_students.isEmpty();
+    case Tamsel::Student: {
+        const Tamsel::Role role = myRole();
+        return role == Tamsel::Present || role == Tamsel::PresentTeamMember || role == Tamsel::TeamMember;
+    }
+    default:
+        return false;
+    }
+}
+
 void GateKeeper::sendMessage(MessageKind kind, const QString &message, Tamsel::Role role)
 {
     const Tamsel::Type type = myType();

@@ -31,6 +31,9 @@ void Peer::setRole(Tamsel::Role role)
 
 void Peer::sendDocumentUpdate(BPropertiesList properties, bool isFull)
 {
+    // A board opened with no class running sends its whole document to nobody.
+    if (!m_gateKeeper.hasDocumentReceivers())
+        return;
     const QString update = isFull ? QString(Keys::Full) : QString(Keys::Partial);
     m_gateKeeper.sendMessage(MessageKind::DocumentUpdate,
                              ClassroomXml::buildUpdateXml(id(), update, properties), Tamsel::None);

@@ -212,7 +212,10 @@ void BDocument::setCurrentPage(int index)
     if (index == _currentIndex || index < 0 || index >= _pages.size())
         return;
     if (BPage *old = currentPage()) {
-        emit previewUpdateRequest();
+        // The preview of the page left is made where it is shown, not at every turn: a turn, or a
+        // reader adding its pages, would render a whole page it does not show.
+        old->setPreviewDue();
+        emit pagePreviewDue(old->pageId());
         old->eventControl().runActions(EventControl::PageExit);
     }
     // Every page's map is built only for the undo step or for a listener: a reader adding a

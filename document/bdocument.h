@@ -73,6 +73,8 @@ public:
 signals:
     void previewUpdateRequest();
     void previewsUpdateRequest(QStringList pageIds);
+    // The preview of the page is due (BPage::isPreviewDue); whoever shows it asks for it.
+    void pagePreviewDue(const QString &pageId);
     void pageChanged(QString pageId);
     void pageAdded(int index);
     void pageRemoved(int index);

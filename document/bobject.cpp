@@ -8,6 +8,7 @@
 #include "document/bsmartanimation.h"
 #include "document/decodedpath.h"
 #include "document/propertykeys.h"
+#include "document/sharedtexts.h"
 #include "document/streamvalue.h"
 
 #include <QDateTime>
@@ -180,16 +181,30 @@ void BObject::stopCreationTimer()
 
 void BObject::putProperty(const QString &key, const QString &value, BProperties &output)
 {
+    if (_firstReport) {
+        // the output is what will be known: a key put twice is compared with its first value
+        auto put = output.find(key);
+        if (put == output.end()) {
+            output.insert(SharedTexts::shared(key), SharedTexts::shared(value));
+        } else if (put.value() != value) {
+            _previousProperties.insert(key, put.value());
+            put.value() = SharedTexts::shared(value);
+        }
+        return;
+    }
     auto known = _knownProperties.find(key);
     if (known != _knownProperties.end()) {
         if (known.value() == value)
             return;
         _previousProperties.insert(key, known.value());
         known.value() = value;
-    } else {
-        _knownProperties.insert(key, value);
+        output.insert(key, value);
+        return;
     }
-    output.insert(key, value);
+    const QString sharedKey = SharedTexts::shared(key);
+    const QString sharedValue = SharedTexts::shared(value);
+    _knownProperties.insert(sharedKey, sharedValue);
+    output.insert(sharedKey, sharedValue);
 }
 
 void BObject::putProperties(const BProperties &input, BProperties &output)
@@ -204,9 +219,10 @@ BProperties BObject::properties(int mode)
     putProperty(Keys::Pen, writeStreamValue(_pen), map);
     putProperty(Keys::Brush, writeStreamValue(_brush), map);
 
-    map.insert(Keys::ObjectId, _objectId);
-    map.insert(Keys::ObjectType, ToolSelection::toolName(_objectType));
-    map.insert(Keys::PageId, _pageId);
+    map.insert(SharedTexts::shared(Keys::ObjectId), _objectId);
+    map.insert(SharedTexts::shared(Keys::ObjectType),
+               SharedTexts::shared(ToolSelection::toolName(_objectType)));
+    map.insert(SharedTexts::shared(Keys::PageId), _pageId);
 
     putProperty(Keys::Timestamp, QString::number(QDateTime::currentMSecsSinceEpoch()), map);
     putProperty(Keys::AnimationCreationTime, QString::number(_drawingDuration), map);
@@ -228,13 +244,26 @@ BProperties BObject::properties(int mode)
     return map;
 }
 
+BProperties BObject::reportProperties(int mode)
+{
+    if (!_knownProperties.isEmpty())
+        return properties(mode);
+    _firstReport = true;
+    BProperties map = properties(mode);
+    _firstReport = false;
+    // besides the values reported, the map names the object; those keys are never compared
+    _knownProperties = map;
+    return map;
+}
+
 BProperties BObject::takeChangedProperties()
 {
     BProperties result = _previousProperties;
     _previousProperties.clear();
-    _previousProperties.insert(Keys::ObjectId, _objectId);
-    _previousProperties.insert(Keys::PageId, _pageId);
-    _previousProperties.insert(Keys::ObjectType, ToolSelection::toolName(_objectType));
+    _previousProperties.insert(SharedTexts::shared(Keys::ObjectId), _objectId);
+    _previousProperties.insert(SharedTexts::shared(Keys::PageId), _pageId);
+    _previousProperties.insert(SharedTexts::shared(Keys::ObjectType),
+                               SharedTexts::shared(ToolSelection::toolName(_objectType)));
     if (!result.isEmpty()) {
         if (!result.contains(Keys::ObjectId))
             result.insert(Keys::ObjectId, _objectId);
@@ -367,9 +396,10 @@ BProperties BObject::animationStopProperties() const
 BProperties BObject::animationSwitchProperties(const QString &start) const
 {
     BProperties map;
-    map.insert(Keys::ObjectId, _objectId);
-    map.insert(Keys::ObjectType, ToolSelection::toolName(_objectType));
-    map.insert(Keys::PageId, _pageId);
+    map.insert(SharedTexts::shared(Keys::ObjectId), _objectId);
+    map.insert(SharedTexts::shared(Keys::ObjectType),
+               SharedTexts::shared(ToolSelection::toolName(_objectType)));
+    map.insert(SharedTexts::shared(Keys::PageId), _pageId);
     map.insert(Keys::StartSmartAnimation, start);
     return map;
 }

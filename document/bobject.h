@@ -136,6 +136,10 @@ public:
     void setPropertiesSnapshot(const BProperties &map) { _knownProperties = map; }
     void putProperty(const QString &key, const QString &value, BProperties &output);
     void putProperties(const BProperties &input, BProperties &output);
+    // properties(mode), which for an object that has reported nothing yet is every value: then
+    // the values it keeps as reported are that very map, shared, not a second map of its own
+    // (a whole document's objects report at once after a load).
+    BProperties reportProperties(int mode);
 
     static BProperties deleteObjectProperties(const QString &objectId, const QString &pageId);
     BProperties animationStartProperties() const;
@@ -149,6 +153,8 @@ protected:
     QPen _pen;
     BProperties _knownProperties;
     BProperties _previousProperties;
+    // A first report is being made: the map being filled becomes the values reported.
+    bool _firstReport = false;
     bool _hasChildObjects = false;
     bool _hasEditAction = false;
     QGraphicsItem *_graphicsItem = nullptr;

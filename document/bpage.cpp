@@ -76,8 +76,8 @@ BPage::BPage(const QString &id, BoardController *controller)
 
 BPage::BPage(const BPage &other)
     : QGraphicsScene(), _id(UniqueIds::draw(UniqueIds::Page, 6, QStringLiteral("page."))),
-      _background(other._background), _preview(other._preview), _controller(other._controller),
-      _viewTransform(zoomTransform())
+      _background(other._background), _preview(other._preview), _previewDue(other._previewDue),
+      _controller(other._controller), _viewTransform(zoomTransform())
 {
     createShade();
     for (const BObject *source : other._objects)
@@ -238,6 +238,7 @@ void BPage::updatePreview(QGraphicsView *view)
     _preview.fill(Qt::white);
     QPainter painter(&_preview);
     view->render(&painter, QRectF(), QRect(), Qt::KeepAspectRatioByExpanding);
+    _previewDue = false;
     qDebug() << Q_FUNC_INFO << _preview.size();
 }
 

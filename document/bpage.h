@@ -60,6 +60,10 @@ public:
     void dropPictures();
     QPixmap preview() const { return _preview; }
     void updatePreview(QGraphicsView *view);
+    // The preview may no longer show the page (it was left, or filled by a reader, since the
+    // preview was made): it is made again where it is shown (the pages panel asks for it).
+    bool isPreviewDue() const { return _previewDue; }
+    void setPreviewDue() { _previewDue = true; }
     static void setDefaultPageSize(const QSize &size);
     static QSize defaultPageSize();
 
@@ -170,6 +174,7 @@ private:
     mutable bool _topZKnown = false; // false: worked out again when next asked for
     PageBackground _background;
     QPixmap _preview;
+    bool _previewDue = false;
     QSize _pageSize{-1, -1};
     PageShade *_shade = nullptr;
     BoardController *_controller = nullptr;

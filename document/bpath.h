@@ -191,11 +191,41 @@ public:
     // paint, not when its path or pen is set).
     const QPixmap &cachePixmap() const;
     bool isCachePending() const { return _cachePending; }
+    // The picture is, or will be, the path drawn with the pen: what it shows follows from the
+    // path, the pen and the offset, without making it.
+    bool isCacheFromPath() const { return _cachePending || _cacheFromPath; }
     // A page that is no longer shown keeps the stroke, not its picture: a picture rendered from
     // the path is let go and rendered again when the stroke is painted next.
     void dropPictures() override;
     QPoint cacheOffset() const { return _cacheOffset; }
     double cacheOpacity() const { return _cacheOpacity; }
+
+    // What the paint of a settled stroke draws, as values another thread can draw: its picture,
+    // or the path and pen the picture holds (the board's ink layer renders thousands of strokes
+    // on several threads). Taken on the GUI thread.
+    struct Ink
+    {
+        QPainterPath path;
+        QPen pen;
+        QImage picture; // the picture when it is made
+        QPoint offset;  // where the picture lies, and its size
+        QSize size;
+        double opacity = 1; // the stroke's own, on top of the painter's
+    };
+    // False when the paint does more than draw the picture (or its path as the picture holds it).
+    bool takeInk(Ink &ink) const;
+    // Paints the ink as the stroke's paint does with this painter; on any thread. A picture that
+    // paint would make and keep is made here and let go: ask pendingWay first and makePicture.
+    static void paintInk(QPainter *painter, const Ink &ink, const QRectF &exposed);
+    // How a stroke whose picture is not made yet is painted under that device transform: through
+    // a picture made for the paint only, from its path, or through the picture it makes and keeps.
+    enum class PendingWay { Passing, Path, Kept };
+    static PendingWay pendingWay(const QTransform &device);
+    // The picture the paint would make of the ink; on any thread.
+    static QImage makePicture(const Ink &ink);
+    // A picture made elsewhere (makePicture of takeInk's values); kept while the stroke still
+    // awaits its picture.
+    void adoptPicture(const QImage &picture);
     int cacheSlot() const { return _cacheSlot; }
     int animationDuration() const { return _animationDuration; }
     void setAnimationDuration(int milliseconds) { _animationDuration = milliseconds; }
@@ -295,6 +325,17 @@ private:
     void renderPathCache();
     QRect pathCacheRect() const;
     void drawPathCache() const;
+    // The picture's content: the path drawn with the pen, the picture's top-left at offset.
+    static void drawPicture(QPaintDevice *picture, const QPainterPath &path, const QPen &pen,
+                            const QPoint &offset);
+    static QImage makePicture(const QPainterPath &path, const QPen &pen, const QPoint &offset,
+                              const QSize &size);
+    // The two ways the paint of a stroke with a picture ends; an empty exposed rectangle: no clip.
+    static void paintInkPath(QPainter *painter, const QPainterPath &path, const QPen &pen, double opacity,
+                             const QRectF &pictureRect, const QRectF &exposed);
+    template <typename Picture>
+    static void paintInkPicture(QPainter *painter, const Picture &picture, const QPoint &offset,
+                                double opacity, const QRectF &exposed);
     void ensureCache() const;
     void renderPaintBrushCache();
     void renderMagicCache();

@@ -13,7 +13,9 @@
 #include <QStyleOptionGraphicsItem>
 #include <QtMath>
 
+#include <cmath>
 #include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -116,19 +118,129 @@ bool BPath::paintCachePixmap(QPainter *painter, const QRectF &exposed, bool clip
 {
     if (!_usesCache || !_cacheValid)
         return false;
+    if (_cachePending) {
+        switch (pendingWay(painter->deviceTransform())) {
+        case PendingWay::Passing:
+            paintInkPicture(painter, makePicture(_path, _pen, _cacheOffset, _pendingSize), _cacheOffset,
+                            _cacheOpacity, clip ? exposed : QRectF());
+            return true;
+        case PendingWay::Path:
+            paintInkPath(painter, _path, _pen, _cacheOpacity, QRectF(_cacheOffset, _pendingSize),
+                         clip ? exposed : QRectF());
+            return true;
+        case PendingWay::Kept:
+            break;
+        }
+    }
     ensureCache();
     if (_cachePixmap.isNull())
         return false;
-    // a finished stroke is one pixmap; the clip only matters when part of it is exposed
-    if (clip && !exposed.contains(QRectF(_cacheOffset, _cachePixmap.size())))
-        painter->setClipRect(exposed);
-    painter->setOpacity(painter->opacity() * _cacheOpacity);
+    paintInkPicture(painter, _cachePixmap, _cacheOffset, _cacheOpacity, clip ? exposed : QRectF());
+    return true;
+}
+
+// Moved by whole pixels, the picture lands pixel for pixel: it is made for the paint and let go,
+// so a page of thousands of strokes is shown, or turned to, without keeping a picture of each.
+// Made smaller (a zoomed-out board, a page preview), the path itself is drawn at that scale.
+// Otherwise (magnified, or moved by part of a pixel) the picture is made and kept, as it always was.
+BPath::PendingWay BPath::pendingWay(const QTransform &device)
+{
+    const auto whole = [](double value) { return value == std::floor(value); };
+    if (device.type() <= QTransform::TxTranslate && whole(device.dx()) && whole(device.dy()))
+        return PendingWay::Passing;
+    if (device.type() == QTransform::TxScale && device.m11() < 1 && device.m22() < 1)
+        return PendingWay::Path;
+    return PendingWay::Kept;
+}
+
+// The clip only matters when part of the picture is exposed. The path is held to the picture's
+// rectangle, as the picture holds it: a sharp corner of a wide pen reaches past it.
+void BPath::paintInkPath(QPainter *painter, const QPainterPath &path, const QPen &pen, double opacity,
+                         const QRectF &pictureRect, const QRectF &exposed)
+{
+    if (!exposed.isEmpty() && !exposed.contains(pictureRect))
+        painter->setClipRect(exposed, Qt::IntersectClip);
+    painter->setClipRect(pictureRect, Qt::IntersectClip);
+    painter->setOpacity(painter->opacity() * opacity);
+    painter->setRenderHints(inkHints(false));
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(path);
+}
+
+template <typename Picture>
+void BPath::paintInkPicture(QPainter *painter, const Picture &picture, const QPoint &offset, double opacity,
+                            const QRectF &exposed)
+{
+    if (!exposed.isEmpty() && !exposed.contains(QRectF(offset, picture.size())))
+        painter->setClipRect(exposed, Qt::IntersectClip);
+    painter->setOpacity(painter->opacity() * opacity);
     // Moved by a translation only, the pixmap lands pixel for pixel with or without smoothing,
     // and the smoothed path costs a tenth more per stroke.
     painter->setRenderHint(QPainter::SmoothPixmapTransform,
                            painter->deviceTransform().type() > QTransform::TxTranslate);
-    painter->drawPixmap(_cacheOffset, _cachePixmap);
+    // a pixmap is drawn as the picture it holds; the raster engine draws both alike
+    if constexpr (std::is_same_v<Picture, QPixmap>)
+        painter->drawPixmap(offset, picture);
+    else
+        painter->drawImage(QPointF(offset), picture);
+}
+
+bool BPath::takeInk(Ink &ink) const
+{
+    if (!_usesCache || !_cacheValid || _creating)
+        return false;
+    if (_cachePending) {
+        ink.size = _pendingSize;
+    } else {
+        if (_cachePixmap.isNull())
+            return false;
+        // the pixmap's own picture (shared, not copied); a bitmap would be drawn with the pen
+        ink.picture = _cachePixmap.toImage();
+        if (ink.picture.depth() == 1)
+            return false;
+        ink.size = _cachePixmap.size();
+    }
+    ink.path = _path;
+    ink.pen = _pen;
+    ink.offset = _cacheOffset;
+    ink.opacity = _cacheOpacity;
     return true;
+}
+
+void BPath::paintInk(QPainter *painter, const Ink &ink, const QRectF &exposed)
+{
+    if (!ink.picture.isNull()) {
+        paintInkPicture(painter, ink.picture, ink.offset, ink.opacity, exposed);
+        return;
+    }
+    if (pendingWay(painter->deviceTransform()) == PendingWay::Path) {
+        paintInkPath(painter, ink.path, ink.pen, ink.opacity, QRectF(ink.offset, ink.size), exposed);
+        return;
+    }
+    paintInkPicture(painter, makePicture(ink), ink.offset, ink.opacity, exposed);
+}
+
+QImage BPath::makePicture(const Ink &ink)
+{
+    return makePicture(ink.path, ink.pen, ink.offset, ink.size);
+}
+
+QImage BPath::makePicture(const QPainterPath &path, const QPen &pen, const QPoint &offset, const QSize &size)
+{
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    drawPicture(&picture, path, pen, offset);
+    return picture;
+}
+
+void BPath::adoptPicture(const QImage &picture)
+{
+    if (!_cachePending || picture.size() != _pendingSize)
+        return;
+    _cachePending = false;
+    _cachePixmap = QPixmap::fromImage(picture);
+    _cacheFromPath = true;
 }
 
 void BPath::setUpPainter(QPainter *painter, const QRectF &exposed, bool clip)
@@ -514,11 +626,17 @@ void BPath::drawPathCache() const
 {
     _cachePixmap = transparentPixmap(_pendingSize);
     _cacheFromPath = true;
-    QPainter painter(&_cachePixmap);
+    drawPicture(&_cachePixmap, _path, _pen, _cacheOffset);
+}
+
+void BPath::drawPicture(QPaintDevice *picture, const QPainterPath &path, const QPen &pen,
+                        const QPoint &offset)
+{
+    QPainter painter(picture);
     painter.setRenderHints(inkHints(false));
-    painter.setPen(_pen);
-    painter.translate(-_cacheOffset);
-    painter.drawPath(_path);
+    painter.setPen(pen);
+    painter.translate(-offset);
+    painter.drawPath(path);
 }
 
 void BPath::stampAlongByLength(QPainter &painter, const QPainterPath &path, const QPoint &origin)

@@ -1,7 +1,7 @@
 #include "settingsui/restoreuiscaledialog.h"
 
 #include "app/settings/settings.h"
-#include "settingsui/secondticker.h"
+#include "app/services/secondticker.h"
 #include "widgets/customprogressbar.h"
 
 #include <QFontMetrics>

@@ -22,7 +22,7 @@ struct ItemRow
     const char *label;
 };
 
-// The items whose tools the program has, in id order; the others (magnifier, timer, screen camera,
+// The items whose tools the program has, in id order; the others (magnifier, screen camera,
 // OCR, browser, ...) join this table with their ids as their tools are built. Ids up to 13 are
 // the mini-tool codes their items ask for.
 const ItemRow itemRows[] = {
@@ -30,10 +30,14 @@ const ItemRow itemRows[] = {
     {2, "Spotlight", QT_TRANSLATE_NOOP("SessionPresentationTools", "Spotlight")},
     {4, "Clock", QT_TRANSLATE_NOOP("SessionPresentationTools", "Clock")},
     {5, "Calendar", QT_TRANSLATE_NOOP("SessionPresentationTools", "Calendar")},
+    {6, "Timer", QT_TRANSLATE_NOOP("SessionPresentationTools", "Timer")},
     {8, "PageReplay", QT_TRANSLATE_NOOP("SessionPresentationTools", "Page Replay")},
     {10, "Screenshot", QT_TRANSLATE_NOOP("SessionPresentationTools", "Screenshot")},
     {11, "BlackScreen", QT_TRANSLATE_NOOP("SessionPresentationTools", "Black Screen")},
+    {14, ":/icons/icons/Annoscript/Annoscript.png",
+     QT_TRANSLATE_NOOP("SessionPresentationTools", "Annoscript")},
     {15, "QuickPen", QT_TRANSLATE_NOOP("SessionPresentationTools", "Quick Pen")},
+    {16, "Mandala", QT_TRANSLATE_NOOP("SessionPresentationTools", "Mandala")},
     {993, ":/icons/icons/splitscreen/splitscreen.png",
      QT_TRANSLATE_NOOP("SessionPresentationTools", "Split Screen")},
 };
@@ -114,8 +118,15 @@ void SessionPresentationTools::presentationItemClicked()
     auto *entry = qobject_cast<CustomWidget *>(sender());
     const int id = entry ? entry->property("id").toInt() : -1;
     switch (id) {
+    case 14:
+        // Not a mini-tool code: the item opens the chart tool panel.
+        ToolSelection::instance()->selectMiniTool(ToolSelection::MT_ANNOSCRIPT);
+        break;
     case 15:
         toggleQuickPen(entry);
+        break;
+    case 16:
+        emit ToolSelection::instance()->startMandala();
         break;
     case 993:
         emit ToolSelection::instance()->startSplitScreen();

@@ -101,6 +101,13 @@ void MainWindow::connectStudent(Student *student)
     connect(student, &Student::clearSavedDocumentProperties, this, &MainWindow::clearSavedDocumentProperties,
             queued);
     connect(student, &Student::leftClass, this, &MainWindow::onClassLeave, queued);
+    ViewController *controller = ViewController::instance();
+    connect(
+        student, &Student::joinedClass, controller, [controller] { controller->setClassRunning(true); },
+        queued);
+    connect(
+        student, &Student::leftClass, controller, [controller] { controller->setClassRunning(false); },
+        queued);
     connect(student, &Student::roleChanged, ViewController::instance(), &ViewController::studentRoleChanged,
             queued);
     connect(student, &Student::joinedClass, ViewController::instance(), &ViewController::clearPageReplay,

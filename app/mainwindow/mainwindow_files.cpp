@@ -228,12 +228,11 @@ void MainWindow::fileLoaded(bool clearDocument)
         document->setUndoEnabled(true);
         controller->requestFullDocumentPropertyChanged();
     } else {
-        QStringList ids;
+        // The previews of the pages are made when the pages panel shows them.
         for (BPage *page : document->pages()) {
-            ids.append(page->pageId());
+            page->setPreviewDue();
             controller->recordObjectChanges(page->objects());
         }
-        controller->updatePagePreviews(ids);
     }
     updatePage();
     // A page change runs a page's entry actions (the tools a SMART page shows); the only page of a
@@ -249,10 +248,12 @@ void MainWindow::fileLoaded(bool clearDocument)
     setProperty("appendFile", QVariant());
     controller->blockSignals(false);
     // The class sees the whole document that replaced the board, or the board a file was added to.
+    // With no class running nobody would hear it; a student who joins asks for it.
     if (clearDocument) {
         qDebug() << "NEW DOCUMENT UPDATED";
-        controller->onFullDocumentUpdateRequest();
-    } else if (appended) {
+        if (controller->isClassRunning())
+            controller->onFullDocumentUpdateRequest();
+    } else if (appended && controller->isClassRunning()) {
         controller->onFullDocumentUpdateRequest();
     }
     const bool restored = m_loadingRestore;

@@ -11,6 +11,7 @@
 #include "app/settings/settings.h"
 #include "app/settings/theme.h"
 #include "app/update/appupdate.h"
+#include "board/graphicsview.h"
 #include "board/viewcontroller.h"
 #include "recognition/handwriting/strokesrecognizer.h"
 #include "settingsui/applicationsettingswidget.h"
@@ -18,12 +19,63 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Runs its work once, as soon as the watched widget has painted its first frame but not before
+// the earliest time, or at the latest time when it is never painted (a start in desktop mode
+// shows no board).
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget *watched, int earliestMs, int latestMs, std::function<void()> work)
+        : QObject(watched), m_work(std::move(work))
+    {
+        m_since.start();
+        m_earliest = earliestMs;
+        watched->installEventFilter(this);
+        QTimer::singleShot(latestMs, this, [this] { run(); });
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            QTimer::singleShot(qMax(0, m_earliest - int(m_since.elapsed())), this, [this] { run(); });
+        }
+        return false;
+    }
+
+private:
+    void run()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        parent()->removeEventFilter(this);
+        m_work();
+        deleteLater();
+    }
+
+    std::function<void()> m_work;
+    QElapsedTimer m_since;
+    int m_earliest = 0;
+    bool m_painted = false;
+    bool m_done = false;
+};
+
+} // namespace
 
 void MainWindow::showEvent(QShowEvent *event)
 {
@@ -62,7 +114,11 @@ void MainWindow::runFirstShowWork()
     QTimer::singleShot(100, this, &MainWindow::checkTempFreeSpace);
     QTimer::singleShot(100, Theme::instance(), SLOT(checkThemeValidation()));
     processCommandLine();
-    QTimer::singleShot(500, this, &MainWindow::checkRestoreFile);
+    // The restore offer and the file given on the command line follow the board's first frame,
+    // after the checks above: a lesson starts to open as soon as the board shows, at the latest
+    // after half a second.
+    QWidget *board = m_view ? m_view->viewport() : static_cast<QWidget *>(this);
+    new AfterFirstPaint(board, 110, 500, [this] { checkRestoreFile(); });
     logScreens();
     showStartupMessages();
     ZavoViewer::instance(this)->start();

@@ -212,11 +212,16 @@ void Logger::writeLine(const QString &message)
     writeLocked(now(), message);
 }
 
+// The line in UTF-8, in one write: a text stream made for each line cost more than the write.
 void Logger::writeLocked(const QString &stamp, const QString &message)
 {
-    QTextStream out(m_file);
-    out.setCodec("UTF-8");
-    out << stamp << ": " << message << "\n";
+    QString line;
+    line.reserve(stamp.size() + message.size() + 3);
+    line += stamp;
+    line += QLatin1String(": ");
+    line += message;
+    line += QLatin1Char('\n');
+    m_file->write(line.toUtf8());
 }
 
 void Logger::close()

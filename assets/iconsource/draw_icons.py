@@ -125,6 +125,14 @@ def close_glyph(c, inset=18, width=5):
             + line([(64 - inset, inset), (inset, 64 - inset)], c, width))
 
 
+def gear_glyph(c, cx=32, cy=32, scale=1.0):
+    teeth = "".join(line([(cx + 16 * scale * math.cos(math.radians(a)), cy + 16 * scale * math.sin(math.radians(a))),
+                          (cx + 23 * scale * math.cos(math.radians(a)), cy + 23 * scale * math.sin(math.radians(a)))],
+                         c, 6 * scale)
+                    for a in range(0, 360, 45))
+    return circle(cx, cy, 15 * scale, c, 4 * scale) + circle(cx, cy, 6 * scale, c, 3 * scale) + teeth
+
+
 def check_glyph(c, width=6):
     return line([(16, 33), (28, 45), (49, 20)], c, width)
 

@@ -12,12 +12,7 @@ def register(d):
     LIGHT, DARK, BLUE, RED, GREEN, GREY = d.LIGHT, d.DARK, d.BLUE, d.RED, d.GREEN, d.GREY
     P = "icons/SessionTools/PresentationTools/"
 
-    def gear(c, cx=32, cy=32, scale=1.0):
-        teeth = "".join(line([(cx + 16 * scale * math.cos(math.radians(a)), cy + 16 * scale * math.sin(math.radians(a))),
-                              (cx + 23 * scale * math.cos(math.radians(a)), cy + 23 * scale * math.sin(math.radians(a)))],
-                             c, 6 * scale)
-                        for a in range(0, 360, 45))
-        return circle(cx, cy, 15 * scale, c, 4 * scale) + circle(cx, cy, 6 * scale, c, 3 * scale) + teeth
+    gear = d.gear_glyph
 
     def cross_arrows(c):
         return (line([(32, 8), (32, 56)], c, 4) + line([(8, 32), (56, 32)], c, 4)

@@ -108,6 +108,9 @@ bool SmartFile::generateContent(const QString &password, QIODevice *device)
 
     QByteArray preview;
     if (document()->pageCount() > 0) {
+        // a preview is made when it is shown: one that is due is made now
+        if (document()->page(0)->isPreviewDue())
+            document()->emitPreviewsUpdateRequest({document()->page(0)->pageId()});
         QBuffer buffer(&preview);
         buffer.open(QIODevice::WriteOnly);
         document()->page(0)->preview().toImage().save(&buffer, "png", 9);

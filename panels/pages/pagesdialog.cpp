@@ -18,9 +18,13 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpacerItem>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+// How long a due preview waits after what made it due (a page turn paints its page first).
+const int DuePreviewDelay = 50;
 
 // A tile shows the pixmap it is given by address: each tile owns its copy, so the copy goes
 // with the tile.
@@ -57,6 +61,12 @@ PagesDialog::PagesDialog(QWidget *parent) : CustomWidget(parent)
     connect(this, &CustomWidget::showAnimationEnded, this, &PagesDialog::scrollToCurrentPage);
     connect(m_container, &PageContainer::addAnimationFinished, this, &PagesDialog::scrollToCurrentPage);
     connect(this, &CustomWidget::focusOut, this, &PagesDialog::removeCanceled);
+    m_dueTimer = new QTimer(this);
+    m_dueTimer->setSingleShot(true);
+    connect(m_dueTimer, &QTimer::timeout, this, &PagesDialog::makeDuePreview);
+    connect(this, &CustomWidget::showAnimationEnded, this, &PagesDialog::scheduleDuePreviews);
+    connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &PagesDialog::scheduleDuePreviews);
     watchPagesListUpdates(ViewController::instanceWithParent(nullptr));
     connect(Settings::instance(), &Settings::scaleUpdateRequest, this, &PagesDialog::updateScale);
 }
@@ -203,6 +213,7 @@ void PagesDialog::connectDocument(bool on)
             qOverload<QString>(&PagesDialog::updateAfterRemoved));
     connect(doc, &BDocument::pageMoved, this, &PagesDialog::updateAfterMoved);
     connect(doc, &BDocument::lumoraPageUpdated, this, &PagesDialog::onLumoraPageUpdated);
+    connect(doc, &BDocument::pagePreviewDue, this, &PagesDialog::scheduleDuePreviews);
 }
 
 void PagesDialog::setDocument(BDocument *document)
@@ -238,6 +249,7 @@ void PagesDialog::buildTiles()
             createTile(i);
     }
     updatePageWidgets(0, 0);
+    scheduleDuePreviews();
 }
 
 void PagesDialog::initPages()
@@ -288,6 +300,30 @@ void PagesDialog::refreshThumbnail(CustomPageWidget *tile)
     tile->setThumbnail(&holder->pixmap);
 }
 
+void PagesDialog::scheduleDuePreviews()
+{
+    if (isVisible() && !m_dueTimer->isActive())
+        m_dueTimer->start(DuePreviewDelay);
+}
+
+void PagesDialog::makeDuePreview()
+{
+    if (!m_document || !isVisible())
+        return;
+    for (CustomPageWidget *tile : qAsConst(m_tiles)) {
+        BPage *page = m_document->pageById(tile->pageId);
+        if (!page || !page->isPreviewDue() || tile->visibleRegion().isEmpty())
+            continue;
+        m_document->emitPreviewsUpdateRequest({page->pageId()});
+        if (page->isPreviewDue())
+            return; // nobody renders previews for this document
+        refreshThumbnail(tile);
+        tile->update();
+        m_dueTimer->start(0);
+        return;
+    }
+}
+
 void PagesDialog::updatePageWidgets(int fromIndex, int toIndex)
 {
     qDebug() << "PagesDialog: updating the page tiles from" << fromIndex << "to" << toIndex;
@@ -322,6 +358,7 @@ void PagesDialog::updateAfterAdded(int pos)
 {
     createTile(pos);
     updatePageWidgets(pos, 0);
+    scheduleDuePreviews();
 }
 
 void PagesDialog::updateAfterRemoved(int pos)

@@ -13,6 +13,7 @@ class PageContainer;
 class QFrame;
 class QLabel;
 class QScrollArea;
+class QTimer;
 
 // The page sorter: one tile per page under the names of the page groups. The teacher goes to a
 // page, adds, duplicates, drags and removes pages; each change is an undo step on the document
@@ -81,6 +82,11 @@ private:
     void buildTiles();
     void createTile(int index);
     void refreshThumbnail(CustomPageWidget *tile);
+    // The previews of pages are made when their tiles are on screen (BPage::isPreviewDue): a
+    // moment after what made them due, one tile at a time, so a page turn paints its page first
+    // and the board answers in between.
+    void scheduleDuePreviews();
+    void makeDuePreview();
     void showRemoveControls(bool on);
     void pushPageMove(const BPropertiesList &oldList);
 
@@ -94,6 +100,7 @@ private:
     // A drag that changed a page's group is recorded with the move it may still make.
     BPropertiesList m_pendingGroupChange;
     bool m_groupChangePending = false;
+    QTimer *m_dueTimer = nullptr;
 
     CustomWidget *m_header = nullptr;
     QLabel *m_headerLabel = nullptr;

@@ -1,7 +1,8 @@
 // The board view's settled-ink layer: whatever happens on the page, the view shows the same
 // picture as when it paints every object itself, and an unchanged frame renders nothing again. A
 // zoom or a pan by part of a pixel shows the layer transformed at once and renders it again when
-// the view is idle: once it has, the picture is the same as well.
+// the view is idle: once it has, the picture is the same as well. A page of many strokes, drawn
+// on several threads, shows what a twin page painted stroke by stroke shows.
 #include "boardfixture.h"
 
 #include "board/graphicsview.h"
@@ -12,8 +13,11 @@
 #include "document/bpage.h"
 #include "document/bpath.h"
 
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -53,6 +57,8 @@ private slots:
     void unchangedFrameRendersNothingAgain();
     void viewChangeSettlesToThePicturePaintedFromScratch_data();
     void viewChangeSettlesToThePicturePaintedFromScratch();
+    void manyStrokesDrawnSideBySideLookAsDrawnOneByOne_data();
+    void manyStrokesDrawnSideBySideLookAsDrawnOneByOne();
 
 private:
     void useTool(int tool, int width, const QColor &colour);
@@ -61,6 +67,9 @@ private:
     // The board view as the user sees it now, its layer kept from all the frames before, against a
     // second view of the same page at the same place that paints every object itself.
     void compareWithPaintingEveryObject(const char *step);
+    // Strokes as a document reader makes them (their pictures not made yet), a few translucent,
+    // wide or moved.
+    void addReadStrokes(BPage *page, int count);
 
     Board *board = nullptr;
     GraphicsView *reference = nullptr;
@@ -303,6 +312,78 @@ void TstInkLayer::viewChangeSettlesToThePicturePaintedFromScratch()
         QCOMPARE(board->page()->objects().size(), 24);
     }
     compareWithPaintingEveryObject("the view changed and idle");
+}
+
+void TstInkLayer::addReadStrokes(BPage *page, int count)
+{
+    QRandomGenerator random(11);
+    for (int i = 0; i < count; ++i) {
+        BoardFixture::setPen(i % 7 == 0 ? 9 : 1 + i % 3,
+                             QColor(20 + i % 200, 40, 200 - i % 150, i % 5 == 0 ? 120 : 255));
+        auto *stroke = new BPath(ToolSelection::T_PEN_PEN, QString(), nullptr, tools);
+        QPointF at(40 + random.bounded(720.0), 40 + random.bounded(520.0));
+        QPainterPath path(at);
+        for (int j = 0; j < 20; ++j) {
+            at += QPointF(random.bounded(16.0) - 8, random.bounded(16.0) - 8);
+            path.lineTo(at);
+        }
+        stroke->finishDrawing();
+        stroke->setPath(path, true);
+        page->addObject(stroke);
+        if (i % 11 == 0)
+            stroke->graphicsItem()->setPos(3, -2);
+    }
+}
+
+void TstInkLayer::manyStrokesDrawnSideBySideLookAsDrawnOneByOne_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("at zoom 1, strokes drawn from their paths") << 1.0;
+    QTest::newRow("at zoom 2, their pictures made side by side") << 2.0;
+    QTest::newRow("at zoom 0.6, drawn smaller") << 0.6;
+}
+
+void TstInkLayer::manyStrokesDrawnSideBySideLookAsDrawnOneByOne()
+{
+    QFETCH(double, zoom);
+    addReadStrokes(board->page(), 400);
+    // the twin page paints every stroke itself, making the pictures it needs on this thread
+    BPage twin;
+    addReadStrokes(&twin, 400);
+    reference->setScene(&twin);
+    GraphicsView *view = board->view;
+    view->setZoom(zoom, false);
+    reference->setTransform(view->transform());
+    reference->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value());
+    reference->verticalScrollBar()->setValue(view->verticalScrollBar()->value());
+    QCOMPARE(reference->viewportTransform(), view->viewportTransform());
+    const QImage direct = reference->viewport()->grab().toImage();
+    QApplication::processEvents();
+    QTRY_VERIFY_WITH_TIMEOUT(!view->inkLayer().isRefining(), 20000);
+    view->viewport()->update();
+    QApplication::processEvents();
+    const QImage layered = view->viewport()->grab().toImage();
+    QCOMPARE(layered.size(), direct.size());
+    // the board's origin cross is no stroke of the twin's
+    const QRect cross = QRect(view->mapFromScene(QPointF(0, 0)), QSize(1, 1)).adjusted(-12, -12, 12, 12);
+    QImage layeredInk = layered;
+    QImage directInk = direct;
+    for (QImage *picture : {&layeredInk, &directInk}) {
+        QPainter blank(picture);
+        blank.fillRect(cross, Qt::black);
+    }
+    // As above, the order of blending rounds a unit differently here and there, and a fifth of
+    // these strokes are translucent over others.
+    const int difference = largestDifference(layeredInk, directInk);
+    QVERIFY2(difference <= 3, qPrintable(QStringLiteral("channels differ by %1").arg(difference)));
+    if (zoom > 1) {
+        // the pictures made side by side are the strokes' own from now on
+        int pictured = 0;
+        for (BObject *object : board->page()->objects())
+            pictured += static_cast<BPath *>(object)->isCachePending() ? 0 : 1;
+        QVERIFY(pictured > 100);
+    }
+    reference->setScene(board->page());
 }
 
 QTEST_MAIN(TstInkLayer)

@@ -382,8 +382,8 @@ void TstSelectionMenuActions::actionsOfKindsNotOnTheBoardOnlyLog_data()
     QTest::addColumn<QString>("log");
     QTest::newRow("vote settings of an object that is no vote")
         << QByteArray("showVoteSettings") << QStringLiteral("Could not get BVote object");
-    QTest::newRow("a note on a flow-chart shape")
-        << QByteArray("addNote") << QStringLiteral("no action for addNote\\(\\)");
+    // Notes are for the shapes of a hand-drawn flow chart: with none drawn there is nothing to note.
+    QTest::newRow("a note on a shape while no flow chart was drawn") << QByteArray("addNote") << QString();
     // Without a mind-map node in the frame the mind-map actions have nothing to work on.
     QTest::newRow("editing a mind map without a node") << QByteArray("editMindMap") << QString();
     QTest::newRow("selecting a mind map without a node") << QByteArray("selectMindMap") << QString();

@@ -1,10 +1,13 @@
 #include "documentfixture.h"
 
+#include "board/toolselection.h"
 #include "document/bgroup.h"
 #include "document/bobjectxml.h"
+#include "document/bpath.h"
 #include "document/bsmartanimation.h"
 #include "document/btext.h"
 #include "document/propertykeys.h"
+#include "document/sharedtexts.h"
 #include "document/streamvalue.h"
 
 #include <QGraphicsRectItem>
@@ -12,6 +15,8 @@
 #include <QTest>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include <memory>
 
 namespace {
 
@@ -51,6 +56,10 @@ private slots:
     void secondReportHoldsOnlyIdentity();
     void changedPenIsReportedWithItsOldValue();
     void firstHandOverOfNewObjectIsEmpty();
+    void firstReportKeptAsReportedTracksChangesAsBefore_data();
+    void firstReportKeptAsReportedTracksChangesAsBefore();
+    void reportsOfOneScopeHoldEqualTextsOnce_data();
+    void reportsOfOneScopeHoldEqualTextsOnce();
     void clearedTrackingReportsEveryKey();
     void copyGetsNewIdAndNoPage();
     void flagsReadAsIntegers_data();
@@ -113,6 +122,135 @@ void TstBObject::firstHandOverOfNewObjectIsEmpty()
     BEmptyObject object;
     object.properties();
     QVERIFY(object.takeChangedProperties().isEmpty());
+}
+
+namespace {
+
+enum Change { NoChange, Moved, Recoloured, MovedTwice, TrackingCleared };
+
+BPath *readStroke()
+{
+    auto *stroke = new BPath(ToolSelection::T_PEN_PEN);
+    QPainterPath path(QPointF(10, 10));
+    path.lineTo(30, 12);
+    path.lineTo(44, 40);
+    stroke->finishDrawing();
+    stroke->setPath(path, true);
+    stroke->setPageId(QStringLiteral("page.1"));
+    return stroke;
+}
+
+void change(BPath *stroke, int what)
+{
+    switch (Change(what)) {
+    case NoChange:
+        break;
+    case Moved:
+        stroke->graphicsItem()->setPos(5, 7);
+        break;
+    case Recoloured:
+        stroke->setPenColor(Qt::red);
+        break;
+    case MovedTwice:
+        stroke->graphicsItem()->setPos(5, 7);
+        stroke->properties(0);
+        stroke->takeChangedProperties();
+        stroke->graphicsItem()->setPos(9, 1);
+        break;
+    case TrackingCleared:
+        stroke->clearKnownProperties();
+        break;
+    }
+}
+
+BProperties withoutTime(BProperties map)
+{
+    map.remove(QStringLiteral("timestamp"));
+    return map;
+}
+
+} // namespace
+
+void TstBObject::firstReportKeptAsReportedTracksChangesAsBefore_data()
+{
+    QTest::addColumn<int>("what");
+    QTest::newRow("nothing changed since") << int(NoChange);
+    QTest::newRow("moved") << int(Moved);
+    QTest::newRow("recoloured") << int(Recoloured);
+    QTest::newRow("moved twice, reported between") << int(MovedTwice);
+    QTest::newRow("its tracking cleared") << int(TrackingCleared);
+}
+
+// A document's objects report all at once after a load, each keeping that very map as what it
+// reported: the reports and hand-overs of every later change are those of a plain first report.
+void TstBObject::firstReportKeptAsReportedTracksChangesAsBefore()
+{
+    QFETCH(int, what);
+    std::unique_ptr<BPath> plain(readStroke());
+    std::unique_ptr<BPath> kept(readStroke());
+    plain->takeChangedProperties();
+    kept->takeChangedProperties();
+    const BProperties plainFirst = plain->properties(0);
+    const BProperties keptFirst = kept->reportProperties(0);
+    QCOMPARE(withoutTime(keptFirst).remove(QStringLiteral("objectId")),
+             withoutTime(plainFirst).remove(QStringLiteral("objectId")));
+    QCOMPARE(kept->takeChangedProperties().size(), plain->takeChangedProperties().size());
+    change(plain.get(), what);
+    change(kept.get(), what);
+    BProperties plainNext = withoutTime(plain->properties(0));
+    BProperties keptNext = withoutTime(kept->properties(0));
+    plainNext.remove(QStringLiteral("objectId"));
+    keptNext.remove(QStringLiteral("objectId"));
+    QCOMPARE(keptNext, plainNext);
+    BProperties plainOld = withoutTime(plain->takeChangedProperties());
+    BProperties keptOld = withoutTime(kept->takeChangedProperties());
+    plainOld.remove(QStringLiteral("objectId"));
+    keptOld.remove(QStringLiteral("objectId"));
+    QCOMPARE(keptOld, plainOld);
+    // the first report itself is not changed by what came after
+    QCOMPARE(withoutTime(keptFirst).value(QStringLiteral("transform")),
+             withoutTime(plainFirst).value(QStringLiteral("transform")));
+}
+
+void TstBObject::reportsOfOneScopeHoldEqualTextsOnce_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("pen") << QString(Keys::Pen);
+    QTest::newRow("brush") << QString(Keys::Brush);
+    QTest::newRow("transform") << QString(Keys::Transform);
+    QTest::newRow("kind") << QString(Keys::ObjectType);
+    QTest::newRow("locked flag") << QString(Keys::Locked);
+}
+
+// Two strokes alike report their keys and equal short values as one text each while a scope
+// lives; what the maps say is what they say without the scope.
+void TstBObject::reportsOfOneScopeHoldEqualTextsOnce()
+{
+    QFETCH(QString, key);
+    std::unique_ptr<BPath> plain(readStroke());
+    std::unique_ptr<BPath> first(readStroke());
+    std::unique_ptr<BPath> second(readStroke());
+    BProperties plainMap = withoutTime(plain->reportProperties(0));
+    BProperties firstMap;
+    BProperties secondMap;
+    {
+        const SharedTexts scope;
+        firstMap = withoutTime(first->reportProperties(0));
+        secondMap = withoutTime(second->reportProperties(0));
+    }
+    const auto one = firstMap.constFind(key);
+    const auto other = secondMap.constFind(key);
+    QVERIFY(one != firstMap.constEnd());
+    QVERIFY(other != secondMap.constEnd());
+    QCOMPARE(one.value(), plainMap.value(key));
+    QCOMPARE(one.key().constData(), other.key().constData());
+    QCOMPARE(one.value().constData(), other.value().constData());
+    for (BProperties *map : {&plainMap, &firstMap, &secondMap})
+        map->remove(QStringLiteral("objectId"));
+    QCOMPARE(firstMap, plainMap);
+    QCOMPARE(secondMap, plainMap);
+    // after the scope nothing is held for later reports
+    QCOMPARE(SharedTexts::shared(key).constData(), key.constData());
 }
 
 void TstBObject::clearedTrackingReportsEveryKey()

@@ -28,13 +28,14 @@ class TstSessionSubjects : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    // Before any board exists: its controller stays for the rest of the program.
+    void itemWaitsForItsTool();
     void itemOpensItsTool_data();
     void itemOpensItsTool();
     void groupsAtFirst();
     void groupsOpenIndependently();
     void clickedItemHidesThePanel();
     void toolsTheBoardHasAreEnabled();
-    void itemWaitsForItsTool();
 };
 
 void TstSessionSubjects::initTestCase()
@@ -184,8 +185,8 @@ void TstSessionSubjects::toolsTheBoardHasAreEnabled()
     SessionSubjects page;
     page.show();
     // The board opens the instruments, the function plotter, the coordinate dialog, formula
-    // recognition and the calculator.
-    for (int id = 0; id <= 3; ++id)
+    // recognition, the calculator and the teaching clock.
+    for (int id = 0; id <= 4; ++id)
         QVERIFY2(page.item(SessionSubjects::Maths, id)->isEnabled(), qPrintable(QString::number(id)));
     for (CustomWidget *item : page.items(SessionSubjects::Geometry))
         QVERIFY2(item->isEnabled(), qPrintable(item->text()));

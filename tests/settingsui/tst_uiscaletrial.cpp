@@ -6,7 +6,7 @@
 #include "isolatedfolders.h"
 #include "settingsui/applicationsettingswidget.h"
 #include "settingsui/restoreuiscaledialog.h"
-#include "settingsui/secondticker.h"
+#include "manualticker.h"
 #include "widgets/customprogressbar.h"
 #include "widgets/customsliderwidget.h"
 
@@ -17,23 +17,6 @@
 using namespace SettingsDialogFixture;
 
 namespace {
-
-// Ticks when the test says so, and only while running.
-class ManualTicker : public SecondTicker
-{
-public:
-    void start() override { m_active = true; }
-    void stop() override { m_active = false; }
-    bool isActive() const override { return m_active; }
-    void advance()
-    {
-        if (m_active)
-            emit tick();
-    }
-
-private:
-    bool m_active = false;
-};
 
 QString timeLeft(RestoreUiScaleDialog &dialog)
 {

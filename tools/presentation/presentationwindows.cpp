@@ -3,10 +3,12 @@
 #include "tools/presentation/blackscreen.h"
 #include "tools/presentation/calendar/calendar.h"
 #include "tools/presentation/clock.h"
+#include "tools/presentation/clocks/teachingclock.h"
 #include "tools/presentation/screenshot.h"
 #include "tools/presentation/screenwrap.h"
 #include "tools/presentation/shade.h"
 #include "tools/presentation/spotlight.h"
+#include "tools/presentation/timer/timer.h"
 
 namespace {
 
@@ -32,6 +34,13 @@ const ToolWindowHook::Registration windows[] = {
     {QStringLiteral("ScreenWrap"), make<ScreenWrap>(), call(&ScreenWrap::showScreenWrap)},
     {QStringLiteral("Screenshot"), make<Screenshot>(), call(&Screenshot::showAtDefaultPosition)},
     {QStringLiteral("Calendar"), make<Calendar>(), call(&Calendar::showCalendar)},
+    {QStringLiteral("Timer"), make<Timer>(), call(&Timer::showTimer)},
+    // Not lowered, and it takes the focus.
+    {QStringLiteral("TeachingClock"), make<TeachingClock>(),
+     [](QWidget *window) {
+         if (auto *clock = qobject_cast<TeachingClock *>(window))
+             clock->showWidget(false, true);
+     }},
 };
 
 } // namespace

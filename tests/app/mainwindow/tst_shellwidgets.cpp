@@ -1,5 +1,5 @@
 // The corner handle that resizes its window, and the file-load progress window.
-#include "app/mainwindow/customresizer.h"
+#include "widgets/customresizer.h"
 #include "app/mainwindow/fileloadprogress.h"
 #include "app/settings/settings.h"
 #include "isolatedfolders.h"

@@ -1,4 +1,4 @@
-#include "app/mainwindow/customresizer.h"
+#include "widgets/customresizer.h"
 
 #include <QCursor>
 

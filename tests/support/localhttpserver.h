@@ -26,9 +26,14 @@ public:
         qint64 cutAfter = -1;
         // Never answered: a server that takes the request and then says nothing.
         bool hold = false;
+        // Sent with chunked transfer coding, without a length, in pieces of this many bytes.
+        int chunkSize = 0;
+        // After the cut, the connection stays open and silent: a transfer that stalls.
+        bool stallAfterCut = false;
     };
 
     explicit LocalHttpServer(QObject *parent = nullptr);
+    ~LocalHttpServer() override;
 
     bool start();
     quint16 port() const { return m_server.serverPort(); }

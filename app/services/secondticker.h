@@ -4,8 +4,8 @@
 
 class QTimer;
 
-// A tick once a second while running: the count-down of the UI-scale trial. A test drives a
-// ticker of its own instead of waiting for the clock.
+// A tick once a second while running: the count-downs of the UI-scale trial and the timer tool.
+// A test drives a ticker of its own instead of waiting for the clock.
 class SecondTicker : public QObject
 {
     Q_OBJECT

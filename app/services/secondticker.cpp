@@ -1,4 +1,4 @@
-#include "settingsui/secondticker.h"
+#include "app/services/secondticker.h"
 
 #include <QTimer>
 

@@ -7,6 +7,12 @@ LocalHttpServer::LocalHttpServer(QObject *parent) : QObject(parent)
     connect(&m_server, &QTcpServer::newConnection, this, &LocalHttpServer::onConnection);
 }
 
+// Connections still open (held or stalled answers) go before the bookkeeping they touch.
+LocalHttpServer::~LocalHttpServer()
+{
+    qDeleteAll(m_server.findChildren<QTcpSocket *>());
+}
+
 bool LocalHttpServer::start()
 {
     return m_server.listen(QHostAddress::LocalHost, 0);
@@ -71,15 +77,29 @@ void LocalHttpServer::onReadable(QTcpSocket *socket)
     if (response.hold)
         return;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
-    head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    if (response.chunkSize > 0)
+        head += "Transfer-Encoding: chunked\r\n";
+    else
+        head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     head += "Connection: close\r\n";
     for (auto it = response.headers.cbegin(); it != response.headers.cend(); ++it)
         head += it.key() + ": " + it.value() + "\r\n";
     head += "\r\n";
     socket->write(head);
+    if (response.chunkSize > 0) {
+        for (int at = 0; at < response.body.size(); at += response.chunkSize) {
+            const QByteArray piece = response.body.mid(at, response.chunkSize);
+            socket->write(QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n");
+        }
+        socket->write("0\r\n\r\n");
+        socket->disconnectFromHost();
+        return;
+    }
     if (response.cutAfter >= 0) {
         socket->write(response.body.left(int(response.cutAfter)));
         socket->flush();
+        if (response.stallAfterCut)
+            return;
         socket->disconnectFromHost();
         return;
     }

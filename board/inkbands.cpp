@@ -1,0 +1,231 @@
+#include "board/inkbands.h"
+
+#include <QGraphicsItem>
+#include <QPainter>
+#include <QRunnable>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+// Below this many strokes the GUI thread draws them at once (about a millisecond of work).
+const int ShareFrom = 24;
+// The bands of a piece per thread copying: more than one, so that a band dense with strokes does
+// not keep the others waiting.
+const int BandsPerThread = 2;
+// Pictures made ahead of their copying, at most (about 15 MB of pictures of handwriting).
+const int PicturesAtOnce = 1024;
+const int LeastBandRows = 8;
+
+// The threads that draw besides the GUI thread: their own pool, so that nothing else queued
+// there (pictures being read) holds a frame up.
+QThreadPool *helpers()
+{
+    static QThreadPool *pool = [] {
+        auto *threads = new QThreadPool;
+        threads->setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 1, 7));
+        threads->setExpiryTimeout(2000);
+        return threads;
+    }();
+    return pool;
+}
+
+// Runs job(0) ... job(count - 1), the GUI thread taking jobs too; a helper the pool has not
+// started by the time the jobs are done is taken back, so the GUI thread never waits for one.
+void shareOut(int count, const std::function<void(int)> &job)
+{
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1))
+            job(i);
+    };
+    QSemaphore done;
+    struct Helper : QRunnable
+    {
+        Helper(const std::function<void()> &work, QSemaphore &done) : work(work), done(done) {}
+        void run() override
+        {
+            work();
+            done.release();
+        }
+        const std::function<void()> &work;
+        QSemaphore &done;
+    };
+    const std::function<void()> task = work;
+    QThreadPool *pool = helpers();
+    std::vector<std::unique_ptr<Helper>> started;
+    const int wanted = qMin(pool->maxThreadCount(), count - 1);
+    for (int i = 0; i < wanted; ++i) {
+        started.push_back(std::make_unique<Helper>(task, done));
+        started.back()->setAutoDelete(false);
+        pool->start(started.back().get());
+    }
+    work();
+    int running = 0;
+    for (const auto &helper : started) {
+        if (!pool->tryTake(helper.get()))
+            ++running;
+    }
+    done.acquire(running);
+}
+
+// The transform the view's scene hands a top-level item's paint: its scene transform, then the
+// painter's world transform.
+QTransform itemTransform(const InkBands::Stroke &stroke, const QTransform &world)
+{
+    QTransform transform = stroke.sceneTransform;
+    transform *= world;
+    return transform;
+}
+
+// Rows of the piece where bands end, so that each band holds about as many strokes.
+QVector<int> bandEnds(const QRect &piece, const QVector<InkBands::Stroke> &strokes, int bands)
+{
+    std::vector<int> tops;
+    tops.reserve(size_t(strokes.size()));
+    for (const InkBands::Stroke &stroke : strokes)
+        tops.push_back(qBound(piece.top(), stroke.deviceRect.center().y(), piece.bottom()));
+    std::sort(tops.begin(), tops.end());
+    QVector<int> ends;
+    int last = piece.top() - 1;
+    for (int b = 1; b < bands; ++b) {
+        const int row = tops[size_t(tops.size() * b / bands)];
+        if (row - last >= LeastBandRows && piece.bottom() - row >= LeastBandRows) {
+            ends.append(row);
+            last = row;
+        }
+    }
+    ends.append(piece.bottom());
+    return ends;
+}
+
+} // namespace
+
+namespace InkBands {
+
+bool take(QGraphicsItem *item, BPath *path, const QRect &deviceRect, Stroke &stroke)
+{
+    // exactly a stroke: kinds made from it paint more
+    if (!path || typeid(*item) != typeid(BPath) || !item->childItems().isEmpty() || item->graphicsEffect() ||
+        item->cacheMode() != QGraphicsItem::NoCache ||
+        (item->flags() & (QGraphicsItem::ItemClipsToShape | QGraphicsItem::ItemIgnoresTransformations)))
+        return false;
+    if (!path->takeInk(stroke.ink))
+        return false;
+    stroke.path = path;
+    stroke.sceneTransform = item->sceneTransform();
+    stroke.opacity = item->effectiveOpacity();
+    stroke.exposed = item->boundingRect();
+    stroke.deviceRect = deviceRect;
+    return true;
+}
+
+int threads()
+{
+    return helpers()->maxThreadCount() + 1;
+}
+
+bool worthSharing(int strokes)
+{
+    return strokes >= ShareFrom && helpers()->maxThreadCount() > 0;
+}
+
+void render(QImage &image, const QRect &piece, const QTransform &view, qreal dpr,
+            const QVector<Stroke> &strokes)
+{
+    const QTransform toDevice = QTransform::fromScale(dpr, dpr);
+    const bool share = worthSharing(strokes.size());
+    // Each stroke is rasterized once, into a picture of its own, side by side; the bands then only
+    // copy the pictures, as the stroke's own paint does. A picture that paint would keep (a
+    // magnified board) is handed to the stroke; one it makes for the paint only is let go. Made
+    // smaller, a stroke is drawn from its path in each band.
+    enum Way { Copy, Keep, Let, Draw };
+    QVector<Way> ways(strokes.size());
+    for (int i = 0; i < strokes.size(); ++i) {
+        const Stroke &stroke = strokes.at(i);
+        if (!stroke.ink.picture.isNull()) {
+            ways[i] = Copy;
+            continue;
+        }
+        switch (BPath::pendingWay(itemTransform(stroke, view) * toDevice)) {
+        case BPath::PendingWay::Passing:
+            ways[i] = Let;
+            break;
+        case BPath::PendingWay::Path:
+            ways[i] = Draw;
+            break;
+        case BPath::PendingWay::Kept:
+            ways[i] = Keep;
+            break;
+        }
+    }
+    const QVector<int> ends =
+        share ? bandEnds(piece, strokes, (helpers()->maxThreadCount() + 1) * BandsPerThread)
+              : QVector<int>{piece.bottom()};
+    const int stride = image.bytesPerLine();
+    uchar *bits = image.bits();
+    for (int y = piece.top(); y <= piece.bottom(); ++y)
+        std::memset(bits + y * stride + piece.left() * 4, 0, size_t(piece.width()) * 4);
+    const auto run = [share](int count, const std::function<void(int)> &job) {
+        if (share) {
+            shareOut(count, job);
+        } else {
+            for (int i = 0; i < count; ++i)
+                job(i);
+        }
+    };
+    // in stacking order, a run of strokes at a time, so that the pictures of a page of tens of
+    // thousands of strokes are not all held at once
+    for (int first = 0; first < strokes.size(); first += PicturesAtOnce) {
+        const int last = qMin(first + PicturesAtOnce, int(strokes.size()));
+        QVector<int> toMake;
+        for (int i = first; i < last; ++i) {
+            if (ways.at(i) == Keep || ways.at(i) == Let)
+                toMake.append(i);
+        }
+        QVector<QImage> made(last - first);
+        run(toMake.size(),
+            [&](int k) { made[toMake.at(k) - first] = BPath::makePicture(strokes.at(toMake.at(k)).ink); });
+        // Each band paints on the whole layer, held to the band by a clip: a stroke lands as on the
+        // whole layer, wherever the bands cut it, and no band writes another's pixels.
+        run(ends.size(), [&](int b) {
+            const int top = b == 0 ? piece.top() : ends.at(b - 1) + 1;
+            const QRect band(piece.left(), top, piece.width(), ends.at(b) - top + 1);
+            QImage whole(bits, image.width(), image.height(), stride, QImage::Format_ARGB32_Premultiplied);
+            whole.setDevicePixelRatio(dpr);
+            QPainter painter(&whole);
+            painter.setClipRect(QRectF(band.topLeft() / dpr, band.size() / dpr));
+            for (int i = first; i < last; ++i) {
+                const Stroke &stroke = strokes.at(i);
+                if (!stroke.deviceRect.intersects(band) || stroke.opacity < 0.001)
+                    continue;
+                painter.save();
+                painter.setWorldTransform(itemTransform(stroke, view));
+                painter.setOpacity(stroke.opacity);
+                BPath::Ink ink = stroke.ink;
+                if (!made.at(i - first).isNull())
+                    ink.picture = made.at(i - first);
+                else if (ways.at(i) == Draw && share && !ink.path.isEmpty())
+                    // each band draws its own copy: a path keeps what it was last drawn with
+                    ink.path.setElementPositionAt(0, ink.path.elementAt(0).x, ink.path.elementAt(0).y);
+                BPath::paintInk(&painter, ink, stroke.exposed);
+                painter.restore();
+            }
+        });
+        for (int k : qAsConst(toMake)) {
+            if (ways.at(k) == Keep)
+                strokes.at(k).path->adoptPicture(made.at(k - first));
+        }
+    }
+}
+
+} // namespace InkBands

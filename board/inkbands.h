@@ -1,0 +1,45 @@
+#pragma once
+
+#include "document/bpath.h"
+
+#include <QImage>
+#include <QRect>
+#include <QTransform>
+#include <QVector>
+
+class QGraphicsItem;
+
+// Settled strokes drawn on several threads: what a part of the ink layer shows of a page of
+// thousands of strokes is taken on the GUI thread as values (BPath::Ink and the stroke's place),
+// and drawn into horizontal bands of the layer side by side, the GUI thread drawing bands too.
+// Each stroke is drawn as the view draws it, with its paint's own code, so the pixels are those
+// of drawing on the GUI thread. GUI thread only, except where said.
+namespace InkBands {
+
+struct Stroke
+{
+    BPath *path = nullptr; // to hand back a picture that had to be made; used on the GUI thread only
+    BPath::Ink ink;
+    QTransform sceneTransform;
+    bool translateOnly = false;
+    double opacity = 1;
+    QRectF exposed; // the item's bounds, as the view hands them to its paint
+    QRect deviceRect;
+};
+
+// The item as a stroke these bands can draw: a plain stroke whose paint only draws its picture
+// (or its path as the picture holds it); false otherwise.
+bool take(QGraphicsItem *item, BPath *path, const QRect &deviceRect, Stroke &stroke);
+
+// Whether drawing this many strokes is worth sharing out.
+bool worthSharing(int strokes);
+// The threads that draw strokes side by side, the GUI thread with them.
+int threads();
+
+// Renders the strokes, in stacking order, into the piece of the layer image (device pixels),
+// which is cleared first; on several threads when they are many. view is the view's transform,
+// dpr the image's pixel ratio. Pictures that had to be made are handed to their strokes.
+void render(QImage &image, const QRect &piece, const QTransform &view, qreal dpr,
+            const QVector<Stroke> &strokes);
+
+} // namespace InkBands
