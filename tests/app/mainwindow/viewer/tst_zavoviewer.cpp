@@ -145,6 +145,19 @@ void TstZavoViewer::initTestCase()
     settings->setZavoViewerTcpPort(0);
     settings->setZavoViewerWSPort(0);
     QVERIFY(m_http.start());
+    // Written before any window of a case: the writing makes a window of its own.
+    const QList<QPair<QString, int>> lessons = {{"three.sorvel", 3},
+                                                {"found.sorvel", 2},
+                                                {"before.sorvel", 1},
+                                                {"asked.sorvel", 2},
+                                                {"work.sorvel", 1},
+                                                {"still-zero.sorvel", 2},
+                                                {"still-negative.sorvel", 2},
+                                                {"still-number-instead-of-text.sorvel", 2},
+                                                {"still-not-an-integer.sorvel", 2},
+                                                {"still-delay-not-asked-for.sorvel", 2}};
+    for (const auto &lesson : lessons)
+        QVERIFY(!this->lesson(lesson.first, lesson.second).isEmpty());
 }
 
 void TstZavoViewer::cleanupTestCase() {}
@@ -170,7 +183,8 @@ QString TstZavoViewer::lesson(const QString &name, int pages)
     for (int page = 1; page <= pages; ++page)
         texts << QStringLiteral("%1-page%2").arg(name).arg(page);
     const QString file = m_folders.path(name);
-    writeLesson(file, texts);
+    if (!QFileInfo::exists(file) && !writeLesson(file, texts))
+        return QString();
     return file;
 }
 
@@ -462,7 +476,8 @@ void TstZavoViewer::onlyAFinal200Opens()
     UserChannel channel;
     m_window->documentManager()->setModified(false);
     m_window->openFile(lesson(QStringLiteral("before.sorvel"), 1));
-    QVERIFY(m_window->boardDocument()->findObject(QStringLiteral("before.sorvel-page1")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->boardDocument()->findObject(QStringLiteral("before.sorvel-page1")),
+                             Wait);
 
     MessageCapture log;
     const QByteArray request = R"({"action":"open_file","srcFile":")" + m_http.url(path).toUtf8() + "\"}";
@@ -508,6 +523,8 @@ void TstZavoViewer::modifiedBoardIsAskedAboutFirst()
     QVERIFY(QFile::copy(lesson(QStringLiteral("asked.sorvel"), 2), asked));
     UserChannel channel;
     m_window->openFile(lesson(QStringLiteral("work.sorvel"), 1));
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->boardDocument()->findObject(QStringLiteral("work.sorvel-page1")),
+                             Wait);
     m_window->documentManager()->setModified(true);
 
     QCOMPARE(tcpRequest(tcpPort(), request), QByteArray("{\"status\":\"ok\"}"));
