@@ -1,6 +1,5 @@
 #include "app/mainwindow/viewer/zavoaction.h"
 
-#include "app/mainwindow/viewer/zavocontroller.h"
 #include "app/services/codecs.h"
 
 #include <QDebug>
@@ -40,20 +39,19 @@ static int typeOfWord(const QString &word)
     return ZavoAction::Invalid;
 }
 
-bool ZavoAction::parse(const QJsonObject &request)
+bool ZavoAction::parse(const QJsonObject &request, QString *error)
 {
-    ZavoController *controller = ZavoController::instance();
     if (request.isEmpty()) {
-        controller->markFailed();
-        controller->setErrorText(QStringLiteral("JSON object empty."));
+        if (error)
+            *error = QStringLiteral("JSON object empty.");
         return false;
     }
     const QString word = request.value(QLatin1String("action")).toString().toLower();
     qDebug() << "Parsing action:" << word;
     m_type = typeOfWord(word);
     if (m_type == Invalid) {
-        controller->markFailed();
-        controller->setErrorText(QStringLiteral("Unsupported action"));
+        if (error)
+            *error = QStringLiteral("Unsupported action");
         return false;
     }
     m_sourceFile = request.value(QLatin1String("srcFile")).toString();

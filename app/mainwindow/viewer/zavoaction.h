@@ -15,7 +15,8 @@ public:
 
     explicit ZavoAction(const QString &id = QString(), QObject *parent = nullptr);
 
-    bool parse(const QJsonObject &request);
+    // False when the request names no action this program carries out; error then says why.
+    bool parse(const QJsonObject &request, QString *error = nullptr);
     void startPageTimer();
     void stopPageTimer();
 

@@ -1,6 +1,6 @@
 #include "app/mainwindow/viewer/zavocontroller.h"
 
-#include "app/mainwindow/mainwindow.h"
+#include "app/mainwindow/viewer/viewingtarget.h"
 #include "app/mainwindow/viewer/zavoaction.h"
 #include "app/mainwindow/viewer/zavodownloader.h"
 #include "app/settings/settings.h"
@@ -28,9 +28,9 @@ ZavoController::~ZavoController()
     clearQueue();
 }
 
-MainWindow *ZavoController::mainWindow()
+ViewingTarget *ZavoController::mainWindow()
 {
-    return qobject_cast<MainWindow *>(Settings::instance()->mainWidget());
+    return dynamic_cast<ViewingTarget *>(Settings::instance()->mainWidget());
 }
 
 ZavoAction *ZavoController::currentAction() const
@@ -40,7 +40,7 @@ ZavoAction *ZavoController::currentAction() const
 
 bool ZavoController::startViewing(bool newDocument)
 {
-    MainWindow *window = mainWindow();
+    ViewingTarget *window = mainWindow();
     if (!window) {
         qDebug() << "Error, main window pointer empty.";
         m_errorText = QStringLiteral("Error, unable to start viewing mode");
@@ -55,7 +55,7 @@ void ZavoController::stopViewing(bool newDocument)
     ZavoAction *action = currentAction();
     if (action && action->type() == ZavoAction::OpenFile)
         action->stopPageTimer();
-    MainWindow *window = mainWindow();
+    ViewingTarget *window = mainWindow();
     if (!window) {
         qDebug() << "Error, main window pointer empty.";
         m_errorText = QStringLiteral("Error, unable to stop viewing mode");
@@ -120,7 +120,7 @@ void ZavoController::openFile(const QString &path)
     // The file replaces the board next, asking first when it is modified: one question, not two.
     if (!m_viewing)
         startViewing(false);
-    MainWindow *window = mainWindow();
+    ViewingTarget *window = mainWindow();
     if (!window) {
         qDebug() << "Error, main window pointer empty.";
         return;
@@ -146,7 +146,7 @@ void ZavoController::onFileDownloaded()
 
 void ZavoController::onSwitchPage()
 {
-    MainWindow *window = mainWindow();
+    ViewingTarget *window = mainWindow();
     if (!window) {
         qDebug() << "Error, main window pointer empty.";
         return;

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVector>
 
-class MainWindow;
+class ViewingTarget;
 class ZavoAction;
 
 // What the viewer remote control's requests do to the main window: its viewing mode, the
@@ -40,7 +40,7 @@ private slots:
 
 private:
     explicit ZavoController(QObject *parent);
-    static MainWindow *mainWindow();
+    static ViewingTarget *mainWindow();
 
     int m_ok = 1;
     QString m_errorText;

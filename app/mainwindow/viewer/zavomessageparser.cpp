@@ -40,7 +40,11 @@ bool ZavoMessageParser::parse(const QByteArray &request)
     controller->markOk();
     controller->setErrorText(QString());
     m_action = new ZavoAction();
-    m_action->parse(document.object());
+    QString refusal;
+    if (!m_action->parse(document.object(), &refusal)) {
+        controller->markFailed();
+        controller->setErrorText(refusal);
+    }
     switch (m_action->type()) {
     case ZavoAction::OpenFile:
         controller->clearQueue();
