@@ -101,7 +101,9 @@ QByteArray flipchartOfPages(int pages)
         place.y = 100;
         place.naturalWidth = 200;
         place.naturalHeight = 100;
-        builder.addShape(page, 2, place, {{0, 0}, {200, 0}, {200, 100}, {0, 100}}, FlipchartWriter::Line());
+        // kind 7: a shape (2 would be the page's settings once more)
+        builder.addShape(page, 7, place, {{0, 0}, {200, 0}, {200, 100}, {0, 100}, {0, 0}},
+                         FlipchartWriter::Line());
     }
     return builder.build();
 }

@@ -157,8 +157,7 @@ bool GraphicsView::showSceneRect(const QRectF &sceneRect, const QRectF &area)
         return false;
     // A little room at the far edges, so the furthest ink does not touch them; the user's zoom
     // bounds do not apply: a small screen may need less than the smallest zoom to show it all.
-    const double fit =
-        0.98 * std::min(area.width() / sceneRect.width(), area.height() / sceneRect.height());
+    const double fit = 0.98 * std::min(area.width() / sceneRect.width(), area.height() / sceneRect.height());
     const double scale = std::max(0.05, std::min(transform().m11(), fit));
     _zoom = scale;
     setTransform(QTransform::fromScale(scale, scale));
@@ -237,12 +236,10 @@ void GraphicsView::wheelEvent(QWheelEvent *event)
 
 // ---- background
 
-QGradient GraphicsView::gradientForViewport() const
+QGradient GraphicsView::scaledGradient(const QGradient &stored, const QSize &size)
 {
-    const QRect area = viewport()->rect();
-    const int w = area.width();
-    const int h = area.height();
-    const QGradient &stored = _background.gradient;
+    const int w = size.width();
+    const int h = size.height();
     switch (stored.type()) {
     case QGradient::LinearGradient: {
         QLinearGradient linear(0, 0, w, 0);
@@ -292,7 +289,7 @@ void GraphicsView::drawBackground(QPainter *painter, const QRectF &rect)
     if (_background.color.isValid())
         painter->fillRect(rect, _background.color);
     else if (_background.gradient.type() != QGradient::NoGradient)
-        painter->fillRect(rect, QBrush(gradientForViewport()));
+        painter->fillRect(rect, QBrush(scaledGradient(_background.gradient, viewport()->size())));
 
     const QPixmap &pixmap = _background.pixmap;
     if (pixmap.isNull())

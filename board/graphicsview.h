@@ -93,6 +93,12 @@ protected:
     void drawItems(QPainter *painter, int numItems, QGraphicsItem *items[],
                    const QStyleOptionGraphicsItem options[]) override;
 
+    // Background helpers for views that draw the page background their own way: the stored
+    // gradient rebuilt for a size, and the rectangle (scene coordinates) covered with copies of the
+    // background picture, each its size divided by the zoom, aligned to the stored origin.
+    static QGradient scaledGradient(const QGradient &gradient, const QSize &size);
+    void drawTiledPixmap(QPainter *painter, const QRectF &rect);
+
 private:
     void emitTransformChanged();
     QPointF screenToScene(const QPointF &screenPos) const;
@@ -108,8 +114,6 @@ private:
     void touchManipulateItems(QTouchEvent *event);
     void touchPanMode(QTouchEvent *event);
     void touchErase(QTouchEvent *event);
-    QGradient gradientForViewport() const;
-    void drawTiledPixmap(QPainter *painter, const QRectF &rect);
 
     double _zoom = 1.0;
     QPointF _backgroundOrigin;

@@ -2,6 +2,7 @@
 
 #include "app/settings/settings.h"
 #include "board/boardpanels.h"
+#include "board/imageslicehook.h"
 #include "board/mindmaphook.h"
 #include "board/selectedtable.h"
 #include "board/selectionmenuinterface.h"
@@ -115,7 +116,14 @@ Selection::Selection(QObject *parent) : QObject(parent), QGraphicsItem(nullptr)
     hide();
 }
 
-Selection::~Selection() = default;
+Selection::~Selection()
+{
+    // The frame item would delete its child slicer; the slicer is the frame's either way.
+    if (_imageSlicer) {
+        _imageSlicer->attachToItem(nullptr);
+        delete _imageSlicer;
+    }
+}
 
 QPixmap Selection::loadIcon(const QString &name, const QSize &size, int turn) const
 {

@@ -22,6 +22,7 @@ class TextEditor;
 } // namespace BoardPanels
 class SelectionMenuInterface;
 class SelectedTable;
+class ImageSliceEditor;
 class QGraphicsSceneMouseEvent;
 class QPainterPath;
 
@@ -98,7 +99,8 @@ public:
     QString hyperlink() const { return _hyperLink; }
     int hyperlinkKind() const { return _hyperlinkKind; }
     bool hasHyperlinkBadge() const { return _hyperlinkBadge; }
-    bool isImageSliceActive() const { return false; }
+    // The slicer is shown over the frame.
+    bool isImageSliceActive() const;
     bool isInfiniteCloneMode() const { return _infiniteClone; }
     bool isMirrorMode() const { return _mirrorMode; }
     bool isReversalMode() const { return _reversalMode; }
@@ -192,7 +194,7 @@ signals:
 
 public slots:
     void updateContentRect();
-    void stopImageSlice() {}
+    void stopImageSlice();
     void deferredHyperlinkClick();
 
 protected:
@@ -226,6 +228,8 @@ private:
     void paintBadges(QPainter *painter);
     void showMenuForSelection(const BObjectList &objects);
     void hideSelectionMenu();
+    // A shown slicer leaves the frame and hides.
+    void detachImageSlicer();
     void showSelectionMenu();
     void removeDeletedObjects(BPage *page, const BObjectList &objects);
     bool isTextEditorShown() const;
@@ -241,6 +245,8 @@ private:
     int _activeHandle = -1;
     QWidget *_classicMenu = nullptr;
     SelectionMenuInterface *_selectionMenu = nullptr;
+    // Made on the first slicing, owned; a child of the frame item only while it is shown.
+    ImageSliceEditor *_imageSlicer = nullptr;
     QPointer<QWidget> _selectionMenuWidget;
     // The menu stands left of the frame; its action list opens leftwards too.
     bool _menuFlipped = false;

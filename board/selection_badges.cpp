@@ -4,6 +4,7 @@
 
 #include "app/settings/settings.h"
 #include "board/boardpanels.h"
+#include "board/imageslicehook.h"
 #include "board/selectionmenuinterface.h"
 #include "board/toolselection.h"
 #include "board/viewcontrollerbase.h"
@@ -463,6 +464,48 @@ void Selection::startImageSlice()
         qDebug() << "Image Slice, selected object is not image.";
         return;
     }
-    // The image slicer is not built yet.
-    qDebug() << "Image Slice: the slicer is not available";
+    if (!_imageSlicer) {
+        _imageSlicer = ImageSliceHook::create();
+        if (!_imageSlicer) {
+            qDebug() << "Image Slice: no slicer is registered";
+            return;
+        }
+        QGraphicsObject *slicer = _imageSlicer->graphicsObject();
+        connect(slicer, SIGNAL(imageSlices(QVector<QPainterPath>, bool)), ToolSelection::instance(),
+                SIGNAL(imageSlices(QVector<QPainterPath>, bool)));
+        connect(slicer, SIGNAL(cancelImageSlicer()), this, SLOT(stopImageSlice()));
+    }
+    hideSelectionMenu();
+    _imageSlicer->attachToItem(this);
+    if (QGraphicsItem *image = objects.first()->graphicsItem())
+        _imageSlicer->setSliceRect(image->sceneBoundingRect());
+    _imageSlicer->start();
+    update();
+}
+
+bool Selection::isImageSliceActive() const
+{
+    return _imageSlicer && _imageSlicer->graphicsObject()->isVisible() &&
+           _imageSlicer->graphicsObject()->parentItem() == this;
+}
+
+void Selection::detachImageSlicer()
+{
+    if (!_imageSlicer || !_imageSlicer->graphicsObject()->isVisible())
+        return;
+    _imageSlicer->attachToItem(nullptr);
+    _imageSlicer->graphicsObject()->hide();
+}
+
+void Selection::stopImageSlice()
+{
+    if (!_imageSlicer || !_imageSlicer->graphicsObject()->isVisible())
+        return;
+    detachImageSlicer();
+    QGraphicsObject *slicer = _imageSlicer->graphicsObject();
+    if (slicer->scene())
+        slicer->scene()->removeItem(slicer);
+    if (!_textEditMode && !_tableCellEditing && !_lockFrame)
+        showSelectionMenu();
+    update();
 }

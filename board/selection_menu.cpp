@@ -75,6 +75,7 @@ void Selection::showMenuForSelection(const BObjectList &objects)
 
 void Selection::hideSelectionMenu()
 {
+    detachImageSlicer();
     if (SelectionMenuInterface *menu = selectionMenu())
         menu->hideSelectionMenu();
 }

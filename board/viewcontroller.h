@@ -10,9 +10,11 @@
 #include <QImage>
 #include <QLineF>
 #include <QList>
+#include <QPainterPath>
 #include <QPoint>
 #include <QPointer>
 #include <QRectF>
+#include <QVector>
 
 #include <functional>
 
@@ -263,6 +265,9 @@ public slots:
     void finishMultiClickAdd();
     void itemImageOcr();
     void itemImageSlice();
+    // The slicer's polygons (scene coordinates) cut the one selected image into pieces, each a
+    // new image object, the rest of the picture one more; the cut is one undo step.
+    void onImageSlices(QVector<QPainterPath> slices, bool move);
     void itemCopyToDocument();
     void itemPasteFromDesktop();
     void checkOsClipboard();
@@ -374,6 +379,12 @@ public slots:
     void showTeachingClock();
     // The process-wide on-screen keyboard, as the keyboard mode offers it.
     void showKeyboard();
+    // The magnifier over the whole main window, its lens on the board view.
+    void showMagnifier();
+    void updateMagniferSize();
+    // The board-in-board notebook: made hidden once, shown on request.
+    void initBoardInBoard();
+    void showBoardInBoard();
     // A picture of the screen becomes a new image at the page origin, the only selected object.
     void addScreenshot(QImage image);
     // The function plotter over the whole main window; the graph it hands back lands on the page
@@ -490,6 +501,7 @@ private:
     void forgetEditedVotes(const BObjectList &objects);
     RichObjectHook::Dialogs *richObjectDialogs();
     void wireToolWindows();
+    QWidget *makeToolWindow(const QString &name);
     QWidget *openToolWindow(const QString &name);
     void connectInstruments();
     QWidget *instrumentParent() const;

@@ -258,6 +258,9 @@ void ViewController::reparentToolWidgets()
                                   Q_ARG(QWidget *, qobject_cast<QWidget *>(parent())));
     reparentEditingPanels();
     reparentInstruments();
+    // The notebook hangs over the board or the desktop, wherever the board is shown.
+    if (QWidget *notebook = toolWindow(QStringLiteral("BoardInBoard")))
+        QMetaObject::invokeMethod(notebook, "reparent", Q_ARG(QWidget *, qobject_cast<QWidget *>(parent())));
     if (m_mandalaSettings)
         QMetaObject::invokeMethod(m_mandalaSettings, "reparent",
                                   Q_ARG(QWidget *, qobject_cast<QWidget *>(parent())));

@@ -71,9 +71,10 @@ QRectF ViewController::freeViewRect(bool full) const
     return rect;
 }
 
-// The magnifier and the mandala follow the window here once they exist.
+// The magnifier covers the window; the mandala follows it here once it exists.
 void ViewController::onResize()
 {
+    updateMagniferSize();
     // A new area drops the mandala's drawing; the run goes on.
     if (isMandalaRunning() && _view)
         mandala()->setArea(QRectF(_view->viewport()->rect()));

@@ -25,6 +25,10 @@ void ViewController::wireToolWindows()
     connect(tools, &ToolSelection::showKeyboard, this, &ViewController::showKeyboard);
     connect(tools, &ToolSelection::addScreenshot, this, &ViewController::addScreenshot);
     connect(tools, &ToolSelection::showFunctionPlot, this, &ViewController::showFunctionPlot);
+    connect(tools, &ToolSelection::showMagnifier, this, &ViewController::showMagnifier);
+    connect(tools, &ToolSelection::showBoardInBoard, this, &ViewController::showBoardInBoard);
+    connect(tools, &ToolSelection::startImageSlice, this, &ViewController::itemImageSlice);
+    connect(tools, &ToolSelection::imageSlices, this, &ViewController::onImageSlices);
     connect(tools, &ToolSelection::showAnnoscript, this, &ViewController::showAnnoscript);
     connect(tools, &ToolSelection::showCalculator, this, &ViewController::showCalculator);
     connect(tools, &ToolSelection::coordinateSystem, this, &ViewController::showCoordinateWindow);
@@ -39,7 +43,7 @@ QWidget *ViewController::toolWindow(const QString &name) const
 
 // Made once, with the main window as parent when the controller has one; closing a window only
 // hides it, so the next request shows it with the state it kept.
-QWidget *ViewController::openToolWindow(const QString &name)
+QWidget *ViewController::makeToolWindow(const QString &name)
 {
     QPointer<QWidget> &window = m_toolWindows[name];
     if (!window) {
@@ -50,7 +54,14 @@ QWidget *ViewController::openToolWindow(const QString &name)
             return nullptr;
         }
     }
-    ToolWindowHook::show(name, window);
+    return window;
+}
+
+QWidget *ViewController::openToolWindow(const QString &name)
+{
+    QWidget *window = makeToolWindow(name);
+    if (window)
+        ToolWindowHook::show(name, window);
     return window;
 }
 
@@ -87,6 +98,31 @@ void ViewController::showScreenshot()
 void ViewController::showCalendar()
 {
     openToolWindow(QStringLiteral("Calendar"));
+}
+
+void ViewController::showMagnifier()
+{
+    openToolWindow(QStringLiteral("Magnifier"));
+}
+
+void ViewController::updateMagniferSize()
+{
+    QWidget *magnifier = toolWindow(QStringLiteral("Magnifier"));
+    auto *window = qobject_cast<QWidget *>(parent());
+    if (magnifier && magnifier->isVisible() && window)
+        magnifier->resize(window->size());
+}
+
+// The notebook panel is made hidden, once: a document's notes or a .notes file may need it
+// before the teacher ever opens it.
+void ViewController::initBoardInBoard()
+{
+    makeToolWindow(QStringLiteral("BoardInBoard"));
+}
+
+void ViewController::showBoardInBoard()
+{
+    openToolWindow(QStringLiteral("BoardInBoard"));
 }
 
 void ViewController::showTimer()

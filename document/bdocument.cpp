@@ -115,7 +115,7 @@ void BDocument::pageIdChanged(BPage *page, const QString &previousId)
     _pagesById.insert(page->pageId(), page);
 }
 
-void BDocument::insertIntoGroup(BPage *page, int group)
+int BDocument::insertIntoGroup(BPage *page, int group)
 {
     int position = group < _groupEnds.size() ? _groupEnds.at(group) : _pages.size();
     position = qBound(0, position, _pages.size());
@@ -125,6 +125,7 @@ void BDocument::insertIntoGroup(BPage *page, int group)
             [this, page](const QString &previousId) { pageIdChanged(page, previousId); });
     for (int j = group; j < _groupEnds.size(); ++j)
         ++_groupEnds[j];
+    return position;
 }
 
 BPage *BDocument::addPage(const QString &pageId, const QString &groupName)
@@ -137,8 +138,8 @@ BPage *BDocument::addPage(const QString &pageId, const QString &groupName)
     auto *page = new BPage(pageId, _viewController);
     page->setPageGroup(groupName);
     page->setBackground(defaultBackground());
-    insertIntoGroup(page, group);
-    const int position = _pages.indexOf(page);
+    // looking the page up again would make a reader's pages quadratic
+    const int position = insertIntoGroup(page, group);
     setCurrentPage(position);
     emit pageAdded(position);
     return page;
@@ -153,8 +154,7 @@ void BDocument::duplicatePage(const QString &pageId)
     }
     auto *copy = new BPage(*source); // with the source's background
     copy->setPageGroup(source->pageGroup());
-    insertIntoGroup(copy, groupNumber(source->pageGroup()));
-    const int position = _pages.indexOf(copy);
+    const int position = insertIntoGroup(copy, groupNumber(source->pageGroup()));
     setCurrentPage(position);
     emit pageAdded(position);
 }
@@ -227,7 +227,7 @@ void BDocument::setCurrentPage(int index)
     // from the maps just built, and the maps are not built again.
     const bool entered = !currentPage()->eventControl().actions(EventControl::PageEnter).isEmpty();
     currentPage()->eventControl().runActions(EventControl::PageEnter);
-    const bool heard = isSignalConnected(QMetaMethod::fromSignal(&BDocument::documentUpdate));
+    const bool heard = !_beingRead && isSignalConnected(QMetaMethod::fromSignal(&BDocument::documentUpdate));
     BPropertiesList newProperties;
     if (_undoEnabled && !entered) {
         static const QString currentKey = Keys::CurrentPage;
@@ -250,7 +250,8 @@ void BDocument::setCurrentPage(int index)
         command->setPageProperties(oldProperties, newProperties);
     }
     emit pageChanged(currentPage()->pageId());
-    emit documentUpdate(newProperties, false);
+    if (!_beingRead)
+        emit documentUpdate(newProperties, false);
 }
 
 void BDocument::renamePageGroup(const QString &oldName, const QString &newName)
@@ -271,19 +272,25 @@ BPropertiesList BDocument::pageProperties(BPage *page) const
 {
     if (!page)
         return {};
+    return {pageMap(page, _pages.indexOf(page))};
+}
+
+BProperties BDocument::pageMap(BPage *page, int index) const
+{
     static const QString indexKey = Keys::PageIndex, currentKey = Keys::CurrentPage;
     BProperties map = page->properties();
-    const int index = _pages.indexOf(page);
     map.insert(indexKey, QString::number(index));
     map.insert(currentKey, flagValue(index >= 0 && index == _currentIndex));
-    return {map};
+    return map;
 }
 
 BPropertiesList BDocument::allPageProperties() const
 {
     BPropertiesList list;
-    for (BPage *page : _pages)
-        list += pageProperties(page);
+    list.reserve(_pages.size());
+    // by position: looking each page up would make every page's map quadratic
+    for (int i = 0; i < _pages.size(); ++i)
+        list.append(pageMap(_pages.at(i), i));
     return list;
 }
 
@@ -378,8 +385,13 @@ void BDocument::clear()
                 _viewController->setPage(nullptr);
         }
     }
-    for (BPage *page : pages)
+    // The objects go now: an object leaving a scene has the scene queue its repaint, and a page
+    // destroyed with that call pending makes Qt search every event still queued for it, the other
+    // pages' deletions among them, which is quadratic in pages.
+    for (BPage *page : pages) {
+        page->deleteObjects();
         page->deleteLater();
+    }
     _currentIndex = -1;
     removeTemporaryFolders();
 }

@@ -57,6 +57,10 @@ public:
     bool pushUndo(QUndoCommand *command);
     bool isUndoEnabled() const { return _undoEnabled; }
     void setUndoEnabled(bool enabled) { _undoEnabled = enabled; }
+    // While a reader builds the document, page turns tell no listener (the class): each would carry
+    // the map of every page read so far, and the whole document is told once it is read.
+    void setBeingRead(bool reading) { _beingRead = reading; }
+    bool isBeingRead() const { return _beingRead; }
     // Undo stops at the history rebuilt after a load: there is nothing before the file.
     bool canUndo() const;
     bool undo();
@@ -96,7 +100,10 @@ public slots:
 private:
     // White for the board, no colour for the desktop-mode document.
     PageBackground defaultBackground() const;
-    void insertIntoGroup(BPage *page, int group);
+    // The page's position in the document.
+    int insertIntoGroup(BPage *page, int group);
+    // The page's map with its position and whether it is the current one.
+    BProperties pageMap(BPage *page, int index) const;
     void forgetPage(BPage *page);
     void pageIdChanged(BPage *page, const QString &previousId);
     int groupNumber(const QString &name) const { return _pageGroups.value(name, 0); }
@@ -113,5 +120,6 @@ private:
     int _currentIndex = 0;
     int _kind = 1;
     bool _undoEnabled = true;
+    bool _beingRead = false;
     BoardController *_viewController = nullptr;
 };

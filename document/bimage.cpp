@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QMovie>
 #include <QPainter>
 #include <QPointer>
@@ -189,14 +190,29 @@ void BImage::ensureMovie()
     connect(_movie, &QMovie::updated, this, &BImage::updateMovie);
 }
 
-void BImage::startMovie(const QString &path)
+bool BImage::startMovie(const QString &path)
 {
     ensureMovie();
     if (_movie->state() != QMovie::NotRunning)
         _movie->stop();
+    // The frames are decoded at the size the header states: an animation beyond the picture
+    // bounds is not played. Every frame played is kept, so a long one of large frames keeps none.
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    const PictureBounds::Limits bounds = PictureBounds::limits();
+    if (!PictureBounds::fits(size, bounds)) {
+        qWarning() << "BImage: the animation" << path << "of" << size << "is not played: beyond"
+                   << bounds.maxSide << "pixels a side or" << bounds.maxPixels << "pixels";
+        _movie->setFileName(QString());
+        return false;
+    }
+    const qint64 frames = qMax(1, reader.imageCount());
+    _movie->setCacheMode(frames * size.width() * size.height() <= bounds.maxPixels ? QMovie::CacheAll
+                                                                                   : QMovie::CacheNone);
     _movie->setFileName(path);
     _movie->setSpeed(100);
     _movie->start();
+    return true;
 }
 
 bool BImage::loadMovie(const QPointF &position, const QString &path)
@@ -207,9 +223,14 @@ bool BImage::loadMovie(const QPointF &position, const QString &path)
         _loadError = QObject::tr("The picture file %1 does not exist.").arg(path);
         return false;
     }
+    if (!startMovie(path)) {
+        // shown as a picture: a placeholder that keeps the file's bytes
+        _contentRect = QRectF(position, QSizeF(-1, -1));
+        moveTo(position);
+        return loadImageNow(path);
+    }
     setObjectType(ToolSelection::T_VIDEO_GIF);
     _isMovie = true;
-    startMovie(path);
     if (!_movie->isValid() || _movie->currentPixmap().isNull())
         return fail(QObject::tr("The animation %1 is empty, damaged or not a picture.").arg(path));
     takePixmap(_movie->currentPixmap());

@@ -94,7 +94,8 @@ protected:
 
 private:
     void ensureMovie();
-    void startMovie(const QString &path);
+    // False, playing nothing, for an animation beyond the picture bounds.
+    bool startMovie(const QString &path);
     // Content size, hit area and a waiting size once a picture has arrived.
     void completeContent();
     void applyMovieState();

@@ -89,16 +89,24 @@ BPage::BPage(const BPage &other)
 BPage::~BPage()
 {
     ShownPages::forget(this);
-    const BObjectList objects = _objects;
-    _objects.clear();
-    _sortedObjects.clear();
-    for (BObject *object : objects)
-        delete object;
+    deleteObjects();
     if (_shade && _shade->signalSource())
         _shade->signalSource()->disconnect(this);
     delete _shade;
     UniqueIds::release(UniqueIds::Page, _id);
     qDebug() << "--- Deleted page:" << _id;
+}
+
+void BPage::deleteObjects()
+{
+    const BObjectList objects = _objects;
+    _objects.clear();
+    _sortedObjects.clear();
+    _index.clear();
+    _indexGeneration = 0;
+    _topZKnown = false;
+    for (BObject *object : objects)
+        delete object;
 }
 
 void BPage::setPageId(const QString &id)

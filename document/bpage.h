@@ -70,6 +70,8 @@ public:
     // Objects
     void addObject(BObject *object);
     bool removeObject(BObject *object, bool deleteIt);
+    // Deletes every object at once, with no undo step: the page is about to go.
+    void deleteObjects();
     bool removeObjectById(const QString &id, bool deleteIt);
     void takeObject(BObject *object);
     BObject *findObject(const QString &id, bool withGroupMembers = false) const;

@@ -77,6 +77,15 @@ void BDocumentManager::connectFormat(IOPages *format)
     connect(format, &IOPages::passwordNeeded, this, &BDocumentManager::passwordForLoading,
             Qt::UniqueConnection);
     connect(format, &IOPages::notice, this, &BDocumentManager::tellNotice, Qt::UniqueConnection);
+    connect(format, &IOPages::loadProgress, this, &BDocumentManager::loadProgress, Qt::UniqueConnection);
+    connect(format, &IOPages::loadCancelled, this, &BDocumentManager::fileLoadCancelled,
+            Qt::UniqueConnection);
+}
+
+void BDocumentManager::cancelLoad()
+{
+    if (m_loadingFormat)
+        m_loadingFormat->cancelLoad();
 }
 
 void BDocumentManager::tellNotice(const QString &text)
@@ -105,6 +114,7 @@ void BDocumentManager::load(const QString &fileName, SupportedFormats format, bo
     m_passwordRequested = false;
     m_loading = true;
     m_attemptPassword = m_password;
+    m_loadingFormat = io;
     io->load(m_fileName, m_password, clearDocument);
     m_password = QString();
     m_attemptPassword = QString();
@@ -126,9 +136,11 @@ void BDocumentManager::load(const QString &fileName, SupportedFormats format, bo
         again->setDocument(m_current);
         connectFormat(again);
         m_attemptPassword = password;
+        m_loadingFormat = again;
         again->load(m_fileName, password, true);
         m_attemptPassword = QString();
     }
+    m_loadingFormat = nullptr;
     m_loading = false;
 }
 

@@ -90,6 +90,10 @@ signals:
     void fileLoaded(bool clearDocument);
     void fileSaved();
     void loadError(QString error, QString title = tr("Error"));
+    // The pages the load under way has built, of total (0 when the file does not tell).
+    void loadProgress(int pages, int total);
+    // The load was cancelled: the document is as the load found it.
+    void fileLoadCancelled();
     void getPassword();
     void documentModifiedChanged(bool modified);
 
@@ -98,6 +102,8 @@ public slots:
     void allResourcesLoaded();
     void fileLoadError(QString error);
     void passwordForLoading();
+    // Ends the load under way at its next step; from a receiver of loadProgress.
+    void cancelLoad();
 
 private slots:
     void formatLoaded(bool clearDocument);
@@ -127,5 +133,6 @@ private:
     bool m_passwordRefused = false; // the password asked for was tried and did not open the file
     bool m_saving = false;
     bool m_loading = false;
+    IOPages *m_loadingFormat = nullptr;
     BoardController *m_controller = nullptr;
 };

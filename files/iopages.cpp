@@ -104,10 +104,15 @@ void IOPages::loadFrom(QIODevice *device, const QString &password, bool clearDoc
     m_partialReadError.clear();
     m_notices.clear();
     m_loadFolders.clear();
+    startProgress();
     const int reducedBefore = PictureBounds::reducedCount();
     if (m_package)
         m_package->setTempFolder(makeLoadFolder());
     const QByteArray content = readContent(password, device);
+    if (m_cancelRequested) {
+        undoCancelledLoad(m_document->pages());
+        return;
+    }
     if (content.isEmpty()) {
         // the main entry of a package refused for its size says nothing of its own
         if (m_readError.isEmpty() && m_package && m_package->refusedEntries() > 0)
@@ -119,11 +124,22 @@ void IOPages::loadFrom(QIODevice *device, const QString &password, bool clearDoc
     }
     if (clearDocument)
         m_document->clear();
+    const QList<BPage *> before = m_document->pages();
+    m_pagesBefore = before.size();
     // A load is no undoable change: each page a reader adds would otherwise push a step holding
     // the map of every page before it.
     const bool undo = m_document->isUndoEnabled();
     m_document->setUndoEnabled(false);
+    // a reader may load a package nested in its file into the same document
+    const bool reading = m_document->isBeingRead();
+    m_document->setBeingRead(true);
     parseContent(content, clearDocument);
+    m_document->setBeingRead(reading);
+    if (m_cancelRequested) {
+        undoCancelledLoad(before);
+        m_document->setUndoEnabled(undo);
+        return;
+    }
     for (BPage *page : m_document->pages())
         page->attachAllToParents();
     m_document->setUndoEnabled(undo);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -71,6 +72,10 @@ public slots:
     // True when the whole file was written. The file is written aside and put in place only then,
     // so a failed or interrupted save leaves the previous file as it was.
     bool save(const QString &filename, const QString &password = QString());
+    // Ends the load under way at the reader's next step.
+    void cancelLoad() { m_cancelRequested = true; }
+    // How often loadProgress is told after the first time (tests tell every step).
+    void setProgressInterval(int milliseconds) { m_progressInterval = milliseconds; }
 
 signals:
     void loaded(bool clearDocument);
@@ -79,6 +84,12 @@ signals:
     // What the user should know of a load or save that went through: pictures shown reduced,
     // parts of the file left out, groups written undone. Emitted after loaded.
     void notice(QString text);
+    // A load under way: the pages it has built and the pages the file holds (0 when the reader
+    // cannot tell before the end). At once for the first page, then at most every 50 ms; a
+    // receiver may process events, and cancel the load from there.
+    void loadProgress(int pages, int total);
+    // The load ended because it was cancelled: what it had built is gone, and so is what it unpacked.
+    void loadCancelled();
 
 protected:
     // A failure that readContent ends with: the load reports it instead of stopping quietly.
@@ -95,6 +106,12 @@ protected:
     void keepTemporaryFolder(const QString &path);
     // The package of a zip-based format: what its reader refused is told after the load.
     void setPackage(ZipFile *package) { m_package = package; }
+    // A reader calls it at each page (or each step of a long one) it builds: it tells the load's
+    // progress and is false once the load was cancelled, when the reader stops where it is.
+    bool loadGoesOn();
+    bool isLoadCancelled() const { return m_cancelRequested; }
+    // How many pages the file holds, when the reader knows it before building them.
+    void setExpectedPages(int total) { m_expectedPages = total; }
 
     bool m_isNativeFormat = false;
     bool m_canSave = true;
@@ -104,6 +121,9 @@ private:
     // What to tell of a save that failed on the file itself; written: the bytes it had taken.
     static QString writeFailure(const QSaveFile &file, const QString &filename, qint64 written = -1);
     void tellBoundsOfLoad(int reducedBefore);
+    void startProgress();
+    // Takes away the pages the cancelled load added and what it unpacked.
+    void undoCancelledLoad(const QList<BPage *> &before);
     QString makeLoadFolder();
     void dropLoadFolders();
 
@@ -118,4 +138,10 @@ private:
     QStringList m_notices;
     QStringList m_loadFolders; // made by the load under way
     ZipFile *m_package = nullptr;
+    bool m_cancelRequested = false;
+    int m_expectedPages = 0;
+    int m_pagesBefore = 0;
+    // Often enough for a bar that moves and a button that answers, rarely enough to cost nothing.
+    int m_progressInterval = 50;
+    QElapsedTimer m_progressClock;
 };

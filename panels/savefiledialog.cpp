@@ -1,6 +1,6 @@
 #include "panels/savefiledialog.h"
 
-#include "tools/notesmanager.h"
+#include "tools/presentation/notebook/notesmanager.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -26,12 +26,14 @@ struct ItemRow
 // OCR, browser, ...) join this table with their ids as their tools are built. Ids up to 13 are
 // the mini-tool codes their items ask for.
 const ItemRow itemRows[] = {
+    {0, "Magnifier", QT_TRANSLATE_NOOP("SessionPresentationTools", "Magnifier")},
     {1, "ScreenWrap", QT_TRANSLATE_NOOP("SessionPresentationTools", "Screen Wrap")},
     {2, "Spotlight", QT_TRANSLATE_NOOP("SessionPresentationTools", "Spotlight")},
     {4, "Clock", QT_TRANSLATE_NOOP("SessionPresentationTools", "Clock")},
     {5, "Calendar", QT_TRANSLATE_NOOP("SessionPresentationTools", "Calendar")},
     {6, "Timer", QT_TRANSLATE_NOOP("SessionPresentationTools", "Timer")},
     {8, "PageReplay", QT_TRANSLATE_NOOP("SessionPresentationTools", "Page Replay")},
+    {9, "BoardInBoard", QT_TRANSLATE_NOOP("SessionPresentationTools", "Board in Board")},
     {10, "Screenshot", QT_TRANSLATE_NOOP("SessionPresentationTools", "Screenshot")},
     {11, "BlackScreen", QT_TRANSLATE_NOOP("SessionPresentationTools", "Black Screen")},
     {14, ":/icons/icons/Annoscript/Annoscript.png",

@@ -624,11 +624,14 @@ void CustomWidget::resizeToMovie(QSize size)
 
 void CustomWidget::setThemeObject(const QString &name)
 {
+    // A widget is connected to the theme while it names a theme object. A unique connection would
+    // look through the theme's connections to every widget: thousands of page tiles made at once
+    // would be quadratic.
     Theme *theme = Theme::instance();
-    if (name.isEmpty())
+    if (name.isEmpty() && !m_themeObject.isEmpty())
         disconnect(theme, &Theme::themeChanged, this, &CustomWidget::updateTheme);
-    else if (m_themeObject.isEmpty())
-        connect(theme, &Theme::themeChanged, this, &CustomWidget::updateTheme, Qt::UniqueConnection);
+    else if (!name.isEmpty() && m_themeObject.isEmpty())
+        connect(theme, &Theme::themeChanged, this, &CustomWidget::updateTheme);
     m_themeObject = name;
     updateTheme();
 }

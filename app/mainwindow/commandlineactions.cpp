@@ -5,6 +5,7 @@
 #include "document/bdocument.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
+#include "tools/presentation/notebook/notesmanager.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -376,9 +377,8 @@ void CommandLineActions::executeAction(const Action &action)
     case Load:
         if (!QFileInfo(action.path).isFile()) {
             qDebug() << "Warning: file don't exist:" << action.path;
-        } else if (QFileInfo(action.path).suffix() == QLatin1String("notes")) {
-            // The board-in-board notes come with their view.
-            qDebug() << "Warning: notes files can not be opened yet:" << action.path;
+        } else if (NotesManager::isNotesFile(action.path)) {
+            NotesManager::instance()->openNotesFile(action.path);
         } else {
             emit requestOpenFile(action.path);
         }

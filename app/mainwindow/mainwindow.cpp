@@ -235,6 +235,8 @@ void MainWindow::wireCommands()
     connect(settings, &Settings::saveAsPicture, this, &MainWindow::savePictureFileDialog);
     connect(m_documentManager, &BDocumentManager::fileLoaded, this, &MainWindow::fileLoaded);
     connect(m_documentManager, &BDocumentManager::loadError, this, &MainWindow::fileLoadError);
+    connect(m_documentManager, &BDocumentManager::loadProgress, this, &MainWindow::showLoadStep);
+    connect(m_documentManager, &BDocumentManager::fileLoadCancelled, this, &MainWindow::fileLoadCancelled);
     connect(controller, &ViewController::loadDocument, this, [this](const QString &file) { openFile(file); });
 }
 

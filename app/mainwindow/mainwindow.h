@@ -122,6 +122,9 @@ public slots:
     void continueOpenFile(QDialogButtonBox::ButtonRole result);
     void fileLoaded(bool clearDocument);
     void fileLoadError(QString error, QString title);
+    // The load window follows a long load and answers its Cancel button.
+    void showLoadStep(int pages, int total);
+    void fileLoadCancelled();
     void saveFileDialog();
     void saveFileDialogAccepted(QString fileName = QString());
     void saveFileDialogRejected();
@@ -258,6 +261,8 @@ private:
     void setTitleFor(const QString &path);
     void showLoadProgress(const QString &path);
     void releaseLoadProgress();
+    // The board as it was before a load that did not come through.
+    void endUnfinishedLoad();
     static BPropertiesList objectMaps(BPage *page);
     static BPropertiesList documentMaps(BDocument *document);
     void keepStateBeforeLoad();

@@ -343,6 +343,18 @@ void MainWindow::fileLoadError(QString error, QString title)
 {
     Notification::instance()->notify(Notification::Warning, title, error);
     UserMessage::post(error);
+    endUnfinishedLoad();
+}
+
+// Cancelled by the user, who needs no message: the board is back as it was.
+void MainWindow::fileLoadCancelled()
+{
+    qDebug() << "MainWindow: opening" << m_loadPath << "was cancelled";
+    endUnfinishedLoad();
+}
+
+void MainWindow::endUnfinishedLoad()
+{
     releaseLoadProgress();
     const bool restoring = m_loading && m_loadingRestore;
     if (m_loading) {
@@ -365,6 +377,18 @@ void MainWindow::showLoadProgress(const QString &path)
         m_loadProgress = new FileLoadProgress(this);
     m_loadProgress->setFilePath(path);
     QCoreApplication::processEvents();
+}
+
+void MainWindow::showLoadStep(int pages, int total)
+{
+    if (!m_loadProgress || !m_loading)
+        return;
+    m_loadProgress->setProgress(pages, total);
+    // The window paints and its Cancel button answers; the load window is modal, so nothing else
+    // takes input, and sockets wait until the document is whole.
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
+    if (m_loadProgress && m_loadProgress->isCancelRequested())
+        m_documentManager->cancelLoad();
 }
 
 void MainWindow::releaseLoadProgress()
@@ -393,9 +417,10 @@ BPropertiesList MainWindow::objectMaps(BPage *page)
 BPropertiesList MainWindow::documentMaps(BDocument *document)
 {
     BPropertiesList maps;
-    for (BPage *page : document->pages()) {
-        maps += document->pageProperties(page);
-        maps += objectMaps(page);
+    const BPropertiesList pageMaps = document->allPageProperties();
+    for (int i = 0; i < pageMaps.size(); ++i) {
+        maps += pageMaps.at(i);
+        maps += objectMaps(document->page(i));
     }
     return maps;
 }

@@ -16,6 +16,7 @@
 #include "recognition/handwriting/strokesrecognizer.h"
 #include "settingsui/applicationsettingswidget.h"
 #include "settingsui/settingshooks.h"
+#include "tools/presentation/notebook/notesmanager.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -270,7 +271,9 @@ bool MainWindow::openFileOnLaunch(QString file)
         openFile(file, true, false);
         return true;
     }
-    // Board-in-board notes files open once the notes view exists.
+    // A notebook opens in the board-in-board, which tells the user itself when it cannot.
+    if (NotesManager::isNotesFile(file))
+        return NotesManager::instance()->openNotesFile(file);
     qDebug() << "MainWindow: launch file is not a document:" << file;
     UserMessage::post(tr("The file %1 is not a document this program can open.").arg(file));
     return false;

@@ -14,6 +14,7 @@
 #include "classroom/tamsel.h"
 #include "classroom/vote.h"
 #include "document/bproperties.h"
+#include "resources/cloud/cloudsources.h"
 #include "widgets/pixmappreload.h"
 
 #include <QAbstractSocket>
@@ -198,6 +199,7 @@ int run(int argc, char **argv)
     QApplication::setPalette(palette);
     QApplication::setFont(font);
 
+    CloudSources::registerAll();
     MainWindow window;
     const QRect unplaced = window.geometry();
     ScreenDetection::instance()->fitWidget(&window, false,

@@ -71,6 +71,13 @@ NotificationWidget::NotificationWidget(const QString &message, const QString &ti
     ui->labelTitle->setText(
         QFontMetrics(ui->labelTitle->font())
             .elidedText(shownTitle, Qt::ElideRight, ui->labelTitle->contentsRect().width()));
+    // A message that wraps to more lines than the pop-up's first height holds makes it taller,
+    // so that none of its words is cut off.
+    if (layout()->hasHeightForWidth()) {
+        const int needed = layout()->totalHeightForWidth(width());
+        if (needed > height())
+            resize(width(), needed);
+    }
 }
 
 NotificationWidget::~NotificationWidget()

@@ -279,10 +279,8 @@ QString Settings::updateServerUrl()
     return QStringLiteral("http://updates.lumorateacher.example");
 }
 
-QString Settings::libraryIndexUrl() const
+QString Settings::defaultLibraryIndexUrl()
 {
-    if (!m_libraryIndexUrl.isEmpty())
-        return m_libraryIndexUrl;
     return updateServerUrl() + QStringLiteral("/updates/OxalClipart/oxalclipindex.xml");
 }
 

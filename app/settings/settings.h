@@ -298,9 +298,10 @@ public:
     bool isVisibleCollectionRemoteRBEntry() const { return m_isVisibleCollectionRemoteRBEntry; }
     void setIsVisibleCollectionRemoteRBEntry(bool value) { m_isVisibleCollectionRemoteRBEntry = value; }
     static QString updateServerUrl();
-    // The clip-art library's catalog: built in, never stored; a test points it at its own server.
-    QString libraryIndexUrl() const;
+    // The clip-art library's catalog.
+    QString libraryIndexUrl() const { return m_libraryIndexUrl; }
     void setLibraryIndexUrl(const QString &url) { m_libraryIndexUrl = url; }
+    static QString defaultLibraryIndexUrl();
 
     // ---- media and screen sharing
     bool autoAddRecordings() const { return m_autoAddRecordings; }
@@ -331,6 +332,34 @@ public:
     void setDropboxSavePath(const QString &value) { m_dropboxSavePath = value; }
     bool dbOverwriteFile() const { return m_dbOverwriteFile; }
     void setDbOverwriteFile(bool value) { m_dbOverwriteFile = value; }
+
+    // ---- the cloud sources' services and credentials
+    QString smartSearchUrl() const { return m_smartSearchUrl; }
+    void setSmartSearchUrl(const QString &value) { m_smartSearchUrl = value; }
+    QString classFlowSiteUrl() const { return m_classFlowSiteUrl; }
+    void setClassFlowSiteUrl(const QString &value) { m_classFlowSiteUrl = value; }
+    QString classFlowStoreUrl() const { return m_classFlowStoreUrl; }
+    void setClassFlowStoreUrl(const QString &value) { m_classFlowStoreUrl = value; }
+    QString classFlowMarketplaceUrl() const { return m_classFlowMarketplaceUrl; }
+    void setClassFlowMarketplaceUrl(const QString &value) { m_classFlowMarketplaceUrl = value; }
+    QString dropboxApiUrl() const { return m_dropboxApiUrl; }
+    void setDropboxApiUrl(const QString &value) { m_dropboxApiUrl = value; }
+    QString dropboxContentUrl() const { return m_dropboxContentUrl; }
+    void setDropboxContentUrl(const QString &value) { m_dropboxContentUrl = value; }
+    QString dropboxWebUrl() const { return m_dropboxWebUrl; }
+    void setDropboxWebUrl(const QString &value) { m_dropboxWebUrl = value; }
+    QString dropboxAppKey() const { return m_dropboxAppKey; }
+    void setDropboxAppKey(const QString &value) { m_dropboxAppKey = value; }
+    QString dropboxAppSecret() const { return m_dropboxAppSecret; }
+    void setDropboxAppSecret(const QString &value) { m_dropboxAppSecret = value; }
+    QString googleAuthUrl() const { return m_googleAuthUrl; }
+    void setGoogleAuthUrl(const QString &value) { m_googleAuthUrl = value; }
+    QString googleApiUrl() const { return m_googleApiUrl; }
+    void setGoogleApiUrl(const QString &value) { m_googleApiUrl = value; }
+    QString googleClientId() const { return m_googleClientId; }
+    void setGoogleClientId(const QString &value) { m_googleClientId = value; }
+    QString googleClientSecret() const { return m_googleClientSecret; }
+    void setGoogleClientSecret(const QString &value) { m_googleClientSecret = value; }
 
     // ---- network proxy
     QString proxyAddress() const { return m_proxyAddress; }
@@ -509,7 +538,6 @@ private:
     bool m_proxyFromCommandLine = false;
 
     double m_scaleRatio = 1.0;
-    QString m_libraryIndexUrl;
     int m_uiMetrics[UiMetricCount] = {};
     double m_currentDpi = 0.0;
 

@@ -126,3 +126,50 @@ def register(d):
     icon(CA + "MonthBack")(lambda: line([(40, 14), (22, 32), (40, 50)], LIGHT, 6))
     icon(CA + "MonthNext")(lambda: line([(24, 14), (42, 32), (24, 50)], LIGHT, 6))
     icon(CA + "DateHighlighter")(lambda: circle(32, 32, 28, "#ffffff", 4, fill="#4ac9ff"))
+
+    # The magnifier's round close and zoom-bar buttons: glyphs only, the program paints the discs.
+    icon(MG + "Close")(lambda: d.close_glyph(LIGHT, 20, 5))
+    icon(MG + "MagnifyOptions")(lambda: d.magnifier_glyph(LIGHT, "+"))
+
+    # The notebook: a light board, its wooden edge, the pull handle below it, and the tool bar's
+    # buttons, dark glyphs that turn blue when checked.
+    BB = P + "BoardInBoard/"
+    icon(BB + "boardBg", 256, 128)(lambda: filled_rect(0, 0, 256, 128, "#fbfaf4"))
+    icon(BB + "boardEdge", 256, 52)(lambda: filled_rect(0, 0, 256, 52, "#3b3f47")
+                                    + filled_rect(0, 0, 256, 4, "#5a5f69"))
+    icon(BB + "boardHolt", 62, 77)(lambda: path("M4 0 H58 V48 C58 66 44 76 31 76 C18 76 4 66 4 48 Z", "#5a5f69", 2,
+                                                fill="#3b3f47")
+                                   + line([(20, 40), (31, 52), (42, 40)], LIGHT, 5))
+    icon(BB + "boardRubber", 40, 40)(lambda: rect(2, 2, 36, 36, DARK, 3, fill="#ffffff", radius=4))
+    notebook = {
+        "Select": lambda c: path("M20 10 L20 50 L30 40 L38 56 L44 53 L36 38 L50 38 Z", c, 3.5),
+        "Roam": lambda c: cross_arrows(c),
+        "Pen": lambda c: d.pen_glyph(c),
+        "Eraser": lambda c: d.eraser_glyph(c),
+        "Text": lambda c: line([(16, 14), (48, 14)], c, 6) + line([(32, 14), (32, 52)], c, 6),
+        "anchor": lambda c: circle(32, 14, 6, c, 4) + line([(32, 20), (32, 54)], c, 4)
+        + path("M12 36 C14 52 50 52 52 36", c, 4) + line([(22, 28), (42, 28)], c, 4),
+        "SaveAsImage": lambda c: rect(10, 14, 44, 36, c, 4, radius=3) + line([(14, 46), (26, 32), (36, 42), (42, 36),
+                                                                               (50, 46)], c, 3.5)
+        + dot(42, 24, 4, c),
+        "Trash": lambda c: d.trash_glyph(c),
+        "SaveAsNote": lambda c: d.page_glyph(c) + line([(24, 30), (40, 30)], c, 3) + line([(24, 40), (40, 40)], c, 3),
+        "Folder": lambda c: path("M8 18 H26 L30 24 H56 V50 H8 Z", c, 4),
+        "Close": lambda c: d.close_glyph(c, 18, 5),
+    }
+    for name, glyph in notebook.items():
+        icon(BB + name)(lambda g=glyph: g(LIGHT))
+        icon(BB + name + "Active")(lambda g=glyph: g(BLUE))
+
+    # The image slicer's buttons and the corners of its polygon.
+    IS = "icons/Tools/ImageSlicer/"
+    icon(IS + "accept")(lambda: dot(32, 32, 29, GREEN) + d.check_glyph(LIGHT, 6))
+    icon(IS + "cancel")(lambda: dot(32, 32, 29, RED) + d.close_glyph(LIGHT, 20, 6))
+    icon(IS + "move")(lambda: dot(32, 32, 29, "#1e2025") + '<g transform="translate(12,12) scale(0.625)">%s</g>'
+                      % cross_arrows(LIGHT))
+    icon(IS + "moveActive")(lambda: dot(32, 32, 29, BLUE) + '<g transform="translate(12,12) scale(0.625)">%s</g>'
+                            % cross_arrows(LIGHT))
+    icon(IS + "clear")(lambda: dot(32, 32, 29, "#1e2025") + '<g transform="translate(10,10) scale(0.7)">%s</g>'
+                       % d.trash_glyph(LIGHT))
+    icon(IS + "unselected")(lambda: dot(32, 32, 20, "#ffffff") + circle(32, 32, 20, DARK, 8))
+    icon(IS + "selected")(lambda: dot(32, 32, 24, DARK) + dot(32, 32, 17, BLUE))

@@ -100,7 +100,7 @@ void IwbFile::parseContent(const QByteArray &content, bool clearDocument)
     BPage *page = nullptr;
     BObject *object = nullptr;
     QString textBuffer;
-    while (!reader.atEnd()) {
+    while (!reader.atEnd() && loadGoesOn()) {
         reader.readNext();
         codec.readToken(reader, document(), page, object, textBuffer);
         if (reader.isStartElement() && isIwbElement(reader))

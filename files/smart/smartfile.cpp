@@ -167,6 +167,8 @@ void SmartFile::readOrganization(QXmlStreamReader &reader)
 
 void SmartFile::loadPage(const QString &href, const QString &group)
 {
+    if (!loadGoesOn())
+        return;
     qDebug("loading %s", qPrintable(href));
     const QByteArray bytes = m_zip.entryData(href);
     const QString problem = XmlBounds::problem(bytes);

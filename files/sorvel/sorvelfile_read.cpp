@@ -10,7 +10,7 @@
 #include "files/sorvel/sorvelpagesreader.h"
 #include "files/sorvel/sorvelreferences.h"
 #include "files/zip/bzipentryreader.h"
-#include "tools/notesmanager.h"
+#include "tools/presentation/notebook/notesmanager.h"
 
 #include <QDebug>
 #include <QDir>
@@ -181,8 +181,11 @@ void SorvelFile::parseContent(const QByteArray &content, bool clearDocument)
                              [this]() { return m_mediaFolder; }});
     BPage *page = nullptr;
     QVector<SorvelPagesItem> batch;
-    while (pages.next(batch)) {
+    bool goesOn = loadGoesOn();
+    while (goesOn && pages.next(batch)) {
         for (SorvelPagesItem &item : batch) {
+            if (item.kind == SorvelPagesItem::Page && !(goesOn = loadGoesOn()))
+                break;
             switch (item.kind) {
             case SorvelPagesItem::Metadata:
                 for (const auto &attribute : qAsConst(item.metadata))

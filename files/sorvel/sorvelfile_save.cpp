@@ -10,7 +10,7 @@
 #include "files/sorvel/sorvelfile_savepage.h"
 #include "files/sorvel/sorvelmedialist.h"
 #include "files/sorvel/sorvelreferences.h"
-#include "tools/notesmanager.h"
+#include "tools/presentation/notebook/notesmanager.h"
 
 #include <QBuffer>
 #include <QDebug>

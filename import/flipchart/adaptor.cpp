@@ -26,8 +26,9 @@ struct Adaptor::PageItems
     QHash<qint32, ItemPtr> byAction;
 };
 
-Adaptor::Adaptor(const QString &rawFolder, const QString &outputFolder, FlipchartGraph &graph)
-    : m_outputFolder(outputFolder), m_rawFolder(rawFolder), m_graph(graph)
+Adaptor::Adaptor(const QString &rawFolder, const QString &outputFolder, FlipchartGraph &graph,
+                 const GoOn &goOn)
+    : m_outputFolder(outputFolder), m_rawFolder(rawFolder), m_graph(graph), m_goOn(goOn)
 {
     setRecordFolder(m_rawFolder);
     const FlipchartVertexPtr document = m_graph.vertex(DocumentId);
@@ -39,7 +40,7 @@ Adaptor::Adaptor(const QString &rawFolder, const QString &outputFolder, Flipchar
     QList<quint32> pageIds;
     m_graph.pages(pageIds);
     qDebug().noquote() << QStringLiteral("# Pages: ") + QString::number(pageIds.size()) + QLatin1Char('\n');
-    for (int i = 0; i < pageIds.size(); ++i)
+    for (int i = 0; i < pageIds.size() && goesOn(); ++i)
         buildPage(quint32(i), pageIds.at(i));
 }
 

@@ -9,6 +9,8 @@
 #include <QMap>
 #include <QSharedPointer>
 
+#include <functional>
+
 namespace PrometheanImport {
 
 using ItemPtr = QSharedPointer<Item>;
@@ -20,8 +22,11 @@ class Adaptor
 {
 public:
     static constexpr quint32 DocumentId = 100;
+    // Asked before each page; false stops the building there (the load was cancelled).
+    using GoOn = std::function<bool()>;
 
-    Adaptor(const QString &rawFolder, const QString &outputFolder, FlipchartGraph &graph);
+    Adaptor(const QString &rawFolder, const QString &outputFolder, FlipchartGraph &graph,
+            const GoOn &goOn = {});
     virtual ~Adaptor();
     Adaptor(const Adaptor &) = delete;
     Adaptor &operator=(const Adaptor &) = delete;
@@ -38,6 +43,8 @@ protected:
     QMap<quint32, QList<ItemPtr>> m_pageItems;
     QMap<quint32, QSharedPointer<Page>> m_pages;
     QSharedPointer<ResourceTable> m_resources;
+    GoOn m_goOn;
+    bool goesOn() const { return !m_goOn || m_goOn(); }
 
 private:
     struct PageItems;

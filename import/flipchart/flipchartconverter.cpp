@@ -75,7 +75,10 @@ bool FlipchartConverter::convert(const QString &fileName)
 bool FlipchartConverter::convertBytes(const QByteArray &bytes, const QString &containerName)
 {
     m_refusal.clear();
+    m_cancelled = false;
+    m_streamsRead.clear();
     m_inflated = 0;
+    m_totalLimit = qMin(m_limits.totalBytes, ratioAllowance(bytes.size()));
     m_records = 0;
     m_depth = 0;
     m_damaged = 0;
@@ -105,6 +108,18 @@ void FlipchartConverter::noteDamage(const QString &entryName, const char *what)
     ++m_damaged;
     qWarning().noquote() << QStringLiteral("FlipchartConverter: entry ") +
                                 FlipchartData::loggedName(entryName) + QLatin1Char(' ') + QLatin1String(what);
+}
+
+qint64 FlipchartConverter::ratioAllowance(qint64 compressed) const
+{
+    return qMax(m_limits.ratioFreeBytes, compressed * m_limits.ratio);
+}
+
+bool FlipchartConverter::goesOn()
+{
+    if (!m_cancelled && m_goOn && !m_goOn())
+        m_cancelled = true;
+    return !stopped();
 }
 
 bool FlipchartConverter::spendRecord()
@@ -158,6 +173,8 @@ void FlipchartConverter::readContainer(QDataStream &stream, const QString &conta
             stream.skipRawData(4);
             continue;
         }
+        if (!goesOn())
+            break;
         processEntry(name, stream, size);
         if (!stream.atEnd() && !stopped()) {
             name = readEntryHeader(stream);
@@ -183,15 +200,16 @@ bool FlipchartConverter::processEntry(const QString &entryName, QDataStream &str
         noteDamage(entryName, "has no length that can be read");
 
     QByteArray data;
-    const qint64 budget = qMin(m_limits.entryBytes, m_limits.totalBytes - m_inflated);
+    const qint64 entryLimit = qMin(m_limits.entryBytes, ratioAllowance(payload.size()));
+    const qint64 budget = qMin(entryLimit, m_totalLimit - m_inflated);
     const FlipchartData::InflateResult inflated = FlipchartData::inflateBlock(payload, budget, &data);
     if (inflated == FlipchartData::InflateResult::TooLarge) {
-        if (budget < m_limits.entryBytes)
-            refuse(QStringLiteral("its entries uncompress to more than %1 bytes").arg(m_limits.totalBytes));
+        if (budget < entryLimit)
+            refuse(QStringLiteral("its entries uncompress to more than %1 bytes").arg(m_totalLimit));
         else
             refuse(QStringLiteral("entry %1 uncompresses to more than %2 bytes")
-                       .arg(entryName)
-                       .arg(m_limits.entryBytes));
+                       .arg(FlipchartData::loggedName(entryName))
+                       .arg(entryLimit));
         return false;
     }
     m_inflated += data.size();

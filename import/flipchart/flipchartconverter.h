@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class FlipchartGraph;
@@ -26,6 +28,11 @@ public:
         qint64 totalBytes = qint64(1) << 30;   // every uncompressed entry together
         int depth = 8;                         // containers inside containers
         qint64 records = 2000000;              // vertices, edges and record positions together
+        // An entry, and the entries of a file together, uncompress this much freely, and beyond
+        // it to at most ratio times their compressed size: pictures and media hardly shrink, the
+        // records a few dozen times; a few kilobytes that claim gigabytes are a bomb.
+        qint64 ratioFreeBytes = qint64(64) << 20;
+        qint64 ratio = 100;
     };
 
     // An empty output folder makes a temporary one, removed with the converter.
@@ -39,6 +46,8 @@ public:
     QString rawDir() const { return m_rawDir; }
 
     void setLimits(const Limits &limits) { m_limits = limits; }
+    // Asked before each entry; false ends the conversion there, as a failure (it was cancelled).
+    void setGoOn(const std::function<bool()> &goOn) { m_goOn = goOn; }
     const Limits &limits() const { return m_limits; }
     // Why the last conversion refused the file; empty when it did not.
     QString refusal() const { return m_refusal; }
@@ -73,16 +82,28 @@ private:
     bool rawFileExists(const QString &name) const;
     void refuse(const QString &reason);
     void noteDamage(const QString &entryName, const char *what);
-    bool stopped() const { return !m_refusal.isEmpty(); }
+    bool stopped() const { return !m_refusal.isEmpty() || m_cancelled; }
+    bool goesOn();
     // Counts one record, vertex or edge against the limit; false once it is passed.
     bool spendRecord();
+    // What compressed bytes may uncompress to by the ratio.
+    qint64 ratioAllowance(qint64 compressed) const;
 
     FlipchartGraph &m_graph;
     QString m_rawDir;
     std::unique_ptr<QTemporaryDir> m_temporary;
     Limits m_limits;
+    std::function<bool()> m_goOn;
+    bool m_cancelled = false;
     QString m_refusal;
     qint64 m_inflated = 0;
+    qint64 m_totalLimit = 0; // of the file being read
+    // The object streams read so far. A stream of a name read before has just overwritten its raw
+    // file: the records of the earlier one are dropped, for their positions were in that file. (A
+    // flipchart whose pages all hold one object's records would otherwise give every page all the
+    // records of all of them.)
+    QSet<QString> m_streamsRead;
+    bool m_replacesRecords = false;
     qint64 m_records = 0;
     int m_depth = 0;
     int m_damaged = 0;

@@ -35,6 +35,8 @@ void FlipchartConverter::readObjectStream(const QString &entryName, QDataStream 
         return;
     }
     stream.skipRawData(4);
+    m_replacesRecords = m_streamsRead.contains(entryName);
+    m_streamsRead.insert(entryName);
     while (!stopped()) {
         quint8 byte = 0;
         stream >> byte;
@@ -64,6 +66,10 @@ void FlipchartConverter::readObject(const QString &entryName, qint16 kind, QData
     }
     if (vertex->kind() == 0 && kind > 0)
         vertex->setKind(kind);
+    if (m_replacesRecords) {
+        vertex->clearSegments();
+        m_replacesRecords = false;
+    }
 
     auto referTo = [&](qint32 resource) {
         if (resource != 0 && spendRecord())

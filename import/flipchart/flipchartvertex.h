@@ -29,6 +29,7 @@ public:
 
     const Segments &segments() const { return m_segments; }
     void addSegment(qint32 tag, qint64 position) { m_segments.emplace(tag, position); }
+    void clearSegments() { m_segments.clear(); }
     // The position of the first segment of the tag in the order added; none when the tag is absent.
     std::optional<qint64> firstSegment(qint32 tag) const;
 

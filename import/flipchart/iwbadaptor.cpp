@@ -38,11 +38,11 @@ QTransform placed(const Item &item, bool rotate, bool rotateBeforeScale)
 } // namespace
 
 IWBAdaptor::IWBAdaptor(const QString &rawFolder, const QString &outputFolder, FlipchartGraph &graph,
-                       BDocument *document)
-    : Adaptor(rawFolder, outputFolder, graph), m_document(document)
+                       BDocument *document, const GoOn &goOn)
+    : Adaptor(rawFolder, outputFolder, graph, goOn), m_document(document)
 {
     m_document->clear();
-    for (auto it = m_pageItems.constBegin(); it != m_pageItems.constEnd(); ++it)
+    for (auto it = m_pageItems.constBegin(); it != m_pageItems.constEnd() && goesOn(); ++it)
         convertPage(it.key(), it.value());
     if (m_pageItems.isEmpty()) {
         m_document->clear();

@@ -21,7 +21,7 @@ class IWBAdaptor : public Adaptor
 {
 public:
     IWBAdaptor(const QString &rawFolder, const QString &outputFolder, FlipchartGraph &graph,
-               BDocument *document);
+               BDocument *document, const GoOn &goOn = {});
 
     static QString pagePrefix() { return QStringLiteral("PrometheanPage_"); }
     static QString pageId(quint32 index) { return pagePrefix() + QString::number(index); }

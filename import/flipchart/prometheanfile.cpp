@@ -14,12 +14,29 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QThreadPool>
 
+#include <atomic>
 #include <exception>
 
 namespace {
 const FormatRegistry::Registration registration(BDocumentManager::PrometheanFormat,
                                                 [] { return new PrometheanFile; });
+
+// A flipchart of thousands of pages leaves tens of thousands of raw files: the folder is moved out
+// of the way at once and removed on a worker, so that closing the document does not wait for the
+// disk (QThreadPool::globalInstance()->waitForDone() waits for it).
+void removeAside(const QString &folder)
+{
+    static std::atomic<int> count{0};
+    const QString aside =
+        folder + QStringLiteral(".gone-%1-%2").arg(QCoreApplication::applicationPid()).arg(++count);
+    if (!QDir().rename(folder, aside)) {
+        QDir(folder).removeRecursively();
+        return;
+    }
+    QThreadPool::globalInstance()->start([aside] { QDir(aside).removeRecursively(); });
+}
 } // namespace
 
 PrometheanFile::PrometheanFile(QObject *parent) : IOPages(parent)
@@ -76,7 +93,7 @@ void PrometheanFile::parseContent(const QByteArray &content, bool clearDocument)
         target->clear();
         target->addPage(QString(), QStringLiteral("Default"));
     }
-    if (outcome.extracted)
+    if (outcome.extracted && !isLoadCancelled())
         reportIncomplete(outcome);
     // The pages made from the folder keep it; with none it goes at once.
     keepFolder(folder, outcome.made);
@@ -87,8 +104,13 @@ PrometheanFile::Outcome PrometheanFile::import(const QString &outputFolder)
     Outcome outcome;
     FlipchartGraph graph;
     FlipchartConverter converter(outputFolder, graph);
+    const auto goOn = [this] { return loadGoesOn(); };
+    converter.setGoOn(goOn);
     if (!converter.convert(fileName())) {
         qDebug().noquote() << QStringLiteral("Flipchart extraction failed for: ") + fileName();
+        if (!converter.refusal().isEmpty())
+            addLoadNotice(tr("The file %1 is damaged or too large to be read: %2.")
+                              .arg(QFileInfo(fileName()).fileName(), converter.refusal()));
         return outcome;
     }
     outcome.extracted = true;
@@ -96,10 +118,11 @@ PrometheanFile::Outcome PrometheanFile::import(const QString &outputFolder)
     QList<quint32> listed;
     graph.pages(listed);
     outcome.listed = listed.size();
+    setExpectedPages(outcome.listed);
     {
         // It clears the document first; the empty page it leaves when nothing converted is not
         // one of its pages.
-        PrometheanImport::IWBAdaptor adaptor(converter.rawDir(), outputFolder, graph, document());
+        PrometheanImport::IWBAdaptor adaptor(converter.rawDir(), outputFolder, graph, document(), goOn);
         for (BPage *page : document()->pages()) {
             if (page->pageId().startsWith(PrometheanImport::IWBAdaptor::pagePrefix()))
                 outcome.made.append(page);
@@ -152,6 +175,6 @@ void PrometheanFile::releaseFolder(const QString &folder)
     if (holders == m_folderHolders.end() || --holders.value() > 0)
         return;
     m_folderHolders.erase(holders);
-    QDir(folder).removeRecursively();
+    removeAside(folder);
     qDebug().noquote() << QStringLiteral("PrometheanFile: removed ") + folder;
 }

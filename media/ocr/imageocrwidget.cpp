@@ -4,6 +4,7 @@
 #include "media/ocr/imageocrform.h"
 #include "media/ocr/languageupdater.h"
 #include "media/ocr/textbrowser.h"
+#include "recognition/engine/tesseractinkengine.h"
 #include "widgets/customcheckbox.h"
 #include "widgets/customcombobox.h"
 #include "widgets/customdialogheader.h"
@@ -61,6 +62,7 @@ ImageOcrWidget::ImageOcrWidget(QWidget *parent) : CustomWidget(parent)
     f.cB_AnalyseType->setCurrentIndex(0);
     prepareThresholds();
 
+    m_systemLanguageFolder = TesseractInkEngine::defaultDataFolder();
     searchForLanguageFiles();
     updateScale();
     connectForm();

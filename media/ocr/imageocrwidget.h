@@ -50,6 +50,9 @@ public:
     ImagePreview *preview() const;
     ImageOcrForm *form() const { return m_form; }
     LanguageUpdater *languageUpdater() const { return m_updater; }
+    // The system's installed language data: listed, never deleted from nor downloaded into.
+    QString systemLanguageFolder() const { return m_systemLanguageFolder; }
+    void setSystemLanguageFolder(const QString &folder);
 
 public slots:
     void ocrImageAbort();
@@ -115,4 +118,5 @@ private:
     QVector<OcrResult> m_results;
     qint16 m_backgroundJobs = 0;
     Qt::WindowFlags m_flags;
+    QString m_systemLanguageFolder;
 };

@@ -24,6 +24,9 @@
 
 namespace {
 
+// The width of the thresholding and results panel at the window's first size.
+constexpr int PanelWidth = 300;
+
 QToolButton *toolButton(QWidget *parent, const char *name, const QString &icon, const QString &tip,
                         bool checkable, int size = 32)
 {
@@ -47,11 +50,13 @@ CustomWidget *kitButton(QWidget *parent, const char *name, const QString &text, 
     QFont font = button->textFont();
     font.setBold(true);
     button->setTextFont(font);
+    // Sized for its bold caption before the caption is set, so the widget keeps this size
+    // instead of stretching itself past the layout.
+    const int width = QFontMetrics(font).horizontalAdvance(text) + 24;
+    button->setFixedSize(qMax(width, 32), 30);
     button->setText(text);
     button->setToolTip(tip);
     button->setGrayOnDisable(true);
-    const int width = button->fontMetrics().horizontalAdvance(text) + 24;
-    button->setFixedSize(qMax(width, 32), 30);
     return button;
 }
 
@@ -221,8 +226,10 @@ void ImageOcrWidget::buildForm()
     right->addWidget(f.imageDPSTools);
     right->addWidget(results);
     split->addWidget(right);
-    split->setStretchFactor(0, 3);
+    // The picture gets the larger share; the panels keep at least what their controls need.
+    split->setStretchFactor(0, 2);
     split->setStretchFactor(1, 1);
+    split->setSizes({2 * PanelWidth, PanelWidth});
     f.stackedWidget->addWidget(f.page_ImageOCR);
 
     // The settings page: installed and downloadable languages, then the fit options.

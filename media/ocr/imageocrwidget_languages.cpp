@@ -37,11 +37,26 @@ QStringList ImageOcrWidget::languageFolders() const
             Settings::instance()->settingsPath() + QStringLiteral("tessdata")};
 }
 
+void ImageOcrWidget::setSystemLanguageFolder(const QString &folder)
+{
+    m_systemLanguageFolder = folder;
+    searchForLanguageFiles();
+}
+
 void ImageOcrWidget::searchForLanguageFiles()
 {
     CustomComboBox *box = m_form->cB_Languages;
     box->clear();
+    QStringList scanned;
+    QStringList codes;
+    const auto addLanguage = [&](const QFileInfo &entry) {
+        const QString code = entry.fileName().section(QLatin1Char('.'), 0, 0);
+        box->addItem(m_updater->languageName(code), entry.absolutePath());
+        box->setItemData(box->count() - 1, code, Qt::UserRole + 1);
+        codes << code;
+    };
     for (const QString &folder : languageFolders()) {
+        scanned << QDir(folder).absolutePath();
         const QFileInfoList entries = QDir(folder).entryInfoList();
         for (const QFileInfo &entry : entries) {
             if (!entry.isFile())
@@ -54,10 +69,18 @@ void ImageOcrWidget::searchForLanguageFiles()
                     qDebug() << "ImageOcrWidget: error unable to remove partially downloaded language file."
                              << entry.filePath();
             } else if (entry.suffix() == QLatin1String("traineddata")) {
-                const QString code = entry.fileName().section(QLatin1Char('.'), 0, 0);
-                box->addItem(m_updater->languageName(code), entry.absolutePath());
-                box->setItemData(box->count() - 1, code, Qt::UserRole + 1);
+                addLanguage(entry);
             }
+        }
+    }
+    // The system's folder belongs to the package manager: only read, and a language downloaded
+    // into our own folder takes the place of the system's copy.
+    if (!m_systemLanguageFolder.isEmpty() && !scanned.contains(QDir(m_systemLanguageFolder).absolutePath())) {
+        const QFileInfoList entries =
+            QDir(m_systemLanguageFolder).entryInfoList({QStringLiteral("*.traineddata")}, QDir::Files);
+        for (const QFileInfo &entry : entries) {
+            if (!codes.contains(entry.fileName().section(QLatin1Char('.'), 0, 0)))
+                addLanguage(entry);
         }
     }
     if (box->count() > 0) {

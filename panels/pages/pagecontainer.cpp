@@ -35,10 +35,8 @@ QPropertyAnimation *PageContainer::makeAnimation(QWidget *item)
     return animation;
 }
 
-void PageContainer::addWidget(CustomPageWidget *w, int index)
+void PageContainer::adopt(CustomPageWidget *w, int index)
 {
-    if (!w)
-        return;
     w->setParent(this);
     w->setScale(m_scale);
     m_tiles.insert(qBound(0, index, m_tiles.size()), w);
@@ -46,7 +44,27 @@ void PageContainer::addWidget(CustomPageWidget *w, int index)
     connect(animation, &QPropertyAnimation::finished, this, &PageContainer::animationFinished);
     placeAtTop(w);
     w->show();
+}
+
+void PageContainer::addWidget(CustomPageWidget *w, int index)
+{
+    if (!w)
+        return;
+    adopt(w, index);
     updateItems();
+}
+
+void PageContainer::addWidgets(const QList<CustomPageWidget *> &tiles)
+{
+    for (CustomPageWidget *w : tiles) {
+        if (w)
+            adopt(w, m_tiles.size());
+    }
+    // One pass lays out the column; each tile stands at its place at once, as a slide from the
+    // top of thousands of tiles would move every one of them at every frame.
+    m_placeAtOnce = true;
+    updateItems();
+    m_placeAtOnce = false;
 }
 
 void PageContainer::addGroup(QString groupName)
@@ -83,7 +101,7 @@ void PageContainer::placeItem(QWidget *item, int &y)
 {
     const int x = placedX(item->width());
     if (item->geometry().topLeft() != QPoint(x, y)) {
-        QPropertyAnimation *animation = m_animations.value(item);
+        QPropertyAnimation *animation = m_placeAtOnce ? nullptr : m_animations.value(item);
         if (animation) {
             animation->setStartValue(item->geometry());
             animation->setEndValue(QRect(x, y, item->width(), item->height()));

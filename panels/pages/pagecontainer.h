@@ -31,6 +31,8 @@ public:
 
 public slots:
     void addWidget(CustomPageWidget *w, int index);
+    // Appends tiles with one layout pass, each at its place at once.
+    void addWidgets(const QList<CustomPageWidget *> &tiles);
     void addGroup(QString groupName);
     void removeWidget(int index);
     void removeWidget(QString id);
@@ -55,6 +57,7 @@ private:
     int placedX(int width) const;
     void placeAtTop(QWidget *item);
     QPropertyAnimation *makeAnimation(QWidget *item);
+    void adopt(CustomPageWidget *w, int index);
     void placeItem(QWidget *item, int &y);
     QString tileGroup(const CustomPageWidget *tile) const;
     QString groupOfHeader(QWidget *header) const;
@@ -68,6 +71,7 @@ private:
     QMap<QWidget *, QPropertyAnimation *> m_animations;
     bool m_busy = false;
     bool m_dragLocked = false;
+    bool m_placeAtOnce = false;
     double m_scale = 1.0;
     // The last move a drag made, which the document then reports back through moveItem.
     QPair<int, int> m_dragMove{-1, -1};

@@ -245,8 +245,12 @@ void PagesDialog::buildTiles()
     m_scrollArea->verticalScrollBar()->setValue(0);
     m_container->clear();
     if (m_document) {
-        for (int i = 0; i < m_document->pageCount(); ++i)
-            createTile(i);
+        QList<CustomPageWidget *> tiles;
+        for (int i = 0; i < m_document->pageCount(); ++i) {
+            if (CustomPageWidget *tile = makeTile(i))
+                tiles.append(tile);
+        }
+        m_container->addWidgets(tiles);
     }
     updatePageWidgets(0, 0);
     scheduleDuePreviews();
@@ -265,10 +269,18 @@ void PagesDialog::onLumoraPageUpdated()
 
 void PagesDialog::createTile(int index)
 {
+    if (CustomPageWidget *tile = makeTile(index))
+        m_container->addWidget(tile, index);
+}
+
+CustomPageWidget *PagesDialog::makeTile(int index)
+{
     BPage *page = m_document ? m_document->page(index) : nullptr;
     if (!page)
-        return;
-    auto *tile = new CustomPageWidget(this);
+        return nullptr;
+    // made in the column it joins: moved there from the dialog, each would be looked for in a list
+    // of every tile made before it
+    auto *tile = new CustomPageWidget(m_container);
     // Its number label came after its theme entry; this gives it the entry's text colour.
     tile->updateTheme();
     tile->pageId = page->pageId();
@@ -284,7 +296,7 @@ void PagesDialog::createTile(int index)
     connect(tile, &CustomPageWidget::moveWidgetUpRequest, this, &PagesDialog::moveWidgetUp);
     connect(tile, &CustomPageWidget::moveWidgetDownRequest, this, &PagesDialog::moveWidgetDown);
     m_tiles.insert(qBound(0, index, m_tiles.size()), tile);
-    m_container->addWidget(tile, index);
+    return tile;
 }
 
 void PagesDialog::refreshThumbnail(CustomPageWidget *tile)

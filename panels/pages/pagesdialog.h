@@ -81,6 +81,8 @@ private:
     void connectDocument(bool on);
     void buildTiles();
     void createTile(int index);
+    // A tile of the page at index, in the dialog's list but not yet in the column.
+    CustomPageWidget *makeTile(int index);
     void refreshThumbnail(CustomPageWidget *tile);
     // The previews of pages are made when their tiles are on screen (BPage::isPreviewDue): a
     // moment after what made them due, one tile at a time, so a page turn paints its page first

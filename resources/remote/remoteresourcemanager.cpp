@@ -182,9 +182,16 @@ void RemoteResourceManager::checkRemainingDownloads()
 
 void RemoteResourceManager::startQueuedDownload()
 {
-    const QPair<QString, QString> next = m_downloadQueue.takeFirst();
-    // The base download, not a source's replacement: icons are plain addresses.
-    RemoteResourceManager::downloadFile(next.first, next.second, Streamed);
+    // An icon without a usable address starts nothing and would leave the rest of the queue
+    // waiting for a download that never ends: it is passed over.
+    while (!m_downloadQueue.isEmpty()) {
+        const QPair<QString, QString> next = m_downloadQueue.takeFirst();
+        if (next.first.isEmpty() || !QUrl(next.first, QUrl::TolerantMode).isValid())
+            continue;
+        // The base download, not a source's replacement: icons are plain addresses.
+        RemoteResourceManager::downloadFile(next.first, next.second, Streamed);
+        return;
+    }
 }
 
 void RemoteResourceManager::removeTempFile(const QString &fileName)

@@ -44,7 +44,9 @@ public:
     bool isCancelled() const { return m_cancelled; }
     // The temp file an address is downloaded to: host and path with "/" and "." made "-", then
     // the file name (or the address's last path segment); the query takes no part.
-    Q_INVOKABLE QString cachedFilePath(const QString &url, const QString &fileName, bool withTempDir) const;
+    // A source whose items are not plain addresses gives the path its own download writes.
+    Q_INVOKABLE virtual QString cachedFilePath(const QString &url, const QString &fileName,
+                                               bool withTempDir) const;
     RemoteResourcesVector cache() const { return m_cache; }
 
 public slots:
@@ -108,7 +110,17 @@ protected:
 
     QNetworkAccessManager *networkManager() const { return m_network; }
     void appendToCache(const RemoteResource &resource) { m_cache.append(resource); }
+    RemoteResourcesVector &cacheRecords() { return m_cache; }
+    void clearCache() { m_cache.clear(); }
     int requestedPage() const { return m_page; }
+    // What a source downloading through a client of its own shares with the base's engine.
+    void setDownloadProgress(const QString &url, double fraction) { m_progress[url] = fraction; }
+    void removeDownloadProgress(const QString &url) { m_progress.remove(url); }
+    bool hasQueuedDownloads() const { return !m_downloadQueue.isEmpty(); }
+    bool hasRunningDownloads() const { return !m_repliesInProgress.isEmpty(); }
+    // Starts the first queued icon through the base's own download.
+    void startQueuedDownload();
+    void endIconBatch() { m_downloadingIcons = false; }
 
     QString m_currentDir;
     QStringList m_directories;
@@ -119,7 +131,6 @@ protected:
 
 private:
     void startDownload(const QString &url, const QString &fileName, DownloadType downloadType);
-    void startQueuedDownload();
     void finishEntry(QNetworkReply *reply, DownloadEntry &entry);
 
     RemoteResourcesVector m_cache;

@@ -1,5 +1,6 @@
 #include "documentfixture.h"
 
+#include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "document/bimage.h"
 #include "document/mappaths.h"
@@ -66,6 +67,8 @@ private slots:
     void pictureLetGoComesBackAlike_data();
     void pictureLetGoComesBackAlike();
     void animationPlaysAndCopiesPlayTheirOwn();
+    void animationsStayWithinThePictureBounds_data();
+    void animationsStayWithinThePictureBounds();
     void sameAnimationTwiceStartsOnce();
     void peerMapOpensNoLocalAnimation_data();
     void peerMapOpensNoLocalAnimation();
@@ -291,6 +294,53 @@ void TstBImage::pictureLetGoComesBackAlike()
     if (again.contains(QStringLiteral("pixmap")))
         QCOMPARE(again.value(QStringLiteral("pixmap")), textBefore);
     QVERIFY(!textBefore.isEmpty());
+}
+
+void TstBImage::animationsStayWithinThePictureBounds_data()
+{
+    QTest::addColumn<QSize>("screen"); // the size the animation's header states
+    QTest::addColumn<bool>("played");
+    QTest::addColumn<int>("cacheMode");
+    // with a bound of one megapixel, the three frames of the fixture
+    QTest::newRow("an animation within the bounds keeps its frames as it plays")
+        << QSize(6, 4) << true << int(QMovie::CacheAll);
+    QTest::newRow("an animation whose frames together pass the bounds plays keeping none")
+        << QSize(600, 600) << true << int(QMovie::CacheNone);
+    QTest::newRow("an animation larger than the bounds is a placeholder keeping its bytes")
+        << QSize(2000, 2000) << false << -1;
+}
+
+void TstBImage::animationsStayWithinThePictureBounds()
+{
+    QFETCH(QSize, screen);
+    QFETCH(bool, played);
+    QFETCH(int, cacheMode);
+    QFile fixture(QStringLiteral(TEST_DATA_DIR "/three-frames-6x4.gif"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QByteArray gif = fixture.readAll();
+    // the logical screen: width and height, little-endian, after "GIF89a"
+    for (int i = 0; i < 2; ++i) {
+        const int side = i == 0 ? screen.width() : screen.height();
+        gif[6 + 2 * i] = char(side & 0xff);
+        gif[7 + 2 * i] = char(side >> 8);
+    }
+    const QString path = write(QStringLiteral("screen.gif"), gif);
+    Settings::instance()->setMaxPictureMegapixels(1);
+    BImage image;
+    const bool loaded = image.loadMovie(QPointF(2, 3), path);
+    Settings::instance()->setMaxPictureMegapixels(256);
+    QVERIFY(loaded);
+    QCOMPARE(image.isMovie(), played);
+    if (played) {
+        QCOMPARE(image.objectType(), int(ToolSelection::T_VIDEO_GIF));
+        QCOMPARE(int(image.movie()->cacheMode()), cacheMode);
+        QCOMPARE(image.movie()->state(), QMovie::Running);
+        return;
+    }
+    QCOMPARE(image.objectType(), int(ToolSelection::T_IMAGE));
+    QVERIFY(!image.movie() || image.movie()->state() == QMovie::NotRunning);
+    QCOMPARE(image.contentRect().topLeft(), QPointF(2, 3));
+    QCOMPARE(QByteArray::fromBase64(image.properties().value(Keys::Pixmap).toLatin1()), gif);
 }
 
 void TstBImage::animationPlaysAndCopiesPlayTheirOwn()

@@ -85,6 +85,9 @@ private slots:
     void loadOutcomes_data();
     void loadOutcomes();
     void loadWithoutDocumentOnlyLogs();
+    void loadTellsListenersNothingPageByPage();
+    void loadBoundsThePreviewsItAsks_data();
+    void loadBoundsThePreviewsItAsks();
     void streamCopy_data();
     void streamCopy();
     void saveOutcomes_data();
@@ -165,6 +168,67 @@ void TstIOPages::loadWithoutDocumentOnlyLogs()
     QVERIFY(!format.save(m_folder->filePath(QStringLiteral("none"))));
     QCOMPARE(errors.count(), 0);
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TstIOPages::loadTellsListenersNothingPageByPage()
+{
+    BDocument document(BDocument::Board);
+    int told = 0;
+    int largest = 0;
+    connect(&document, &BDocument::documentUpdate, this, [&](const BPropertiesList &maps, bool) {
+        ++told;
+        largest = qMax(largest, maps.size());
+    });
+    TextFormat format;
+    format.setDocument(&document);
+    QByteArray bytes("pages:300");
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    format.loadFrom(&device);
+    QCOMPARE(document.pageCount(), 300);
+    // each page turn would have carried the maps of every page read before it
+    QCOMPARE(told, 0);
+    QVERIFY(!document.isBeingRead());
+    // once read, a page turn is told again, with every page
+    document.setCurrentPage(5);
+    QCOMPARE(told, 1);
+    QCOMPARE(largest, 300);
+    format.setDocument(nullptr);
+}
+
+void TstIOPages::loadBoundsThePreviewsItAsks_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::newRow("a lesson") << 300;
+    QTest::newRow("thousands of pages") << 5000;
+}
+
+// A reader turns to every page it adds: no page it leaves is pictured then (only the tiles shown
+// ask for theirs), or a document of many thousand pages would keep gigabytes of pictures.
+void TstIOPages::loadBoundsThePreviewsItAsks()
+{
+    QFETCH(int, pages);
+    BDocument document(BDocument::Board);
+    QSignalSpy previews(&document, &BDocument::previewUpdateRequest);
+    QSignalSpy due(&document, &BDocument::pagePreviewDue);
+    TextFormat format;
+    format.setDocument(&document);
+    for (int load = 0; load < 2; ++load) {
+        previews.clear();
+        QByteArray bytes("pages:" + QByteArray::number(pages));
+        QBuffer device(&bytes);
+        device.open(QIODevice::ReadOnly);
+        format.loadFrom(&device);
+        QCOMPARE(document.pageCount(), pages);
+        QCOMPARE(previews.count(), 0);
+    }
+    // once read, each page left is due for its picture
+    due.clear();
+    document.setCurrentPage(1);
+    document.setCurrentPage(2);
+    QCOMPARE(due.count(), 2);
+    QCOMPARE(previews.count(), 0);
+    format.setDocument(nullptr);
 }
 
 void TstIOPages::streamCopy_data()

@@ -1,8 +1,9 @@
 // The program's own save dialog: the default suffix taken from a filter, the password row that
 // follows the file type and the owner's permission, and the places added to its sidebar.
 #include "isolatedfolders.h"
+#include "notebooktools.h"
 #include "panels/savefiledialog.h"
-#include "tools/notesmanager.h"
+#include "tools/presentation/notebook/notesmanager.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -128,20 +129,21 @@ void TstSaveFileDialog::sidebarGetsTheExistingPlacesOnce()
 
 void TstSaveFileDialog::notesBoxFollowsTheNotesAndTheType_data()
 {
-    QTest::addColumn<QByteArray>("notes");
+    QTest::addColumn<QStringList>("notes");
     QTest::addColumn<bool>("unchecked");
     QTest::addColumn<bool>("saved");
-    QTest::newRow("no notes: no box, notes not saved") << QByteArray() << false << false;
-    QTest::newRow("notes, box left checked") << QByteArray("<n>one</n>") << false << true;
-    QTest::newRow("notes, box unchecked") << QByteArray("<n>two</n>") << true << false;
+    QTest::newRow("no notes: no box, notes not saved") << QStringList() << false << false;
+    QTest::newRow("notes, box left checked") << QStringList({"one"}) << false << true;
+    QTest::newRow("notes, box unchecked") << QStringList({"two"}) << true << false;
 }
 
 void TstSaveFileDialog::notesBoxFollowsTheNotesAndTheType()
 {
-    QFETCH(QByteArray, notes);
+    QFETCH(QStringList, notes);
     QFETCH(bool, unchecked);
     QFETCH(bool, saved);
-    NotesManager::instance()->loadNotes(notes);
+    if (!notes.isEmpty())
+        NotesManager::instance()->loadNotes(NotebookTools::textNotes(notes));
     // Owned by a window, as the main window owns it.
     QWidget window;
     SaveFileDialog dialog(&window);
@@ -172,7 +174,7 @@ void TstSaveFileDialog::notesBoxFollowsTheNotesAndTheType()
         QVERIFY(box->isVisible());
         QVERIFY(box->isChecked());
     }
-    NotesManager::instance()->loadNotes(QByteArray());
+    NotebookTools::clearNotebook();
 }
 
 QTEST_MAIN(TstSaveFileDialog)

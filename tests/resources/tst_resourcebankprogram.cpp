@@ -5,8 +5,11 @@
 #include "isolatedfolders.h"
 #include "programdriver.h"
 
+#include "localhttpserver.h"
+
 #include <QColor>
 #include <QDir>
+#include <QSettings>
 #include <QtTest>
 
 namespace {
@@ -133,6 +136,30 @@ void TstResourceBankProgram::bankShowsEveryCategoryAndDragsOntoTheBoard()
     // The user's own Pictures: a place of the Favourites.
     BankFixture::writePictures(driver.folder(QStringLiteral("home/Pictures")), {"holiday.png", "school.png"},
                                QSize(160, 120));
+    // Dropbox's service stands on a loopback port where nothing listens; the ClassFlow store is a
+    // server of the test's own with four pictures.
+    LocalHttpServer store;
+    QVERIFY(store.start());
+    QString items;
+    for (int i = 0; i < 4; ++i)
+        items += QStringLiteral(
+                     "%1{\"objectId\": \"p%2\", \"objectType\": \"PNG\", \"url\": \"https://cdn/p%2.png\", "
+                     "\"thumbnailPath\": \"t/p%2.png\", \"name\": \"Pond %2\"}")
+                     .arg(i ? QStringLiteral(",") : QString())
+                     .arg(i);
+    store.setBody(QStringLiteral("/rudevaverarudor/store/list"),
+                  QStringLiteral("{\"data\": [%1], \"totalElements\": 4}").arg(items).toUtf8());
+    store.setBody(QStringLiteral("/rudevaverarudor/resource/downloadResourceFile"),
+                  BankFixture::picture(QColor(30, 160, 60), 160, 120));
+    QDir().mkpath(driver.folder(QStringLiteral("documents/LumoraTeacher")));
+    {
+        QSettings settings(driver.folder(QStringLiteral("documents/LumoraTeacher/settings.data")),
+                           QSettings::IniFormat);
+        settings.setValue(QStringLiteral("dropboxApiUrl"),
+                          QStringLiteral("https://127.0.0.1:%1").arg(closedLoopbackPort()));
+        settings.setValue(QStringLiteral("classFlowStoreUrl"), store.url(QString()));
+        settings.setValue(QStringLiteral("classFlowMarketplaceUrl"), store.url(QString()));
+    }
     QVERIFY(driver.start(QStringLiteral(LUMORA_PROGRAM)));
     const QString board = driver.windowOf(QStringLiteral("^Lumora Teacher \\("));
     QVERIFY(!board.isEmpty());
@@ -224,7 +251,7 @@ void TstResourceBankProgram::bankShowsEveryCategoryAndDragsOntoTheBoard()
                                             20000, QStringLiteral("bank-collections"))));
     keepShot(driver, QStringLiteral("collections"));
 
-    // Remote: the sources stand greyed, none is built in.
+    // Remote: Dropbox stands ready, the sources not built yet stand greyed.
     QVERIFY(driver.click(categoryButtons[Remote]));
     QVERIFY(kept(driver, driver.waitForShot(
                              [](const QImage &shot) {
@@ -232,9 +259,28 @@ void TstResourceBankProgram::bankShowsEveryCategoryAndDragsOntoTheBoard()
                              },
                              20000, QStringLiteral("bank-remote"))));
     keepShot(driver, QStringLiteral("remote"));
+
+    // Dropbox chosen: its sign-in starts and tells the user that the service cannot be reached.
+    QVERIFY(driver.click(bankPoint(160, 185)));
+    QVERIFY(driver.waitForLog(QStringLiteral("Setting resource:  \"dbox\"")));
+    QVERIFY(driver.waitForLog(QStringLiteral("DropBox error:")));
+    driver.screenShot(QStringLiteral("dropbox"));
+    keepShot(driver, QStringLiteral("dropbox"));
+
+    // ClassFlow: a search of the store shows its pictures as tiles.
+    QVERIFY(driver.click(bankPoint(98, 185)));
+    QVERIFY(driver.waitForLog(QStringLiteral("Setting resource:  \"csfw\"")));
+    const QRect storeTiles(bankPoint(30, 295), bankPoint(505, 355));
+    QVERIFY(kept(driver,
+                 driver.waitForShot([&](const QImage &shot) { return saturatedIn(shot, storeTiles) > 2000; },
+                                    20000, QStringLiteral("bank-classflow"))));
+    keepShot(driver, QStringLiteral("classflow"));
+    QVERIFY(store.requests(QStringLiteral("/rudevaverarudor/store/list")) >= 1);
     driver.stop();
     const QString log = driver.logText();
     QVERIFY(log.contains(QStringLiteral("No remote resource manager chosen")));
+    // One failed request, the sign-in's: nothing was listed before it.
+    QCOMPARE(log.count(QStringLiteral("DropBox error:")), 1);
 }
 
 QTEST_MAIN(TstResourceBankProgram)

@@ -1,16 +1,53 @@
 #include "localhttpserver.h"
 
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpSocket>
+
+namespace {
+QByteArray testData(const char *name)
+{
+    QFile file(QStringLiteral(LUMORA_SUPPORT_DATA_DIR "/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+void LoopbackTcpServer::incomingConnection(qintptr descriptor)
+{
+    if (!encrypted) {
+        QTcpServer::incomingConnection(descriptor);
+        return;
+    }
+    auto *socket = new QSslSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    socket->setLocalCertificate(QSslCertificate(testData("loopback-cert.pem")));
+    socket->setPrivateKey(QSslKey(testData("loopback-key.pem"), QSsl::Rsa));
+    socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+    addPendingConnection(socket);
+    socket->startServerEncryption();
+}
 
 LocalHttpServer::LocalHttpServer(QObject *parent) : QObject(parent)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &LocalHttpServer::onConnection);
 }
 
-// Connections still open (held or stalled answers) go before the bookkeeping they touch.
+// The connections go before the records their handlers write to.
 LocalHttpServer::~LocalHttpServer()
 {
-    qDeleteAll(m_server.findChildren<QTcpSocket *>());
+    m_server.close();
+    const QList<QTcpSocket *> open = m_open;
+    for (QTcpSocket *socket : open) {
+        socket->disconnect(this);
+        disconnect(socket, nullptr, this, nullptr);
+        delete socket;
+    }
 }
 
 bool LocalHttpServer::start()
@@ -18,9 +55,25 @@ bool LocalHttpServer::start()
     return m_server.listen(QHostAddress::LocalHost, 0);
 }
 
+bool LocalHttpServer::startEncrypted()
+{
+    m_server.encrypted = true;
+    return start();
+}
+
+void LocalHttpServer::trustTestCertificate()
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificate(QSslCertificate(testData("loopback-cert.pem")));
+    QSslConfiguration::setDefaultConfiguration(configuration);
+}
+
 QString LocalHttpServer::url(const QString &path) const
 {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path);
+    return QStringLiteral("%1://127.0.0.1:%2%3")
+        .arg(m_server.encrypted ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(port())
+        .arg(path);
 }
 
 void LocalHttpServer::setResponse(const QString &path, const Response &response)
@@ -45,12 +98,28 @@ void LocalHttpServer::setRedirect(const QString &path, const QByteArray &locatio
     setResponse(path, response);
 }
 
+QByteArray LocalHttpServer::lastHeader(const QString &path, const QByteArray &name) const
+{
+    return m_lastHeaders.value(path).value(name.toLower());
+}
+
+void LocalHttpServer::dropConnections()
+{
+    const QList<QTcpSocket *> open = m_open;
+    for (QTcpSocket *socket : open)
+        socket->abort();
+}
+
 void LocalHttpServer::onConnection()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        m_open.append(socket);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QObject::destroyed, this, [this, socket] { m_pending.remove(socket); });
+        connect(socket, &QObject::destroyed, this, [this, socket] {
+            m_pending.remove(socket);
+            m_open.removeAll(socket);
+        });
     }
 }
 
@@ -61,12 +130,32 @@ void LocalHttpServer::onReadable(QTcpSocket *socket)
     const int end = buffer.indexOf("\r\n\r\n");
     if (end < 0)
         return;
-    const QList<QByteArray> request = buffer.left(end).split('\n').first().trimmed().split(' ');
+    const QList<QByteArray> lines = buffer.left(end).split('\n');
+    QMap<QByteArray, QByteArray> headers;
+    for (int i = 1; i < lines.size(); ++i) {
+        const int colon = lines.at(i).indexOf(':');
+        if (colon > 0)
+            headers.insert(lines.at(i).left(colon).trimmed().toLower(), lines.at(i).mid(colon + 1).trimmed());
+    }
+    const int length = headers.value("content-length").toInt();
+    if (buffer.size() < end + 4 + length)
+        return;
+    const QList<QByteArray> request = lines.first().trimmed().split(' ');
+    const QByteArray body = buffer.mid(end + 4, length);
     buffer.clear();
-    const QString path = request.size() > 1 ? QString::fromLatin1(request.at(1)) : QString();
-    const QString route = QUrl(path).path();
+    const QString target = request.size() > 1 ? QString::fromLatin1(request.at(1)) : QString();
+    const QString route = QUrl(target).path();
     m_requests[route] += 1;
     m_order.append(route);
+    m_lastMethod.insert(route, request.value(0));
+    m_lastTarget.insert(route, QUrl(target));
+    m_lastHeaders.insert(route, headers);
+    m_lastBody.insert(route, body);
+    answer(socket, route);
+}
+
+void LocalHttpServer::answer(QTcpSocket *socket, const QString &route)
+{
     Response response;
     if (m_responses.contains(route)) {
         response = m_responses.value(route);
@@ -93,6 +182,11 @@ void LocalHttpServer::onReadable(QTcpSocket *socket)
         }
         socket->write("0\r\n\r\n");
         socket->disconnectFromHost();
+        return;
+    }
+    if (response.stallAfter >= 0) {
+        socket->write(response.body.left(int(response.stallAfter)));
+        socket->flush();
         return;
     }
     if (response.cutAfter >= 0) {

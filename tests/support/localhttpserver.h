@@ -10,9 +10,21 @@
 
 class QTcpSocket;
 
+// The listening side: plain TCP, or TLS with the test certificate of the data folder.
+class LoopbackTcpServer : public QTcpServer
+{
+    Q_OBJECT
+public:
+    bool encrypted = false;
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+};
+
 // A small HTTP/1.1 server on loopback for one test: each path answers with the status, headers
 // and body given for it; a body may be cut off after some bytes (the connection then closes, as
-// a server that died mid-transfer) or sent in small pieces.
+// a server that died mid-transfer) or sent in small pieces. Started encrypted it speaks HTTPS
+// with a self-signed certificate that trustTestCertificate makes the test's clients accept.
 class LocalHttpServer : public QObject
 {
     Q_OBJECT
@@ -24,6 +36,9 @@ public:
         QMap<QByteArray, QByteArray> headers;
         // Bytes of the body sent before the connection is closed; -1 sends it all.
         qint64 cutAfter = -1;
+        // Bytes of the body sent before the server falls silent with the connection open; -1
+        // sends it all.
+        qint64 stallAfter = -1;
         // Never answered: a server that takes the request and then says nothing.
         bool hold = false;
         // Sent with chunked transfer coding, without a length, in pieces of this many bytes.
@@ -36,6 +51,11 @@ public:
     ~LocalHttpServer() override;
 
     bool start();
+    // HTTPS on loopback with the test certificate.
+    bool startEncrypted();
+    // Adds the test certificate to the default TLS configuration, so that clients made after it
+    // accept the encrypted server.
+    static void trustTestCertificate();
     quint16 port() const { return m_server.serverPort(); }
     QString url(const QString &path) const;
     void setResponse(const QString &path, const Response &response);
@@ -44,16 +64,29 @@ public:
     void setRedirect(const QString &path, const QByteArray &location, int status = 302);
     int requests(const QString &path) const { return m_requests.value(path); }
     QStringList requestedPaths() const { return m_order; }
+    // The last request to the path: its method, target (path and query), headers and body.
+    QByteArray lastMethod(const QString &path) const { return m_lastMethod.value(path); }
+    QUrl lastTarget(const QString &path) const { return m_lastTarget.value(path); }
+    QByteArray lastHeader(const QString &path, const QByteArray &name) const;
+    QByteArray lastBody(const QString &path) const { return m_lastBody.value(path); }
+    // Closes every open connection at once, as a server that was killed.
+    void dropConnections();
 
 private:
     void onConnection();
     void onReadable(QTcpSocket *socket);
+    void answer(QTcpSocket *socket, const QString &route);
 
-    QTcpServer m_server;
+    LoopbackTcpServer m_server;
     QHash<QString, Response> m_responses;
     QHash<QString, int> m_requests;
     QStringList m_order;
     QHash<QTcpSocket *, QByteArray> m_pending;
+    QHash<QString, QByteArray> m_lastMethod;
+    QHash<QString, QUrl> m_lastTarget;
+    QHash<QString, QMap<QByteArray, QByteArray>> m_lastHeaders;
+    QHash<QString, QByteArray> m_lastBody;
+    QList<QTcpSocket *> m_open;
 };
 
 // A port on loopback where nothing listens: a connection to it is refused.

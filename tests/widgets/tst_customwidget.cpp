@@ -22,6 +22,8 @@ private slots:
     void themeColorText_data();
     void themeColorText();
     void themeEntryColours();
+    void themeChangeReachesNamedWidgets_data();
+    void themeChangeReachesNamedWidgets();
     void iconRecolouring();
     void keyedIconsGiveNormalAndCheckedImage();
     void picturesGivenWhileHiddenLookAsIfGivenShown_data();
@@ -83,6 +85,31 @@ void TstCustomWidget::themeEntryColours()
     // A name the theme lacks changes no colour.
     widget.setThemeObject(QStringLiteral("NoSuchEntry"));
     QCOMPARE(widget.backgroundColor(), QColor(254, 254, 254));
+}
+
+void TstCustomWidget::themeChangeReachesNamedWidgets_data()
+{
+    QTest::addColumn<QStringList>("names"); // given one after the other
+    QTest::addColumn<bool>("follows");
+    QTest::newRow("named") << QStringList{"ComboBox"} << true;
+    QTest::newRow("named twice") << QStringList{"ComboBox", "ComboBox"} << true;
+    QTest::newRow("named, then another name") << QStringList{"NoSuchEntry", "ComboBox"} << true;
+    QTest::newRow("named, then cleared") << QStringList{"ComboBox", ""} << false;
+    QTest::newRow("cleared, then named again") << QStringList{"ComboBox", "", "ComboBox"} << true;
+    QTest::newRow("never named") << QStringList{""} << false;
+}
+
+void TstCustomWidget::themeChangeReachesNamedWidgets()
+{
+    QFETCH(QStringList, names);
+    QFETCH(bool, follows);
+    CustomWidget widget;
+    for (const QString &name : qAsConst(names))
+        widget.setThemeObject(name);
+    widget.setBackgroundColor(QColor(200, 0, 0));
+    emit Theme::instance()->themeChanged();
+    // the theme entry's background once the theme tells of a change
+    QCOMPARE(widget.backgroundColor(), follows ? QColor(254, 254, 254) : QColor(200, 0, 0));
 }
 
 void TstCustomWidget::iconRecolouring()

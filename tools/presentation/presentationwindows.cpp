@@ -1,9 +1,11 @@
 // The presentation tools the board opens over itself, each made once and shown on every request.
 #include "board/toolwindowhook.h"
+#include "board/viewcontroller.h"
 #include "tools/presentation/blackscreen.h"
 #include "tools/presentation/calendar/calendar.h"
 #include "tools/presentation/clock.h"
 #include "tools/presentation/clocks/teachingclock.h"
+#include "tools/presentation/magnifier/magnifier.h"
 #include "tools/presentation/screenshot.h"
 #include "tools/presentation/screenwrap.h"
 #include "tools/presentation/shade.h"
@@ -34,6 +36,14 @@ const ToolWindowHook::Registration windows[] = {
     {QStringLiteral("ScreenWrap"), make<ScreenWrap>(), call(&ScreenWrap::showScreenWrap)},
     {QStringLiteral("Screenshot"), make<Screenshot>(), call(&Screenshot::showAtDefaultPosition)},
     {QStringLiteral("Calendar"), make<Calendar>(), call(&Calendar::showCalendar)},
+    // The lens magnifies the board view, set anew before each showing.
+    {QStringLiteral("Magnifier"), make<Magnifier>(),
+     [](QWidget *window) {
+         if (auto *magnifier = qobject_cast<Magnifier *>(window)) {
+             magnifier->setSourceView(ViewController::instance()->view());
+             magnifier->showMagnifier();
+         }
+     }},
     {QStringLiteral("Timer"), make<Timer>(), call(&Timer::showTimer)},
     // Not lowered, and it takes the focus.
     {QStringLiteral("TeachingClock"), make<TeachingClock>(),

@@ -1,10 +1,13 @@
 #include "tools/presentation/screenwrap.h"
 
+#include "app/services/usermessage.h"
 #include "app/settings/settings.h"
+#include "document/picturebounds.h"
 #include "tools/presentation/screengrab.h"
 
 #include <QCursor>
 #include <QDebug>
+#include <QDir>
 #include <QFileDialog>
 #include <QMouseEvent>
 #include <QPainter>
@@ -103,9 +106,13 @@ void ScreenWrap::changeCurrentPixmap()
     repaint();
     if (file.isEmpty())
         return;
-    m_picture = QPixmap(file);
-    if (m_picture.isNull())
-        qDebug() << "ScreenWrap: not a picture:" << file;
+    // decoded within the picture bounds: a chosen file may claim gigapixels
+    m_picture = PictureBounds::pixmapFromFile(file);
+    if (m_picture.isNull()) {
+        qDebug() << "ScreenWrap: not a picture that can be shown:" << file;
+        UserMessage::post(tr("The file %1 is damaged, not a picture or too large to be shown.")
+                              .arg(QDir::toNativeSeparators(file)));
+    }
     repaint();
 }
 

@@ -19,32 +19,37 @@ CustomWidget *handle(QWidget *parent, const char *icon)
     return button;
 }
 
-// The page's view of its shade widget. The widget is a child of the board, which may be destroyed
-// before the pages (window closed while documents still exist), so it is guarded.
+// The page's view of its shade widget, made when the shade is first shown: a document of
+// thousands of pages would otherwise hold thousands of widgets, and each new one walks the focus
+// chain of the board that holds all the others. The widget is a child of the board, which may be
+// destroyed before the pages (window closed while documents still exist), so it is guarded.
 class PageShadeWidget : public PageShade
 {
 public:
-    explicit PageShadeWidget(QWidget *parent) : _shade(new Shade(parent)) {}
+    explicit PageShadeWidget(QWidget *parent) : _parent(parent) {}
     ~PageShadeWidget() override { delete _shade.data(); }
 
-    QObject *signalSource() override { return _shade.data(); }
-    QRect geometry() const override { return _shade ? _shade->geometry() : _lastGeometry; }
+    QObject *signalSource() override { return &_signals; }
+    // a shade not made yet is where a new one would be
+    QRect geometry() const override { return _shade ? _shade->geometry() : _geometry; }
     bool isVisible() const override { return _shade && _shade->isVisible(); }
     void setDesktopMode(bool desktop) override
     {
+        _desktop = desktop;
         if (_shade)
             _shade->setDesktopMode(desktop);
     }
     void setShadeGeometry(const QRect &rect) override
     {
-        _lastGeometry = rect;
+        _geometry = rect;
+        _geometrySet = true;
         if (_shade)
             _shade->setShadeGeometry(rect);
     }
     void showShade() override
     {
-        if (_shade)
-            _shade->showShade();
+        if (Shade *shade = widget())
+            shade->showShade();
     }
     void hide() override
     {
@@ -53,8 +58,27 @@ public:
     }
 
 private:
+    Shade *widget()
+    {
+        if (_shade || !_parent || _made)
+            return _shade;
+        _made = true;
+        _shade = new Shade(_parent);
+        _shade->setDesktopMode(_desktop);
+        if (_geometrySet)
+            _shade->setShadeGeometry(_geometry);
+        QObject::connect(_shade, &Shade::shadeClosed, &_signals, &ShadeSignals::shadeClosed);
+        QObject::connect(_shade, &Shade::shadeResized, &_signals, &ShadeSignals::shadeResized);
+        return _shade;
+    }
+
+    QPointer<QWidget> _parent;
     QPointer<Shade> _shade;
-    QRect _lastGeometry;
+    ShadeSignals _signals;
+    QRect _geometry{0, 0, 640, 480}; // as a new shade has it
+    bool _geometrySet = false;
+    bool _desktop = true;
+    bool _made = false;
 };
 
 // Pages get a real shade widget once a GUI exists; without one they keep the plain record.

@@ -6,6 +6,15 @@
 
 class QFrame;
 
+// What a page's shade tells its page, whether its widget has been made yet or not.
+class ShadeSignals : public QObject
+{
+    Q_OBJECT
+signals:
+    void shadeClosed();
+    void shadeResized();
+};
+
 // The grey blind a page shows over part of the board: four arrow handles drag its edges, a press
 // elsewhere moves it, the close button takes it away.
 class Shade : public CustomWidget

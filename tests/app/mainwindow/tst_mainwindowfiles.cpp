@@ -10,14 +10,19 @@
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "files/bdocumentmanager.h"
+#include "files/iopages.h"
 #include "isolatedfolders.h"
 #include "panels/savefiledialog.h"
 #include "windowfixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -37,6 +42,8 @@ private slots:
     void newDocumentAsksOnlyWhenModified();
     void failedLoadLeavesTheBoardAsItWas_data();
     void failedLoadLeavesTheBoardAsItWas();
+    void cancelledLoadLeavesTheBoardAsItWas_data();
+    void cancelledLoadLeavesTheBoardAsItWas();
     void saveToAFolderWithoutWriteAccessKeepsTheDocument_data();
     void saveToAFolderWithoutWriteAccessKeepsTheDocument();
     void failedSaveReachesTheUser_data();
@@ -267,6 +274,101 @@ void TstMainWindowFiles::failedLoadLeavesTheBoardAsItWas()
     for (FileLoadProgress *progress : window.findChildren<FileLoadProgress *>())
         QVERIFY(!progress->isVisible());
     QVERIFY(content.isEmpty() || QFile(file).size() == content.size());
+}
+
+void TstMainWindowFiles::cancelledLoadLeavesTheBoardAsItWas_data()
+{
+    QTest::addColumn<bool>("atOnce");  // pressed as the window shows, before the first page
+    QTest::addColumn<int>("cancelAt"); // else pressed when the load window shows this many pages
+    QTest::addColumn<bool>("escape");  // the Escape key instead of the button
+    QTest::newRow("Cancel pressed as the load window shows") << true << 0 << false;
+    QTest::newRow("Cancel pressed after 50 pages") << false << 50 << false;
+    QTest::newRow("Escape pressed after 50 pages") << false << 50 << true;
+}
+
+void TstMainWindowFiles::cancelledLoadLeavesTheBoardAsItWas()
+{
+    QFETCH(bool, atOnce);
+    QFETCH(int, cancelAt);
+    QFETCH(bool, escape);
+    const QString lesson = path(QStringLiteral("mine.sorvel"));
+    const QString file = path(QStringLiteral("long.sorvel"));
+    {
+        MainWindow writer;
+        fillPages(writer.boardDocument(), 200);
+        writer.saveFile(file);
+    }
+    MainWindow window;
+    UserChannel channel;
+    fillPages(window.boardDocument(), 2);
+    window.saveFileDialogAccepted(lesson);
+    window.boardDocument()->setCurrentPage(1);
+    window.documentManager()->setModified(true);
+    const QString title = window.windowTitle();
+    // every page tells its progress, so that the press is seen at the next one
+    window.documentManager()->format(BDocumentManager::SorvelFormat)->setProgressInterval(0);
+
+    const auto press = [&window, escape] {
+        const QList<FileLoadProgress *> shown = window.findChildren<FileLoadProgress *>();
+        QCOMPARE(shown.size(), 1);
+        FileLoadProgress *progress = shown.first();
+        QVERIFY(progress->isVisible());
+        QCOMPARE(progress->windowModality(), Qt::ApplicationModal);
+        if (escape) {
+            QTest::keyClick(progress, Qt::Key_Escape);
+        } else {
+            auto *cancel = progress->findChild<QPushButton *>(QStringLiteral("pushButton_Cancel"));
+            QVERIFY(cancel && cancel->isVisible());
+            QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        }
+        QVERIFY(progress->isCancelRequested());
+    };
+    int shownPages = -1;
+    QString barText;
+    if (atOnce) {
+        // the load window paints once before the load starts
+        QTimer::singleShot(0, &window, press);
+    } else {
+        connect(window.documentManager(), &BDocumentManager::loadProgress, this, [&](int pages, int) {
+            if (pages < cancelAt || shownPages >= 0)
+                return;
+            shownPages = pages;
+            // the native reader cannot tell its pages before the end: a busy bar and the count
+            if (auto *bar = window.findChild<QProgressBar *>(QStringLiteral("progressBar_Pages")))
+                barText = bar->maximum() == 0 ? QStringLiteral("busy") : bar->text();
+            if (auto *label = window.findChild<QLabel *>(QStringLiteral("label_Description")))
+                barText += QLatin1Char(' ') + label->text();
+            press();
+        });
+    }
+    window.openFile(file);
+    // discarded when asked about, the board still stays
+    QCOMPARE(channel.questions.size(), 1);
+    channel.answerLast(QDialogButtonBox::DestructiveRole);
+
+    if (!atOnce) {
+        QCOMPARE(shownPages, cancelAt);
+        QCOMPARE(barText, QStringLiteral("busy Loading .. please wait (page %1)").arg(cancelAt));
+    }
+    BDocument *board = window.boardDocument();
+    QCOMPARE(board->pageCount(), 2);
+    QVERIFY(board->findObject(QStringLiteral("text0")));
+    QVERIFY(board->findObject(QStringLiteral("text1")));
+    QCOMPARE(board->currentPageIndex(), 1);
+    QCOMPARE(ViewController::instance()->page(), board->page(1));
+    QVERIFY(!ViewController::instance()->signalsBlocked());
+    QVERIFY(window.documentManager()->isModified());
+    QCOMPARE(window.windowTitle(), title);
+    QCOMPARE(Settings::instance()->lastSavePath(), lesson);
+    // the user asked for it: no message
+    QVERIFY2(channel.messages.isEmpty(), qPrintable(channel.messages.join(QLatin1Char('\n'))));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(window.findChildren<FileLoadProgress *>().isEmpty());
+    // a load after it is not cancelled
+    window.documentManager()->setModified(false);
+    window.openFile(file);
+    QCOMPARE(board->pageCount(), 200);
 }
 
 void TstMainWindowFiles::saveToAFolderWithoutWriteAccessKeepsTheDocument_data()

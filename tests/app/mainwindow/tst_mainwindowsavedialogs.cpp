@@ -8,9 +8,10 @@
 #include "document/bpage.h"
 #include "files/bdocumentmanager.h"
 #include "isolatedfolders.h"
+#include "notebooktools.h"
 #include "panels/savefiledialog.h"
 #include "panels/saveimagedialog.h"
-#include "tools/notesmanager.h"
+#include "tools/presentation/notebook/notesmanager.h"
 #include "widgets/customlineedit.h"
 #include "widgets/customwidget.h"
 #include "windowfixture.h"
@@ -51,7 +52,7 @@ struct Reading
     bool loaded = false;
     int asked = 0;
     bool hasText = false;
-    QByteArray notes;
+    QStringList notes;
 };
 
 // Opens the file in a fresh manager, answering the password questions in turn (a null answer
@@ -59,7 +60,7 @@ struct Reading
 Reading readBack(const QString &fileName, const QStringList &answers)
 {
     Reading reading;
-    NotesManager::instance()->loadNotes(QByteArray());
+    NotebookTools::clearNotebook();
     BDocumentManager reader(nullptr);
     reader.setPasswordPrompt([&](const QString &) { return answers.value(reading.asked++); });
     QSignalSpy loaded(&reader, &BDocumentManager::fileLoaded);
@@ -74,7 +75,7 @@ Reading readBack(const QString &fileName, const QStringList &answers)
         5000);
     reading.loaded = !loaded.isEmpty();
     reading.hasText = reader.boardDocument()->findObject(QStringLiteral("lesson")) != nullptr;
-    reading.notes = NotesManager::instance()->notesData();
+    reading.notes = NotebookTools::notebookTexts();
     return reading;
 }
 
@@ -106,28 +107,28 @@ void TstMainWindowSaveDialogs::init()
     settings->setLastSavePath(QString());
     settings->setAutoSaveFile(false);
     settings->setSystemSaveDialog(false);
-    NotesManager::instance()->loadNotes(QByteArray());
+    NotebookTools::clearNotebook();
 }
 
 void TstMainWindowSaveDialogs::saveFileDialogWritesTheDocument_data()
 {
     QTest::addColumn<QString>("password");
-    QTest::addColumn<QByteArray>("notes");
+    QTest::addColumn<QStringList>("notes");
     QTest::addColumn<bool>("keepNotes");
 
-    QTest::newRow("no password, no notes") << QString() << QByteArray() << false;
-    QTest::newRow("password, no notes") << QStringLiteral("Kw7#secret") << QByteArray() << false;
+    QTest::newRow("no password, no notes") << QString() << QStringList() << false;
+    QTest::newRow("password, no notes") << QStringLiteral("Kw7#secret") << QStringList() << false;
     QTest::newRow("password, notes kept")
-        << QStringLiteral("Zq9$hidden") << QByteArray("<notes>first lesson</notes>") << true;
-    QTest::newRow("no password, notes kept") << QString() << QByteArray("<notes>plain</notes>") << true;
+        << QStringLiteral("Zq9$hidden") << QStringList({"first lesson"}) << true;
+    QTest::newRow("no password, notes kept") << QString() << QStringList({"plain"}) << true;
     QTest::newRow("password, notes left out")
-        << QStringLiteral("Pm4!quiet") << QByteArray("<notes>dropped</notes>") << false;
+        << QStringLiteral("Pm4!quiet") << QStringList({"dropped"}) << false;
 }
 
 void TstMainWindowSaveDialogs::saveFileDialogWritesTheDocument()
 {
     QFETCH(QString, password);
-    QFETCH(QByteArray, notes);
+    QFETCH(QStringList, notes);
     QFETCH(bool, keepNotes);
     const QString target = path(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_').remove(','));
     {
@@ -136,7 +137,7 @@ void TstMainWindowSaveDialogs::saveFileDialogWritesTheDocument()
                                                              QStringLiteral("lesson"));
         window.documentManager()->setModified(true);
         if (!notes.isEmpty())
-            NotesManager::instance()->loadNotes(notes);
+            NotesManager::instance()->loadNotes(NotebookTools::textNotes(notes));
         window.saveFileDialog();
         auto *dialog = window.findChild<SaveFileDialog *>();
         QVERIFY(dialog);
@@ -167,7 +168,7 @@ void TstMainWindowSaveDialogs::saveFileDialogWritesTheDocument()
         QVERIFY(reading.loaded);
         QCOMPARE(reading.asked, 0);
         QVERIFY(reading.hasText);
-        QCOMPARE(reading.notes, keepNotes ? notes : QByteArray());
+        QCOMPARE(reading.notes, keepNotes ? notes : QStringList());
     } else {
         const Reading refused = readBack(saved, {QStringLiteral("wrong"), QString()});
         QVERIFY(refused.settled);
@@ -179,7 +180,7 @@ void TstMainWindowSaveDialogs::saveFileDialogWritesTheDocument()
         QVERIFY(reading.loaded);
         QCOMPARE(reading.asked, 2);
         QVERIFY(reading.hasText);
-        QCOMPARE(reading.notes, keepNotes ? notes : QByteArray());
+        QCOMPARE(reading.notes, keepNotes ? notes : QStringList());
 
         // The password is in none of the log, the settings and the saved file itself.
         const QString settingsFolder = Settings::instance()->settingsPath();

@@ -8,6 +8,8 @@
 #include <QCursor>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -25,6 +27,9 @@ private slots:
     void realDragResizesTheWindow();
     void loadProgressShowsThePath_data();
     void loadProgressShowsThePath();
+    void loadProgressCountsThePages_data();
+    void loadProgressCountsThePages();
+    void loadProgressCancelsOnce();
 
 private:
     std::unique_ptr<IsolatedFolders> m_folders;
@@ -154,6 +159,65 @@ void TstShellWidgets::loadProgressShowsThePath()
         QCOMPARE(shown->text(), path);
     QCOMPARE(description->palette().color(QPalette::Inactive, QPalette::WindowText), QColor(Qt::white));
     QCOMPARE(progress->backgroundColor(), QColor(41, 45, 49));
+}
+
+void TstShellWidgets::loadProgressCountsThePages_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("maximum"); // of the bar; 0 is a busy bar
+    QTest::addColumn<QString>("barText");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a known total fills the bar") << 120 << 10000 << 10000 << "Page 120 of 10000"
+                                                 << "Loading .. please wait";
+    QTest::newRow("an unknown total keeps the bar busy and counts in the message")
+        << 120 << 0 << 0 << QString() << "Loading .. please wait (page 120)";
+    QTest::newRow("before the first page") << 0 << 0 << 0 << QString() << "Loading .. please wait (page 0)";
+}
+
+void TstShellWidgets::loadProgressCountsThePages()
+{
+    QFETCH(int, pages);
+    QFETCH(int, total);
+    QFETCH(int, maximum);
+    QFETCH(QString, barText);
+    QFETCH(QString, message);
+    QWidget window;
+    auto *progress = new FileLoadProgress(&window);
+    progress->setFilePath(QStringLiteral("/lessons/long.sorvel"));
+    QCOMPARE(progress->windowModality(), Qt::ApplicationModal);
+    auto *bar = progress->findChild<QProgressBar *>(QStringLiteral("progressBar_Pages"));
+    auto *description = progress->findChild<QLabel *>(QStringLiteral("label_Description"));
+    QVERIFY(bar && description);
+    // busy until the load tells how far it is
+    QCOMPARE(bar->maximum(), 0);
+    progress->setProgress(pages, total);
+    QCOMPARE(bar->maximum(), maximum);
+    QCOMPARE(bar->text(), barText);
+    if (maximum > 0)
+        QCOMPARE(bar->value(), pages);
+    QCOMPARE(description->text(), message);
+}
+
+void TstShellWidgets::loadProgressCancelsOnce()
+{
+    QWidget window;
+    auto *progress = new FileLoadProgress(&window);
+    progress->setFilePath(QString());
+    QSignalSpy cancelled(progress, &FileLoadProgress::cancelRequested);
+    auto *cancel = progress->findChild<QPushButton *>(QStringLiteral("pushButton_Cancel"));
+    QVERIFY(cancel && cancel->isVisible() && cancel->isEnabled());
+    QVERIFY(!progress->isCancelRequested());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTest::keyClick(progress, Qt::Key_Escape);
+    QCOMPARE(cancelled.count(), 1);
+    QVERIFY(progress->isCancelRequested());
+    QVERIFY(!cancel->isEnabled());
+    auto *description = progress->findChild<QLabel *>(QStringLiteral("label_Description"));
+    QCOMPARE(description->text(), QStringLiteral("Cancelling .. please wait"));
+    // what the load tells afterwards leaves the message as it is
+    progress->setProgress(10, 0);
+    QCOMPARE(description->text(), QStringLiteral("Cancelling .. please wait"));
 }
 
 QTEST_MAIN(TstShellWidgets)

@@ -22,6 +22,7 @@
 
 #include <QFileInfo>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QUndoStack>
 
@@ -294,6 +295,13 @@ void TstSplitScreen::presentationToolsStartTheSplitScreen()
     CustomWidget *item = panel->presentationPage()->item(993);
     QVERIFY(item);
     QCOMPARE(item->text(), QStringLiteral("Split Screen"));
+    // The last of the tools may lie below the page's fold: scroll to it, as a user would.
+    for (QWidget *up = item->parentWidget(); up; up = up->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(up)) {
+            area->ensureWidgetVisible(item);
+            break;
+        }
+    }
     QTRY_VERIFY_WITH_TIMEOUT(item->visibleRegion().boundingRect().contains(item->rect().center()), 10000);
     QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, item->rect().center());
     QTRY_VERIFY_WITH_TIMEOUT(halvesVisible(), 10000);

@@ -49,6 +49,8 @@ private slots:
     void kindChoosesTheIcon();
     void infoMessageIsTitledInformation();
     void longTitleIsElidedMessageWraps();
+    void wrappedMessageIsShownWhole_data();
+    void wrappedMessageIsShownWhole();
     void titleThatFitsIsShownWhole_data();
     void titleThatFitsIsShownWhole();
     void popupsStackAtTheRightEdge();
@@ -136,6 +138,28 @@ void TstNotification::longTitleIsElidedMessageWraps()
 
     service()->notify(1, QStringLiteral("Short"), message);
     QCOMPARE(label(service()->popups().at(1), "labelTitle")->text(), QStringLiteral("Short"));
+}
+
+void TstNotification::wrappedMessageIsShownWhole_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::newRow("one line") << QStringLiteral("Saved.");
+    QTest::newRow("three lines") << QStringLiteral("Error: Error while communicating with server");
+    QTest::newRow("many lines") << QStringLiteral("A long message that is never shortened ").repeated(6);
+}
+
+void TstNotification::wrappedMessageIsShownWhole()
+{
+    QFETCH(QString, message);
+    service()->infoNotification(QStringLiteral("DropBox"), message);
+    NotificationWidget *popup = service()->popups().first();
+    QLabel *shown = label(popup, "labelMessage");
+    QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), 5000);
+    // Every wrapped line of the message lies inside the pop-up.
+    QVERIFY2(shown->height() >= shown->heightForWidth(shown->width()),
+             qPrintable(
+                 QStringLiteral("%1 < %2").arg(shown->height()).arg(shown->heightForWidth(shown->width()))));
+    QVERIFY(shown->geometry().bottom() < popup->height());
 }
 
 void TstNotification::titleThatFitsIsShownWhole_data()

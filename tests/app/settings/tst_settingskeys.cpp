@@ -466,7 +466,7 @@ void TstSettingsKeys::administratorKeysAreNeverWritten()
         ++administered;
         QVERIFY2(!stored.contains(row.path), qPrintable(row.key));
     }
-    QCOMPARE(administered, 7);
+    QCOMPARE(administered, 20);
 }
 
 void TstSettingsKeys::passwordsAreNeverStoredInClearText()

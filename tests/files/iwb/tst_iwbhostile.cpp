@@ -154,6 +154,7 @@ void TstIwbHostile::hostileDocuments()
     QVERIFY(!file.isEmpty());
     IwbFile reader;
     const Hostile::LoadOutcome outcome = Hostile::open(reader, file);
+    qInfo().noquote() << Hostile::costs(outcome);
     const QString said =
         (outcome.errors + outcome.notices + QStringList{outcome.partial}).join(QLatin1Char('\n'));
     QVERIFY2(outcome.loaded == loaded, qPrintable(said));
@@ -161,6 +162,10 @@ void TstIwbHostile::hostileDocuments()
     if (loaded) {
         QCOMPARE(outcome.pages, pages);
         QCOMPARE(outcome.objects, objects);
+        // saved again as the program saves the board, and read back whole
+        QVERIFY(outcome.saved);
+        QCOMPARE(outcome.pagesReadBack, pages);
+        QCOMPARE(outcome.objectsReadBack, objects);
     }
     if (told.isEmpty())
         QVERIFY2(said.isEmpty(), qPrintable(said));

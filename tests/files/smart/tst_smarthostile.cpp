@@ -187,6 +187,7 @@ void TstSmartHostile::hostileDocuments()
     QVERIFY(!file.isEmpty());
     SmartFile reader;
     const Hostile::LoadOutcome outcome = Hostile::open(reader, file);
+    qInfo().noquote() << Hostile::costs(outcome);
     const QString said =
         (outcome.errors + outcome.notices + QStringList{outcome.partial}).join(QLatin1Char('\n'));
     QVERIFY2(outcome.loaded == loaded, qPrintable(said));
@@ -194,6 +195,10 @@ void TstSmartHostile::hostileDocuments()
     if (loaded) {
         QCOMPARE(outcome.pages, pages);
         QCOMPARE(outcome.objects, objects);
+        // saved again as the program saves the board, and read back whole
+        QVERIFY(outcome.saved);
+        QCOMPARE(outcome.pagesReadBack, pages);
+        QCOMPARE(outcome.objectsReadBack, objects);
     }
     if (told.isEmpty())
         QVERIFY2(said.isEmpty(), qPrintable(said));

@@ -5,9 +5,10 @@
 #include "document/bpage.h"
 #include "document/propertykeys.h"
 #include "files/crypto.h"
+#include "notebooktools.h"
 #include "objects/pageactions.h"
 #include "sorveltesttools.h"
-#include "tools/notesmanager.h"
+#include "tools/presentation/notebook/notesmanager.h"
 #include "ziptesttools.h"
 
 #include <QBuffer>
@@ -103,7 +104,7 @@ void TstSorvelFile::init()
         m_samplePages[i] = m_sample->page(i)->properties();
         m_sampleActions[i] = actionsOf(m_sample->page(i));
     }
-    NotesManager::instance()->loadNotes(QByteArray());
+    NotebookTools::clearNotebook();
 }
 
 QString TstSorvelFile::save(BDocument &document, const QString &name, const QString &password,
@@ -151,12 +152,13 @@ void TstSorvelFile::roundTripKeepsPagesObjectsActionsAndMedia_data()
 void TstSorvelFile::roundTripKeepsPagesObjectsActionsAndMedia()
 {
     QFETCH(QString, password);
-    NotesManager::instance()->loadNotes("board-in-board notes");
+    NotesManager::instance()->loadNotes(NotebookTools::textNotes({QStringLiteral("board-in-board notes")}));
+    const QByteArray notes = NotesManager::instance()->notesData();
     SorvelFile writer;
     writer.setMetadata(QStringLiteral("author"), QStringLiteral("Ms. Novak"));
     const QString path = save(*m_sample, QStringLiteral("lesson.sorvel"), password, &writer);
     QVERIFY(!path.isEmpty());
-    NotesManager::instance()->loadNotes(QByteArray());
+    NotebookTools::clearNotebook();
 
     // Opened by another format object, then saved from what was read and opened once more.
     BDocument loaded(BDocument::Board);
@@ -169,7 +171,8 @@ void TstSorvelFile::roundTripKeepsPagesObjectsActionsAndMedia()
     QCOMPARE(loadedSpy.count(), 1);
     compareWithSample(loaded, reader.mediaFolder());
     QCOMPARE(reader.metadata(QStringLiteral("author")).toString(), QStringLiteral("Ms. Novak"));
-    QCOMPARE(NotesManager::instance()->notesData(), QByteArray("board-in-board notes"));
+    QCOMPARE(NotebookTools::notebookTexts(), QStringList({QStringLiteral("board-in-board notes")}));
+    QCOMPARE(NotebookTools::mapDifference(NotesManager::instance()->notesData(), notes), QString());
     QVERIFY(reader.storeInternally());
 
     const QString again = save(loaded, QStringLiteral("again.sorvel"), password, &reader);

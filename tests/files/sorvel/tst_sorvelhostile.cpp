@@ -190,6 +190,7 @@ void TstSorvelHostile::hostileDocuments()
         else if (!input.keptKey.isEmpty())
             kept = document.page(0)->objects().value(0)->properties().value(input.keptKey);
     });
+    qInfo().noquote() << Hostile::costs(outcome);
     const QString said =
         (outcome.errors + outcome.notices + QStringList{outcome.partial}).join(QLatin1Char('\n'));
     QCOMPARE(outcome.loaded, loaded);
@@ -197,6 +198,10 @@ void TstSorvelHostile::hostileDocuments()
     if (loaded) {
         QCOMPARE(outcome.pages, pages);
         QCOMPARE(outcome.objects, objects);
+        // saved again as the program saves the board, and read back whole
+        QVERIFY(outcome.saved);
+        QCOMPARE(outcome.pagesReadBack, pages);
+        QCOMPARE(outcome.objectsReadBack, objects);
     }
     if (told.isEmpty())
         QVERIFY2(said.isEmpty(), qPrintable(said));

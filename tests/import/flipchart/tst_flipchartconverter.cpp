@@ -33,6 +33,9 @@ private slots:
     void damagedInput();
     void limits_data();
     void limits();
+    void ratioBoundsWhatShrinksMuch_data();
+    void ratioBoundsWhatShrinksMuch();
+    void streamReadAgainReplacesItsRecords();
     void emptyAndMissingFilesFail();
     void rawFolderThatCannotBeMade();
     void emptyOutputFolderUsesATemporaryOne();
@@ -393,6 +396,71 @@ void TstFlipchartConverter::limits()
     for (const QString &entry : run.rawEntries())
         written += QFileInfo(run.rawPath(entry)).size();
     QVERIFY2(written <= limits.totalBytes, qPrintable(QString::number(written)));
+}
+
+void TstFlipchartConverter::ratioBoundsWhatShrinksMuch_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("refused");
+    // with 10,000 bytes free and at most 100 times the compressed size beyond
+    QTest::newRow("a run a thousand times its compressed size is refused") << QByteArray(200000, 'a') << true;
+    QByteArray noise(50000, Qt::Uninitialized);
+    quint32 state = 12345;
+    for (char &byte : noise) {
+        state = state * 1103515245u + 12345u;
+        byte = char(state >> 24);
+    }
+    QTest::newRow("a picture that hardly shrinks passes") << noise << false;
+    QTest::newRow("a small run passes whatever it shrinks to") << QByteArray(9000, 'a') << false;
+}
+
+void TstFlipchartConverter::ratioBoundsWhatShrinksMuch()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, refused);
+    FlipchartConverter::Limits limits;
+    limits.ratioFreeBytes = 10000;
+    limits.ratio = 100;
+    Conversion run(limits);
+    const QByteArray file = Container().entry(QStringLiteral("a.png"), content).data();
+    QCOMPARE(run.run(file), !refused);
+    if (!refused) {
+        QCOMPARE(run.rawFile(QStringLiteral("a.png")), content);
+        return;
+    }
+    // its compressed block as the entry stores it
+    const qint64 compressed = qCompress(content).size();
+    QCOMPARE(run.converter->refusal(),
+             QStringLiteral("entry a.png uncompresses to more than %1 bytes").arg(100 * compressed));
+    QVERIFY(run.rawEntries().isEmpty());
+}
+
+void TstFlipchartConverter::streamReadAgainReplacesItsRecords()
+{
+    // two page containers hold a stream of one name: the raw file is the second, and so are the
+    // positions of its records
+    Conversion run;
+    ObjectStream first(qint16(7));
+    first.pP(0x20008, int32(1));
+    ObjectStream second(qint16(7));
+    second.pP(0x20008, int32(2)).pP(0x20008, int32(3));
+    Container one;
+    one.entry(QStringLiteral("12.io"), first.data());
+    Container two;
+    two.entry(QStringLiteral("12.io"), second.data());
+    Container file;
+    file.entry(QStringLiteral("5.fpg"), one.data()).entry(QStringLiteral("6.fpg"), two.data());
+    QVERIFY(run.run(file.data()));
+    QCOMPARE(run.rawFile(QStringLiteral("12.io")), second.data());
+    const FlipchartVertex::Segments &segments = run.graph.vertex(12)->segments();
+    QCOMPARE(int(segments.count(0x20008)), 2);
+    QList<qint64> positions;
+    for (auto it = segments.lower_bound(0x20008); it != segments.upper_bound(0x20008); ++it)
+        positions.append(it->second);
+    QCOMPARE(positions, second.positions());
+    // both pages still hold the object
+    QCOMPARE(run.children(5), QList<quint32>{12});
+    QCOMPARE(run.children(6), QList<quint32>{12});
 }
 
 void TstFlipchartConverter::emptyAndMissingFilesFail()

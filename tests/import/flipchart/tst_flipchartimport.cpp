@@ -602,8 +602,10 @@ void TstFlipchartImport::badFiles()
     // pages: never a crash, never more.
     QCOMPARE(manager.boardDocument()->pageCount(), 1);
     QVERIFY(manager.boardDocument()->page(0)->objects().isEmpty());
+    // a refused file says why after that
     if (!errors.isEmpty())
-        QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("File %1 could not be loaded").arg(path));
+        QVERIFY(errors.at(0).at(0).toString().startsWith(
+            QStringLiteral("File %1 could not be loaded").arg(path)));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!QFileInfo::exists(PrometheanFile::outputFolderFor(path)));
 }

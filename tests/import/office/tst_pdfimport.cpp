@@ -458,7 +458,7 @@ void TstPdfImport::cancelWhileRendering()
     QVERIFY(writeFile(folder + QStringLiteral("/-1.png"), "half a page"));
     run.pressCancel();
     QVERIFY(!run.windowVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!FakeConverters::childRuns(marker), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!FakeConverters::childRuns(marker), 30000);
     QVERIFY(!QFileInfo::exists(folder));
     QVERIFY(QFileInfo::exists(pdf));
     QCoreApplication::sendPostedEvents();

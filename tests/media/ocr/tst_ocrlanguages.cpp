@@ -263,7 +263,9 @@ private slots:
             QFile file(folder + "/" + name);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
+        QTemporaryDir system;
         ImageOcrWidget window;
+        window.setSystemLanguageFolder(system.path());
         CustomComboBox *box = window.form()->cB_Languages;
         QCOMPARE(box->count(), 3);
         QCOMPARE(box->itemText(0), QStringLiteral("German"));
@@ -293,6 +295,70 @@ private slots:
         QCOMPARE(box->count(), 0);
         QVERIFY(!window.form()->ocrImage->isEnabled());
         QVERIFY(!window.form()->analyseImage->isEnabled());
+    }
+    // The system's language data counts as installed; that folder is only read.
+    void systemLanguagesCountAsInstalled_data()
+    {
+        QTest::addColumn<QStringList>("ours");
+        QTest::addColumn<QStringList>("system");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<QStringList>("folders");
+        QTest::newRow("fresh install") << QStringList() << QStringList{"eng.traineddata", "osd.traineddata"}
+                                       << QStringList{"eng", "osd"} << QStringList{"system", "system"};
+        QTest::newRow("downloaded copy comes first")
+            << QStringList{"eng.traineddata"} << QStringList{"deu.traineddata", "eng.traineddata"}
+            << QStringList{"eng", "deu"} << QStringList{"ours", "system"};
+        QTest::newRow("unfinished file there is kept")
+            << QStringList() << QStringList{"eng.traineddata", "fra.traineddata.download", "notes.txt"}
+            << QStringList{"eng"} << QStringList{"system"};
+        QTest::newRow("no folder") << QStringList{"deu.traineddata"} << QStringList{"-"} << QStringList{"deu"}
+                                   << QStringList{"ours"};
+    }
+
+    void systemLanguagesCountAsInstalled()
+    {
+        QFETCH(QStringList, ours);
+        QFETCH(QStringList, system);
+        QFETCH(QStringList, codes);
+        QFETCH(QStringList, folders);
+        const QString own = Settings::instance()->settingsPath() + QStringLiteral("tessdata");
+        QDir(own).removeRecursively();
+        QVERIFY(QDir().mkpath(own));
+        QTemporaryDir temporary;
+        const QString systemFolder =
+            system == QStringList{"-"} ? temporary.path() + "/missing" : temporary.path();
+        const auto create = [](const QString &folder, const QStringList &names) {
+            for (const QString &name : names) {
+                QFile file(folder + "/" + name);
+                if (name != "-" && !file.open(QIODevice::WriteOnly))
+                    return false;
+            }
+            return true;
+        };
+        QVERIFY(create(own, ours));
+        QVERIFY(create(systemFolder, system));
+
+        ImageOcrWidget window;
+        window.setSystemLanguageFolder(systemFolder);
+        CustomComboBox *box = window.form()->cB_Languages;
+        QStringList gotCodes;
+        QStringList gotFolders;
+        for (int i = 0; i < box->count(); ++i) {
+            gotCodes << box->itemData(i, Qt::UserRole + 1).toString();
+            const QString folder = QDir(box->itemData(i, Qt::UserRole).toString()).absolutePath();
+            gotFolders << (folder == QDir(own).absolutePath()            ? "ours"
+                           : folder == QDir(systemFolder).absolutePath() ? "system"
+                                                                         : folder);
+        }
+        QCOMPARE(gotCodes, codes);
+        QCOMPARE(gotFolders, folders);
+        QCOMPARE(box->currentIndex(), 0);
+        QVERIFY(window.form()->ocrImage->isEnabled());
+        // Nothing there is deleted, and downloads go to our own folder.
+        for (const QString &name : system)
+            QVERIFY(name == "-" || QFileInfo::exists(systemFolder + "/" + name));
+        QCOMPARE(QDir(window.languageUpdater()->downloadFolder()).absolutePath(), QDir(own).absolutePath());
+        QDir(own).removeRecursively();
     }
 };
 

@@ -63,6 +63,8 @@ private slots:
     void emptyContainerIsTheSpacing();
     void headersFollowTheTiles();
     void groupWithoutTilesKeepsItsHeader();
+    void tilesAddedTogetherStandAtOnce_data();
+    void tilesAddedTogetherStandAtOnce();
     void dragMovesTile_data();
     void dragMovesTile();
     void dragChangesGroup_data();
@@ -115,6 +117,49 @@ void TstPageContainer::groupWithoutTilesKeepsItsHeader()
     QCOMPARE(fixture.container->displayOrder().last(), fixture.header("Empty"));
     // A header made after the last scale change keeps its first height of 22.
     QCOMPARE(fixture.container->height(), 10 + 30 + 185 + 32);
+}
+
+void TstPageContainer::tilesAddedTogetherStandAtOnce_data()
+{
+    QTest::addColumn<QStringList>("groups");
+    QTest::newRow("one group") << QStringList{"Default", "Default", "Default"};
+    QTest::newRow("two groups in turn") << QStringList{"Default", "Default", "Maths"};
+    QTest::newRow("a group whose tiles are apart") << QStringList{"A", "B", "A", "C"};
+    QTest::newRow("no tile") << QStringList{};
+}
+
+void TstPageContainer::tilesAddedTogetherStandAtOnce()
+{
+    QFETCH(QStringList, groups);
+    // the same tiles added one by one, once they have slid to their places
+    ContainerFixture oneByOne(groups);
+    ContainerFixture together({});
+    QList<CustomPageWidget *> tiles;
+    for (int i = 0; i < groups.size(); ++i) {
+        auto *tile = new CustomPageWidget;
+        tile->pageId = QStringLiteral("page.%1").arg(i);
+        tile->pageGroup = groups.at(i);
+        tiles.append(tile);
+    }
+    PageContainer *container = together.container;
+    container->addWidgets(tiles);
+    QCOMPARE(container->tiles(), tiles);
+    QCOMPARE(container->groupOrder(), oneByOne.container->groupOrder());
+    // at their places already: nothing slides
+    QVERIFY(together.allSettled());
+    // headers made since the last scale change are sized as the fixture's are
+    container->setScale(1.0);
+    together.settle();
+    const QList<QWidget *> order = container->displayOrder();
+    QCOMPARE(order.size(), oneByOne.container->displayOrder().size());
+    for (int i = 0; i < order.size(); ++i)
+        QCOMPARE(order.at(i)->geometry(), oneByOne.container->displayOrder().at(i)->geometry());
+    QCOMPARE(container->height(), oneByOne.container->height());
+    if (groups == QStringList{"Default", "Default", "Maths"}) {
+        // headers 20 high, tiles 175, 10 apart and 10 above the first
+        QCOMPARE(container->groupHeader("Maths")->y(), 410);
+        QCOMPARE(container->height(), 10 + 2 * 30 + 3 * 185);
+    }
 }
 
 void TstPageContainer::dragMovesTile_data()

@@ -6,6 +6,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+#include <vector>
+
 class TstShade : public QObject
 {
     Q_OBJECT
@@ -15,6 +18,7 @@ private slots:
     void moveStopsAtTheOrigin();
     void closeTellsThePage();
     void pageOutlivesTheBoard();
+    void shadeIsMadeWhenFirstShown();
 };
 
 namespace {
@@ -102,6 +106,39 @@ void TstShade::pageOutlivesTheBoard()
     page.hideShade();
     page.showShadeAt(QRect(0, 0, 50, 50));
     QVERIFY(page.hasShade());
+}
+
+void TstShade::shadeIsMadeWhenFirstShown()
+{
+    QWidget window;
+    window.resize(800, 600);
+    Board board;
+    board.window = &window;
+    BoardController::setMainController(&board);
+    {
+        // what a page says of a shade it never showed is what a new shade widget says
+        QWidget elsewhere;
+        Shade made(&elsewhere);
+        made.setDesktopMode(false);
+        BPage page;
+        QVERIFY(!window.findChild<Shade *>());
+        QCOMPARE(page.shadeRect(), made.geometry());
+        QCOMPARE(page.properties().value(QStringLiteral("shadeWidth")),
+                 QString::number(made.geometry().width()));
+        // a thousand pages hold no widget until one shows its shade
+        std::vector<std::unique_ptr<BPage>> pages;
+        for (int i = 0; i < 1000; ++i)
+            pages.push_back(std::make_unique<BPage>());
+        QVERIFY(!window.findChild<Shade *>());
+        pages.back()->showShadeAt(QRect(10, 10, 200, 150));
+        QCOMPARE(window.findChildren<Shade *>().size(), 1);
+        auto *shade = window.findChild<Shade *>();
+        QVERIFY(!shade->isDesktopMode());
+        QCOMPARE(pages.back()->shadeRect().size(), QSize(200, 150)); // board mode shows it at the origin
+        shade->hideShade();
+        QVERIFY(!pages.back()->hasShade());
+    }
+    BoardController::setMainController(nullptr);
 }
 
 QTEST_MAIN(TstShade)

@@ -22,5 +22,5 @@ done
 # memory, not to the disk.
 TMPDIR=${FUZZ_TMPDIR:-/dev/shm} ASAN_OPTIONS=detect_leaks=0 FLIPCHART_FUZZ_WRITE_SEEDS="$CORPUS" \
   "$BUILD_DIR/tests/import/flipchart/fuzz/fuzz_flipchart_$TARGET" "$CORPUS" \
-  -max_total_time="$SECONDS_TO_RUN" -max_len=65536 -rss_limit_mb=2048 -timeout=20 -detect_leaks=0 \
+  -dict=tests/import/flipchart/fuzz/flipchart.dict -max_total_time="$SECONDS_TO_RUN" -max_len=65536 -rss_limit_mb=2048 -timeout=20 -detect_leaks=0 \
   -print_final_stats=1 -artifact_prefix="$FINDINGS/"

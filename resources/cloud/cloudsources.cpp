@@ -1,0 +1,17 @@
+#include "resources/cloud/cloudsources.h"
+
+#include "resources/cloud/classflow/classflowremoteresourcemanager.h"
+#include "resources/cloud/dropbox/dropboxremoteresourcemanager.h"
+#include "resources/resourcecontroller.h"
+
+namespace CloudSources {
+
+void registerAll()
+{
+    ResourceController::instance()->registerManager(ResourceController::DropBoxSource,
+                                                    new DropBoxRemoteResourceManager);
+    ResourceController::instance()->registerManager(ResourceController::ClassFlowSource,
+                                                    new ClassFlowRemoteResourceManager);
+}
+
+} // namespace CloudSources
