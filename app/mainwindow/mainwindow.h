@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/mainwindow/viewer/viewingtarget.h"
 #include "board/toolselection.h"
 #include "document/bproperties.h"
 #include "import/presentation/libopcwrapper.h"
@@ -44,7 +45,7 @@ class SessionToolsDialog;
 // controller, the document manager with the desktop-mode and board documents, the menus and the
 // autosave timer. It carries out the commands the menus relay through the settings store.
 // Its parts live in mainwindow_<aspect>.cpp: menus, modes, first show, files, export, closing.
-class MainWindow : public QMainWindow
+class MainWindow : public QMainWindow, public ViewingTarget
 {
     Q_OBJECT
 
@@ -57,7 +58,7 @@ public:
     GraphicsView *desktopView() const { return m_desktopView; }
     BDocument *boardDocument() const;
     BDocument *currentDocument() const;
-    BDocumentManager *documentManager() const { return m_documentManager; }
+    BDocumentManager *documentManager() const override { return m_documentManager; }
     AutoSaver *autoSaver() const { return m_autoSaver; }
     QString titleBase() const { return m_titleBase; }
     bool isClassic() const { return m_classic; }
@@ -117,7 +118,7 @@ public slots:
     void continueNewDocument(QDialogButtonBox::ButtonRole result);
     void openFileDialog();
     // A file that replaces a modified board is asked about first, as a new document is.
-    void openFile(QString path, bool clearDocument = true, bool appendFile = false);
+    void openFile(QString path, bool clearDocument = true, bool appendFile = false) override;
     void continueOpenFile(QDialogButtonBox::ButtonRole result);
     void fileLoaded(bool clearDocument);
     void fileLoadError(QString error, QString title);
@@ -160,8 +161,8 @@ public slots:
     void clearSavedDocumentProperties();
     // The viewer remote control's viewing mode (mainwindow_viewing.cpp); a student in a class
     // cannot enter it.
-    bool startViewingMode(bool setNewDocument);
-    void stopViewingMode(bool setNewDocument = true);
+    bool startViewingMode(bool setNewDocument) override;
+    void stopViewingMode(bool setNewDocument = true) override;
 
     // Export and print (mainwindow_export.cpp)
     void savePdfFileDialog(QString filePath = QString());

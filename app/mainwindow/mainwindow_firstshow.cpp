@@ -6,6 +6,7 @@
 #include "app/mainwindow/autosaver.h"
 #include "app/mainwindow/commandline.h"
 #include "app/mainwindow/commandlineactions.h"
+#include "app/mainwindow/viewer/zavoviewer.h"
 #include "app/services/usermessage.h"
 #include "app/settings/settings.h"
 #include "app/settings/theme.h"
@@ -121,6 +122,7 @@ void MainWindow::runFirstShowWork()
     new AfterFirstPaint(board, 110, 500, [this] { checkRestoreFile(); });
     logScreens();
     showStartupMessages();
+    ZavoViewer::instance(this)->start();
 }
 
 void MainWindow::logScreens() const

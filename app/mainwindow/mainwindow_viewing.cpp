@@ -43,8 +43,9 @@ bool MainWindow::startViewingMode(bool setNewDocument)
     if (m_desktop)
         showAppMode();
     toggleMenuVisibility(false);
+    // A modified board is asked about before it is replaced.
     if (setNewDocument)
-        continueNewDocument(QDialogButtonBox::DestructiveRole);
+        newDocument();
     onBlockPaintingUiChanged(true);
     return true;
 }
@@ -53,7 +54,8 @@ void MainWindow::stopViewingMode(bool setNewDocument)
 {
     qDebug() << "Stoping viewing mode.";
     toggleMenuVisibility(true);
+    // A modified board is asked about before it is replaced.
     if (setNewDocument)
-        continueNewDocument(QDialogButtonBox::DestructiveRole);
+        newDocument();
     onBlockPaintingUiChanged(false);
 }

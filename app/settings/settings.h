@@ -275,6 +275,8 @@ public:
     void setZavoViewerTcpPort(quint16 value) { m_zavoViewerTcpPort = value; }
     quint16 zavoViewerWSPort() const { return m_zavoViewerWSPort; }
     void setZavoViewerWSPort(quint16 value) { m_zavoViewerWSPort = value; }
+    QStringList zavoViewerAllowedHosts() const { return m_zavoViewerAllowedHosts; }
+    void setZavoViewerAllowedHosts(const QStringList &value) { m_zavoViewerAllowedHosts = value; }
 
     // ---- update and library
     bool autoUpdate() const { return m_autoUpdate; }
