@@ -33,12 +33,7 @@ int inkAlongTheStroke(const QImage &shot)
 
 bool waitForLog(const ProgramDriver &driver, const QRegularExpression &pattern, int timeoutMs = 30000)
 {
-    for (int waited = 0; waited < timeoutMs; waited += 200) {
-        if (pattern.match(driver.logText()).hasMatch())
-            return true;
-        QTest::qWait(200);
-    }
-    return false;
+    return QTest::qWaitFor([&] { return pattern.match(driver.logText()).hasMatch(); }, timeoutMs);
 }
 
 // The title row is the lowest run of its colour; the buttons above it share the colour but not the

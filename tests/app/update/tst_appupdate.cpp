@@ -9,7 +9,6 @@
 #include "updateserver.h"
 
 #include <QBuffer>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QSettings>
 #include <QSignalSpy>
@@ -147,10 +146,9 @@ StatusLog TstAppUpdate::waitForFinal(const std::function<void()> &start)
                                                  });
     start();
     // A check ends on one of its final statuses, a download on its last; the caller checks which.
-    QDeadlineTimer deadline(30000);
-    while (!(!AppUpdate::instance()->isBusy() && !log.statuses.isEmpty() && isFinal(log.last())) &&
-           !deadline.hasExpired())
-        QTest::qWait(20);
+    QTest::qWaitFor(
+        [&log] { return !AppUpdate::instance()->isBusy() && !log.statuses.isEmpty() && isFinal(log.last()); },
+        30000);
     disconnect(connection);
     return log;
 }
