@@ -162,6 +162,9 @@ function(lumora_add_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
+  # Tesseract's OpenMP threads, one set per test program that reads ink or pictures, spin against
+  # each other when the suite runs in parallel, until readings overrun their deadline: one each.
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT_MODIFICATION "OMP_THREAD_LIMIT=set:1")
   if(T_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
