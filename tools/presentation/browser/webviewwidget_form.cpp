@@ -87,6 +87,8 @@ QToolButton *WebViewWidget::navigationButton(QHBoxLayout *row, const char *name)
     // No text, icon or tool tip: the style sheet's image is the button's look.
     auto *button = new QToolButton(row->parentWidget());
     button->setObjectName(QString::fromLatin1(name));
+    // Big enough to hit with a finger on the board; the navigation buttons grow with the UI scale.
+    button->setIconSize(QSize(32, 32));
     row->addWidget(button);
     return button;
 }
