@@ -128,6 +128,7 @@ private slots:
     void cleanupTestCase();
     void progressBand_data();
     void progressBand();
+    void statusLineElidesWhatDoesNotFit();
     void loopbackPageGoesOntoTheBoard();
     void proxyLoginOpensTheDialog_data();
     void proxyLoginOpensTheDialog();
@@ -199,6 +200,25 @@ void TstWebViewWidget::progressBand()
     for (double at : clear)
         QVERIFY2(image.pixelColor(int(at * image.width()), y).lightness() > 200,
                  qPrintable(QString::number(at)));
+}
+
+void TstWebViewWidget::statusLineElidesWhatDoesNotFit()
+{
+    WebViewWidget browser;
+    browser.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&browser));
+    QLabel *status = browser.statusLabel();
+    const QString longText = QStringLiteral("Loaded: http://127.0.0.1/") + QString(400, QLatin1Char('a'));
+    browser.setStatusMessage(longText);
+    QCOMPARE(status->toolTip(), longText);
+    QCOMPARE(status->text(),
+             QFontMetrics(status->font()).elidedText(longText, Qt::ElideRight, status->width()));
+    QVERIFY(status->text().endsWith(QChar(0x2026)));
+    browser.setStatusMessage(QStringLiteral("Loaded: http://127.0.0.1/"));
+    QCOMPARE(status->text(), QStringLiteral("Loaded: http://127.0.0.1/"));
+    QCOMPARE(status->toolTip(), QString());
+    browser.setTitle(QStringLiteral("Fractions"));
+    QCOMPARE(browser.header()->titleLabel()->text(), QStringLiteral("Web Browser - Fractions"));
 }
 
 void TstWebViewWidget::loopbackPageGoesOntoTheBoard()
