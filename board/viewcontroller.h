@@ -387,6 +387,10 @@ public slots:
     void showBoardInBoard();
     // A picture of the screen becomes a new image at the page origin, the only selected object.
     void addScreenshot(QImage image);
+    // A new web browser window on every request, opened on the address when one is given; its
+    // page comes back as a picture (addScreenshot) or as a link object that reopens it.
+    void showWebView(QString url);
+    void addWebPageObjectLink(QString url);
     // The function plotter over the whole main window; the graph it hands back lands on the page
     // 300 units wide, centred in the view.
     void showFunctionPlot();

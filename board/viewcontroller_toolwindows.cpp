@@ -7,6 +7,7 @@
 #include "document/bimage.h"
 
 #include <QDebug>
+#include <QUrl>
 #include <QWidget>
 
 void ViewController::wireToolWindows()
@@ -24,6 +25,7 @@ void ViewController::wireToolWindows()
     connect(tools, &ToolSelection::startMandala, this, &ViewController::startMandala);
     connect(tools, &ToolSelection::showKeyboard, this, &ViewController::showKeyboard);
     connect(tools, &ToolSelection::addScreenshot, this, &ViewController::addScreenshot);
+    connect(tools, &ToolSelection::showWebView, this, &ViewController::showWebView);
     connect(tools, &ToolSelection::showFunctionPlot, this, &ViewController::showFunctionPlot);
     connect(tools, &ToolSelection::showMagnifier, this, &ViewController::showMagnifier);
     connect(tools, &ToolSelection::showBoardInBoard, this, &ViewController::showBoardInBoard);
@@ -162,6 +164,38 @@ void ViewController::addScreenshot(QImage image)
     frame->addObject(picture);
     if (auto *window = qobject_cast<QWidget *>(parent()))
         window->setFocus(Qt::OtherFocusReason);
+}
+
+void ViewController::showWebView(QString url)
+{
+    // Not kept like the other tool windows: every request is a window of its own, deleted when
+    // it closes.
+    const QString name = QStringLiteral("WebView");
+    QWidget *window = ToolWindowHook::create(name, qobject_cast<QWidget *>(parent()));
+    if (!window) {
+        qDebug() << "ViewController: no web browser is registered";
+        return;
+    }
+    connect(window, SIGNAL(webScreen(QImage)), this, SLOT(addScreenshot(QImage)));
+    connect(window, SIGNAL(addWebPageObjectLink(QString)), this, SLOT(addWebPageObjectLink(QString)));
+    ToolWindowHook::show(name, window);
+    if (!url.isEmpty())
+        QMetaObject::invokeMethod(window, "openUrl", Q_ARG(QUrl, QUrl(url, QUrl::TolerantMode)));
+}
+
+// The link picture's top-left at the viewport's centre; the "i" sends a click on it back to the
+// browser instead of the desktop.
+void ViewController::addWebPageObjectLink(QString url)
+{
+    auto *object = new BImage;
+    const QRect viewport = _view ? _view->viewport()->rect() : QRect();
+    const QPointF at((viewport.left() + viewport.right()) / 2, (viewport.top() + viewport.bottom()) / 2);
+    object->setPixmap(at, QPixmap(QStringLiteral(":/icons/icons/Hyperlink/WebPageLink_item.png")));
+    object->setHyperlink(QStringLiteral("i") + QUrl::fromUserInput(url).toString());
+    addObjectToPage(object, false);
+    if (!_page)
+        // addObjectToPage logged it; nothing would own the link.
+        delete object;
 }
 
 void ViewController::showFunctionPlot()

@@ -23,7 +23,7 @@ struct ItemRow
 };
 
 // The items whose tools the program has, in id order; the others (magnifier, screen camera,
-// OCR, browser, ...) join this table with their ids as their tools are built. Ids up to 13 are
+// OCR, ...) join this table with their ids as their tools are built. Ids up to 13 are
 // the mini-tool codes their items ask for.
 const ItemRow itemRows[] = {
     {0, "Magnifier", QT_TRANSLATE_NOOP("SessionPresentationTools", "Magnifier")},
@@ -40,6 +40,7 @@ const ItemRow itemRows[] = {
      QT_TRANSLATE_NOOP("SessionPresentationTools", "Annoscript")},
     {15, "QuickPen", QT_TRANSLATE_NOOP("SessionPresentationTools", "Quick Pen")},
     {16, "Mandala", QT_TRANSLATE_NOOP("SessionPresentationTools", "Mandala")},
+    {992, ":/icons/icons/WebView/WebView.png", QT_TRANSLATE_NOOP("SessionPresentationTools", "Web View")},
     {993, ":/icons/icons/splitscreen/splitscreen.png",
      QT_TRANSLATE_NOOP("SessionPresentationTools", "Split Screen")},
 };
@@ -129,6 +130,9 @@ void SessionPresentationTools::presentationItemClicked()
         break;
     case 16:
         emit ToolSelection::instance()->startMandala();
+        break;
+    case 992:
+        emit ToolSelection::instance()->showWebView(QString());
         break;
     case 993:
         emit ToolSelection::instance()->startSplitScreen();

@@ -141,7 +141,12 @@ void TstHyperlinks::linksOpenThroughTheDesktop()
 void TstHyperlinks::boardWebViewLinkInCapitals()
 {
     QSignalSpy webView(ToolSelection::instance(), &ToolSelection::showWebView);
+    // The request alone is looked at: a browser opened on it would go out to the network.
+    QVERIFY(QObject::disconnect(ToolSelection::instance(), &ToolSelection::showWebView, board->controller,
+                                &ViewController::showWebView));
     board->controller->itemHyperLinkClicked("IHTTPS://example.org/Page", 3);
+    connect(ToolSelection::instance(), &ToolSelection::showWebView, board->controller,
+            &ViewController::showWebView);
     QCOMPARE(webView.size(), 1);
     QCOMPARE(webView.first().at(0).toString(), QStringLiteral("HTTPS://example.org/Page"));
     QVERIFY(catcher.opened.isEmpty());

@@ -34,10 +34,10 @@ void TstSessionPresentationTools::itemsStandInTableOrder()
         labels.append(item->text());
         QCOMPARE(item->size(), QSize(80, 96));
     }
-    QCOMPARE(ids, QList<int>({0, 1, 2, 4, 5, 6, 8, 9, 10, 11, 14, 15, 16, 993}));
+    QCOMPARE(ids, QList<int>({0, 1, 2, 4, 5, 6, 8, 9, 10, 11, 14, 15, 16, 992, 993}));
     QCOMPARE(labels, QStringList({"Magnifier", "Screen Wrap", "Spotlight", "Clock", "Calendar", "Timer",
                                   "Page Replay", "Board in Board", "Screenshot", "Black Screen", "Annoscript",
-                                  "Quick Pen", "Mandala", "Split Screen"}));
+                                  "Quick Pen", "Mandala", "Web View", "Split Screen"}));
     // Rows of three.
     auto *grid = static_cast<QGridLayout *>(page.item(10)->parentWidget()->layout());
     int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
@@ -63,6 +63,7 @@ void TstSessionPresentationTools::itemAsksForItsTool_data()
     QTest::newRow("Black Screen opens its dialog") << 11 << QByteArray(SIGNAL(showBlackScreen()));
     // Its id is the shade's mini-tool code; it asks for the chart tool panel, never the shade.
     QTest::newRow("Annoscript opens the chart tool panel") << 14 << QByteArray(SIGNAL(showAnnoscript()));
+    QTest::newRow("Web View opens a browser") << 992 << QByteArray(SIGNAL(showWebView(QString)));
     QTest::newRow("Split Screen starts the split screen") << 993 << QByteArray(SIGNAL(startSplitScreen()));
 }
 

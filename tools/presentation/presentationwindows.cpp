@@ -2,6 +2,7 @@
 #include "board/toolwindowhook.h"
 #include "board/viewcontroller.h"
 #include "tools/presentation/blackscreen.h"
+#include "tools/presentation/browser/webviewwidget.h"
 #include "tools/presentation/calendar/calendar.h"
 #include "tools/presentation/clock.h"
 #include "tools/presentation/clocks/teachingclock.h"
@@ -51,6 +52,8 @@ const ToolWindowHook::Registration windows[] = {
          if (auto *clock = qobject_cast<TeachingClock *>(window))
              clock->showWidget(false, true);
      }},
+    // A new browser on every request (ViewController::showWebView), shown as it is made.
+    {QStringLiteral("WebView"), make<WebViewWidget>(), [](QWidget *window) { window->show(); }},
 };
 
 } // namespace
