@@ -1,4 +1,6 @@
 // The presentation tools the board opens over itself, each made once and shown on every request.
+#include "app/platform/webengine.h"
+#include "app/services/messagebox.h"
 #include "board/toolwindowhook.h"
 #include "board/viewcontroller.h"
 #include "tools/presentation/blackscreen.h"
@@ -14,6 +16,18 @@
 #include "tools/presentation/timer/timer.h"
 
 namespace {
+
+// A browser, or none with the user told why when the web engine cannot start here.
+QWidget *makeBrowser(QWidget *parent)
+{
+    if (!Platform::webEngineCanStart()) {
+        showMessageBox(QMessageBox::Warning, QObject::tr("Web Browser"),
+                       QObject::tr("The web browser does not run for the root user. Start Lumora Teacher "
+                                   "as another user, or set QTWEBENGINE_DISABLE_SANDBOX=1."));
+        return nullptr;
+    }
+    return new WebViewWidget(parent);
+}
 
 template <class Window> ToolWindowHook::Factory make()
 {
@@ -53,7 +67,7 @@ const ToolWindowHook::Registration windows[] = {
              clock->showWidget(false, true);
      }},
     // A new browser on every request (ViewController::showWebView), shown as it is made.
-    {QStringLiteral("WebView"), make<WebViewWidget>(), [](QWidget *window) { window->show(); }},
+    {QStringLiteral("WebView"), makeBrowser, [](QWidget *window) { window->show(); }},
 };
 
 } // namespace
