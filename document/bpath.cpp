@@ -171,6 +171,7 @@ BPath::BPath(const BPath &other)
     _pattern = other._pattern;
     _patternText = other._patternText;
     _patternTextKey = other._patternTextKey;
+    _pathText = other._pathText;
     _shapeInitRect = other._shapeInitRect;
     _lastWidth = other._lastWidth;
     _animationDuration = other._animationDuration;

@@ -362,6 +362,14 @@ private:
     // of the cost of a stroke's map, and the pattern rarely changes between two maps.
     mutable QString _patternText;
     mutable qint64 _patternTextKey = -1;
+    // The stored text of _path while _path is the path it was made from (shares its data): the
+    // path of a stroke read from a file is written back as read, without encoding it again.
+    struct PathText
+    {
+        QPainterPath path;
+        QString text;
+    };
+    PathText _pathText;
     bool _circleShowCenter = false;
     bool _circleShowRadius = false;
     bool _triangleShowInscribedCircle = false;

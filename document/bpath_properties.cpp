@@ -56,6 +56,18 @@ QString storedPatternText(const QPixmap &pattern)
     return text;
 }
 
+// Whether two paths are one shared path: a change to either detaches it, so sharing means equal
+// elements, subpath start and fill rule, all that the stored text holds.
+bool sharesData(const QPainterPath &a, const QPainterPath &b)
+{
+    static_assert(sizeof(QPainterPath) == sizeof(void *), "a path is its shared data pointer");
+    const void *da = nullptr;
+    const void *db = nullptr;
+    std::memcpy(&da, &a, sizeof da);
+    std::memcpy(&db, &b, sizeof db);
+    return da == db;
+}
+
 } // namespace
 
 BProperties BPath::properties(int mode)
@@ -70,7 +82,9 @@ BProperties BPath::properties(int mode)
     putProperty(Keys::ShapeInitRect, writeStreamValue(_shapeInitRect), map);
     putProperty(Keys::Pattern, patternText(), map);
     putProperty(Keys::Points, pointListToString(_points), map);
-    putProperty(Keys::Path, painterPathToString(_path), map);
+    if (_pathText.text.isNull() || !sharesData(_pathText.path, _path))
+        _pathText = {_path, painterPathToString(_path)};
+    putProperty(Keys::Path, _pathText.text, map);
     putProperty(Keys::MagicShape, painterPathToString(_magicShape), map);
     putProperty(Keys::TexturedLine, painterPathToString(_texturedLine), map);
     if (!_penInks.isEmpty())
@@ -157,10 +171,13 @@ void BPath::setProperties(const BProperties &map)
     }
     if (!newPath.isEmpty()) {
         // flattened ahead as setPath would flatten it for a stroke without a path yet
-        if (_path.isEmpty() && !values.flattened.isEmpty() && objectCategory() == ToolSelection::T_PEN)
+        if (_path.isEmpty() && !values.flattened.isEmpty() && objectCategory() == ToolSelection::T_PEN) {
             setPath(values.flattened, false);
-        else
+            if (!values.flattenedText.isNull() && sharesData(_path, values.flattened))
+                _pathText = {_path, values.flattenedText};
+        } else {
             setPath(newPath, true);
+        }
     }
     update();
     if (objectType() == ToolSelection::T_PEN_LASER)

@@ -237,29 +237,43 @@ void BPath::extendBrushStroke(const QRectF &rect, const QPointF &lastPosition, c
     stampPendingSegment(true);
 }
 
+// Only the new segment is stroked and drawn: the outline of the whole line is the outlines of its
+// segments one after the other, and stroking it all again made every point slower than the last.
 void BPath::extendTextureStroke(const QRectF &rect, const QPointF &lastPosition, const QPointF &position)
 {
     geometryChanged();
-    if (_texturedLine.isEmpty())
+    QPainterPath fresh;
+    if (_texturedLine.isEmpty()) {
         firstPoint(_texturedLine, rect.topLeft(), QPointF(-1, -1));
+        fresh = _texturedLine;
+        _path = QPainterPath();
+    }
+    fresh.moveTo(lastPosition);
+    fresh.lineTo(position);
     _texturedLine.moveTo(lastPosition);
     _texturedLine.lineTo(position);
 
     QPainterPathStroker stroker;
     stroker.setWidth(_pen.width());
-    _path = stroker.createStroke(_texturedLine);
+    const QPainterPath outline = stroker.createStroke(fresh);
+    if (!_path.isEmpty())
+        _path.addPath(outline); // keeps the outline's winding fill
+    else if (_texturedLine.elementCount() > fresh.elementCount())
+        _path = stroker.createStroke(_texturedLine);
+    else
+        _path = outline;
     _brush.setTexture(_pattern);
     _pen.setBrush(_brush);
     if (!prepareBuffers())
         return;
 
     QPainter painter(_backBuffer);
-    drawOnBuffer(painter, _path);
+    drawOnBuffer(painter, outline);
     painter.end();
 
-    // the back buffer changed only under the path; the front buffer is its copy
+    // the back buffer changed only under the new segment; the front buffer is its copy
     const double margin = _pen.widthF() + 2;
-    const QRect area = _path.controlPointRect()
+    const QRect area = outline.controlPointRect()
                            .adjusted(-margin, -margin, margin, margin)
                            .translated(_bufferOrigin)
                            .toAlignedRect() &

@@ -1,5 +1,6 @@
 #include "document/decodedpath.h"
 
+#include "app/services/codecs.h"
 #include "document/streamvalue.h"
 
 #include <QVarLengthArray>
@@ -50,6 +51,10 @@ DecodedPath DecodedPath::decode(const BProperties &map)
     }
     decoded.object = ObjectMapValues::read(map);
     decoded.stroke = StrokeMapValues::read(map, true);
+    // the map the stroke reports after the load holds this text: made here, beside the other
+    // strokes', instead of one after the other on the thread that builds the page
+    if (!decoded.stroke.flattened.isEmpty())
+        decoded.stroke.flattenedText = painterPathToString(decoded.stroke.flattened);
     for (QString *text :
          {&decoded.object.pen.value, &decoded.object.brush.value, &decoded.stroke.pattern.value})
         *text = sharedText(*text);

@@ -70,6 +70,8 @@ struct StrokeMapValues
     MapValue<QPainterPath> path;
     // The path as a pen stroke keeps it; only made when asked (a reader's thread), empty otherwise.
     QPainterPath flattened;
+    // The stored text of flattened, made with it on a reader's thread (null otherwise).
+    QString flattenedText;
     MapValue<QString> penInks;
     MapValue<QString> eraserParent;
     MapValue<double> endStrokeWidth;

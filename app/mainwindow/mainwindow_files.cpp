@@ -376,6 +376,10 @@ void MainWindow::showLoadProgress(const QString &path)
     if (!m_loadProgress)
         m_loadProgress = new FileLoadProgress(this);
     m_loadProgress->setFilePath(path);
+    // The board behind the modal load window would render each half-read page again at every
+    // step; it paints once, when the load has ended.
+    if (m_view)
+        m_view->viewport()->setUpdatesEnabled(false);
     QCoreApplication::processEvents();
 }
 
@@ -393,6 +397,8 @@ void MainWindow::showLoadStep(int pages, int total)
 
 void MainWindow::releaseLoadProgress()
 {
+    if (m_view)
+        m_view->viewport()->setUpdatesEnabled(true);
     if (!m_loadProgress)
         return;
     m_loadProgress->hide();

@@ -6,7 +6,9 @@
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QPainterPathStroker>
 #include <QPointer>
+#include <QtMath>
 #include <QtTest>
 
 using T = ToolSelection;
@@ -31,6 +33,8 @@ private slots:
     void recognitionStrokesHandThemselvesOn();
     void brushStrokeStampsItsSegments();
     void textureStrokeKeepsItsCentreLine();
+    void textureOutlineIsTheWholeLines_data();
+    void textureOutlineIsTheWholeLines();
     void magicPressStampsOnce();
     void unknownKindIgnoresMoves();
     void sceneMovesReachTheStroke();
@@ -294,6 +298,41 @@ void TstBPathStroke::textureStrokeKeepsItsCentreLine()
     QCOMPARE(texture->strokePath(), texture->texturedLine());
     QVERIFY(texture->path().boundingRect().height() >= 4); // the outline at the pen width
     QCOMPARE(texture->pen().brush().style(), Qt::TexturePattern);
+}
+
+void TstBPathStroke::textureOutlineIsTheWholeLines_data()
+{
+    QTest::addColumn<QList<QPointF>>("points");
+    QList<QPointF> zigzag, loop;
+    for (int i = 0; i < 300; ++i)
+        zigzag << QPointF(20 + i * 2, 50 + (i % 2) * 7);
+    for (int i = 0; i <= 120; ++i)
+        loop << QPointF(200 + 80 * qCos(i * M_PI / 60), 200 + 80 * qSin(i * M_PI / 60));
+    QTest::newRow("a press") << QList<QPointF>({{30, 30}});
+    QTest::newRow("one segment") << QList<QPointF>({{10, 10}, {60, 10}});
+    QTest::newRow("a zigzag of 300 points") << zigzag;
+    QTest::newRow("a closed loop") << loop;
+}
+
+// However many points came in, the outline is the whole centre line's at the pen width, and the
+// finished stroke's picture covers every point of it.
+void TstBPathStroke::textureOutlineIsTheWholeLines()
+{
+    QFETCH(QList<QPointF>, points);
+    std::unique_ptr<BPath> texture(penStroke(T::T_PEN_TEXTURE, points));
+    QPainterPathStroker stroker;
+    stroker.setWidth(texture->pen().width());
+    QCOMPARE(texture->path(), stroker.createStroke(texture->texturedLine()));
+    QCOMPARE(texture->texturedLine().currentPosition(), points.last());
+    texture->endStroke();
+    texture->finishDrawing();
+    const QImage image = texture->cachePixmap().toImage();
+    QVERIFY(!image.isNull());
+    for (const QPointF &point : qAsConst(points)) {
+        const QPoint at = point.toPoint() - texture->cacheOffset();
+        QVERIFY2(image.rect().contains(at) && qAlpha(image.pixel(at)) > 0,
+                 qPrintable(QStringLiteral("no ink at %1,%2").arg(point.x()).arg(point.y())));
+    }
 }
 
 void TstBPathStroke::magicPressStampsOnce()

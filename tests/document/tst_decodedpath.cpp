@@ -17,6 +17,7 @@
 
 using Change = std::function<void(BProperties &)>;
 Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(std::function<void(BPath *)>)
 
 // A stroke's map read ahead on a reader's thread builds the very object the map itself builds.
 class TstDecodedPath : public QObject
@@ -32,6 +33,8 @@ private slots:
     void keysNotReadMayBeAdded();
     void aMapOutsideTheScopeIsReadItself();
     void anEmptyPathIsNotDamaged();
+    void aReadPathIsReportedAsItIsNow_data();
+    void aReadPathIsReportedAsItIsNow();
 };
 
 namespace {
@@ -143,6 +146,60 @@ void TstDecodedPath::aheadBuildsTheSameStroke()
     QCOMPARE(withoutKeys(withoutTimestamps(ahead->properties()), pageId),
              withoutKeys(withoutTimestamps(plain->properties()), pageId));
     QCOMPARE(painted(aheadPage), painted(plainPage));
+}
+
+using PathChange = std::function<void(BPath *)>;
+
+void TstDecodedPath::aReadPathIsReportedAsItIsNow_data()
+{
+    QTest::addColumn<PathChange>("change");
+    QTest::newRow("unchanged") << PathChange([](BPath *) {});
+    QTest::newRow("reported twice") << PathChange([](BPath *stroke) {
+        stroke->clearKnownProperties();
+        stroke->properties();
+    });
+    QTest::newRow("a path of its own") << PathChange([](BPath *stroke) {
+        QPainterPath path(QPointF(5, 5));
+        path.lineTo(90, 30);
+        stroke->setPath(path, true);
+    });
+    QTest::newRow("its path moved") << PathChange(
+        [](BPath *stroke) { stroke->setPath(stroke->path().translated(7, -3), true); });
+    QTest::newRow("its path with a point more") << PathChange([](BPath *stroke) {
+        QPainterPath path = stroke->path();
+        path.lineTo(170, 10);
+        stroke->setPath(path, true);
+    });
+}
+
+// The map of a stroke read ahead holds the stored text of the path the stroke has when asked, as
+// one built from the map itself would, however the path changed since it was read.
+void TstDecodedPath::aReadPathIsReportedAsItIsNow()
+{
+    QFETCH(PathChange, change);
+    const BProperties map = penStrokeMap();
+    BPage plainPage;
+    BPage aheadPage;
+    auto *plain = dynamic_cast<BPath *>(build(plainPage, map, false));
+    auto *ahead = dynamic_cast<BPath *>(build(aheadPage, map, true));
+    QVERIFY(plain && ahead);
+    // the whole map, as a save asks for it
+    const auto whole = [](BPath *stroke) {
+        stroke->clearKnownProperties();
+        return stroke->properties();
+    };
+    QCOMPARE(ahead->reportProperties(0).value(Keys::Path), plain->reportProperties(0).value(Keys::Path));
+    change(plain);
+    change(ahead);
+    const QString text = whole(ahead).value(Keys::Path);
+    QCOMPARE(text, painterPathToString(ahead->path()));
+    QCOMPARE(text, whole(plain).value(Keys::Path));
+    QCOMPARE(painterPathFromString(text), ahead->path());
+    // a page built again from what it reports has the path
+    BPage again;
+    auto *rebuilt = dynamic_cast<BPath *>(build(again, whole(ahead), true));
+    QVERIFY(rebuilt);
+    QCOMPARE(rebuilt->path(), ahead->path());
 }
 
 void TstDecodedPath::aChangedCopyIsReadItself()

@@ -36,6 +36,7 @@ private slots:
     void saveNamesTheTitleAfterTheWholeFileName_data();
     void saveNamesTheTitleAfterTheWholeFileName();
     void openedDocumentReplacesTheBoard();
+    void boardPaintsOnceTheLoadHasEnded();
     void openedPageShowsItsBackground_data();
     void openedPageShowsItsBackground();
     void newDocumentAsksOnlyWhenModified_data();
@@ -135,6 +136,7 @@ void TstMainWindowFiles::openedDocumentReplacesTheBoard()
     QCOMPARE(board->currentPageIndex(), 0);
     QCOMPARE(ViewController::instance()->page(), board->page(0));
     QVERIFY(!ViewController::instance()->signalsBlocked());
+    QVERIFY(window.boardView()->viewport()->updatesEnabled());
     QVERIFY(!window.documentManager()->isModified());
     QCOMPARE(window.windowTitle(), QStringLiteral("Lumora Teacher (2.1.0.1901) - three.sorvel"));
     Settings *settings = Settings::instance();
@@ -142,6 +144,63 @@ void TstMainWindowFiles::openedDocumentReplacesTheBoard()
     QCOMPARE(settings->lastSavePath(), file);
     QCOMPARE(settings->currentDocumentValues().value(QStringLiteral("filePath")), file);
     QVERIFY(channel.messages.isEmpty());
+}
+
+namespace {
+
+// Counts the paints a widget is given.
+class PaintCount : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+// The board behind the load window does not render the pages as they are read, and paints the
+// opened page once the load has ended.
+void TstMainWindowFiles::boardPaintsOnceTheLoadHasEnded()
+{
+    const QString file = path(QStringLiteral("thirty.sorvel"));
+    {
+        MainWindow writer;
+        fillPages(writer.boardDocument(), 30);
+        writer.saveFile(file);
+    }
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    PaintCount count;
+    QWidget *board = window.boardView()->viewport();
+    board->installEventFilter(&count);
+    window.documentManager()->format(BDocumentManager::SorvelFormat)->setProgressInterval(0);
+    int steps = 0;
+    int paintsDuringSteps = 0;
+    bool boardHeld = true;
+    connect(window.documentManager(), &BDocumentManager::loadProgress, this, [&](int, int) {
+        ++steps;
+        board->update();
+        QCoreApplication::processEvents();
+        paintsDuringSteps += count.paints;
+        count.paints = 0;
+        boardHeld = boardHeld && !board->updatesEnabled();
+    });
+    window.openFile(file);
+    QCOMPARE(window.boardDocument()->pageCount(), 30);
+    QVERIFY(steps > 0);
+    QCOMPARE(paintsDuringSteps, 0);
+    QVERIFY(boardHeld);
+    QVERIFY(board->updatesEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(count.paints > 0, 10000);
+    board->removeEventFilter(&count);
 }
 
 void TstMainWindowFiles::openedPageShowsItsBackground_data()
@@ -273,6 +332,7 @@ void TstMainWindowFiles::failedLoadLeavesTheBoardAsItWas()
     QCOMPARE(settings->currentDocumentValues().value(QStringLiteral("filePath")), lesson);
     for (FileLoadProgress *progress : window.findChildren<FileLoadProgress *>())
         QVERIFY(!progress->isVisible());
+    QVERIFY(window.boardView()->viewport()->updatesEnabled());
     QVERIFY(content.isEmpty() || QFile(file).size() == content.size());
 }
 
@@ -358,6 +418,7 @@ void TstMainWindowFiles::cancelledLoadLeavesTheBoardAsItWas()
     QCOMPARE(board->currentPageIndex(), 1);
     QCOMPARE(ViewController::instance()->page(), board->page(1));
     QVERIFY(!ViewController::instance()->signalsBlocked());
+    QVERIFY(window.boardView()->viewport()->updatesEnabled());
     QVERIFY(window.documentManager()->isModified());
     QCOMPARE(window.windowTitle(), title);
     QCOMPARE(Settings::instance()->lastSavePath(), lesson);
