@@ -29,6 +29,7 @@ const ItemRow itemRows[] = {
     {0, "Magnifier", QT_TRANSLATE_NOOP("SessionPresentationTools", "Magnifier")},
     {1, "ScreenWrap", QT_TRANSLATE_NOOP("SessionPresentationTools", "Screen Wrap")},
     {2, "Spotlight", QT_TRANSLATE_NOOP("SessionPresentationTools", "Spotlight")},
+    {3, "ScreenCamera", QT_TRANSLATE_NOOP("SessionPresentationTools", "Screen Recorder")},
     {4, "Clock", QT_TRANSLATE_NOOP("SessionPresentationTools", "Clock")},
     {5, "Calendar", QT_TRANSLATE_NOOP("SessionPresentationTools", "Calendar")},
     {6, "Timer", QT_TRANSLATE_NOOP("SessionPresentationTools", "Timer")},

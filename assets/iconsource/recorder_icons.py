@@ -1,19 +1,19 @@
 """The screen recorder's buttons: record (a red dot; while recording a red square), play, options,
-close, minimize and the rectangle selection. Dark glyphs on the recorder's light panel. Loaded by
+close, minimize and the rectangle selection. Light glyphs on the recorder's dark panel. Loaded by
 draw_icons.py, which hands over its own module (helpers and registry)."""
 
 
 def register(d):
     icon, line, path, rect, circle, dot = d.icon, d.line, d.path, d.rect, d.circle, d.dot
-    DARK, RED, BLUE = d.DARK, d.RED, d.BLUE
+    LIGHT, RED, BLUE = d.LIGHT, d.RED, d.BLUE
     S = "icons/ScreenRecorder/"
 
-    icon(S + "Record")(lambda: circle(32, 32, 26, DARK, 4) + dot(32, 32, 16, RED))
+    icon(S + "Record")(lambda: circle(32, 32, 26, LIGHT, 4) + dot(32, 32, 16, RED))
     icon(S + "RecordOffActive")(lambda: circle(32, 32, 26, RED, 4) + rect(21, 21, 22, 22, RED, 2, fill=RED, radius=2))
-    icon(S + "Play")(lambda: circle(32, 32, 26, DARK, 4) + path("M25 19 L46 32 L25 45 Z", DARK, 3, fill=DARK))
+    icon(S + "Play")(lambda: circle(32, 32, 26, LIGHT, 4) + path("M25 19 L46 32 L25 45 Z", LIGHT, 3, fill=LIGHT))
     icon(S + "PlayActive")(lambda: circle(32, 32, 26, BLUE, 4) + path("M25 19 L46 32 L25 45 Z", BLUE, 3, fill=BLUE))
-    icon(S + "settings")(lambda: d.gear_glyph(DARK))
-    icon(S + "Close")(lambda: d.close_glyph(DARK, 18, 5))
-    icon(S + "minimize")(lambda: rect(10, 14, 44, 36, DARK, 4) + line([(20, 40), (44, 40)], DARK, 5))
-    icon(S + "ScreenSelection")(lambda: rect(10, 12, 44, 40, DARK, 3, radius=1) + rect(20, 22, 24, 20, RED, 3, radius=0)
-                                + line([(44, 42), (54, 54)], DARK, 4))
+    icon(S + "settings")(lambda: d.gear_glyph(LIGHT))
+    icon(S + "Close")(lambda: d.close_glyph(LIGHT, 18, 5))
+    icon(S + "minimize")(lambda: rect(10, 14, 44, 36, LIGHT, 4) + line([(20, 40), (44, 40)], LIGHT, 5))
+    icon(S + "ScreenSelection")(lambda: rect(10, 12, 44, 40, LIGHT, 3, radius=1) + rect(20, 22, 24, 20, RED, 3, radius=0)
+                                + line([(44, 42), (54, 54)], LIGHT, 4))

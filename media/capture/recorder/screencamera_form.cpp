@@ -118,23 +118,24 @@ void ScreenCamera::buildForm()
     grid->addWidget(m_audioBox, 1, 1, 1, 3);
     grid->addWidget(label(tr("FPS:")), 2, 0);
     grid->addWidget(m_fpsSpin, 2, 1);
-    grid->addWidget(m_fpsBox, 2, 2);
-    grid->addWidget(m_defaultFps, 2, 3);
+    // Only one of the two shows, as the profile asks.
+    grid->addWidget(m_fpsBox, 2, 1);
+    grid->addWidget(m_defaultFps, 2, 2, 1, 2, Qt::AlignLeft);
     grid->addWidget(label(tr("Source rectangle")), 3, 0, 1, 3);
-    grid->addWidget(m_bInputRect, 3, 3, 3, 1);
+    grid->addWidget(m_bInputRect, 3, 3, Qt::AlignRight);
     grid->addWidget(label(tr("Top")), 4, 0);
     grid->addWidget(m_inTop, 4, 1);
     grid->addWidget(label(tr("Left")), 4, 2);
-    grid->addWidget(m_inLeft, 5, 2);
+    grid->addWidget(m_inLeft, 4, 3);
     grid->addWidget(label(tr("Width")), 5, 0);
     grid->addWidget(m_inWidth, 5, 1);
-    grid->addWidget(label(tr("Height")), 6, 0);
-    grid->addWidget(m_inHeight, 6, 1);
-    grid->addWidget(label(tr("Output resolution")), 7, 0, 1, 3);
-    grid->addWidget(label(tr("Width")), 8, 0);
-    grid->addWidget(m_outWidth, 8, 1);
-    grid->addWidget(label(tr("Height")), 8, 2);
-    grid->addWidget(m_outHeight, 8, 3);
+    grid->addWidget(label(tr("Height")), 5, 2);
+    grid->addWidget(m_inHeight, 5, 3);
+    grid->addWidget(label(tr("Output resolution")), 6, 0, 1, 3);
+    grid->addWidget(label(tr("Width")), 7, 0);
+    grid->addWidget(m_outWidth, 7, 1);
+    grid->addWidget(label(tr("Height")), 7, 2);
+    grid->addWidget(m_outHeight, 7, 3);
     m_pageOptions->hide();
     setStyleSheet(QStringLiteral("QToolButton {border: none;} QToolButton:hover {background: transparent;}"));
 }
@@ -155,8 +156,11 @@ void ScreenCamera::updateScale()
             child->setFont(font);
         }
     }
-    for (QSpinBox *box : {m_fpsSpin, m_inHeight, m_inLeft, m_inTop, m_inWidth, m_outHeight, m_outWidth})
+    for (QSpinBox *box : {m_fpsSpin, m_inHeight, m_inLeft, m_inTop, m_inWidth, m_outHeight, m_outWidth}) {
         box->setStyleSheet(QStringLiteral("font: %1pt;").arg(int(15 * s)));
+        // Room for four digits.
+        box->setMinimumWidth(int(80 * s));
+    }
     m_elapsedLabel->setStyleSheet(
         QStringLiteral("QLabel#l_ElapsedTime {background-color: white;border-style: outset;border-width: "
                        "%1px;border-radius: %2px;border-color: beige;color: black;padding: %3px;}")
