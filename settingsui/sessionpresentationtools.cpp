@@ -33,6 +33,7 @@ const ItemRow itemRows[] = {
     {4, "Clock", QT_TRANSLATE_NOOP("SessionPresentationTools", "Clock")},
     {5, "Calendar", QT_TRANSLATE_NOOP("SessionPresentationTools", "Calendar")},
     {6, "Timer", QT_TRANSLATE_NOOP("SessionPresentationTools", "Timer")},
+    {7, "Visualiser", QT_TRANSLATE_NOOP("SessionPresentationTools", "Visualiser")},
     {8, "PageReplay", QT_TRANSLATE_NOOP("SessionPresentationTools", "Page Replay")},
     {9, "BoardInBoard", QT_TRANSLATE_NOOP("SessionPresentationTools", "Board in Board")},
     {10, "Screenshot", QT_TRANSLATE_NOOP("SessionPresentationTools", "Screenshot")},
