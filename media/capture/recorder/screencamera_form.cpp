@@ -69,6 +69,7 @@ void ScreenCamera::buildForm()
         "10px;border-color: beige;font: 26px;color: black;padding: 6px;}"));
     m_bPlay =
         kitButton(QStringLiteral("bPlay"), QStringLiteral("Play.png"), QStringLiteral("PlayActive.png"));
+    m_bPlay->setGrayOnDisable(true);
     m_bOptions = kitButton(QStringLiteral("bOptions"), QStringLiteral("settings.png"));
     m_bOptions->setCheckable(true);
     m_bClose = kitButton(QStringLiteral("bClose"), QStringLiteral("Close.png"));
