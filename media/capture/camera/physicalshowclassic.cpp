@@ -5,13 +5,13 @@
 #include "app/platform/touchkeyboard.h"
 #include "app/services/usermessage.h"
 #include "app/settings/settings.h"
+#include "media/capture/camera/audioio.h"
 #include "media/capture/camera/cameracommand.h"
 #include "media/capture/camera/cameraplayer.h"
 #include "media/capture/camera/camerapreviewitem.h"
 #include "menus/floatingmenu.h"
 #include "widgets/customcheckbox.h"
 
-#include <QAudioDeviceInfo>
 #include <QCameraInfo>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -89,16 +89,6 @@ PhysicalShowClassic::CameraList PhysicalShowClassic::cameraDevices()
     return cameras;
 }
 
-QStringList PhysicalShowClassic::audioInputDevices()
-{
-    QStringList names;
-    for (const QAudioDeviceInfo &device : QAudioDeviceInfo::availableDevices(QAudio::AudioInput)) {
-        if (!device.deviceName().isEmpty())
-            names << device.deviceName();
-    }
-    return names;
-}
-
 void PhysicalShowClassic::showAndRefresh()
 {
     showOnScreen();
@@ -134,7 +124,7 @@ void PhysicalShowClassic::refreshCamList()
     if (m_audio->isVisible()) {
         const QSignalBlocker blocker(m_audio);
         m_audio->clear();
-        m_audio->addItems(audioInputDevices());
+        m_audio->addItems(AudioIO::availableInputDevices());
         m_audio->addItem(tr("Mute"));
     }
     {

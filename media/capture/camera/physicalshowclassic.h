@@ -42,7 +42,6 @@ public:
     void setFilePrompt(const FilePrompt &prompt) { m_prompt = prompt; }
     // The cameras Qt Multimedia reports.
     static CameraList cameraDevices();
-    static QStringList audioInputDevices();
 
     CameraPlayer *player() const { return m_player; }
     QString outputPath() const { return m_outputPath; }
