@@ -9,6 +9,7 @@
 #include "media/capture/camera/physicalshowclassic.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -68,6 +69,8 @@ private slots:
     void grabbedFrameGoesToTheBoard();
     void recordsEachProfile_data();
     void recordsEachProfile();
+    void unsafeFileNameIsRefused_data();
+    void unsafeFileNameIsRefused();
 
 private:
     template <class T> T *child(const char *name) const
@@ -242,6 +245,33 @@ void TstPhysicalShow::recordsEachProfile()
     QCOMPARE(streams.value(QStringLiteral("audio")).codec, audio);
     // The preview comes back after the recording.
     QTRY_VERIFY_WITH_TIMEOUT(m_window->player()->isPlaying(), 30000);
+}
+
+// A quote or a brace would end the stream output chain and let the rest of the name add outputs.
+void TstPhysicalShow::unsafeFileNameIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("single quote") << "a'}:std{access=file,dst=/tmp/x}.mp4";
+    QTest::newRow("double quote") << "a\".mp4";
+    QTest::newRow("brace") << "a{b}.mp4";
+}
+
+void TstPhysicalShow::unsafeFileNameIsRefused()
+{
+    QFETCH(QString, name);
+    useClip();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->player()->currentFrame().isNull(), 30000);
+    m_answer = m_dir.filePath(name);
+    QSignalSpy added(m_window, &PhysicalShowClassic::addVideoToDocument);
+    auto *record = child<QToolButton>("tB_RecordVideo");
+    record->click();
+    QVERIFY(!record->isChecked());
+    QVERIFY(!m_window->isRecording());
+    QCOMPARE(m_messages, QStringList{QStringLiteral(
+                             "The file name may not hold ' \" { or }.\nSelect a different file name.")});
+    QVERIFY(m_window->outputPath().isEmpty());
+    QCOMPARE(added.count(), 0);
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).filter(QStringLiteral("x")).size(), 0);
 }
 
 QTEST_MAIN(TstPhysicalShow)
