@@ -36,6 +36,10 @@ void ViewController::wireToolWindows()
     connect(tools, &ToolSelection::coordinateSystem, this, &ViewController::showCoordinateWindow);
     connect(tools, &ToolSelection::formulaRecognition, this, &ViewController::showFormulaRecognition);
     connect(tools, &ToolSelection::showImageOcr, this, &ViewController::itemImageOcr);
+    connect(tools, &ToolSelection::showScreenCamera, this,
+            [this] { openToolWindow(QStringLiteral("ScreenCamera")); });
+    connect(tools, &ToolSelection::showPhysicalShow, this,
+            [this] { openToolWindow(QStringLiteral("PhysicalShow")); });
 }
 
 QWidget *ViewController::toolWindow(const QString &name) const

@@ -34,16 +34,17 @@ void TstSessionPresentationTools::itemsStandInTableOrder()
         labels.append(item->text());
         QCOMPARE(item->size(), QSize(80, 96));
     }
-    QCOMPARE(ids, QList<int>({0, 1, 2, 4, 5, 6, 8, 9, 10, 11, 14, 15, 16, 992, 993}));
-    QCOMPARE(labels, QStringList({"Magnifier", "Screen Wrap", "Spotlight", "Clock", "Calendar", "Timer",
-                                  "Page Replay", "Board in Board", "Screenshot", "Black Screen", "Annoscript",
-                                  "Quick Pen", "Mandala", "Web View", "Split Screen"}));
+    QCOMPARE(ids, QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15, 16, 992, 993}));
+    QCOMPARE(labels,
+             QStringList({"Magnifier", "Screen Wrap", "Spotlight", "Screen Recorder", "Clock", "Calendar",
+                          "Timer", "Visualiser", "Page Replay", "Board in Board", "Screenshot",
+                          "Black Screen", "Annoscript", "Quick Pen", "Mandala", "Web View", "Split Screen"}));
     // Rows of three.
     auto *grid = static_cast<QGridLayout *>(page.item(10)->parentWidget()->layout());
     int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
     grid->getItemPosition(grid->indexOf(page.item(10)), &row, &column, &rowSpan, &columnSpan);
-    QCOMPARE(row, 2);
-    QCOMPARE(column, 2);
+    QCOMPARE(row, 3);
+    QCOMPARE(column, 1);
 }
 
 void TstSessionPresentationTools::itemAsksForItsTool_data()
@@ -53,10 +54,12 @@ void TstSessionPresentationTools::itemAsksForItsTool_data()
     QTest::newRow("Magnifier opens the magnifier") << 0 << QByteArray(SIGNAL(showMagnifier()));
     QTest::newRow("Screen Wrap opens the screen wrap") << 1 << QByteArray(SIGNAL(showScreenWrap()));
     QTest::newRow("Spotlight opens the spotlight") << 2 << QByteArray(SIGNAL(showSpotlight()));
+    QTest::newRow("Screen Recorder opens the screen recorder") << 3 << QByteArray(SIGNAL(showScreenCamera()));
     QTest::newRow("Clock opens the clock") << 4 << QByteArray(SIGNAL(showClock()));
     QTest::newRow("Calendar opens the calendar") << 5 << QByteArray(SIGNAL(showCalendar()));
     QTest::newRow("Timer opens the timer") << 6 << QByteArray(SIGNAL(showTimer()));
     QTest::newRow("Mandala starts the mandala") << 16 << QByteArray(SIGNAL(startMandala()));
+    QTest::newRow("Visualiser opens the document camera") << 7 << QByteArray(SIGNAL(showPhysicalShow()));
     QTest::newRow("Page Replay opens the page replay") << 8 << QByteArray(SIGNAL(showPageReplay()));
     QTest::newRow("Board in Board opens the notebook") << 9 << QByteArray(SIGNAL(showBoardInBoard()));
     QTest::newRow("Screenshot opens the screenshot tool bar") << 10 << QByteArray(SIGNAL(showScreenshot()));

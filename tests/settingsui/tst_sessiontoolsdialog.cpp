@@ -234,6 +234,13 @@ void TstSessionToolsDialog::quickPenItemShowsAndHidesTheBar()
     QCOMPARE(item->text(), QStringLiteral("Quick Pen"));
     QVERIFY(!page->quickPen());
 
+    // Scrolled to, as a user does on a panel shorter than its list.
+    for (QWidget *up = item->parentWidget(); up; up = up->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(up)) {
+            area->ensureWidgetVisible(item);
+            break;
+        }
+    }
     click(item);
     QVERIFY(page->quickPen());
     QWidget *top = panel.board.view->window();

@@ -1,0 +1,55 @@
+// The board opens the document camera by name; its frames and recordings come back to the board.
+#include "app/services/codecs.h"
+#include "board/graphicsview.h"
+#include "board/selection.h"
+#include "board/toolwindowhook.h"
+#include "board/viewcontroller.h"
+#include "document/bimage.h"
+#include "media/capture/camera/physicalshowclassic.h"
+
+#include <QFileInfo>
+#include <QPixmap>
+#include <QUrl>
+
+namespace {
+
+// The board has no video object yet: a recording joins the page as the film's icon at the
+// view's centre, whose link opens the file.
+void addRecordingLink(ViewController *board, const QString &path)
+{
+    if (!board->page())
+        return;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    QPixmap icon(QStringLiteral(":/icons/icons/fileFormats/%1.png").arg(suffix));
+    if (icon.isNull())
+        icon = QPixmap(QStringLiteral(":/icons/icons/fileFormats/mp4.png"));
+    QPointF at;
+    if (QGraphicsView *view = board->view()) {
+        const QRect area = view->viewport()->rect();
+        at = view->mapToScene(area.center());
+    }
+    auto *link = new BImage(generateUniqueId(6));
+    link->setPixmap(at - QPointF(icon.width() / 2.0, icon.height() / 2.0), icon);
+    link->setHyperlink(QUrl::fromLocalFile(path).toString());
+    board->addObjectToPage(link, false);
+}
+
+QWidget *create(QWidget *parent)
+{
+    auto *window = new PhysicalShowClassic(parent);
+    ViewController *board = ViewController::instance();
+    QObject::connect(window, &PhysicalShowClassic::screens, board, &ViewController::inserScreeens);
+    QObject::connect(window, &PhysicalShowClassic::addVideoToDocument, board,
+                     [board](const QString &path) { addRecordingLink(board, path); });
+    return window;
+}
+
+void show(QWidget *window)
+{
+    if (auto *camera = qobject_cast<PhysicalShowClassic *>(window))
+        camera->showAndRefresh();
+}
+
+const ToolWindowHook::Registration registration(QStringLiteral("PhysicalShow"), create, show);
+
+} // namespace

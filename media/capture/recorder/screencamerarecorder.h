@@ -1,0 +1,58 @@
+#pragma once
+
+#include "media/capture/recorder/recordercommand.h"
+
+#include <QMap>
+#include <QObject>
+#include <QProcess>
+#include <QRect>
+
+// Records the screen into a video file by running ffmpeg as a child process; no window of its
+// own. A recording is stopped by "q" on ffmpeg's standard input, so that ffmpeg finishes the file.
+class ScreenCameraRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ScreenCameraRecorder(QObject *parent = nullptr);
+    // With the ffmpeg program given (empty: none is installed).
+    ScreenCameraRecorder(const QString &ffmpegProgram, QObject *parent);
+    ~ScreenCameraRecorder() override;
+
+    bool isFfmpegAvailable() const { return m_ffmpegAvailable; }
+    bool isRunning() const { return m_running; }
+    // The arguments of the last recording started, for the log and for tests.
+    QStringList lastArguments() const { return m_lastArguments; }
+    // The arguments for a request with the devices of the last listing.
+    QStringList recordingArguments(const RecordingRequest &request) const;
+
+signals:
+    void started();
+    void stopped();
+    void ffmpegError(QString message);
+
+public slots:
+    void start(const QString &path, const QSize &inputSize, const QSize &outputSize, const QString &audio,
+               const QString &fps = QStringLiteral("15"), int x = 0, int y = 0);
+    void stop();
+    void updateAudioDevices();
+    QStringList getAudioDevices() const;
+
+private slots:
+    void ffmpegStatusChanged(QProcess::ProcessState state);
+    void onFinish(int exitCode, QProcess::ExitStatus status);
+    void onProcessError(QProcess::ProcessError error);
+
+private:
+    void init(const QString &ffmpegProgram);
+    void connectProcess();
+    void disconnectProcess();
+    void stopSequence();
+    QString missingMessage() const;
+
+    QProcess m_process;
+    bool m_running = false;
+    bool m_ffmpegAvailable = false;
+    QMap<QString, QString> m_audioDevices;
+    QString m_ffmpegPath;
+    QStringList m_lastArguments;
+};
