@@ -59,17 +59,32 @@ bool STTAudioInput::initializeAudio()
     return true;
 }
 
+namespace {
+
+// Without a sound server the platform still lists one nameless null device, which cannot record.
+QList<QAudioDeviceInfo> inputDevices()
+{
+    QList<QAudioDeviceInfo> devices;
+    for (const QAudioDeviceInfo &device : QAudioDeviceInfo::availableDevices(QAudio::AudioInput)) {
+        if (!device.isNull())
+            devices << device;
+    }
+    return devices;
+}
+
+} // namespace
+
 QStringList STTAudioInput::availableDevices()
 {
     QStringList names;
-    for (const QAudioDeviceInfo &device : QAudioDeviceInfo::availableDevices(QAudio::AudioInput))
+    for (const QAudioDeviceInfo &device : inputDevices())
         names << device.deviceName();
     return names;
 }
 
 bool STTAudioInput::selectDevice(const QString &name)
 {
-    for (const QAudioDeviceInfo &device : QAudioDeviceInfo::availableDevices(QAudio::AudioInput)) {
+    for (const QAudioDeviceInfo &device : inputDevices()) {
         if (device.deviceName() == name) {
             m_device = device;
             if (!m_sink)

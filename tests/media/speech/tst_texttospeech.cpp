@@ -1,5 +1,10 @@
 #include "app/settings/settings.h"
+#include "board/selection.h"
 #include "board/speechhook.h"
+#include "board/viewcontroller.h"
+#include "boardfixture.h"
+#include "document/bpage.h"
+#include "document/btext.h"
 #include "isolatedfolders.h"
 #include "media/speech/qtspeech.h"
 #include "media/speech/texttospeech.h"
@@ -51,6 +56,8 @@ private slots:
     void voiceChangeMakesNewEngine();
     void boardFindsTheSpeaker();
     void silentEngine();
+    void readAloudSpeaksOneText_data();
+    void readAloudSpeaksOneText();
 };
 
 void TstTextToSpeech::initTestCase()
@@ -218,6 +225,37 @@ void TstTextToSpeech::silentEngine()
     QVERIFY(TextToSpeechEmbeded::voices().isEmpty());
     QVERIFY(engine.speak(QStringLiteral("nothing")));
     engine.setVoice(QStringLiteral("any"));
+}
+
+void TstTextToSpeech::readAloudSpeaksOneText_data()
+{
+    QTest::addColumn<int>("texts");
+    QTest::addColumn<bool>("spoken");
+    QTest::newRow("one text is read") << 1 << true;
+    QTest::newRow("two texts are not") << 2 << false;
+    QTest::newRow("one text again") << 1 << true;
+}
+
+void TstTextToSpeech::readAloudSpeaksOneText()
+{
+    QFETCH(int, texts);
+    QFETCH(bool, spoken);
+    Board board;
+    for (int i = 0; i < texts; ++i) {
+        auto *text = new BText(10, 10 + 40 * i, 200, 30, QStringLiteral("Good morning class"));
+        board.page()->addObject(text);
+        board.controller->selection()->addObject(text);
+    }
+    // The board keeps its speaker for its life; with no voice chosen every text spoken gets a fresh
+    // kit engine, so a new one shows that something was spoken.
+    const auto kitEngine = [&board]() -> QtSpeech * {
+        auto *speech = board.controller->findChild<TextToSpeech *>();
+        return speech && speech->engine() ? speech->engine()->kitEngine() : nullptr;
+    };
+    QtSpeech *before = kitEngine();
+    board.controller->itemReadAloud();
+    QVERIFY(board.controller->findChild<TextToSpeech *>());
+    QCOMPARE(kitEngine() != before, spoken);
 }
 
 QTEST_MAIN(TstTextToSpeech)
