@@ -5,8 +5,6 @@
 #include "media/speech/stt.h"
 #include "speechfixture.h"
 
-#include <QCoreApplication>
-
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -27,20 +25,27 @@ void BM_DecodeHelloWorld(benchmark::State &state)
         return;
     }
     QString text;
-    QObject::connect(&stt, &STT::detectedText, [&text](const QString &found) { text = found; });
+    // Set on the worker, read here only after the pass has ended.
+    QObject::connect(
+        &stt, &STT::detectedText, &stt, [&text](const QString &found) { text = found; },
+        Qt::DirectConnection);
     const double audioSeconds = speech.size() / 32000.0;
     double decodeSeconds = 0;
+    int recognised = 0;
     for (auto _ : state) {
         text.clear();
         const auto start = std::chrono::steady_clock::now();
         stt.addData(speech);
         stt.wait();
         decodeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (text == QLatin1String("hello world"))
+            ++recognised;
     }
-    QCoreApplication::processEvents();
     state.counters["audio_s"] = audioSeconds;
     state.counters["real_time_factor"] = decodeSeconds / state.iterations() / audioSeconds;
-    state.counters["recognised"] = text == QLatin1String("hello world") ? 1 : 0;
+    // One decoder hears every utterance and adapts to the voice as it goes, so later passes over
+    // the same words may differ from the first.
+    state.counters["recognised"] = double(recognised) / state.iterations();
 }
 BENCHMARK(BM_DecodeHelloWorld)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
