@@ -80,7 +80,13 @@ QtSpeech::QtSpeech(const VoiceName &voice, QObject *parent)
     }
 }
 
-QtSpeech::~QtSpeech() = default;
+QtSpeech::~QtSpeech()
+{
+    // The engine's synthesis runs on a thread of the plugin; a talk left running when the program
+    // ends can outlive what it speaks through.
+    if (m_engine->state() == QTextToSpeech::Speaking)
+        m_engine->stop();
+}
 
 void QtSpeech::setSpeechRate(int rate)
 {

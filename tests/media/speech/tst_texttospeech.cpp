@@ -254,8 +254,11 @@ void TstTextToSpeech::readAloudSpeaksOneText()
     };
     QtSpeech *before = kitEngine();
     board.controller->itemReadAloud();
-    QVERIFY(board.controller->findChild<TextToSpeech *>());
+    auto *speech = board.controller->findChild<TextToSpeech *>();
+    QVERIFY(speech);
     QCOMPARE(kitEngine() != before, spoken);
+    // The board outlives the test program's event loop: its talk ends here.
+    QTRY_VERIFY_WITH_TIMEOUT(!speech->engine() || !speech->engine()->renewPending(), 60000);
 }
 
 QTEST_MAIN(TstTextToSpeech)
