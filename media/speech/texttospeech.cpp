@@ -1,6 +1,5 @@
 #include "media/speech/texttospeech.h"
 
-#include "media/speech/qtspeech.h"
 #include "media/speech/texttospeechdesktop.h"
 
 namespace {
@@ -20,8 +19,7 @@ QStringList TextToSpeech::voices()
 
 bool TextToSpeech::isAvailable()
 {
-    static const bool available = !QtSpeech_v1::QtSpeech::voices().isEmpty();
-    return available;
+    return TextToSpeechDesktop::isAvailable();
 }
 
 bool TextToSpeech::speak(const QString &text)

@@ -1,7 +1,6 @@
 #include "media/speech/texttospeechdesktop.h"
 
 #include "app/settings/settings.h"
-#include "media/speech/texttospeech.h"
 
 using QtSpeech_v1::QtSpeech;
 using QtSpeech_v1::VoiceName;
@@ -11,6 +10,12 @@ TextToSpeechDesktop::TextToSpeechDesktop(QObject *parent) : QObject(parent)
     const QList<VoiceName> installed = QtSpeech::voices();
     if (!installed.isEmpty())
         m_voice = installed.first();
+}
+
+bool TextToSpeechDesktop::isAvailable()
+{
+    static const bool available = !QtSpeech::voices().isEmpty();
+    return available;
 }
 
 QStringList TextToSpeechDesktop::voices()
@@ -37,7 +42,7 @@ void TextToSpeechDesktop::setVoice(const QString &name)
 
 bool TextToSpeechDesktop::speak(const QString &text)
 {
-    if (!TextToSpeech::isAvailable() || text.isEmpty())
+    if (!isAvailable() || text.isEmpty())
         return false;
     Settings *settings = Settings::instance();
     m_rate = kitRate(settings->speechRate());

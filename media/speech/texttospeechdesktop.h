@@ -17,6 +17,8 @@ public:
     explicit TextToSpeechDesktop(QObject *parent = nullptr);
 
     static QStringList voices();
+    // Whether any voice is installed; worked out once, on the first call, for the whole run.
+    static bool isAvailable();
     // The settings' rate index 0-6 (3 normal) on the kit's scale.
     static int kitRate(int settingsRate) { return (settingsRate - 3) * 3; }
 
