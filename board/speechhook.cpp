@@ -7,6 +7,7 @@ TextSpeaker::~TextSpeaker() = default;
 namespace SpeechHook {
 namespace {
 struct Speakers;
+struct Voices;
 } // namespace
 
 void setFactory(const Factory &factory)
@@ -18,6 +19,17 @@ TextSpeaker *create(QObject *parent)
 {
     const Factory &factory = registeredFactory<Factory, Speakers>();
     return factory ? factory(parent) : nullptr;
+}
+
+void setAvailability(const Availability &available)
+{
+    registeredFactory<Availability, Voices>() = available;
+}
+
+bool isAvailable()
+{
+    const Availability &available = registeredFactory<Availability, Voices>();
+    return available && available();
 }
 
 } // namespace SpeechHook

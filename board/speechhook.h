@@ -20,13 +20,22 @@ namespace SpeechHook {
 
 // A speaker owned by the parent (a QObject child that deletes it).
 using Factory = std::function<TextSpeaker *(QObject *parent)>;
+using Availability = std::function<bool()>;
 void setFactory(const Factory &factory);
 // Null when no speech layer is registered.
 TextSpeaker *create(QObject *parent);
+// Whether the registered layer has a voice to speak with; false when none is registered. The
+// menus offer reading aloud only then.
+void setAvailability(const Availability &available);
+bool isAvailable();
 
 struct Registration
 {
-    explicit Registration(const Factory &factory) { setFactory(factory); }
+    explicit Registration(const Factory &factory, const Availability &available = {})
+    {
+        setFactory(factory);
+        setAvailability(available);
+    }
 };
 
 } // namespace SpeechHook

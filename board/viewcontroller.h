@@ -379,6 +379,7 @@ public slots:
     void showTeachingClock();
     // The process-wide on-screen keyboard, as the keyboard mode offers it.
     void showKeyboard();
+    void showSTTWidget();
     // The magnifier over the whole main window, its lens on the board view.
     void showMagnifier();
     void updateMagniferSize();
@@ -507,6 +508,7 @@ private:
     void wireToolWindows();
     QWidget *makeToolWindow(const QString &name);
     QWidget *openToolWindow(const QString &name);
+    void openTextSource(const QString &name);
     void connectInstruments();
     QWidget *instrumentParent() const;
     QWidget *instrument(QPointer<QWidget> &slot, int mathTool);

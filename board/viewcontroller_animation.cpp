@@ -15,6 +15,7 @@
 
 #include <QDebug>
 #include <QHash>
+#include <QMetaObject>
 #include <QUndoStack>
 #include <QWidget>
 
@@ -138,6 +139,9 @@ void ViewController::itemReplay()
 void ViewController::showPageReplay()
 {
     qDebug() << "void ViewController::showPageReplay()";
+    // Dictation stops before the page replays; what was said still lands.
+    if (QWidget *speech = toolWindow(QStringLiteral("STTWidget")))
+        QMetaObject::invokeMethod(speech, "closeSTTWidget");
     openReplay(QStringList(), false);
 }
 

@@ -1,5 +1,5 @@
-// The calculator, the coordinate dialog and formula recognition over the board, and what they
-// hand back: a text, a coordinate system, formula pictures.
+// The calculator, the speech-to-text panel, the coordinate dialog and formula recognition over the board, and
+// what they hand back: a text, a coordinate system, formula pictures.
 #include "board/viewcontroller.h"
 
 #include "app/settings/settings.h"
@@ -15,7 +15,17 @@
 
 void ViewController::showCalculator()
 {
-    const QString name = QStringLiteral("Calculator");
+    openTextSource(QStringLiteral("Calculator"));
+}
+
+void ViewController::showSTTWidget()
+{
+    openTextSource(QStringLiteral("STTWidget"));
+}
+
+// A window whose texts land on the page; wired once, when it is made.
+void ViewController::openTextSource(const QString &name)
+{
     const bool made = toolWindow(name);
     QWidget *window = openToolWindow(name);
     if (window && !made)

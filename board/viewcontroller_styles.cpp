@@ -8,6 +8,7 @@
 #include "board/toolselection.h"
 #include "document/bimage.h"
 #include "document/bobject.h"
+#include "document/btext.h"
 
 #include <QDebug>
 
@@ -80,9 +81,17 @@ void ViewController::itemAddToResources()
     // The resource bank takes its items by drag and drop; the menu entry is never offered.
 }
 
+// Only a single text object is read; anything else hands over an empty text, which the speaker
+// refuses.
 void ViewController::itemReadAloud()
 {
-    qDebug() << "ViewController: text-to-speech is not available on this board yet";
+    QString text;
+    const BObjectList objects = selection()->selectedObjects();
+    if (objects.size() == 1 && objects.first()->objectType() == ToolSelection::T_TEXT) {
+        if (auto *item = dynamic_cast<BText *>(objects.first()))
+            text = item->toPlainText();
+    }
+    readAloud(text);
 }
 
 void ViewController::readAloud(const QString &text)

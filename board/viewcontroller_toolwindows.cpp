@@ -24,6 +24,7 @@ void ViewController::wireToolWindows()
     connect(tools, &ToolSelection::showTeachingClock, this, &ViewController::showTeachingClock);
     connect(tools, &ToolSelection::startMandala, this, &ViewController::startMandala);
     connect(tools, &ToolSelection::showKeyboard, this, &ViewController::showKeyboard);
+    connect(tools, &ToolSelection::showSTTWidget, this, &ViewController::showSTTWidget);
     connect(tools, &ToolSelection::addScreenshot, this, &ViewController::addScreenshot);
     connect(tools, &ToolSelection::showWebView, this, &ViewController::showWebView);
     connect(tools, &ToolSelection::showFunctionPlot, this, &ViewController::showFunctionPlot);

@@ -13,6 +13,8 @@
 #include "app/update/appupdate.h"
 #include "board/graphicsview.h"
 #include "board/viewcontroller.h"
+#include "media/speech/texttospeech.h"
+#include "menus/classic/classicappmenu.h"
 #include "recognition/handwriting/strokesrecognizer.h"
 #include "settingsui/applicationsettingswidget.h"
 #include "settingsui/settingshooks.h"
@@ -292,6 +294,10 @@ void MainWindow::processCommandLine()
 void MainWindow::prepareSettings()
 {
     SettingsHooks::setRecognitionLanguages(&StrokesRecognizer::availableLanguages);
+    SettingsHooks::setSpeechVoices(&TextToSpeech::voices);
+    ClassicAppMenu::setSpeechAvailability(&TextToSpeech::isAvailable);
+    // Whether anything can read aloud is settled once, before the window shows.
+    TextToSpeech::isAvailable();
     // With automatic update the update page exists before the check reports a new version.
     if (Settings::instance()->autoUpdate()) {
         createSettingsWidget();

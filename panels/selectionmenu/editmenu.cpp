@@ -1,6 +1,7 @@
 #include "panels/selectionmenu/editmenu.h"
 
 #include "app/settings/settings.h"
+#include "board/speechhook.h"
 #include "board/toolselection.h"
 #include "panels/selectionmenu/editmenuentry.h"
 #include "widgets/customwidget.h"
@@ -263,8 +264,7 @@ void EditMenu::applyStartState(int n, int type)
     setShown(m_imageOcr, false);
     setShown(m_imageSlice, false);
     setShown(m_setAsBackground, !desktop && n == 1 && type == ToolSelection::T_IMAGE);
-    // No speech engine is part of the program yet, so there is nothing to read aloud with.
-    setShown(m_readAloud, false);
+    setShown(m_readAloud, n == 1 && type == ToolSelection::T_TEXT && SpeechHook::isAvailable());
     setShown(m_handwriting, false);
 }
 

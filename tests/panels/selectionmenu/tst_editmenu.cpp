@@ -1,6 +1,7 @@
 // The selection menu's action list: which rows each selection shows, the order rows, and what a
 // row click reports.
 #include "app/settings/settings.h"
+#include "board/speechhook.h"
 #include "board/toolselection.h"
 #include "isolatedfolders.h"
 #include "panels/selectionmenu/editmenu.h"
@@ -34,6 +35,8 @@ private slots:
     void init();
     void rowsForASelection_data();
     void rowsForASelection();
+    void readAloudOnlyForOneTextWithAVoice_data();
+    void readAloudOnlyForOneTextWithAVoice();
     void copyToDocumentOnlyInDesktopModeWhilePaintingIsFree_data();
     void copyToDocumentOnlyInDesktopModeWhilePaintingIsFree();
     void orderRowSwitchesToTheStackingRows();
@@ -52,6 +55,8 @@ void TstEditMenu::init()
 {
     Settings::instance()->setDesktopMode(false);
     Settings::instance()->setPaintingBlocked(false);
+    // The rows below are those of a computer with no voice installed.
+    SpeechHook::setAvailability([] { return false; });
 }
 
 void TstEditMenu::rowsForASelection_data()
@@ -117,6 +122,29 @@ void TstEditMenu::rowsForASelection()
         QVERIFY2(!now.contains(row), qPrintable(row + " is shown"));
     QVERIFY(!now.contains("Add To Resource Bank"));
     QVERIFY(now.contains("Edit Menu"));
+}
+
+void TstEditMenu::readAloudOnlyForOneTextWithAVoice_data()
+{
+    QTest::addColumn<QList<int>>("types");
+    QTest::addColumn<bool>("voice");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("one text with a voice") << QList<int>{T::T_TEXT} << true << true;
+    QTest::newRow("one text without a voice") << QList<int>{T::T_TEXT} << false << false;
+    QTest::newRow("two texts") << QList<int>{T::T_TEXT, T::T_TEXT} << true << false;
+    QTest::newRow("one stroke") << QList<int>{T::T_PEN_PEN} << true << false;
+    QTest::newRow("one image") << QList<int>{T::T_IMAGE} << true << false;
+}
+
+void TstEditMenu::readAloudOnlyForOneTextWithAVoice()
+{
+    QFETCH(QList<int>, types);
+    QFETCH(bool, voice);
+    QFETCH(bool, shown);
+    SpeechHook::setAvailability([voice] { return voice; });
+    EditMenu menu;
+    menu.updateEntries(types);
+    QCOMPARE(shownRows(menu).contains("Read Alound"), shown);
 }
 
 void TstEditMenu::copyToDocumentOnlyInDesktopModeWhilePaintingIsFree_data()
