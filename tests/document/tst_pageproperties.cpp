@@ -174,16 +174,16 @@ void TstPageProperties::refusedKindsCreateNothing()
 void TstPageProperties::unbuiltKindKeepsItsMap()
 {
     BPage page;
-    const BProperties stored{{"objectId", "video1"},  {"objectType", "T_VIDEO_VLC"}, {"pageId", "elsewhere"},
+    const BProperties stored{{"objectId", "solid1"},  {"objectType", "T_SHAPE_3DCOORDSYSTEM"}, {"pageId", "elsewhere"},
                              {"content", "AAAAAQ=="}, {"geometry", "QCQAAAAAAAA="},  {"zValue", "4"}};
     BObject *kept = page.applyObjectProperties(stored);
     QVERIFY(dynamic_cast<BStoredObject *>(kept));
-    QCOMPARE(kept->objectType(), 1281);
+    QCOMPARE(kept->objectType(), 1062);
     kept->clearKnownProperties();
     BProperties back = withoutTimestamps(kept->properties());
     QCOMPARE(back.value("content"), stored.value("content"));
     QCOMPARE(back.value("geometry"), stored.value("geometry"));
-    QCOMPARE(back.value("objectType"), QStringLiteral("T_VIDEO_VLC"));
+    QCOMPARE(back.value("objectType"), QStringLiteral("T_SHAPE_3DCOORDSYSTEM"));
     QCOMPARE(back.value("pageId"), page.pageId());
 
     // Copied with its page, the map goes along.

@@ -369,7 +369,7 @@ void TstSorvelFile::textXmlCannotHoldLeavesTheRestOfTheFile()
     first->setPageTitle(QStringLiteral("Title\x01with a control character"));
     first->addTextObject(QStringLiteral("bell \x07 and escape \x1b"), QStringLiteral("odd"));
     // A kind this build keeps as its map, received with keys no XML attribute can be named.
-    first->applyObjectProperties({{QStringLiteral("objectType"), QStringLiteral("T_VIDEO_VLC")},
+    first->applyObjectProperties({{QStringLiteral("objectType"), QStringLiteral("T_SHAPE_3DCOORDSYSTEM")},
                                   {QStringLiteral("objectId"), QStringLiteral("stored1")},
                                   {QStringLiteral("two words"), QStringLiteral("x")},
                                   {QStringLiteral("a\"b"), QStringLiteral("y")},
