@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/selectionmediabar.h"
+#include "media/playback/bmultimedia.h"
 #include "widgets/customwidget.h"
 
 #include <QBasicTimer>
@@ -8,7 +9,6 @@
 #include <QList>
 #include <QPointer>
 
-class BMultimedia;
 class QLabel;
 class QSlider;
 class QToolButton;

@@ -41,9 +41,11 @@ private slots:
     void cloneOpensItsOwnPlayer();
 
 private:
-    std::unique_ptr<BMultimedia> playing(bool autoPlay = true);
+    // The 3 s clip by default; the long one where a loop back to the start would race the test.
+    std::unique_ptr<BMultimedia> playing(bool autoPlay = true, bool longClip = false);
     QTemporaryDir m_folder;
     QString m_clip;
+    QString m_long;
     QString m_tone;
 };
 
@@ -53,14 +55,15 @@ void TstBMultimedia::initTestCase()
     QVERIFY(m_folder.isValid());
     m_clip = TestClips::video(m_folder.path());
     m_tone = TestClips::sound(m_folder.path());
-    QVERIFY2(!m_clip.isEmpty() && !m_tone.isEmpty(), "ffmpeg could not make the test clips");
+    m_long = TestClips::video(m_folder.path(), QStringLiteral("long.avi"), 60);
+    QVERIFY2(!m_clip.isEmpty() && !m_tone.isEmpty() && !m_long.isEmpty(), "ffmpeg could not make the test clips");
 }
 
-std::unique_ptr<BMultimedia> TstBMultimedia::playing(bool autoPlay)
+std::unique_ptr<BMultimedia> TstBMultimedia::playing(bool autoPlay, bool longClip)
 {
     auto media = std::make_unique<BMultimedia>(QStringLiteral("clip1"));
     media->setAutoPlay(autoPlay);
-    if (!media->openMedia(m_clip, true))
+    if (!media->openMedia(longClip ? m_long : m_clip, true))
         return nullptr;
     return media;
 }
@@ -98,7 +101,11 @@ void TstBMultimedia::openRules()
     const QString upper = m_folder.filePath(QStringLiteral("TONE.WAV"));
     if (!QFile::exists(upper))
         QVERIFY(QFile::copy(m_tone, upper));
-    const auto fill = [&](QString text) { return text.arg(m_clip, m_tone, m_folder.path()); };
+    const auto fill = [&](QString text) {
+        return text.replace(QLatin1String("%1"), m_clip)
+            .replace(QLatin1String("%2"), m_tone)
+            .replace(QLatin1String("%3"), m_folder.path());
+    };
     BMultimedia media;
     QCOMPARE(media.openMedia(fill(path), true), opens);
     QCOMPARE(media.fileSource(), fill(source));
@@ -133,11 +140,11 @@ void TstBMultimedia::framesReachThePage()
 
 void TstBMultimedia::controlsPlayback()
 {
-    auto media = playing();
+    auto media = playing(true, true);
     QVERIFY(media);
     QTRY_COMPARE_WITH_TIMEOUT(media->mediaState(), 2, 20000);
     QVERIFY(TestClips::waitForTime(*media, 1));
-    QTRY_VERIFY_WITH_TIMEOUT(media->durationSeconds() == 3, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(media->durationSeconds() == 60, 20000);
     // pause and play on
     media->pauseToggle();
     QTRY_COMPARE_WITH_TIMEOUT(media->mediaState(), 1, 20000);
@@ -146,7 +153,7 @@ void TstBMultimedia::controlsPlayback()
     QTRY_COMPARE_WITH_TIMEOUT(media->mediaState(), 2, 20000);
     // seek to the middle
     media->seekTo(0.5f);
-    QTRY_VERIFY_WITH_TIMEOUT(media->currentTimeMs() >= 1400, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(media->currentTimeMs() >= 29500, 20000);
     // rate and volume; with no sound device libvlc may refuse the volume, which is kept all the same
     media->setRate(2.0);
     QTRY_COMPARE_WITH_TIMEOUT(media->playbackRate(), 2.0f, 20000);
@@ -222,7 +229,7 @@ void TstBMultimedia::mapsDriveThePlayer()
     QFETCH(QString, state);
     QFETCH(bool, pausedFirst);
     QFETCH(int, expected);
-    auto media = playing();
+    auto media = playing(true, true);
     QVERIFY(media);
     QTRY_COMPARE_WITH_TIMEOUT(media->mediaState(), 2, 20000);
     QVERIFY(TestClips::waitForTime(*media, 1));
@@ -240,7 +247,7 @@ void TstBMultimedia::mapsDriveThePlayer()
 
 void TstBMultimedia::changedSourceIsOnlyStored()
 {
-    auto media = playing();
+    auto media = playing(true, true);
     QVERIFY(media);
     QTRY_COMPARE_WITH_TIMEOUT(media->mediaState(), 2, 20000);
     media->setProperties({{Keys::FileSource, m_tone}, {Keys::MediaState, QStringLiteral("1")}});
@@ -280,11 +287,11 @@ void TstBMultimedia::secondBoardFollowsInStep()
     BPage studentPage;
     auto *teacher = new BMultimedia(QStringLiteral("shared"));
     teacher->setAutoPlay(true);
-    QVERIFY(teacher->openMedia(m_clip, true));
+    QVERIFY(teacher->openMedia(m_long, true));
     teacherPage.addObject(teacher);
     auto *student = new BMultimedia(QStringLiteral("shared"));
     student->setAutoPlay(true);
-    QVERIFY(student->openMedia(m_clip, true));
+    QVERIFY(student->openMedia(m_long, true));
     studentPage.addObject(student);
     QTRY_COMPARE_WITH_TIMEOUT(teacher->mediaState(), 2, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(student->mediaState(), 2, 20000);
@@ -297,7 +304,7 @@ void TstBMultimedia::secondBoardFollowsInStep()
     send();
     QTRY_COMPARE_WITH_TIMEOUT(student->mediaState(), 1, 20000);
     teacher->seekTo(0.6f);
-    QTRY_VERIFY_WITH_TIMEOUT(teacher->currentTimeMs() >= 1500, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(teacher->currentTimeMs() >= 35000, 20000);
     send();
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(student->currentTimeMs() - teacher->currentTimeMs()) <= 300, 20000);
     teacher->pauseToggle();
@@ -328,13 +335,13 @@ void TstBMultimedia::peerMapOpensNoLocalFile()
 
 void TstBMultimedia::cloneOpensItsOwnPlayer()
 {
-    auto media = playing();
+    auto media = playing(true, true);
     QVERIFY(media);
     media->setTransform(QTransform::fromTranslate(30, 40));
     std::unique_ptr<BObject> copy(media->clone());
     auto *clone = dynamic_cast<BMultimedia *>(copy.get());
     QVERIFY(clone);
-    QCOMPARE(clone->fileSource(), m_clip);
+    QCOMPARE(clone->fileSource(), m_long);
     QCOMPARE(clone->transform(), QTransform::fromTranslate(30, 40));
     QTRY_COMPARE_WITH_TIMEOUT(clone->mediaState(), 2, 20000);
     media->pause();

@@ -45,7 +45,8 @@ void TstMediaControls::initTestCase()
 {
     initProgramSettings();
     qRegisterMetaType<QList<QImage>>();
-    m_clip = TestClips::video(m_folder.path());
+    // long enough that no test sees it loop back to the start
+    m_clip = TestClips::video(m_folder.path(), QStringLiteral("long.avi"), 60);
     m_tone = TestClips::sound(m_folder.path());
     QVERIFY(!m_clip.isEmpty() && !m_tone.isEmpty());
 }
@@ -123,11 +124,11 @@ void TstMediaControls::pressOnSeekBarJumpsAndReleaseSeeks()
 {
     auto media = open(m_clip);
     QVERIFY(media);
-    QTRY_COMPARE_WITH_TIMEOUT(media->durationSeconds(), 3, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(media->durationSeconds(), 60, 20000);
     MediaControls bar;
     bar.show();
     bar.setMedia(media.get());
-    QCOMPARE(bar.durationLabel()->text(), QStringLiteral("00:03"));
+    QCOMPARE(bar.durationLabel()->text(), QStringLiteral("01:00"));
     QSlider *seek = bar.seekBar();
     seek->setFixedWidth(200);
     seek->setRange(0, 100);
@@ -143,7 +144,7 @@ void TstMediaControls::pressOnSeekBarJumpsAndReleaseSeeks()
     QCOMPARE(seeks.first().first().toFloat(), 0.5f);
     QCOMPARE(updates.count(), 1);
     QVERIFY(bar.isRefreshing());
-    QTRY_VERIFY_WITH_TIMEOUT(media->currentTimeMs() >= 1300, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(media->currentTimeMs() >= 29000, 20000);
 }
 
 void TstMediaControls::buttonsDriveTheObject()
