@@ -226,8 +226,7 @@ void BMultimedia::onPlayerEvent(const libvlc_event_t *event, void *data)
     }
 }
 
-void BMultimedia::logCallback(void *data, int level, const vlc_log_t *, const char *format,
-                              va_list arguments)
+void BMultimedia::logCallback(void *data, int level, const vlc_log_t *, const char *format, va_list arguments)
 {
     if (level != LIBVLC_ERROR || !data)
         return;

@@ -28,8 +28,8 @@ bool mayOpenSource(const QString &source)
 BObject *buildFromMap(BPage *page, const BProperties &map)
 {
     auto *media = new BMultimedia(map.value(Keys::ObjectId), false);
-    media->setProperties(map);
-    page->addObject(media);
+    // added first, so that the map's stacking order is the one that stays
+    page->addAndApply(media, map);
     if (!map.contains(Keys::IsInternal) && !media->isPlaying()) {
         const QString source = media->sourceUrl();
         if (mayOpenSource(source))

@@ -3,6 +3,7 @@
 #include "board/toolselection.h"
 #include "document/bobjectxml.h"
 #include "document/bpage.h"
+#include "document/objectregistry.h"
 #include "document/bpath.h"
 #include "document/bstoredobject.h"
 #include "document/btext.h"
@@ -173,6 +174,8 @@ void TstPageProperties::refusedKindsCreateNothing()
 
 void TstPageProperties::unbuiltKindKeepsItsMap()
 {
+    // Every page kind is built: the 3D axes stand for one this build would not know.
+    ObjectRegistry::registerKind(ToolSelection::T_SHAPE_3DCOORDSYSTEM, ObjectRegistry::Builder());
     BPage page;
     const BProperties stored{{"objectId", "solid1"},  {"objectType", "T_SHAPE_3DCOORDSYSTEM"}, {"pageId", "elsewhere"},
                              {"content", "AAAAAQ=="}, {"geometry", "QCQAAAAAAAA="},  {"zValue", "4"}};

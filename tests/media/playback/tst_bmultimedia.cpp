@@ -56,7 +56,8 @@ void TstBMultimedia::initTestCase()
     m_clip = TestClips::video(m_folder.path());
     m_tone = TestClips::sound(m_folder.path());
     m_long = TestClips::video(m_folder.path(), QStringLiteral("long.avi"), 60);
-    QVERIFY2(!m_clip.isEmpty() && !m_tone.isEmpty() && !m_long.isEmpty(), "ffmpeg could not make the test clips");
+    QVERIFY2(!m_clip.isEmpty() && !m_tone.isEmpty() && !m_long.isEmpty(),
+             "ffmpeg could not make the test clips");
 }
 
 std::unique_ptr<BMultimedia> TstBMultimedia::playing(bool autoPlay, bool longClip)
