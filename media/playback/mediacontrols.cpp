@@ -162,7 +162,9 @@ void MediaControls::applyLook()
     }
     m_duration->setPalette(palette);
     setBackgroundColor(QColor(24, 25, 29));
+    // a style sheet on the bar overrides the label's palette: the white goes in the sheet too
     setStyleSheet(QStringLiteral(
+        "QLabel#label_Duration { color: white; }"
         "QSlider::groove:horizontal { border: 1px solid #999999; height: 8px;"
         " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #B1B1B1, stop:1 #c4c4c4); margin: 2px "
         "0; }"
