@@ -21,6 +21,7 @@ class PropertyPanel;
 class TextEditor;
 } // namespace BoardPanels
 class SelectionMenuInterface;
+class SelectionMediaBar;
 class SelectedTable;
 class ImageSliceEditor;
 class QGraphicsSceneMouseEvent;
@@ -132,6 +133,8 @@ public:
     // Floating widgets that accompany a selection: the selection menu is placed beside the
     // rotate handle, or over the frame's left while its action list is open.
     void repositionFloatingWidgets();
+    // Shows the media bar under the frame while exactly one media object is selected.
+    void updateMediaBar();
     QPoint selectionMenuPoint();
     QPoint editMenuPoint();
     void updateTextEditPosition();
@@ -199,6 +202,7 @@ public slots:
 
 protected:
     bool sceneEvent(QEvent *event) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
     void focusOutEvent(QFocusEvent *event) override;
     void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override;
     void hoverLeaveEvent(QGraphicsSceneHoverEvent *event) override;
@@ -278,6 +282,9 @@ private:
     QPointer<QWidget> _textEditWidget;
     BoardPanels::PropertyPanel *_propertyBrowser = nullptr;
     QPointer<QWidget> _propertyBrowserWidget;
+    // The bar under one selected media object: made on first need, owned by the board view.
+    SelectionMediaBar *_mediaBar = nullptr;
+    QPointer<QWidget> _mediaBarWidget;
     bool _rotating = false;
     bool _resizing = false;
     bool _lockFrame = false;

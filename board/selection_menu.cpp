@@ -1,9 +1,11 @@
-// Selection: placing, showing and hiding the selection menu that stands beside the frame.
+// Selection: placing, showing and hiding the selection menu beside the frame and the media bar under it.
 #include "board/selection.h"
 
 #include "app/settings/settings.h"
 #include "board/boardpanels.h"
+#include "board/selectionmediabar.h"
 #include "board/selectionmenuinterface.h"
+#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bobject.h"
 
@@ -159,6 +161,7 @@ QPoint Selection::editMenuPoint()
 
 void Selection::repositionFloatingWidgets()
 {
+    updateMediaBar();
     if (isTextEditorShown())
         _textEditUi->moveNear(textEditorPoint());
     SelectionMenuInterface *menu = selectionMenu();
@@ -171,4 +174,37 @@ void Selection::repositionFloatingWidgets()
         menu->moveTo(editMenuPoint());
         menu->setAnchorPoint(anchor);
     }
+}
+
+void Selection::updateMediaBar()
+{
+    const BObjectList objects = isVisible() ? selectedObjects() : BObjectList();
+    const bool media = objects.size() == 1 &&
+                       ToolSelection::toolGroup(objects.first()->objectType()) == ToolSelection::T_MULTIMEDIA;
+    if (!_mediaBarWidget) {
+        _mediaBar = nullptr;
+        QWidget *view = media ? boardView() : nullptr;
+        if (!view)
+            return;
+        _mediaBar = SelectionMediaBar::make(view, qobject_cast<ViewControllerBase *>(parent()));
+        if (!_mediaBar)
+            return;
+        _mediaBarWidget = _mediaBar->widget();
+    }
+    if (!media) {
+        _mediaBar->attach(nullptr);
+        _mediaBarWidget->hide();
+        return;
+    }
+    _mediaBar->moveToPoint(mapToBoardView(_contentRect.bottomLeft()));
+    _mediaBar->attach(objects.first());
+    _mediaBarWidget->show();
+    _mediaBarWidget->raise();
+}
+
+QVariant Selection::itemChange(GraphicsItemChange change, const QVariant &value)
+{
+    if (change == ItemVisibleHasChanged)
+        updateMediaBar();
+    return QGraphicsItem::itemChange(change, value);
 }

@@ -494,6 +494,8 @@ private:
     // A page at the end of the document holding a picture of the size, encoded as the text.
     void addImportedPage(const QSize &size, const QString &pictureText);
     BImage *dropImage(const QPointF &pos, const QString &path);
+    // A video or sound file, played at once; null, with a message, when it does not open.
+    BObject *dropMedia(const QPointF &pos, const QString &path);
     BText *dropText(const QPointF &pos, const QString &path);
     bool sceneDoubleClick(QGraphicsSceneMouseEvent *event);
     bool sceneDrop(QGraphicsSceneDragDropEvent *event);

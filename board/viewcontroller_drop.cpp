@@ -16,6 +16,7 @@
 #include "document/bpage.h"
 #include "document/bpageundo.h"
 #include "document/btext.h"
+#include "document/mediafactory.h"
 #include "document/propertykeys.h"
 
 #include <QBuffer>
@@ -92,13 +93,8 @@ BObject *ViewController::addDropItem(const QPointF &pos, const QString &text)
         return nullptr;
     }
     const QString suffix = info.suffix();
-    if (hasSuffixIn(path, settings->videoFormats()) || hasSuffixIn(path, settings->audioFormats())) {
-        // The board has no media object yet: the file is named to the user and nothing is added.
-        qDebug() << "Media format" << path
-                 << (DropContent::isMedium(path) ? "" : "(its content is no medium)");
-        UserMessage::post(tr("%1 cannot be played on the board.").arg(info.fileName()));
-        return nullptr;
-    }
+    if (hasSuffixIn(path, settings->videoFormats()) || hasSuffixIn(path, settings->audioFormats()))
+        return dropMedia(pos, path);
     // Images come first: some suffixes are both a picture and an Office format.
     const bool picture = settings->isSupportedImageSuffix(suffix);
     if (!picture && hasSuffixIn(path, settings->officeFormats())) {
@@ -133,6 +129,28 @@ BObject *ViewController::addDropItem(const QPointF &pos, const QString &text)
     frame->removeSelectedItems();
     frame->addObject(object);
     return object;
+}
+
+BObject *ViewController::dropMedia(const QPointF &pos, const QString &path)
+{
+    const QFileInfo info(path);
+    BObject *media = DropContent::isMedium(path) ? MediaFactory::make(QString(), path, true) : nullptr;
+    auto *image = dynamic_cast<BImage *>(media);
+    if (!image) {
+        delete media;
+        qDebug() << "Media format" << path << "not opened";
+        UserMessage::post(tr("%1 cannot be played on the board.").arg(info.fileName()));
+        return nullptr;
+    }
+    image->moveTo(pos);
+    addObjectToPage(image, false);
+    // A stream learns its size once it plays: the frame and the bar follow that resize.
+    Selection *frame = selection();
+    connect(image, SIGNAL(requestRectUpdate()), frame, SLOT(updateContentRect()));
+    connect(image, SIGNAL(requestRectUpdate()), this, SLOT(updateMediaPos()));
+    frame->removeSelectedItems();
+    frame->addObject(image);
+    return image;
 }
 
 BText *ViewController::dropText(const QPointF &pos, const QString &path)

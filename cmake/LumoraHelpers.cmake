@@ -17,11 +17,11 @@ function(lumora_folder_sources)
   target_sources(lumora PRIVATE ${files})
 endfunction()
 
-# lumora_folder_needs([QT module...] [ZLIB] [OPENSSL] [LIBXML2] [TESSERACT]): what this folder's own
+# lumora_folder_needs([QT module...] [ZLIB] [OPENSSL] [LIBXML2] [TESSERACT] [VLC]): what this folder's own
 # sources include beyond Core, Gui and Widgets, found here and linked into the library. Found
 # GLOBAL, so the tests and fuzz targets of the folder can name the same targets.
 function(lumora_folder_needs)
-  cmake_parse_arguments(N "ZLIB;OPENSSL;LIBXML2;TESSERACT" "" "QT" ${ARGN})
+  cmake_parse_arguments(N "ZLIB;OPENSSL;LIBXML2;TESSERACT;VLC" "" "QT" ${ARGN})
   set(libs)
   if(N_QT)
     find_package(Qt5 5.15 REQUIRED COMPONENTS ${N_QT} GLOBAL)
@@ -45,6 +45,11 @@ function(lumora_folder_needs)
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET GLOBAL tesseract)
     list(APPEND libs PkgConfig::TESSERACT)
+  endif()
+  if(N_VLC)
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(LIBVLC REQUIRED IMPORTED_TARGET GLOBAL libvlc)
+    list(APPEND libs PkgConfig::LIBVLC)
   endif()
   target_link_libraries(lumora PUBLIC ${libs})
 endfunction()

@@ -118,6 +118,9 @@ public:
     // A picture file scaled to the rectangle's size; null, with the reason logged, when it is
     // missing or not a picture.
     BImage *addImage(const QRectF &rect, const QString &path, const QString &id);
+    // A video or sound file scaled into the rectangle, paused on its first frames; null, with the
+    // reason logged, when it does not open (or no media kind is built in).
+    BObject *addMultimedia(const QRectF &rect, const QString &path, const QString &id);
     BObject *addCircle(const QPointF &centre, float radius, const QString &id);
     BObject *addEllipse(const QPointF &centre, double radiusX, double radiusY, const QString &id);
     BObject *addLine(const QRectF &rect, const QString &id);

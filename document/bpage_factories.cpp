@@ -1,5 +1,5 @@
-// Factories with which importers and the board put ready-made objects on a page. The media
-// factories belong with that kind and are added there.
+// Factories with which importers and the board put ready-made objects on a page. Media objects
+// come from the maker their kind registers.
 #include "document/bpage.h"
 
 #include "board/toolselection.h"
@@ -7,6 +7,7 @@
 #include "document/boardcontroller.h"
 #include "document/bpath.h"
 #include "document/btext.h"
+#include "document/mediafactory.h"
 
 #include <QDebug>
 #include <QFont>
@@ -98,6 +99,21 @@ BImage *BPage::addImage(const QRectF &rect, const QString &path, const QString &
         delete image;
         return nullptr;
     }
+    addObject(image);
+    return image;
+}
+
+BObject *BPage::addMultimedia(const QRectF &rect, const QString &path, const QString &id)
+{
+    qDebug("adding %s", qUtf8Printable(path));
+    BObject *media = MediaFactory::make(id, path, false);
+    auto *image = dynamic_cast<BImage *>(media);
+    if (!image) {
+        delete media;
+        return nullptr;
+    }
+    image->moveTo(rect.topLeft());
+    image->scaleToRect(rect.size());
     addObject(image);
     return image;
 }

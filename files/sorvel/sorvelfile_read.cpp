@@ -4,7 +4,9 @@
 #include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "document/bdocument.h"
+#include "document/bimage.h"
 #include "document/bpage.h"
+#include "document/mediafactory.h"
 #include "document/objectidclaims.h"
 #include "document/propertykeys.h"
 #include "files/sorvel/sorvelpagesreader.h"
@@ -83,6 +85,21 @@ int hyperlinkType(const QString &link)
 bool isFileLink(int type)
 {
     return type == 0 || type == 4 || type == 5;
+}
+
+} // namespace
+
+namespace {
+
+// Media kept inside the document play from their unpacked copy, paused on their first frames.
+void openKeptMedia(BObject *object, const BProperties &map)
+{
+    auto *media = dynamic_cast<BImage *>(object);
+    if (!media || !map.contains(Keys::IsInternal) ||
+        ToolSelection::toolGroup(object->objectType()) != ToolSelection::T_MULTIMEDIA)
+        return;
+    if (!MediaFactory::open(object, media->fileSource(), false))
+        qWarning() << "SorvelFile: the media of" << object->objectId() << "could not be opened";
 }
 
 } // namespace
@@ -217,7 +234,8 @@ void SorvelFile::parseContent(const QByteArray &content, bool clearDocument)
             case SorvelPagesItem::Object:
                 if (page) {
                     DecodedPathScope ahead(&item.path);
-                    page->applyObjectProperties(item.map);
+                    BObject *object = page->applyObjectProperties(item.map);
+                    openKeptMedia(object, item.map);
                 }
                 break;
             case SorvelPagesItem::Notes:

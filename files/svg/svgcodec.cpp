@@ -273,8 +273,9 @@ BObject *SvgCodec::createElementObject(const QString &id, const QString &element
         if (element == QLatin1String("image")) {
             object = page->addImage(rect, path, id);
         } else {
-            // Video and audio play through the media kind, which registers nothing yet.
-            qWarning("Video and audio objects cannot be shown yet; %s is left out.", qPrintable(reference));
+            object = page->addMultimedia(rect, path, id);
+            if (!object)
+                qWarning("The video or sound %s could not be opened; it is left out.", qPrintable(reference));
         }
     } else {
         qWarning("Object of type %s is not supported.", qPrintable(element));

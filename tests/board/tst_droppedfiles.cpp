@@ -131,8 +131,8 @@ void TstDroppedFiles::refusedFileAddsNothing_data()
                                   << "tool.exe is not a picture, medium or document";
     QTest::newRow("a shell script") << "run.sh" << QByteArray("#!/bin/sh\necho hi\n") << false
                                     << "run.sh is not a picture, medium or document";
-    QTest::newRow("audio") << "song.mp3" << QByteArray("ID3\x03\x00\x00\x00\x00\x00\x00", 10) << false
-                           << "song.mp3 cannot be played";
+    QTest::newRow("text named as a sound")
+        << "song.mp3" << QByteArray("just words") << false << "song.mp3 cannot be played";
     QTest::newRow("text named as a video")
         << "film.mp4" << QByteArray("just words") << false << "film.mp4 cannot be played";
     QTest::newRow("text named as a flash film")

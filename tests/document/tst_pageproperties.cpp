@@ -3,6 +3,7 @@
 #include "board/toolselection.h"
 #include "document/bobjectxml.h"
 #include "document/bpage.h"
+#include "document/objectregistry.h"
 #include "document/bpath.h"
 #include "document/bstoredobject.h"
 #include "document/btext.h"
@@ -173,17 +174,19 @@ void TstPageProperties::refusedKindsCreateNothing()
 
 void TstPageProperties::unbuiltKindKeepsItsMap()
 {
+    // Every page kind is built: the 3D axes stand for one this build would not know.
+    ObjectRegistry::registerKind(ToolSelection::T_SHAPE_3DCOORDSYSTEM, ObjectRegistry::Builder());
     BPage page;
-    const BProperties stored{{"objectId", "video1"},  {"objectType", "T_VIDEO_VLC"}, {"pageId", "elsewhere"},
+    const BProperties stored{{"objectId", "solid1"},  {"objectType", "T_SHAPE_3DCOORDSYSTEM"}, {"pageId", "elsewhere"},
                              {"content", "AAAAAQ=="}, {"geometry", "QCQAAAAAAAA="},  {"zValue", "4"}};
     BObject *kept = page.applyObjectProperties(stored);
     QVERIFY(dynamic_cast<BStoredObject *>(kept));
-    QCOMPARE(kept->objectType(), 1281);
+    QCOMPARE(kept->objectType(), 1062);
     kept->clearKnownProperties();
     BProperties back = withoutTimestamps(kept->properties());
     QCOMPARE(back.value("content"), stored.value("content"));
     QCOMPARE(back.value("geometry"), stored.value("geometry"));
-    QCOMPARE(back.value("objectType"), QStringLiteral("T_VIDEO_VLC"));
+    QCOMPARE(back.value("objectType"), QStringLiteral("T_SHAPE_3DCOORDSYSTEM"));
     QCOMPARE(back.value("pageId"), page.pageId());
 
     // Copied with its page, the map goes along.

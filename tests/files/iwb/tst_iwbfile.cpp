@@ -620,9 +620,15 @@ void TstIwbFile::mediaTravelInThePackage()
     IwbFile reader;
     reader.setDocument(&reopened);
     QSignalSpy loaded(&reader, &IOPages::loaded);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Video and audio objects cannot be shown yet"));
     reader.load(path);
     QCOMPARE(loaded.count(), 1);
+    // the video comes back as a video, its file from the package
+    BObject *videoAgain = reopened.findObject(QStringLiteral("video"));
+    QVERIFY(videoAgain);
+    QCOMPARE(videoAgain->objectType(), int(ToolSelection::T_VIDEO_VLC));
+    auto *videoImage = dynamic_cast<BImage *>(videoAgain);
+    QVERIFY(videoImage && videoImage->fileSource() != clip);
+    QCOMPARE(QFileInfo(videoImage->fileSource()).size(), qint64(17));
     auto *movedAgain = dynamic_cast<BImage *>(reopened.findObject(QStringLiteral("moved")));
     auto *memberAgain = dynamic_cast<BImage *>(reopened.page(0)->findObject(QStringLiteral("member"), true));
     QVERIFY(movedAgain && memberAgain);

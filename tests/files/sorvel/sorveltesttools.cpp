@@ -137,6 +137,14 @@ BProperties withoutReferences(BProperties map)
     });
 }
 
+BProperties withoutPlayerState(BProperties map)
+{
+    return withoutKeys(std::move(map), [](const QString &key) {
+        return key.endsWith(QLatin1String("mediaState")) || key.endsWith(QLatin1String("mediaMute")) ||
+               key.endsWith(QLatin1String("mediaPosition"));
+    });
+}
+
 BProperties references(const BProperties &map)
 {
     BProperties found;

@@ -37,6 +37,8 @@ void buildStrokePages(BDocument *document, int pages, int strokesPerPage);
 
 // The same with the file references and the storage marks left out (compared apart).
 BProperties withoutReferences(BProperties map);
+// The map without what a media object's player reports as it runs (state, mute, position).
+BProperties withoutPlayerState(BProperties map);
 // key -> value of every non-empty file reference ("fileSource", "hyperlink", also under "Sub<n>_").
 BProperties references(const BProperties &map);
 // The bytes of the file a reference names (a path or a file URL), empty when none.

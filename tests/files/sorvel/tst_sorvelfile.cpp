@@ -2,7 +2,9 @@
 
 #include "document/bdocument.h"
 #include "document/bobject.h"
+#include "board/toolselection.h"
 #include "document/bpage.h"
+#include "document/objectregistry.h"
 #include "document/propertykeys.h"
 #include "files/crypto.h"
 #include "notebooktools.h"
@@ -127,7 +129,8 @@ void TstSorvelFile::compareWithSample(BDocument &loaded, const QString &mediaFol
         const BPropertiesList maps = objectMaps(page);
         QCOMPARE(maps.size(), m_sampleMaps[i].size());
         for (int n = 0; n < maps.size(); ++n) {
-            QCOMPARE(withoutReferences(maps.at(n)), withoutReferences(m_sampleMaps[i].at(n)));
+            QCOMPARE(withoutPlayerState(withoutReferences(maps.at(n))),
+                     withoutPlayerState(withoutReferences(m_sampleMaps[i].at(n))));
             const BProperties before = references(m_sampleMaps[i].at(n));
             const BProperties after = references(maps.at(n));
             QCOMPARE(sortedKeys(after), sortedKeys(before));
@@ -364,12 +367,14 @@ void TstSorvelFile::everyPageActionKindReadsBackAsWritten()
 
 void TstSorvelFile::textXmlCannotHoldLeavesTheRestOfTheFile()
 {
+    // Every page kind is built: the 3D axes stand for one this build would not know.
+    ObjectRegistry::registerKind(ToolSelection::T_SHAPE_3DCOORDSYSTEM, ObjectRegistry::Builder());
     BDocument document(BDocument::Board);
     BPage *first = document.page(0);
     first->setPageTitle(QStringLiteral("Title\x01with a control character"));
     first->addTextObject(QStringLiteral("bell \x07 and escape \x1b"), QStringLiteral("odd"));
     // A kind this build keeps as its map, received with keys no XML attribute can be named.
-    first->applyObjectProperties({{QStringLiteral("objectType"), QStringLiteral("T_VIDEO_VLC")},
+    first->applyObjectProperties({{QStringLiteral("objectType"), QStringLiteral("T_SHAPE_3DCOORDSYSTEM")},
                                   {QStringLiteral("objectId"), QStringLiteral("stored1")},
                                   {QStringLiteral("two words"), QStringLiteral("x")},
                                   {QStringLiteral("a\"b"), QStringLiteral("y")},

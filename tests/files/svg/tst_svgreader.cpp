@@ -659,9 +659,9 @@ void TstSvgReader::pictures_data()
     QTest::newRow("a picture file that is missing makes no object")
         << "<image id=\"i\" x=\"0\" y=\"0\" width=\"4\" height=\"2\" xlink:href=\"%1.gone\"/>" << 0
         << QRectF() << "BImage: file doesn't exists";
-    QTest::newRow("a video is left out with a reason")
-        << "<video id=\"v\" x=\"0\" y=\"0\" width=\"4\" height=\"2\" xlink:href=\"%1\"/>" << 0 << QRectF()
-        << "Video and audio objects cannot be shown yet";
+    QTest::newRow("a video whose file is missing is left out with a reason")
+        << "<video id=\"v\" x=\"0\" y=\"0\" width=\"4\" height=\"2\" xlink:href=\"%1.gone.avi\"/>" << 0
+        << QRectF() << "The video or sound";
 }
 
 void TstSvgReader::pictures()

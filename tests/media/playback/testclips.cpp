@@ -1,0 +1,65 @@
+#include "testclips.h"
+
+#include "media/playback/bmultimedia.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+#include <QTest>
+
+namespace {
+
+QString runFfmpeg(const QString &path, const QStringList &inputs, const QStringList &codecs)
+{
+    QProcess ffmpeg;
+    QStringList arguments{QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                          QStringLiteral("-y")};
+    arguments << inputs << codecs << path;
+    ffmpeg.start(QStringLiteral("ffmpeg"), arguments);
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0) {
+        qWarning() << "ffmpeg failed:" << ffmpeg.readAllStandardError();
+        return QString();
+    }
+    return QFileInfo(path).size() > 0 ? path : QString();
+}
+
+} // namespace
+
+QString TestClips::video(const QString &folder, const QString &name, int seconds)
+{
+    const QString length = QString::number(seconds);
+    return runFfmpeg(QDir(folder).filePath(name),
+                     {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("testsrc=duration=%1:size=160x120:rate=25").arg(length),
+                      QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("sine=frequency=440:duration=%1").arg(length)},
+                     {QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-q:v"),
+                      QStringLiteral("4"), QStringLiteral("-c:a"), QStringLiteral("mp2"),
+                      QStringLiteral("-shortest")});
+}
+
+QString TestClips::sound(const QString &folder, const QString &name, int seconds)
+{
+    return runFfmpeg(QDir(folder).filePath(name),
+                     {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("sine=frequency=440:duration=%1").arg(seconds)},
+                     {QStringLiteral("-f"), QStringLiteral("wav")});
+}
+
+bool TestClips::showsPicture(const BMultimedia &media)
+{
+    const QImage frame = media.toImage().convertToFormat(QImage::Format_RGB32);
+    QSet<QRgb> colours;
+    for (int y = 0; y < frame.height(); y += 4) {
+        for (int x = 0; x < frame.width(); x += 4)
+            colours.insert(frame.pixel(x, y));
+    }
+    // the pattern has colour bars, a gradient and moving boxes; a fresh frame is one black
+    return colours.size() > 8;
+}
+
+bool TestClips::waitForTime(const BMultimedia &media, qint64 atLeastMs, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return media.currentTimeMs() >= atLeastMs; }, timeoutMs);
+}

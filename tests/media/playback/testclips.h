@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class BMultimedia;
+
+// Clips the tests make with ffmpeg: its test pattern with a tone, or a tone alone.
+namespace TestClips {
+
+// A video of the test pattern (160 x 120, 25 frames a second) with a 440 Hz tone; empty when
+// ffmpeg is missing or fails.
+QString video(const QString &folder, const QString &name = QStringLiteral("clip.avi"), int seconds = 3);
+QString sound(const QString &folder, const QString &name = QStringLiteral("tone.wav"), int seconds = 3);
+
+// Whether the object's frame holds the pattern rather than the black of a fresh buffer.
+bool showsPicture(const BMultimedia &media);
+// libvlc's player time, waited for until it passes the given milliseconds.
+bool waitForTime(const BMultimedia &media, qint64 atLeastMs, int timeoutMs = 20000);
+
+} // namespace TestClips
