@@ -37,11 +37,13 @@ void FileExchangeWidget::loadSettings()
     m_speedLimit->setValue(settings->speedLimit());
     m_udpBroadcast->setChecked(!settings->fileExchangeUseMulticast());
     m_udpMulticast->setChecked(settings->fileExchangeUseMulticast());
+    loadDropBoxSettings();
 }
 
 void FileExchangeWidget::storeSettings()
 {
     Settings::instance()->setNotifyAboutHistoryTask(m_notifyAboutDueDate->isChecked());
+    storeDropBoxSettings();
 }
 
 void FileExchangeWidget::maxFileSendSizeChanged(int value)
