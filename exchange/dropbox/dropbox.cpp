@@ -14,15 +14,6 @@
 #include <QTimer>
 #include <QTreeWidgetItem>
 
-namespace {
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))
-               ? folder
-               : folder + QLatin1Char('/');
-}
-} // namespace
-
 DropBox::DropBox(FileExchangeWidget *window, QObject *parent)
     : QObject(parent), DropBoxCommon(), m_window(window), m_queue(new DropBoxJobQueue(this))
 {
@@ -171,8 +162,8 @@ void DropBox::downloadFile(const QString &path)
     const QString localName = CloudNames::safeComponent(path);
     QTreeWidgetItem *row = m_window->addNewReceiveItem(PT_DROPBOX, QString(), QString(), localName);
     auto *item = new QueueItem;
-    item->remotePath = withSlash(currentPath()) + path;
-    item->localPath = withSlash(Settings::instance()->dropboxSavePath()) + localName;
+    item->remotePath = QueueItem::withSlash(currentPath()) + path;
+    item->localPath = QueueItem::withSlash(Settings::instance()->dropboxSavePath()) + localName;
     item->download = true;
     item->overwrite = Settings::instance()->dbOverwriteFile();
     item->treeItem = row;

@@ -11,15 +11,6 @@
 #include <QTimerEvent>
 #include <QTreeWidgetItem>
 
-namespace {
-QString withSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))
-               ? folder
-               : folder + QLatin1Char('/');
-}
-} // namespace
-
 DropBoxJob::DropBoxJob(QueueItem *item, QObject *parent) : QObject(parent), m_item(item) {}
 
 DropBoxJob::~DropBoxJob()
@@ -47,7 +38,7 @@ QString DropBoxJob::uniqueLocalName(const QString &localPath)
     if (!QFile::exists(localPath))
         return localPath;
     const QFileInfo info(localPath);
-    const QString folder = withSlash(info.path());
+    const QString folder = QueueItem::withSlash(info.path());
     const QString base = info.fileName().section(QLatin1Char('.'), 0, 0);
     const QString suffix = info.fileName().section(QLatin1Char('.'), 1);
     // Bounded: a folder cannot hold this many names of one file.

@@ -5,6 +5,13 @@
 
 #include <QTreeWidgetItem>
 
+QString QueueItem::withSlash(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))
+               ? folder
+               : folder + QLatin1Char('/');
+}
+
 void QueueItem::abort()
 {
     if (queue)

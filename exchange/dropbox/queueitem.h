@@ -21,6 +21,9 @@ struct QueueItem
     // Replace a local file of the same name instead of choosing a free name.
     bool overwrite = false;
 
+    // A folder with a separator at its end ("/" added unless it ends in "/" or "\\").
+    static QString withSlash(const QString &folder);
+
     void abort();
     void setProgress(qint64 done, qint64 total);
     void setSpeedText(const QString &text);

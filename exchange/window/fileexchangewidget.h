@@ -143,7 +143,6 @@ private slots:
     void onClickedParentDir();
     void savePathEditFinished();
     void dbFileOverwriteChanged(bool checked);
-    void pickDropBoxSavePath();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -10,7 +10,6 @@
 #include "widgets/customwidget.h"
 
 #include <QDebug>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -160,7 +159,7 @@ void FileExchangeWidget::connectDropBoxSignals()
 {
     connect(m_signInDropBox, &CustomWidget::clicked, this, &FileExchangeWidget::signIn);
     connect(m_signOutDropBox, &CustomWidget::clicked, this, &FileExchangeWidget::signOut);
-    connect(m_pickDropBoxSavePath, &QToolButton::clicked, this, &FileExchangeWidget::pickDropBoxSavePath);
+    connect(m_pickDropBoxSavePath, &QToolButton::clicked, this, &FileExchangeWidget::getSavePath);
     connect(m_dropBoxSavePath, &QLineEdit::editingFinished, this, &FileExchangeWidget::savePathEditFinished);
     connect(m_overwriteOnDownload, &CustomWidget::toggled, this, &FileExchangeWidget::dbFileOverwriteChanged);
     connect(m_remoteFileList, &QTreeWidget::doubleClicked, this, &FileExchangeWidget::fileDoubleClicked);
@@ -198,20 +197,6 @@ void FileExchangeWidget::signOut()
     clearPathItems(0);
     m_remoteFileList->clear();
     emit signOutFromDropBox();
-}
-
-void FileExchangeWidget::pickDropBoxSavePath()
-{
-    if (m_lastSaveDir.isEmpty())
-        m_lastSaveDir = Settings::instance()->savePath();
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, tr("Select save directory"), m_lastSaveDir,
-                                          QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
-    if (folder.isEmpty())
-        return;
-    m_lastSaveDir = folder;
-    Settings::instance()->setDropboxSavePath(folder);
-    m_dropBoxSavePath->setText(folder);
 }
 
 void FileExchangeWidget::savePathEditFinished()

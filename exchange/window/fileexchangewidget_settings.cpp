@@ -81,6 +81,12 @@ void FileExchangeWidget::getSavePath()
     if (folder.isEmpty())
         return;
     m_lastSaveDir = folder;
+    // The Dropbox page's button chooses where downloads from Dropbox go.
+    if (sender() == m_pickDropBoxSavePath) {
+        Settings::instance()->setDropboxSavePath(folder);
+        m_dropBoxSavePath->setText(folder);
+        return;
+    }
     Settings::instance()->setDefaultFileSavePath(folder);
     m_fileSavePath->setText(folder);
 }
