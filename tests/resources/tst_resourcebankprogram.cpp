@@ -23,6 +23,8 @@ QPoint bankPoint(int x, int y)
 const QPoint categoryButtons[] = {bankPoint(61, 100), bankPoint(164, 100), bankPoint(267, 100),
                                   bankPoint(370, 100), bankPoint(473, 100)};
 enum { MyComputer, MyItems, Favourites, Collections, Remote };
+// The remote sources' row: SMART, ClassFlow, Dropbox and Google Drive, 62 apart.
+constexpr int GoogleDriveX = 222;
 
 // A button's colour, read beside its glyph.
 QRgb buttonColour(const QImage &shot, QPoint centre)
