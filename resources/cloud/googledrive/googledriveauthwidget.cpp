@@ -59,6 +59,8 @@ void GoogleDriveAuthWidget::setCodeEntry(bool codeEntry)
     m_authCodeWidget->setVisible(codeEntry);
     m_message->setText(codeEntry ? tr("Enter the received authorization code.")
                                  : tr("Open the browser to allow the application to use your Google Drive."));
+    // The wrapped message and the code row take the height they need.
+    resize(qMax(width(), 400), qMax(heightForWidth(qMax(width(), 400)), sizeHint().height()));
 }
 
 void GoogleDriveAuthWidget::on_buttonCancel_clicked()

@@ -5,6 +5,8 @@
 
 #include <QDebug>
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QUrl>
 
 using PellanGoogleDrive::GoogleDrive;
@@ -27,6 +29,8 @@ GoogleDriveRemoteResourceManager::GoogleDriveRemoteResourceManager(QObject *pare
     connect(m_drive, &GoogleDrive::authCodeRequired, this, [this](const QString &address) {
         m_consentAddress = address;
         m_panel->setCodeEntry(false);
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            m_panel->move(screen->availableGeometry().center() - m_panel->rect().center());
         m_panel->show();
         m_panel->raise();
     });
