@@ -1,5 +1,6 @@
 #include "exchange/fileexchangemanager.h"
 
+#include "exchange/dropbox/dropbox.h"
 #include "exchange/filepeerinfo.h"
 #include "exchange/localexchange.h"
 #include "exchange/window/fileexchangewidget.h"
@@ -15,10 +16,13 @@ FileExchangeManager::FileExchangeManager(QObject *parent) : QObject(parent)
     connect(m_window, &FileExchangeWidget::sendFileToLocalPeer, m_localExchange,
             &LocalExchange::sendFileToLocalPeer);
     connect(m_localExchange, &LocalExchange::peerLeft, m_window, &FileExchangeWidget::peerLeft);
+    m_dropBox = new DropBox(m_window, this);
 }
 
 FileExchangeManager::~FileExchangeManager()
 {
+    delete m_dropBox;
+    m_dropBox = nullptr;
     delete m_localExchange;
     m_localExchange = nullptr;
     // A window embedded in a panel goes with that panel.

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+class DropBox;
 class FileExchangeWidget;
 class LocalExchange;
 
@@ -20,6 +21,7 @@ public:
 
     void setPeer(QObject *peer);
     LocalExchange *localExchange() const { return m_localExchange; }
+    DropBox *dropBox() const { return m_dropBox; }
     FileExchangeWidget *window() const;
 
 signals:
@@ -33,4 +35,5 @@ public slots:
 private:
     QPointer<FileExchangeWidget> m_window;
     LocalExchange *m_localExchange = nullptr;
+    DropBox *m_dropBox = nullptr;
 };

@@ -138,6 +138,13 @@ void FileExchangeWidget::switchPage()
         m_stackedWidget->setCurrentIndex(HistoryPage);
     } else if (button == m_settingsButton) {
         m_stackedWidget->setCurrentIndex(SettingsPage);
+    } else if (button == m_sendFileToDropBox) {
+        sendFileUiUpdate(PT_DROPBOX);
+        m_stackedWidget->setCurrentIndex(SendPage);
+    } else if (button == m_dropBoxLogInButton) {
+        m_stackedWidget->setCurrentIndex(DropBoxLogInPage);
+    } else if (button == m_dropBoxFilesButton) {
+        m_stackedWidget->setCurrentIndex(FileManagerPage);
     }
 }
 

@@ -13,6 +13,10 @@
 class CustomCheckBox;
 class CustomWidget;
 struct FilePeerInfo;
+class QDropboxAccount;
+class QHBoxLayout;
+class QModelIndex;
+struct QueueItem;
 class QCheckBox;
 class QDateTimeEdit;
 class QGroupBox;
@@ -39,7 +43,14 @@ class FileExchangeWidget : public QWidget
     Q_OBJECT
 
 public:
-    enum Page { QueuePage = 0, SendPage = 1, HistoryPage = 2, SettingsPage = 3 };
+    enum Page {
+        QueuePage = 0,
+        SendPage = 1,
+        HistoryPage = 2,
+        SettingsPage = 3,
+        DropBoxLogInPage = 4,
+        FileManagerPage = 5
+    };
 
     // The window, made on the first call with the given parent; later calls ignore the parent.
     static FileExchangeWidget *instance(QWidget *parent = nullptr);
@@ -71,6 +82,16 @@ public:
     QStringList chosenFiles() const { return m_chosenFiles; }
     QString historyFilePath() const;
 
+    // The Dropbox pages, as the Dropbox logic fills them (fileexchangewidget_dropbox.cpp).
+    void clearRemoteFileList();
+    void addRemoteFileItem(const QString &size, const QString &name, bool isDir);
+    QTreeWidgetItem *remoteFileItem(const QModelIndex &index) const;
+    void showAccountInfo(const QDropboxAccount &account);
+    void addPathItem(const QString &name);
+    QTreeWidget *remoteFileList() const { return m_remoteFileList; }
+    QStackedWidget *dropBoxAccountPages() const { return m_dropBoxAccount; }
+    QStringList pathItems() const;
+
     static QString formatSize(qint64 bytes);
     static QString peerTypeName(int type);
     QPixmap peerTypeIcon(int type) const;
@@ -80,6 +101,11 @@ signals:
     void fileSendToPeer(QTreeWidgetItem *item);
     void fileReceivedFromPeer(QTreeWidgetItem *item);
     void receivingFiles(bool receiving);
+    void sendFileToDropBox(QueueItem *item);
+    void signIntoDropBox(QString email, QString password, bool saveAuth);
+    void signOutFromDropBox();
+    void fileDoubleClicked(QModelIndex index);
+    void clickedParentDir(QString path);
 
 public slots:
     void addFileToQueue(UiFileInfo filePeerInfo);
@@ -112,6 +138,11 @@ private slots:
     void udpMulticastToggled(bool checked);
     void clearSendInfo();
     void onReceiveQueueItemChanged();
+    void signIn();
+    void signOut();
+    void onClickedParentDir();
+    void savePathEditFinished();
+    void dbFileOverwriteChanged(bool checked);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -125,6 +156,14 @@ private:
     QWidget *buildSendPage();
     QWidget *buildHistoryPage();
     QWidget *buildSettingsPage();
+    QWidget *buildDropBoxLogInPage();
+    QWidget *buildFileManagerPage();
+    void connectDropBoxSignals();
+    void loadDropBoxSettings();
+    void storeDropBoxSettings();
+    void startDropBoxSend(QTreeWidgetItem *row);
+    void clearPathItems(int keep);
+    static QueueItem *queueItemOf(const QTreeWidgetItem *row);
     CustomWidget *makeButton(const QString &name, const QString &text, QWidget *parent = nullptr);
     QTreeWidget *makeQueue(const QString &name, const QStringList &headers);
     void styleActionButton(CustomWidget *button, const QString &icon, const QString &activeIcon);
@@ -221,4 +260,23 @@ private:
     QSpinBox *m_udpPort = nullptr;
     QLineEdit *m_multicastIp = nullptr;
     QSpinBox *m_udpTtl = nullptr;
+
+    CustomWidget *m_dropBoxLogInButton = nullptr;
+    CustomWidget *m_dropBoxFilesButton = nullptr;
+    QStackedWidget *m_dropBoxAccount = nullptr;
+    CustomWidget *m_signInDropBox = nullptr;
+    CustomWidget *m_signOutDropBox = nullptr;
+    CustomCheckBox *m_autoAuthDropBox = nullptr;
+    CustomCheckBox *m_overwriteOnDownload = nullptr;
+    QLabel *m_dbDisplayName = nullptr;
+    QLabel *m_dbSpaceTotal = nullptr;
+    QLabel *m_dbSpaceNormal = nullptr;
+    QLabel *m_dbSpaceShared = nullptr;
+    QLabel *m_dbFreeSpace = nullptr;
+    QLabel *m_dbEmail = nullptr;
+    QLineEdit *m_dropBoxSavePath = nullptr;
+    QToolButton *m_pickDropBoxSavePath = nullptr;
+    QHBoxLayout *m_remotePathLayout = nullptr;
+    QTreeWidget *m_remoteFileList = nullptr;
+    CustomWidget *m_sendFileToDropBox = nullptr;
 };

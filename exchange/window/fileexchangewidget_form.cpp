@@ -72,14 +72,19 @@ void FileExchangeWidget::buildForm()
     m_stackedWidget->addWidget(buildSendPage());
     m_stackedWidget->addWidget(buildHistoryPage());
     m_stackedWidget->addWidget(buildSettingsPage());
+    m_stackedWidget->addWidget(buildDropBoxLogInPage());
+    m_stackedWidget->addWidget(buildFileManagerPage());
     content->addWidget(m_stackedWidget, 1);
 
     auto *buttons = new QHBoxLayout;
     buttons->setObjectName(QStringLiteral("pageButtons"));
+    m_dropBoxLogInButton = makeButton(QStringLiteral("pB_DropBoxLogin"), tr("Drop Box"), m_content);
+    m_dropBoxFilesButton = makeButton(QStringLiteral("pB_DropBoxFiles"), tr("Remote Files"), m_content);
     m_queueButton = makeButton(QStringLiteral("pB_Queue"), tr("Queue"), m_content);
     m_sendFileButton = makeButton(QStringLiteral("pB_SendFileToPeer"), tr("Send File"), m_content);
     m_historyButton = makeButton(QStringLiteral("pB_History"), tr("History"), m_content);
-    m_pageButtons = {m_queueButton, m_sendFileButton, m_historyButton};
+    m_pageButtons = {m_dropBoxLogInButton, m_dropBoxFilesButton, m_queueButton, m_sendFileButton,
+                     m_historyButton};
     for (CustomWidget *button : qAsConst(m_pageButtons)) {
         button->setMinMaxHeight(36);
         buttons->addWidget(button);
@@ -384,8 +389,10 @@ void FileExchangeWidget::connectSignals()
             Qt::QueuedConnection);
     connect(this, &FileExchangeWidget::fileReceivedFromPeer, this,
             &FileExchangeWidget::onFileReceivedFromPeer, Qt::QueuedConnection);
-    for (CustomWidget *button : {m_queueButton, m_sendFileButton, m_historyButton, m_settingsButton})
+    for (CustomWidget *button : {m_dropBoxLogInButton, m_dropBoxFilesButton, m_queueButton, m_sendFileButton,
+                                 m_historyButton, m_settingsButton, m_sendFileToDropBox})
         connect(button, &CustomWidget::clicked, this, &FileExchangeWidget::switchPage);
+    connectDropBoxSignals();
     connect(m_header, &WindowHeader::closeWidget, this, &FileExchangeWidget::closeWindow);
     connect(m_chooseFile, &CustomWidget::clicked, this, &FileExchangeWidget::chooseFile);
     connect(m_addToQueue, &CustomWidget::clicked, this, &FileExchangeWidget::addToQueue);

@@ -3,6 +3,7 @@
 
 #include "app/messages/notification.h"
 #include "app/settings/settings.h"
+#include "exchange/dropbox/queueitem.h"
 #include "exchange/filepeerinfo.h"
 #include "exchange/localexchange.h"
 #include "exchange/window/queuerow.h"
@@ -185,7 +186,7 @@ void FileExchangeWidget::startSend(QTreeWidgetItem *row)
         startPeerSend(row, true);
         break;
     case PT_DROPBOX:
-        qDebug() << "FileExchange: unsupported peer type DropBox";
+        startDropBoxSend(row);
         break;
     case PT_GOOGLE_DRIVE:
         qDebug() << "FileExchange: unsupported peer type GoogleDrive";
@@ -344,6 +345,14 @@ bool FileExchangeWidget::removeWaitingRow(QTreeWidgetItem *item)
 void FileExchangeWidget::sendAbort()
 {
     for (QTreeWidgetItem *row : selectedRows(m_sendQueue)) {
+        if (row->data(TypeColumn, PeerTypeRole).toInt() == PT_DROPBOX) {
+            qDebug() << "--- got DropBox item type";
+            if (QueueItem *item = queueItemOf(row))
+                item->abort();
+            else
+                onFileSendAbort(row);
+            continue;
+        }
         if (row->data(TypeColumn, PeerTypeRole).toInt() != PT_LOCAL)
             continue;
         qDebug() << "--- send abort, got P2P item type";
@@ -357,6 +366,14 @@ void FileExchangeWidget::sendAbort()
 void FileExchangeWidget::receiveAbort()
 {
     for (QTreeWidgetItem *row : selectedRows(m_receiveQueue)) {
+        if (row->data(TypeColumn, PeerTypeRole).toInt() == PT_DROPBOX) {
+            qDebug() << "--- got DropBox item type";
+            if (QueueItem *item = queueItemOf(row))
+                item->abort();
+            else
+                qDebug() << "FileExchangeWidget: error receive abort unable to determinequeue item.";
+            continue;
+        }
         if (row->data(TypeColumn, PeerTypeRole).toInt() != PT_LOCAL)
             continue;
         qDebug() << "--- got P2P item type";

@@ -37,11 +37,13 @@ void FileExchangeWidget::loadSettings()
     m_speedLimit->setValue(settings->speedLimit());
     m_udpBroadcast->setChecked(!settings->fileExchangeUseMulticast());
     m_udpMulticast->setChecked(settings->fileExchangeUseMulticast());
+    loadDropBoxSettings();
 }
 
 void FileExchangeWidget::storeSettings()
 {
     Settings::instance()->setNotifyAboutHistoryTask(m_notifyAboutDueDate->isChecked());
+    storeDropBoxSettings();
 }
 
 void FileExchangeWidget::maxFileSendSizeChanged(int value)
@@ -79,6 +81,12 @@ void FileExchangeWidget::getSavePath()
     if (folder.isEmpty())
         return;
     m_lastSaveDir = folder;
+    // The Dropbox page's button chooses where downloads from Dropbox go.
+    if (sender() == m_pickDropBoxSavePath) {
+        Settings::instance()->setDropboxSavePath(folder);
+        m_dropBoxSavePath->setText(folder);
+        return;
+    }
     Settings::instance()->setDefaultFileSavePath(folder);
     m_fileSavePath->setText(folder);
 }

@@ -104,6 +104,7 @@ private slots:
     void remoteResourceSignedOut();
     void remoteDirDoubleClicked(QListWidgetItem *item);
     void remoteResourceAuthFailed();
+    void remoteSearchFailed(const QString &error);
     void showItemsLoadingWidget();
     void clearContent(bool files = true, bool dirs = true);
     void onFileAdd();

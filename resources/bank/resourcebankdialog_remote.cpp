@@ -109,7 +109,7 @@ void ResourceBankDialog::setRemoteResource(ResourceController::ResourceManagerTy
         m_form.stackedWidget->hide();
         m_form.widgetTotalItems->show();
         m_form.splitter->setSizes({e, h - e});
-    } else if (type == ResourceController::DropBoxSource) {
+    } else if (type == ResourceController::DropBoxSource || type == ResourceController::GoogleDriveSource) {
         m_form.splitter->setSizes({int(0.4 * h), int(0.6 * h)});
     }
     splitterPosChanged();
@@ -132,6 +132,8 @@ void ResourceBankDialog::initRemoteResourceConnections(RemoteResourceManager *so
             Qt::UniqueConnection);
     connect(source, &RemoteResourceManager::authorizationFailed, this,
             &ResourceBankDialog::remoteResourceAuthFailed, Qt::UniqueConnection);
+    connect(source, &RemoteResourceManager::searchError, this, &ResourceBankDialog::remoteSearchFailed,
+            Qt::UniqueConnection);
 }
 
 void ResourceBankDialog::removeRemoteResourceConnections(RemoteResourceManager *source)
@@ -145,6 +147,7 @@ void ResourceBankDialog::removeRemoteResourceConnections(RemoteResourceManager *
     disconnect(source, &RemoteResourceManager::dirsLoaded, this, &ResourceBankDialog::remoteDirsLoaded);
     disconnect(source, &RemoteResourceManager::authorizationFailed, this,
                &ResourceBankDialog::remoteResourceAuthFailed);
+    disconnect(source, &RemoteResourceManager::searchError, this, &ResourceBankDialog::remoteSearchFailed);
 }
 
 void ResourceBankDialog::remoteFilesLoaded(const RemoteResourcesVector &files)
@@ -209,6 +212,13 @@ void ResourceBankDialog::remoteResourceSignedOut()
     if (RemoteResourceManager *source = ResourceController::instance()->managerByType(m_currentSource))
         source->signOut();
     clearContent(true, true);
+}
+
+void ResourceBankDialog::remoteSearchFailed(const QString &error)
+{
+    Notification::instance()->notify(1, tr("Error"), error);
+    clearLayout(m_form.layoutItems);
+    m_form.lineSearch->setSearchButtonEnabled(true);
 }
 
 void ResourceBankDialog::remoteResourceAuthFailed()

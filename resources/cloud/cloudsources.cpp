@@ -2,6 +2,7 @@
 
 #include "resources/cloud/classflow/classflowremoteresourcemanager.h"
 #include "resources/cloud/dropbox/dropboxremoteresourcemanager.h"
+#include "resources/cloud/googledrive/googledriveremoteresourcemanager.h"
 #include "resources/resourcecontroller.h"
 
 namespace CloudSources {
@@ -12,6 +13,8 @@ void registerAll()
                                                     new DropBoxRemoteResourceManager);
     ResourceController::instance()->registerManager(ResourceController::ClassFlowSource,
                                                     new ClassFlowRemoteResourceManager);
+    ResourceController::instance()->registerManager(ResourceController::GoogleDriveSource,
+                                                    new GoogleDriveRemoteResourceManager);
 }
 
 } // namespace CloudSources

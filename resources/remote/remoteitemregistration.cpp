@@ -13,6 +13,13 @@ ProgressBarWidget *downloadBox(QWidget *parent, QObject *source, const QString &
     if (auto *remote = qobject_cast<RemoteResourceManager *>(source))
         QObject::connect(remote, &RemoteResourceManager::downloadProgressPercent, box,
                          [box](double percent) { box->setProgressValue(int(percent)); });
+    // A source that counts bytes rather than percent.
+    if (auto *remote = qobject_cast<RemoteResourceManager *>(source))
+        QObject::connect(remote, &RemoteResourceManager::downloadProgress, box,
+                         [box](qint64 received, qint64 total) {
+                             if (total > 0)
+                                 box->setProgressValue(int(100 * received / total));
+                         });
     box->setCancelButtonVisible(true);
     box->setConfirmWhenDone(false);
     box->setMovable(true, true, true);

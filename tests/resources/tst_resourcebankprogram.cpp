@@ -23,6 +23,8 @@ QPoint bankPoint(int x, int y)
 const QPoint categoryButtons[] = {bankPoint(61, 100), bankPoint(164, 100), bankPoint(267, 100),
                                   bankPoint(370, 100), bankPoint(473, 100)};
 enum { MyComputer, MyItems, Favourites, Collections, Remote };
+// The remote sources' row: SMART, ClassFlow, Dropbox and Google Drive, 62 apart.
+constexpr int GoogleDriveX = 222;
 
 // A button's colour, read beside its glyph.
 QRgb buttonColour(const QImage &shot, QPoint centre)
@@ -159,7 +161,10 @@ void TstResourceBankProgram::bankShowsEveryCategoryAndDragsOntoTheBoard()
                           QStringLiteral("https://127.0.0.1:%1").arg(closedLoopbackPort()));
         settings.setValue(QStringLiteral("classFlowStoreUrl"), store.url(QString()));
         settings.setValue(QStringLiteral("classFlowMarketplaceUrl"), store.url(QString()));
+        // Google's consent page is asked of the same server.
+        settings.setValue(QStringLiteral("googleAuthUrl"), store.url(QString()));
     }
+    store.setRedirect(QStringLiteral("/o/oauth2/v2/auth"), "https://127.0.0.1:9/consent");
     QVERIFY(driver.start(QStringLiteral(LUMORA_PROGRAM)));
     const QString board = driver.windowOf(QStringLiteral("^Lumora Teacher \\("));
     QVERIFY(!board.isEmpty());
@@ -276,6 +281,14 @@ void TstResourceBankProgram::bankShowsEveryCategoryAndDragsOntoTheBoard()
                                     20000, QStringLiteral("bank-classflow"))));
     keepShot(driver, QStringLiteral("classflow"));
     QVERIFY(store.requests(QStringLiteral("/rudevaverarudor/store/list")) >= 1);
+
+    // Google Drive: the first sign-in asks the user to open the consent page in the browser.
+    QVERIFY(driver.click(bankPoint(GoogleDriveX, 185)));
+    QVERIFY(driver.waitForLog(QStringLiteral("Setting resource:  \"gdrv\"")));
+    QVERIFY(driver.waitForLog(QStringLiteral("OAuth2: Auth code required")));
+    QVERIFY(driver.waitForWindow(QStringLiteral("^Authorization$")));
+    driver.screenShot(QStringLiteral("googledrive"));
+    keepShot(driver, QStringLiteral("googledrive"));
     driver.stop();
     const QString log = driver.logText();
     QVERIFY(log.contains(QStringLiteral("No remote resource manager chosen")));

@@ -151,13 +151,20 @@ void LocalHttpServer::onReadable(QTcpSocket *socket)
     m_lastTarget.insert(route, QUrl(target));
     m_lastHeaders.insert(route, headers);
     m_lastBody.insert(route, body);
-    answer(socket, route);
+    answer(socket, route, QUrl(target));
 }
 
-void LocalHttpServer::answer(QTcpSocket *socket, const QString &route)
+void LocalHttpServer::setHandler(const QString &path, const Handler &handler)
+{
+    m_handlers.insert(path, handler);
+}
+
+void LocalHttpServer::answer(QTcpSocket *socket, const QString &route, const QUrl &target)
 {
     Response response;
-    if (m_responses.contains(route)) {
+    if (m_handlers.contains(route)) {
+        response = m_handlers.value(route)(target);
+    } else if (m_responses.contains(route)) {
         response = m_responses.value(route);
     } else {
         response.status = 404;

@@ -8,6 +8,8 @@
 #include <QTcpServer>
 #include <QUrl>
 
+#include <functional>
+
 class QTcpSocket;
 
 // The listening side: plain TCP, or TLS with the test certificate of the data folder.
@@ -60,6 +62,10 @@ public:
     QString url(const QString &path) const;
     void setResponse(const QString &path, const Response &response);
     void setBody(const QString &path, const QByteArray &body, int status = 200);
+    // The answer for the path chosen from each request's target (path and query), ahead of a
+    // fixed response: for services that page or key their answers by the query.
+    using Handler = std::function<Response(const QUrl &target)>;
+    void setHandler(const QString &path, const Handler &handler);
     // A 302 answer whose Location is the text given, as it stands (relative or absolute).
     void setRedirect(const QString &path, const QByteArray &location, int status = 302);
     int requests(const QString &path) const { return m_requests.value(path); }
@@ -75,10 +81,11 @@ public:
 private:
     void onConnection();
     void onReadable(QTcpSocket *socket);
-    void answer(QTcpSocket *socket, const QString &route);
+    void answer(QTcpSocket *socket, const QString &route, const QUrl &target = QUrl());
 
     LoopbackTcpServer m_server;
     QHash<QString, Response> m_responses;
+    QHash<QString, Handler> m_handlers;
     QHash<QString, int> m_requests;
     QStringList m_order;
     QHash<QTcpSocket *, QByteArray> m_pending;

@@ -208,6 +208,7 @@ void QDropboxFileAsync::startDownload()
     request.setTransferTimeout(StallTimeoutMs);
     m_abortRequested = false;
     m_received = 0;
+    m_errorBody.clear();
     m_reply = m_network->get(request);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &QDropboxFileAsync::downloadProgress);
     connect(m_reply, &QIODevice::readyRead, this, &QDropboxFileAsync::onDlReadyRead);
@@ -219,6 +220,13 @@ void QDropboxFileAsync::onDlReadyRead()
     if (!m_reply || !m_reply->isOpen())
         return;
     const QByteArray chunk = m_reply->readAll();
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 300) {
+        // An explanation, not content: it never reaches the caller's file.
+        if (m_errorBody.size() < LoggedBodyBytes * 64)
+            m_errorBody.append(chunk);
+        return;
+    }
     m_received += chunk.size();
     if (m_received > MaxDownloadBytes) {
         qWarning() << "QDropboxFileAsync: the file is larger than" << MaxDownloadBytes << "bytes";
@@ -297,6 +305,8 @@ void QDropboxFileAsync::networkRequestFinished(QNetworkReply *reply)
         m_lastError = reply->error() != QNetworkReply::NoError ? int(reply->error())
                                                                : int(QNetworkReply::UnknownContentError);
         QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+        if (body.isEmpty())
+            body = m_errorBody;
         if (body.isEmpty() && m_operation == Download && m_buffer)
             body = *m_buffer;
         qDebug() << "response" << status << body.left(LoggedBodyBytes) << "_buffer"

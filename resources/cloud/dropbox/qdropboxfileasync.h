@@ -110,5 +110,7 @@ private:
     qint64 m_position = 0;
     bool m_abortRequested = false;
     qint64 m_received = 0;
+    // The body of an error answer, kept apart from the content that the caller empties.
+    QByteArray m_errorBody;
     std::unique_ptr<QDropboxFileInfo> m_metadata;
 };
