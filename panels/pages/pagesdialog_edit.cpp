@@ -208,7 +208,14 @@ void PagesDialog::removeAccepted()
     command->setDocument(m_document);
     command->setPagesDeletion(oldList, newPage);
     emit documentUpdate(command->redoProperties(), false);
+    // The column is built once after the pages are gone, not laid out again after each of them.
+    connectDocument(false);
     for (const QString &id : qAsConst(ids))
         m_document->removePage(id);
+    connectDocument(true);
+    if (BPage *page = m_document->currentPage())
+        m_currentPageId = page->pageId();
+    buildTiles();
     removeCanceled();
+    scrollToCurrentPage();
 }
