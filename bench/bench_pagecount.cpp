@@ -121,10 +121,10 @@ QByteArray flipchartOfPages(int pages)
 QString documentFile(Format format, int pages, int pointsPerStroke, bool fancy = false)
 {
     const QString path = documentPath(QStringLiteral("doc-%1-%2%3.%4")
-                                                 .arg(pages)
-                                                 .arg(pointsPerStroke)
-                                                 .arg(QLatin1String(fancy ? "-fancy" : ""))
-                                                 .arg(QLatin1String(suffixes[format])));
+                                          .arg(pages)
+                                          .arg(pointsPerStroke)
+                                          .arg(QLatin1String(fancy ? "-fancy" : ""))
+                                          .arg(QLatin1String(suffixes[format])));
     if (QFileInfo(path).isFile())
         return path;
     if (format == Flipchart) {

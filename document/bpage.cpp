@@ -66,7 +66,7 @@ QTransform zoomTransform()
 
 BPage::BPage(const QString &id, BoardController *controller)
     : _id(id.isEmpty() ? UniqueIds::draw(UniqueIds::Page, UniqueIds::lengthFor(UniqueIds::Page, 4),
-                                          QStringLiteral("page."))
+                                         QStringLiteral("page."))
                        : id),
       _preview(blankPreviewPixmap()), _controller(controller), _viewTransform(zoomTransform())
 {
@@ -77,8 +77,8 @@ BPage::BPage(const QString &id, BoardController *controller)
 }
 
 BPage::BPage(const BPage &other)
-    : QGraphicsScene(),
-      _id(UniqueIds::draw(UniqueIds::Page, UniqueIds::lengthFor(UniqueIds::Page, 6), QStringLiteral("page."))),
+    : QGraphicsScene(), _id(UniqueIds::draw(UniqueIds::Page, UniqueIds::lengthFor(UniqueIds::Page, 6),
+                                            QStringLiteral("page."))),
       _background(other._background), _preview(other._preview), _previewDue(other._previewDue),
       _controller(other._controller), _viewTransform(zoomTransform())
 {

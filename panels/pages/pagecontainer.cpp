@@ -9,6 +9,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// The largest height a widget may have (as a minimum, QWIDGETSIZE_MAX itself means none).
+constexpr int kHighest = QWIDGETSIZE_MAX - 1;
+
+} // namespace
+
 PageContainer::PageContainer(QWidget *parent) : CustomWidget(parent)
 {
     setBackgroundColor(QColor(236, 240, 241));
@@ -85,7 +92,7 @@ QRect PageContainer::tileGeometry(int index) const
     if (index < 0 || index >= m_entries.size())
         return QRect();
     const QSize size = tileSize();
-    return QRect(QPoint(placedX(size.width()), m_entries.at(index).y), size);
+    return QRect(QPoint(placedX(size.width()), m_entries.at(index).y + m_shift), size);
 }
 
 QList<QWidget *> PageContainer::displayOrder() const
@@ -212,14 +219,14 @@ QString PageContainer::groupOfHeader(QWidget *header) const
 void PageContainer::placeHeader(CustomWidget *header, int &y)
 {
     const int x = placedX(header->width());
-    if (header->geometry().topLeft() != QPoint(x, y)) {
+    if (header->geometry().topLeft() != QPoint(x, y + m_shift)) {
         QPropertyAnimation *animation = m_placeAtOnce ? nullptr : m_animations.value(header);
         if (animation) {
             animation->setStartValue(header->geometry());
-            animation->setEndValue(QRect(x, y, header->width(), header->height()));
+            animation->setEndValue(QRect(x, y + m_shift, header->width(), header->height()));
             animation->start();
         } else {
-            header->move(x, y);
+            header->move(x, y + m_shift);
         }
     }
     Item item;
@@ -300,10 +307,44 @@ void PageContainer::updateItems()
         for (int i = k + 1; i < m_groupOrder.size(); ++i)
             placeHeader(m_headers.value(m_groupOrder.at(i)), y);
     }
-    setMinimumHeight(y);
-    setMaximumHeight(y);
+    m_contentHeight = y;
+    setMinimumHeight(std::min(y, kHighest));
+    setMaximumHeight(std::min(y, kHighest));
     update();
     updateVisibleTiles();
+}
+
+// A column higher than a widget may be is mapped onto the widget's height: the scrolled part of
+// the widget stands for as large a part of the column.
+int PageContainer::shiftForScroll() const
+{
+    const int height = std::min(m_contentHeight, kHighest);
+    QWidget *viewport = m_viewport ? m_viewport.data() : parentWidget();
+    if (m_contentHeight <= height || !viewport)
+        return 0;
+    const int shown = std::min(viewport->height(), height);
+    const int top = qBound(0, mapFrom(viewport, QPoint(0, 0)).y(), height - shown);
+    const qint64 columnTop = qint64(top) * (m_contentHeight - shown) / std::max(1, height - shown);
+    return int(top - columnTop);
+}
+
+void PageContainer::applyShift(int shift)
+{
+    const int delta = shift - m_shift;
+    m_shift = shift;
+    if (delta == 0)
+        return;
+    QList<QWidget *> placed;
+    for (CustomWidget *header : qAsConst(m_headers))
+        placed.append(header);
+    for (CustomPageWidget *tile : qAsConst(m_live))
+        placed.append(tile);
+    for (QWidget *item : qAsConst(placed)) {
+        const QRect target = targetGeometry(item);
+        if (QPropertyAnimation *animation = m_animations.value(item))
+            animation->stop();
+        item->setGeometry(target.translated(0, delta));
+    }
 }
 
 QRect PageContainer::visibleArea() const
@@ -318,14 +359,15 @@ QRect PageContainer::visibleArea() const
 
 void PageContainer::updateVisibleTiles()
 {
+    applyShift(shiftForScroll());
     const QRect area = visibleArea();
     int first = 0;
     int last = 0;
     if (!area.isEmpty()) {
         // a tile's height beyond each edge, so a short scroll finds its tiles made
         const int h = tileSize().height();
-        const int top = area.top() - h;
-        const int bottom = area.bottom() + h;
+        const int top = area.top() - m_shift - h;
+        const int bottom = area.bottom() - m_shift + h;
         const auto begin = m_entries.cbegin();
         first = int(
             std::partition_point(begin, m_entries.cend(), [&](const Entry &e) { return e.y + h <= top; }) -

@@ -39,6 +39,9 @@ public:
     QList<CustomPageWidget *> tiles() const;
     // Where the last layout pass puts the tile of the page at index.
     QRect tileGeometry(int index) const;
+    // The height of the whole column; the widget is as high, up to the largest height a widget
+    // may have (about 90,000 tiles), beyond which scrolling it scrolls the column faster.
+    int contentHeight() const { return m_contentHeight; }
 
     QStringList groupOrder() const { return m_groupOrder; }
     CustomWidget *groupHeader(const QString &name) const { return m_headers.value(name); }
@@ -110,6 +113,8 @@ private:
     void placeEntry(int index, int &y);
     QRect itemGeometry(const Item &item) const;
     QRect visibleArea() const;
+    int shiftForScroll() const;
+    void applyShift(int shift);
     QString groupOfHeader(QWidget *header) const;
     void dropOnHeader(CustomPageWidget *w, const QString &group);
     void dropBeside(int from, int target, bool before);
@@ -125,6 +130,9 @@ private:
     bool m_dragLocked = false;
     bool m_placeAtOnce = false;
     double m_scale = 1.0;
+    int m_contentHeight = kSpacing;
+    // Added to a column position to place it in the widget (not 0 only past the largest height).
+    int m_shift = 0;
     // The last move a drag made, which the document then reports back through moveItem.
     QPair<int, int> m_dragMove{-1, -1};
 };

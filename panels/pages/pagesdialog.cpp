@@ -470,15 +470,20 @@ void PagesDialog::showPages()
 
 void PagesDialog::scrollToPage(int index)
 {
-    const QRect g = m_container->tileGeometry(index);
-    if (g.isNull())
+    if (m_container->tileGeometry(index).isNull())
         return;
     // the scroll range follows a column that just grew
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    // the whole tile in view, as for a widget of its place
-    const QPoint centre = m_container->mapTo(m_scrollContent, g.center());
-    m_scrollArea->ensureVisible(centre.x(), centre.y(), g.width() / 2 + 1, g.height() / 2 + 1);
-    m_container->updateVisibleTiles();
+    // The whole tile in view, as for a widget of its place. A column higher than its widget
+    // places its tiles anew as it scrolls: a second look corrects the first.
+    for (int look = 0; look < 3; ++look) {
+        const QRect g = m_container->tileGeometry(index);
+        const QPoint centre = m_container->mapTo(m_scrollContent, g.center());
+        m_scrollArea->ensureVisible(centre.x(), centre.y(), g.width() / 2 + 1, g.height() / 2 + 1);
+        m_container->updateVisibleTiles();
+        if (m_container->contentHeight() == m_container->height())
+            break;
+    }
 }
 
 CustomPageWidget *PagesDialog::showTile(int index)

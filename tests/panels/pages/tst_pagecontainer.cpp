@@ -69,6 +69,8 @@ private slots:
     void onlyTilesOnScreenExist_data();
     void onlyTilesOnScreenExist();
     void hiddenColumnMakesNoTile();
+    void columnHigherThanAWidgetScrollsWhole_data();
+    void columnHigherThanAWidgetScrollsWhole();
 };
 
 void TstPageContainer::initTestCase()
@@ -382,6 +384,45 @@ void TstPageContainer::hiddenColumnMakesNoTile()
     panel.show();
     QCOMPARE(container->tiles().size(), 2);
     QCOMPARE(container->tileAt(1)->pageGroup, QStringLiteral("Maths"));
+}
+
+void TstPageContainer::columnHigherThanAWidgetScrollsWhole_data()
+{
+    QTest::addColumn<double>("scrolled");
+    QTest::addColumn<int>("page");
+    QTest::newRow("at the top: the first page") << 0.0 << 0;
+    QTest::newRow("halfway: the middle page") << 0.5 << 50000;
+    QTest::newRow("at the end: the last page") << 1.0 << 99999;
+}
+
+void TstPageContainer::columnHigherThanAWidgetScrollsWhole()
+{
+    QFETCH(double, scrolled);
+    QFETCH(int, page);
+    ContainerFixture fixture({});
+    QList<QPair<QString, QString>> list;
+    for (int i = 0; i < 100000; ++i)
+        list.append({QStringLiteral("page.%1").arg(i), QStringLiteral("Default")});
+    PageContainer *container = fixture.container;
+    container->addPages(list);
+    // 18.5 million pixels of column in a widget of at most 2^24 - 2
+    QCOMPARE(container->contentHeight(), 10 + 32 + 100000 * 185);
+    QCOMPARE(container->height(), (1 << 24) - 2);
+    const int range = container->height() - 900;
+    container->move(0, -int(range * scrolled));
+    container->updateVisibleTiles();
+    const QRect onScreen(0, int(range * scrolled), 452, 900);
+    CustomPageWidget *tile = nullptr;
+    for (CustomPageWidget *made : container->tiles()) {
+        QVERIFY(made->geometry().intersects(onScreen.adjusted(0, -175, 0, 175)));
+        if (onScreen.contains(made->geometry().center()) && !tile)
+            tile = made;
+    }
+    QVERIFY(tile);
+    const int index = container->indexOfTile(tile);
+    QVERIFY2(qAbs(index - page) <= 5, qPrintable(QString::number(index)));
+    QCOMPARE(tile->pageId, QStringLiteral("page.%1").arg(index));
+    QVERIFY(container->tiles().size() <= 8);
 }
 
 QTEST_MAIN(TstPageContainer)
