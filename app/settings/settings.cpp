@@ -279,6 +279,12 @@ QString Settings::updateServerUrl()
     return QStringLiteral("http://updates.lumorateacher.example");
 }
 
+QString Settings::defaultOcrLanguageRepository()
+{
+    return QStringLiteral("https://raw.githubusercontent.com/tesseract-ocr/tessdata/"
+                          "bf82613055ebc6e63d9e3b438a5c234bfd638c93/");
+}
+
 QString Settings::defaultLibraryIndexUrl()
 {
     return updateServerUrl() + QStringLiteral("/updates/OxalClipart/oxalclipindex.xml");

@@ -86,6 +86,10 @@ public:
     void setHrLanguage(const QString &value) { m_hrLanguage = value; }
     int imageOcrFitType() const { return m_imageOcrFitType; }
     void setImageOcrFitType(int value) { m_imageOcrFitType = value; }
+    // Where the text recognition's language files are fetched from, ending with "/".
+    QString ocrLanguageRepository() const { return m_ocrLanguageRepository; }
+    void setOcrLanguageRepository(const QString &url) { m_ocrLanguageRepository = url; }
+    static QString defaultOcrLanguageRepository();
 
     // ---- custom tools (three parallel lists) and material switches
     QList<QPixmap> customToolsPixmap() const { return m_customToolsPixmap; }

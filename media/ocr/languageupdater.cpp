@@ -153,9 +153,19 @@ void notify(int kind, const QString &title, const QString &message)
     Notification::instance()->notify(kind, title, message);
 }
 
+// The repository as the settings name it; a folder address, so that file names resolve inside it.
+QUrl repositoryFromSettings()
+{
+    QString address = Settings::instance()->ocrLanguageRepository().trimmed();
+    if (address.isEmpty())
+        address = Settings::defaultOcrLanguageRepository();
+    if (!address.endsWith(QLatin1Char('/')))
+        address += QLatin1Char('/');
+    return QUrl(address);
+}
 } // namespace
 
-LanguageUpdater::LanguageUpdater(QObject *parent) : QObject(parent), m_baseUrl(defaultBaseUrl())
+LanguageUpdater::LanguageUpdater(QObject *parent) : QObject(parent), m_baseUrl(repositoryFromSettings())
 {
     for (const Name &entry : Names)
         languages.insert(QLatin1String(entry.code), tr(entry.name));
@@ -182,8 +192,7 @@ LanguageUpdater::~LanguageUpdater()
 
 QUrl LanguageUpdater::defaultBaseUrl()
 {
-    return QUrl(QStringLiteral("https://raw.githubusercontent.com/tesseract-ocr/tessdata/"
-                               "bf82613055ebc6e63d9e3b438a5c234bfd638c93/"));
+    return QUrl(Settings::defaultOcrLanguageRepository());
 }
 
 QString LanguageUpdater::downloadFolder() const

@@ -8,7 +8,6 @@
 #include <QDebug>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -105,15 +104,13 @@ bool AnnoscriptBarChart::addValue(BPath *stroke, const QPainterPath &path, const
         showMessage(tr(Generic));
         return false;
     }
-    QPointer<BPath> guard(stroke);
-    m_numberPath = path;
-    if (!readHandwriting() || !guard || !isPending(chart))
+    QString text;
+    const ValueReading reading = readValue(
+        stroke, path, [&]() { return isPending(chart); }, text);
+    if (reading == ValueReading::Gone)
         return false;
-    const QString text = m_recognizedText;
-    bool number = false;
-    text.toDouble(&number);
     const double key = int(box.x() + box.width() / 2);
-    if (isNoValue(text) || !number || chart->valueXs.contains(key)) {
+    if (reading != ValueReading::Number || chart->valueXs.contains(key)) {
         showMessage(tr(Generic));
         return false;
     }
@@ -128,21 +125,10 @@ bool AnnoscriptBarChart::addDescription(BObject *stroke, const QPainterPath &pat
     auto *drawn = dynamic_cast<BPath *>(stroke);
     if (!drawn)
         return false;
-    const QPointF centre = path.controlPointRect().normalized().center();
-    std::shared_ptr<BarChartInfo> nearest;
-    double best = std::numeric_limits<double>::max();
-    for (const std::shared_ptr<BarChartInfo> &chart : m_charts) {
-        const double d = distance(centre, chart->rect.center());
-        if (d < best) {
-            best = d;
-            nearest = chart;
-        }
-    }
-    if (!nearest) {
-        showMessage(tr("Can't find chart base for description"));
-        emit processAuxilaryObjects({}, {stroke});
-        return false;
-    }
+    const std::shared_ptr<BarChartInfo> nearest =
+        nearestChart(m_charts, path, [](const BarChartInfo &chart) { return chart.rect; });
+    if (!nearest)
+        return refuseDescription(stroke);
     nearest->descriptionStrokes.append(drawn);
     return true;
 }

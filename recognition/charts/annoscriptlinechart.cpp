@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -190,15 +189,13 @@ bool AnnoscriptLineChart::addChartLine(LineChartSketch &sketch, BPath *stroke, c
 bool AnnoscriptLineChart::addValue(const std::shared_ptr<LineChartSketch> &sketch, BPath *stroke,
                                    const QPainterPath &path, const QRectF &box)
 {
-    QPointer<BPath> guard(stroke);
-    m_numberPath = path;
-    if (!readHandwriting() || !guard || !isPending(sketch))
+    QString text;
+    const ValueReading reading = readValue(
+        stroke, path, [&]() { return isPending(sketch); }, text);
+    if (reading == ValueReading::Gone)
         return false;
-    const QString text = m_recognizedText;
-    bool number = false;
-    text.toDouble(&number);
     const double key = double(int(std::trunc(box.x() + box.width() * 0.5)));
-    if (isNoValue(text) || !number || sketch->valueKeys.contains(key)) {
+    if (reading != ValueReading::Number || sketch->valueKeys.contains(key)) {
         showMessage(tr(Generic));
         return false;
     }
@@ -213,21 +210,10 @@ bool AnnoscriptLineChart::addDescription(BObject *stroke, const QPainterPath &pa
     auto *drawn = dynamic_cast<BPath *>(stroke);
     if (!drawn)
         return false;
-    const QPointF centre = path.controlPointRect().normalized().center();
-    std::shared_ptr<LineChartSketch> nearest;
-    double best = std::numeric_limits<double>::max();
-    for (const std::shared_ptr<LineChartSketch> &sketch : m_sketches) {
-        const double d = distance(centre, sketch->area.center());
-        if (d < best) {
-            best = d;
-            nearest = sketch;
-        }
-    }
-    if (!nearest) {
-        showMessage(tr("Can't find chart base for description"));
-        emit processAuxilaryObjects({}, {stroke});
-        return false;
-    }
+    const std::shared_ptr<LineChartSketch> nearest =
+        nearestChart(m_sketches, path, [](const LineChartSketch &sketch) { return sketch.area; });
+    if (!nearest)
+        return refuseDescription(stroke);
     nearest->descriptionStrokes.append(drawn);
     return true;
 }

@@ -147,18 +147,16 @@ bool AnnoscriptPieChart::addValue(BPath *stroke, const QPainterPath &path, const
         showMessage(tr(Generic));
         return false;
     }
-    QPointer<BPath> guard(stroke);
-    m_numberPath = path;
-    if (!readHandwriting() || !guard || !isPending(chart))
+    QString text;
+    const ValueReading reading = readValue(
+        stroke, path, [&]() { return isPending(chart); }, text);
+    if (reading == ValueReading::Gone)
         return false;
-    const QString text = m_recognizedText;
-    if (isNoValue(text)) {
+    if (reading == ValueReading::NoValue) {
         showMessage(tr(Generic));
         return false;
     }
-    bool number = false;
-    text.toDouble(&number);
-    if (!number) {
+    if (reading == ValueReading::NotANumber) {
         showMessage(tr("Can't recognize digit, please try again"));
         return false;
     }

@@ -114,6 +114,29 @@ bool AnnoscriptRecognizer::isNoValue(const QString &text)
            text == QLatin1String("/") || text == QLatin1String("\\");
 }
 
+AnnoscriptRecognizer::ValueReading AnnoscriptRecognizer::readValue(BPath *stroke, const QPainterPath &path,
+                                                                   const std::function<bool()> &stillPending,
+                                                                   QString &text)
+{
+    QPointer<BPath> guard(stroke);
+    m_numberPath = path;
+    if (!readHandwriting() || !guard || !stillPending())
+        return ValueReading::Gone;
+    text = m_recognizedText;
+    if (isNoValue(text))
+        return ValueReading::NoValue;
+    bool number = false;
+    text.toDouble(&number);
+    return number ? ValueReading::Number : ValueReading::NotANumber;
+}
+
+bool AnnoscriptRecognizer::refuseDescription(BObject *stroke)
+{
+    showMessage(tr("Can't find chart base for description"));
+    emit processAuxilaryObjects({}, {stroke});
+    return false;
+}
+
 QList<QPainterPath> AnnoscriptRecognizer::pathsToRead() const
 {
     if (!isTextEntryMode())

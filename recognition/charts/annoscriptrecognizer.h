@@ -14,6 +14,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
 class BPath;
 class HandRecognitionText;
 
@@ -104,6 +109,33 @@ protected:
     static void setTextEntryMode(bool active);
     // A reading that is no value: empty, or exactly "-", "|", "/" or a backslash (a lone stroke).
     static bool isNoValue(const QString &text);
+
+    // A value stroke read as a number (its path as numberPath) for a drawing that must still be
+    // pending once the reading is over.
+    enum class ValueReading { Gone, NoValue, NotANumber, Number };
+    ValueReading readValue(BPath *stroke, const QPainterPath &path, const std::function<bool()> &stillPending,
+                           QString &text);
+
+    // Of the charts, the one whose area (area(chart) as a rectangle) has its centre nearest the
+    // centre of path; null when there is none.
+    template <typename Chart, typename Area>
+    static std::shared_ptr<Chart> nearestChart(const std::vector<std::shared_ptr<Chart>> &charts,
+                                               const QPainterPath &path, Area area)
+    {
+        const QPointF centre = path.controlPointRect().normalized().center();
+        std::shared_ptr<Chart> nearest;
+        double best = std::numeric_limits<double>::max();
+        for (const std::shared_ptr<Chart> &chart : charts) {
+            const double d = distance(centre, area(*chart).center());
+            if (d < best) {
+                best = d;
+                nearest = chart;
+            }
+        }
+        return nearest;
+    }
+    // A description with no chart to belong to: the user is told and the stroke goes. False.
+    bool refuseDescription(BObject *stroke);
 
     GeneralShapesRecognizer m_shapeRecognizer;
     HandRecognitionText *m_textRecognizer = nullptr;

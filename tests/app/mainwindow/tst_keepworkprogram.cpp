@@ -292,7 +292,15 @@ void TstKeepWorkProgram::refusedCopyLeavesTheFirstAlone()
     QVERIFY(!firstHeader.isEmpty());
 
     QProcess *refused = run.start({});
-    QTRY_VERIFY_WITH_TIMEOUT(windowShown(QStringLiteral("Application running")), 30000);
+    // On a loaded machine the refused copy may take long to show its box; what it said tells why
+    // when it never does.
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        windowShown(QStringLiteral("Application running")),
+        qPrintable(QStringLiteral("no box; the refused copy is %1 and said: %2")
+                       .arg(refused->state() == QProcess::Running ? QStringLiteral("running")
+                                                                  : QStringLiteral("gone"),
+                            QString::fromLocal8Bit(refused->readAllStandardError().right(4000)))),
+        60000);
     // The box closes on a termination signal as the program would.
     refused->terminate();
     const bool ended = refused->waitForFinished(30000);

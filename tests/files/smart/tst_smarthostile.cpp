@@ -188,26 +188,7 @@ void TstSmartHostile::hostileDocuments()
     SmartFile reader;
     const Hostile::LoadOutcome outcome = Hostile::open(reader, file);
     qInfo().noquote() << Hostile::costs(outcome);
-    const QString said =
-        (outcome.errors + outcome.notices + QStringList{outcome.partial}).join(QLatin1Char('\n'));
-    QVERIFY2(outcome.loaded == loaded, qPrintable(said));
-    QCOMPARE(outcome.errors.isEmpty(), loaded);
-    if (loaded) {
-        QCOMPARE(outcome.pages, pages);
-        QCOMPARE(outcome.objects, objects);
-        // saved again as the program saves the board, and read back whole
-        QVERIFY(outcome.saved);
-        QCOMPARE(outcome.pagesReadBack, pages);
-        QCOMPARE(outcome.objectsReadBack, objects);
-    }
-    if (told.isEmpty())
-        QVERIFY2(said.isEmpty(), qPrintable(said));
-    else
-        QVERIFY2(said.contains(told), qPrintable(said));
-    QVERIFY2(outcome.peakAboveKiB < Hostile::MemoryBoundKiB,
-             qPrintable(QString::number(outcome.peakAboveKiB)));
-    QVERIFY2(outcome.tempBytesLoaded < (8 << 20), qPrintable(QString::number(outcome.tempBytesLoaded)));
-    QVERIFY2(outcome.leftInTemp.isEmpty(), qPrintable(outcome.leftInTemp.join(QLatin1Char(' '))));
+    Hostile::checkOutcome(outcome, {loaded, pages, objects, told, 8 << 20});
 }
 
 QTEST_MAIN(TstSmartHostile)

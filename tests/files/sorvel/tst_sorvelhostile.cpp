@@ -191,29 +191,9 @@ void TstSorvelHostile::hostileDocuments()
             kept = document.page(0)->objects().value(0)->properties().value(input.keptKey);
     });
     qInfo().noquote() << Hostile::costs(outcome);
-    const QString said =
-        (outcome.errors + outcome.notices + QStringList{outcome.partial}).join(QLatin1Char('\n'));
-    QCOMPARE(outcome.loaded, loaded);
-    QCOMPARE(outcome.errors.isEmpty(), loaded);
-    if (loaded) {
-        QCOMPARE(outcome.pages, pages);
-        QCOMPARE(outcome.objects, objects);
-        // saved again as the program saves the board, and read back whole
-        QVERIFY(outcome.saved);
-        QCOMPARE(outcome.pagesReadBack, pages);
-        QCOMPARE(outcome.objectsReadBack, objects);
-    }
-    if (told.isEmpty())
-        QVERIFY2(said.isEmpty(), qPrintable(said));
-    else
-        QVERIFY2(said.contains(told), qPrintable(said));
+    Hostile::checkOutcome(outcome, {loaded, pages, objects, told, 1 << 20});
     if (!input.keptKey.isEmpty())
         QVERIFY2(kept == QString::fromLatin1(input.keptValue), "the picture is not written back as it came");
-    QVERIFY2(outcome.peakAboveKiB < Hostile::MemoryBoundKiB,
-             qPrintable(QString::number(outcome.peakAboveKiB)));
-    // a refused entry is never written, not even in part
-    QVERIFY2(outcome.tempBytesLoaded < (1 << 20), qPrintable(QString::number(outcome.tempBytesLoaded)));
-    QVERIFY2(outcome.leftInTemp.isEmpty(), qPrintable(outcome.leftInTemp.join(QLatin1Char(' '))));
 }
 
 QTEST_MAIN(TstSorvelHostile)

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThreadPool>
 
 namespace Hostile {
@@ -168,6 +169,31 @@ QString costs(const LoadOutcome &outcome)
         .arg(outcome.openMs)
         .arg(outcome.saveMs)
         .arg(outcome.pages);
+}
+
+void checkOutcome(const LoadOutcome &outcome, const Expected &expected)
+{
+    const QString said =
+        (outcome.errors + outcome.notices + QStringList{outcome.partial}).join(QLatin1Char('\n'));
+    QVERIFY2(outcome.loaded == expected.loaded, qPrintable(said));
+    QCOMPARE(outcome.errors.isEmpty(), expected.loaded);
+    if (expected.loaded) {
+        QCOMPARE(outcome.pages, expected.pages);
+        QCOMPARE(outcome.objects, expected.objects);
+        // saved again as the program saves the board, and read back whole
+        QVERIFY(outcome.saved);
+        QCOMPARE(outcome.pagesReadBack, expected.pages);
+        QCOMPARE(outcome.objectsReadBack, expected.objects);
+    }
+    if (expected.told.isEmpty())
+        QVERIFY2(said.isEmpty(), qPrintable(said));
+    else
+        QVERIFY2(said.contains(expected.told), qPrintable(said));
+    QVERIFY2(outcome.peakAboveKiB < MemoryBoundKiB, qPrintable(QString::number(outcome.peakAboveKiB)));
+    // a refused entry is never written, not even in part
+    QVERIFY2(outcome.tempBytesLoaded < expected.tempBoundBytes,
+             qPrintable(QString::number(outcome.tempBytesLoaded)));
+    QVERIFY2(outcome.leftInTemp.isEmpty(), qPrintable(outcome.leftInTemp.join(QLatin1Char(' '))));
 }
 
 } // namespace Hostile

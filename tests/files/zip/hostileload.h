@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QStringList>
 
 #include <functional>
@@ -49,5 +50,19 @@ constexpr qint64 MemoryBoundKiB = qint64(2) << 20;
 #else
 constexpr qint64 MemoryBoundKiB = qint64(1) << 20;
 #endif
+
+// What a row of a hostile-document table expects.
+struct Expected
+{
+    bool loaded = false;
+    int pages = 0;
+    int objects = 0;
+    QString told;                    // a text the user is told; empty: nothing is said
+    qint64 tempBoundBytes = 1 << 20; // written into the temporary folder while open
+};
+
+// Opened or refused as expected, with what was said; a loaded one saved and read back whole;
+// within the memory bound; nothing left in the temporary folder. Fails the running test.
+void checkOutcome(const LoadOutcome &outcome, const Expected &expected);
 
 } // namespace Hostile

@@ -205,26 +205,7 @@ void TstFlipchartHostile::hostileDocuments()
     PrometheanFile reader;
     const Hostile::LoadOutcome outcome = Hostile::openFile(reader, file, QStringLiteral("flipchart"));
     qInfo().noquote() << Hostile::costs(outcome);
-    const QString said =
-        (outcome.errors + outcome.notices + QStringList{outcome.partial}).join(QLatin1Char('\n'));
-    QVERIFY2(outcome.loaded == loaded, qPrintable(said));
-    QCOMPARE(outcome.errors.isEmpty(), loaded);
-    if (loaded) {
-        QCOMPARE(outcome.pages, pages);
-        QCOMPARE(outcome.objects, objects);
-        QVERIFY(outcome.saved);
-        QCOMPARE(outcome.pagesReadBack, pages);
-        QCOMPARE(outcome.objectsReadBack, objects);
-    }
-    if (told.isEmpty())
-        QVERIFY2(said.isEmpty(), qPrintable(said));
-    else
-        QVERIFY2(said.contains(told), qPrintable(said));
-    QVERIFY2(outcome.peakAboveKiB < Hostile::MemoryBoundKiB,
-             qPrintable(QString::number(outcome.peakAboveKiB)));
-    // a refused entry is never written, not even in part
-    QVERIFY2(outcome.tempBytesLoaded < (64 << 20), qPrintable(QString::number(outcome.tempBytesLoaded)));
-    QVERIFY2(outcome.leftInTemp.isEmpty(), qPrintable(outcome.leftInTemp.join(QLatin1Char(' '))));
+    Hostile::checkOutcome(outcome, {loaded, pages, objects, told, 64 << 20});
 }
 
 namespace {

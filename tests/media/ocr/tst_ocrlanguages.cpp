@@ -78,6 +78,46 @@ private slots:
         QVERIFY(!updater.files("hin").contains("hin.cube.size"));
     }
 
+    void theRepositoryIsASetting_data()
+    {
+        QTest::addColumn<QString>("setting"); // "<server>" stands for the test's server
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a folder address") << "<server>/repo/"
+                                          << "<server>/repo/";
+        QTest::newRow("a folder address without its slash") << "<server>/repo"
+                                                            << "<server>/repo/";
+        QTest::newRow("an empty setting is the built-in repository")
+            << "" << Settings::defaultOcrLanguageRepository();
+    }
+
+    void theRepositoryIsASetting()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, expected);
+        LocalHttpServer server;
+        server.start();
+        const QString root = server.url(QString());
+        setting.replace(QLatin1String("<server>"), root);
+        expected.replace(QLatin1String("<server>"), root);
+        const QString before = Settings::instance()->ocrLanguageRepository();
+        Settings::instance()->setOcrLanguageRepository(setting);
+        LanguageUpdater updater;
+        Settings::instance()->setOcrLanguageRepository(before);
+        QCOMPARE(updater.baseUrl(), QUrl(expected));
+        if (!expected.startsWith(root))
+            return;
+        QTemporaryDir folder;
+        updater.setDownloadFolder(folder.path() + QLatin1Char('/'));
+        server.setBody("/repo/deu.traineddata", content("deu.traineddata"));
+        QTreeWidgetItem item;
+        item.setData(0, Qt::UserRole, QStringLiteral("deu"));
+        QSignalSpy finished(&updater, &LanguageUpdater::onFinished);
+        updater.download(&item);
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(server.requestedPaths(), QStringList{"/repo/deu.traineddata"});
+        QCOMPARE(item.text(2), QStringLiteral("Done"));
+    }
+
     void downloadsEveryFileOfTheLanguage_data()
     {
         QTest::addColumn<QString>("code");
