@@ -75,11 +75,12 @@ def open_once(program, path, limit):
         while time.monotonic() - start < limit and process.poll() is None:
             now = time.monotonic() - start
             text = log_text(home)
-            if loaded is None and 'file loaded -' in text:
+            if loaded is None and ('file loaded -' in text or 'has been loaded' in text):
                 loaded = now
             # the last line of the end of a load that replaced the board
-            if loaded is not None and 'NEW DOCUMENT UPDATED' in text:
+            if 'NEW DOCUMENT UPDATED' in text:
                 ended = now
+                loaded = loaded or now
                 break
             peak = peak_kb(process.pid) or peak
             time.sleep(POLL)
