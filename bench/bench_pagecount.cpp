@@ -2,6 +2,8 @@
 // each in every format the program opens, and one stroke of many points. The time per page (or
 // per point) shows whether the growth is linear.
 //   build/bench/bench_pagecount --benchmark_filter='Open/sorvel'
+// With LUMORA_BENCH_DOCUMENTS naming a folder, the documents are written there and kept (to be
+// opened in the program: bench/program_pages.py).
 #include "bench/support/benchsupport.h"
 #include "board/toolselection.h"
 #include "document/bdocument.h"
@@ -16,6 +18,7 @@
 #include "import/flipchart/prometheanfile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -39,6 +42,12 @@ QTemporaryDir *scratch()
 {
     static QTemporaryDir folder;
     return &folder;
+}
+
+QString documentPath(const QString &name)
+{
+    static const QString kept = qEnvironmentVariable("LUMORA_BENCH_DOCUMENTS");
+    return kept.isEmpty() ? scratch()->filePath(name) : QDir(kept).filePath(name);
 }
 
 std::unique_ptr<IOPages> formatObject(Format format)
@@ -111,11 +120,11 @@ QByteArray flipchartOfPages(int pages)
 // The document of that many pages in that format, written once per run.
 QString documentFile(Format format, int pages, int pointsPerStroke, bool fancy = false)
 {
-    const QString path = scratch()->filePath(QStringLiteral("doc-%1-%2%3.%4")
-                                                 .arg(pages)
-                                                 .arg(pointsPerStroke)
-                                                 .arg(QLatin1String(fancy ? "-fancy" : ""))
-                                                 .arg(QLatin1String(suffixes[format])));
+    const QString path = documentPath(QStringLiteral("doc-%1-%2%3.%4")
+                                          .arg(pages)
+                                          .arg(pointsPerStroke)
+                                          .arg(QLatin1String(fancy ? "-fancy" : ""))
+                                          .arg(QLatin1String(suffixes[format])));
     if (QFileInfo(path).isFile())
         return path;
     if (format == Flipchart) {
@@ -130,7 +139,11 @@ QString documentFile(Format format, int pages, int pointsPerStroke, bool fancy =
         addStroke(document.addPage(QString(), QStringLiteral("Default")), pointsPerStroke, p, fancy);
     std::unique_ptr<IOPages> io = formatObject(format);
     io->setDocument(&document);
-    return io->save(path) ? path : QString();
+    const bool saved = io->save(path);
+    // what the pages posted is delivered first: a page let go of with its events still queued
+    // looks through the whole queue for them
+    QCoreApplication::sendPostedEvents();
+    return saved ? path : QString();
 }
 
 // Made once and let go before anything is timed: the pages of the document written still hold
@@ -230,6 +243,13 @@ void pageCounts(benchmark::internal::Benchmark *bench)
     bench->ArgName("pages")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
+// as many pages as a hostile document may bring
+void manyPageCounts(benchmark::internal::Benchmark *bench)
+{
+    pageCounts(bench);
+    bench->Arg(100000);
+}
+
 void pointCounts(benchmark::internal::Benchmark *bench)
 {
     bench->ArgName("points")
@@ -240,10 +260,10 @@ void pointCounts(benchmark::internal::Benchmark *bench)
         ->Iterations(1);
 }
 
-BENCHMARK_CAPTURE(BM_Open, sorvel, Sorvel)->Apply(pageCounts);
-BENCHMARK_CAPTURE(BM_Open, iwb, Iwb)->Apply(pageCounts);
-BENCHMARK_CAPTURE(BM_Open, notebook, Smart)->Apply(pageCounts);
-BENCHMARK_CAPTURE(BM_Open, flipchart, Flipchart)->Apply(pageCounts);
+BENCHMARK_CAPTURE(BM_Open, sorvel, Sorvel)->Apply(manyPageCounts);
+BENCHMARK_CAPTURE(BM_Open, iwb, Iwb)->Apply(manyPageCounts);
+BENCHMARK_CAPTURE(BM_Open, notebook, Smart)->Apply(manyPageCounts);
+BENCHMARK_CAPTURE(BM_Open, flipchart, Flipchart)->Apply(manyPageCounts);
 BENCHMARK_CAPTURE(BM_Save, sorvel, Sorvel)->Apply(pageCounts);
 BENCHMARK_CAPTURE(BM_Save, iwb, Iwb)->Apply(pageCounts);
 BENCHMARK_CAPTURE(BM_Save, notebook, Smart)->Apply(pageCounts);

@@ -300,9 +300,11 @@ void ViewController::requestFullDocumentPropertyChanged()
     BPropertiesList oldPages;
     BPropertiesList newPages;
     const QList<BPage *> pages = document->pages();
+    // the board's pages stand at their place; looking each up would be quadratic in pages
+    const bool onBoard = !manager || manager->boardDocument() == document;
     for (int i = 0; i < pages.size(); ++i) {
         BPage *page = pages.at(i);
-        const QString index = QString::number(manager ? manager->pageIndexById(page->pageId()) : i);
+        const QString index = QString::number(onBoard ? i : manager->pageIndexById(page->pageId()));
         const QString current = page == document->currentPage() ? Keys::One : Keys::Zero;
         BProperties before;
         before.insert(Keys::Page, Keys::One);

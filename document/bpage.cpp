@@ -65,7 +65,9 @@ QTransform zoomTransform()
 } // namespace
 
 BPage::BPage(const QString &id, BoardController *controller)
-    : _id(id.isEmpty() ? UniqueIds::draw(UniqueIds::Page, 4, QStringLiteral("page.")) : id),
+    : _id(id.isEmpty() ? UniqueIds::draw(UniqueIds::Page, UniqueIds::lengthFor(UniqueIds::Page, 4),
+                                         QStringLiteral("page."))
+                       : id),
       _preview(blankPreviewPixmap()), _controller(controller), _viewTransform(zoomTransform())
 {
     if (!id.isEmpty())
@@ -75,7 +77,8 @@ BPage::BPage(const QString &id, BoardController *controller)
 }
 
 BPage::BPage(const BPage &other)
-    : QGraphicsScene(), _id(UniqueIds::draw(UniqueIds::Page, 6, QStringLiteral("page."))),
+    : QGraphicsScene(), _id(UniqueIds::draw(UniqueIds::Page, UniqueIds::lengthFor(UniqueIds::Page, 6),
+                                            QStringLiteral("page."))),
       _background(other._background), _preview(other._preview), _previewDue(other._previewDue),
       _controller(other._controller), _viewTransform(zoomTransform())
 {

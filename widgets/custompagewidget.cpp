@@ -11,16 +11,26 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+QSize CustomPageWidget::tileSize(double scale)
+{
+    return QSize(int(385 * scale), int(175 * scale));
+}
+
+void CustomPageWidget::setPreviewSizeOnce()
+{
+    static bool previewSizeSet = false;
+    if (previewSizeSet)
+        return;
+    const double s = Settings::instance()->uiScale();
+    BPage::setDefaultPageSize(QSize(int(285 * s), int(135 * s)));
+    previewSizeSet = true;
+}
+
 CustomPageWidget::CustomPageWidget(QWidget *parent) : CustomWidget(parent)
 {
     const double s = Settings::instance()->uiScale();
-    // The first tile of the process sets the size of page previews.
-    static bool previewSizeSet = false;
-    if (!previewSizeSet) {
-        BPage::setDefaultPageSize(QSize(int(285 * s), int(135 * s)));
-        previewSizeSet = true;
-    }
-    setFixedWidgetSize(int(385 * s), int(175 * s));
+    setPreviewSizeOnce();
+    setFixedWidgetSize(tileSize(s).width(), tileSize(s).height());
     setThemeObject(QStringLiteral("PageDialogPreviewWidget"));
 
     m_mainLayout = new QHBoxLayout(this);
@@ -140,7 +150,7 @@ void CustomPageWidget::setFontColor(const QColor &color)
 
 void CustomPageWidget::setScale(double s)
 {
-    setFixedWidgetSize(int(385 * s), int(175 * s));
+    setFixedWidgetSize(tileSize(s).width(), tileSize(s).height());
     m_preview->setMinimumSize(int(285 * s), int(135 * s));
     m_preview->setMaximumSize(int(285 * s), int(135 * s));
     BPage::setDefaultPageSize(QSize(int(285 * s), int(135 * s)));

@@ -17,6 +17,11 @@ class CustomPageWidget : public CustomWidget
 public:
     explicit CustomPageWidget(QWidget *parent = nullptr);
 
+    // The size of a tile at that scale of the interface.
+    static QSize tileSize(double scale);
+    // The first call of the process sets the size of page previews from the interface's scale.
+    static void setPreviewSizeOnce();
+
     int pageNumber() const { return m_pageNumber; }
     void setThumbnail(const QPixmap *pixmap);
     ImageWidget *preview() const { return m_preview; }

@@ -83,4 +83,16 @@ bool isTaken(Kind kind, const QString &id)
     return r.held[kind].contains(id);
 }
 
+int lengthFor(Kind kind, int shortest)
+{
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    const qint64 held = r.held[kind].size();
+    int length = qMax(1, shortest);
+    // 16^length ids of that many hexadecimal characters; past 15 the space is not filled
+    while (length < 15 && held * 4 > (qint64(1) << (4 * length)))
+        length += 2;
+    return length;
+}
+
 } // namespace UniqueIds

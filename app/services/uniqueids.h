@@ -17,5 +17,8 @@ QString fresh(Kind kind, int length, const QString &prefix = QString());
 void claim(Kind kind, const QString &id);
 void release(Kind kind, const QString &id);
 bool isTaken(Kind kind, const QString &id);
+// The length to draw with, at least shortest: longer while the kind holds more than a quarter of
+// the ids of a length (a hundred thousand pages would fill the 65,536 ids of four characters).
+int lengthFor(Kind kind, int shortest);
 
 } // namespace UniqueIds

@@ -2,16 +2,109 @@
 
 #include "widgets/custompagewidget.h"
 
+#include <QEvent>
 #include <QPropertyAnimation>
 #include <QResizeEvent>
+#include <QSet>
 
 #include <algorithm>
+
+namespace {
+
+// The largest height a widget may have (as a minimum, QWIDGETSIZE_MAX itself means none).
+constexpr int kHighest = QWIDGETSIZE_MAX - 1;
+
+} // namespace
 
 PageContainer::PageContainer(QWidget *parent) : CustomWidget(parent)
 {
     setBackgroundColor(QColor(236, 240, 241));
     setMinimumHeight(kSpacing);
     setMaximumHeight(kSpacing);
+}
+
+void PageContainer::setViewport(QWidget *viewport)
+{
+    if (m_viewport)
+        m_viewport->removeEventFilter(this);
+    m_viewport = viewport;
+    if (viewport)
+        viewport->installEventFilter(this);
+    updateVisibleTiles();
+}
+
+QStringList PageContainer::pageIds() const
+{
+    QStringList ids;
+    ids.reserve(m_entries.size());
+    for (const Entry &e : m_entries)
+        ids.append(e.pageId);
+    return ids;
+}
+
+QString PageContainer::pageIdAt(int index) const
+{
+    return index >= 0 && index < m_entries.size() ? m_entries.at(index).pageId : QString();
+}
+
+int PageContainer::indexOf(const QString &pageId) const
+{
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (m_entries.at(i).pageId == pageId)
+            return i;
+    }
+    return -1;
+}
+
+int PageContainer::indexOfTile(const CustomPageWidget *tile) const
+{
+    if (!tile)
+        return -1;
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (m_entries.at(i).tile == tile)
+            return i;
+    }
+    return -1;
+}
+
+CustomPageWidget *PageContainer::tileAt(int index) const
+{
+    return index >= 0 && index < m_entries.size() ? m_entries.at(index).tile : nullptr;
+}
+
+QList<CustomPageWidget *> PageContainer::tiles() const
+{
+    QList<CustomPageWidget *> live;
+    for (const Entry &e : m_entries) {
+        if (e.tile)
+            live.append(e.tile);
+    }
+    return live;
+}
+
+QSize PageContainer::tileSize() const
+{
+    return CustomPageWidget::tileSize(m_scale);
+}
+
+QRect PageContainer::tileGeometry(int index) const
+{
+    if (index < 0 || index >= m_entries.size())
+        return QRect();
+    const QSize size = tileSize();
+    return QRect(QPoint(placedX(size.width()), m_entries.at(index).y + m_shift), size);
+}
+
+QList<QWidget *> PageContainer::displayOrder() const
+{
+    QList<QWidget *> order;
+    for (const Item &item : m_items) {
+        if (item.header)
+            order.append(item.header);
+        else if (CustomPageWidget *tile = m_entries.at(item.entry).tile)
+            order.append(tile);
+    }
+    return order;
 }
 
 int PageContainer::placedX(int width) const
@@ -35,39 +128,32 @@ QPropertyAnimation *PageContainer::makeAnimation(QWidget *item)
     return animation;
 }
 
-void PageContainer::adopt(CustomPageWidget *w, int index)
+void PageContainer::insertEntry(const QString &pageId, const QString &group, int index)
 {
-    w->setParent(this);
-    w->setScale(m_scale);
-    m_tiles.insert(qBound(0, index, m_tiles.size()), w);
-    QPropertyAnimation *animation = makeAnimation(w);
-    connect(animation, &QPropertyAnimation::finished, this, &PageContainer::animationFinished);
-    placeAtTop(w);
-    w->show();
+    Entry e;
+    e.pageId = pageId;
+    e.pageGroup = group;
+    m_entries.insert(qBound(0, index, m_entries.size()), e);
 }
 
-void PageContainer::addWidget(CustomPageWidget *w, int index)
+void PageContainer::addPage(const QString &pageId, const QString &group, int index)
 {
-    if (!w)
-        return;
-    adopt(w, index);
+    insertEntry(pageId, group, index);
     updateItems();
 }
 
-void PageContainer::addWidgets(const QList<CustomPageWidget *> &tiles)
+void PageContainer::addPages(const QList<QPair<QString, QString>> &pages)
 {
-    for (CustomPageWidget *w : tiles) {
-        if (w)
-            adopt(w, m_tiles.size());
-    }
-    // One pass lays out the column; each tile stands at its place at once, as a slide from the
-    // top of thousands of tiles would move every one of them at every frame.
+    m_entries.reserve(m_entries.size() + pages.size());
+    for (const auto &page : pages)
+        insertEntry(page.first, page.second, m_entries.size());
+    // One pass lays out the column; each tile stands at its place at once.
     m_placeAtOnce = true;
     updateItems();
     m_placeAtOnce = false;
 }
 
-void PageContainer::addGroup(QString groupName)
+CustomWidget *PageContainer::makeHeader(const QString &groupName)
 {
     auto *header = new CustomWidget(this);
     header->setText(groupName, Qt::AlignHCenter | Qt::AlignVCenter);
@@ -80,12 +166,45 @@ void PageContainer::addGroup(QString groupName)
     m_groupOrder.append(groupName);
     header->setThemeObject(QStringLiteral("PageDialogGroupWidget"));
     header->show();
+    return header;
+}
+
+void PageContainer::addGroup(QString groupName)
+{
+    makeHeader(groupName);
     updateItems();
 }
 
-QString PageContainer::tileGroup(const CustomPageWidget *tile) const
+void PageContainer::makeTile(int index)
 {
-    return tile->pageGroup;
+    Entry &e = m_entries[index];
+    auto *tile = new CustomPageWidget(this);
+    tile->pageId = e.pageId;
+    tile->pageGroup = e.pageGroup;
+    tile->setScale(m_scale);
+    QPropertyAnimation *animation = makeAnimation(tile);
+    connect(animation, &QPropertyAnimation::finished, this, &PageContainer::animationFinished);
+    e.tile = tile;
+    m_live.append(tile);
+    tile->setGeometry(tileGeometry(index));
+    emit tileMade(tile, index);
+    tile->show();
+}
+
+// The tile goes when control is back in the event loop: it may be the one whose click led here.
+void PageContainer::dropTile(int index)
+{
+    CustomPageWidget *tile = m_entries.at(index).tile;
+    if (!tile)
+        return;
+    m_entries[index].tile = nullptr;
+    m_live.removeOne(tile);
+    if (QPropertyAnimation *animation = m_animations.take(tile)) {
+        animation->stop();
+        animation->deleteLater();
+    }
+    tile->hide();
+    tile->deleteLater();
 }
 
 QString PageContainer::groupOfHeader(QWidget *header) const
@@ -97,21 +216,46 @@ QString PageContainer::groupOfHeader(QWidget *header) const
     return QString();
 }
 
-void PageContainer::placeItem(QWidget *item, int &y)
+void PageContainer::placeHeader(CustomWidget *header, int &y)
 {
-    const int x = placedX(item->width());
-    if (item->geometry().topLeft() != QPoint(x, y)) {
-        QPropertyAnimation *animation = m_placeAtOnce ? nullptr : m_animations.value(item);
+    const int x = placedX(header->width());
+    if (header->geometry().topLeft() != QPoint(x, y + m_shift)) {
+        QPropertyAnimation *animation = m_placeAtOnce ? nullptr : m_animations.value(header);
         if (animation) {
-            animation->setStartValue(item->geometry());
-            animation->setEndValue(QRect(x, y, item->width(), item->height()));
+            animation->setStartValue(header->geometry());
+            animation->setEndValue(QRect(x, y + m_shift, header->width(), header->height()));
             animation->start();
         } else {
-            item->move(x, y);
+            header->move(x, y + m_shift);
         }
     }
-    m_displayOrder.append(item);
-    y += item->height() + kSpacing;
+    Item item;
+    item.header = header;
+    m_items.append(item);
+    y += header->height() + kSpacing;
+}
+
+void PageContainer::placeEntry(int index, int &y)
+{
+    Entry &e = m_entries[index];
+    e.y = y;
+    if (CustomPageWidget *tile = e.tile) {
+        const QRect target = tileGeometry(index);
+        if (tile->geometry() != target) {
+            QPropertyAnimation *animation = m_placeAtOnce ? nullptr : m_animations.value(tile);
+            if (animation && tile->size() == target.size()) {
+                animation->setStartValue(tile->geometry());
+                animation->setEndValue(target);
+                animation->start();
+            } else {
+                tile->setGeometry(target);
+            }
+        }
+    }
+    Item item;
+    item.entry = index;
+    m_items.append(item);
+    y += tileSize().height() + kSpacing;
 }
 
 QRect PageContainer::targetGeometry(QWidget *item) const
@@ -122,88 +266,178 @@ QRect PageContainer::targetGeometry(QWidget *item) const
     return item->geometry();
 }
 
+QRect PageContainer::itemGeometry(const Item &item) const
+{
+    if (item.header)
+        return item.header->geometry();
+    if (CustomPageWidget *tile = m_entries.at(item.entry).tile)
+        return tile->geometry();
+    return tileGeometry(item.entry);
+}
+
 void PageContainer::updateItems()
 {
     for (QPropertyAnimation *animation : qAsConst(m_animations)) {
         if (animation->state() != QAbstractAnimation::Stopped)
             animation->stop();
     }
-    for (CustomPageWidget *tile : qAsConst(m_tiles)) {
-        if (!m_headers.contains(tileGroup(tile))) {
-            addGroup(tileGroup(tile));
-            return;
-        }
+    for (const Entry &e : qAsConst(m_entries)) {
+        if (!m_headers.contains(e.pageGroup))
+            makeHeader(e.pageGroup);
     }
-    m_displayOrder.clear();
+    m_items.clear();
     int y = kSpacing;
     int k = 0;
     if (!m_groupOrder.isEmpty()) {
         QString current = m_groupOrder.first();
-        placeItem(m_headers.value(current), y);
-        for (CustomPageWidget *tile : qAsConst(m_tiles)) {
-            if (tileGroup(tile) != current) {
-                current = tileGroup(tile);
+        placeHeader(m_headers.value(current), y);
+        for (int i = 0; i < m_entries.size(); ++i) {
+            const QString &group = m_entries.at(i).pageGroup;
+            if (group != current) {
+                current = group;
                 // Walks the group order cyclically, so groups whose tiles are not contiguous
                 // still get their header before them.
                 while (m_groupOrder.at(k) != current) {
                     k = (k + 1) % m_groupOrder.size();
-                    placeItem(m_headers.value(m_groupOrder.at(k)), y);
+                    placeHeader(m_headers.value(m_groupOrder.at(k)), y);
                 }
             }
-            placeItem(tile, y);
+            placeEntry(i, y);
         }
         for (int i = k + 1; i < m_groupOrder.size(); ++i)
-            placeItem(m_headers.value(m_groupOrder.at(i)), y);
+            placeHeader(m_headers.value(m_groupOrder.at(i)), y);
     }
-    setMinimumHeight(y);
-    setMaximumHeight(y);
+    m_contentHeight = y;
+    setMinimumHeight(std::min(y, kHighest));
+    setMaximumHeight(std::min(y, kHighest));
     update();
+    updateVisibleTiles();
+}
+
+// A column higher than a widget may be is mapped onto the widget's height: the scrolled part of
+// the widget stands for as large a part of the column.
+int PageContainer::shiftForScroll() const
+{
+    const int height = std::min(m_contentHeight, kHighest);
+    QWidget *viewport = m_viewport ? m_viewport.data() : parentWidget();
+    if (m_contentHeight <= height || !viewport)
+        return 0;
+    const int shown = std::min(viewport->height(), height);
+    const int top = qBound(0, mapFrom(viewport, QPoint(0, 0)).y(), height - shown);
+    const qint64 columnTop = qint64(top) * (m_contentHeight - shown) / std::max(1, height - shown);
+    return int(top - columnTop);
+}
+
+void PageContainer::applyShift(int shift)
+{
+    const int delta = shift - m_shift;
+    m_shift = shift;
+    if (delta == 0)
+        return;
+    QList<QWidget *> placed;
+    for (CustomWidget *header : qAsConst(m_headers))
+        placed.append(header);
+    for (CustomPageWidget *tile : qAsConst(m_live))
+        placed.append(tile);
+    for (QWidget *item : qAsConst(placed)) {
+        const QRect target = targetGeometry(item);
+        if (QPropertyAnimation *animation = m_animations.value(item))
+            animation->stop();
+        item->setGeometry(target.translated(0, delta));
+    }
+}
+
+QRect PageContainer::visibleArea() const
+{
+    if (!isVisible())
+        return QRect();
+    QWidget *viewport = m_viewport ? m_viewport.data() : parentWidget();
+    if (!viewport)
+        return rect();
+    return QRect(mapFrom(viewport, QPoint(0, 0)), viewport->size()) & rect();
+}
+
+void PageContainer::updateVisibleTiles()
+{
+    applyShift(shiftForScroll());
+    const QRect area = visibleArea();
+    int first = 0;
+    int last = 0;
+    if (!area.isEmpty()) {
+        // a tile's height beyond each edge, so a short scroll finds its tiles made
+        const int h = tileSize().height();
+        const int top = area.top() - m_shift - h;
+        const int bottom = area.bottom() - m_shift + h;
+        const auto begin = m_entries.cbegin();
+        first = int(
+            std::partition_point(begin, m_entries.cend(), [&](const Entry &e) { return e.y + h <= top; }) -
+            begin);
+        last =
+            int(std::partition_point(begin, m_entries.cend(), [&](const Entry &e) { return e.y <= bottom; }) -
+                begin);
+    }
+    QSet<CustomPageWidget *> kept;
+    for (int i = first; i < last; ++i) {
+        if (m_entries.at(i).tile)
+            kept.insert(m_entries.at(i).tile);
+    }
+    const QList<CustomPageWidget *> live = m_live;
+    for (CustomPageWidget *tile : live) {
+        // the tile being dragged stays with the pointer
+        if (kept.contains(tile) || QWidget::mouseGrabber() == tile)
+            continue;
+        emit tileLeaving(tile);
+        dropTile(indexOfTile(tile));
+    }
+    for (int i = first; i < last; ++i) {
+        if (!m_entries.at(i).tile)
+            makeTile(i);
+    }
 }
 
 void PageContainer::itemMoved(CustomPageWidget *w, QPoint p)
 {
-    if (m_busy || m_dragLocked || m_displayOrder.size() < 2 || !w)
+    const int dragged = indexOfTile(w);
+    if (m_busy || m_dragLocked || m_items.size() < 2 || dragged < 0)
         return;
-    QWidget *target = nullptr;
     int targetIndex = -1;
-    for (int i = 1; i < m_displayOrder.size(); ++i) {
-        QWidget *item = m_displayOrder.at(i);
-        if (item != w && item->geometry().contains(p)) {
-            target = item;
+    for (int i = 1; i < m_items.size(); ++i) {
+        const Item &item = m_items.at(i);
+        if (item.entry != dragged && itemGeometry(item).contains(p)) {
             targetIndex = i;
             break;
         }
     }
-    if (!target)
+    if (targetIndex < 0)
         return;
-    const QRect g = target->geometry();
+    const Item target = m_items.at(targetIndex);
+    const QRect g = itemGeometry(target);
     const int cy = (g.top() + g.bottom()) / 2;
-    auto *tile = qobject_cast<CustomPageWidget *>(target);
     // A 20-pixel header lies wholly within 10 pixels of its centre line; its dead band is a
     // quarter of its height, so a drop on its halves can still reach it.
-    const int dead = tile ? 10 : std::min(10, g.height() / 4);
+    const int dead = target.header ? std::min(10, g.height() / 4) : 10;
     if (p.y() < cy - dead) {
-        if (m_displayOrder.at(targetIndex - 1) == w)
+        if (m_items.at(targetIndex - 1).entry == dragged)
             return;
-        if (!tile) {
+        if (target.header) {
             // The header above the target names the group the tile joins at its end.
             for (int i = targetIndex - 1; i >= 0; --i) {
-                if (!qobject_cast<CustomPageWidget *>(m_displayOrder.at(i))) {
-                    dropOnHeader(w, groupOfHeader(m_displayOrder.at(i)));
+                if (m_items.at(i).header) {
+                    dropOnHeader(w, groupOfHeader(m_items.at(i).header));
                     return;
                 }
             }
             return;
         }
-        dropBeside(w, tile, true);
+        dropBeside(dragged, target.entry, true);
     } else if (p.y() > cy + dead) {
-        if (targetIndex + 1 < m_displayOrder.size() && m_displayOrder.at(targetIndex + 1) == w)
+        if (targetIndex + 1 < m_items.size() && m_items.at(targetIndex + 1).entry == dragged)
             return;
-        if (!tile) {
-            dropOnHeader(w, groupOfHeader(target));
+        if (target.header) {
+            dropOnHeader(w, groupOfHeader(target.header));
             return;
         }
-        dropBeside(w, tile, false);
+        dropBeside(dragged, target.entry, false);
     }
 }
 
@@ -212,33 +446,31 @@ void PageContainer::dropOnHeader(CustomPageWidget *w, const QString &group)
     m_busy = true;
     emit groupChanged(w, group);
     w->pageGroup = group;
+    const int index = indexOfTile(w);
+    if (index >= 0)
+        m_entries[index].pageGroup = group;
     updateItems();
     m_busy = false;
 }
 
-void PageContainer::dropBeside(CustomPageWidget *w, CustomPageWidget *target, bool before)
+void PageContainer::dropBeside(int from, int target, bool before)
 {
-    if (tileGroup(w) != tileGroup(target)) {
-        emit groupChanged(w, tileGroup(target));
-        w->pageGroup = tileGroup(target);
+    CustomPageWidget *w = m_entries.at(from).tile;
+    const QString group = m_entries.at(target).pageGroup;
+    if (m_entries.at(from).pageGroup != group) {
+        emit groupChanged(w, group);
+        w->pageGroup = group;
+        m_entries[from].pageGroup = group;
     }
-    const int from = m_tiles.indexOf(w);
-    int to = m_tiles.indexOf(target);
+    int to = target;
     if (before && from < to)
         to -= 1;
     if (!before && to < from)
         to += 1;
     m_busy = true;
-    m_tiles.move(from, to);
+    m_entries.move(from, to);
     m_dragMove = {from, to};
     emit itemPosChanged(from, to);
-    const int displayFrom = m_displayOrder.indexOf(w);
-    int displayTo = m_displayOrder.indexOf(target);
-    if (before && displayFrom < displayTo)
-        displayTo -= 1;
-    if (!before && displayTo < displayFrom)
-        displayTo += 1;
-    m_displayOrder.move(displayFrom, displayTo);
     updateItems();
     // The busy flag stays up until the tiles have slid to their places.
     bool sliding = false;
@@ -250,26 +482,16 @@ void PageContainer::dropBeside(CustomPageWidget *w, CustomPageWidget *target, bo
 
 void PageContainer::removeWidget(int index)
 {
-    if (index < 0 || index >= m_tiles.size())
+    if (index < 0 || index >= m_entries.size())
         return;
-    CustomPageWidget *tile = m_tiles.takeAt(index);
-    m_displayOrder.removeAll(tile);
-    if (QPropertyAnimation *animation = m_animations.take(tile)) {
-        animation->stop();
-        animation->deleteLater();
-    }
-    delete tile;
+    dropTile(index);
+    m_entries.removeAt(index);
     updateItems();
 }
 
 void PageContainer::removeWidget(QString id)
 {
-    for (int i = 0; i < m_tiles.size(); ++i) {
-        if (m_tiles.at(i)->pageId == id) {
-            removeWidget(i);
-            return;
-        }
-    }
+    removeWidget(indexOf(id));
 }
 
 void PageContainer::changeGroupName(QString oldName, QString newName)
@@ -284,6 +506,17 @@ void PageContainer::changeGroupName(QString oldName, QString newName)
         m_groupOrder[at] = newName;
 }
 
+void PageContainer::renamePagesGroup(const QString &oldName, const QString &newName)
+{
+    for (Entry &e : m_entries) {
+        if (e.pageGroup != oldName)
+            continue;
+        e.pageGroup = newName;
+        if (e.tile)
+            e.tile->pageGroup = newName;
+    }
+}
+
 void PageContainer::removeGroups()
 {
     for (CustomWidget *header : qAsConst(m_headers)) {
@@ -291,41 +524,34 @@ void PageContainer::removeGroups()
             animation->stop();
             delete animation;
         }
-        m_displayOrder.removeAll(header);
         delete header;
     }
     m_headers.clear();
     m_groupOrder.clear();
+    m_items.erase(
+        std::remove_if(m_items.begin(), m_items.end(), [](const Item &item) { return item.header; }),
+        m_items.end());
 }
 
 void PageContainer::clear()
 {
     removeGroups();
-    while (!m_tiles.isEmpty()) {
-        CustomPageWidget *tile = m_tiles.takeLast();
-        if (QPropertyAnimation *animation = m_animations.take(tile)) {
-            animation->stop();
-            animation->deleteLater();
-        }
-        delete tile;
-    }
-    m_displayOrder.clear();
+    for (int i = 0; i < m_entries.size(); ++i)
+        dropTile(i);
+    m_entries.clear();
+    m_items.clear();
 }
 
-// A move made by a drag is already in the lists; one from elsewhere (an undo) is made here.
+// A move made by a drag is already in the list; one from elsewhere (an undo) is made here.
 void PageContainer::moveItem(int from, int to)
 {
     if (m_dragMove == qMakePair(from, to)) {
         m_dragMove = {-1, -1};
         return;
     }
-    if (from < 0 || to < 0 || from >= m_tiles.size() || to >= m_tiles.size() || from == to)
+    if (from < 0 || to < 0 || from >= m_entries.size() || to >= m_entries.size() || from == to)
         return;
-    const int displayFrom = m_displayOrder.indexOf(m_tiles.at(from));
-    const int displayTo = m_displayOrder.indexOf(m_tiles.at(to));
-    m_tiles.move(from, to);
-    if (displayFrom >= 0 && displayTo >= 0)
-        m_displayOrder.move(displayFrom, displayTo);
+    m_entries.move(from, to);
 }
 
 void PageContainer::animationFinished()
@@ -337,7 +563,7 @@ void PageContainer::animationFinished()
 void PageContainer::setScale(double scale)
 {
     m_scale = scale;
-    for (CustomPageWidget *tile : qAsConst(m_tiles))
+    for (CustomPageWidget *tile : qAsConst(m_live))
         tile->setScale(scale);
     for (CustomWidget *header : qAsConst(m_headers)) {
         header->setFixedSize(int(300 * scale), int(20 * scale));
@@ -354,4 +580,17 @@ void PageContainer::resizeEvent(QResizeEvent *event)
         setMaximumWidth(parent->width());
     }
     updateItems();
+}
+
+void PageContainer::showEvent(QShowEvent *event)
+{
+    CustomWidget::showEvent(event);
+    updateVisibleTiles();
+}
+
+bool PageContainer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_viewport && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        updateVisibleTiles();
+    return CustomWidget::eventFilter(watched, event);
 }

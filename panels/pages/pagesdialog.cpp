@@ -46,6 +46,8 @@ PagesDialog::PagesDialog(QWidget *parent) : CustomWidget(parent)
     setWindowTitle(QStringLiteral("Form"));
     resize(320, 650);
     m_scale = Settings::instance()->uiScale();
+    // previews are sized before any tile is on screen
+    CustomPageWidget::setPreviewSizeOnce();
     buildForm();
     setThemeObject(QStringLiteral("PageDialog"));
     setAutoHide(true);
@@ -57,6 +59,11 @@ PagesDialog::PagesDialog(QWidget *parent) : CustomWidget(parent)
 
     connect(m_container, &PageContainer::itemPosChanged, this, &PagesDialog::itemsPosChanged);
     connect(m_container, &PageContainer::groupChanged, this, &PagesDialog::groupChanged);
+    connect(m_container, &PageContainer::tileMade, this, &PagesDialog::dressTile);
+    connect(m_container, &PageContainer::tileLeaving, this, &PagesDialog::keepRemoveMark);
+    m_container->setViewport(m_scrollArea->viewport());
+    connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, m_container,
+            &PageContainer::updateVisibleTiles);
     connect(this, &CustomWidget::showAnimationEnded, m_container, &PageContainer::updateItems);
     connect(this, &CustomWidget::showAnimationEnded, this, &PagesDialog::scrollToCurrentPage);
     connect(m_container, &PageContainer::addAnimationFinished, this, &PagesDialog::scrollToCurrentPage);
@@ -239,18 +246,22 @@ void PagesDialog::watchPagesListUpdates(QObject *controller)
         connect(controller, SIGNAL(requestPagesListUpdate()), this, SLOT(initPages()));
 }
 
+QList<CustomPageWidget *> PagesDialog::tiles() const
+{
+    return m_container->tiles();
+}
+
 void PagesDialog::buildTiles()
 {
-    m_tiles.clear();
     m_scrollArea->verticalScrollBar()->setValue(0);
     m_container->clear();
+    m_removeMarks.clear();
     if (m_document) {
-        QList<CustomPageWidget *> tiles;
-        for (int i = 0; i < m_document->pageCount(); ++i) {
-            if (CustomPageWidget *tile = makeTile(i))
-                tiles.append(tile);
-        }
-        m_container->addWidgets(tiles);
+        QList<QPair<QString, QString>> pages;
+        pages.reserve(m_document->pageCount());
+        for (BPage *page : m_document->pages())
+            pages.append({page->pageId(), page->pageGroup()});
+        m_container->addPages(pages);
     }
     updatePageWidgets(0, 0);
     scheduleDuePreviews();
@@ -269,24 +280,19 @@ void PagesDialog::onLumoraPageUpdated()
 
 void PagesDialog::createTile(int index)
 {
-    if (CustomPageWidget *tile = makeTile(index))
-        m_container->addWidget(tile, index);
+    if (BPage *page = m_document ? m_document->page(index) : nullptr)
+        m_container->addPage(page->pageId(), page->pageGroup(), index);
 }
 
-CustomPageWidget *PagesDialog::makeTile(int index)
+void PagesDialog::dressTile(CustomPageWidget *tile, int index)
 {
-    BPage *page = m_document ? m_document->page(index) : nullptr;
-    if (!page)
-        return nullptr;
-    // made in the column it joins: moved there from the dialog, each would be looked for in a list
-    // of every tile made before it
-    auto *tile = new CustomPageWidget(m_container);
     // Its number label came after its theme entry; this gives it the entry's text colour.
     tile->updateTheme();
-    tile->pageId = page->pageId();
-    tile->pageGroup = page->pageGroup();
     refreshThumbnail(tile);
-    tile->showSelectButton(false);
+    tile->showSelectButton(m_removeMode);
+    tile->setRemoveSelected(m_removeMarks.contains(tile->pageId));
+    tile->setPageNumber(index + 1);
+    tile->setSelected(!m_removeMode && tile->pageId == m_currentPageId);
     connect(tile, &CustomWidget::clicked, this, &PagesDialog::selectedChanged);
     connect(tile, &CustomPageWidget::addRequest, this, [this] { addEmptyPage(); });
     connect(tile, &CustomPageWidget::duplicateRequest, this, &PagesDialog::duplicatePage);
@@ -295,8 +301,17 @@ CustomPageWidget *PagesDialog::makeTile(int index)
     connect(tile, &CustomWidget::mouseLeft, this, &PagesDialog::mouseLeftItem);
     connect(tile, &CustomPageWidget::moveWidgetUpRequest, this, &PagesDialog::moveWidgetUp);
     connect(tile, &CustomPageWidget::moveWidgetDownRequest, this, &PagesDialog::moveWidgetDown);
-    m_tiles.insert(qBound(0, index, m_tiles.size()), tile);
-    return tile;
+    scheduleDuePreviews();
+}
+
+void PagesDialog::keepRemoveMark(CustomPageWidget *tile)
+{
+    if (!m_removeMode)
+        return;
+    if (tile->isRemoveSelected())
+        m_removeMarks.insert(tile->pageId);
+    else
+        m_removeMarks.remove(tile->pageId);
 }
 
 void PagesDialog::refreshThumbnail(CustomPageWidget *tile)
@@ -322,7 +337,7 @@ void PagesDialog::makeDuePreview()
 {
     if (!m_document || !isVisible())
         return;
-    for (CustomPageWidget *tile : qAsConst(m_tiles)) {
+    for (CustomPageWidget *tile : tiles()) {
         BPage *page = m_document->pageById(tile->pageId);
         if (!page || !page->isPreviewDue() || tile->visibleRegion().isEmpty())
             continue;
@@ -339,31 +354,34 @@ void PagesDialog::makeDuePreview()
 void PagesDialog::updatePageWidgets(int fromIndex, int toIndex)
 {
     qDebug() << "PagesDialog: updating the page tiles from" << fromIndex << "to" << toIndex;
+    const int count = m_container->count();
     if (toIndex == 0)
-        toIndex = m_tiles.size();
-    for (int i = std::max(0, fromIndex); i < toIndex && i < m_tiles.size(); ++i) {
-        CustomPageWidget *tile = m_tiles.at(i);
-        tile->setPageNumber(i + 1);
-        if (tile->pageId == m_currentPageId) {
-            tile->setSelected(true);
-            emit currentIndexChanged(tile->pageNumber());
-        } else {
-            tile->setSelected(false);
-        }
-        tile->update();
-    }
+        toIndex = count;
+    fromIndex = std::max(0, fromIndex);
+    toIndex = std::min(toIndex, count);
     m_acceptRemove->hide();
     m_cancelRemove->hide();
     m_selectFrame->hide();
     m_container->updateItems();
-    emit pagesCountChanged(m_tiles.size());
+    for (CustomPageWidget *tile : tiles()) {
+        const int i = m_container->indexOfTile(tile);
+        if (i < fromIndex || i >= toIndex)
+            continue;
+        tile->setPageNumber(i + 1);
+        tile->setSelected(tile->pageId == m_currentPageId);
+        tile->update();
+    }
+    const int current = m_container->indexOf(m_currentPageId);
+    if (current >= fromIndex && current < toIndex)
+        emit currentIndexChanged(current + 1);
+    emit pagesCountChanged(count);
 }
 
 void PagesDialog::clearDialog()
 {
     m_scrollArea->verticalScrollBar()->setValue(0);
-    m_tiles.clear();
     m_container->clear();
+    m_removeMarks.clear();
 }
 
 void PagesDialog::updateAfterAdded(int pos)
@@ -375,37 +393,32 @@ void PagesDialog::updateAfterAdded(int pos)
 
 void PagesDialog::updateAfterRemoved(int pos)
 {
-    if (pos >= 0 && pos < m_tiles.size())
-        m_tiles.removeAt(pos);
+    m_removeMarks.remove(m_container->pageIdAt(pos));
     m_container->removeWidget(pos);
     updatePageWidgets(pos, 0);
 }
 
 void PagesDialog::updateAfterRemoved(QString id)
 {
-    for (int i = m_tiles.size() - 1; i >= 0; --i) {
-        if (m_tiles.at(i)->pageId == id)
-            m_tiles.removeAt(i);
-    }
+    m_removeMarks.remove(id);
     m_container->removeWidget(id);
     updatePageWidgets(0, 0);
 }
 
 void PagesDialog::updateAfterMoved(int from, int to)
 {
-    if (from == to || from < 0 || to < 0 || from >= m_tiles.size() || to >= m_tiles.size())
+    const int count = m_container->count();
+    if (from == to || from < 0 || to < 0 || from >= count || to >= count)
         return;
     m_moveClick = true;
-    CustomPageWidget *fromTile = m_tiles.at(from);
-    CustomPageWidget *toTile = m_tiles.at(to);
-    m_tiles.move(from, to);
+    const QString fromId = m_container->pageIdAt(from);
+    const QString toId = m_container->pageIdAt(to);
     m_container->moveItem(from, to);
-    for (CustomPageWidget *tile : {fromTile, toTile}) {
-        if (tile->pageId == m_currentPageId)
-            emit currentIndexChanged(m_tiles.indexOf(tile) + 1);
+    for (const QString &id : {fromId, toId}) {
+        if (id == m_currentPageId)
+            emit currentIndexChanged(m_container->indexOf(id) + 1);
     }
     updatePageWidgets(0, 0);
-    m_container->updateItems();
 }
 
 void PagesDialog::selectPage(QString id)
@@ -413,15 +426,13 @@ void PagesDialog::selectPage(QString id)
     if (id.isEmpty())
         return;
     m_currentPageId = id;
-    for (CustomPageWidget *tile : qAsConst(m_tiles)) {
-        if (tile->pageId == id) {
-            tile->setSelected(true);
-            emit currentIndexChanged(tile->pageNumber());
-        } else {
-            tile->setSelected(false);
-        }
+    for (CustomPageWidget *tile : tiles()) {
+        tile->setSelected(tile->pageId == id);
         tile->update();
     }
+    const int index = m_container->indexOf(id);
+    if (index >= 0)
+        emit currentIndexChanged(index + 1);
 }
 
 void PagesDialog::selectedChanged()
@@ -451,20 +462,39 @@ void PagesDialog::showPages()
         removeCanceled();
     if (m_document) {
         emit m_document->previewUpdateRequest();
-        for (CustomPageWidget *tile : qAsConst(m_tiles))
+        for (CustomPageWidget *tile : tiles())
             refreshThumbnail(tile);
     }
     showWidget(false, true);
 }
 
+void PagesDialog::scrollToPage(int index)
+{
+    if (m_container->tileGeometry(index).isNull())
+        return;
+    // the scroll range follows a column that just grew
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // The whole tile in view, as for a widget of its place. A column higher than its widget
+    // places its tiles anew as it scrolls: a second look corrects the first.
+    for (int look = 0; look < 3; ++look) {
+        const QRect g = m_container->tileGeometry(index);
+        const QPoint centre = m_container->mapTo(m_scrollContent, g.center());
+        m_scrollArea->ensureVisible(centre.x(), centre.y(), g.width() / 2 + 1, g.height() / 2 + 1);
+        m_container->updateVisibleTiles();
+        if (m_container->contentHeight() == m_container->height())
+            break;
+    }
+}
+
+CustomPageWidget *PagesDialog::showTile(int index)
+{
+    scrollToPage(index);
+    return m_container->tileAt(index);
+}
+
 void PagesDialog::scrollToCurrentPage()
 {
-    for (CustomPageWidget *tile : qAsConst(m_tiles)) {
-        if (tile->pageId == m_currentPageId) {
-            m_scrollArea->ensureWidgetVisible(tile, 0, 0);
-            return;
-        }
-    }
+    scrollToPage(m_container->indexOf(m_currentPageId));
 }
 
 void PagesDialog::nextPage()
@@ -489,10 +519,7 @@ void PagesDialog::changeGroupName(QString oldName, QString newName)
     if (m_document)
         m_document->renamePageGroup(oldName, newName);
     m_container->changeGroupName(oldName, newName);
-    for (CustomPageWidget *tile : qAsConst(m_tiles)) {
-        if (tile->pageGroup == oldName)
-            tile->pageGroup = newName;
-    }
+    m_container->renamePagesGroup(oldName, newName);
 }
 
 void PagesDialog::draggedItem()
@@ -517,7 +544,7 @@ void PagesDialog::movedItem()
 void PagesDialog::moveWidgetUp()
 {
     auto *tile = qobject_cast<CustomPageWidget *>(sender());
-    if (!tile || m_tiles.isEmpty() || tile == m_tiles.first())
+    if (!tile || m_container->indexOfTile(tile) <= 0)
         return;
     const QPoint corner = tile->geometry().topLeft();
     m_container->itemMoved(tile, QPoint(corner.x(), corner.y() - tile->height()));
@@ -526,7 +553,8 @@ void PagesDialog::moveWidgetUp()
 void PagesDialog::moveWidgetDown()
 {
     auto *tile = qobject_cast<CustomPageWidget *>(sender());
-    if (!tile || m_tiles.isEmpty() || tile == m_tiles.last())
+    const int index = m_container->indexOfTile(tile);
+    if (!tile || index < 0 || index == m_container->count() - 1)
         return;
     const QPoint corner = tile->geometry().topLeft();
     m_container->itemMoved(tile, QPoint(corner.x(), corner.y() + 2 * tile->height() - 1));

@@ -4,6 +4,7 @@
 #include "widgets/customwidget.h"
 
 #include <QPointer>
+#include <QSet>
 
 #include "document/bdocument.h"
 class BPage;
@@ -15,7 +16,8 @@ class QLabel;
 class QScrollArea;
 class QTimer;
 
-// The page sorter: one tile per page under the names of the page groups. The teacher goes to a
+// The page sorter: one tile per page under the names of the page groups (made as it comes on
+// screen). The teacher goes to a
 // page, adds, duplicates, drags and removes pages; each change is an undo step on the document
 // and a documentUpdate for the classroom.
 class PagesDialog : public CustomWidget
@@ -29,7 +31,10 @@ public:
     BDocument *document() const { return m_document; }
     void watchPagesListUpdates(QObject *controller);
 
-    QList<CustomPageWidget *> tiles() const { return m_tiles; }
+    // The tiles on screen, in page order.
+    QList<CustomPageWidget *> tiles() const;
+    // Scrolls the page at index into view and gives its tile.
+    CustomPageWidget *showTile(int index);
     PageContainer *container() const { return m_container; }
     QScrollArea *scrollArea() const { return m_scrollArea; }
     bool isRemoveMode() const { return m_removeMode; }
@@ -81,9 +86,11 @@ private:
     void connectDocument(bool on);
     void buildTiles();
     void createTile(int index);
-    // A tile of the page at index, in the dialog's list but not yet in the column.
-    CustomPageWidget *makeTile(int index);
+    // Gives a tile made as it came on screen what the page and the dialog's state show.
+    void dressTile(CustomPageWidget *tile, int index);
+    void keepRemoveMark(CustomPageWidget *tile);
     void refreshThumbnail(CustomPageWidget *tile);
+    void scrollToPage(int index);
     // The previews of pages are made when their tiles are on screen (BPage::isPreviewDue): a
     // moment after what made them due, one tile at a time, so a page turn paints its page first
     // and the board answers in between.
@@ -92,12 +99,13 @@ private:
     void showRemoveControls(bool on);
     void pushPageMove(const BPropertiesList &oldList);
 
-    QList<CustomPageWidget *> m_tiles;
     QPointer<BDocument> m_document;
     QPointer<QObject> m_controller;
     bool m_removeMode = false;
     bool m_moveClick = false;
     QString m_currentPageId;
+    // The pages marked for removal, on screen or not.
+    QSet<QString> m_removeMarks;
     double m_scale = 1.0;
     // A drag that changed a page's group is recorded with the move it may still make.
     BPropertiesList m_pendingGroupChange;

@@ -134,7 +134,8 @@ void PagesDialog::remove()
     m_container->setDragLocked(true);
     showRemoveControls(true);
     m_selectAll->setChecked(false);
-    for (CustomPageWidget *tile : qAsConst(m_tiles)) {
+    m_removeMarks.clear();
+    for (CustomPageWidget *tile : tiles()) {
         tile->setRemoveSelected(false);
         tile->setSelected(false);
         tile->showSelectButton(true);
@@ -144,8 +145,14 @@ void PagesDialog::remove()
 
 void PagesDialog::selectAllPages()
 {
-    for (CustomPageWidget *tile : qAsConst(m_tiles))
-        tile->setRemoveSelected(m_selectAll->isChecked());
+    const bool all = m_selectAll->isChecked();
+    m_removeMarks.clear();
+    if (all) {
+        const QStringList ids = m_container->pageIds();
+        m_removeMarks = QSet<QString>(ids.cbegin(), ids.cend());
+    }
+    for (CustomPageWidget *tile : tiles())
+        tile->setRemoveSelected(all);
 }
 
 void PagesDialog::removeCanceled()
@@ -153,7 +160,8 @@ void PagesDialog::removeCanceled()
     m_removeMode = false;
     m_container->setDragLocked(false);
     showRemoveControls(false);
-    for (CustomPageWidget *tile : qAsConst(m_tiles))
+    m_removeMarks.clear();
+    for (CustomPageWidget *tile : tiles())
         tile->showSelectButton(false);
     if (m_document)
         m_document->setCurrentPageById(m_currentPageId);
@@ -162,6 +170,9 @@ void PagesDialog::removeCanceled()
 
 void PagesDialog::removeAccepted()
 {
+    // the marks of the tiles on screen, then those of every page in page order
+    for (CustomPageWidget *tile : tiles())
+        keepRemoveMark(tile);
     m_removeMode = false;
     m_container->setDragLocked(false);
     if (!m_document) {
@@ -170,12 +181,13 @@ void PagesDialog::removeAccepted()
     }
     QStringList ids;
     BPropertiesList oldList;
-    for (CustomPageWidget *tile : qAsConst(m_tiles)) {
+    for (CustomPageWidget *tile : tiles())
         tile->showSelectButton(false);
-        if (!tile->isRemoveSelected())
+    for (const QString &id : m_container->pageIds()) {
+        if (!m_removeMarks.contains(id))
             continue;
-        ids.append(tile->pageId);
-        if (BPage *page = m_document->pageById(tile->pageId))
+        ids.append(id);
+        if (BPage *page = m_document->pageById(id))
             oldList.append(m_document->pageProperties(page));
     }
     // Nothing marked: nothing to undo, nothing to tell the class.
@@ -184,7 +196,7 @@ void PagesDialog::removeAccepted()
         return;
     }
     BProperties newPage;
-    if (ids.size() >= m_tiles.size()) {
+    if (ids.size() >= m_container->count()) {
         if (BPage *page = addEmptyPage(true)) {
             newPage = page->properties();
             newPage.insert(Keys::PageIndex, QStringLiteral("0"));
@@ -196,7 +208,14 @@ void PagesDialog::removeAccepted()
     command->setDocument(m_document);
     command->setPagesDeletion(oldList, newPage);
     emit documentUpdate(command->redoProperties(), false);
+    // The column is built once after the pages are gone, not laid out again after each of them.
+    connectDocument(false);
     for (const QString &id : qAsConst(ids))
         m_document->removePage(id);
+    connectDocument(true);
+    if (BPage *page = m_document->currentPage())
+        m_currentPageId = page->pageId();
+    buildTiles();
     removeCanceled();
+    scrollToCurrentPage();
 }

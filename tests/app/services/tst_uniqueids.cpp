@@ -13,6 +13,8 @@ private slots:
     void drawsAgainWhileTheIdIsHeld();
     void anIdHeldTwiceStaysTakenUntilReleasedTwice();
     void kindsHoldTheirIdsApart();
+    void crowdedKindDrawsLonger_data();
+    void crowdedKindDrawsLonger();
 };
 
 void TstUniqueIds::drawsAgainWhileTheIdIsHeld_data()
@@ -69,6 +71,32 @@ void TstUniqueIds::kindsHoldTheirIdsApart()
     UniqueIds::claim(UniqueIds::Peer, QStringLiteral("f00d01"));
     QVERIFY(!UniqueIds::isTaken(UniqueIds::Object, QStringLiteral("f00d01")));
     UniqueIds::release(UniqueIds::Peer, QStringLiteral("f00d01"));
+}
+
+void TstUniqueIds::crowdedKindDrawsLonger_data()
+{
+    QTest::addColumn<int>("held");
+    QTest::addColumn<int>("length");
+    // two hexadecimal characters make 256 ids; past a quarter of them held, four
+    QTest::newRow("none held") << 0 << 2;
+    QTest::newRow("a quarter held") << 64 << 2;
+    QTest::newRow("one more than a quarter held") << 65 << 4;
+    QTest::newRow("more than a quarter of four characters held") << 16385 << 6;
+}
+
+void TstUniqueIds::crowdedKindDrawsLonger()
+{
+    QFETCH(int, held);
+    QFETCH(int, length);
+    for (int i = 0; i < held; ++i)
+        UniqueIds::claim(UniqueIds::Peer, QStringLiteral("held.%1").arg(i));
+    QCOMPARE(UniqueIds::lengthFor(UniqueIds::Peer, 2), length);
+    QCOMPARE(UniqueIds::lengthFor(UniqueIds::Object, 2), 2);
+    const QString id = UniqueIds::draw(UniqueIds::Peer, UniqueIds::lengthFor(UniqueIds::Peer, 2));
+    QCOMPARE(id.size(), length);
+    UniqueIds::release(UniqueIds::Peer, id);
+    for (int i = 0; i < held; ++i)
+        UniqueIds::release(UniqueIds::Peer, QStringLiteral("held.%1").arg(i));
 }
 
 QTEST_GUILESS_MAIN(TstUniqueIds)

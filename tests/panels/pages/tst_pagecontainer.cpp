@@ -6,7 +6,7 @@
 
 namespace {
 
-// A container in a panel as wide as the sorter's, with the tiles of the given groups.
+// A container on screen in a panel as wide as the sorter's, with the pages of the given groups.
 struct ContainerFixture
 {
     explicit ContainerFixture(const QStringList &groups)
@@ -14,12 +14,9 @@ struct ContainerFixture
         panel.resize(452, 900);
         container = new PageContainer(&panel);
         container->resize(452, 10);
-        for (int i = 0; i < groups.size(); ++i) {
-            auto *tile = new CustomPageWidget;
-            tile->pageId = QStringLiteral("page.%1").arg(i);
-            tile->pageGroup = groups.at(i);
-            container->addWidget(tile, i);
-        }
+        panel.show();
+        for (int i = 0; i < groups.size(); ++i)
+            container->addPage(QStringLiteral("page.%1").arg(i), groups.at(i), i);
         container->setScale(1.0);
         settle();
     }
@@ -36,15 +33,9 @@ struct ContainerFixture
         return !container->isBusy();
     }
 
-    CustomPageWidget *tile(int i) const { return container->tiles().at(i); }
+    CustomPageWidget *tile(int i) const { return container->tileAt(i); }
     QWidget *header(const QString &name) const { return container->groupHeader(name); }
-    QStringList idsInOrder() const
-    {
-        QStringList ids;
-        for (CustomPageWidget *t : container->tiles())
-            ids << t->pageId;
-        return ids;
-    }
+    QStringList idsInOrder() const { return container->pageIds(); }
 
     QWidget panel;
     PageContainer *container;
@@ -75,6 +66,11 @@ private slots:
     void removeIgnoresUnknown();
     void renameKeepsPlace();
     void scaleSizesHeaders();
+    void onlyTilesOnScreenExist_data();
+    void onlyTilesOnScreenExist();
+    void hiddenColumnMakesNoTile();
+    void columnHigherThanAWidgetScrollsWhole_data();
+    void columnHigherThanAWidgetScrollsWhole();
 };
 
 void TstPageContainer::initTestCase()
@@ -134,16 +130,13 @@ void TstPageContainer::tilesAddedTogetherStandAtOnce()
     // the same tiles added one by one, once they have slid to their places
     ContainerFixture oneByOne(groups);
     ContainerFixture together({});
-    QList<CustomPageWidget *> tiles;
-    for (int i = 0; i < groups.size(); ++i) {
-        auto *tile = new CustomPageWidget;
-        tile->pageId = QStringLiteral("page.%1").arg(i);
-        tile->pageGroup = groups.at(i);
-        tiles.append(tile);
-    }
+    QList<QPair<QString, QString>> pages;
+    for (int i = 0; i < groups.size(); ++i)
+        pages.append({QStringLiteral("page.%1").arg(i), groups.at(i)});
     PageContainer *container = together.container;
-    container->addWidgets(tiles);
-    QCOMPARE(container->tiles(), tiles);
+    container->addPages(pages);
+    QCOMPARE(container->pageIds(), oneByOne.container->pageIds());
+    QCOMPARE(container->tiles().size(), groups.size());
     QCOMPARE(container->groupOrder(), oneByOne.container->groupOrder());
     // at their places already: nothing slides
     QVERIFY(together.allSettled());
@@ -295,10 +288,12 @@ void TstPageContainer::removeIgnoresUnknown()
     ContainerFixture fixture({"Default", "Default"});
     fixture.container->removeWidget(5);
     fixture.container->removeWidget(QStringLiteral("page.none"));
-    QCOMPARE(fixture.container->tiles().size(), 2);
+    QCOMPARE(fixture.container->count(), 2);
     fixture.container->removeWidget(QStringLiteral("page.0"));
     QCOMPARE(fixture.idsInOrder(), QStringList{"page.1"});
+    QCOMPARE(fixture.container->tiles().size(), 1);
     fixture.container->clear();
+    QCOMPARE(fixture.container->count(), 0);
     QVERIFY(fixture.container->tiles().isEmpty());
     QVERIFY(fixture.container->groupOrder().isEmpty());
 }
@@ -321,6 +316,113 @@ void TstPageContainer::scaleSizesHeaders()
     QCOMPARE(fixture.header("A")->size(), QSize(450, 30));
     QCOMPARE(static_cast<CustomWidget *>(fixture.header("A"))->textPixelSize(), 27);
     fixture.container->setScale(1.0);
+}
+
+void TstPageContainer::onlyTilesOnScreenExist_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("scrolledTo");
+    QTest::addColumn<int>("fewest");
+    QTest::addColumn<int>("most");
+
+    // The panel holds five tiles whole and a part, one more is made beyond each edge; the last
+    // tile has nothing below it but the one above.
+    QTest::newRow("a thousand pages at the top") << 1000 << 0 << 5 << 7;
+    QTest::newRow("a thousand pages, scrolled to the middle") << 1000 << 500 << 6 << 8;
+    QTest::newRow("twenty thousand pages, scrolled to the last") << 20000 << 19999 << 2 << 2;
+}
+
+void TstPageContainer::onlyTilesOnScreenExist()
+{
+    QFETCH(int, pages);
+    QFETCH(int, scrolledTo);
+    QFETCH(int, fewest);
+    QFETCH(int, most);
+    ContainerFixture fixture({});
+    QList<QPair<QString, QString>> list;
+    for (int i = 0; i < pages; ++i)
+        list.append({QStringLiteral("page.%1").arg(i), QStringLiteral("Default")});
+    PageContainer *container = fixture.container;
+    container->addPages(list);
+    // one header (made after the last scale change: 22 high) and every tile 175 high, 10 apart
+    // and 10 above the first
+    QCOMPARE(container->height(), 10 + 32 + pages * 185);
+    QCOMPARE(container->count(), pages);
+    QPointer<CustomPageWidget> first = container->tileAt(0);
+    QVERIFY(first);
+    // a scroll moves the column up in its panel
+    const int top = container->tileGeometry(scrolledTo).top();
+    QCOMPARE(top, 42 + scrolledTo * 185);
+    container->move(0, -top);
+    container->updateVisibleTiles();
+    const QRect onScreen(0, top, 452, 900);
+    const QList<CustomPageWidget *> tiles = container->tiles();
+    QVERIFY2(tiles.size() >= fewest && tiles.size() <= most, qPrintable(QString::number(tiles.size())));
+    QVERIFY(container->tileAt(scrolledTo));
+    for (CustomPageWidget *tile : tiles) {
+        const int index = container->indexOfTile(tile);
+        QCOMPARE(tile->pageId, QStringLiteral("page.%1").arg(index));
+        QCOMPARE(tile->geometry(), container->tileGeometry(index));
+        QVERIFY(tile->geometry().intersects(onScreen.adjusted(0, -175, 0, 175)));
+    }
+    if (scrolledTo > 10) {
+        QVERIFY(!container->tileAt(0));
+        QTRY_VERIFY(first.isNull());
+    }
+}
+
+void TstPageContainer::hiddenColumnMakesNoTile()
+{
+    QWidget panel;
+    panel.resize(452, 900);
+    auto *container = new PageContainer(&panel);
+    container->resize(452, 10);
+    container->addPages({{"page.0", "Default"}, {"page.1", "Maths"}});
+    QCOMPARE(container->count(), 2);
+    QVERIFY(container->tiles().isEmpty());
+    QCOMPARE(container->groupOrder(), (QStringList{"Default", "Maths"}));
+    panel.show();
+    QCOMPARE(container->tiles().size(), 2);
+    QCOMPARE(container->tileAt(1)->pageGroup, QStringLiteral("Maths"));
+}
+
+void TstPageContainer::columnHigherThanAWidgetScrollsWhole_data()
+{
+    QTest::addColumn<double>("scrolled");
+    QTest::addColumn<int>("page");
+    QTest::newRow("at the top: the first page") << 0.0 << 0;
+    QTest::newRow("halfway: the middle page") << 0.5 << 50000;
+    QTest::newRow("at the end: the last page") << 1.0 << 99999;
+}
+
+void TstPageContainer::columnHigherThanAWidgetScrollsWhole()
+{
+    QFETCH(double, scrolled);
+    QFETCH(int, page);
+    ContainerFixture fixture({});
+    QList<QPair<QString, QString>> list;
+    for (int i = 0; i < 100000; ++i)
+        list.append({QStringLiteral("page.%1").arg(i), QStringLiteral("Default")});
+    PageContainer *container = fixture.container;
+    container->addPages(list);
+    // 18.5 million pixels of column in a widget of at most 2^24 - 2
+    QCOMPARE(container->contentHeight(), 10 + 32 + 100000 * 185);
+    QCOMPARE(container->height(), (1 << 24) - 2);
+    const int range = container->height() - 900;
+    container->move(0, -int(range * scrolled));
+    container->updateVisibleTiles();
+    const QRect onScreen(0, int(range * scrolled), 452, 900);
+    CustomPageWidget *tile = nullptr;
+    for (CustomPageWidget *made : container->tiles()) {
+        QVERIFY(made->geometry().intersects(onScreen.adjusted(0, -175, 0, 175)));
+        if (onScreen.contains(made->geometry().center()) && !tile)
+            tile = made;
+    }
+    QVERIFY(tile);
+    const int index = container->indexOfTile(tile);
+    QVERIFY2(qAbs(index - page) <= 5, qPrintable(QString::number(index)));
+    QCOMPARE(tile->pageId, QStringLiteral("page.%1").arg(index));
+    QVERIFY(container->tiles().size() <= 8);
 }
 
 QTEST_MAIN(TstPageContainer)

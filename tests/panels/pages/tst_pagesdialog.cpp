@@ -8,12 +8,13 @@
 #include "widgets/custompagewidget.h"
 
 #include <QFrame>
+#include <QScrollArea>
 #include <QUndoStack>
 #include <QtTest>
 
 namespace {
 
-// A board document of the given page groups (one page per entry) shown in a sorter.
+// A board document of the given page groups (one page per entry) shown in a sorter on screen.
 struct SorterFixture
 {
     explicit SorterFixture(const QStringList &groups = {"Default", "Default", "Default"})
@@ -27,6 +28,8 @@ struct SorterFixture
         window.resize(1280, 1024);
         sorter = new PagesDialog(&window);
         sorter->setDocument(&document);
+        window.show();
+        sorter->show();
         updates = std::make_unique<QSignalSpy>(sorter, &PagesDialog::documentUpdate);
     }
 
@@ -37,14 +40,15 @@ struct SorterFixture
             ids << page->pageId();
         return ids;
     }
-    QStringList tileIds() const
+    // The pages of the sorter's column in order, and the tile of one scrolled into view.
+    QStringList tileIds() const { return sorter->container()->pageIds(); }
+    CustomPageWidget *tile(int i) const
     {
-        QStringList ids;
-        for (CustomPageWidget *tile : sorter->tiles())
-            ids << tile->pageId;
-        return ids;
+        CustomPageWidget *shown = sorter->showTile(i);
+        if (shown)
+            [&] { QCOMPARE(shown->pageId, sorter->container()->pageIdAt(i)); }();
+        return shown;
     }
-    CustomPageWidget *tile(int i) const { return sorter->tiles().at(i); }
     template <typename T> T *child(const char *name) const
     {
         return sorter->findChild<T *>(QLatin1String(name));
@@ -81,6 +85,9 @@ private slots:
     void pageChangeInRemoveMode();
     void addAndDuplicateRefusedInRemoveMode();
     void formSizes();
+    void manyPagesMakeTilesOnScreen_data();
+    void manyPagesMakeTilesOnScreen();
+    void removeMarksOffScreenAreKept();
 };
 
 void TstPagesDialog::initTestCase()
@@ -161,7 +168,7 @@ void TstPagesDialog::duplicateAddsTile()
     SorterFixture fixture;
     emit fixture.tile(0)->duplicateRequest();
     QCOMPARE(fixture.document.pageCount(), 4);
-    QCOMPARE(fixture.sorter->tiles().size(), 4);
+    QCOMPARE(fixture.sorter->container()->count(), 4);
     QCOMPARE(fixture.tileIds(), fixture.pageIds());
 }
 
@@ -297,6 +304,83 @@ void TstPagesDialog::formSizes()
     QVERIFY(fixture.sorter->isAutoHide());
     for (const char *name : {"buttonRemove", "buttonAcceptRemove", "buttonCancelRemove"})
         QVERIFY2(!fixture.child<CustomWidget>(name)->icon().isNull(), name);
+}
+
+void TstPagesDialog::manyPagesMakeTilesOnScreen_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("current");
+
+    QTest::newRow("a thousand pages, the first current") << 1000 << 0;
+    QTest::newRow("a thousand pages, the last current") << 1000 << 999;
+    QTest::newRow("ten thousand pages, one in the middle current") << 10000 << 6000;
+}
+
+void TstPagesDialog::manyPagesMakeTilesOnScreen()
+{
+    QFETCH(int, pages);
+    QFETCH(int, current);
+    SorterFixture fixture(QStringList{"Default"});
+    fixture.sorter->setDocument(nullptr);
+    fixture.document.setUndoEnabled(false);
+    for (int i = 1; i < pages; ++i)
+        fixture.document.addPage(QString(), QStringLiteral("Default"));
+    fixture.document.setCurrentPage(current);
+    QSignalSpy index(fixture.sorter, &PagesDialog::currentIndexChanged);
+    QSignalSpy count(fixture.sorter, &PagesDialog::pagesCountChanged);
+    fixture.sorter->setDocument(&fixture.document);
+    QCOMPARE(count.last().first().toInt(), pages);
+    QCOMPARE(index.last().first().toInt(), current + 1);
+    QCOMPARE(fixture.tileIds(), fixture.pageIds());
+    // a panel shows a few tiles, not one per page
+    const int screenful = fixture.sorter->scrollArea()->viewport()->height() / 185 + 4;
+    QVERIFY(fixture.sorter->tiles().size() <= screenful);
+    QVERIFY(!fixture.sorter->tiles().isEmpty());
+    // the current page scrolled to is highlighted, numbered and the only one selected
+    CustomPageWidget *tile = fixture.tile(current);
+    QVERIFY(tile);
+    QVERIFY(tile->isSelected());
+    QCOMPARE(tile->pageNumber(), current + 1);
+    QVERIFY(fixture.sorter->tiles().size() <= screenful);
+    for (CustomPageWidget *other : fixture.sorter->tiles()) {
+        const int at = fixture.sorter->container()->indexOfTile(other);
+        QCOMPARE(other->pageNumber(), at + 1);
+        QCOMPARE(other->pageId, fixture.document.page(at)->pageId());
+        QCOMPARE(other->isSelected(), at == current);
+    }
+    // a click on a tile made on the way goes to its page
+    const int next = current == pages - 1 ? current - 1 : current + 1;
+    emit fixture.tile(next)->clicked();
+    QCOMPARE(fixture.document.currentPageIndex(), next);
+    QVERIFY(fixture.tile(next)->isSelected());
+    QVERIFY(!fixture.tile(current)->isSelected());
+}
+
+void TstPagesDialog::removeMarksOffScreenAreKept()
+{
+    SorterFixture fixture;
+    fixture.document.setUndoEnabled(false);
+    for (int i = 0; i < 40; ++i)
+        fixture.document.addPage(QString(), QStringLiteral("Default"));
+    fixture.document.setUndoEnabled(true);
+    fixture.document.undoStack()->clear();
+    const QStringList before = fixture.pageIds();
+    emit fixture.child<CustomWidget>("buttonRemove")->clicked();
+    emit fixture.tile(1)->clicked();
+    QPointer<CustomPageWidget> marked = fixture.tile(1);
+    // scrolled far away the tile goes, its mark stays
+    QVERIFY(fixture.tile(40)->removeButton()->isVisibleTo(fixture.tile(40)));
+    QTRY_VERIFY(marked.isNull());
+    emit fixture.tile(39)->clicked();
+    QVERIFY(fixture.tile(1)->isRemoveSelected());
+    QVERIFY(!fixture.tile(2)->isRemoveSelected());
+    emit fixture.child<CustomWidget>("buttonAcceptRemove")->clicked();
+    QCOMPARE(fixture.document.pageCount(), 41);
+    QVERIFY(!fixture.pageIds().contains(before.at(1)));
+    QVERIFY(!fixture.pageIds().contains(before.at(39)));
+    QCOMPARE(fixture.tileIds(), fixture.pageIds());
+    fixture.document.undo();
+    QCOMPARE(fixture.pageIds(), before);
 }
 
 QTEST_MAIN(TstPagesDialog)
