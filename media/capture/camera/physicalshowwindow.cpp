@@ -5,6 +5,7 @@
 #include "board/toolwindowhook.h"
 #include "board/viewcontroller.h"
 #include "document/bimage.h"
+#include "document/mediafactory.h"
 #include "media/capture/camera/physicalshowclassic.h"
 
 #include <QFileInfo>
@@ -13,21 +14,27 @@
 
 namespace {
 
-// The board has no video object yet: a recording joins the page as the film's icon at the
-// view's centre, whose link opens the file.
-void addRecordingLink(ViewController *board, const QString &path)
+// A recording joins the page as a video object at the view's centre. Should the file not open as
+// one, the film's icon stands in, whose link opens the file.
+void addRecording(ViewController *board, const QString &path)
 {
     if (!board->page())
         return;
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    QPixmap icon(QStringLiteral(":/icons/icons/fileFormats/%1.png").arg(suffix));
-    if (icon.isNull())
-        icon = QPixmap(QStringLiteral(":/icons/icons/fileFormats/mp4.png"));
     QPointF at;
     if (QGraphicsView *view = board->view()) {
         const QRect area = view->viewport()->rect();
         at = view->mapToScene(area.center());
     }
+    if (auto *video = dynamic_cast<BImage *>(MediaFactory::make(QString(), path, false))) {
+        const QRectF shown = video->boundingRect();
+        video->moveTo(at - QPointF(shown.width() / 2.0, shown.height() / 2.0));
+        board->addObjectToPage(video, false);
+        return;
+    }
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    QPixmap icon(QStringLiteral(":/icons/icons/fileFormats/%1.png").arg(suffix));
+    if (icon.isNull())
+        icon = QPixmap(QStringLiteral(":/icons/icons/fileFormats/mp4.png"));
     auto *link = new BImage(generateUniqueId(6));
     link->setPixmap(at - QPointF(icon.width() / 2.0, icon.height() / 2.0), icon);
     link->setHyperlink(QUrl::fromLocalFile(path).toString());
@@ -40,7 +47,7 @@ QWidget *create(QWidget *parent)
     ViewController *board = ViewController::instance();
     QObject::connect(window, &PhysicalShowClassic::screens, board, &ViewController::inserScreeens);
     QObject::connect(window, &PhysicalShowClassic::addVideoToDocument, board,
-                     [board](const QString &path) { addRecordingLink(board, path); });
+                     [board](const QString &path) { addRecording(board, path); });
     return window;
 }
 

@@ -3,11 +3,13 @@
 #include "boardfixture.h"
 
 #include "app/settings/settings.h"
+#include "board/toolselection.h"
 #include "board/toolwindowhook.h"
 #include "document/bimage.h"
 #include "document/bpage.h"
 #include "media/capture/camera/cameraplayer.h"
 #include "media/capture/camera/physicalshowclassic.h"
+#include "media/playback/bmultimedia.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,8 +109,11 @@ void TstCameraReachesBoard::recordingJoinsThePage()
     record->click();
     QCOMPARE(m_board->page()->allObjects().size(), objects + (autoAdd ? 1 : 0));
     if (autoAdd) {
-        BObject *link = m_board->page()->allObjects().last();
-        QCOMPARE(link->hyperlink(), QUrl::fromLocalFile(path).toString());
+        // a video object playing the file
+        auto *video = dynamic_cast<BMultimedia *>(m_board->page()->allObjects().last());
+        QVERIFY(video);
+        QCOMPARE(ToolSelection::toolGroup(video->objectType()), ToolSelection::T_MULTIMEDIA);
+        QCOMPARE(video->sourceUrl(), QUrl::fromLocalFile(path).toString());
     }
     // Closing keeps the choice for the next start of the program.
     m_window->close();
