@@ -213,6 +213,7 @@ void Keyboard::showAlternative(QList<uint> codes)
     m_alternativesRow->clearWidget();
     for (uint code : qAsConst(codes))
         m_alternativesRow->addWidget(QString(), code);
+    m_alternativesTarget = m_target;
     m_alternativesRow->showListWidget(qobject_cast<Key *>(sender()));
     m_alternativesRow->repaint();
     if (m_target) {
@@ -234,7 +235,13 @@ void Keyboard::keyPressed(QKeyEvent *e)
 {
     if (!e)
         return;
-    m_target = QApplication::focusWidget();
+    QWidget *focus = QApplication::focusWidget();
+    // The row of alternatives may take the window focus as it opens, which clears the target: its
+    // letter still goes to the field the row was opened for.
+    if (m_alternativesRow && sender() == m_alternativesRow && m_alternativesTarget &&
+        (!focus || focus->window() == m_alternativesRow->window()))
+        focus = m_alternativesTarget;
+    m_target = focus;
     if (!m_target) {
         keepPending(e);
         return;

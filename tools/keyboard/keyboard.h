@@ -100,6 +100,8 @@ private:
     QList<QHBoxLayout *> m_rows;
     QPointer<QWidget> m_target;
     QPointer<QWidget> m_rememberedTarget;
+    // The field a row of alternatives was opened for.
+    QPointer<QWidget> m_alternativesTarget;
     QPointer<QWidget> m_iconWidget;
     Key *m_languageKey = nullptr;
     ListWidget *m_languageList = nullptr;

@@ -30,6 +30,7 @@ private slots:
     void latches_data();
     void latches();
     void longPressOffersAccentedLetters();
+    void alternativeReachesTheFieldWhoseFocusWentAway();
     void longPressWithoutAlternativesTypes();
     void longPressEndedOffTheKeyLeavesTheNextClickTyping();
     void alternativesRowStaysInsideTheKeyboard();
@@ -163,6 +164,24 @@ void TstOnScreenKeyboard::longPressOffersAccentedLetters()
     QTRY_COMPARE(m_edit->text(), QString(QChar(0x00E9)));
     QCOMPARE(recorder.keys.constLast().first, 0xE9);
     QTRY_VERIFY(!row->isVisible());
+}
+
+// The row may take the window focus as it opens (a window manager activates it): the letter
+// chosen in it still goes to the field.
+void TstOnScreenKeyboard::alternativeReachesTheFieldWhoseFocusWentAway()
+{
+    Key *e = character(m_keyboard, 'E');
+    QTest::mousePress(e, Qt::LeftButton);
+    QTRY_VERIFY(m_keyboard->alternativesRow() && m_keyboard->alternativesRow()->isVisible());
+    ListWidget *row = m_keyboard->alternativesRow();
+    QTest::mouseRelease(e, Qt::LeftButton);
+    QTRY_VERIFY(!row->isAnimationRunning());
+    m_edit->clearFocus();
+    QTRY_VERIFY(!QApplication::focusWidget());
+    auto *acute = qobject_cast<CustomWidget *>(row->itemLayout()->itemAt(1)->widget());
+    QVERIFY(acute);
+    QTest::mouseClick(acute, Qt::LeftButton);
+    QTRY_COMPARE(m_edit->text(), QString(QChar(0x00E9)));
 }
 
 void TstOnScreenKeyboard::longPressWithoutAlternativesTypes()
