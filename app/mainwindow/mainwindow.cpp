@@ -13,6 +13,7 @@
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "files/bdocumentmanager.h"
+#include "media/capture/recorder/screencamerarecorder.h"
 #include "menus/modern/modernmenu.h"
 #include "panels/savefiledialog.h"
 #include "panels/tooldialogs/onetouchtool.h"
@@ -37,6 +38,7 @@
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     CrashHandler::instance(this);
+    ScreenCameraRecorder::setCrashNotifier(CrashHandler::instance(), SIGNAL(crashDetected()));
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     m_startTimer.start();
     m_constructing = true;

@@ -7,9 +7,21 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace {
 constexpr int kWaitMs = 30000;
+// ffmpeg's time to finish the file after "q" when the program is going down.
+constexpr int kCrashWaitMs = 3000;
+
+QPointer<QObject> s_crashNotifier;
+QByteArray s_crashSignal;
+} // namespace
+
+void ScreenCameraRecorder::setCrashNotifier(QObject *notifier, const char *signal)
+{
+    s_crashNotifier = notifier;
+    s_crashSignal = signal;
 }
 
 ScreenCameraRecorder::ScreenCameraRecorder(QObject *parent) : QObject(parent)
@@ -35,7 +47,18 @@ void ScreenCameraRecorder::init(const QString &ffmpegProgram)
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     connectProcess();
     connect(&m_process, &QProcess::errorOccurred, this, &ScreenCameraRecorder::onProcessError);
+    if (s_crashNotifier)
+        connect(s_crashNotifier, s_crashSignal.constData(), this, SLOT(crashHandler()));
     updateAudioDevices();
+}
+
+void ScreenCameraRecorder::crashHandler()
+{
+    qDebug() << "ScreenCameraRecorder:: crash handler";
+    stopSequence();
+    // Only this recorder's own child is ended: other ffmpeg programs of the user are not ours.
+    if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(kCrashWaitMs))
+        m_process.kill();
 }
 
 ScreenCameraRecorder::~ScreenCameraRecorder()

@@ -24,6 +24,9 @@ public:
     QStringList lastArguments() const { return m_lastArguments; }
     // The arguments for a request with the devices of the last listing.
     QStringList recordingArguments(const RecordingRequest &request) const;
+    // Where the program's crash notice comes from (a signal without arguments): every recorder
+    // made afterwards stops its ffmpeg on it, so that no recording outlives the program.
+    static void setCrashNotifier(QObject *notifier, const char *signal);
 
 signals:
     void started();
@@ -41,6 +44,7 @@ private slots:
     void ffmpegStatusChanged(QProcess::ProcessState state);
     void onFinish(int exitCode, QProcess::ExitStatus status);
     void onProcessError(QProcess::ProcessError error);
+    void crashHandler();
 
 private:
     void init(const QString &ffmpegProgram);

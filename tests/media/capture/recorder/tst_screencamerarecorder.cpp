@@ -56,6 +56,14 @@ Probe probe(const QString &path)
     return result;
 }
 
+// Stands in for the program's crash handler.
+class CrashNotice : public QObject
+{
+    Q_OBJECT
+signals:
+    void crashDetected();
+};
+
 } // namespace
 
 class TstScreenCameraRecorder : public QObject
@@ -72,6 +80,7 @@ private slots:
     void noDisplayIsReported();
     void audioThatIsNoDeviceAddsNoSound();
     void stopWithNothingRunning();
+    void aCrashStopsTheRecording();
 
 private:
     QTemporaryDir m_dir;
@@ -279,6 +288,25 @@ void TstScreenCameraRecorder::stopWithNothingRunning()
     recorder.stop();
     QCOMPARE(stopped.count(), 0);
     QCOMPARE(errors.count(), 0);
+}
+
+// The program going down stops ffmpeg, which still finishes the file it was writing.
+void TstScreenCameraRecorder::aCrashStopsTheRecording()
+{
+    CrashNotice notice;
+    ScreenCameraRecorder::setCrashNotifier(&notice, SIGNAL(crashDetected()));
+    ScreenCameraRecorder recorder;
+    ScreenCameraRecorder::setCrashNotifier(nullptr, nullptr);
+    QSignalSpy started(&recorder, &ScreenCameraRecorder::started);
+    QSignalSpy stopped(&recorder, &ScreenCameraRecorder::stopped);
+    const QString path = m_dir.filePath(QStringLiteral("crashed.mpeg"));
+    recorder.start(path, QSize(320, 240), QSize(320, 240), QString(), QStringLiteral("24"), 0, 0);
+    QVERIFY(started.wait(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 30000);
+    emit notice.crashDetected();
+    QTRY_VERIFY_WITH_TIMEOUT(!recorder.isRunning(), 30000);
+    QCOMPARE(stopped.count(), 1);
+    QCOMPARE(probe(path).video, QStringLiteral("mpeg1video"));
 }
 
 QTEST_MAIN(TstScreenCameraRecorder)
