@@ -26,6 +26,16 @@
 #include <QUndoStack>
 #include <QtTest>
 
+namespace {
+// A lesson of that many pages, saved by a program window of its own as a user would save it.
+void writeLesson(const QString &file, int pages)
+{
+    MainWindow writer;
+    fillPages(writer.boardDocument(), pages);
+    writer.saveFile(file);
+}
+} // namespace
+
 class TstMainWindowFiles : public QObject
 {
     Q_OBJECT
@@ -120,11 +130,7 @@ void TstMainWindowFiles::saveNamesTheTitleAfterTheWholeFileName()
 void TstMainWindowFiles::openedDocumentReplacesTheBoard()
 {
     const QString file = path(QStringLiteral("three.sorvel"));
-    {
-        MainWindow writer;
-        fillPages(writer.boardDocument(), 3);
-        writer.saveFile(file);
-    }
+    writeLesson(file, 3);
     MainWindow window;
     UserChannel channel;
     window.boardDocument()->currentPage()->addTextObject(QStringLiteral("old"), QStringLiteral("old1"));
@@ -170,11 +176,7 @@ protected:
 void TstMainWindowFiles::boardPaintsOnceTheLoadHasEnded()
 {
     const QString file = path(QStringLiteral("thirty.sorvel"));
-    {
-        MainWindow writer;
-        fillPages(writer.boardDocument(), 30);
-        writer.saveFile(file);
-    }
+    writeLesson(file, 30);
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -353,11 +355,7 @@ void TstMainWindowFiles::cancelledLoadLeavesTheBoardAsItWas()
     QFETCH(bool, escape);
     const QString lesson = path(QStringLiteral("mine.sorvel"));
     const QString file = path(QStringLiteral("long.sorvel"));
-    {
-        MainWindow writer;
-        fillPages(writer.boardDocument(), 200);
-        writer.saveFile(file);
-    }
+    writeLesson(file, 200);
     MainWindow window;
     UserChannel channel;
     fillPages(window.boardDocument(), 2);

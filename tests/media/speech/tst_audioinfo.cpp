@@ -27,6 +27,18 @@ QAudioFormat captureFormat()
     return format(16, QAudioFormat::SignedInt);
 }
 
+// A started capture sink in automatic mode, with the utterances it hands on.
+struct AutomaticSink
+{
+    AutomaticSink() : sink(captureFormat()), chunks(&sink, &AudioInfo::dataToRecognition)
+    {
+        sink.setIsAutoRecognition(true);
+        sink.start();
+    }
+    AudioInfo sink;
+    QSignalSpy chunks;
+};
+
 } // namespace
 
 // The sink measures each block's level and gathers speech into chunks.
@@ -137,10 +149,9 @@ void TstAudioInfo::unknownFormatKeepsLevel()
 
 void TstAudioInfo::automaticSilenceBeforeVoiceIsDropped()
 {
-    AudioInfo sink(captureFormat());
-    sink.setIsAutoRecognition(true);
-    sink.start();
-    QSignalSpy chunks(&sink, &AudioInfo::dataToRecognition);
+    AutomaticSink automatic;
+    AudioInfo &sink = automatic.sink;
+    QSignalSpy &chunks = automatic.chunks;
     for (int i = 0; i < 20; ++i)
         sink.write(SpeechFixture::block(327));
     QVERIFY(sink.buffer().isEmpty());
@@ -149,10 +160,9 @@ void TstAudioInfo::automaticSilenceBeforeVoiceIsDropped()
 
 void TstAudioInfo::automaticUtteranceEndsWithTenthSilentBlock()
 {
-    AudioInfo sink(captureFormat());
-    sink.setIsAutoRecognition(true);
-    sink.start();
-    QSignalSpy chunks(&sink, &AudioInfo::dataToRecognition);
+    AutomaticSink automatic;
+    AudioInfo &sink = automatic.sink;
+    QSignalSpy &chunks = automatic.chunks;
     const QByteArray voice = SpeechFixture::block(8000);
     const QByteArray quiet = SpeechFixture::block(10);
     sink.write(voice);
@@ -173,10 +183,9 @@ void TstAudioInfo::automaticUtteranceEndsWithTenthSilentBlock()
 
 void TstAudioInfo::automaticVoiceResumedGoesOn()
 {
-    AudioInfo sink(captureFormat());
-    sink.setIsAutoRecognition(true);
-    sink.start();
-    QSignalSpy chunks(&sink, &AudioInfo::dataToRecognition);
+    AutomaticSink automatic;
+    AudioInfo &sink = automatic.sink;
+    QSignalSpy &chunks = automatic.chunks;
     const QByteArray voice = SpeechFixture::block(8000);
     const QByteArray quiet = SpeechFixture::block(10);
     sink.write(voice);
