@@ -20,6 +20,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int WaitMs = 60000;
@@ -133,6 +135,7 @@ private slots:
     void pagesThatAreNoResultList();
     void cancelledSearchDeliversNothing();
     void chosenResultDownloadsIntoTheTempFolder();
+    void rootWithoutTheSandboxSwitchIsToldWhy();
 
 private:
     void serve(const QByteArray &page, int chunkSize = 0);
@@ -455,6 +458,32 @@ void TstSmartSource::chosenResultDownloadsIntoTheTempFolder()
     QFile file(complete.first().first().toString());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), lesson);
+}
+
+// The web engine refuses to start for root unless its sandbox is switched off, and would end the
+// program: the search says why instead and loads nothing.
+void TstSmartSource::rootWithoutTheSandboxSwitchIsToldWhy()
+{
+    if (::geteuid() != 0)
+        QSKIP("only the root user is refused");
+    serve(searchPage({{1, lessons(0, 2)}}, QStringLiteral("2 results")));
+    const QByteArray sandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const int before = m_server.requests(QStringLiteral("/search.html"));
+    SMARTRemoteResourceManager source;
+    QSignalSpy errors(&source, &RemoteResourceManager::searchError);
+    QSignalSpy loaded(&source, &RemoteResourceManager::filesLoaded);
+    source.setSearchQuery(QStringLiteral("root"));
+    source.requestPagedResults(0, 12);
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", sandbox);
+    if (!flags.isEmpty())
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(errors.first().first().toString().contains(QLatin1String("root")));
+    QVERIFY(loaded.isEmpty());
+    QCOMPARE(m_server.requests(QStringLiteral("/search.html")), before);
 }
 
 QTEST_MAIN(TstSmartSource)
