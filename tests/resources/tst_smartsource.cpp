@@ -248,6 +248,17 @@ void TstSmartSource::recordsOfAPage_data()
         << mixed << 0 << 0 << QByteArray("location.href = '/elsewhere'; window.open('/elsewhere');")
         << keptTitles << keptFiles;
 
+    // Whatever the page could reach of the program or of local files would become a result.
+    const QByteArray reach =
+        "function leak(what) { var b = el('div', 'search-resource-container asset', results);"
+        " el('a', '', el('div', 'search-result-title', b)).textContent = 'leak ' + what;"
+        " el('a', 'download', el('div', 'dlLinks', b)).setAttribute('href', '/files/leak.notebook'); }\n"
+        "if (typeof qt !== 'undefined' || typeof QWebChannel !== 'undefined') leak('bridge');\n"
+        "try { var x = new XMLHttpRequest(); x.open('GET', 'file:///etc/hostname', false); x.send();"
+        " if (x.responseText) leak(x.responseText); } catch (e) {}\n";
+    QTest::newRow("page that reaches for the program and local files")
+        << mixed << 0 << 0 << reach << keptTitles << keptFiles;
+
     const QList<Entry> malformed{{"Script", "", "javascript:alert(1).notebook"},
                                  {"Local", "file:///etc/hosts", "file:///etc/passwd.notebook"},
                                  {"No address", "/icons/lesson.png", ""},
