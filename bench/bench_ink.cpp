@@ -366,7 +366,12 @@ void BM_SharpFrameAfterZoom(benchmark::State &state)
     view.setScene(nullptr);
     state.SetLabel(std::to_string(count) + " strokes, zoom step of a tenth");
 }
-BENCHMARK(BM_SharpFrameAfterZoom)->Arg(500)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharpFrameAfterZoom)
+    ->Arg(500)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -117,6 +117,8 @@ void TstMainWindowClassroom::saveBeforePromotion()
 {
     QFETCH(bool, writable);
     MainWindow window;
+    // A promotion starts in the teacher's panel, which is built by then.
+    window.initTeacherForm();
     UserChannel channel;
     window.boardDocument()->currentPage()->addTextObject(QStringLiteral("lesson"), QStringLiteral("t1"));
     window.documentManager()->setModified(true);
