@@ -75,10 +75,19 @@ struct InkPage
     bool cached = false;
 };
 
-// Pages are built once per size and kind and reused by the repetitions.
-BPage *inkPage(int count, bool cached)
+std::vector<InkPage> &inkPages()
 {
     static std::vector<InkPage> pages;
+    return pages;
+}
+
+// Pages are built once per size and kind and reused by the repetitions; they go while the
+// application still exists, as their objects need it.
+BPage *inkPage(int count, bool cached)
+{
+    std::vector<InkPage> &pages = inkPages();
+    if (pages.empty())
+        qAddPostRoutine([] { inkPages().clear(); });
     for (const InkPage &p : pages) {
         if (p.count == count && p.cached == cached)
             return p.page.get();
