@@ -178,11 +178,12 @@ void MainWindow::checkTempFreeSpace()
 {
     Settings *settings = Settings::instance();
     const quint64 free = settings->freeSpaceMB(settings->tempPath());
-    if (free > 49)
-        return;
-    UserMessage::post(tr("Current temp location is low on space.Some feature may not work.\nConsider freeing "
-                         "additional space.\nCurrent available free space %1 MB")
-                          .arg(free));
+    if (free <= 49)
+        UserMessage::post(
+            tr("Current temp location is low on space.Some feature may not work.\nConsider freeing "
+               "additional space.\nCurrent available free space %1 MB")
+                .arg(free));
+    qDebug() << "MainWindow: free space of the temporary folder checked, MB:" << free;
 }
 
 // Autosave runs from here on, into this copy's own file, while the files of runs that did not
