@@ -1,8 +1,7 @@
 #include "settingsui/settingsbutton.h"
 
+#include "widgets/captionfit.h"
 #include "widgets/customwidget.h"
-
-#include <QFontMetrics>
 
 namespace SettingsButton {
 
@@ -23,14 +22,7 @@ void fitText(CustomWidget *button, int pixels, const QString &text)
 {
     // A little air on both sides of the text.
     const int room = button->minimumWidth() - button->textMarginLeft() - button->textMarginRight() - 6;
-    QFont font = button->textFont();
-    pixels = qMax(1, pixels);
-    font.setPixelSize(pixels);
-    while (pixels > 1 && QFontMetrics(font).horizontalAdvance(text) > room) {
-        --pixels;
-        font.setPixelSize(pixels);
-    }
-    button->setTextPixelSize(pixels);
+    button->setTextPixelSize(captionPixelSize(button->textFont(), text, pixels, room));
 }
 
 void fitText(CustomWidget *button, int pixels)

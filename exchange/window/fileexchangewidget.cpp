@@ -82,6 +82,7 @@ void FileExchangeWidget::embedInto(QWidget *parent)
         m_header->hide();
         m_sizeGrip->hide();
         m_embedded = true;
+        sizePageButtons();
         return;
     }
     const bool shown = isVisible();
@@ -89,6 +90,7 @@ void FileExchangeWidget::embedInto(QWidget *parent)
     m_header->show();
     m_sizeGrip->show();
     m_embedded = false;
+    sizePageButtons();
     if (shown)
         show();
 }

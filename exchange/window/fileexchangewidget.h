@@ -146,6 +146,7 @@ private slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     explicit FileExchangeWidget(QWidget *parent);
@@ -203,6 +204,11 @@ private:
     void storeSettings();
     void scaleFonts(double factor);
     void fitToText(CustomWidget *button);
+    // The page buttons' widths, and a caption size at which every caption is whole.
+    void sizePageButtons();
+    void fitPageCaptions();
+    int pageCaptionPixels() const;
+    static int pageCaptionAir(const CustomWidget *button);
 
     QSizeGrip *m_sizeGrip = nullptr;
     QStringList m_chosenFiles;

@@ -87,7 +87,8 @@ void FileExchangeWidget::buildForm()
                      m_historyButton};
     for (CustomWidget *button : qAsConst(m_pageButtons)) {
         button->setMinMaxHeight(36);
-        buttons->addWidget(button);
+        button->installEventFilter(this);
+        buttons->addWidget(button, 1);
     }
     content->addLayout(buttons);
     main->addWidget(m_content, 1);

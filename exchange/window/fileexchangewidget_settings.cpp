@@ -3,6 +3,7 @@
 
 #include "app/settings/settings.h"
 #include "exchange/window/queuerow.h"
+#include "widgets/captionfit.h"
 #include "widgets/customcheckbox.h"
 #include "widgets/customwidget.h"
 
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QDebug>
+#include <QEvent>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -120,17 +122,7 @@ void FileExchangeWidget::updateScale()
     const double s = Settings::instance()->scaleRatio();
     for (CustomWidget *button : qAsConst(m_pageButtons))
         button->setMinMaxHeight(int(button->minimumHeight() * s));
-    int widest = 0;
-    for (CustomWidget *button : qAsConst(m_pageButtons)) {
-        button->setTextElided(false);
-        widest = qMax(widest, button->fontMetrics().horizontalAdvance(button->text()) + 24);
-    }
-    const int width = m_embedded ? (m_content->width() - 4 * 6) / 5 : widest;
-    for (CustomWidget *button : qAsConst(m_pageButtons)) {
-        button->setMinMaxWidth(qMax(widest, width));
-        button->setTextElided(true);
-        button->setTextPixelSize(qMax(1, button->minimumHeight() / 2));
-    }
+    sizePageButtons();
     scaleFonts(s);
     for (CustomWidget *kit : findChildren<CustomWidget *>()) {
         if (kit->objectName().isEmpty() || kit->objectName().contains(QLatin1String("page_")) ||
@@ -182,4 +174,64 @@ void FileExchangeWidget::fitToText(CustomWidget *button)
     const int margin = qMax(6, button->minimumHeight() / 3);
     button->setTextElided(true);
     button->setMinMaxWidth(QFontMetrics(button->textFont()).horizontalAdvance(button->text()) + 2 * margin);
+}
+
+void FileExchangeWidget::sizePageButtons()
+{
+    if (m_embedded) {
+        // In the panel the row shares the panel's width evenly, however wide the panel is.
+        for (CustomWidget *button : qAsConst(m_pageButtons)) {
+            button->setMinimumWidth(0);
+            button->setMaximumWidth(QWIDGETSIZE_MAX);
+            button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        }
+    } else {
+        // On its own the window is as wide as the row needs: each button as wide as the widest
+        // caption at its full size.
+        const int pixels = pageCaptionPixels();
+        int widest = 0;
+        for (CustomWidget *button : qAsConst(m_pageButtons)) {
+            QFont font = button->textFont();
+            font.setPixelSize(pixels);
+            widest =
+                qMax(widest, QFontMetrics(font).horizontalAdvance(button->text()) + button->textMarginLeft() +
+                                 button->textMarginRight() + 2 * pageCaptionAir(button));
+        }
+        for (CustomWidget *button : qAsConst(m_pageButtons))
+            button->setMinMaxWidth(widest);
+    }
+    fitPageCaptions();
+}
+
+void FileExchangeWidget::fitPageCaptions()
+{
+    // One size for the whole row: the largest at which every caption is whole.
+    const int pixels = pageCaptionPixels();
+    int fitted = pixels;
+    for (CustomWidget *button : qAsConst(m_pageButtons)) {
+        const int room = button->contentsRect().width() - button->textMarginLeft() -
+                         button->textMarginRight() - 2 * pageCaptionAir(button);
+        fitted = qMin(fitted, captionPixelSize(button->textFont(), button->text(), pixels, room));
+    }
+    for (CustomWidget *button : qAsConst(m_pageButtons)) {
+        button->setTextElided(true);
+        button->setTextPixelSize(fitted);
+    }
+}
+
+int FileExchangeWidget::pageCaptionPixels() const
+{
+    return qMax(1, m_pageButtons.first()->minimumHeight() / 2);
+}
+
+int FileExchangeWidget::pageCaptionAir(const CustomWidget *button)
+{
+    return qMax(2, button->minimumHeight() / 12);
+}
+
+bool FileExchangeWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && m_pageButtons.contains(qobject_cast<CustomWidget *>(watched)))
+        fitPageCaptions();
+    return QWidget::eventFilter(watched, event);
 }
