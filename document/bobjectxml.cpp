@@ -48,6 +48,7 @@ BProperties propertiesFromXmlAttributes(const QXmlStreamAttributes &attributes)
     if (lastNames.size() < attributes.size())
         lastNames.resize(attributes.size());
     BProperties map;
+    map.reserve(attributes.size());
     for (int i = 0; i < attributes.size(); ++i) {
         const QXmlStreamAttribute &attribute = attributes.at(i);
         const QStringRef name = attribute.name();

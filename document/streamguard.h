@@ -26,4 +26,8 @@ bool colorAhead(QDataStream &stream);
 template <> bool fits<QBrush>(const QByteArray &bytes);
 // Also refuses element types that leave a path later code walks out of its bounds.
 template <> bool fits<QPainterPath>(const QByteArray &bytes);
+// fits<QPainterPath>, also telling in storedFlat whether the bytes are the path as flattening
+// leaves it: lines only, no point twice in a row, no move after a move, the curve start at the
+// last move and nothing after the fill rule.
+bool pathFits(const QByteArray &bytes, bool *storedFlat);
 } // namespace StreamGuard
