@@ -5,6 +5,7 @@
 #include "document/streamvalue.h"
 
 #include <QVarLengthArray>
+#include <QtEndian>
 
 #include <algorithm>
 
@@ -45,6 +46,9 @@ bool readStoredPathFlat(const QString &text, QPainterPath &path, bool *storedFla
     bool flat = false;
     if (!decodeStreamText(text, bytes) || bytes.isEmpty() || !StreamGuard::pathFits(bytes, &flat))
         return false;
+    // the reader appends element by element: room for all of them at once keeps the path as
+    // small as a path drawn anew
+    path.reserve(qFromBigEndian<qint32>(bytes.constData()));
     QDataStream stream(bytes);
     stream.setVersion(PropertyStreamVersion);
     stream >> path;
