@@ -258,12 +258,26 @@ BProperties BObject::reportProperties(int mode)
 
 BProperties BObject::takeChangedProperties()
 {
-    BProperties result = _previousProperties;
-    _previousProperties.clear();
-    _previousProperties.insert(SharedTexts::shared(Keys::ObjectId), _objectId);
-    _previousProperties.insert(SharedTexts::shared(Keys::PageId), _pageId);
-    _previousProperties.insert(SharedTexts::shared(Keys::ObjectType),
-                               SharedTexts::shared(ToolSelection::toolName(_objectType)));
+    BProperties result = std::move(_previousProperties);
+    _previousProperties = BProperties();
+    if (_taken) {
+        // a value changed since is the one the change left behind
+        const struct
+        {
+            QLatin1String key;
+            const QString *value;
+        } names[] = {
+            {Keys::ObjectId, &_takenId}, {Keys::PageId, &_takenPageId}, {Keys::ObjectType, &_takenType}};
+        for (const auto &name : names) {
+            const QString key = SharedTexts::shared(name.key);
+            if (!result.contains(key))
+                result.insert(key, *name.value);
+        }
+    }
+    _taken = true;
+    _takenId = _objectId;
+    _takenPageId = _pageId;
+    _takenType = SharedTexts::shared(ToolSelection::toolName(_objectType));
     if (!result.isEmpty()) {
         if (!result.contains(Keys::ObjectId))
             result.insert(Keys::ObjectId, _objectId);

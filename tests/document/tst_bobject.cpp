@@ -56,6 +56,8 @@ private slots:
     void secondReportHoldsOnlyIdentity();
     void changedPenIsReportedWithItsOldValue();
     void firstHandOverOfNewObjectIsEmpty();
+    void handOverNamesTheObjectAsTheOneBefore_data();
+    void handOverNamesTheObjectAsTheOneBefore();
     void firstReportKeptAsReportedTracksChangesAsBefore_data();
     void firstReportKeptAsReportedTracksChangesAsBefore();
     void reportsOfOneScopeHoldEqualTextsOnce_data();
@@ -122,6 +124,38 @@ void TstBObject::firstHandOverOfNewObjectIsEmpty()
     BEmptyObject object;
     object.properties();
     QVERIFY(object.takeChangedProperties().isEmpty());
+}
+
+void TstBObject::handOverNamesTheObjectAsTheOneBefore_data()
+{
+    QTest::addColumn<bool>("penChanged");
+    QTest::newRow("nothing else changed") << false;
+    QTest::newRow("its pen changed too") << true;
+}
+
+// A hand-over holds the state before the changes: the page the object stood on at the hand-over
+// before, not the one it stands on now.
+void TstBObject::handOverNamesTheObjectAsTheOneBefore()
+{
+    QFETCH(bool, penChanged);
+    BEmptyObject object;
+    object.setPageId(QStringLiteral("page.1"));
+    const BProperties first = object.properties();
+    object.takeChangedProperties();
+    object.setPageId(QStringLiteral("page.2"));
+    if (penChanged) {
+        object.setPen(QPen(Qt::red, 5));
+        object.properties();
+    }
+    const BProperties old = object.takeChangedProperties();
+    QCOMPARE(old.value("pageId"), QStringLiteral("page.1"));
+    QCOMPARE(old.value("objectId"), object.objectId());
+    QCOMPARE(old.value("objectType"), first.value("objectType"));
+    QCOMPARE(old.contains("pen"), penChanged);
+    if (penChanged)
+        QCOMPARE(old.value("pen"), first.value("pen"));
+    // the next names the page of this one
+    QCOMPARE(object.takeChangedProperties().value("pageId"), QStringLiteral("page.2"));
 }
 
 namespace {
