@@ -1,5 +1,6 @@
 #include "documentfixture.h"
 
+#include "app/services/codecs.h"
 #include "board/toolselection.h"
 #include "document/bgroup.h"
 #include "document/bobjectxml.h"
@@ -16,6 +17,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -47,6 +49,8 @@ template <typename T> QString damagedCount(const T &value, int offset)
 
 } // namespace
 
+Q_DECLARE_METATYPE(std::function<void(BPath *)>)
+
 class TstBObject : public QObject
 {
     Q_OBJECT
@@ -58,6 +62,8 @@ private slots:
     void firstHandOverOfNewObjectIsEmpty();
     void handOverNamesTheObjectAsTheOneBefore_data();
     void handOverNamesTheObjectAsTheOneBefore();
+    void eachMapHoldsItsOwnValuesStored_data();
+    void eachMapHoldsItsOwnValuesStored();
     void firstReportKeptAsReportedTracksChangesAsBefore_data();
     void firstReportKeptAsReportedTracksChangesAsBefore();
     void reportsOfOneScopeHoldEqualTextsOnce_data();
@@ -156,6 +162,62 @@ void TstBObject::handOverNamesTheObjectAsTheOneBefore()
         QCOMPARE(old.value("pen"), first.value("pen"));
     // the next names the page of this one
     QCOMPARE(object.takeChangedProperties().value("pageId"), QStringLiteral("page.2"));
+}
+
+using StrokeChange = std::function<void(BPath *)>;
+
+void TstBObject::eachMapHoldsItsOwnValuesStored_data()
+{
+    QTest::addColumn<StrokeChange>("change");
+    QTest::newRow("alike") << StrokeChange([](BPath *) {});
+    QTest::newRow("pen width") << StrokeChange([](BPath *stroke) { stroke->setPenWidthF(7.5); });
+    QTest::newRow("pen colour") << StrokeChange([](BPath *stroke) { stroke->setPenColor(Qt::darkGreen); });
+    QTest::newRow("dashed pen") << StrokeChange([](BPath *stroke) { stroke->setPen(dashedPen()); });
+    QTest::newRow("textured pen") << StrokeChange([](BPath *stroke) {
+        QPixmap picture(4, 4);
+        picture.fill(Qt::magenta);
+        stroke->setPen(QPen(QBrush(picture), 3));
+    });
+    QTest::newRow("gradient brush") << StrokeChange([](BPath *stroke) { stroke->setBrush(gradientBrush()); });
+    QTest::newRow("moved") << StrokeChange(
+        [](BPath *stroke) { stroke->graphicsItem()->setTransform(QTransform::fromTranslate(3, 4)); });
+    // equal to the unturned transform, stored apart
+    QTest::newRow("minus zero") << StrokeChange(
+        [](BPath *stroke) { stroke->graphicsItem()->setTransform(QTransform(1, -0.0, -0.0, 1, 0, 0)); });
+    QTest::newRow("shape rectangle") << StrokeChange([](BPath *stroke) {
+        stroke->setProperties({{QString(Keys::ShapeInitRect), writeStreamValue(QRectF(-0.0, 0, 40, 30))}});
+    });
+    QTest::newRow("points") << StrokeChange([](BPath *stroke) { stroke->setPoints({{1, 2}, {3, 4}}); });
+    QTest::newRow("magic shape") << StrokeChange([](BPath *stroke) {
+        QPainterPath shape(QPointF(2, 2));
+        shape.lineTo(9, 9);
+        stroke->setMagicShape(shape);
+    });
+}
+
+// Strokes report one after another, most of them alike: each map holds what its own stroke
+// stores, however little it differs from the one before.
+void TstBObject::eachMapHoldsItsOwnValuesStored()
+{
+    QFETCH(StrokeChange, change);
+    BPath first(ToolSelection::T_PEN_PEN);
+    first.finishDrawing();
+    const BProperties before = first.properties();
+    BPath second(first);
+    second.finishDrawing();
+    change(&second);
+    const BProperties map = second.properties();
+    QCOMPARE(map.value(Keys::Pen), writeStreamValue(second.pen()));
+    QCOMPARE(map.value(Keys::Brush), writeStreamValue(second.brush()));
+    QCOMPARE(map.value(Keys::Transform), writeStreamValue(second.graphicsItem()->transform()));
+    QCOMPARE(map.value(Keys::ShapeInitRect), writeStreamValue(second.shapeInitRect()));
+    QCOMPARE(map.value(Keys::Points), pointListToString(second.points()));
+    QCOMPARE(map.value(Keys::MagicShape), painterPathToString(second.magicShape()));
+    // and the first, asked again, still holds its own
+    first.clearKnownProperties();
+    const BProperties again = first.properties();
+    QCOMPARE(again.value(Keys::Pen), before.value(Keys::Pen));
+    QCOMPARE(again.value(Keys::Transform), before.value(Keys::Transform));
 }
 
 namespace {
