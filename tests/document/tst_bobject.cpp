@@ -85,6 +85,8 @@ private slots:
     void xmlElementKeepsEveryValue_data();
     void xmlElementKeepsEveryValue();
     void xmlElementLeavesOutKeysNoAttributeCanCarry();
+    void xmlElementsInARowKeepTheirOwnValues_data();
+    void xmlElementsInARowKeepTheirOwnValues();
     void keyTableHasEveryEntryInOrder();
 };
 
@@ -585,6 +587,47 @@ void TstBObject::xmlElementLeavesOutKeysNoAttributeCanCarry()
     QVERIFY(reader.readNextStartElement());
     QCOMPARE(reader.attributes().value(QStringLiteral("objectId")).toString(), QStringLiteral("after"));
     QVERIFY(!reader.hasError());
+}
+
+void TstBObject::xmlElementsInARowKeepTheirOwnValues_data()
+{
+    const QString longOne(700, QLatin1Char('p'));
+    const QString longTwo = QString(699, QLatin1Char('p')) + QLatin1Char('q');
+    QTest::addColumn<BPropertiesList>("maps");
+    QTest::newRow("alike") << BPropertiesList{{{"pen", "A1"}, {"objectId", "x1"}},
+                                              {{"pen", "A1"}, {"objectId", "x2"}}};
+    QTest::newRow("a value in between") << BPropertiesList{
+        {{"pen", "A1"}, {"locked", "0"}}, {{"pen", "B2"}, {"locked", "0"}}, {{"pen", "A1"}, {"locked", "1"}}};
+    QTest::newRow("empty after a value")
+        << BPropertiesList{{{"hyperlink", "http://a"}}, {{"hyperlink", ""}}, {{"hyperlink", "http://a"}}};
+    QTest::newRow("long values") << BPropertiesList{
+        {{"path", longOne}}, {{"path", longTwo}}, {{"path", longOne}}};
+    QTest::newRow("other names") << BPropertiesList{{{"pen", "A1"}}, {{"brush", "A1"}}, {{"pen", "A2"}}};
+}
+
+// Elements read one after another share what they have alike; each still reads as written, and
+// an empty value stays an empty text.
+void TstBObject::xmlElementsInARowKeepTheirOwnValues()
+{
+    QFETCH(BPropertiesList, maps);
+    QString xml;
+    QXmlStreamWriter writer(&xml);
+    writer.writeStartElement(QStringLiteral("root"));
+    for (const BProperties &map : qAsConst(maps))
+        writePropertiesXml(writer, map);
+    writer.writeEndElement();
+    QXmlStreamReader reader(xml);
+    QVERIFY(reader.readNextStartElement());
+    BPropertiesList read;
+    while (reader.readNextStartElement()) {
+        read.append(propertiesFromXmlAttributes(reader.attributes()));
+        reader.skipCurrentElement();
+    }
+    QCOMPARE(read, maps);
+    for (const BProperties &map : qAsConst(read)) {
+        for (const QString &value : map)
+            QVERIFY(!value.isNull());
+    }
 }
 
 void TstBObject::keyTableHasEveryEntryInOrder()
