@@ -46,9 +46,18 @@ bool readStoredPathFlat(const QString &text, QPainterPath &path, bool *storedFla
     bool flat = false;
     if (!decodeStreamText(text, bytes) || bytes.isEmpty() || !StreamGuard::pathFits(bytes, &flat))
         return false;
+    // a path stored flat is drawn from its bytes; the reader would go through a stream
+    if (storedFlat && flat && isBase64Of(text, bytes)) {
+        path = StreamGuard::storedFlatPath(bytes);
+        *storedFlat = true;
+        return true;
+    }
     // the reader appends element by element: room for all of them at once keeps the path as
     // small as a path drawn anew
-    path.reserve(qFromBigEndian<qint32>(bytes.constData()));
+    const qint32 count = qFromBigEndian<qint32>(bytes.constData());
+    if (count == 0)
+        return true;
+    path.reserve(count);
     QDataStream stream(bytes);
     stream.setVersion(PropertyStreamVersion);
     stream >> path;
@@ -56,8 +65,6 @@ bool readStoredPathFlat(const QString &text, QPainterPath &path, bool *storedFla
         path = QPainterPath();
         return false;
     }
-    if (storedFlat)
-        *storedFlat = flat && !path.isEmpty() && isBase64Of(text, bytes);
     return true;
 }
 

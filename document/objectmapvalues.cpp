@@ -216,7 +216,7 @@ StrokeMapValues StrokeMapValues::read(const BProperties &map, bool flatten)
         values.path.given = true;
         values.path.valid = readStoredPathFlat(*stored, values.path.value, flatten ? &flat : nullptr);
         // a path stored flat is its own flattened path, and its text the text of that
-        if (flat) {
+        if (flat && !values.path.value.isEmpty()) {
             values.flattened = values.path.value;
             values.flattenedText = *stored;
         } else if (flatten && !values.path.value.isEmpty()) {

@@ -142,6 +142,29 @@ template <> bool fits<QPen>(const QByteArray &bytes)
     return stream.status() == QDataStream::Ok && countFits(stream, DashBytes);
 }
 
+namespace {
+
+// A stored path: its element count, then each element's type and two doubles, then the curve
+// start and the fill rule, big-endian.
+constexpr qint64 elementSize = 4 + 8 + 8;
+
+const uchar *elementAt(const uchar *data, qint32 index)
+{
+    return data + 4 + qint64(index) * elementSize;
+}
+
+QPointF pointAt(const uchar *element)
+{
+    double xy[2];
+    for (int i = 0; i < 2; ++i) {
+        const quint64 bits = qFromBigEndian<quint64>(element + 4 + 8 * i);
+        std::memcpy(&xy[i], &bits, sizeof xy[i]);
+    }
+    return {xy[0], xy[1]};
+}
+
+} // namespace
+
 template <> bool fits<QPainterPath>(const QByteArray &bytes)
 {
     return pathFits(bytes, nullptr);
@@ -164,22 +187,15 @@ bool pathFits(const QByteArray &bytes, bool *storedFlat)
     if (count == 0)
         return true;
     // each element is a type and two doubles; then the curve start and the fill rule follow
-    const qint64 elementSize = 4 + 8 + 8;
     if (qint64(count) * elementSize + 8 > size - 4)
         return false;
-    const auto coordinate = [](const uchar *at) {
-        const quint64 bits = qFromBigEndian<quint64>(at);
-        double value = 0;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    };
     // flat as stored: flattening it gives these very elements, curve start and fill rule back
     bool flat = true;
     int pendingCurveData = 0;
     int lastMove = 0;
     QPointF previous;
     for (qint32 i = 0; i < count; ++i) {
-        const uchar *at = data + 4 + qint64(i) * elementSize;
+        const uchar *at = elementAt(data, i);
         const qint32 type = qFromBigEndian<qint32>(at);
         if (type < QPainterPath::MoveToElement || type > QPainterPath::CurveToDataElement)
             return false;
@@ -196,7 +212,7 @@ bool pathFits(const QByteArray &bytes, bool *storedFlat)
         }
         if (!storedFlat || !flat)
             continue;
-        const QPointF point(coordinate(at + 4), coordinate(at + 12));
+        const QPointF point = pointAt(at);
         if (type == QPainterPath::MoveToElement) {
             // a move after a move takes its place; a line to the point before is left out
             flat = i == 0 || lastMove != i - 1;
@@ -210,10 +226,27 @@ bool pathFits(const QByteArray &bytes, bool *storedFlat)
     if (pendingCurveData != 0)
         return false;
     if (storedFlat) {
-        const uchar *tail = data + 4 + qint64(count) * elementSize;
+        const uchar *tail = elementAt(data, count);
         *storedFlat = flat && qFromBigEndian<qint32>(tail) == lastMove && size == tail + 8 - data;
     }
     return true;
+}
+
+QPainterPath storedFlatPath(const QByteArray &bytes)
+{
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    const qint32 count = qFromBigEndian<qint32>(data);
+    QPainterPath path;
+    path.reserve(count);
+    for (qint32 i = 0; i < count; ++i) {
+        const uchar *at = elementAt(data, i);
+        if (qFromBigEndian<qint32>(at) == QPainterPath::MoveToElement)
+            path.moveTo(pointAt(at));
+        else
+            path.lineTo(pointAt(at));
+    }
+    path.setFillRule(Qt::FillRule(qFromBigEndian<qint32>(elementAt(data, count) + 4)));
+    return path;
 }
 
 } // namespace StreamGuard

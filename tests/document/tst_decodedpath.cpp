@@ -312,6 +312,7 @@ void TstDecodedPath::anEmptyPathIsNotDamaged()
     QPainterPath path;
     QVERIFY(readStoredPath(painterPathToString(QPainterPath()), path));
     QVERIFY(path.isEmpty());
+    QCOMPARE(path.elementCount(), 0);
     QVERIFY(!readStoredPath(damagedPathText(), path));
     QVERIFY(path.isEmpty());
 }
