@@ -166,6 +166,8 @@ void FileExchangeWidget::updateScale()
     }
     m_clearHistory->setTextPixelSize(qMax(1, int(m_clearHistory->minimumHeight() * 0.7)));
     fitToText(m_clearHistory);
+    // The label fonts scaled above include the page buttons' captions.
+    fitPageCaptions();
 }
 
 void FileExchangeWidget::fitToText(CustomWidget *button)
