@@ -17,6 +17,7 @@
 #include <QVector>
 
 #include <functional>
+#include <utility>
 
 class BackgroundChooser;
 class BDocument;
@@ -148,6 +149,9 @@ public:
 
     // The teacher panel, which edits the votes placed on pages (viewcontroller_vote.cpp).
     void setTeacherForm(QObject *form);
+    // Builds the teacher panel when a vote is opened before the panel exists; the builder gives
+    // the panel to setTeacherForm.
+    void setTeacherFormBuilder(std::function<void()> builder) { _teacherFormBuilder = std::move(builder); }
 
     // Object menus: the selection menu of the modern style, created once and wired to the item
     // slots; the style switch; the application's menu widget handed to the frame.
@@ -312,6 +316,8 @@ public slots:
     void sendMessage(const QString &text);
     void sendMessages(const QStringList &texts);
     bool isScreenShareRunning() const { return _screenShareRunning; }
+    // Whether the menus' screen-share indicators are shown now: a menu built later shows the same.
+    bool isScreenShareOffered() const { return _screenShareOffered; }
     // A class runs: the teacher's is open, or this board's student has joined one. Peers hear the
     // board only then; a student who joins later asks for the whole document.
     bool isClassRunning() const { return _classRunning; }
@@ -548,6 +554,7 @@ private:
     QPointer<QObject> _modernMenu;
     QPointer<QObject> _classicMenu;
     bool _screenShareRunning = false;
+    bool _screenShareOffered = false;
     bool _classRunning = false;
     bool _followingTeacher = false;
     // The editing panels live in the main window; the guards notice when it deletes them.
@@ -563,6 +570,7 @@ private:
     BackgroundChooser *_backgroundChooser = nullptr;
     bool _classicMenuWired = false;
     QPointer<QObject> _teacherForm;
+    std::function<void()> _teacherFormBuilder;
     QHash<QString, QPointer<QWidget>> m_toolWindows;
     // Made at the first text to read aloud; a child of the controller.
     TextSpeaker *m_speaker = nullptr;

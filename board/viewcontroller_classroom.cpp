@@ -68,6 +68,7 @@ void ViewController::screenShareStopped()
 
 void ViewController::enableScreenShare()
 {
+    _screenShareOffered = true;
     for (QObject *menu : {_modernMenu.data(), _classicMenu.data()}) {
         if (menu)
             QMetaObject::invokeMethod(menu, "showScreenShareIcon");
@@ -77,6 +78,7 @@ void ViewController::enableScreenShare()
 void ViewController::disableScreenShare()
 {
     stopScreenShare();
+    _screenShareOffered = false;
     for (QObject *menu : {_modernMenu.data(), _classicMenu.data()}) {
         if (menu)
             QMetaObject::invokeMethod(menu, "hideScreenShareIcon");
