@@ -10,6 +10,7 @@
 #include "app/settings/settings.h"
 #include "board/graphicsview.h"
 #include "board/toolselection.h"
+#include "board/screensharehook.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "files/bdocumentmanager.h"
@@ -63,6 +64,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
         settings->setCurrentScreenDpi(screen->logicalDotsPerInch());
 
     createCoreObjects();
+    // No ffmpeg keeps streaming the screen once the program goes down.
+    if (QObject *share = ViewController::instance()->screenShareServer())
+        connect(CrashHandler::instance(), SIGNAL(crashDetected()), share, SLOT(crashHandler()));
     // The files that runs which did not end left behind are held for this copy before anything
     // of this run is autosaved or remembered (the settings name the run before until then).
     m_autoSaver->claimLeftBehind();
