@@ -139,7 +139,7 @@ bool ScreenShare::endStrayProcess()
     }
     if (pid != 0) {
         settings->setFfmpegPID(0);
-        settings->save();
+        settings->writeSettings();
     }
     return ended;
 }
@@ -165,12 +165,12 @@ bool ScreenShare::startServer()
     }
     m_process.start(m_ffmpegPath, arguments, QIODevice::ReadWrite);
     settings->setFfmpegPID(int(m_process.processId()));
-    settings->save();
+    settings->writeSettings();
     qDebug().noquote() << "Starting ffmpeg server: " + commandLine;
     m_running = m_process.waitForStarted(30000);
     if (m_running) {
         settings->setFfmpegPID(int(m_process.processId()));
-        settings->save();
+        settings->writeSettings();
     }
     return m_running;
 }
@@ -180,7 +180,7 @@ void ScreenShare::stopServer()
     if (Settings::instance()->screenShareCaptureType() == 0 && m_available) {
         m_process.kill();
         Settings::instance()->setFfmpegPID(0);
-        Settings::instance()->save();
+        Settings::instance()->writeSettings();
         m_log.close();
     }
     m_running = false;

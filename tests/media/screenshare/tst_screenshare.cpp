@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -45,6 +46,12 @@ private slots:
 private:
     static bool processAlive(qint64 pid) { return ::kill(pid_t(pid), 0) == 0; }
     static QHostAddress group() { return QHostAddress(QStringLiteral("239.0.0.1")); }
+    // The id as the settings file holds it, not only the store in memory.
+    static int storedPid()
+    {
+        QSettings file(Settings::instance()->settingsFilePath(), QSettings::IniFormat);
+        return file.value(QStringLiteral("General/ffmpegPID"), file.value(QStringLiteral("ffmpegPID"))).toInt();
+    }
 };
 
 void TstScreenShare::initTestCase()
@@ -174,6 +181,7 @@ void TstScreenShare::strayProcess()
     Settings::instance()->setFfmpegPID(int(pid));
     QCOMPARE(server.endStrayProcess(), ended);
     QCOMPARE(Settings::instance()->ffmpegPID(), 0);
+    QCOMPARE(storedPid(), 0);
     if (!program.isEmpty()) {
         if (ended) {
             QVERIFY(stray.waitForFinished(10000));
@@ -204,6 +212,7 @@ void TstScreenShare::shareReachesTheViewer()
         QVERIFY(target.captured(1).toInt() >= 10000 && target.captured(1).toInt() <= 10999);
         targets.append(server.target());
         QCOMPARE(settings->ffmpegPID(), int(server.processId()));
+        QCOMPARE(storedPid(), int(server.processId()));
         // Every start writes a fresh log: the command line first.
         QFile log(QDir(settings->settingsPath()).filePath(QStringLiteral("screenshare.log")));
         QVERIFY(log.open(QIODevice::ReadOnly));
@@ -220,6 +229,7 @@ void TstScreenShare::shareReachesTheViewer()
         server.stopServer();
         QVERIFY(!server.isRunning());
         QCOMPARE(settings->ffmpegPID(), 0);
+        QCOMPARE(storedPid(), 0);
         QVERIFY(stopped.count() > share || stopped.wait(30000));
     }
     QCOMPARE(stopped.count(), 2);
