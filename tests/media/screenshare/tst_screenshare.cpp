@@ -50,7 +50,8 @@ private:
     static int storedPid()
     {
         QSettings file(Settings::instance()->settingsFilePath(), QSettings::IniFormat);
-        return file.value(QStringLiteral("General/ffmpegPID"), file.value(QStringLiteral("ffmpegPID"))).toInt();
+        return file.value(QStringLiteral("General/ffmpegPID"), file.value(QStringLiteral("ffmpegPID")))
+            .toInt();
     }
 };
 
