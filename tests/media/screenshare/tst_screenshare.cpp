@@ -4,6 +4,7 @@
 #include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "classroomnetwork.h"
+#include "document/boardcontroller.h"
 #include "isolatedfolders.h"
 #include "media/screenshare/screenshare.h"
 #include "media/screenshare/screensharewidget.h"
@@ -42,6 +43,8 @@ private slots:
     void hostileDatagrams_data();
     void hostileDatagrams();
     void viewerPlacement();
+    void viewerFitsTheFreeView_data();
+    void viewerFitsTheFreeView();
 
 private:
     static bool processAlive(qint64 pid) { return ::kill(pid_t(pid), 0) == 0; }
@@ -294,8 +297,53 @@ void TstScreenShare::viewerPlacement()
     QVERIFY(ShareFixture::showsPlaceholder(viewer));
     viewer.addedToPage();
     QCOMPARE(viewer.zValue(), std::numeric_limits<double>::max() - 10 + 1);
-    QCOMPARE(viewer.pos(), QPointF(0, 0));
+    QCOMPARE(viewer.mapToScene(QPointF(0, 0)), QPointF(0, 0));
     QCOMPARE(viewer.fileSource(), QStringLiteral("udp://@239.0.0.1:10999"));
+}
+
+namespace {
+// A board whose free view the test sets.
+class FreeView : public BoardController
+{
+public:
+    QRectF free;
+    QRectF freeBoardRect() const override { return free; }
+};
+} // namespace
+
+void TstScreenShare::viewerFitsTheFreeView_data()
+{
+    QTest::addColumn<QSize>("stream");
+    QTest::addColumn<QSize>("view");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QPointF>("position");
+    QTest::newRow("a wide stream on a flatter view")
+        << QSize(1920, 1080) << QSize(1600, 800) << 1422.0 / 1920 << QPointF(89, 0);
+    QTest::newRow("the same shape") << QSize(1280, 720) << QSize(1280, 720) << 1.0 << QPointF(0, 0);
+    QTest::newRow("a taller view") << QSize(1920, 1080) << QSize(960, 1000) << 0.5 << QPointF(0, 230);
+}
+
+void TstScreenShare::viewerFitsTheFreeView()
+{
+    QFETCH(QSize, stream);
+    QFETCH(QSize, view);
+    QFETCH(double, scale);
+    QFETCH(QPointF, position);
+    FreeView board;
+    BoardController *before = BoardController::mainController();
+    BoardController::setMainController(&board);
+    // The frame takes the free view's size at the open: here the stream's.
+    board.free = QRectF(QPointF(0, 0), QSizeF(stream));
+    ScreenShareWidget viewer;
+    QVERIFY(viewer.openMedia(QStringLiteral("udp://@239.0.0.1:10998"), true));
+    QCOMPARE(viewer.frameSize(), stream);
+    // The main window's resize has settled at the new free view.
+    board.free = QRectF(QPointF(0, 0), QSizeF(view));
+    viewer.onResize();
+    QVERIFY2(qAbs(viewer.scale() - scale) < 1e-3, qPrintable(QString::number(viewer.scale())));
+    // Where the picture's corner lies on the page.
+    QCOMPARE(viewer.mapToScene(QPointF(0, 0)), position);
+    BoardController::setMainController(before);
 }
 
 CLASSROOM_NETWORK_TEST_MAIN(TstScreenShare)
