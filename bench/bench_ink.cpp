@@ -10,6 +10,9 @@
 #include "document/bpath.h"
 #include "document/drawingbufferpool.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QGraphicsView>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -72,10 +75,19 @@ struct InkPage
     bool cached = false;
 };
 
-// Pages are built once per size and kind and reused by the repetitions.
-BPage *inkPage(int count, bool cached)
+std::vector<InkPage> &inkPages()
 {
     static std::vector<InkPage> pages;
+    return pages;
+}
+
+// Pages are built once per size and kind and reused by the repetitions; they go while the
+// application still exists, as their objects need it.
+BPage *inkPage(int count, bool cached)
+{
+    std::vector<InkPage> &pages = inkPages();
+    if (pages.empty())
+        qAddPostRoutine([] { inkPages().clear(); });
     for (const InkPage &p : pages) {
         if (p.count == count && p.cached == cached)
             return p.page.get();
@@ -298,6 +310,76 @@ BENCHMARK(BM_BoardViewFrame)
     ->ArgsProduct({{int(FrameCase::Unchanged), int(FrameCase::Drawing), int(FrameCase::Panned),
                     int(FrameCase::Zoomed)},
                    {1, 0}})
+    ->Unit(benchmark::kMillisecond);
+
+// Counts the frames a widget paints.
+class FrameCounter : public QObject
+{
+public:
+    explicit FrameCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int frames = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++frames;
+        return false;
+    }
+};
+
+// A zoom step as the menus' zoom buttons make it (a tenth more or less) on a shown board view,
+// timed until the frame that shows the settled ink rendered at the new zoom: the view first
+// shows its earlier picture transformed, then renders it again while it is idle. The event loop
+// runs as in the program. Reported: the time to the sharp frame, the frames painted until then
+// and that time in 60 Hz frames (the goal is two).
+void BM_SharpFrameAfterZoom(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    BPage *page = inkPage(count, true);
+    GraphicsView view(nullptr, tools());
+    view.setTransformationAnchor(QGraphicsView::NoAnchor);
+    view.setResizeAnchor(QGraphicsView::NoAnchor);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.resize(FrameSize);
+    view.setScene(page);
+    view.show();
+    FrameCounter counter(view.viewport());
+    const auto settle = [&view, &counter](int framesBefore) {
+        QElapsedTimer bound;
+        bound.start();
+        while ((view.inkLayer().isRefining() || counter.frames == framesBefore) && bound.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    };
+    view.viewport()->update();
+    settle(counter.frames);
+
+    int step = 0;
+    int frames = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const int before = counter.frames;
+        QElapsedTimer timer;
+        timer.start();
+        view.setZoom((step++ / 4) % 2 == 0 ? 0.1 : -0.1, true);
+        settle(before);
+        const double elapsed = timer.nsecsElapsed() / 1e9;
+        state.SetIterationTime(elapsed);
+        seconds += elapsed;
+        frames += counter.frames - before;
+    }
+    const double steps = double(state.iterations());
+    state.counters["frames_to_sharp"] = frames / steps;
+    state.counters["in_60Hz_frames"] = seconds / steps * 60.0;
+    view.setScene(nullptr);
+    state.SetLabel(std::to_string(count) + " strokes, zoom step of a tenth");
+}
+BENCHMARK(BM_SharpFrameAfterZoom)
+    ->Arg(500)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

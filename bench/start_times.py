@@ -55,6 +55,12 @@ class Windows:
                                          ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
                                          ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
                                          ctypes.POINTER(ctypes.c_void_p)]
+        # A window that goes while the tree is walked makes Xlib's default handler end this
+        # script; such a window is simply not counted.
+        handler_type = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+        self._ignore_errors = handler_type(lambda display, event: 0)
+        x.XSetErrorHandler.argtypes = [handler_type]
+        x.XSetErrorHandler(self._ignore_errors)
         self.x = x
         self.dpy = None
         deadline = time.monotonic() + 20

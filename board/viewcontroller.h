@@ -17,6 +17,7 @@
 #include <QVector>
 
 #include <functional>
+#include <utility>
 
 class BackgroundChooser;
 class BDocument;
@@ -150,6 +151,9 @@ public:
 
     // The teacher panel, which edits the votes placed on pages (viewcontroller_vote.cpp).
     void setTeacherForm(QObject *form);
+    // Builds the teacher panel when a vote is opened before the panel exists; the builder gives
+    // the panel to setTeacherForm.
+    void setTeacherFormBuilder(std::function<void()> builder) { _teacherFormBuilder = std::move(builder); }
 
     // Object menus: the selection menu of the modern style, created once and wired to the item
     // slots; the style switch; the application's menu widget handed to the frame.
@@ -314,6 +318,8 @@ public slots:
     void sendMessage(const QString &text);
     void sendMessages(const QStringList &texts);
     bool isScreenShareRunning() const;
+    // Whether the menus' screen-share indicators are shown now: a menu built later shows the same.
+    bool isScreenShareOffered() const { return _screenShareOffered; }
     // The screen-share server, made on first use; null when no media layer can share.
     ScreenShareServer *screenShareServer();
     // The media address of a start announcement, or empty unless it names an IPv4 address and port.
@@ -558,6 +564,7 @@ private:
     QPointer<QObject> _modernMenu;
     QPointer<QObject> _classicMenu;
     ScreenShareServer *_screenShare = nullptr;
+    bool _screenShareOffered = false;
     bool _classRunning = false;
     bool _followingTeacher = false;
     // The editing panels live in the main window; the guards notice when it deletes them.
@@ -573,6 +580,7 @@ private:
     BackgroundChooser *_backgroundChooser = nullptr;
     bool _classicMenuWired = false;
     QPointer<QObject> _teacherForm;
+    std::function<void()> _teacherFormBuilder;
     QHash<QString, QPointer<QWidget>> m_toolWindows;
     // Made at the first text to read aloud; a child of the controller.
     TextSpeaker *m_speaker = nullptr;

@@ -158,6 +158,7 @@ void ViewController::appendScreenShareAnnouncement(BPropertiesList &list)
 
 void ViewController::enableScreenShare()
 {
+    _screenShareOffered = true;
     for (QObject *menu : {_modernMenu.data(), _classicMenu.data()}) {
         if (menu)
             QMetaObject::invokeMethod(menu, "showScreenShareIcon");
@@ -167,6 +168,7 @@ void ViewController::enableScreenShare()
 void ViewController::disableScreenShare()
 {
     stopScreenShare();
+    _screenShareOffered = false;
     for (QObject *menu : {_modernMenu.data(), _classicMenu.data()}) {
         if (menu)
             QMetaObject::invokeMethod(menu, "hideScreenShareIcon");

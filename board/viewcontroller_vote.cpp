@@ -33,6 +33,8 @@ void ViewController::showVoteSettings()
                  << (object ? ToolSelection::toolName(object->objectType()) : QString());
         return;
     }
+    if (!_teacherForm && _teacherFormBuilder)
+        _teacherFormBuilder();
     VoteEditor *editor = editorOf(_teacherForm);
     if (!editor)
         return;

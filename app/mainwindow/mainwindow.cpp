@@ -74,8 +74,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     // Everybody else reaches the hub through its instance; it shows itself when a message comes.
     m_messageHub = MessageHubForm::instanceWithParent(this);
     m_messageHub->hide();
-    initTeacherForm();
-    initFileExchange();
+    // The classroom tab is there from the start; the teacher's panel behind it, with its peer and
+    // the file exchange, is built when it is first needed.
+    createClassroomHandle();
+    updateClassroomTab();
+    wireTeacherFormOnDemand();
     prepareSettings();
 
     settings->setMainWindowHandle(winId());

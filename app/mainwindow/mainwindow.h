@@ -62,6 +62,8 @@ public:
     AutoSaver *autoSaver() const { return m_autoSaver; }
     QString titleBase() const { return m_titleBase; }
     bool isClassic() const { return m_classic; }
+    // The classic menu bar, built on first use.
+    ClassicMenu *classicMenu();
     bool isDesktop() const { return m_desktop; }
     bool isRestorePending() const { return m_restorePending; }
     bool isFullScreenMode() const { return m_fullScreen; }
@@ -142,6 +144,7 @@ public slots:
     void studentWantsToJoin();
     void continueStudentWantsToJoin(bool result);
     void initTeacherForm();
+    void wireTeacherFormOnDemand();
     void initFileExchange();
     void connectPeer(Peer *peer);
     void connectStudent(Student *student);
@@ -216,7 +219,6 @@ private:
 
     // the menus (mainwindow_menus.cpp): building them and what the window asks of them
     void buildMenus();
-    void buildClassicMenu();
     void giveMenusDocument(BDocument *document);
     void showMenuStyle(bool classic);
     bool isModernMenuVisible() const;
@@ -332,6 +334,7 @@ private:
     SaveImageDialog *m_imageDialog = nullptr;
     QString m_titleBase;
     bool m_classic = false;
+    bool m_menusLocked = false;
     bool m_fullScreen = false;
     bool m_desktop = false;
     bool m_quitAfterSave = false;

@@ -7,6 +7,7 @@
 #include "app/mainwindow/commandline.h"
 #include "app/services/usermessage.h"
 #include "app/settings/settings.h"
+#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "classroom/panels/studentform.h"
 #include "classroom/panels/teacherform.h"
@@ -132,6 +133,18 @@ void MainWindow::connectTeacher(Teacher *teacher)
 
 // ---- the teacher panel
 
+// What asks for the teacher's panel before it exists builds it: the classroom tab's first press,
+// a vote opened on the board, the file exchange shown.
+void MainWindow::wireTeacherFormOnDemand()
+{
+    ViewController::instance()->setTeacherFormBuilder([this] { initTeacherForm(); });
+    connect(ToolSelection::instance(), &ToolSelection::showFileExchange, this, [this] {
+        initTeacherForm();
+        if (m_fileExchange)
+            m_fileExchange->showWindow();
+    });
+}
+
 void MainWindow::initTeacherForm()
 {
     if (m_teacherForm)
@@ -155,6 +168,7 @@ void MainWindow::initTeacherForm()
     connect(m_teacherForm, &TeacherForm::closeClass, this, &MainWindow::updateClassroomTab,
             Qt::QueuedConnection);
     updateClassroomTab();
+    initFileExchange();
 }
 
 void MainWindow::showTeacherForm()
@@ -192,6 +206,8 @@ void MainWindow::openClassFromCommandLine()
 void MainWindow::showStudentForm()
 {
     if (!m_studentForm) {
+        // The file exchange, which the student's files go through, comes with the teacher's panel.
+        initTeacherForm();
         m_studentForm = new StudentForm(this);
         m_studentForm->setStudent(student());
         connect(m_studentForm, &StudentForm::studentInClass, this, &MainWindow::onStudentInClassChanged);

@@ -16,8 +16,6 @@ void MainWindow::initFileExchange()
     m_fileExchange->setPeer(teacher());
     connect(m_teacherForm, &TeacherForm::sendFileToPeer, m_fileExchange,
             &FileExchangeManager::addSendFileToLocalPeer);
-    connect(ToolSelection::instance(), &ToolSelection::showFileExchange, m_fileExchange,
-            &FileExchangeManager::showWindow);
     FileExchangeWidget *window = m_fileExchange->window();
     if (!window)
         return;

@@ -22,7 +22,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -35,17 +34,14 @@
 
 namespace {
 
-// Runs its work once, as soon as the watched widget has painted its first frame but not before
-// the earliest time, or at the latest time when it is never painted (a start in desktop mode
-// shows no board).
+// Runs its work once, right after the watched widget has painted its first frame, or at the
+// latest time when it is never painted.
 class AfterFirstPaint : public QObject
 {
 public:
-    AfterFirstPaint(QWidget *watched, int earliestMs, int latestMs, std::function<void()> work)
+    AfterFirstPaint(QWidget *watched, int latestMs, std::function<void()> work)
         : QObject(watched), m_work(std::move(work))
     {
-        m_since.start();
-        m_earliest = earliestMs;
         watched->installEventFilter(this);
         QTimer::singleShot(latestMs, this, [this] { run(); });
     }
@@ -55,7 +51,8 @@ protected:
     {
         if (event->type() == QEvent::Paint && !m_painted) {
             m_painted = true;
-            QTimer::singleShot(qMax(0, m_earliest - int(m_since.elapsed())), this, [this] { run(); });
+            // The frame is finished first, then the work runs.
+            QTimer::singleShot(0, this, [this] { run(); });
         }
         return false;
     }
@@ -72,8 +69,6 @@ private:
     }
 
     std::function<void()> m_work;
-    QElapsedTimer m_since;
-    int m_earliest = 0;
     bool m_painted = false;
     bool m_done = false;
 };
@@ -117,11 +112,15 @@ void MainWindow::runFirstShowWork()
     QTimer::singleShot(100, this, &MainWindow::checkTempFreeSpace);
     QTimer::singleShot(100, Theme::instance(), SLOT(checkThemeValidation()));
     processCommandLine();
-    // The restore offer and the file given on the command line follow the board's first frame,
-    // after the checks above: a lesson starts to open as soon as the board shows, at the latest
-    // after half a second.
+    // The restore offer and the file given on the command line follow the board's first frame:
+    // a lesson starts to open as soon as the empty board shows, with no wait of its own. A start
+    // in desktop mode paints no board and goes on at once; the bound only keeps a board that is
+    // never painted from holding them back.
     QWidget *board = m_view ? m_view->viewport() : static_cast<QWidget *>(this);
-    new AfterFirstPaint(board, 110, 500, [this] { checkRestoreFile(); });
+    if (m_desktop || !board->isVisible())
+        QTimer::singleShot(0, this, &MainWindow::checkRestoreFile);
+    else
+        new AfterFirstPaint(board, 500, [this] { checkRestoreFile(); });
     logScreens();
     showStartupMessages();
     ZavoViewer::instance(this)->start();
@@ -179,11 +178,12 @@ void MainWindow::checkTempFreeSpace()
 {
     Settings *settings = Settings::instance();
     const quint64 free = settings->freeSpaceMB(settings->tempPath());
-    if (free > 49)
-        return;
-    UserMessage::post(tr("Current temp location is low on space.Some feature may not work.\nConsider freeing "
-                         "additional space.\nCurrent available free space %1 MB")
-                          .arg(free));
+    if (free <= 49)
+        UserMessage::post(
+            tr("Current temp location is low on space.Some feature may not work.\nConsider freeing "
+               "additional space.\nCurrent available free space %1 MB")
+                .arg(free));
+    qDebug() << "MainWindow: free space of the temporary folder checked, MB:" << free;
 }
 
 // Autosave runs from here on, into this copy's own file, while the files of runs that did not

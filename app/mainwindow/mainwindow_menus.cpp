@@ -6,6 +6,8 @@
 #include "app/settings/settings.h"
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"
+#include "classroom/student.h"
+#include "classroom/teacher.h"
 #include "menus/classic/classicmenu.h"
 #include "menus/modern/modernmenu.h"
 #include "resources/bank/resourcebankdialog.h"
@@ -19,8 +21,9 @@ namespace {
 const char *const kWasVisible = "wasVisbile";
 }
 
-// Creates both menu styles over the board (construction, after the board view) and connects them;
-// the setting classicMode tells which one shows.
+// Creates the menu style that shows over the board (construction, after the board view) and
+// connects it; the setting classicMode tells which one. The classic bar is built the first time
+// it is asked for.
 void MainWindow::buildMenus()
 {
     Settings *settings = Settings::instance();
@@ -38,11 +41,16 @@ void MainWindow::buildMenus()
     // not reported yet.
     ViewController::instance()->setMenuPanelExtents(
         [this] { return isModernMenuVisible() ? modernMenuPanelHeight() : 0; }, [] { return 0; });
-    buildClassicMenu();
+    if (settings->classicMode())
+        classicMenu();
 }
 
-void MainWindow::buildClassicMenu()
+// The classic bar, built on first use with everything a bar built at the start would have been
+// given since: the document's undo state, the class's screen-share indicator, a lock.
+ClassicMenu *MainWindow::classicMenu()
 {
+    if (m_classicMenu)
+        return m_classicMenu;
     m_classicMenu = new ClassicMenu(this);
     m_classicMenu->setSessionToolsDialog(m_sessionTools);
     m_classicMenu->setResourceBankDialog(m_modernMenu->resourceBankDialog());
@@ -56,6 +64,18 @@ void MainWindow::buildClassicMenu()
     if (controller->metaObject()->indexOfSignal("setScreenShare(bool)") >= 0)
         connect(controller, SIGNAL(setScreenShare(bool)), m_classicMenu, SLOT(setScreenShare(bool)));
     m_classicMenu->setVisible(Settings::instance()->classicMode());
+    controller->setMenus(m_modernMenu, classicContextMenu() ? classicContextMenu()->parentWidget() : nullptr);
+    if (m_teacher || m_student)
+        controller->setClassroomMenus(m_modernMenu, m_classicMenu);
+    if (controller->isScreenShareOffered())
+        m_classicMenu->showScreenShareIcon();
+    if (controller->isScreenShareRunning())
+        m_classicMenu->setScreenShare(true);
+    m_classicMenu->setUndoStack(currentDocument());
+    m_classicMenu->highlightCurrentTool();
+    if (m_menusLocked)
+        m_classicMenu->setUiLocked(true);
+    return m_classicMenu;
 }
 
 void MainWindow::giveMenusDocument(BDocument *document)
@@ -75,17 +95,19 @@ void MainWindow::showMenuStyle(bool classic)
     Settings::instance()->setClassicMode(classic);
     controller->setClassicMode(classic);
     controller->setSelectionMenuWidget(classic ? nullptr : m_modernMenu);
-    if (!m_modernMenu || !m_classicMenu)
+    if (!m_modernMenu)
         return;
     if (classic) {
+        ClassicMenu *bar = classicMenu();
         if (CustomWidget *sessionTools = m_sessionTools)
             sessionTools->hide();
         m_modernMenu->hide();
-        m_classicMenu->show();
-        m_classicMenu->updateMenu();
-        m_classicMenu->raise();
+        bar->show();
+        bar->updateMenu();
+        bar->raise();
     } else {
-        m_classicMenu->hide();
+        if (m_classicMenu)
+            m_classicMenu->hide();
         m_modernMenu->show();
         m_modernMenu->updateMenu();
         m_modernMenu->raise();
@@ -140,6 +162,7 @@ void MainWindow::relayoutMenus()
 // The modern menu's buttons are locked and the classic menu's items disconnected, or the reverse.
 void MainWindow::lockMenus(bool locked)
 {
+    m_menusLocked = locked;
     if (m_modernMenu)
         m_modernMenu->setUiLocked(locked);
     if (m_classicMenu)

@@ -92,7 +92,8 @@ void MainWindow::createClassroomHandle()
         m_classroomHandle->setType(PullOutWidget::ClassroomPanel, height, offset, nullptr);
         stackPullOutHandles();
     }
-    m_classroomHandle->setControlledWidget(m_teacherForm);
+    if (!m_classroomTabIsStudents)
+        m_classroomHandle->setControlledWidget(m_teacherForm);
     disconnect(m_classroomHandle, &CustomWidget::clicked, this, &MainWindow::showTeacherForm);
 }
 
@@ -101,23 +102,28 @@ void MainWindow::createClassroomHandle()
 // A class the teacher has opened keeps the tab the teacher's.
 void MainWindow::updateClassroomTab()
 {
-    if (!m_classroomHandle || !m_teacherForm)
+    if (!m_classroomHandle)
         return;
     const bool students = (CommandLineActions::instance()->startsStudentPanel() || m_studentInClass) &&
-                          !m_teacherForm->isClassOpen();
-    if (students == m_classroomTabIsStudents)
-        return;
-    m_classroomTabIsStudents = students;
-    if (students) {
-        if (m_teacherForm->isVisible())
-            m_teacherForm->hideWidget();
-        m_classroomHandle->releaseControlledWidget();
-        connect(m_classroomHandle, &CustomWidget::clicked, this, &MainWindow::toggleStudentForm,
-                Qt::UniqueConnection);
-    } else {
-        disconnect(m_classroomHandle, &CustomWidget::clicked, this, &MainWindow::toggleStudentForm);
-        m_classroomHandle->setControlledWidget(m_teacherForm);
+                          !(m_teacherForm && m_teacherForm->isClassOpen());
+    if (students != m_classroomTabIsStudents) {
+        m_classroomTabIsStudents = students;
+        if (students) {
+            if (m_teacherForm && m_teacherForm->isVisible())
+                m_teacherForm->hideWidget();
+            m_classroomHandle->releaseControlledWidget();
+            connect(m_classroomHandle, &CustomWidget::clicked, this, &MainWindow::toggleStudentForm,
+                    Qt::UniqueConnection);
+        } else {
+            disconnect(m_classroomHandle, &CustomWidget::clicked, this, &MainWindow::toggleStudentForm);
+            m_classroomHandle->setControlledWidget(m_teacherForm);
+        }
     }
+    // Until the teacher's panel exists, the tab's first press builds it.
+    if (students || m_teacherForm)
+        m_classroomHandle->setPanelBuilder(nullptr);
+    else
+        m_classroomHandle->setPanelBuilder([this] { initTeacherForm(); });
 }
 
 void MainWindow::toggleStudentForm()

@@ -79,7 +79,6 @@ private slots:
     void dialogHidden();
     QString getFilePath(QString filter);
     void updateCustomDialog();
-    void highlightCurrentTool();
     void settingsDefaultColorChanged(bool strokeColorChanged, bool fillColorChanged);
     void addLumoraAction();
     void loadBackgroundFromFile();
@@ -93,6 +92,8 @@ private slots:
     void updateCurrentToolParams();
 
 public slots:
+    // Marks the item of the current tool; also for a bar built after the tool was chosen.
+    void highlightCurrentTool();
     void updateScale();
     void updateWidgetScale(CustomWidget *widget);
     void updateDialogSize(CustomWidget *_dialog);

@@ -4,6 +4,9 @@
 
 #include <QPointer>
 
+#include <functional>
+#include <utility>
+
 // A tab on the window edge that pulls a side panel out like a drawer (session tools, resource
 // bank, classroom panel), or switches to desktop mode with a click. A drag moves the panel with
 // the handle and opens or closes it by the last direction; a click slides it in or out.
@@ -19,6 +22,9 @@ public:
     void setType(int kind, int modernMenuHeight, int submenuHeight, QWidget *panel);
     void setControlledWidget(QWidget *panel);
     void releaseControlledWidget();
+    // A panel built on first use: the first press without a panel runs the builder, which hands
+    // the new panel to setControlledWidget; the press then goes on as with a panel from the start.
+    void setPanelBuilder(std::function<void()> builder) { m_panelBuilder = std::move(builder); }
     void lock();
     void unlock();
     void rescale(int modernMenuHeight, int submenuHeight);
@@ -64,6 +70,7 @@ private:
 
     int m_kind = SessionTools;
     QPointer<QWidget> m_controlledWidget;
+    std::function<void()> m_panelBuilder;
     QPoint m_lastCursor;
     QRect m_hiddenRect;
     int m_recentDx = 0;

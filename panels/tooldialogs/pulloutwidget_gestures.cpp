@@ -11,6 +11,8 @@
 
 void PullOutWidget::onPressed()
 {
+    if (!m_controlledWidget && m_panelBuilder)
+        m_panelBuilder();
     if (!m_controlledWidget)
         return;
     m_moved = false;

@@ -117,6 +117,8 @@ void TstMainWindowClassroom::saveBeforePromotion()
 {
     QFETCH(bool, writable);
     MainWindow window;
+    // A promotion starts in the teacher's panel, which is built by then.
+    window.initTeacherForm();
     UserChannel channel;
     window.boardDocument()->currentPage()->addTextObject(QStringLiteral("lesson"), QStringLiteral("t1"));
     window.documentManager()->setModified(true);
@@ -271,8 +273,14 @@ void TstMainWindowClassroom::classroomTabOpensThePanelOfTheComputersSide()
     PullOutWidget *tab = window.pullOutHandle(PullOutWidget::ClassroomPanel);
     QVERIFY(tab);
     QTRY_VERIFY(tab->isVisible());
-    auto *teacherPanel = window.findChild<TeacherForm *>();
-    QVERIFY(teacherPanel);
+    // The teacher's panel is built when it is first needed, not with the window (a start as a
+    // student opens the student panel, whose file exchange comes with it).
+    if (!startedAsStudent)
+        QVERIFY(!window.findChild<TeacherForm *>());
+    const auto teacherPanelShown = [&window] {
+        auto *panel = window.findChild<TeacherForm *>();
+        return panel && panel->isVisible();
+    };
 
     const auto clickTab = [tab] {
         QTest::mouseClick(tab, Qt::LeftButton, Qt::NoModifier, tab->rect().center());
@@ -281,7 +289,7 @@ void TstMainWindowClassroom::classroomTabOpensThePanelOfTheComputersSide()
     const auto studentPanelShown = [&studentPanel] { return studentPanel() && studentPanel()->isVisible(); };
     if (!opensStudentPanel) {
         clickTab();
-        QTRY_VERIFY(teacherPanel->isVisible());
+        QTRY_VERIFY(teacherPanelShown());
         QVERIFY(!studentPanel());
         return;
     }
@@ -292,18 +300,18 @@ void TstMainWindowClassroom::classroomTabOpensThePanelOfTheComputersSide()
         QTRY_VERIFY(!studentPanelShown());
         clickTab();
         QTRY_VERIFY(studentPanelShown());
-        QVERIFY(!teacherPanel->isVisible());
+        QVERIFY(!teacherPanelShown());
         return;
     }
     clickTab();
     QTRY_VERIFY(studentPanelShown());
-    QVERIFY(!teacherPanel->isVisible());
+    QVERIFY(!teacherPanelShown());
     clickTab();
     QTRY_VERIFY(!studentPanelShown());
     // Out of the class, the computer is the teacher's again.
     window.onStudentInClassChanged(false, QString());
     clickTab();
-    QTRY_VERIFY(teacherPanel->isVisible());
+    QTRY_VERIFY(teacherPanelShown());
     QVERIFY(!studentPanelShown());
 }
 

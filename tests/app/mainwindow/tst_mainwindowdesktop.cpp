@@ -345,9 +345,8 @@ void TstMainWindowDesktop::pullOutHandlesAreBuilt()
         QTRY_VERIFY(window.isDesktop());
         window.showAppMode();
     }
-    // The classroom handle comes with the classroom panel.
-    QVERIFY(!window.pullOutHandle(PullOutWidget::ClassroomPanel) ||
-            window.pullOutHandle(PullOutWidget::ClassroomPanel)->controlledWidget());
+    // The classroom handle is there from the start; its panel comes with the first press.
+    QVERIFY(window.pullOutHandle(PullOutWidget::ClassroomPanel));
 }
 
 void TstMainWindowDesktop::oneTouchNewPageAddsOneUndoablePage()

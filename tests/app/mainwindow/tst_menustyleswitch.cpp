@@ -78,16 +78,17 @@ void TstMenuStyleSwitch::switchSwapsTheMenusAndKeepsTheTool()
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto *classic = window.findChild<ClassicMenu *>();
     auto *modern = window.findChild<ModernMenu *>();
-    QVERIFY(classic);
     QVERIFY(modern);
-    QVERIFY(!classic->isVisible());
+    // The classic bar is built when it is first shown.
+    QVERIFY(!window.findChild<ClassicMenu *>());
     QVERIFY(modern->isVisible());
     ToolSelection::instance()->setCurrentTool(tool);
 
     window.setClassicMode(true);
     QVERIFY(Settings::instance()->classicMode());
+    auto *classic = window.findChild<ClassicMenu *>();
+    QVERIFY(classic);
     QTRY_VERIFY(classic->isVisible());
     QVERIFY(!modern->isVisible());
     QCOMPARE(classic->geometry().topLeft(), QPoint(0, 0));

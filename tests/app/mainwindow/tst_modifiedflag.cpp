@@ -147,7 +147,7 @@ void TstModifiedFlag::everyChangeMarksTheBoardModified()
         QCOMPARE(board->pageCount(), 3);
         break;
     case Change::PageDeleted: {
-        auto *menu = window.findChild<ClassicMenu *>();
+        auto *menu = window.classicMenu();
         QVERIFY(menu);
         menu->continueDeletePage(true);
         QCOMPARE(board->pageCount(), 1);

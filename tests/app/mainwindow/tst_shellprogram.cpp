@@ -259,7 +259,7 @@ void TstShellProgram::lowTemporarySpaceIsReportedAfterTheFirstShow()
         QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")}) != 0)
         QSKIP("needs a mount namespace of its own (root, and a system that allows it)");
     ProgramCase run;
-    // A restore file that is not there: its check, 400 ms after the space check, logs that.
+    // A restore file that is not there: its check logs that, and the space check logs what it found.
     writeFile(run.settingsFolder() + QStringLiteral("settings.data"),
               "[General]\nautoSaveFilePath=" + run.path(QStringLiteral("none.sorvel")).toUtf8() + "\n");
     // The temporary folder is a 50 MiB drive of the program's own mount namespace.
@@ -271,6 +271,8 @@ void TstShellProgram::lowTemporarySpaceIsReportedAfterTheFirstShow()
     QProcess *process = run.start({});
     run.waitForShownWindow(process);
     QTRY_VERIFY_WITH_TIMEOUT(run.log().contains(QStringLiteral("Info: auto save file don't exists")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        run.log().contains(QStringLiteral("MainWindow: free space of the temporary folder")), 20000);
     process->terminate();
     QCOMPARE(ProgramCase::finish(process).exitCode, 0);
     const QString log = run.log();

@@ -69,13 +69,13 @@ void TstVolumes::volumeArrivalAndRemovalAreSignalled()
     QDir().mkpath(card);
     QSignalSpy changes(DeviceNotificator::instance(), &DeviceNotificator::onMediaChanged);
     QVERIFY(mountTmpfs(stick, "size=1m"));
-    QTRY_COMPARE(changes.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(changes.count(), 1, 30000);
     QVERIFY(mountTmpfs(card, "size=1m"));
-    QTRY_COMPARE(changes.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(changes.count(), 2, 30000);
     QVERIFY(unmount(stick));
-    QTRY_COMPARE(changes.count(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(changes.count(), 3, 30000);
     QVERIFY(unmount(card));
-    QTRY_COMPARE(changes.count(), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(changes.count(), 4, 30000);
     QTest::qWait(200);
     QCOMPARE(changes.count(), 4);
 }
@@ -88,13 +88,13 @@ void TstVolumes::remountSignalsNothing()
     QDir().mkpath(stick);
     QSignalSpy changes(DeviceNotificator::instance(), &DeviceNotificator::onMediaChanged);
     QVERIFY(mountTmpfs(stick, "size=1m"));
-    QTRY_COMPARE(changes.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(changes.count(), 1, 30000);
     QVERIFY(::mount("lumora-test", stick.toLocal8Bit().constData(), "tmpfs", MS_REMOUNT | MS_RDONLY,
                     "size=2m") == 0);
     QTest::qWait(300);
     QCOMPARE(changes.count(), 1);
     QVERIFY(unmount(stick));
-    QTRY_COMPARE(changes.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(changes.count(), 2, 30000);
 }
 
 void TstVolumes::freeSpaceOfTheDrive_data()

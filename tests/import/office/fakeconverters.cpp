@@ -1,5 +1,7 @@
 #include "fakeconverters.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -72,16 +74,25 @@ bool childRuns(int marker)
     return false;
 }
 
-bool processWithArgumentRuns(const QString &text)
+bool processWithArgumentRuns(const QStringList &texts)
 {
-    const QByteArray wanted = text.toUtf8();
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
         QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
-        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(wanted))
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = cmdline.readAll();
+        const bool all = std::all_of(texts.cbegin(), texts.cend(),
+                                     [&](const QString &text) { return line.contains(text.toUtf8()); });
+        if (all)
             return true;
     }
     return false;
+}
+
+bool ownLibreOfficeRuns()
+{
+    return processWithArgumentRuns({QStringLiteral("libreoffice-profile-"), QDir::tempPath()});
 }
 
 bool linkInstalled(const QString &folder, const QString &name)

@@ -14,8 +14,11 @@ bool writeHanging(const QString &path, int marker);
 int uniqueMarker();
 // Whether a child of such a script still runs (zombies do not count).
 bool childRuns(int marker);
-// Whether a process runs whose command line holds the text in one of its arguments.
-bool processWithArgumentRuns(const QString &text);
+// Whether a process runs whose command line holds every one of the texts.
+bool processWithArgumentRuns(const QStringList &texts);
+// Whether a LibreOffice started by this test program still runs: its profile lies in this
+// program's own temporary folder, so other programs' LibreOffice runs do not count.
+bool ownLibreOfficeRuns();
 // A renderer that writes the pictures, in order, as "-1.png", "-2.png" ... into the output root it
 // is given last; before the last picture it waits until the gate file exists. With exit code 0
 // it then writes the last one and ends; with another code it ends with that code at once.

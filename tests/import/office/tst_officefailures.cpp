@@ -67,8 +67,7 @@ void TstOfficeFailures::unreadableDocument()
     QCOMPARE(run.pagesSpy.count(), 0);
     QVERIFY(QFileInfo::exists(source));
     QVERIFY(!QFileInfo::exists(run.importer.pdfPath()));
-    QTRY_VERIFY_WITH_TIMEOUT(!FakeConverters::processWithArgumentRuns(QStringLiteral("libreoffice-profile-")),
-                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!FakeConverters::ownLibreOfficeRuns(), 30000);
     QCOMPARE(QDir(run.tempBase()).entryList({QStringLiteral("libreoffice-profile-*")}, QDir::Dirs),
              QStringList());
     run.pressCancel();

@@ -102,7 +102,7 @@ void TstOfficeImport::importsThreePages()
     QVERIFY(!QFileInfo::exists(converted));
     QVERIFY(!QFileInfo::exists(run.importer.sessionDir()));
     QCOMPARE(profilesLeft(run.tempBase()), QStringList());
-    QVERIFY(!FakeConverters::processWithArgumentRuns(QStringLiteral("libreoffice-profile-")));
+    QVERIFY(!FakeConverters::ownLibreOfficeRuns());
 }
 
 QTEST_MAIN(TstOfficeImport)
