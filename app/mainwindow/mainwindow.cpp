@@ -10,11 +10,11 @@
 #include "app/settings/settings.h"
 #include "board/graphicsview.h"
 #include "board/toolselection.h"
-#include "board/screensharehook.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "files/bdocumentmanager.h"
 #include "media/capture/recorder/screencamerarecorder.h"
+#include "media/screenshare/screenshare.h"
 #include "menus/modern/modernmenu.h"
 #include "panels/savefiledialog.h"
 #include "panels/tooldialogs/onetouchtool.h"
@@ -40,6 +40,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     CrashHandler::instance(this);
     ScreenCameraRecorder::setCrashNotifier(CrashHandler::instance(), SIGNAL(crashDetected()));
+    ScreenShare::setCrashNotifier(CrashHandler::instance(), SIGNAL(crashDetected()));
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     m_startTimer.start();
     m_constructing = true;
@@ -64,9 +65,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
         settings->setCurrentScreenDpi(screen->logicalDotsPerInch());
 
     createCoreObjects();
-    // No ffmpeg keeps streaming the screen once the program goes down.
-    if (QObject *share = ViewController::instance()->screenShareServer())
-        connect(CrashHandler::instance(), SIGNAL(crashDetected()), share, SLOT(crashHandler()));
     // The files that runs which did not end left behind are held for this copy before anything
     // of this run is autosaved or remembered (the settings name the run before until then).
     m_autoSaver->claimLeftBehind();

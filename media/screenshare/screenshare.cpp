@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QStandardPaths>
@@ -31,11 +32,30 @@ QString findFfmpeg(const QStringList &searchFolders)
                                    : QStandardPaths::findExecutable(QStringLiteral("ffmpeg"), searchFolders);
 }
 
+QPointer<QObject> s_crashNotifier;
+QByteArray s_crashSignal;
+
 const ScreenShareHook::Registration
 registration([](const QHostAddress &group) -> ScreenShareServer * { return new ScreenShare(group); },
              []() -> BObject * { return new ScreenShareWidget(); });
 
 } // namespace
+
+void ScreenShare::setCrashNotifier(QObject *notifier, const char *signal)
+{
+    s_crashNotifier = notifier;
+    s_crashSignal = signal;
+}
+
+void ScreenShare::listenForCrash(bool on)
+{
+    if (!s_crashNotifier)
+        return;
+    if (on)
+        connect(s_crashNotifier, s_crashSignal.constData(), this, SLOT(crashHandler()), Qt::UniqueConnection);
+    else
+        disconnect(s_crashNotifier, s_crashSignal.constData(), this, SLOT(crashHandler()));
+}
 
 ScreenShare::ScreenShare(const QHostAddress &group, const QStringList &searchFolders)
 {
@@ -172,6 +192,7 @@ bool ScreenShare::startServer()
         settings->setFfmpegPID(int(m_process.processId()));
         settings->writeSettings();
     }
+    listenForCrash(m_running);
     return m_running;
 }
 
@@ -188,6 +209,7 @@ void ScreenShare::stopServer()
 
 void ScreenShare::serverStoppedCallback()
 {
+    listenForCrash(false);
     m_running = false;
     emit serverStopped();
 }

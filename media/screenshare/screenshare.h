@@ -48,6 +48,10 @@ public:
     // ffmpeg; true when one was ended.
     bool endStrayProcess();
 
+    // The signal that says the program is going down; a running share listens to it, so that no
+    // ffmpeg keeps streaming after the program has gone (nothing listens while none runs).
+    static void setCrashNotifier(QObject *notifier, const char *signal);
+
 public slots:
     void crashHandler();
 
@@ -59,6 +63,7 @@ private slots:
 
 private:
     void drawTarget();
+    void listenForCrash(bool on);
     void appendLog(const QByteArray &bytes);
 
     bool m_available = false;

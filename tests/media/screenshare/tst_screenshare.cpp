@@ -43,6 +43,7 @@ private slots:
     void hostileDatagrams_data();
     void hostileDatagrams();
     void viewerPlacement();
+    void crashEndsTheShare();
     void viewerFitsTheFreeView_data();
     void viewerFitsTheFreeView();
 
@@ -299,6 +300,38 @@ void TstScreenShare::viewerPlacement()
     QCOMPARE(viewer.zValue(), std::numeric_limits<double>::max() - 10 + 1);
     QCOMPARE(viewer.mapToScene(QPointF(0, 0)), QPointF(0, 0));
     QCOMPARE(viewer.fileSource(), QStringLiteral("udp://@239.0.0.1:10999"));
+}
+
+namespace {
+// Says the program is going down, and counts who listens.
+class CrashNotifier : public QObject
+{
+    Q_OBJECT
+public:
+    int listeners() const { return receivers(SIGNAL(crashed())); }
+signals:
+    void crashed();
+};
+} // namespace
+
+void TstScreenShare::crashEndsTheShare()
+{
+    if (!ClassroomNetwork::isIsolated())
+        QSKIP("no network namespace of its own: the share must not reach the machine's network");
+    Settings::instance()->setFfmpegOptions(ShareFixture::patternOptions());
+    CrashNotifier notifier;
+    ScreenShare::setCrashNotifier(&notifier, SIGNAL(crashed()));
+    ScreenShare server(group());
+    // Nothing listens while no share runs: the crash path emits only when someone does.
+    QCOMPARE(notifier.listeners(), 0);
+    QVERIFY(server.startServer());
+    QCOMPARE(notifier.listeners(), 1);
+    QSignalSpy stopped(&server, &ScreenShareServer::serverStopped);
+    emit notifier.crashed();
+    QVERIFY(stopped.wait(30000));
+    QVERIFY(!server.isRunning());
+    QCOMPARE(notifier.listeners(), 0);
+    ScreenShare::setCrashNotifier(nullptr, nullptr);
 }
 
 namespace {
