@@ -18,6 +18,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <cstring>
 
 namespace {
 std::atomic<quint64> lookupCounter{1};
@@ -65,6 +66,31 @@ template <typename T> bool readStoredShared(const QString &text, T &value)
         recent.removeFirst();
     recent.append({text, read});
     return true;
+}
+
+// A pen or brush shares its data with the one it was copied from, and data shared is never
+// changed (a change detaches it first): shared data writes the same stream.
+template <typename T> bool sameData(const T &a, const T &b)
+{
+    return const_cast<T &>(a).data_ptr() == const_cast<T &>(b).data_ptr();
+}
+
+template <typename T> QString storedText(const T &value)
+{
+    if (textured(value))
+        return writeStreamValue(value);
+    return writeStreamValueKept(value, sameData<T>);
+}
+
+QString storedText(const QTransform &transform)
+{
+    return writeStreamValueKept(transform, [](const QTransform &a, const QTransform &b) {
+        const double first[] = {a.m11(), a.m12(), a.m13(), a.m21(), a.m22(),
+                                a.m23(), a.m31(), a.m32(), a.m33()};
+        const double second[] = {b.m11(), b.m12(), b.m13(), b.m21(), b.m22(),
+                                 b.m23(), b.m31(), b.m32(), b.m33()};
+        return std::memcmp(first, second, sizeof first) == 0;
+    });
 }
 
 bool readStoredPen(const QString &text, QPen &pen)
@@ -216,8 +242,8 @@ void BObject::putProperties(const BProperties &input, BProperties &output)
 BProperties BObject::properties(int mode)
 {
     BProperties map;
-    putProperty(Keys::Pen, writeStreamValue(_pen), map);
-    putProperty(Keys::Brush, writeStreamValue(_brush), map);
+    putProperty(Keys::Pen, storedText(_pen), map);
+    putProperty(Keys::Brush, storedText(_brush), map);
 
     map.insert(SharedTexts::shared(Keys::ObjectId), _objectId);
     map.insert(SharedTexts::shared(Keys::ObjectType),
@@ -235,7 +261,7 @@ BProperties BObject::properties(int mode)
         const QTransform transform = (mode == 1 && _smartAnimation && _smartAnimation->isRunning())
                                          ? _smartAnimation->initialTransform()
                                          : _graphicsItem->transform();
-        putProperty(Keys::Transform, writeStreamValue(transform), map);
+        putProperty(Keys::Transform, storedText(transform), map);
         if (_smartAnimation)
             putProperties(_smartAnimation->properties(), map);
         putProperty(Keys::ParentItemId, _parentItemId, map);
@@ -258,12 +284,26 @@ BProperties BObject::reportProperties(int mode)
 
 BProperties BObject::takeChangedProperties()
 {
-    BProperties result = _previousProperties;
-    _previousProperties.clear();
-    _previousProperties.insert(SharedTexts::shared(Keys::ObjectId), _objectId);
-    _previousProperties.insert(SharedTexts::shared(Keys::PageId), _pageId);
-    _previousProperties.insert(SharedTexts::shared(Keys::ObjectType),
-                               SharedTexts::shared(ToolSelection::toolName(_objectType)));
+    BProperties result = std::move(_previousProperties);
+    _previousProperties = BProperties();
+    if (_taken) {
+        // a value changed since is the one the change left behind
+        const struct
+        {
+            QLatin1String key;
+            const QString *value;
+        } names[] = {
+            {Keys::ObjectId, &_takenId}, {Keys::PageId, &_takenPageId}, {Keys::ObjectType, &_takenType}};
+        for (const auto &name : names) {
+            const QString key = SharedTexts::shared(name.key);
+            if (!result.contains(key))
+                result.insert(key, *name.value);
+        }
+    }
+    _taken = true;
+    _takenId = _objectId;
+    _takenPageId = _pageId;
+    _takenType = SharedTexts::shared(ToolSelection::toolName(_objectType));
     if (!result.isEmpty()) {
         if (!result.contains(Keys::ObjectId))
             result.insert(Keys::ObjectId, _objectId);

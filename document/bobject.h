@@ -153,6 +153,12 @@ protected:
     QPen _pen;
     BProperties _knownProperties;
     BProperties _previousProperties;
+    // How the last take named the object (id, page, kind): the next take names it so under what
+    // changed since. Three texts instead of a map of them in every object of a document.
+    bool _taken = false;
+    QString _takenId;
+    QString _takenPageId;
+    QString _takenType;
     // A first report is being made: the map being filled becomes the values reported.
     bool _firstReport = false;
     bool _hasChildObjects = false;

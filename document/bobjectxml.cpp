@@ -42,18 +42,34 @@ void writePropertiesXml(QXmlStreamWriter &writer, const BProperties &map)
 
 BProperties propertiesFromXmlAttributes(const QXmlStreamAttributes &attributes)
 {
-    // Elements of one kind name their attributes alike and in one order: the names of the last
-    // element are shared by the next instead of each map holding copies of its own.
+    // Elements of one kind name their attributes alike and in one order, and most of their
+    // values (pens, transforms, flags) are those of the element before: names and short values
+    // of the last element are shared by the next instead of each map holding copies of its own.
+    // Long values (paths, pictures) are not kept between elements.
+    constexpr int LongestShared = 512;
     static thread_local QVector<QString> lastNames;
-    if (lastNames.size() < attributes.size())
+    static thread_local QVector<QString> lastValues;
+    if (lastNames.size() < attributes.size()) {
         lastNames.resize(attributes.size());
+        lastValues.resize(attributes.size());
+    }
     BProperties map;
+    map.reserve(attributes.size());
     for (int i = 0; i < attributes.size(); ++i) {
         const QXmlStreamAttribute &attribute = attributes.at(i);
         const QStringRef name = attribute.name();
         if (name != lastNames.at(i))
             lastNames[i] = name.toString();
-        map.insert(lastNames.at(i), attribute.value().toString());
+        const QStringRef value = attribute.value();
+        // an empty value is no allocation, and stays an empty (not a null) text
+        if (value.isEmpty() || value.size() > LongestShared) {
+            lastValues[i].clear();
+            map.insert(lastNames.at(i), value.toString());
+            continue;
+        }
+        if (value != lastValues.at(i))
+            lastValues[i] = value.toString();
+        map.insert(lastNames.at(i), lastValues.at(i));
     }
     return map;
 }

@@ -68,6 +68,28 @@ bool sharesData(const QPainterPath &a, const QPainterPath &b)
     return da == db;
 }
 
+// Most strokes have no points, magic shape or textured line, and the rectangle of their kind or
+// none: their texts are made once.
+QString noPointsText()
+{
+    static const QString text = pointListToString(QList<QPointF>());
+    return text;
+}
+
+QString storedShapeText(const QPainterPath &shape)
+{
+    static const QString none = painterPathToString(QPainterPath());
+    return shape.elementCount() == 0 ? none : painterPathToString(shape);
+}
+
+QString storedRectText(const QRectF &rect)
+{
+    return writeStreamValueKept(rect, [](const QRectF &a, const QRectF &b) {
+        return sameStoredNumber(a.x(), b.x()) && sameStoredNumber(a.y(), b.y()) &&
+               sameStoredNumber(a.width(), b.width()) && sameStoredNumber(a.height(), b.height());
+    });
+}
+
 } // namespace
 
 BProperties BPath::properties(int mode)
@@ -79,14 +101,14 @@ BProperties BPath::properties(int mode)
     putProperty(Keys::CircleShowRadius, flagValue(_circleShowRadius), map);
     putProperty(Keys::TriangleShowInscribedCircle, flagValue(_triangleShowInscribedCircle), map);
     putProperty(Keys::Opacity, numberValue(_usesCache ? _cacheOpacity : opacity()), map);
-    putProperty(Keys::ShapeInitRect, writeStreamValue(_shapeInitRect), map);
+    putProperty(Keys::ShapeInitRect, storedRectText(_shapeInitRect), map);
     putProperty(Keys::Pattern, patternText(), map);
-    putProperty(Keys::Points, pointListToString(_points), map);
+    putProperty(Keys::Points, _points.isEmpty() ? noPointsText() : pointListToString(_points), map);
     if (_pathText.text.isNull() || !sharesData(_pathText.path, _path))
         _pathText = {_path, painterPathToString(_path)};
     putProperty(Keys::Path, _pathText.text, map);
-    putProperty(Keys::MagicShape, painterPathToString(_magicShape), map);
-    putProperty(Keys::TexturedLine, painterPathToString(_texturedLine), map);
+    putProperty(Keys::MagicShape, storedShapeText(_magicShape), map);
+    putProperty(Keys::TexturedLine, storedShapeText(_texturedLine), map);
     if (!_penInks.isEmpty())
         putProperty(Keys::PenInks, penInksText(), map);
     if (!_decorations.isEmpty())

@@ -1,9 +1,11 @@
 #include "document/decodedpath.h"
 
 #include "app/services/codecs.h"
+#include "document/streamguard.h"
 #include "document/streamvalue.h"
 
 #include <QVarLengthArray>
+#include <QtEndian>
 
 #include <algorithm>
 
@@ -15,8 +17,55 @@ thread_local const DecodedPath *t_ahead = nullptr;
 // billions of elements.
 bool readStoredPath(const QString &text, QPainterPath &path)
 {
+    return readStoredPathFlat(text, path, nullptr);
+}
+
+namespace {
+
+// Whether encoding bytes gives text back: its length with the padding, and the last group of
+// characters (whose spare bits the decoder ignores) as encoding makes it.
+bool isBase64Of(const QString &text, const QByteArray &bytes)
+{
+    if (text.size() != (bytes.size() + 2) / 3 * 4)
+        return false;
+    const int lastGroup = (bytes.size() - 1) / 3 * 3;
+    const QByteArray tail = bytes.mid(lastGroup).toBase64();
+    return text.midRef(text.size() - tail.size()) == QLatin1String(tail);
+}
+
+} // namespace
+
+bool readStoredPathFlat(const QString &text, QPainterPath &path, bool *storedFlat)
+{
     path = QPainterPath();
-    return text.isEmpty() || readStreamValue(text, path);
+    if (storedFlat)
+        *storedFlat = false;
+    if (text.isEmpty())
+        return true;
+    QByteArray bytes;
+    bool flat = false;
+    if (!decodeStreamText(text, bytes) || bytes.isEmpty() || !StreamGuard::pathFits(bytes, &flat))
+        return false;
+    // a path stored flat is drawn from its bytes; the reader would go through a stream
+    if (storedFlat && flat && isBase64Of(text, bytes)) {
+        path = StreamGuard::storedFlatPath(bytes);
+        *storedFlat = true;
+        return true;
+    }
+    // the reader appends element by element: room for all of them at once keeps the path as
+    // small as a path drawn anew
+    const qint32 count = qFromBigEndian<qint32>(bytes.constData());
+    if (count == 0)
+        return true;
+    path.reserve(count);
+    QDataStream stream(bytes);
+    stream.setVersion(PropertyStreamVersion);
+    stream >> path;
+    if (stream.status() != QDataStream::Ok) {
+        path = QPainterPath();
+        return false;
+    }
+    return true;
 }
 
 namespace {
@@ -53,7 +102,7 @@ DecodedPath DecodedPath::decode(const BProperties &map)
     decoded.stroke = StrokeMapValues::read(map, true);
     // the map the stroke reports after the load holds this text: made here, beside the other
     // strokes', instead of one after the other on the thread that builds the page
-    if (!decoded.stroke.flattened.isEmpty())
+    if (!decoded.stroke.flattened.isEmpty() && decoded.stroke.flattenedText.isNull())
         decoded.stroke.flattenedText = painterPathToString(decoded.stroke.flattened);
     for (QString *text :
          {&decoded.object.pen.value, &decoded.object.brush.value, &decoded.stroke.pattern.value})

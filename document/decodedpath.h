@@ -11,6 +11,9 @@
 // A stored path read false when its text is damaged (the path is then empty); an empty text is an
 // empty path.
 bool readStoredPath(const QString &text, QPainterPath &path);
+// Also tells in storedFlat whether the path is as flattening leaves it and text is what storing
+// it writes: the text then stands for the flattened path too.
+bool readStoredPathFlat(const QString &text, QPainterPath &path, bool *storedFlat);
 
 // A stroke's map read ahead of its object, on a reader's thread: every value of it that is a pure
 // function of its text, the path also as a pen stroke keeps it.

@@ -211,9 +211,18 @@ StrokeMapValues StrokeMapValues::read(const BProperties &map, bool flatten)
     readCached(map, pointsKey, values.points, &lastPoints, readPoints);
     readCached(map, magicShape, values.magicShape, &lastMagicShape, readStoredPath);
     readCached(map, texturedLine, values.texturedLine, &lastTexturedLine, readStoredPath);
-    readCached(map, pathKey, values.path, static_cast<LastRead<QPainterPath> *>(nullptr), readStoredPath);
-    if (flatten && !values.path.value.isEmpty())
-        values.flattened = flattenPath(values.path.value);
+    if (const QString *stored = findText(map, pathKey)) {
+        bool flat = false;
+        values.path.given = true;
+        values.path.valid = readStoredPathFlat(*stored, values.path.value, flatten ? &flat : nullptr);
+        // a path stored flat is its own flattened path, and its text the text of that
+        if (flat && !values.path.value.isEmpty()) {
+            values.flattened = values.path.value;
+            values.flattenedText = *stored;
+        } else if (flatten && !values.path.value.isEmpty()) {
+            values.flattened = flattenPath(values.path.value);
+        }
+    }
     readText(map, penInks, values.penInks);
     readText(map, eraserParent, values.eraserParent);
     if ((text = findText(map, endStrokeWidth))) {

@@ -9,6 +9,11 @@
 #include <QImageReader>
 #include <QPainterPath>
 #include <QPen>
+#include <QPointF>
+#include <QtEndian>
+#include <QtNumeric>
+
+#include <cstring>
 
 namespace {
 
@@ -137,26 +142,61 @@ template <> bool fits<QPen>(const QByteArray &bytes)
     return stream.status() == QDataStream::Ok && countFits(stream, DashBytes);
 }
 
+namespace {
+
+// A stored path: its element count, then each element's type and two doubles, then the curve
+// start and the fill rule, big-endian.
+constexpr qint64 elementSize = 4 + 8 + 8;
+
+const uchar *elementAt(const uchar *data, qint32 index)
+{
+    return data + 4 + qint64(index) * elementSize;
+}
+
+QPointF pointAt(const uchar *element)
+{
+    double xy[2];
+    for (int i = 0; i < 2; ++i) {
+        const quint64 bits = qFromBigEndian<quint64>(element + 4 + 8 * i);
+        std::memcpy(&xy[i], &bits, sizeof xy[i]);
+    }
+    return {xy[0], xy[1]};
+}
+
+} // namespace
+
 template <> bool fits<QPainterPath>(const QByteArray &bytes)
 {
-    QDataStream stream(bytes);
-    stream.setVersion(PropertyStreamVersion);
-    qint32 count = 0;
-    stream >> count;
-    if (stream.status() != QDataStream::Ok || count < 0)
+    return pathFits(bytes, nullptr);
+}
+
+// Walked in the bytes themselves, not through a stream: a document holds tens of thousands of
+// paths, each read once.
+bool pathFits(const QByteArray &bytes, bool *storedFlat)
+{
+    if (storedFlat)
+        *storedFlat = false;
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    const qint64 size = bytes.size();
+    if (size < 4)
+        return false;
+    const qint32 count = qFromBigEndian<qint32>(data);
+    if (count < 0)
         return false;
     // an empty path is its count alone: the reader stops there
     if (count == 0)
         return true;
     // each element is a type and two doubles; then the curve start and the fill rule follow
-    const qint64 elementSize = 4 + 8 + 8;
-    if (qint64(count) * elementSize + 8 > qint64(bytes.size()) - 4)
+    if (qint64(count) * elementSize + 8 > size - 4)
         return false;
+    // flat as stored: flattening it gives these very elements, curve start and fill rule back
+    bool flat = true;
     int pendingCurveData = 0;
+    int lastMove = 0;
+    QPointF previous;
     for (qint32 i = 0; i < count; ++i) {
-        qint32 type = 0;
-        double x = 0, y = 0;
-        stream >> type >> x >> y;
+        const uchar *at = elementAt(data, i);
+        const qint32 type = qFromBigEndian<qint32>(at);
         if (type < QPainterPath::MoveToElement || type > QPainterPath::CurveToDataElement)
             return false;
         if (i == 0 && type != QPainterPath::MoveToElement)
@@ -170,10 +210,43 @@ template <> bool fits<QPainterPath>(const QByteArray &bytes)
         } else if (type == QPainterPath::CurveToElement) {
             pendingCurveData = 2;
         }
+        if (!storedFlat || !flat)
+            continue;
+        const QPointF point = pointAt(at);
+        if (type == QPainterPath::MoveToElement) {
+            // a move after a move takes its place; a line to the point before is left out
+            flat = i == 0 || lastMove != i - 1;
+            lastMove = i;
+        } else {
+            flat = type == QPainterPath::LineToElement && point != previous;
+        }
+        flat = flat && qIsFinite(point.x()) && qIsFinite(point.y());
+        previous = point;
     }
-    qint32 curveStart = 0, fillRule = 0;
-    stream >> curveStart >> fillRule;
-    return stream.status() == QDataStream::Ok && pendingCurveData == 0;
+    if (pendingCurveData != 0)
+        return false;
+    if (storedFlat) {
+        const uchar *tail = elementAt(data, count);
+        *storedFlat = flat && qFromBigEndian<qint32>(tail) == lastMove && size == tail + 8 - data;
+    }
+    return true;
+}
+
+QPainterPath storedFlatPath(const QByteArray &bytes)
+{
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    const qint32 count = qFromBigEndian<qint32>(data);
+    QPainterPath path;
+    path.reserve(count);
+    for (qint32 i = 0; i < count; ++i) {
+        const uchar *at = elementAt(data, i);
+        if (qFromBigEndian<qint32>(at) == QPainterPath::MoveToElement)
+            path.moveTo(pointAt(at));
+        else
+            path.lineTo(pointAt(at));
+    }
+    path.setFillRule(Qt::FillRule(qFromBigEndian<qint32>(elementAt(data, count) + 4)));
+    return path;
 }
 
 } // namespace StreamGuard

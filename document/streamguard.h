@@ -26,4 +26,11 @@ bool colorAhead(QDataStream &stream);
 template <> bool fits<QBrush>(const QByteArray &bytes);
 // Also refuses element types that leave a path later code walks out of its bounds.
 template <> bool fits<QPainterPath>(const QByteArray &bytes);
+// fits<QPainterPath>, also telling in storedFlat whether the bytes are the path as flattening
+// leaves it: lines only, no point twice in a row, no move after a move, the curve start at the
+// last move and nothing after the fill rule.
+bool pathFits(const QByteArray &bytes, bool *storedFlat);
+// The path of bytes that pathFits found stored flat, drawn as flattening draws it: the very path
+// the stream holds, without reading it through a stream.
+QPainterPath storedFlatPath(const QByteArray &bytes);
 } // namespace StreamGuard

@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QDataStream>
 #include <QString>
+#include <QVector>
+
+#include <cstring>
 
 #include "app/services/codecs.h"
 #include "document/streamguard.h"
@@ -40,4 +43,34 @@ template <typename T> bool readStreamValue(const QString &text, T &value)
 template <typename T> QString writeStreamValue(const T &value)
 {
     return encodeStream([&](QDataStream &stream) { stream << value; });
+}
+
+// The stored text of a value written before on this thread, kept with a copy of the value: the
+// objects of a document store a handful of pens, brushes, transforms and rectangles over and
+// over. same(a, b) must only hold when the two write the same stream. Values that hold pictures
+// must not be passed: a picture must not outlive the application in a static.
+template <typename T, typename Same> QString writeStreamValueKept(const T &value, Same same)
+{
+    struct Written
+    {
+        T value;
+        QString text;
+    };
+    static thread_local QVector<Written> recent;
+    for (const Written &known : qAsConst(recent)) {
+        if (same(known.value, value))
+            return known.text;
+    }
+    const QString text = writeStreamValue(value);
+    // a handful in a document; the oldest is forgotten first
+    if (recent.size() >= 8)
+        recent.removeFirst();
+    recent.append({value, text});
+    return text;
+}
+
+// Whether two numbers are stored alike: bit for bit (0 and -0 are equal but stored apart).
+inline bool sameStoredNumber(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }

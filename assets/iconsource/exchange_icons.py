@@ -1,7 +1,7 @@
 """The pictures of the file-exchange window: its title bar's controls, the kinds of the other side
 of a transfer (a classroom computer, Dropbox, Google Drive, iCloud), the send page's action buttons
-(each with an active look), the history entries' buttons and the classic menu's file-exchange
-entry. They stand under the resource paths the window names. Loaded by draw_icons.py, which hands
+(each with an active look), the history entries' buttons, the classic menu's file-exchange
+entry and the kinds of entry of the Dropbox file list (a folder, a file). They stand under the resource paths the window names. Loaded by draw_icons.py, which hands
 over its own module (helpers and registry).
 
 Action buttons carry their caption along the bottom: the glyph keeps to the upper two thirds."""
@@ -63,3 +63,12 @@ def register(d):
     # A history entry's buttons, on its light row: remove the entry, open the file's folder.
     icon(U + "close")(lambda: d.close_glyph(DARK, 20, 5))
     icon(U + "open")(lambda: path("M8 18 H26 L30 24 H56 V52 H8 Z", DARK, 4) + line([(8, 30), (56, 30)], DARK, 3))
+
+    # The Dropbox file list's kinds of entry, on its white rows: a folder, a file with its corner
+    # turned down.
+    F = "/fileType/icons/fileexchange/fileType/"
+    icon(F + "directory")(lambda: path("M6 16 H24 L30 22 H58 V52 H6 Z", "#c98a12", 4, fill="#f4c04e")
+                          + line([(6, 28), (58, 28)], "#c98a12", 3))
+    icon(F + "file")(lambda: path("M14 6 H40 L52 18 V58 H14 Z", DARK, 4, fill="#ffffff")
+                     + path("M40 6 V18 H52", DARK, 4) + line([(22, 30), (44, 30)], GREY, 3)
+                     + line([(22, 38), (44, 38)], GREY, 3) + line([(22, 46), (38, 46)], GREY, 3))

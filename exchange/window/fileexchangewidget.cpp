@@ -20,6 +20,7 @@
 namespace {
 QPointer<FileExchangeWidget> theWindow;
 const QString StorageIcons = QStringLiteral(":/storage/icons/fileexchange/");
+const QString FileTypeIcons = QStringLiteral(":/fileType/icons/fileexchange/fileType/");
 } // namespace
 
 FileExchangeWidget *FileExchangeWidget::instance(QWidget *parent)
@@ -37,6 +38,7 @@ FileExchangeWidget::FileExchangeWidget(QWidget *parent) : QWidget(parent), m_hom
     buildForm();
     loadSettings();
     loadPeerTypeIcons(QSize());
+    loadFileKindIcons(QSize());
     m_stackedWidget->setCurrentIndex(QueuePage);
     m_header->setTitle(tr("File Exchange"));
     m_header->setMovable(true);
@@ -194,16 +196,26 @@ QString FileExchangeWidget::peerTypeName(int type)
     }
 }
 
+namespace {
+QPixmap loadIcon(const QString &path, const QSize &size)
+{
+    const QPixmap icon(path);
+    return size.isValid() ? icon.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation) : icon;
+}
+} // namespace
+
 void FileExchangeWidget::loadPeerTypeIcons(const QSize &size)
 {
-    const auto load = [&size](const char *name) {
-        const QPixmap icon(StorageIcons + QLatin1String(name));
-        return size.isValid() ? icon.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation) : icon;
-    };
-    m_p2pIcon = load("p2p.png");
-    m_dropBoxIcon = load("dropBox.png");
-    m_googleDriveIcon = load("googleDrive.png");
-    m_iCloudIcon = load("iCloud.png");
+    m_p2pIcon = loadIcon(StorageIcons + QLatin1String("p2p.png"), size);
+    m_dropBoxIcon = loadIcon(StorageIcons + QLatin1String("dropBox.png"), size);
+    m_googleDriveIcon = loadIcon(StorageIcons + QLatin1String("googleDrive.png"), size);
+    m_iCloudIcon = loadIcon(StorageIcons + QLatin1String("iCloud.png"), size);
+}
+
+void FileExchangeWidget::loadFileKindIcons(const QSize &size)
+{
+    m_directoryIcon = loadIcon(FileTypeIcons + QLatin1String("directory.png"), size);
+    m_fileIcon = loadIcon(FileTypeIcons + QLatin1String("file.png"), size);
 }
 
 QPixmap FileExchangeWidget::peerTypeIcon(int type) const

@@ -175,6 +175,8 @@ private:
     void placeOnScreen();
     // The pictures of the kinds of peer, at the size given (their own when it is not valid).
     void loadPeerTypeIcons(const QSize &size);
+    // The pictures of a folder and a file in the Dropbox list, likewise.
+    void loadFileKindIcons(const QSize &size);
 
     // The queues (fileexchangewidget_queue.cpp)
     void updatePeerSelection(const QString &address);
@@ -211,6 +213,8 @@ private:
     QPixmap m_dropBoxIcon;
     QPixmap m_googleDriveIcon;
     QPixmap m_iCloudIcon;
+    QPixmap m_directoryIcon;
+    QPixmap m_fileIcon;
     int m_udpJobCounter = 0;
     bool m_firstShow = true;
     bool m_embedded = false;

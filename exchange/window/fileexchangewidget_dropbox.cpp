@@ -22,7 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString FileTypeIcons = QStringLiteral(":/fileType/icons/fileexchange/fileType/");
 constexpr int FolderFlagRole = Qt::UserRole;
 
 QLabel *named(const QString &name, const QString &text, QWidget *parent)
@@ -224,8 +223,7 @@ void FileExchangeWidget::clearRemoteFileList()
 void FileExchangeWidget::addRemoteFileItem(const QString &size, const QString &name, bool isDir)
 {
     auto *row = new QTreeWidgetItem(m_remoteFileList);
-    row->setIcon(
-        0, QIcon(FileTypeIcons + (isDir ? QStringLiteral("directory.png") : QStringLiteral("file.png"))));
+    row->setIcon(0, QIcon(isDir ? m_directoryIcon : m_fileIcon));
     row->setText(1, name);
     row->setData(1, FolderFlagRole, isDir);
     if (!isDir)

@@ -143,12 +143,13 @@ void FileExchangeWidget::updateScale()
         }
     }
     // The fonts were scaled above: the peer-type icons keep to the height of a row's text.
-    for (QTreeWidget *tree : {m_sendQueue, m_receiveQueue, m_peerList}) {
+    for (QTreeWidget *tree : {m_sendQueue, m_receiveQueue, m_peerList, m_remoteFileList}) {
         const int side = qRound(tree->fontMetrics().height() * 1.2);
         tree->setIconSize(QSize(side, side));
     }
     // A row shows its picture at the picture's own size.
     loadPeerTypeIcons(m_sendQueue->iconSize());
+    loadFileKindIcons(m_remoteFileList->iconSize());
     // The file's name takes the room the other columns leave, so that all of them fit the panel;
     // they are as wide as their titles in the font now shown.
     for (QTreeWidget *tree : {m_sendQueue, m_receiveQueue}) {

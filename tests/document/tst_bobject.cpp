@@ -1,5 +1,6 @@
 #include "documentfixture.h"
 
+#include "app/services/codecs.h"
 #include "board/toolselection.h"
 #include "document/bgroup.h"
 #include "document/bobjectxml.h"
@@ -16,6 +17,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -47,6 +49,8 @@ template <typename T> QString damagedCount(const T &value, int offset)
 
 } // namespace
 
+Q_DECLARE_METATYPE(std::function<void(BPath *)>)
+
 class TstBObject : public QObject
 {
     Q_OBJECT
@@ -56,6 +60,10 @@ private slots:
     void secondReportHoldsOnlyIdentity();
     void changedPenIsReportedWithItsOldValue();
     void firstHandOverOfNewObjectIsEmpty();
+    void handOverNamesTheObjectAsTheOneBefore_data();
+    void handOverNamesTheObjectAsTheOneBefore();
+    void eachMapHoldsItsOwnValuesStored_data();
+    void eachMapHoldsItsOwnValuesStored();
     void firstReportKeptAsReportedTracksChangesAsBefore_data();
     void firstReportKeptAsReportedTracksChangesAsBefore();
     void reportsOfOneScopeHoldEqualTextsOnce_data();
@@ -77,6 +85,8 @@ private slots:
     void xmlElementKeepsEveryValue_data();
     void xmlElementKeepsEveryValue();
     void xmlElementLeavesOutKeysNoAttributeCanCarry();
+    void xmlElementsInARowKeepTheirOwnValues_data();
+    void xmlElementsInARowKeepTheirOwnValues();
     void keyTableHasEveryEntryInOrder();
 };
 
@@ -122,6 +132,94 @@ void TstBObject::firstHandOverOfNewObjectIsEmpty()
     BEmptyObject object;
     object.properties();
     QVERIFY(object.takeChangedProperties().isEmpty());
+}
+
+void TstBObject::handOverNamesTheObjectAsTheOneBefore_data()
+{
+    QTest::addColumn<bool>("penChanged");
+    QTest::newRow("nothing else changed") << false;
+    QTest::newRow("its pen changed too") << true;
+}
+
+// A hand-over holds the state before the changes: the page the object stood on at the hand-over
+// before, not the one it stands on now.
+void TstBObject::handOverNamesTheObjectAsTheOneBefore()
+{
+    QFETCH(bool, penChanged);
+    BEmptyObject object;
+    object.setPageId(QStringLiteral("page.1"));
+    const BProperties first = object.properties();
+    object.takeChangedProperties();
+    object.setPageId(QStringLiteral("page.2"));
+    if (penChanged) {
+        object.setPen(QPen(Qt::red, 5));
+        object.properties();
+    }
+    const BProperties old = object.takeChangedProperties();
+    QCOMPARE(old.value("pageId"), QStringLiteral("page.1"));
+    QCOMPARE(old.value("objectId"), object.objectId());
+    QCOMPARE(old.value("objectType"), first.value("objectType"));
+    QCOMPARE(old.contains("pen"), penChanged);
+    if (penChanged)
+        QCOMPARE(old.value("pen"), first.value("pen"));
+    // the next names the page of this one
+    QCOMPARE(object.takeChangedProperties().value("pageId"), QStringLiteral("page.2"));
+}
+
+using StrokeChange = std::function<void(BPath *)>;
+
+void TstBObject::eachMapHoldsItsOwnValuesStored_data()
+{
+    QTest::addColumn<StrokeChange>("change");
+    QTest::newRow("alike") << StrokeChange([](BPath *) {});
+    QTest::newRow("pen width") << StrokeChange([](BPath *stroke) { stroke->setPenWidthF(7.5); });
+    QTest::newRow("pen colour") << StrokeChange([](BPath *stroke) { stroke->setPenColor(Qt::darkGreen); });
+    QTest::newRow("dashed pen") << StrokeChange([](BPath *stroke) { stroke->setPen(dashedPen()); });
+    QTest::newRow("textured pen") << StrokeChange([](BPath *stroke) {
+        QPixmap picture(4, 4);
+        picture.fill(Qt::magenta);
+        stroke->setPen(QPen(QBrush(picture), 3));
+    });
+    QTest::newRow("gradient brush") << StrokeChange([](BPath *stroke) { stroke->setBrush(gradientBrush()); });
+    QTest::newRow("moved") << StrokeChange(
+        [](BPath *stroke) { stroke->graphicsItem()->setTransform(QTransform::fromTranslate(3, 4)); });
+    // equal to the unturned transform, stored apart
+    QTest::newRow("minus zero") << StrokeChange(
+        [](BPath *stroke) { stroke->graphicsItem()->setTransform(QTransform(1, -0.0, -0.0, 1, 0, 0)); });
+    QTest::newRow("shape rectangle") << StrokeChange([](BPath *stroke) {
+        stroke->setProperties({{QString(Keys::ShapeInitRect), writeStreamValue(QRectF(-0.0, 0, 40, 30))}});
+    });
+    QTest::newRow("points") << StrokeChange([](BPath *stroke) { stroke->setPoints({{1, 2}, {3, 4}}); });
+    QTest::newRow("magic shape") << StrokeChange([](BPath *stroke) {
+        QPainterPath shape(QPointF(2, 2));
+        shape.lineTo(9, 9);
+        stroke->setMagicShape(shape);
+    });
+}
+
+// Strokes report one after another, most of them alike: each map holds what its own stroke
+// stores, however little it differs from the one before.
+void TstBObject::eachMapHoldsItsOwnValuesStored()
+{
+    QFETCH(StrokeChange, change);
+    BPath first(ToolSelection::T_PEN_PEN);
+    first.finishDrawing();
+    const BProperties before = first.properties();
+    BPath second(first);
+    second.finishDrawing();
+    change(&second);
+    const BProperties map = second.properties();
+    QCOMPARE(map.value(Keys::Pen), writeStreamValue(second.pen()));
+    QCOMPARE(map.value(Keys::Brush), writeStreamValue(second.brush()));
+    QCOMPARE(map.value(Keys::Transform), writeStreamValue(second.graphicsItem()->transform()));
+    QCOMPARE(map.value(Keys::ShapeInitRect), writeStreamValue(second.shapeInitRect()));
+    QCOMPARE(map.value(Keys::Points), pointListToString(second.points()));
+    QCOMPARE(map.value(Keys::MagicShape), painterPathToString(second.magicShape()));
+    // and the first, asked again, still holds its own
+    first.clearKnownProperties();
+    const BProperties again = first.properties();
+    QCOMPARE(again.value(Keys::Pen), before.value(Keys::Pen));
+    QCOMPARE(again.value(Keys::Transform), before.value(Keys::Transform));
 }
 
 namespace {
@@ -489,6 +587,47 @@ void TstBObject::xmlElementLeavesOutKeysNoAttributeCanCarry()
     QVERIFY(reader.readNextStartElement());
     QCOMPARE(reader.attributes().value(QStringLiteral("objectId")).toString(), QStringLiteral("after"));
     QVERIFY(!reader.hasError());
+}
+
+void TstBObject::xmlElementsInARowKeepTheirOwnValues_data()
+{
+    const QString longOne(700, QLatin1Char('p'));
+    const QString longTwo = QString(699, QLatin1Char('p')) + QLatin1Char('q');
+    QTest::addColumn<BPropertiesList>("maps");
+    QTest::newRow("alike") << BPropertiesList{{{"pen", "A1"}, {"objectId", "x1"}},
+                                              {{"pen", "A1"}, {"objectId", "x2"}}};
+    QTest::newRow("a value in between") << BPropertiesList{
+        {{"pen", "A1"}, {"locked", "0"}}, {{"pen", "B2"}, {"locked", "0"}}, {{"pen", "A1"}, {"locked", "1"}}};
+    QTest::newRow("empty after a value")
+        << BPropertiesList{{{"hyperlink", "http://a"}}, {{"hyperlink", ""}}, {{"hyperlink", "http://a"}}};
+    QTest::newRow("long values") << BPropertiesList{
+        {{"path", longOne}}, {{"path", longTwo}}, {{"path", longOne}}};
+    QTest::newRow("other names") << BPropertiesList{{{"pen", "A1"}}, {{"brush", "A1"}}, {{"pen", "A2"}}};
+}
+
+// Elements read one after another share what they have alike; each still reads as written, and
+// an empty value stays an empty text.
+void TstBObject::xmlElementsInARowKeepTheirOwnValues()
+{
+    QFETCH(BPropertiesList, maps);
+    QString xml;
+    QXmlStreamWriter writer(&xml);
+    writer.writeStartElement(QStringLiteral("root"));
+    for (const BProperties &map : qAsConst(maps))
+        writePropertiesXml(writer, map);
+    writer.writeEndElement();
+    QXmlStreamReader reader(xml);
+    QVERIFY(reader.readNextStartElement());
+    BPropertiesList read;
+    while (reader.readNextStartElement()) {
+        read.append(propertiesFromXmlAttributes(reader.attributes()));
+        reader.skipCurrentElement();
+    }
+    QCOMPARE(read, maps);
+    for (const BProperties &map : qAsConst(read)) {
+        for (const QString &value : map)
+            QVERIFY(!value.isNull());
+    }
 }
 
 void TstBObject::keyTableHasEveryEntryInOrder()

@@ -35,6 +35,8 @@ private slots:
     void anEmptyPathIsNotDamaged();
     void aReadPathIsReportedAsItIsNow_data();
     void aReadPathIsReportedAsItIsNow();
+    void aStoredPathIsKeptAsFlatteningLeavesIt_data();
+    void aStoredPathIsKeptAsFlatteningLeavesIt();
 };
 
 namespace {
@@ -86,6 +88,38 @@ QString damagedPathText()
     stream.setVersion(PropertyStreamVersion);
     stream << qint32(1000000) << qint32(0) << 1.0 << 2.0;
     return QString::fromLatin1(bytes.toBase64());
+}
+
+// A stored path written element by element, as another program may have written it.
+struct StoredElement
+{
+    int type;
+    double x;
+    double y;
+};
+
+QString storedPathText(const QVector<StoredElement> &elements, int curveStart, int fillRule = 0,
+                       const QByteArray &after = QByteArray(), bool padded = true)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(PropertyStreamVersion);
+    stream << qint32(elements.size());
+    for (const StoredElement &e : elements)
+        stream << qint32(e.type) << e.x << e.y;
+    stream << qint32(curveStart) << qint32(fillRule);
+    bytes += after;
+    QByteArray text = bytes.toBase64();
+    if (!padded)
+        text = bytes.toBase64(QByteArray::OmitTrailingEquals);
+    return QString::fromLatin1(text);
+}
+
+BProperties withPathText(const QString &text)
+{
+    BProperties map = penStrokeMap();
+    map.insert(Keys::Path, text);
+    return map;
 }
 
 } // namespace
@@ -278,8 +312,69 @@ void TstDecodedPath::anEmptyPathIsNotDamaged()
     QPainterPath path;
     QVERIFY(readStoredPath(painterPathToString(QPainterPath()), path));
     QVERIFY(path.isEmpty());
+    QCOMPARE(path.elementCount(), 0);
     QVERIFY(!readStoredPath(damagedPathText(), path));
     QVERIFY(path.isEmpty());
+}
+
+void TstDecodedPath::aStoredPathIsKeptAsFlatteningLeavesIt_data()
+{
+    using E = StoredElement;
+    const int move = QPainterPath::MoveToElement;
+    const int line = QPainterPath::LineToElement;
+    const int curve = QPainterPath::CurveToElement;
+    const int data = QPainterPath::CurveToDataElement;
+    const QVector<E> lines = {{move, 10, 10}, {line, 40, 25}, {line, 70, 15}, {line, 90, 60}};
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("keptAsStored");
+    QTest::newRow("lines") << storedPathText(lines, 0) << true;
+    QTest::newRow("lines, winding") << storedPathText(lines, 0, Qt::WindingFill) << true;
+    QTest::newRow("two strokes") << storedPathText(
+                                        {{move, 10, 10}, {line, 40, 25}, {move, 70, 15}, {line, 90, 60}}, 2)
+                                 << true;
+    QTest::newRow("a point twice") << storedPathText(
+                                          {{move, 10, 10}, {line, 40, 25}, {line, 40, 25}, {line, 90, 60}}, 0)
+                                   << false;
+    QTest::newRow("a line to its start")
+        << storedPathText({{move, 10, 10}, {line, 10, 10}, {line, 90, 60}}, 0) << false;
+    QTest::newRow("a move after a move")
+        << storedPathText({{move, 10, 10}, {move, 40, 25}, {line, 90, 60}}, 1) << false;
+    QTest::newRow("a curve") << storedPathText(
+                                    {{move, 10, 10}, {curve, 40, 90}, {data, 80, 90}, {data, 120, 10}}, 0)
+                             << false;
+    QTest::newRow("curve start elsewhere") << storedPathText(lines, 2) << false;
+    QTest::newRow("bytes after the path") << storedPathText(lines, 0, 0, QByteArray("\x01\x02", 2)) << false;
+    QTest::newRow("no padding") << storedPathText(lines, 0, 0, QByteArray(), false) << false;
+    // the text of those 92 bytes ends in one "=": the character before it has spare bits, which
+    // read the same when set
+    static const QString alphabet =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+    QString spareBits = storedPathText(lines, 0);
+    const int at = spareBits.size() - 2;
+    spareBits[at] = alphabet.at(alphabet.indexOf(spareBits.at(at)) | 1);
+    QTest::newRow("spare bits set") << spareBits << false;
+}
+
+// A stroke read from a lesson keeps its path as flattening leaves it, and reports that path's own
+// stored text; a text that already is that text is the one kept.
+void TstDecodedPath::aStoredPathIsKeptAsFlatteningLeavesIt()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, keptAsStored);
+    QPainterPath read;
+    QVERIFY(readStoredPath(text, read));
+    const QPainterPath expected = flattenPath(read);
+    const BProperties map = withPathText(text);
+    const DecodedPath decoded = DecodedPath::decode(map);
+    QCOMPARE(decoded.stroke.flattened, expected);
+    QCOMPARE(decoded.stroke.flattenedText, painterPathToString(expected));
+    QCOMPARE(decoded.stroke.flattenedText == text, keptAsStored);
+    BPage page;
+    auto *stroke = dynamic_cast<BPath *>(build(page, map, true));
+    QVERIFY(stroke);
+    QCOMPARE(stroke->path(), expected);
+    stroke->clearKnownProperties();
+    QCOMPARE(stroke->properties().value(Keys::Path), painterPathToString(expected));
 }
 
 QTEST_MAIN(TstDecodedPath)

@@ -29,6 +29,8 @@ private slots:
     void pathBarGoesBackToTheClickedFolder_data();
     void pathBarGoesBackToTheClickedFolder();
     void fileListRows();
+    void fileListRowsShowTheirKind_data();
+    void fileListRowsShowTheirKind();
     void invalidSaveFolderFallsBack_data();
     void invalidSaveFolderFallsBack();
     void sendPageQueuesAnUpload();
@@ -146,6 +148,37 @@ void TstExchangeDropboxPages::fileListRows()
     QSignalSpy doubleClicked(m_window, &FileExchangeWidget::fileDoubleClicked);
     emit list->doubleClicked(list->model()->index(1, 1));
     QCOMPARE(doubleClicked.count(), 1);
+    m_window->clearRemoteFileList();
+}
+
+void TstExchangeDropboxPages::fileListRowsShowTheirKind_data()
+{
+    QTest::addColumn<bool>("isDir");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("folder") << true << ":/fileType/icons/fileexchange/fileType/directory.png";
+    QTest::newRow("file") << false << ":/fileType/icons/fileexchange/fileType/file.png";
+}
+
+// Each row shows the picture of its kind, at the list's icon size.
+void TstExchangeDropboxPages::fileListRowsShowTheirKind()
+{
+    QFETCH(bool, isDir);
+    QFETCH(QString, picture);
+    const QImage resource(picture);
+    QVERIFY2(!resource.isNull(), qPrintable(picture));
+    m_window->clearRemoteFileList();
+    m_window->addRemoteFileItem(QStringLiteral("12 KB"), QStringLiteral("entry"), isDir);
+    QTreeWidget *list = m_window->remoteFileList();
+    const QSize size = list->iconSize();
+    QVERIFY(size.isValid());
+    const QImage shown =
+        list->topLevelItem(0)->icon(0).pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!shown.isNull());
+    const QImage expected = QPixmap::fromImage(resource)
+                                .scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                .toImage()
+                                .convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(shown, expected);
     m_window->clearRemoteFileList();
 }
 

@@ -1,6 +1,7 @@
 // The real program under an X server: the resource bank pulled out by its handle shows the user's
 // bank, favourites, collections and the remote category; a tile of the user's bank dragged onto
-// the board becomes a picture there, as one step that undo takes back.
+// the board becomes a picture there, as one step that undo takes back; a SMART search shows the
+// site's lessons.
 #include "bankfixture.h"
 #include "isolatedfolders.h"
 #include "programdriver.h"
@@ -25,6 +26,43 @@ const QPoint categoryButtons[] = {bankPoint(61, 100), bankPoint(164, 100), bankP
 enum { MyComputer, MyItems, Favourites, Collections, Remote };
 // The remote sources' row: SMART, ClassFlow, Dropbox and Google Drive, 62 apart.
 constexpr int GoogleDriveX = 222;
+
+// The SMART icons' colour, apart from the store's green.
+const QColor smartColour(230, 120, 20);
+
+// Pixels of about that colour in the rectangle.
+int colouredIn(const QImage &shot, const QRect &area, const QColor &colour)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 2) {
+        for (int x = area.left(); x <= area.right(); x += 2) {
+            const QColor c(shot.pixel(x, y));
+            count += qAbs(c.red() - colour.red()) < 20 && qAbs(c.green() - colour.green()) < 20 &&
+                             qAbs(c.blue() - colour.blue()) < 20
+                         ? 1
+                         : 0;
+        }
+    }
+    return count;
+}
+
+// A search page as SMART's site: its script renders the results and their count.
+QByteArray smartSearchPage(int count)
+{
+    return "<!DOCTYPE html><html><body><div id=\"search-counts\"></div><div id=\"results\"></div><script>\n"
+           "for (var i = 0; i < " +
+           QByteArray::number(count) +
+           "; i++) {\n"
+           "  var box = document.createElement('div'); box.className = 'search-resource-container asset';\n"
+           "  box.innerHTML = '<div class=\"search-result-title\"><a>Fractions ' + i + '</a></div>' +\n"
+           "    '<div class=\"images\"><img src=\"/icons/lesson.png\"></div>' +\n"
+           "    '<div class=\"dlLinks\"><a class=\"download\" href=\"/files/fractions' + i + "
+           "'.notebook\">Get</a></div>';\n"
+           "  document.getElementById('results').appendChild(box);\n"
+           "}\n"
+           "document.getElementById('search-counts').textContent = '" +
+           QByteArray::number(count) + " results';\n</script></body></html>";
+}
 
 // A button's colour, read beside its glyph.
 QRgb buttonColour(const QImage &shot, QPoint centre)
@@ -153,6 +191,11 @@ void TstResourceBankProgram::bankShowsEveryCategoryAndDragsOntoTheBoard()
                   QStringLiteral("{\"data\": [%1], \"totalElements\": 4}").arg(items).toUtf8());
     store.setBody(QStringLiteral("/rudevaverarudor/resource/downloadResourceFile"),
                   BankFixture::picture(QColor(30, 160, 60), 160, 120));
+    // SMART's search page: a page of the test's own whose script puts three lessons into it.
+    LocalHttpServer site;
+    QVERIFY(site.start());
+    site.setBody(QStringLiteral("/search.html"), smartSearchPage(3));
+    site.setBody(QStringLiteral("/icons/lesson.png"), BankFixture::picture(smartColour, 160, 120));
     QDir().mkpath(driver.folder(QStringLiteral("documents/LumoraTeacher")));
     {
         QSettings settings(driver.folder(QStringLiteral("documents/LumoraTeacher/settings.data")),
@@ -161,6 +204,7 @@ void TstResourceBankProgram::bankShowsEveryCategoryAndDragsOntoTheBoard()
                           QStringLiteral("https://127.0.0.1:%1").arg(closedLoopbackPort()));
         settings.setValue(QStringLiteral("classFlowStoreUrl"), store.url(QString()));
         settings.setValue(QStringLiteral("classFlowMarketplaceUrl"), store.url(QString()));
+        settings.setValue(QStringLiteral("smartSearchUrl"), site.url(QStringLiteral("/search.html?q=")));
         // Google's consent page is asked of the same server.
         settings.setValue(QStringLiteral("googleAuthUrl"), store.url(QString()));
     }
@@ -256,7 +300,7 @@ void TstResourceBankProgram::bankShowsEveryCategoryAndDragsOntoTheBoard()
                                             20000, QStringLiteral("bank-collections"))));
     keepShot(driver, QStringLiteral("collections"));
 
-    // Remote: Dropbox stands ready, the sources not built yet stand greyed.
+    // Remote: the four sources stand ready.
     QVERIFY(driver.click(categoryButtons[Remote]));
     QVERIFY(kept(driver, driver.waitForShot(
                              [](const QImage &shot) {
@@ -281,6 +325,23 @@ void TstResourceBankProgram::bankShowsEveryCategoryAndDragsOntoTheBoard()
                                     20000, QStringLiteral("bank-classflow"))));
     keepShot(driver, QStringLiteral("classflow"));
     QVERIFY(store.requests(QStringLiteral("/rudevaverarudor/store/list")) >= 1);
+
+    // SMART: the words typed into the search line find the site's lessons, shown as tiles.
+    QVERIFY(driver.click(bankPoint(36, 185)));
+    QVERIFY(driver.waitForLog(QStringLiteral("Setting resource:  \"smrt\"")));
+    const QPoint searchLine = bankPoint(180, 236);
+    QVERIFY(driver.waitForRest());
+    QVERIFY(driver.click(searchLine));
+    const QString bank = driver.windowAt(searchLine);
+    QVERIFY(!bank.isEmpty());
+    QVERIFY(driver.typeTo(bank, QStringLiteral("fractions")));
+    QVERIFY(driver.keyTo(bank, {QStringLiteral("Return")}));
+    QVERIFY(
+        kept(driver, driver.waitForShot(
+                         [&](const QImage &shot) { return colouredIn(shot, storeTiles, smartColour) > 1000; },
+                         30000, QStringLiteral("bank-smart"))));
+    keepShot(driver, QStringLiteral("smart"));
+    QCOMPARE(site.lastTarget(QStringLiteral("/search.html")).query(), QStringLiteral("q=fractions"));
 
     // Google Drive: the first sign-in asks the user to open the consent page in the browser.
     QVERIFY(driver.click(bankPoint(GoogleDriveX, 185)));
