@@ -34,7 +34,7 @@ def document(build, suffix, pages):
     if not os.path.isfile(path):
         env = dict(os.environ, LUMORA_BENCH_DOCUMENTS=folder, QT_QPA_PLATFORM='offscreen')
         subprocess.run([os.path.join(build, 'bench', 'bench_pagecount'),
-                        '--benchmark_filter=^BM_Open/%s/pages:%d$' % (FILTERS[suffix], pages)],
+                        '--benchmark_filter=^BM_Open/%s/pages:%d(/|$)' % (FILTERS[suffix], pages)],
                        env=env, check=True, stdout=sys.stderr)
     return path
 

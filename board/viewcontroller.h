@@ -34,6 +34,7 @@ class MindMapManager;
 class ObjectContextMenu;
 class HyperlinkOpener;
 class TextSpeaker;
+class ScreenShareServer;
 class MandalaCanvas;
 class QGraphicsObject;
 namespace RichObjectHook {
@@ -122,6 +123,7 @@ public:
     void setMenus(QWidget *modernMenu, QWidget *classicMenu);
     // The part of the view the menu leaves uncovered; with full, the whole view.
     QRectF freeViewRect(bool full = false) const;
+    QRectF freeBoardRect() const override { return freeViewRect(); }
     int modernMenuHeight() const;
     int modernMenuWidth() const;
     // Desktop mode makes tool changes show or hide the layer that catches the pen over the
@@ -315,9 +317,17 @@ public slots:
     // A screen-share announcement to the class: one update whose only map is {"message": text}.
     void sendMessage(const QString &text);
     void sendMessages(const QStringList &texts);
-    bool isScreenShareRunning() const { return _screenShareRunning; }
+    bool isScreenShareRunning() const;
     // Whether the menus' screen-share indicators are shown now: a menu built later shows the same.
     bool isScreenShareOffered() const { return _screenShareOffered; }
+    // The screen-share server, made on first use; null when no media layer can share.
+    ScreenShareServer *screenShareServer();
+    // The media address of a start announcement, or empty unless it names an IPv4 address and port.
+    static QString sharedScreenAddress(const QString &message);
+    // A received start or stop announcement opens or removes the viewer of the shared screen.
+    void onScreenShareMessage(const QString &text);
+    // While this board shares its screen, a whole board it sends ends with the announcement.
+    void appendScreenShareAnnouncement(BPropertiesList &list);
     // A class runs: the teacher's is open, or this board's student has joined one. Peers hear the
     // board only then; a student who joins later asks for the whole document.
     bool isClassRunning() const { return _classRunning; }
@@ -553,7 +563,7 @@ private:
     SplitScreenController *_splitScreen = nullptr;
     QPointer<QObject> _modernMenu;
     QPointer<QObject> _classicMenu;
-    bool _screenShareRunning = false;
+    ScreenShareServer *_screenShare = nullptr;
     bool _screenShareOffered = false;
     bool _classRunning = false;
     bool _followingTeacher = false;

@@ -4,12 +4,17 @@
 #include "board/viewcontroller.h"
 
 #include "app/messages/notification.h"
+#include "app/settings/multicastsettings.h"
 #include "board/graphicsview.h"
+#include "board/screensharehook.h"
+#include "document/bdocument.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
+#include "document/mediafactory.h"
 #include "objects/objectclipboard.h"
 
 #include <QDebug>
+#include <QRegularExpression>
 
 void ViewController::setClassroomMenus(QObject *modernMenu, QObject *classicMenu)
 {
@@ -32,24 +37,58 @@ void ViewController::sendMessages(const QStringList &texts)
 
 // ---- the screen-share stream
 
-// The stream server comes with screen sharing; until then no share can start, and the menus are
-// not told anything.
+ScreenShareServer *ViewController::screenShareServer()
+{
+    if (!_screenShare) {
+        _screenShare = ScreenShareHook::createServer(MulticastSettings::instance()->groupAddress());
+        if (!_screenShare)
+            return nullptr;
+        _screenShare->setParent(this);
+        connect(_screenShare, &ScreenShareServer::serverStopped, this, &ViewController::screenShareStopped);
+        connect(_screenShare, &ScreenShareServer::serverError, this, &ViewController::screenShareStopped);
+    }
+    return _screenShare;
+}
+
+bool ViewController::isScreenShareRunning() const
+{
+    return _screenShare && _screenShare->isRunning();
+}
+
 void ViewController::startScreenShare()
 {
     qDebug() << "Starting ScreenShare";
+    ScreenShareServer *server = screenShareServer();
+    if (!server || !server->isAvailable()) {
+        // Nothing starts; the user hears why instead of a button that does nothing.
+        Notification::instance()->notify(
+            Notification::Warning, tr("Screen sharing"),
+            server ? server->unavailableReason()
+                   : tr("The screen cannot be shared: this build has no screen sharing."));
+        return;
+    }
+    if (server->startServer()) {
+        sendMessage(QStringLiteral("startScreenShare:") + server->target());
+        Notification::instance()->infoMessage(tr("ScreenShare started"));
+        emit setScreenShare(true);
+        qDebug() << "ScreenShare started";
+    } else {
+        emit setScreenShare(false);
+        qDebug() << "ScreenShare not started";
+    }
 }
 
 void ViewController::stopScreenShare()
 {
-    if (!_screenShareRunning)
+    if (!_screenShare || !_screenShare->isAvailable() || !_screenShare->isRunning())
         return;
     qDebug() << "Stopping ScreenShare";
-    screenShareStopped();
+    _screenShare->stopServer();
 }
 
 void ViewController::toggleScreenShare()
 {
-    if (_screenShareRunning)
+    if (isScreenShareRunning())
         stopScreenShare();
     else
         startScreenShare();
@@ -57,11 +96,62 @@ void ViewController::toggleScreenShare()
 
 void ViewController::screenShareStopped()
 {
-    _screenShareRunning = false;
     qDebug() << "ScreenSharing stopped";
     Notification::instance()->infoMessage(tr("ScreenShare stopped"));
     sendMessage(QStringLiteral("stopScreenShare"));
     emit setScreenShare(false);
+}
+
+QString ViewController::sharedScreenAddress(const QString &message)
+{
+    // Only a plain IPv4 address and port become a media address: any other text would let a
+    // peer choose what the media library opens.
+    static const QRegularExpression form(QStringLiteral(
+        "\\AstartScreenShare:(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3}):(\\d{1,5})\\z"));
+    const QRegularExpressionMatch match = form.match(message);
+    if (!match.hasMatch())
+        return QString();
+    for (int i = 1; i <= 4; ++i) {
+        if (match.captured(i).toInt() > 255)
+            return QString();
+    }
+    const int port = match.captured(5).toInt();
+    if (port < 1 || port > 65535)
+        return QString();
+    return QStringLiteral("udp://@") + message.mid(int(qstrlen("startScreenShare:")));
+}
+
+void ViewController::onScreenShareMessage(const QString &text)
+{
+    if (text.startsWith(QLatin1String("stopScreenShare"))) {
+        removeScreenShareObject();
+        return;
+    }
+    const QString address = sharedScreenAddress(text);
+    if (address.isEmpty()) {
+        qDebug() << "Screen-share announcement refused: not an IPv4 address and port:" << text.left(80);
+        return;
+    }
+    ScreenShareServer *server = screenShareServer();
+    if (!server || !_page)
+        return;
+    // A whole board repeats the announcement: the stream shown is the last one announced.
+    removeScreenShareObject();
+    BObject *viewer = ScreenShareHook::createViewer();
+    if (!viewer)
+        return;
+    server->setViewer(viewer);
+    if (auto *object = dynamic_cast<QObject *>(viewer))
+        connect(this, SIGNAL(viewResizeFinished()), object, SLOT(onResize()));
+    _page->addObject(viewer);
+    MediaFactory::open(viewer, address, true);
+    qDebug() << "Showing the shared screen of" << address;
+}
+
+void ViewController::appendScreenShareAnnouncement(BPropertiesList &list)
+{
+    if (isScreenShareRunning())
+        list = appendPeerMessage(list, QStringLiteral("startScreenShare:") + _screenShare->target());
 }
 
 // ---- the indicator follows the class and the roles
@@ -85,9 +175,22 @@ void ViewController::disableScreenShare()
     }
 }
 
-// A stream received from the teacher is shown by a page object of screen sharing; without it
-// there is none to take away.
-void ViewController::removeScreenShareObject() {}
+void ViewController::removeScreenShareObject()
+{
+    if (!_screenShare)
+        return;
+    BObject *viewer = _screenShare->viewer();
+    _screenShare->setViewer(nullptr);
+    if (!viewer)
+        return;
+    BDocument *document = currentDocument();
+    BPage *page = document ? document->pageById(viewer->pageId()) : nullptr;
+    if (!page)
+        page = _page;
+    if (page && page->removeObject(viewer, true))
+        return;
+    delete viewer;
+}
 
 void ViewController::classCreated()
 {

@@ -174,6 +174,7 @@ void ViewController::processPeerMessages(const BPropertiesList &list)
 
 void ViewController::onPeerMessage(const QString &text)
 {
-    // Screen-share messages are acted on once screen sharing is built; until then they are only logged.
-    qDebug() << "Peer message received: " << text;
+    qDebug() << "Peer message received: " << text.left(200);
+    if (text.startsWith(QLatin1String("startScreenShare")) || text.startsWith(QLatin1String("stopScreenShare")))
+        onScreenShareMessage(text);
 }

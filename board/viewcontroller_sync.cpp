@@ -261,7 +261,7 @@ void ViewController::onFullDocumentUpdateRequest()
     effects.insert(Keys::PageId, page ? page->pageId() : QString());
     effects.insert(Keys::ObjectId, running.join(Keys::Separator));
     list.append(effects);
-    // The screen share adds its stream address here once it is built.
+    appendScreenShareAnnouncement(list);
     emit documentUpdate(list, true);
 }
 

@@ -82,6 +82,8 @@ private:
     bool admits(const XmlProperties &properties);
     bool isBoardTraffic(const XmlProperties &properties) const;
     void dropUnidentified(QTcpSocket *socket);
+    static BPropertiesList withoutScreenShareMessages(const BPropertiesList &maps,
+                                                      const XmlProperties &properties);
     void showScreenFrame(const QString &base64);
 
     GateKeeper m_gateKeeper;

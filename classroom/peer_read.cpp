@@ -215,6 +215,22 @@ void Peer::showScreenFrame(const QString &base64)
     emit remoteScreenFrameReceived(frame);
 }
 
+BPropertiesList Peer::withoutScreenShareMessages(const BPropertiesList &maps, const XmlProperties &properties)
+{
+    BPropertiesList kept;
+    for (const BProperties &map : maps) {
+        const QString message = map.value(QStringLiteral("message"));
+        if (map.size() == 1 && (message.startsWith(QLatin1String("startScreenShare")) ||
+                                message.startsWith(QLatin1String("stopScreenShare")))) {
+            qDebug() << "Peer: screen-share announcement from" << senderText(properties)
+                     << "refused: not the own teacher";
+            continue;
+        }
+        kept.append(map);
+    }
+    return kept;
+}
+
 void Peer::parseDocumentUpdate(QXmlStreamReader &reader, const XmlProperties &properties)
 {
     qDebug() << Q_FUNC_INFO;
@@ -222,10 +238,14 @@ void Peer::parseDocumentUpdate(QXmlStreamReader &reader, const XmlProperties &pr
     qDebug().noquote() << "\n\nIncoming" << properties.update << "board update from:" << properties.peerName
                        << "(" << properties.peerId << ")\n"
                        << Logger::instance()->shortenForLog(ClassroomXml::forLog(properties.rawMessage));
-    const BPropertiesList maps = ClassroomXml::readDocumentUpdate(reader);
+    BPropertiesList maps = ClassroomXml::readDocumentUpdate(reader);
     // A damaged update is neither applied nor passed on.
     if (reader.hasError())
         return;
+    // A student watches a shared screen only on its teacher's word; a team mate's board traffic
+    // carries no announcement. (A teacher hears board traffic only from a presenting student.)
+    if (type() == Tamsel::Student && properties.peerId != teacherId())
+        maps = withoutScreenShareMessages(maps, properties);
     const QString relayed =
         type() == Tamsel::Teacher
             ? ClassroomXml::buildUpdateXml(id(), isFull ? QString(Keys::Full) : QString(Keys::Partial), maps)

@@ -12,6 +12,8 @@
 #include <QDebug>
 #include <QDir>
 #include <QMetaMethod>
+#include <QSet>
+#include <QVector>
 
 namespace {
 const QString defaultGroup = QStringLiteral("Default");
@@ -61,13 +63,23 @@ BPage *BDocument::pageById(const QString &id) const
 
 int BDocument::pageIndex(const QString &id) const
 {
-    if (!_pagesById.contains(id))
+    return indexOfPage(pageById(id));
+}
+
+// Undo and the class look pages up by id at every step: the positions are kept, and made again
+// only once a page has moved from where they say it is.
+int BDocument::indexOfPage(BPage *page) const
+{
+    if (!page)
         return -1;
-    for (int i = 0; i < _pages.size(); ++i) {
-        if (_pages.at(i)->pageId() == id)
-            return i;
-    }
-    return -1;
+    const auto known = _positions.constFind(page);
+    if (known != _positions.constEnd() && known.value() < _pages.size() && _pages.at(known.value()) == page)
+        return known.value();
+    _positions.clear();
+    _positions.reserve(_pages.size());
+    for (int i = 0; i < _pages.size(); ++i)
+        _positions.insert(_pages.at(i), i);
+    return _positions.value(page, -1);
 }
 
 BPage *BDocument::pageOfObject(const QString &objectId) const
@@ -106,6 +118,7 @@ PageBackground BDocument::defaultBackground() const
 void BDocument::forgetPage(BPage *page)
 {
     _pagesById.remove(page->pageId(), page);
+    _positions.remove(page);
     disconnect(page, &BPage::pageIdChanged, this, nullptr);
 }
 
@@ -121,6 +134,8 @@ int BDocument::insertIntoGroup(BPage *page, int group)
     position = qBound(0, position, _pages.size());
     _pages.insert(position, page);
     _pagesById.insert(page->pageId(), page);
+    if (position == _pages.size() - 1)
+        _positions.insert(page, position);
     connect(page, &BPage::pageIdChanged, this,
             [this, page](const QString &previousId) { pageIdChanged(page, previousId); });
     for (int j = group; j < _groupEnds.size(); ++j)
@@ -161,26 +176,73 @@ void BDocument::duplicatePage(const QString &pageId)
 
 BPage *BDocument::removePage(const QString &pageId)
 {
-    const int i = pageIndex(pageId);
-    bool indexChanged = false;
-    if (i >= 0) {
-        BPage *page = _pages.at(i);
-        for (int j = groupNumber(page->pageGroup()); j < _groupEnds.size(); ++j)
-            _groupEnds[j] = qMax(0, _groupEnds[j] - 1);
-        if (_currentIndex >= i) {
-            if (_pages.size() == 1)
-                --_currentIndex;
-            else if (_currentIndex != 0)
-                --_currentIndex;
-            indexChanged = true;
+    return removePages({pageId});
+}
+
+// As if each page were removed in turn, in one pass over the pages: removing them one by one
+// searches and shifts the whole list for each, in time quadratic in pages.
+BPage *BDocument::removePages(const QStringList &pageIds)
+{
+    QSet<BPage *> going;
+    QList<BPage *> order;
+    for (const QString &id : pageIds) {
+        BPage *page = pageById(id);
+        // an id held twice names its next page at each removal
+        for (int i = 0; page && going.contains(page) && i < _pages.size(); ++i)
+            page = _pages.at(i)->pageId() == id && !going.contains(_pages.at(i)) ? _pages.at(i) : page;
+        if (page && !going.contains(page)) {
+            going.insert(page);
+            order.append(page);
         }
-        qDebug("removing from %d, curr=%d", i, _currentIndex);
-        if (_viewController && _viewController->page() == page)
+    }
+    BPage *current = currentPage();
+    bool indexChanged = false;
+    if (!going.isEmpty()) {
+        // the removed pages of each group, then the ends moved by those of the groups before
+        QVector<int> removedInGroup(_groupEnds.size(), 0);
+        QList<BPage *> kept;
+        kept.reserve(_pages.size() - going.size());
+        int keptBeforeCurrent = 0;
+        int removedUpToCurrent = 0;
+        for (int i = 0; i < _pages.size(); ++i) {
+            BPage *page = _pages.at(i);
+            if (!going.contains(page)) {
+                kept.append(page);
+                if (i < _currentIndex)
+                    ++keptBeforeCurrent;
+                continue;
+            }
+            const int group = groupNumber(page->pageGroup());
+            if (group >= 0 && group < removedInGroup.size())
+                ++removedInGroup[group];
+            if (i <= _currentIndex)
+                ++removedUpToCurrent;
+        }
+        int removed = 0;
+        for (int j = 0; j < _groupEnds.size(); ++j) {
+            removed += removedInGroup.at(j);
+            _groupEnds[j] = qMax(0, _groupEnds.at(j) - removed);
+        }
+        // Each removal at or before the current page moves it one back, but never before the
+        // first page: the current page stays, or the nearest kept page before it, or the first
+        // kept page after it.
+        if (removedUpToCurrent > 0) {
+            indexChanged = true;
+            if (!going.contains(current))
+                _currentIndex = keptBeforeCurrent;
+            else
+                _currentIndex = keptBeforeCurrent > 0 ? keptBeforeCurrent - 1 : (kept.isEmpty() ? -1 : 0);
+        }
+        qDebug("removing %d page(s), curr=%d", int(going.size()), _currentIndex);
+        if (_viewController && going.contains(_viewController->page()))
             _viewController->setPage(nullptr);
-        _pages.removeAt(i);
-        forgetPage(page);
-        delete page;
-        emit pageRemoved(pageId);
+        _pages = kept;
+        for (BPage *page : qAsConst(order)) {
+            const QString id = page->pageId();
+            forgetPage(page);
+            delete page;
+            emit pageRemoved(id);
+        }
     }
     if (_currentIndex < 0)
         _currentIndex = 0;
@@ -203,7 +265,7 @@ void BDocument::movePage(int from, int to)
     }
     BPage *current = currentPage();
     _pages.move(from, to);
-    _currentIndex = _pages.indexOf(current);
+    _currentIndex = indexOfPage(current);
     emit pageMoved(from, to);
 }
 
@@ -218,27 +280,22 @@ void BDocument::setCurrentPage(int index)
         emit pagePreviewDue(old->pageId());
         old->eventControl().runActions(EventControl::PageExit);
     }
-    // Every page's map is built only for the undo step or for a listener: a reader adding a
-    // hundred pages would otherwise build ten thousand page maps that nobody reads.
-    const BPropertiesList oldProperties = _undoEnabled ? allPageProperties() : BPropertiesList();
     const int previous = _currentIndex;
-    _currentIndex = index;
-    // Enter actions may change any page; without them only the two current-page flags differ
-    // from the maps just built, and the maps are not built again.
-    const bool entered = !currentPage()->eventControl().actions(EventControl::PageEnter).isEmpty();
-    currentPage()->eventControl().runActions(EventControl::PageEnter);
+    // Enter actions may change any page: the step then holds every page's map before and after.
+    // A plain turn changes only the two current-page flags, and its step holds those two pages:
+    // a step of every page's map would make each turn, and its undo, as slow as the document is
+    // long.
+    const bool entered = !page(index)->eventControl().actions(EventControl::PageEnter).isEmpty();
     const bool heard = !_beingRead && isSignalConnected(QMetaMethod::fromSignal(&BDocument::documentUpdate));
-    BPropertiesList newProperties;
-    if (_undoEnabled && !entered) {
-        static const QString currentKey = Keys::CurrentPage;
-        newProperties = oldProperties;
-        for (const int at : {previous, index}) {
-            if (at >= 0 && at < newProperties.size())
-                newProperties[at].insert(currentKey, flagValue(at == index));
-        }
-    } else if (_undoEnabled || heard) {
-        newProperties = allPageProperties();
-    }
+    const auto stepMaps = [&] {
+        return !_undoEnabled ? BPropertiesList()
+               : entered     ? allPageProperties()
+                             : turnedPageMaps(previous, index);
+    };
+    const BPropertiesList oldProperties = stepMaps();
+    _currentIndex = index;
+    currentPage()->eventControl().runActions(EventControl::PageEnter);
+    const BPropertiesList newProperties = stepMaps();
     if (_undoEnabled) {
         auto *command = new BPageUndo(tr("Changing current page"));
         // Enter actions may have changed pages; a plain turn changes nothing a save writes.
@@ -250,8 +307,21 @@ void BDocument::setCurrentPage(int index)
         command->setPageProperties(oldProperties, newProperties);
     }
     emit pageChanged(currentPage()->pageId());
-    if (!_beingRead)
+    // The class hears every page as it now stands.
+    if (heard)
+        emit documentUpdate(entered && _undoEnabled ? newProperties : allPageProperties(), false);
+    else if (!_beingRead)
         emit documentUpdate(newProperties, false);
+}
+
+BPropertiesList BDocument::turnedPageMaps(int from, int to) const
+{
+    BPropertiesList maps;
+    for (const int at : {qMin(from, to), qMax(from, to)}) {
+        if (BPage *turned = page(at))
+            maps.append(pageMap(turned, at));
+    }
+    return maps;
 }
 
 void BDocument::renamePageGroup(const QString &oldName, const QString &newName)
@@ -272,7 +342,7 @@ BPropertiesList BDocument::pageProperties(BPage *page) const
 {
     if (!page)
         return {};
-    return {pageMap(page, _pages.indexOf(page))};
+    return {pageMap(page, indexOfPage(page))};
 }
 
 BProperties BDocument::pageMap(BPage *page, int index) const
@@ -379,6 +449,7 @@ void BDocument::clear()
     _pages.clear();
     for (BPage *page : pages)
         forgetPage(page);
+    _positions.clear();
     if (_viewController) {
         for (BPage *page : pages) {
             if (_viewController->page() == page)

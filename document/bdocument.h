@@ -37,7 +37,9 @@ public:
 
     BPage *addPage(const QString &pageId, const QString &groupName);
     void duplicatePage(const QString &pageId);
+    // Removing the last page adds an empty one, which is returned.
     BPage *removePage(const QString &pageId);
+    BPage *removePages(const QStringList &pageIds);
     void movePage(int from, int to);
     void setCurrentPage(int index);
     void setCurrentPageById(const QString &pageId) { setCurrentPage(pageIndex(pageId)); }
@@ -104,7 +106,10 @@ private:
     int insertIntoGroup(BPage *page, int group);
     // The page's map with its position and whether it is the current one.
     BProperties pageMap(BPage *page, int index) const;
+    // The maps of the pages at the two positions, in page order.
+    BPropertiesList turnedPageMaps(int from, int to) const;
     void forgetPage(BPage *page);
+    int indexOfPage(BPage *page) const;
     void pageIdChanged(BPage *page, const QString &previousId);
     int groupNumber(const QString &name) const { return _pageGroups.value(name, 0); }
     void removeTemporaryFolders();
@@ -114,6 +119,7 @@ private:
     // The pages by id: readers look up every page they add, and a document of ten thousand pages
     // would be searched ten thousand times. An id held twice is searched for in page order.
     QMultiHash<QString, BPage *> _pagesById;
+    mutable QHash<const BPage *, int> _positions;
     QHash<QString, int> _pageGroups;
     QList<int> _groupEnds;
     QStringList _temporaryFolders;

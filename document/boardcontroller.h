@@ -2,6 +2,8 @@
 
 #include "document/bproperties.h"
 
+#include <QRectF>
+
 #include <atomic>
 
 class BPage;
@@ -42,6 +44,8 @@ public:
     virtual QGraphicsView *boardView() const { return nullptr; }
     // Hand the view the background it paints behind the page.
     virtual void setViewBackground(QGraphicsView *, const PageBackground &) {}
+    // The part of the board view that no menu covers, in view coordinates; empty without a view.
+    virtual QRectF freeBoardRect() const { return QRectF(); }
     // The widget that page shades are children of (the main window).
     virtual QWidget *boardWidget() const { return nullptr; }
 

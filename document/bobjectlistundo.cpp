@@ -172,16 +172,26 @@ void BObjectListUndo::applyPageProperties(const BPropertiesList &list)
     document->setUndoEnabled(false);
     QList<int> candidates;
     QString replacementId;
+    // The pages a step deletes go together, before the next page is put in place: one at a time,
+    // a step of many pages would search and shift the whole list for each.
+    QStringList deletions;
+    const auto deletePages = [&] {
+        if (deletions.isEmpty())
+            return;
+        BPage *replacement = document->removePages(deletions);
+        replacementId = replacement ? replacement->pageId() : QString();
+        deletions.clear();
+    };
     for (const BProperties &map : list) {
         if (!map.contains(Keys::Page))
             continue;
         const QString pageId = map.value(Keys::PageId);
         const QString group = map.value(Keys::PageGroup);
         if (map.value(Keys::DeletePage) == QLatin1String("1")) {
-            BPage *replacement = document->removePage(pageId);
-            replacementId = replacement ? replacement->pageId() : QString();
+            deletions.append(pageId);
             continue;
         }
+        deletePages();
         BPage *page = document->pageById(pageId);
         if (!page)
             page = document->addPage(pageId, group);
@@ -202,6 +212,7 @@ void BObjectListUndo::applyPageProperties(const BPropertiesList &list)
                 candidates.append(index);
         }
     }
+    deletePages();
     if (candidates.size() == 1 && candidates.first() != document->currentPageIndex())
         document->setCurrentPage(candidates.first());
     if (!replacementId.isEmpty())

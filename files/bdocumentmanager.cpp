@@ -13,6 +13,7 @@
 
 #include <QDebug>
 #include <QMetaEnum>
+#include <QSet>
 #include <QWidget>
 
 namespace {
@@ -305,20 +306,19 @@ void BDocumentManager::removeAllPages()
     QStringList ids;
     for (BPage *page : m_board->pages())
         ids.append(page->pageId());
-    for (const QString &id : qAsConst(ids))
-        m_board->removePage(id);
+    m_board->removePages(ids);
     m_documentPassword.clear();
 }
 
 void BDocumentManager::removePagesNotIn(const QStringList &pageIds)
 {
+    const QSet<QString> keep(pageIds.cbegin(), pageIds.cend());
     QStringList ids;
     for (BPage *page : m_board->pages()) {
-        if (!pageIds.contains(page->pageId()))
+        if (!keep.contains(page->pageId()))
             ids.append(page->pageId());
     }
-    for (const QString &id : qAsConst(ids))
-        m_board->removePage(id);
+    m_board->removePages(ids);
 }
 
 void BDocumentManager::removeObjectsNotIn(const QStringList &objectIds)

@@ -115,6 +115,10 @@ void IOPages::loadFrom(QIODevice *device, const QString &password, bool clearDoc
     }
     if (content.isEmpty()) {
         // the main entry of a package refused for its size says nothing of its own
+        if (m_readError.isEmpty() && m_package && m_package->hasTooManyEntries())
+            setReadError(tr("The file %1 is too large to be read: it holds more than %2 entries.")
+                             .arg(m_fileName)
+                             .arg(ZipFile::maxEntries()));
         if (m_readError.isEmpty() && m_package && m_package->refusedEntries() > 0)
             setReadError(tr("The file %1 is damaged or too large to be read.").arg(m_fileName));
         dropLoadFolders();

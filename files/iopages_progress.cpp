@@ -5,6 +5,7 @@
 #include "document/bpage.h"
 
 #include <QDebug>
+#include <QSet>
 
 void IOPages::startProgress()
 {
@@ -33,13 +34,13 @@ void IOPages::undoCancelledLoad(const QList<BPage *> &before)
     if (before.isEmpty()) {
         m_document->clear();
     } else {
+        const QSet<BPage *> kept(before.cbegin(), before.cend());
         QStringList added;
         for (BPage *page : m_document->pages()) {
-            if (!before.contains(page))
+            if (!kept.contains(page))
                 added.append(page->pageId());
         }
-        for (const QString &id : qAsConst(added))
-            m_document->removePage(id);
+        m_document->removePages(added);
     }
     dropLoadFolders();
     m_notices.clear();

@@ -14,6 +14,7 @@
 #include "document/bdocument.h"
 #include "files/bdocumentmanager.h"
 #include "media/capture/recorder/screencamerarecorder.h"
+#include "media/screenshare/screenshare.h"
 #include "menus/modern/modernmenu.h"
 #include "panels/savefiledialog.h"
 #include "panels/tooldialogs/onetouchtool.h"
@@ -39,6 +40,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     CrashHandler::instance(this);
     ScreenCameraRecorder::setCrashNotifier(CrashHandler::instance(), SIGNAL(crashDetected()));
+    ScreenShare::setCrashNotifier(CrashHandler::instance(), SIGNAL(crashDetected()));
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
     m_startTimer.start();
     m_constructing = true;

@@ -26,6 +26,17 @@ void appendUInt32(QByteArray &out, quint32 value)
     appendUInt16(out, quint16(value >> 16));
 }
 
+quint64 readUInt64(const char *p)
+{
+    return quint64(readUInt32(p)) | (quint64(readUInt32(p + 4)) << 32);
+}
+
+void appendUInt64(QByteArray &out, quint64 value)
+{
+    appendUInt32(out, quint32(value & 0xffffffffu));
+    appendUInt32(out, quint32(value >> 32));
+}
+
 CentralEntry CentralEntry::fromHeader(const char *h, int *nameLength, int *extraLength, int *commentLength)
 {
     CentralEntry e;

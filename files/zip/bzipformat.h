@@ -13,6 +13,16 @@ constexpr quint32 EndOfDirectorySignature = 0x06054b50;
 constexpr int LocalHeaderSize = 30;
 constexpr int CentralHeaderSize = 46;
 constexpr int EndOfDirectorySize = 22;
+// More than 65,535 entries: their count stands in a ZIP64 end record, found through its locator
+// just before the classic end record, which holds 0xffff.
+constexpr quint32 Zip64EndOfDirectorySignature = 0x06064b50;
+constexpr quint32 Zip64LocatorSignature = 0x07064b50;
+constexpr int Zip64EndOfDirectorySize = 56;
+constexpr int Zip64LocatorSize = 20;
+constexpr int MaxClassicEntries = 0xffff;
+// A document of a hundred thousand pages holds about as many entries; a directory of millions is
+// built to exhaust the reader (each entry is kept in memory).
+constexpr int MaxEntries = 1 << 20;
 constexpr int MaxCommentLength = 65535;
 // zlib works through two buffers of this size per entry, whatever the entry's size.
 constexpr int ChunkSize = 256000;
@@ -35,6 +45,8 @@ quint16 readUInt16(const char *p);
 quint32 readUInt32(const char *p);
 void appendUInt16(QByteArray &out, quint16 value);
 void appendUInt32(QByteArray &out, quint32 value);
+quint64 readUInt64(const char *p);
+void appendUInt64(QByteArray &out, quint64 value);
 
 // One central directory record as it stands on disk.
 struct CentralEntry

@@ -114,17 +114,65 @@ void BZipReader::scanDirectory()
     }
 
     const char *record = tail.constData() + (found - tailStart);
-    const int count = readUInt16(record + 10);
+    qint64 count = readUInt16(record + 10);
+    const qint64 directorySize = readUInt32(record + 12);
     const qint64 directoryOffset = readUInt32(record + 16);
+    if (count == MaxClassicEntries)
+        count = qMax(count, zip64Count(found));
+    if (count > MaxEntries) {
+        refuseDirectory(count);
+        return;
+    }
+    // An archive of more entries than 16 bits count, written without a ZIP64 record, holds its
+    // count cut to 16 bits: the directory is then read for as many entries as its bytes hold.
+    const qint64 room = directorySize / CentralHeaderSize;
+    const bool untilEnd = room > MaxClassicEntries && room > count;
     const int commentLength = readUInt16(record + 20);
     if (commentLength != distance)
         qWarning() << "BZip: failed to parse zip file.";
     m_comment = tail.mid(int(found - tailStart) + EndOfDirectorySize, qMin(commentLength, distance));
 
-    readDirectory(directoryOffset, count);
+    readDirectory(directoryOffset, int(untilEnd ? qMin<qint64>(room, MaxEntries + 1) : count), untilEnd);
+    if (m_entries.size() > MaxEntries)
+        refuseDirectory(m_entries.size());
 }
 
-void BZipReader::readDirectory(qint64 directoryOffset, int count)
+void BZipReader::refuseDirectory(qint64 count)
+{
+    qWarning() << "BZip: a directory of" << count << "entries or more is refused";
+    m_entries.clear();
+    m_storedNames.clear();
+    m_nameIndex.clear();
+    m_tooManyEntries = true;
+    m_status = ZipFileError;
+}
+
+qint64 BZipReader::zip64Count(qint64 endRecord) const
+{
+    if (endRecord < Zip64LocatorSize)
+        return 0;
+    const QByteArray locator = readAt(m_device, endRecord - Zip64LocatorSize, Zip64LocatorSize);
+    if (locator.size() < Zip64LocatorSize || readUInt32(locator.constData()) != Zip64LocatorSignature)
+        return 0;
+    const quint64 at = readUInt64(locator.constData() + 8);
+    if (at > quint64(endRecord))
+        return 0;
+    // its offset may count from the start of the archive rather than of the device
+    QByteArray zip64;
+    for (const qint64 start : {qint64(at), qint64(at) + m_basePosition}) {
+        zip64 = readAt(m_device, start, Zip64EndOfDirectorySize);
+        if (zip64.size() == Zip64EndOfDirectorySize &&
+            readUInt32(zip64.constData()) == Zip64EndOfDirectorySignature)
+            break;
+        zip64.clear();
+    }
+    if (zip64.isEmpty())
+        return 0;
+    const quint64 total = readUInt64(zip64.constData() + 32);
+    return total > quint64(MaxEntries) ? qint64(MaxEntries) + 1 : qint64(total);
+}
+
+void BZipReader::readDirectory(qint64 directoryOffset, int count, bool untilEnd)
 {
     m_directoryStart = directoryOffset;
     bool moved = false;
@@ -136,6 +184,9 @@ void BZipReader::readDirectory(qint64 directoryOffset, int count)
             return;
         }
         if (readUInt32(header.constData()) != CentralHeaderSignature) {
+            // past the last entry of a directory whose count was not its own
+            if (untilEnd && i > 0)
+                return;
             qWarning() << "BZip: invalid header signature, index may be incomplete";
             // Offsets may count from the start of the archive rather than of the device.
             if (m_basePosition != 0 && !moved) {
@@ -167,6 +218,9 @@ void BZipReader::readDirectory(qint64 directoryOffset, int count)
             return;
         }
         m_storedNames.append(decodeName(entry));
+        // a name held twice is found at its first entry
+        if (!m_nameIndex.contains(m_storedNames.last()))
+            m_nameIndex.insert(m_storedNames.last(), m_storedNames.size() - 1);
         m_entries.append(entry);
         pos += CentralHeaderSize + nameLength + extraLength + commentLength;
         ++i;
@@ -254,7 +308,7 @@ BZipEntryInfo BZipReader::infoAt(int index) const
 
 int BZipReader::findEntry(const QString &name) const
 {
-    return m_storedNames.indexOf(name);
+    return m_nameIndex.value(name, -1);
 }
 
 QByteArray BZipReader::entryData(const QString &name)

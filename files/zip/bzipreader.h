@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -80,6 +81,8 @@ public:
     bool extractTo(const QString &folder);
 
     Status status() const { return m_status; }
+    // The directory names more entries than BZip::MaxEntries: the archive is refused.
+    bool hasTooManyEntries() const { return m_tooManyEntries; }
     // Entries refused for their sizes or found damaged while they were read, and the name of the
     // last of them (why is in the log).
     int refusedCount() const { return m_refused.load(); }
@@ -93,7 +96,11 @@ public:
 
 private:
     void scanDirectory();
-    void readDirectory(qint64 directoryOffset, int count);
+    // untilEnd: the count is at most what the directory's bytes hold, and its end ends the reading.
+    void readDirectory(qint64 directoryOffset, int count, bool untilEnd);
+    // The entries a ZIP64 end record before this classic one counts; 0 when there is none.
+    qint64 zip64Count(qint64 endRecord) const;
+    void refuseDirectory(qint64 count);
     int findEntry(const QString &name) const;
     BZipEntryInfo infoAt(int index) const;
     QByteArray dataAt(int index);
@@ -114,10 +121,13 @@ private:
     bool m_dirtyDirectory = true;
     QVector<BZip::CentralEntry> m_entries;
     QStringList m_storedNames;
+    // A reader of a page per entry looks up every page: a search of the names would be quadratic.
+    QHash<QString, int> m_nameIndex;
     QByteArray m_comment;
     qint64 m_directoryStart = 0;
     qint64 m_basePosition = 0;
     Status m_status = ZipNoError;
+    bool m_tooManyEntries = false;
     BZipBudget m_budget;
     std::atomic<int> m_refused{0};
     mutable std::mutex m_refusalMutex; // entries may be read on several threads

@@ -202,11 +202,31 @@ void BZipWriterPrivate::close()
         }
         const qint64 directorySize = device->pos() - start;
         QByteArray end;
+        const bool many = entries.size() >= MaxClassicEntries;
+        if (many) {
+            // the count does not fit the classic record: it goes into a ZIP64 one
+            const qint64 zip64At = device->pos();
+            appendUInt32(end, Zip64EndOfDirectorySignature);
+            appendUInt64(end, Zip64EndOfDirectorySize - 12);
+            appendUInt16(end, 45); // made by and needed: ZIP64
+            appendUInt16(end, 45);
+            appendUInt32(end, 0);
+            appendUInt32(end, 0);
+            appendUInt64(end, quint64(entries.size()));
+            appendUInt64(end, quint64(entries.size()));
+            appendUInt64(end, quint64(directorySize));
+            appendUInt64(end, quint64(start));
+            appendUInt32(end, Zip64LocatorSignature);
+            appendUInt32(end, 0);
+            appendUInt64(end, quint64(zip64At));
+            appendUInt32(end, 1);
+        }
+        const quint16 classicCount = many ? quint16(MaxClassicEntries) : quint16(entries.size());
         appendUInt32(end, EndOfDirectorySignature);
         appendUInt16(end, 0);
         appendUInt16(end, 0);
-        appendUInt16(end, quint16(entries.size()));
-        appendUInt16(end, quint16(entries.size()));
+        appendUInt16(end, classicCount);
+        appendUInt16(end, classicCount);
         appendUInt32(end, quint32(directorySize));
         appendUInt32(end, quint32(start));
         appendUInt16(end, quint16(comment.size()));

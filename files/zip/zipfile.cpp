@@ -33,6 +33,7 @@ bool ZipFile::startReading(QIODevice *device)
     m_extracted.clear();
     m_refusedBefore = 0;
     m_refusalBefore.clear();
+    m_tooManyBefore = false;
     return m_reader->canRead();
 }
 
@@ -51,6 +52,7 @@ void ZipFile::stopReading()
         return;
     m_refusedBefore = m_reader->refusedCount();
     m_refusalBefore = m_reader->lastRefusal();
+    m_tooManyBefore = m_reader->hasTooManyEntries();
     m_reader->close();
     delete m_reader;
     m_reader = nullptr;
@@ -63,6 +65,16 @@ void ZipFile::stopWriting()
     m_writer->close();
     delete m_writer;
     m_writer = nullptr;
+}
+
+bool ZipFile::hasTooManyEntries() const
+{
+    return m_reader ? m_reader->hasTooManyEntries() : m_tooManyBefore;
+}
+
+int ZipFile::maxEntries()
+{
+    return BZip::MaxEntries;
 }
 
 int ZipFile::refusedEntries() const

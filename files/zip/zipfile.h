@@ -52,6 +52,10 @@ public:
     // Entries of the archive being read (or read last) that were refused for their sizes or found
     // damaged, and the name of the last one: the load tells the user.
     int refusedEntries() const;
+    // The archive read (or read last) was refused whole: its directory names more than
+    // maxEntries() entries.
+    bool hasTooManyEntries() const;
+    static int maxEntries();
     QString lastRefusal() const;
 
     bool hasNoReader() const;
@@ -71,6 +75,7 @@ private:
     QString m_tempFolder;
     QString m_documentFolder;            // made on the first extractEntry after startReading
     QHash<QString, QString> m_extracted; // entry name: its copy in the document folder
-    int m_refusedBefore = 0; // of the reader stopped last
+    int m_refusedBefore = 0;             // of the reader stopped last
     QString m_refusalBefore;
+    bool m_tooManyBefore = false;
 };

@@ -103,6 +103,16 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant &value) override;
     virtual void prepareFrame(QImage &image);
     void renderAudioPicture(const QSize &size);
+    // A live stream by its location: no file checks, no length, the options on the medium, and
+    // a prepared frame of the given size until the stream's own size is known.
+    bool openStream(const QString &location, const QStringList &options, const QSize &frameSize);
+    // How the delayed resize places the picture once the stream's size is known.
+    void setViewFit(bool centre, bool fit, bool scale)
+    {
+        m_centreInView = centre;
+        m_fitToView = fit;
+        m_scaleItem = scale;
+    }
 
 private slots:
     void replaySlot();

@@ -210,8 +210,7 @@ void PagesDialog::removeAccepted()
     emit documentUpdate(command->redoProperties(), false);
     // The column is built once after the pages are gone, not laid out again after each of them.
     connectDocument(false);
-    for (const QString &id : qAsConst(ids))
-        m_document->removePage(id);
+    m_document->removePages(ids);
     connectDocument(true);
     if (BPage *page = m_document->currentPage())
         m_currentPageId = page->pageId();

@@ -60,7 +60,7 @@ private slots:
     void roles();
     void votes();
     void silentTeacherLeavesTheList();
-    void wholeBoardOnlyFromTheTeacher();
+    void boardAndSharedScreenOnlyFromTheTeacher();
     void classJoinedByAddressLearnsItsNames();
 };
 
@@ -218,7 +218,7 @@ void TstStudentPeer::silentTeacherLeavesTheList()
     QVERIFY(!room.heard());
 }
 
-void TstStudentPeer::wholeBoardOnlyFromTheTeacher()
+void TstStudentPeer::boardAndSharedScreenOnlyFromTheTeacher()
 {
     Room room;
     QVERIFY(room.join());
@@ -250,6 +250,23 @@ void TstStudentPeer::wholeBoardOnlyFromTheTeacher()
     QVERIFY(updates.wait(10000));
     QCOMPARE(updates.count(), 1);
     QCOMPARE(updates.at(0).at(1).toBool(), false);
+
+    // A team mate's board traffic names no shared screen for the student to open (the teacher's
+    // announcement reaching a student is a test of the two programs).
+    const auto messagesOf = [](const QList<QVariant> &update) {
+        QStringList texts;
+        for (const BProperties &map : update.at(0).value<BPropertiesList>())
+            texts.append(map.value(QStringLiteral("message")));
+        return texts;
+    };
+    // The board is done with the first update: the peer takes the next one.
+    room.student.doneProcessingIncomingMessage();
+    link.sendText(ClassroomNetwork::message("peerId=\"0000\" update=\"partial\"",
+                                            "<BObject objectId=\"a2\" pageId=\"page.1\"/>"
+                                            "<message message=\"startScreenShare:10.0.0.9:10100\"/>"
+                                            "<message message=\"stopScreenShare\"/>"));
+    QVERIFY(updates.wait(10000));
+    QCOMPARE(messagesOf(updates.last()), QStringList{QString()});
 }
 
 void TstStudentPeer::classJoinedByAddressLearnsItsNames()

@@ -88,6 +88,27 @@ QByteArray fancyStroke(int points)
     return bytes;
 }
 
+// The archive with a ZIP64 end record before its end record that counts that many entries.
+QByteArray withZip64Count(const QByteArray &zip, quint64 count)
+{
+    const int end = zip.size() - 22; // no comment
+    QByteArray tail(56 + 20, '\0');
+    char *at = tail.data();
+    qToLittleEndian<quint32>(0x06064b50u, at);
+    qToLittleEndian<quint64>(44, at + 4);
+    qToLittleEndian<quint64>(count, at + 24);
+    qToLittleEndian<quint64>(count, at + 32);
+    qToLittleEndian<quint64>(qFromLittleEndian<quint32>(zip.constData() + end + 12), at + 40);
+    qToLittleEndian<quint64>(qFromLittleEndian<quint32>(zip.constData() + end + 16), at + 48);
+    qToLittleEndian<quint32>(0x07064b50u, at + 56);
+    qToLittleEndian<quint64>(quint64(end), at + 64);
+    qToLittleEndian<quint32>(1, at + 72);
+    QByteArray record = zip.mid(end);
+    qToLittleEndian<quint16>(0xffff, record.data() + 8);
+    qToLittleEndian<quint16>(0xffff, record.data() + 10);
+    return zip.left(end) + tail + record;
+}
+
 QByteArray make(const QString &kind)
 {
     if (kind.startsWith(QLatin1String("picture "))) {
@@ -125,6 +146,8 @@ QByteArray make(const QString &kind)
     if (kind == QLatin1String("stroke pages"))
         return notebook(
             pageSvg("<polyline points=\"0,0 10,10 20,5 30,20\" stroke=\"#000000\" fill=\"none\"/>"), 10000);
+    if (kind == QLatin1String("counted entries"))
+        return withZip64Count(notebook(pageSvg("<rect width=\"1\" height=\"1\"/>")), 10000000);
     if (kind == QLatin1String("fancy stroke"))
         return fancyStroke(2000000);
     if (kind == QLatin1String("nested page")) {
@@ -169,6 +192,8 @@ void TstSmartHostile::hostileDocuments_data()
         << "media bombs 3" << true << 1 << 0 << "3 part(s) of the file";
     QTest::newRow("ten thousand pages of one stroke each open")
         << "stroke pages" << true << 10000 << 10000 << QString();
+    QTest::newRow("a directory counting ten million entries is refused as too large")
+        << "counted entries" << false << 0 << 0 << "too large to be read: it holds more than 1048576 entries";
     QTest::newRow("a fancy-pen stroke of two million points opens")
         << "fancy stroke" << true << 1 << 1 << QString();
     QTest::newRow("a page nested 10,000 deep is left out, the page before it opens")

@@ -1,0 +1,68 @@
+// Opening a live network stream, whose size and length are known only once it plays.
+#include "media/playback/bmultimedia.h"
+
+#include <QDebug>
+
+#include <vlc/vlc.h>
+
+bool BMultimedia::openStream(const QString &location, const QStringList &options, const QSize &frameSize)
+{
+    if (!m_instance)
+        return false;
+    setSourcePath(location);
+    m_isLocal = false;
+    if (location.isEmpty()) {
+        if (m_player)
+            libvlc_media_player_stop(m_player);
+        qDebug() << "File source is empty!";
+        return false;
+    }
+    qDebug() << "Info: opening file" << location << "autoplay:" << m_autoPlay.load();
+    libvlc_media_t *medium = libvlc_media_new_location(m_instance, location.toUtf8().constData());
+    checkLibvlcError();
+    if (!medium) {
+        qWarning() << "Error: unable to create media object."
+                   << "source:" << location;
+        return false;
+    }
+    for (const QString &option : options) {
+        qDebug() << "Set option:" << option;
+        libvlc_media_add_option(medium, option.toUtf8().constData());
+        checkLibvlcError();
+    }
+    m_mediaOptions.clear();
+    releasePlayer();
+    m_isLocal = false;
+    m_player = libvlc_media_player_new_from_media(medium);
+    if (!m_player) {
+        libvlc_media_release(medium);
+        qWarning() << "Error: unable to create player from media.";
+        return false;
+    }
+    m_isCaptureDevice = false;
+    libvlc_video_set_key_input(m_player, 0);
+    libvlc_video_set_mouse_input(m_player, 0);
+    // The real size always comes through the delayed resize, once the stream plays.
+    m_sizePending = true;
+    const QSize size = frameSize.isValid() && !frameSize.isEmpty() ? frameSize : QSize(320, 240);
+    makeFrame(size, true, true);
+    qDebug() << "Media info:"
+             << "Video format"
+             << "RV32"
+             << "bits:" << 4 << size.width() << size.height();
+    libvlc_video_set_callbacks(m_player, &BMultimedia::lockFrame, &BMultimedia::unlockFrame,
+                               &BMultimedia::displayFrame, this);
+    libvlc_video_set_format(m_player, "RV32", unsigned(size.width()), unsigned(size.height()),
+                            unsigned(size.width() * 4));
+    libvlc_media_release(medium);
+    m_eventManager = libvlc_media_player_event_manager(m_player);
+    for (libvlc_event_type_t type : {libvlc_MediaPlayerPlaying, libvlc_MediaPlayerEndReached,
+                                     libvlc_MediaPlayerEncounteredError, libvlc_MediaPlayerTimeChanged})
+        libvlc_event_attach(m_eventManager, type, &BMultimedia::onPlayerEvent, this);
+    prepareGeometryChange();
+    replaceContent(QPixmap(), QRectF(QPointF(0, 0), QSizeF(size)));
+    startPlayer();
+    emit isPlayState(true);
+    setLiveFrame(true);
+    return true;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "board/screensharehook.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QProcess>
+#include <QRect>
+#include <QStringList>
+
+class Settings;
+
+// Streams this computer's screen to the class: ffmpeg, a program of its own, grabs the X screen
+// that shows the board, encodes H.264 and sends an MPEG transport stream by UDP to the classroom
+// group address and a port drawn at every start. One per program, made by the board controller.
+class ScreenShare : public ScreenShareServer
+{
+    Q_OBJECT
+
+public:
+    // ffmpeg is looked for in the program's folder (bins/ffmpeg, then ffmpeg), then in the
+    // folders given, or on the path when none are given.
+    explicit ScreenShare(const QHostAddress &group, const QStringList &searchFolders = QStringList());
+    ~ScreenShare() override;
+
+    bool isAvailable() const override { return m_available; }
+    bool isRunning() const override { return m_running; }
+    QString target() const override { return m_target; }
+    bool startServer() override;
+    void stopServer() override;
+    QString unavailableReason() const override;
+
+    QString ffmpegPath() const { return m_ffmpegPath; }
+    qint64 processId() const { return m_process.processId(); }
+
+    // Where the grab is taken: the X display and the screen's rectangle on it.
+    struct Capture
+    {
+        QString display;
+        QRect screen;
+    };
+    // The argument list of one start, the UDP output to the target last.
+    static QStringList ffmpegArguments(const Settings *settings, const Capture &capture,
+                                       const QString &target);
+    // The capture of the screen that shows the board.
+    static Capture boardCapture();
+    // Ends a process left from an earlier run (its id is in the settings) only when it runs our
+    // ffmpeg; true when one was ended.
+    bool endStrayProcess();
+
+    // The signal that says the program is going down; a running share listens to it, so that no
+    // ffmpeg keeps streaming after the program has gone (nothing listens while none runs).
+    static void setCrashNotifier(QObject *notifier, const char *signal);
+
+public slots:
+    void crashHandler();
+
+private slots:
+    void serverStoppedCallback();
+    void serverErrorCallback();
+    void logFfmpegProcOutput();
+    void logFfmpegProcError();
+
+private:
+    void drawTarget();
+    void listenForCrash(bool on);
+    void appendLog(const QByteArray &bytes);
+
+    bool m_available = false;
+    bool m_running = false;
+    QString m_ffmpegPath;
+    QProcess m_process;
+    QString m_target;
+    QString m_address;
+    QFile m_log;
+};

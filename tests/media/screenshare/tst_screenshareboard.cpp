@@ -1,0 +1,205 @@
+// Screen sharing on the board: a start announcement becomes a media address only as an IPv4
+// address and port; received announcements open and remove the viewer without touching the
+// document's history; the teacher's share is announced to the class, repeated in every whole
+// board, shown by a viewer and ended on both sides.
+#include "app/settings/settings.h"
+#include "board/screensharehook.h"
+#include "board/toolselection.h"
+#include "board/viewcontroller.h"
+#include "boardfixture.h"
+#include "classroomnetwork.h"
+#include "document/bdocument.h"
+#include "document/bpage.h"
+#include "media/screenshare/screensharewidget.h"
+#include "sharefixture.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <csignal>
+#include <sys/types.h>
+
+Q_DECLARE_METATYPE(BPropertiesList)
+
+namespace {
+
+BPropertiesList messageList(const QString &text)
+{
+    BProperties map;
+    map.insert(QStringLiteral("message"), text);
+    return {map};
+}
+
+QList<ScreenShareWidget *> viewers(BPage *page)
+{
+    QList<ScreenShareWidget *> found;
+    for (BObject *object : page->objects()) {
+        if (object->objectType() == ToolSelection::T_SCREENSHARE_WIDGET)
+            found.append(dynamic_cast<ScreenShareWidget *>(object));
+    }
+    return found;
+}
+
+// The one message map of an update, or empty.
+QString onlyMessage(const QList<QVariant> &signal)
+{
+    const auto list = signal.at(0).value<BPropertiesList>();
+    if (list.size() != 1 || list.first().keys() != QStringList{"message"})
+        return QString();
+    return list.first().value(QStringLiteral("message"));
+}
+
+} // namespace
+
+class TstScreenShareBoard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void address_data();
+    void address();
+    void viewerFollowsAnnouncements_data();
+    void viewerFollowsAnnouncements();
+    void teacherSharesAndStops_data();
+    void teacherSharesAndStops();
+};
+
+void TstScreenShareBoard::initTestCase()
+{
+    qRegisterMetaType<BPropertiesList>();
+    initProgramSettings();
+}
+
+void TstScreenShareBoard::address_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("group and port") << "startScreenShare:239.0.0.1:10523"
+                                    << "udp://@239.0.0.1:10523";
+    QTest::newRow("a unicast address") << "startScreenShare:10.219.0.1:10000"
+                                       << "udp://@10.219.0.1:10000";
+    QTest::newRow("a file instead") << "startScreenShare:file:///etc/passwd" << QString();
+    QTest::newRow("another protocol") << "startScreenShare:http://10.0.0.1:80/" << QString();
+    QTest::newRow("a media option behind")
+        << "startScreenShare:239.0.0.1:10523 :sout=#file{dst=/tmp/x}" << QString();
+    QTest::newRow("a line behind") << "startScreenShare:239.0.0.1:10523\n" << QString();
+    QTest::newRow("a part over 255") << "startScreenShare:239.0.0.256:10523" << QString();
+    QTest::newRow("a port over 65535") << "startScreenShare:239.0.0.1:65536" << QString();
+    QTest::newRow("port 0") << "startScreenShare:239.0.0.1:0" << QString();
+    QTest::newRow("no port") << "startScreenShare:239.0.0.1" << QString();
+    QTest::newRow("IPv6") << "startScreenShare:[::1]:10523" << QString();
+    QTest::newRow("any character before the address") << "startScreenShare#239.0.0.1:10523" << QString();
+    QTest::newRow("oversized") << (QStringLiteral("startScreenShare:") + QString(1 << 20, QLatin1Char('1')))
+                               << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TstScreenShareBoard::address()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, address);
+    QCOMPARE(ViewController::sharedScreenAddress(message), address);
+}
+
+void TstScreenShareBoard::viewerFollowsAnnouncements_data()
+{
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("a start opens one viewer") << QStringList{"startScreenShare:239.0.0.1:10523"} << 1;
+    QTest::newRow("a repeated start keeps one viewer")
+        << QStringList{"startScreenShare:239.0.0.1:10523", "startScreenShare:239.0.0.1:10777"} << 1;
+    QTest::newRow("a stop removes it")
+        << QStringList{"startScreenShare:239.0.0.1:10523", "stopScreenShare"} << 0;
+    QTest::newRow("a hostile start opens nothing") << QStringList{"startScreenShare:file:///etc/passwd"} << 0;
+    QTest::newRow("a stop with no viewer is harmless") << QStringList{"stopScreenShare"} << 0;
+}
+
+void TstScreenShareBoard::viewerFollowsAnnouncements()
+{
+    QFETCH(QStringList, messages);
+    QFETCH(int, shown);
+    SyncBoard board;
+    QSignalSpy sent(board.controller, &ViewController::documentUpdate);
+    for (const QString &message : messages)
+        board.controller->onDocumentUpdate(messageList(message), false);
+    BPage *page = board.document->currentPage();
+    const QList<ScreenShareWidget *> found = viewers(page);
+    QCOMPARE(found.size(), shown);
+    if (shown) {
+        const QString last = messages.last();
+        QCOMPARE(found.first()->fileSource(), ViewController::sharedScreenAddress(last));
+        QCOMPARE(found.first()->zValue(), ScreenShareWidget::topZValue());
+        QCOMPARE(board.controller->screenShareServer()->viewer(), found.first());
+    }
+    // Someone else's screen is neither a step of the board nor sent on.
+    QCOMPARE(board.steps(), 0);
+    QCOMPARE(sent.count(), 0);
+    board.controller->removeScreenShareObject();
+    QVERIFY(viewers(page).isEmpty());
+}
+
+void TstScreenShareBoard::teacherSharesAndStops_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("the share button again") << QStringLiteral("toggle");
+    QTest::newRow("the class closes") << QStringLiteral("classClosed");
+    QTest::newRow("ffmpeg ends by itself") << QStringLiteral("ffmpegEnds");
+}
+
+void TstScreenShareBoard::teacherSharesAndStops()
+{
+    QFETCH(QString, ending);
+    if (!ClassroomNetwork::isIsolated())
+        QSKIP("no network namespace of its own: the share must not reach the machine's network");
+    if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+        QSKIP("ffmpeg is not installed");
+    Settings::instance()->setFfmpegOptions(ShareFixture::patternOptions());
+    Settings::instance()->setScreenShareVlcCache(500);
+    SyncBoard board;
+    board.controller->classCreated();
+    QSignalSpy sent(board.controller, &ViewController::documentUpdate);
+    QSignalSpy menus(board.controller, &ViewController::setScreenShare);
+    board.controller->toggleScreenShare();
+    QVERIFY(board.controller->isScreenShareRunning());
+    QCOMPARE(sent.count(), 1);
+    const QString announcement = onlyMessage(sent.first());
+    const QString target = board.controller->screenShareServer()->target();
+    QCOMPARE(announcement, QStringLiteral("startScreenShare:") + target);
+    QVERIFY(target.startsWith(QLatin1String("239.0.0.1:")));
+    QCOMPARE(menus.count(), 1);
+    QCOMPARE(menus.first().at(0).toBool(), true);
+    // A student who joins late hears the share in the whole board.
+    board.controller->onFullDocumentUpdateRequest();
+    QCOMPARE(sent.count(), 2);
+    const auto whole = sent.at(1).at(0).value<BPropertiesList>();
+    QVERIFY(sent.at(1).at(1).toBool());
+    QCOMPARE(whole.last().value(QStringLiteral("message")), announcement);
+    // The announcement, as a student's board receives it, shows the stream.
+    board.controller->onDocumentUpdate(messageList(announcement), false);
+    BPage *page = board.document->currentPage();
+    QCOMPARE(viewers(page).size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(ShareFixture::showsPattern(*viewers(page).first()), 60000);
+    sent.clear();
+    menus.clear();
+    if (ending == QLatin1String("toggle"))
+        board.controller->toggleScreenShare();
+    else if (ending == QLatin1String("classClosed"))
+        board.controller->classClosed();
+    else
+        ::kill(pid_t(Settings::instance()->ffmpegPID()), SIGTERM);
+    // The stop is announced once ffmpeg has ended.
+    QTRY_VERIFY_WITH_TIMEOUT(sent.count() >= 1, 30000);
+    QCOMPARE(onlyMessage(sent.first()), QStringLiteral("stopScreenShare"));
+    QVERIFY(!board.controller->isScreenShareRunning());
+    QTRY_VERIFY(!menus.isEmpty());
+    QCOMPARE(menus.last().at(0).toBool(), false);
+    board.controller->onDocumentUpdate(messageList(onlyMessage(sent.first())), false);
+    QVERIFY(viewers(page).isEmpty());
+    board.controller->classClosed();
+}
+
+CLASSROOM_NETWORK_TEST_MAIN(TstScreenShareBoard)
+#include "tst_screenshareboard.moc"
