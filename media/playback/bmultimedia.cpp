@@ -15,6 +15,13 @@
 
 #include <vlc/vlc.h>
 
+namespace {
+// The libvlc events the object follows, attached with its player and detached before release.
+constexpr libvlc_event_type_t playerEvents[] = {libvlc_MediaPlayerPlaying, libvlc_MediaPlayerEndReached,
+                                                libvlc_MediaPlayerEncounteredError,
+                                                libvlc_MediaPlayerTimeChanged};
+} // namespace
+
 BMultimedia::BMultimedia(const QString &id, bool logVlcErrors) : BImage(id), m_logVlcErrors(logVlcErrors)
 {
     initialize();
@@ -157,26 +164,13 @@ bool BMultimedia::openMedia(const QString &path, bool localHint)
                    << "Is local:" << local << "source:" << source;
         return false;
     }
-    for (const QString &option : qAsConst(m_mediaOptions)) {
-        qDebug() << "Set option:" << option;
-        libvlc_media_add_option(medium, option.toUtf8().constData());
-    }
-    m_mediaOptions.clear();
-    releasePlayer();
-    m_isLocal = local;
-    m_player = libvlc_media_player_new_from_media(medium);
-    if (!m_player) {
-        libvlc_media_release(medium);
-        qWarning() << "Error: unable to create player from media.";
+    if (!playerFromMedium(medium, m_mediaOptions, local))
         return false;
-    }
     m_isCaptureDevice = mediaPath.startsWith(QLatin1String("dshow://"));
     if (m_isCaptureDevice)
         m_autoPlay = true;
     else
         m_volume = m_defaultVolume;
-    libvlc_video_set_key_input(m_player, 0);
-    libvlc_video_set_mouse_input(m_player, 0);
     libvlc_media_parse_with_options(medium, libvlc_media_parse_local, 5000);
     // The open is synchronous: wait, bounded, for the parse to have read the tracks.
     for (int waited = 0; waited < 5000 && libvlc_media_get_parsed_status(medium) == 0; waited += 10)
@@ -190,10 +184,7 @@ bool BMultimedia::openMedia(const QString &path, bool localHint)
         setupVideoOutput();
     }
     libvlc_media_release(medium);
-    m_eventManager = libvlc_media_player_event_manager(m_player);
-    for (libvlc_event_type_t type : {libvlc_MediaPlayerPlaying, libvlc_MediaPlayerEndReached,
-                                     libvlc_MediaPlayerEncounteredError, libvlc_MediaPlayerTimeChanged})
-        libvlc_event_attach(m_eventManager, type, &BMultimedia::onPlayerEvent, this);
+    attachPlayerEvents();
     prepareGeometryChange();
     replaceContent(QPixmap(), QRectF(QPointF(0, 0), QSizeF(frame().size())));
     QPainterPath shapePath;
@@ -207,6 +198,34 @@ bool BMultimedia::openMedia(const QString &path, bool localHint)
     return true;
 }
 
+bool BMultimedia::playerFromMedium(libvlc_media_t *medium, const QStringList &options, bool local)
+{
+    for (const QString &option : options) {
+        qDebug() << "Set option:" << option;
+        libvlc_media_add_option(medium, option.toUtf8().constData());
+        checkLibvlcError();
+    }
+    m_mediaOptions.clear();
+    releasePlayer();
+    m_isLocal = local;
+    m_player = libvlc_media_player_new_from_media(medium);
+    if (!m_player) {
+        libvlc_media_release(medium);
+        qWarning() << "Error: unable to create player from media.";
+        return false;
+    }
+    libvlc_video_set_key_input(m_player, 0);
+    libvlc_video_set_mouse_input(m_player, 0);
+    return true;
+}
+
+void BMultimedia::attachPlayerEvents()
+{
+    m_eventManager = libvlc_media_player_event_manager(m_player);
+    for (libvlc_event_type_t type : playerEvents)
+        libvlc_event_attach(m_eventManager, type, &BMultimedia::onPlayerEvent, this);
+}
+
 void BMultimedia::startPlayer()
 {
     libvlc_media_player_stop(m_player);
@@ -217,8 +236,7 @@ void BMultimedia::startPlayer()
 void BMultimedia::releasePlayer()
 {
     if (m_player) {
-        for (libvlc_event_type_t type : {libvlc_MediaPlayerPlaying, libvlc_MediaPlayerEndReached,
-                                         libvlc_MediaPlayerEncounteredError, libvlc_MediaPlayerTimeChanged})
+        for (libvlc_event_type_t type : playerEvents)
             libvlc_event_detach(m_eventManager, type, &BMultimedia::onPlayerEvent, this);
         m_eventManager = nullptr;
         // The frame is not to be written any more: the player stops before it lets the pixels go.

@@ -15,6 +15,7 @@
 #include <vector>
 
 struct libvlc_instance_t;
+struct libvlc_media_t;
 struct libvlc_media_player_t;
 struct libvlc_event_manager_t;
 struct libvlc_event_t;
@@ -128,6 +129,10 @@ private:
 
     void resetFields();
     void releasePlayer();
+    // A player of the medium with the options added; the old player goes first. False (the medium
+    // released) when libvlc makes none.
+    bool playerFromMedium(libvlc_media_t *medium, const QStringList &options, bool local);
+    void attachPlayerEvents();
     void checkLibvlcError();
     void appendVlcError(const QString &message);
     bool isSoundFile(const QString &path) const;

@@ -25,23 +25,8 @@ bool BMultimedia::openStream(const QString &location, const QStringList &options
                    << "source:" << location;
         return false;
     }
-    for (const QString &option : options) {
-        qDebug() << "Set option:" << option;
-        libvlc_media_add_option(medium, option.toUtf8().constData());
-        checkLibvlcError();
-    }
-    m_mediaOptions.clear();
-    releasePlayer();
-    m_isLocal = false;
-    m_player = libvlc_media_player_new_from_media(medium);
-    if (!m_player) {
-        libvlc_media_release(medium);
-        qWarning() << "Error: unable to create player from media.";
+    if (!playerFromMedium(medium, options, false))
         return false;
-    }
-    m_isCaptureDevice = false;
-    libvlc_video_set_key_input(m_player, 0);
-    libvlc_video_set_mouse_input(m_player, 0);
     // The real size always comes through the delayed resize, once the stream plays.
     m_sizePending = true;
     const QSize size = frameSize.isValid() && !frameSize.isEmpty() ? frameSize : QSize(320, 240);
@@ -55,10 +40,7 @@ bool BMultimedia::openStream(const QString &location, const QStringList &options
     libvlc_video_set_format(m_player, "RV32", unsigned(size.width()), unsigned(size.height()),
                             unsigned(size.width() * 4));
     libvlc_media_release(medium);
-    m_eventManager = libvlc_media_player_event_manager(m_player);
-    for (libvlc_event_type_t type : {libvlc_MediaPlayerPlaying, libvlc_MediaPlayerEndReached,
-                                     libvlc_MediaPlayerEncounteredError, libvlc_MediaPlayerTimeChanged})
-        libvlc_event_attach(m_eventManager, type, &BMultimedia::onPlayerEvent, this);
+    attachPlayerEvents();
     prepareGeometryChange();
     replaceContent(QPixmap(), QRectF(QPointF(0, 0), QSizeF(size)));
     startPlayer();
