@@ -95,6 +95,57 @@ QByteArray pagesSharingRecords(int pages)
     return builder.build();
 }
 
+// Each page's rectangle refers to the next page's, the last to the first: the references go round.
+QByteArray pagesReferringInARing(int pages)
+{
+    Builder builder;
+    QList<quint32> elements;
+    for (int p = 0; p < pages; ++p) {
+        const int page = builder.addPage(1024, 768);
+        elements.append(
+            builder.addShape(page, ShapeKind, placement(100 + p % 500, 100, 200, 100), rectangle(), Line()));
+    }
+    for (int p = 0; p < pages; ++p) {
+        const quint32 next = elements.at((p + 1) % pages);
+        builder.addRecords(elements.at(p), [next](ObjectStream &stream) { stream.pP(0x30002, int32(qint32(next))); });
+    }
+    return builder.build();
+}
+
+// Every page holds the records of one rectangle that refers to itself.
+QByteArray pagesSharingALoop(int pages)
+{
+    Builder builder;
+    const int first = builder.addPage(1024, 768);
+    const quint32 element = builder.addShape(first, ShapeKind, placement(100, 100, 200, 100), rectangle(), Line());
+    builder.addRecords(element, [element](ObjectStream &stream) { stream.pP(0x30002, int32(qint32(element))); });
+    QList<QPair<QString, QByteArray>> shared = builder.streams();
+    shared = shared.mid(shared.size() - 2);
+    for (int p = 1; p < pages; ++p) {
+        const int page = builder.addPage(1024, 768);
+        for (const auto &stream : qAsConst(shared))
+            builder.addEntry(page, stream.first, stream.second);
+    }
+    return builder.build();
+}
+
+// One rectangle whose outline claims two billion points and holds five; a second page's container
+// holds that outline, replacing the first one's.
+QByteArray outlineClaimingBillions()
+{
+    Builder builder;
+    const int page = builder.addPage(1024, 768);
+    builder.addShape(page, ShapeKind, placement(100, 100, 200, 100), rectangle(), Line());
+    const QString outline = builder.streams().last().first;
+    QByteArray value = int16(1) + int32(0x7FFFFFFF) + int32(0);
+    for (const QPointF &point : rectangle())
+        value += real(point.x()) + real(point.y());
+    ObjectStream claiming(qint16(0));
+    claiming.pP(0x7f0004, value);
+    builder.addEntry(builder.addPage(1024, 768), outline, claiming.data());
+    return builder.build();
+}
+
 QByteArray make(const QString &kind)
 {
     if (kind.startsWith(QLatin1String("picture "))) {
@@ -135,6 +186,16 @@ QByteArray make(const QString &kind)
     }
     if (kind == QLatin1String("shared records"))
         return pagesSharingRecords(10000);
+    if (kind == QLatin1String("ring of references"))
+        return pagesReferringInARing(10000);
+    if (kind == QLatin1String("shared loop"))
+        return pagesSharingALoop(10000);
+    if (kind == QLatin1String("billions of points"))
+        return outlineClaimingBillions();
+    if (kind == QLatin1String("cut shape pages")) {
+        const QByteArray whole = shapePages(10000);
+        return whole.left(whole.size() - 40);
+    }
     if (kind == QLatin1String("nested text")) {
         Builder builder;
         const int page = builder.addPage(1024, 768);
@@ -182,12 +243,19 @@ void TstFlipchartHostile::hostileDocuments_data()
         << tooLarge + "its entries uncompress to more than 67108864 bytes";
     QTest::newRow("ten thousand pages of one rectangle each open")
         << "shape pages" << true << 10000 << 20000 << QString();
-    // every entry of a flipchart becomes a file of its own: a hundred thousand pages are two
-    // hundred thousand files, whose making and removing is the disk's time, not the reader's
     QTest::newRow("twenty thousand minimal pages open")
         << "minimal pages" << true << 20000 << 20000 << QString();
     QTest::newRow("ten thousand pages holding the records of one rectangle open")
         << "shared records" << true << 10000 << 20000 << QString();
+    QTest::newRow("ten thousand pages whose rectangles refer round a ring open")
+        << "ring of references" << true << 10000 << 20000 << QString();
+    QTest::newRow("ten thousand pages holding one rectangle that refers to itself open")
+        << "shared loop" << true << 10000 << 20000 << QString();
+    QTest::newRow("an outline claiming two billion points opens with the five it holds")
+        << "billions of points" << true << 2 << 3 << QString();
+    QTest::newRow("ten thousand pages cut inside the last one open the others")
+        << "cut shape pages" << true << 9999 << 19998
+        << "could not be read completely: 9999 of its 10000 pages came through";
     QTest::newRow("a text nested 10,000 deep opens") << "nested text" << true << 1 << 2 << QString();
     QTest::newRow("containers nested 100 deep are refused")
         << "nested containers" << false << 0 << 0 << tooLarge + "its containers are nested more than 8 deep";
