@@ -122,8 +122,8 @@ QString Adaptor::rawFilePath(const QString &name) const
 {
     if (!FlipchartData::isSafeEntryName(name))
         return QString();
-    const QString path = QDir::fromNativeSeparators(QFileInfo(m_rawFolder).absoluteFilePath()) +
-                         QLatin1Char('/') + name;
+    const QString path =
+        QDir::fromNativeSeparators(QFileInfo(m_rawFolder).absoluteFilePath()) + QLatin1Char('/') + name;
     // an entry the import holds in memory is written out for the board
     if (FlipchartEntries *entries = FlipchartEntries::of(m_rawFolder))
         return entries->filePath(name).isEmpty() ? QString() : path;

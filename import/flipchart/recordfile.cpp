@@ -79,7 +79,8 @@ RecordFile::RecordFile(const FlipchartVertex *vertex) : m_vertex(vertex)
             m_device = &m_file;
     }
     if (!m_device) {
-        qDebug().noquote() << QStringLiteral("Cannot access io/ir files: ") + FlipchartData::loggedName(m_path);
+        qDebug().noquote() << QStringLiteral("Cannot access io/ir files: ") +
+                                  FlipchartData::loggedName(m_path);
         return;
     }
     m_stream.setDevice(m_device);

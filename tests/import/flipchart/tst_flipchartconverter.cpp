@@ -1,8 +1,8 @@
 #include "import/flipchart/flipchartconverter.h"
 
 #include "conversion.h"
-#include "import/flipchart/flipchartentries.h"
 #include "flipchartwriter.h"
+#include "import/flipchart/flipchartentries.h"
 #include "isolatedfolders.h"
 
 #include <QDir>
@@ -561,7 +561,8 @@ void TstFlipchartConverter::heldRecordsAreBoundInMemory()
             stream.pP(0x60009, real(k));
         stream.raw(QByteArray(size - stream.data().size(), '\x11'));
         // a negative count: the same name every time, each replacing the one before
-        file.entry(streams < 0 ? QStringLiteral("12.io") : QStringLiteral("%1.io").arg(12 + i), stream.data());
+        file.entry(streams < 0 ? QStringLiteral("12.io") : QStringLiteral("%1.io").arg(12 + i),
+                   stream.data());
     }
     QCOMPARE(run.run(file.data()), !refused);
     QCOMPARE(run.converter->refusal(),

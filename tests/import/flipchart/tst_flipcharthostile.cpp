@@ -79,22 +79,6 @@ QByteArray shapePages(int pages)
     return builder.build();
 }
 
-// Every page's container holds the records of the first page's rectangle once more.
-QByteArray pagesSharingRecords(int pages)
-{
-    Builder builder;
-    const int first = builder.addPage(1024, 768);
-    builder.addShape(first, ShapeKind, placement(100, 100, 200, 100), rectangle(), Line());
-    QList<QPair<QString, QByteArray>> shared = builder.streams();
-    shared = shared.mid(shared.size() - 2); // the element and its outline
-    for (int p = 1; p < pages; ++p) {
-        const int page = builder.addPage(1024, 768);
-        for (const auto &stream : qAsConst(shared))
-            builder.addEntry(page, stream.first, stream.second);
-    }
-    return builder.build();
-}
-
 // Each page's rectangle refers to the next page's, the last to the first: the references go round.
 QByteArray pagesReferringInARing(int pages)
 {
@@ -107,26 +91,8 @@ QByteArray pagesReferringInARing(int pages)
     }
     for (int p = 0; p < pages; ++p) {
         const quint32 next = elements.at((p + 1) % pages);
-        builder.addRecords(elements.at(p), [next](ObjectStream &stream) { stream.pP(0x30002, int32(qint32(next))); });
-    }
-    return builder.build();
-}
-
-// Every page holds the records of one rectangle whose outline refers back to it: a cycle that all
-// pages share.
-QByteArray pagesSharingACycle(int pages)
-{
-    Builder builder;
-    const int first = builder.addPage(1024, 768);
-    const quint32 element = builder.addShape(first, ShapeKind, placement(100, 100, 200, 100), rectangle(), Line());
-    QList<QPair<QString, QByteArray>> shared = builder.streams();
-    shared = shared.mid(shared.size() - 2);
-    // a reference record after the outline's own
-    shared[1].second += QByteArray("pP") + int32(0x30002) + int32(qint32(element));
-    for (int p = 1; p < pages; ++p) {
-        const int page = builder.addPage(1024, 768);
-        for (const auto &stream : qAsConst(shared))
-            builder.addEntry(page, stream.first, stream.second);
+        builder.addRecords(elements.at(p),
+                           [next](ObjectStream &stream) { stream.pP(0x30002, int32(qint32(next))); });
     }
     return builder.build();
 }
@@ -191,7 +157,10 @@ QByteArray make(const QString &kind)
     if (kind == QLatin1String("ring of references"))
         return pagesReferringInARing(10000);
     if (kind == QLatin1String("shared cycle"))
-        return pagesSharingACycle(10000);
+        // the outline refers back to its rectangle: a cycle that all pages share
+        return pagesSharingRecords(10000, [](QByteArray &outline, quint32 element) {
+            outline += QByteArray("pP") + int32(0x30002) + int32(qint32(element));
+        });
     if (kind == QLatin1String("billions of points"))
         return outlineClaimingBillions();
     if (kind == QLatin1String("cut shape pages")) {
