@@ -31,7 +31,7 @@ public:
         int depth = 8;                         // containers inside containers
         // The memory the records of one import may take: the vertices, edges and record positions
         // of the graph at RecordCost bytes each, and the record entries held. A lesson of 100,000
-        // one-shape pages takes about 400 MB of it.
+        // one-shape pages (3.2 million records) stays well within it.
         qint64 recordMemory = qint64(1) << 30;
         // An entry, and the entries of a file together, uncompress this much freely, and beyond
         // it to at most ratio times their compressed size: pictures and media hardly shrink, the
