@@ -7,10 +7,13 @@
 #include "app/services/usermessage.h"
 #include "board/linkplayerhook.h"
 #include "board/selection.h"
+#include "board/splitview.h"
+#include "board/splitviewcontroller.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/btext.h"
+#include "files/bdocumentmanager.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -57,6 +60,7 @@ private slots:
     void soundEndsWithItsObject();
     void unplayableSoundTellsTheUser_data();
     void unplayableSoundTellsTheUser();
+    void splitHalfPlaysOnAPlayerOfItsOwn();
 
 private:
     QString link(const QString &path) const { return QUrl::fromLocalFile(path).toString(); }
@@ -298,6 +302,36 @@ void TstSoundLinks::unplayableSoundTellsTheUser()
     click(good);
     QVERIFY(waitForPlaying(200));
     QVERIFY(messages.isEmpty());
+}
+
+void TstSoundLinks::splitHalfPlaysOnAPlayerOfItsOwn()
+{
+    BText *onBoard = linkedText(board->page(), link(toneA));
+    click(onBoard);
+    QVERIFY(waitForPlaying(200));
+
+    SplitView half;
+    half.resize(600, 500);
+    half.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&half));
+    SplitViewController *controller = half.controller();
+    BText *inHalf = linkedText(half.documentManager()->currentDocument()->currentPage(), link(toneB));
+    controller->selection()->addObject(inHalf, false);
+    controller->followHyperlink(inHalf->hyperlink(), 4);
+
+    LinkPlayer *halfPlayer = controller->linkPlayer();
+    QVERIFY(halfPlayer);
+    QVERIFY(halfPlayer != player());
+    QCOMPARE(halfPlayer->sourceUrl(), link(toneB));
+    QTRY_COMPARE_WITH_TIMEOUT(halfPlayer->mediaState(), Playing, StartTimeout);
+    // The board's own sound plays on beside it.
+    QCOMPARE(player()->sourceUrl(), link(toneA));
+    QCOMPARE(player()->mediaState(), Playing);
+
+    // The half's sound ends with its page; the board's does not.
+    controller->setPage(nullptr);
+    QVERIFY(halfPlayer->sourceUrl().isEmpty());
+    QCOMPARE(player()->sourceUrl(), link(toneA));
 }
 
 QTEST_MAIN(TstSoundLinks)
