@@ -18,6 +18,7 @@
 #include "panels/tooldialogs/pulloutwidget.h"
 #include "resources/bank/resourcebankdialog.h"
 #include "tools/keyboard/keyboard.h"
+#include "tools/keyboard/keyboardicon.h"
 #include "widgets/customwidget.h"
 
 #include <QtTest>
