@@ -198,6 +198,8 @@ void TstPanelsOnDemand::resourceBankIsBuiltWhenFirstOpened()
     QVERIFY(QFileInfo(resources + QStringLiteral("Collections")).isDir());
 
     if (opener != QLatin1String("classic")) {
+        // A press while the bank still slides in is not taken.
+        QTRY_VERIFY(!bank->isAnimationRunning());
         QTest::mouseClick(tab, Qt::LeftButton, Qt::NoModifier, tab->rect().center());
         QTRY_VERIFY(!bank->isVisible());
     } else {
