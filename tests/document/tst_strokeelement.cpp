@@ -68,15 +68,6 @@ QString elementWith(BProperties map, const QString &key, const QString &value)
     return elementText(map);
 }
 
-QImage painted(BPage &page)
-{
-    QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    page.render(&painter, QRectF(0, 0, 200, 200), QRectF(0, 0, 200, 200));
-    return image;
-}
-
 struct Built
 {
     BPage page;
@@ -120,7 +111,7 @@ void compareReadings(const QString &element, bool straight)
         return;
     QCOMPARE(direct.object->drawingDuration(), viaMap.object->drawingDuration());
     QCOMPARE(reported(direct.object), reported(viaMap.object));
-    QCOMPARE(painted(direct.page), painted(viaMap.page));
+    QCOMPARE(paintedPage(direct.page), paintedPage(viaMap.page));
 }
 
 } // namespace
