@@ -500,6 +500,8 @@ private slots:
     void menuActionNotAvailable();
 
 private:
+    // After a load: the step of the file's objects with its maps made later; false when not so.
+    bool recordLoadLater(BDocument *document, const QList<BPage *> &pages);
     explicit ViewController(QObject *parent);
     void addMandalaDrawing(MandalaCanvas &canvas, const QTransform &seen);
     // Connects an object menu's signals to the item slots (viewcontroller_menus.cpp).
