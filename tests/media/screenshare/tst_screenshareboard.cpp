@@ -21,37 +21,10 @@
 #include <csignal>
 #include <sys/types.h>
 
-Q_DECLARE_METATYPE(BPropertiesList)
 
-namespace {
-
-BPropertiesList messageList(const QString &text)
-{
-    BProperties map;
-    map.insert(QStringLiteral("message"), text);
-    return {map};
-}
-
-QList<ScreenShareWidget *> viewers(BPage *page)
-{
-    QList<ScreenShareWidget *> found;
-    for (BObject *object : page->objects()) {
-        if (object->objectType() == ToolSelection::T_SCREENSHARE_WIDGET)
-            found.append(dynamic_cast<ScreenShareWidget *>(object));
-    }
-    return found;
-}
-
-// The one message map of an update, or empty.
-QString onlyMessage(const QList<QVariant> &signal)
-{
-    const auto list = signal.at(0).value<BPropertiesList>();
-    if (list.size() != 1 || list.first().keys() != QStringList{"message"})
-        return QString();
-    return list.first().value(QStringLiteral("message"));
-}
-
-} // namespace
+using ShareFixture::messageList;
+using ShareFixture::onlyMessage;
+using ShareFixture::viewers;
 
 class TstScreenShareBoard : public QObject
 {

@@ -12,6 +12,7 @@
 #include "document/bpage.h"
 #include "media/screenshare/screenshare.h"
 #include "media/screenshare/screensharewidget.h"
+#include "sharefixture.h"
 
 #include <QApplication>
 #include <QImage>
@@ -25,7 +26,10 @@
 #include <memory>
 #include <vector>
 
-Q_DECLARE_METATYPE(BPropertiesList)
+
+using ShareFixture::messageList;
+using ShareFixture::onlyMessage;
+using ShareFixture::viewers;
 
 namespace {
 
@@ -61,31 +65,6 @@ bool accepts(const QHostAddress &address, quint16 port = ScreenShareServer::Http
     QTcpSocket socket;
     socket.connectToHost(address, port);
     return socket.waitForConnected(5000);
-}
-
-BPropertiesList messageList(const QString &text)
-{
-    BProperties map;
-    map.insert(QStringLiteral("message"), text);
-    return {map};
-}
-
-QString onlyMessage(const QList<QVariant> &signal)
-{
-    const auto list = signal.at(0).value<BPropertiesList>();
-    if (list.size() != 1 || list.first().keys() != QStringList{"message"})
-        return QString();
-    return list.first().value(QStringLiteral("message"));
-}
-
-QList<ScreenShareWidget *> viewers(BPage *page)
-{
-    QList<ScreenShareWidget *> found;
-    for (BObject *object : page->objects()) {
-        if (object->objectType() == ToolSelection::T_SCREENSHARE_WIDGET)
-            found.append(dynamic_cast<ScreenShareWidget *>(object));
-    }
-    return found;
 }
 
 } // namespace
