@@ -65,7 +65,7 @@ void ScreenShare::releaseVlc()
 {
     if (!m_vlc)
         return;
-    libvlc_vlm_release(m_vlc);
+    // The instance ends its broadcast with it.
     libvlc_release(m_vlc);
     m_vlc = nullptr;
 }
