@@ -322,7 +322,8 @@ public slots:
     bool isScreenShareOffered() const { return _screenShareOffered; }
     // The screen-share server, made on first use; null when no media layer can share.
     ScreenShareServer *screenShareServer();
-    // The media address of a start announcement, or empty unless it names an IPv4 address and port.
+    // The media address of a start announcement, or empty unless it names an IPv4 address and
+    // port, or the HTTP stream's address of a unicast IPv4 address.
     static QString sharedScreenAddress(const QString &message);
     // A received start or stop announcement opens or removes the viewer of the shared screen.
     void onScreenShareMessage(const QString &text);
