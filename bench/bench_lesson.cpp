@@ -1,8 +1,8 @@
 // A lesson opened the way the program opens it, and what the teacher does next: the main window
 // at 1920 x 1080 opens a document of handwriting (pages of 500 strokes, or one page of many)
 // until its board has painted the first page; a page turn (the Next button's slot) until the new
-// page has painted; a zoom step until the board is sharp again (the ink layer rendered anew at
-// the new scale), counted in frames of 60 Hz.
+// page has painted, also back to the page shown before; a zoom step until the board is sharp
+// again (the ink layer rendered anew at the new scale), counted in frames of 60 Hz.
 //   build/bench/bench_lesson --benchmark_filter=BM_OpenInWindow
 // Counters: cpu_s, the CPU time of all the program's threads from the open until it has gone
 // quiet; peak_mib, the peak resident memory of the open above what was resident before it;
@@ -271,6 +271,37 @@ void BM_PageTurn(benchmark::State &state)
     state.counters["turn_p50_ms"] = percentile(calls, 0.5);
 }
 BENCHMARK(BM_PageTurn)->Iterations(30)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Turns back and forth between two pages, until the page turned to has painted: the teacher
+// going back to what was on the board a moment ago.
+void BM_PageTurnBack(benchmark::State &state)
+{
+    if (!openHundredPages(state))
+        return;
+    Program &shown = program();
+    BDocument *document = shown.window->boardDocument();
+    document->setCurrentPage(10);
+    shown.untilQuiet();
+    std::vector<double> turns;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        const int paints = shown.counter.paints;
+        clock.start();
+        if (document->currentPageIndex() == 10)
+            shown.window->nextPage();
+        else
+            shown.window->previousPage();
+        if (!shown.untilPainted(paints))
+            state.SkipWithError("the page did not paint");
+        turns.push_back(clock.nsecsElapsed() / 1e6);
+        state.PauseTiming();
+        shown.untilQuiet();
+        state.ResumeTiming();
+    }
+    state.counters["p50_ms"] = percentile(turns, 0.5);
+    state.counters["p95_ms"] = percentile(turns, 0.95);
+}
+BENCHMARK(BM_PageTurnBack)->Iterations(30)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A zoom step in and out again until the board is sharp: the ink layer has rendered the page
 // anew at the new scale. frames: how many 60 Hz frames that took.

@@ -29,9 +29,14 @@ bool isWhole(double value)
 void InkLayer::State::prepare(QGraphicsScene *scene, const QTransform &view, const QSize &size, qreal dpr)
 {
     if (resetDue || scene != this->scene || size != image.size() || dpr != this->dpr) {
+        const bool turned = scene != this->scene;
+        if (turned && !resetDue)
+            keepPicture();
         this->scene = scene;
+        shownScene = scene;
         this->view = view;
-        reset(size, dpr);
+        if (!turned || !takeKeptPicture(scene, view, size, dpr))
+            reset(size, dpr);
         return;
     }
     if (view == this->view)
@@ -68,6 +73,7 @@ void InkLayer::State::reset(const QSize &size, qreal dpr)
     adoptLooks = false;
     refineDue = false;
     refineTimer.stop();
+    cancelSharpRender();
 }
 
 // Moves the pixels in place; what comes into view is rendered when it is exposed.
@@ -152,12 +158,19 @@ void InkLayer::State::takeRefineStep(const QRegion &area)
     dirty += QRegion(nextRefineStep()) & standIn & area;
 }
 
-void InkLayer::State::scheduleRefine(bool transformed)
+void InkLayer::State::scheduleRefine(bool transformed, const QRegion &area)
 {
     if (standIn.isEmpty() || !requestRepaint) {
         refineTimer.stop();
+        cancelSharpRender();
         return;
     }
+    if (transformed && startSharpRender(area)) {
+        refineTimer.stop();
+        return;
+    }
+    if (sharp)
+        return; // the whole picture is on its way
     if (transformed)
         refineTimer.start(RefineDelayAfterChange);
     else if (!refineTimer.isActive())
