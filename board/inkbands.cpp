@@ -227,8 +227,11 @@ void renderStrokes(QImage &image, const QRect &piece, const QTransform &view, qr
                 toMake.append(i);
         }
         QVector<QImage> made(last - first);
-        run(toMake.size(),
-            [&](int k) { made[toMake.at(k) - first] = BPath::makePicture(strokes.at(toMake.at(k)).ink); });
+        const auto stopped = [cancelled] { return cancelled && cancelled->load(std::memory_order_relaxed); };
+        run(toMake.size(), [&](int k) {
+            if (!stopped())
+                made[toMake.at(k) - first] = BPath::makePicture(strokes.at(toMake.at(k)).ink);
+        });
         // Each band paints on the whole layer, held to the band by a clip: a stroke lands as on the
         // whole layer, wherever the bands cut it, and no band writes another's pixels.
         run(ends.size(), [&](int b) {
@@ -242,6 +245,8 @@ void renderStrokes(QImage &image, const QRect &piece, const QTransform &view, qr
                 const Stroke &stroke = strokes.at(i);
                 if (!stroke.deviceRect.intersects(band) || stroke.opacity < 0.001)
                     continue;
+                if (stopped())
+                    return;
                 painter.save();
                 painter.setWorldTransform(itemTransform(stroke, view));
                 painter.setOpacity(stroke.opacity);

@@ -158,22 +158,36 @@ void InkLayer::State::takeRefineStep(const QRegion &area)
     dirty += QRegion(nextRefineStep()) & standIn & area;
 }
 
+// A single zoom step has the whole layer rendered apart at once. While the view keeps changing
+// (a pinch, a wheel turned on) the layer waits for a moment of rest instead of setting out a whole
+// render at every frame, then has one set out; otherwise, and where it cannot be rendered apart,
+// it is rendered again piece by piece when the view is idle.
 void InkLayer::State::scheduleRefine(bool transformed, const QRegion &area)
 {
     if (standIn.isEmpty() || !requestRepaint) {
         refineTimer.stop();
         cancelSharpRender();
+        sharpWanted = sharpDue = false;
         return;
     }
-    if (transformed && startSharpRender(area)) {
-        refineTimer.stop();
+    if (transformed || sharpDue) {
+        const bool restless = (sharp || sharpWanted) && !sharpDue;
+        const bool due = sharpDue;
+        sharpDue = false;
+        if (!restless && startSharpRender(area)) {
+            sharpWanted = false;
+            refineTimer.stop();
+            return;
+        }
+        cancelSharpRender();
+        // after a refused start, piece by piece
+        sharpWanted = restless && !due;
+        refineTimer.start(RefineDelayAfterChange);
         return;
     }
     if (sharp)
         return; // the whole picture is on its way
-    if (transformed)
-        refineTimer.start(RefineDelayAfterChange);
-    else if (!refineTimer.isActive())
+    if (!refineTimer.isActive())
         refineTimer.start(0);
 }
 
@@ -191,6 +205,13 @@ void InkLayer::State::refineTimeout()
 {
     if (standIn.isEmpty() || !requestRepaint)
         return;
+    if (sharpWanted) {
+        // a frame of the whole viewport, which sets out the render
+        sharpWanted = false;
+        sharpDue = true;
+        requestRepaint(QRectF(QPointF(0, 0), QSizeF(image.size()) / dpr).toAlignedRect());
+        return;
+    }
     refineDue = true;
     const QRectF step(nextRefineStep());
     requestRepaint(QRectF(step.topLeft() / dpr, step.size() / dpr).toAlignedRect());

@@ -165,4 +165,6 @@ struct InkLayer::State
     RequestRepaint requestRepaint;
     std::shared_ptr<SharpRender> sharp; // on its way
     bool sharpUnshown = false;          // rendered again, and not yet shown by a frame
+    bool sharpWanted = false;           // the refine timer asks for a frame that sets one out
+    bool sharpDue = false;              // this frame sets one out
 };
