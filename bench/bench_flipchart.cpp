@@ -44,16 +44,19 @@ QByteArray generatedFlipchart()
     return builder.build();
 }
 
-void BM_ImportFlipchart(benchmark::State &state)
+bool writeFlipchart(benchmark::State &state, const QString &path, const QByteArray &bytes)
 {
-    const QString path = scratch()->filePath(QStringLiteral("lesson.flipchart"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(generatedFlipchart()) <= 0) {
-            state.SkipWithError("could not write the flipchart");
-            return;
-        }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) <= 0) {
+        state.SkipWithError("could not write the flipchart");
+        return false;
     }
+    return true;
+}
+
+// Each iteration imports the file into a new board document, which goes untimed afterwards.
+void importEach(benchmark::State &state, const QString &path, int pages)
+{
     PrometheanFile format;
     for (auto _ : state) {
         state.PauseTiming();
@@ -62,15 +65,40 @@ void BM_ImportFlipchart(benchmark::State &state)
         state.ResumeTiming();
         format.load(path);
         state.PauseTiming();
-        if (document->pageCount() != Pages)
+        if (document->pageCount() != pages)
             state.SkipWithError("the pages did not come in");
         delete document;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
+}
+
+void BM_ImportFlipchart(benchmark::State &state)
+{
+    const QString path = scratch()->filePath(QStringLiteral("lesson.flipchart"));
+    if (!writeFlipchart(state, path, generatedFlipchart()))
+        return;
+    importEach(state, path, Pages);
     state.counters["file_bytes"] = double(QFileInfo(path).size());
 }
 BENCHMARK(BM_ImportFlipchart)->Unit(benchmark::kMillisecond);
+
+// Pages that all hold the records of one rectangle: ten times the pages should take about ten
+// times as long.
+void BM_ImportSharedRecords(benchmark::State &state)
+{
+    const int pages = int(state.range(0));
+    const QString path = scratch()->filePath(QStringLiteral("shared-%1.flipchart").arg(pages));
+    if (!writeFlipchart(state, path, pagesSharingRecords(pages)))
+        return;
+    importEach(state, path, pages);
+}
+BENCHMARK(BM_ImportSharedRecords)
+    ->ArgName("pages")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 

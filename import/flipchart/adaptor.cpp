@@ -2,6 +2,7 @@
 
 #include "import/flipchart/background.h"
 #include "import/flipchart/flipchartdata.h"
+#include "import/flipchart/flipchartentries.h"
 #include "import/flipchart/grid.h"
 #include "import/flipchart/griddesigner.h"
 #include "import/flipchart/imageitem.h"
@@ -11,6 +12,8 @@
 #include "import/flipchart/textitem.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 
 namespace PrometheanImport {
 
@@ -113,6 +116,18 @@ FlipchartVertexPtr Adaptor::dataVertex(quint32 element) const
     if (!out || out->empty())
         return {};
     return m_graph.vertex(*out->begin());
+}
+
+QString Adaptor::rawFilePath(const QString &name) const
+{
+    if (!FlipchartData::isSafeEntryName(name))
+        return QString();
+    const QString path =
+        QDir::fromNativeSeparators(QFileInfo(m_rawFolder).absoluteFilePath()) + QLatin1Char('/') + name;
+    // an entry the import holds in memory is written out for the board
+    if (FlipchartEntries *entries = FlipchartEntries::of(m_rawFolder))
+        return entries->filePath(name).isEmpty() ? QString() : path;
+    return QFileInfo::exists(path) ? path : QString();
 }
 
 QString Adaptor::imageFileName(const FlipchartVertexPtr &data) const

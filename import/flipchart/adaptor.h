@@ -45,6 +45,9 @@ protected:
     QSharedPointer<ResourceTable> m_resources;
     GoOn m_goOn;
     bool goesOn() const { return !m_goOn || m_goOn(); }
+    // The absolute path, with "/" separators, of the entry as a file of the raw folder (a picture
+    // or a media file the board opens by its path); empty when there is none.
+    QString rawFilePath(const QString &name) const;
 
 private:
     struct PageItems;

@@ -1,6 +1,7 @@
 #include "import/flipchart/flipchartconverter.h"
 
 #include "import/flipchart/flipchartdata.h"
+#include "import/flipchart/flipchartentries.h"
 #include "import/flipchart/flipchartgraph.h"
 #include "import/flipchart/flipchartinflate.h"
 
@@ -48,6 +49,7 @@ FlipchartConverter::FlipchartConverter(const QString &outputFolder, FlipchartGra
         qDebug().noquote() << QStringLiteral("Created output dir: ") + m_rawDir;
     else
         qDebug().noquote() << QStringLiteral("Error creating: ") + m_rawDir;
+    m_entries = std::make_unique<FlipchartEntries>(m_rawDir);
 }
 
 FlipchartConverter::~FlipchartConverter() = default;
@@ -124,8 +126,14 @@ bool FlipchartConverter::goesOn()
 
 bool FlipchartConverter::spendRecord()
 {
-    if (++m_records > m_limits.records)
-        refuse(QStringLiteral("it holds more than %1 records").arg(m_limits.records));
+    ++m_records;
+    return withinRecordMemory();
+}
+
+bool FlipchartConverter::withinRecordMemory()
+{
+    if (m_records * RecordCost + m_entries->heldBytes() > m_limits.recordMemory)
+        refuse(QStringLiteral("its records take more than %1 bytes of memory").arg(m_limits.recordMemory));
     return !stopped();
 }
 
@@ -216,7 +224,7 @@ bool FlipchartConverter::processEntry(const QString &entryName, QDataStream &str
     if (inflated == FlipchartData::InflateResult::Invalid && payload.size() == count && count > 0)
         noteDamage(entryName, "cannot be uncompressed");
 
-    if (!writeRawFile(data, entryName))
+    if (!writeRawFile(data, entryName) || !withinRecordMemory())
         return false;
     dispatch(entryName, data);
     return true;
@@ -256,25 +264,12 @@ void FlipchartConverter::readNested(const QByteArray &data, const QString &conta
 
 bool FlipchartConverter::writeRawFile(const QByteArray &data, const QString &entryName)
 {
-    const QString path = m_rawDir + QLatin1Char('/') + entryName;
-    // A name that would leave the raw folder or need a folder of its own is never opened.
-    QFile file(path);
-    if (!FlipchartData::isSafeEntryName(entryName) ||
-        !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qDebug().noquote() << QStringLiteral("Failed top open: ") + FlipchartData::loggedName(path);
-        return false;
-    }
-    const bool written = file.write(data) == data.size();
-    file.close();
-    if (!written)
-        qDebug().noquote() << QStringLiteral("FlipchartConverter: could not write ") +
-                                  FlipchartData::loggedName(path);
-    return true;
+    return m_entries->store(entryName, data);
 }
 
 bool FlipchartConverter::rawFileExists(const QString &name) const
 {
-    return FlipchartData::isSafeEntryName(name) && QFile::exists(m_rawDir + QLatin1Char('/') + name);
+    return m_entries->contains(name);
 }
 
 bool FlipchartConverter::readIndexHeader(const QString &entryName, QDataStream &stream)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class FlipchartEntries;
 class FlipchartGraph;
 class FlipchartVertex;
 class QByteArray;
@@ -13,7 +14,8 @@ class QDataStream;
 class QTemporaryDir;
 
 // Reads the container format of a flipchart: walks the entries of the file and of the page
-// containers nested in it, uncompresses each one into the raw folder and reads the entries that
+// containers nested in it, uncompresses each one (the records
+// into memory, the rest into the raw folder) and reads the entries that
 // describe structure (the page index, the object streams, nested containers) into the graph. It
 // scans rather than parses: what it does not interpret it passes over, and it goes on after
 // damaged entries.
@@ -27,13 +29,19 @@ public:
         qint64 entryBytes = qint64(256) << 20; // one uncompressed entry
         qint64 totalBytes = qint64(1) << 30;   // every uncompressed entry together
         int depth = 8;                         // containers inside containers
-        qint64 records = 2000000;              // vertices, edges and record positions together
+        // The memory the records of one import may take: the vertices, edges and record positions
+        // of the graph at RecordCost bytes each, and the record entries held. A lesson of 100,000
+        // one-shape pages (3.2 million records) stays well within it.
+        qint64 recordMemory = qint64(1) << 30;
         // An entry, and the entries of a file together, uncompress this much freely, and beyond
         // it to at most ratio times their compressed size: pictures and media hardly shrink, the
         // records a few dozen times; a few kilobytes that claim gigabytes are a bomb.
         qint64 ratioFreeBytes = qint64(64) << 20;
         qint64 ratio = 100;
     };
+
+    // What one vertex, edge or record position of the graph takes in memory, about.
+    static constexpr qint64 RecordCost = 96;
 
     // An empty output folder makes a temporary one, removed with the converter.
     FlipchartConverter(const QString &outputFolder, FlipchartGraph &graph);
@@ -44,6 +52,8 @@ public:
     // The output folder of the converter made last, for the whole process.
     static QString outputDir();
     QString rawDir() const { return m_rawDir; }
+    // The entries read so far: the records in memory, the rest as files of the raw folder.
+    const FlipchartEntries &entries() const { return *m_entries; }
 
     void setLimits(const Limits &limits) { m_limits = limits; }
     // Asked before each entry; false ends the conversion there, as a failure (it was cancelled).
@@ -84,22 +94,24 @@ private:
     void noteDamage(const QString &entryName, const char *what);
     bool stopped() const { return !m_refusal.isEmpty() || m_cancelled; }
     bool goesOn();
-    // Counts one record, vertex or edge against the limit; false once it is passed.
+    // Counts one record, vertex or edge against the memory bound; false once it is passed.
     bool spendRecord();
+    bool withinRecordMemory();
     // What compressed bytes may uncompress to by the ratio.
     qint64 ratioAllowance(qint64 compressed) const;
 
     FlipchartGraph &m_graph;
     QString m_rawDir;
     std::unique_ptr<QTemporaryDir> m_temporary;
+    std::unique_ptr<FlipchartEntries> m_entries;
     Limits m_limits;
     std::function<bool()> m_goOn;
     bool m_cancelled = false;
     QString m_refusal;
     qint64 m_inflated = 0;
     qint64 m_totalLimit = 0; // of the file being read
-    // The object streams read so far. A stream of a name read before has just overwritten its raw
-    // file: the records of the earlier one are dropped, for their positions were in that file. (A
+    // The object streams read so far. A stream of a name read before has just replaced the entry of
+    // that name: the records of the earlier one are dropped, for their positions were in it. (A
     // flipchart whose pages all hold one object's records would otherwise give every page all the
     // records of all of them.)
     QSet<QString> m_streamsRead;

@@ -70,6 +70,8 @@ InflateResult inflateBlock(const QByteArray &block, qint64 limit, QByteArray *ou
     inflateEnd(&zs);
     if (outcome == InflateResult::Done) {
         result.resize(int(produced));
+        // the import holds its records for a while: no room beyond them
+        result.squeeze();
         *out = result;
     }
     return outcome;

@@ -14,8 +14,6 @@
 #include "import/flipchart/textitem.h"
 
 #include <QDebug>
-#include <QDir>
-#include <QFileInfo>
 
 namespace PrometheanImport {
 
@@ -114,9 +112,8 @@ void IWBAdaptor::addText(const TextItem &item, BPage *page, const QString &id)
 
 void IWBAdaptor::addImage(const ImageItem &item, BPage *page, const QString &id, const Page &header)
 {
-    const QString path = QDir::fromNativeSeparators(QFileInfo(m_rawFolder).absoluteFilePath()) +
-                         QLatin1Char('/') + item.fileName;
-    if (!QFileInfo::exists(path))
+    const QString path = rawFilePath(item.fileName);
+    if (path.isEmpty())
         return;
     const QRectF rect = item.coversPage() ? QRectF(0, 0, header.width(), header.height())
                                           : QRectF(item.x, item.y, item.width, item.height);

@@ -7,7 +7,6 @@
 #include "import/flipchart/linkaction.h"
 #include "import/flipchart/medialink.h"
 
-#include <QFileInfo>
 #include <QUrl>
 
 namespace PrometheanImport {
@@ -100,9 +99,9 @@ void IWBAdaptor::applyMediaLink(const Item &item, BObject *object)
     }
     if (link.localFile.isEmpty() || !FlipchartData::isSafeEntryName(link.localFile))
         return;
-    const QString path = m_rawFolder + QLatin1Char('/') + link.localFile;
-    if (QFileInfo::exists(path))
-        object->setHyperlink(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString());
+    const QString path = rawFilePath(link.localFile);
+    if (!path.isEmpty())
+        object->setHyperlink(QUrl::fromLocalFile(path).toString());
 }
 
 } // namespace PrometheanImport

@@ -1,6 +1,7 @@
 #include "import/flipchart/recordfile.h"
 
 #include "import/flipchart/flipchartdata.h"
+#include "import/flipchart/flipchartentries.h"
 
 #include <QDebug>
 
@@ -64,15 +65,25 @@ RecordFile::RecordFile(const FlipchartVertex *vertex) : m_vertex(vertex)
     FlipchartData::configure(m_stream);
     if (!m_vertex)
         return;
-    m_file.setFileName(pathOf(*m_vertex));
+    m_path = pathOf(*m_vertex);
     const QString name = QString::number(m_vertex->id()) + QLatin1Char('.') + m_vertex->suffix();
-    // Only a file the import wrote into the record folder is read.
-    if (!FlipchartData::isSafeEntryName(name) || !m_file.open(QIODevice::ReadOnly)) {
+    // Only an entry of the import, or a file it wrote into the record folder, is read.
+    const FlipchartEntries *entries = FlipchartEntries::of(recordFolder());
+    if (entries && entries->isHeld(name)) {
+        m_held.setData(entries->held(name));
+        m_held.open(QIODevice::ReadOnly);
+        m_device = &m_held;
+    } else if (FlipchartData::isSafeEntryName(name)) {
+        m_file.setFileName(m_path);
+        if (m_file.open(QIODevice::ReadOnly))
+            m_device = &m_file;
+    }
+    if (!m_device) {
         qDebug().noquote() << QStringLiteral("Cannot access io/ir files: ") +
-                                  FlipchartData::loggedName(m_file.fileName());
+                                  FlipchartData::loggedName(m_path);
         return;
     }
-    m_stream.setDevice(&m_file);
+    m_stream.setDevice(m_device);
 }
 
 bool RecordFile::seekValue(qint64 position, qint64 skip)
@@ -80,7 +91,11 @@ bool RecordFile::seekValue(qint64 position, qint64 skip)
     if (!isOpen())
         return false;
     m_stream.resetStatus();
-    return m_file.seek(valueStart(position) + skip);
+    const qint64 target = valueStart(position) + skip;
+    // Past the end of a file the seek holds and the reads give nothing; a buffer refuses it.
+    if (m_device == &m_held && target > m_held.size())
+        return m_held.seek(m_held.size());
+    return m_device->seek(target);
 }
 
 QList<qint64> RecordFile::segmentPositions(qint32 tag) const

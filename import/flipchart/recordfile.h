@@ -2,6 +2,7 @@
 
 #include "import/flipchart/flipchartvertex.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QColor>
 #include <QDataStream>
@@ -32,7 +33,8 @@ QString recordFolder();
 void setRecordFolder(const QString &folder);
 
 // The record file of a vertex (the record folder, its id, "." and its suffix) open for reading
-// with the flipchart conventions. A record's values start at its absolute position + 4.
+// with the flipchart conventions: the entry the import under way holds in memory, else the file.
+// A record's values start at its absolute position + 4.
 class RecordFile
 {
 public:
@@ -43,8 +45,8 @@ public:
 
     static QString pathOf(const FlipchartVertex &vertex);
 
-    bool isOpen() const { return m_file.isOpen(); }
-    QString path() const { return m_file.fileName(); }
+    bool isOpen() const { return m_device && m_device->isOpen(); }
+    QString path() const { return m_path; }
     QDataStream &stream() { return m_stream; }
 
     // To the value start + skip of the tag's first segment; false when the tag is absent or the
@@ -66,7 +68,10 @@ private:
     template <typename T> QList<T> readSegmentValues(qint32 tag, int n, qint64 skip);
 
     const FlipchartVertex *m_vertex;
+    QString m_path;
+    QBuffer m_held;
     QFile m_file;
+    QIODevice *m_device = nullptr;
     QDataStream m_stream;
 };
 

@@ -1,6 +1,7 @@
 #include "conversion.h"
 
 #include "flipchartwriter.h"
+#include "import/flipchart/flipchartentries.h"
 #include "import/flipchart/recordfile.h"
 #include "isolatedfolders.h"
 
@@ -28,10 +29,16 @@ bool Conversion::runEntries(const QList<QPair<QString, QByteArray>> &entries)
 
 QByteArray Conversion::rawFile(const QString &entry) const
 {
-    return readFile(rawPath(entry));
+    const FlipchartEntries &entries = converter->entries();
+    return entries.isHeld(entry) ? entries.held(entry) : readFile(rawPath(entry));
 }
 
 QStringList Conversion::rawEntries() const
+{
+    return converter->entries().names();
+}
+
+QStringList Conversion::filesOnDisk() const
 {
     return QDir(converter->rawDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }

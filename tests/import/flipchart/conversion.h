@@ -18,8 +18,12 @@ struct Conversion
     bool runEntries(const QList<QPair<QString, QByteArray>> &entries);
     QString outputFolder() const { return folder.filePath(QStringLiteral("out")); }
     QString rawPath(const QString &entry) const { return converter->rawDir() + QLatin1Char('/') + entry; }
+    // An entry the reader kept, in memory or as a file of the raw folder.
     QByteArray rawFile(const QString &entry) const;
+    // The names of every entry kept, in name order.
     QStringList rawEntries() const;
+    // What the raw folder holds as files.
+    QStringList filesOnDisk() const;
     // The ids the vertex has an edge to, empty when none.
     QList<quint32> children(quint32 id) const;
 

@@ -139,3 +139,27 @@ Lesson::Lesson()
                                 Line{QColor(0, 0, 0), 1, qint16(Qt::DashLine)},
                                 Fill{1, QColor(255, 200, 0), Qt::white, 0});
 }
+
+QByteArray pagesSharingRecords(int pages, const std::function<void(QByteArray &, quint32)> &change)
+{
+    FlipchartWriter::Builder builder;
+    const int first = builder.addPage(1024, 768);
+    FlipchartWriter::Placement place;
+    place.x = 100;
+    place.y = 100;
+    place.naturalWidth = 200;
+    place.naturalHeight = 100;
+    // kind 7: a shape
+    const quint32 element = builder.addShape(
+        first, 7, place, {{0, 0}, {200, 0}, {200, 100}, {0, 100}, {0, 0}}, FlipchartWriter::Line());
+    QList<QPair<QString, QByteArray>> shared = builder.streams();
+    shared = shared.mid(shared.size() - 2); // the element and its outline
+    if (change)
+        change(shared[1].second, element);
+    for (int p = 1; p < pages; ++p) {
+        const int page = builder.addPage(1024, 768);
+        for (const auto &stream : qAsConst(shared))
+            builder.addEntry(page, stream.first, stream.second);
+    }
+    return builder.build();
+}

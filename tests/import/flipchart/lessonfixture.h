@@ -6,6 +6,8 @@
 #include <QList>
 #include <QPointF>
 
+#include <functional>
+
 // The first page of the lesson: a coloured background, a rectangle that links to the next page, an
 // ellipse, a line with arrows at both ends, a dotted line and a styled text of two paragraphs that
 // fades in. Returns the page's index in the builder and the elements' ids.
@@ -43,6 +45,12 @@ struct Lesson
     static const QString webAddress;
     static QList<QPointF> ellipsePoints();
 };
+
+// A flipchart of that many pages whose containers all hold the records of the first page's
+// rectangle (its element and its outline) once more; change may alter the outline's stream bytes
+// first, given the element's id.
+QByteArray pagesSharingRecords(int pages,
+                               const std::function<void(QByteArray &outline, quint32 element)> &change = {});
 
 // A PNG picture of one colour.
 QByteArray pngPicture(const QSize &size, const QColor &colour);

@@ -2,6 +2,7 @@
 
 #include "conversion.h"
 #include "flipchartwriter.h"
+#include "import/flipchart/flipchartentries.h"
 #include "isolatedfolders.h"
 
 #include <QDir>
@@ -38,6 +39,10 @@ private slots:
     void streamReadAgainReplacesItsRecords();
     void emptyAndMissingFilesFail();
     void rawFolderThatCannotBeMade();
+    void recordsStayInMemory_data();
+    void recordsStayInMemory();
+    void heldRecordsAreBoundInMemory_data();
+    void heldRecordsAreBoundInMemory();
     void emptyOutputFolderUsesATemporaryOne();
 };
 
@@ -367,7 +372,7 @@ void TstFlipchartConverter::limits_data()
     for (int i = 0; i < 300; ++i)
         records.pC(0x7f0100);
     QTest::newRow("too many records") << Container().entry(QStringLiteral("12.io"), records.data()).data()
-                                      << "it holds more than 200 records";
+                                      << "its records take more than 19200 bytes of memory";
 
     QTest::newRow("file beyond its limit")
         << Container().raw(QByteArray(30000, '\0')).data() << "the file is larger than 20000 bytes";
@@ -380,7 +385,7 @@ void TstFlipchartConverter::limits()
     limits.entryBytes = 4096;
     limits.totalBytes = 10000;
     limits.depth = 3;
-    limits.records = 200;
+    limits.recordMemory = 200 * FlipchartConverter::RecordCost;
     limits.fileBytes = 20000;
     MessageCapture log;
     Conversion run(limits);
@@ -391,10 +396,10 @@ void TstFlipchartConverter::limits()
     QFETCH(QString, refusal);
     QCOMPARE(run.converter->refusal(), refusal);
     QVERIFY(log.contains(QStringLiteral("FlipchartConverter: refused: ") + run.converter->refusal()));
-    // What was written stays within the total.
+    // What was kept stays within the total.
     qint64 written = 0;
     for (const QString &entry : run.rawEntries())
-        written += QFileInfo(run.rawPath(entry)).size();
+        written += run.rawFile(entry).size();
     QVERIFY2(written <= limits.totalBytes, qPrintable(QString::number(written)));
 }
 
@@ -485,10 +490,84 @@ void TstFlipchartConverter::rawFolderThatCannotBeMade()
     FlipchartConverter converter(blocker + QStringLiteral("/out"), graph);
     QVERIFY(log.contains(QStringLiteral("Error creating: ") + blocker + QStringLiteral("/out/raw")));
     ObjectStream stream(qint16(7));
-    QVERIFY(converter.convertBytes(Container().entry(QStringLiteral("12.io"), stream.data()).data(),
-                                   QStringLiteral("x.flipchart")));
-    QVERIFY(log.contains(QStringLiteral("Failed top open: ") + blocker + QStringLiteral("/out/raw/12.io")));
-    QVERIFY(graph.vertices().isEmpty()); // an entry that was not written is not read
+    Container file;
+    file.entry(QStringLiteral("57.png"), randomBytes(100, 9)).entry(QStringLiteral("12.io"), stream.data());
+    QVERIFY(converter.convertBytes(file.data(), QStringLiteral("x.flipchart")));
+    // the picture needs the folder; the records are read all the same, for they stay in memory
+    QVERIFY(log.contains(QStringLiteral("Failed top open: ") + blocker + QStringLiteral("/out/raw/57.png")));
+    QVERIFY(!converter.entries().contains(QStringLiteral("57.png")));
+    QVERIFY(graph.vertex(12));
+    QCOMPARE(int(graph.vertex(12)->kind()), 7);
+}
+
+void TstFlipchartConverter::recordsStayInMemory_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("file"); // a file of the raw folder; else held in memory
+    QTest::newRow("an object stream") << "12.io" << false;
+    QTest::newRow("a resource") << "13.ir" << false;
+    QTest::newRow("an index") << "102.in" << false;
+    QTest::newRow("a picture") << "57.png" << true;
+    QTest::newRow("a film") << "58.mp4" << true;
+    QTest::newRow("a thumbnail") << "5.thm" << true;
+    QTest::newRow("the version") << "version" << true;
+    QTest::newRow("a name the reader does not know") << "notes.dat" << true;
+}
+
+void TstFlipchartConverter::recordsStayInMemory()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, file);
+    Conversion run;
+    // too short to be read as a container of its own
+    const QByteArray content = randomBytes(30, 4);
+    QVERIFY(run.run(Container().entry(name, content).data()));
+    QCOMPARE(run.rawEntries(), QStringList{name});
+    QCOMPARE(run.rawFile(name), content);
+    QCOMPARE(run.filesOnDisk(), file ? QStringList{name} : QStringList());
+    QCOMPARE(run.converter->entries().heldBytes(), file ? 0 : content.size());
+    // a held entry the board asks for by its path is written out then
+    FlipchartEntries *entries = FlipchartEntries::of(run.converter->rawDir());
+    QVERIFY(entries == &run.converter->entries());
+    QCOMPARE(entries->filePath(name), run.rawPath(name));
+    QCOMPARE(readFile(run.rawPath(name)), content);
+    QVERIFY(entries->filePath(QStringLiteral("absent.png")).isEmpty());
+    QVERIFY(entries->filePath(QStringLiteral("../") + name).isEmpty());
+}
+
+void TstFlipchartConverter::heldRecordsAreBoundInMemory_data()
+{
+    QTest::addColumn<int>("streams");
+    QTest::addColumn<int>("size"); // bytes of each
+    QTest::addColumn<bool>("refused");
+    // 100 positions of 96 bytes and the held bytes against 200,000
+    QTest::newRow("records within the bound are kept") << 10 << 10000 << false;
+    QTest::newRow("held records beyond the bound are refused") << 30 << 10000 << true;
+    QTest::newRow("one stream read again and again stays within it") << -60 << 10000 << false;
+}
+
+void TstFlipchartConverter::heldRecordsAreBoundInMemory()
+{
+    QFETCH(int, streams);
+    QFETCH(int, size);
+    QFETCH(bool, refused);
+    FlipchartConverter::Limits limits;
+    limits.recordMemory = 200000;
+    Conversion run(limits);
+    Container file;
+    for (int i = 0; i < qAbs(streams); ++i) {
+        ObjectStream stream(qint16(7));
+        for (int k = 0; k < 10; ++k)
+            stream.pP(0x60009, real(k));
+        stream.raw(QByteArray(size - stream.data().size(), '\x11'));
+        // a negative count: the same name every time, each replacing the one before
+        file.entry(streams < 0 ? QStringLiteral("12.io") : QStringLiteral("%1.io").arg(12 + i),
+                   stream.data());
+    }
+    QCOMPARE(run.run(file.data()), !refused);
+    QCOMPARE(run.converter->refusal(),
+             refused ? QStringLiteral("its records take more than 200000 bytes of memory") : QString());
+    QVERIFY(run.converter->entries().heldBytes() <= limits.recordMemory);
 }
 
 void TstFlipchartConverter::emptyOutputFolderUsesATemporaryOne()

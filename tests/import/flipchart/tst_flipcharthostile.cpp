@@ -79,19 +79,38 @@ QByteArray shapePages(int pages)
     return builder.build();
 }
 
-// Every page's container holds the records of the first page's rectangle once more.
-QByteArray pagesSharingRecords(int pages)
+// Each page's rectangle refers to the next page's, the last to the first: the references go round.
+QByteArray pagesReferringInARing(int pages)
 {
     Builder builder;
-    const int first = builder.addPage(1024, 768);
-    builder.addShape(first, ShapeKind, placement(100, 100, 200, 100), rectangle(), Line());
-    QList<QPair<QString, QByteArray>> shared = builder.streams();
-    shared = shared.mid(shared.size() - 2); // the element and its outline
-    for (int p = 1; p < pages; ++p) {
+    QList<quint32> elements;
+    for (int p = 0; p < pages; ++p) {
         const int page = builder.addPage(1024, 768);
-        for (const auto &stream : qAsConst(shared))
-            builder.addEntry(page, stream.first, stream.second);
+        elements.append(
+            builder.addShape(page, ShapeKind, placement(100 + p % 500, 100, 200, 100), rectangle(), Line()));
     }
+    for (int p = 0; p < pages; ++p) {
+        const quint32 next = elements.at((p + 1) % pages);
+        builder.addRecords(elements.at(p),
+                           [next](ObjectStream &stream) { stream.pP(0x30002, int32(qint32(next))); });
+    }
+    return builder.build();
+}
+
+// One rectangle whose outline claims two billion points and holds five; a second page's container
+// holds that outline, replacing the first one's.
+QByteArray outlineClaimingBillions()
+{
+    Builder builder;
+    const int page = builder.addPage(1024, 768);
+    builder.addShape(page, ShapeKind, placement(100, 100, 200, 100), rectangle(), Line());
+    const QString outline = builder.streams().last().first;
+    QByteArray value = int16(1) + int32(0x7FFFFFFF) + int32(0);
+    for (const QPointF &point : rectangle())
+        value += real(point.x()) + real(point.y());
+    ObjectStream claiming(qint16(0));
+    claiming.pP(0x7f0004, value);
+    builder.addEntry(builder.addPage(1024, 768), outline, claiming.data());
     return builder.build();
 }
 
@@ -135,6 +154,19 @@ QByteArray make(const QString &kind)
     }
     if (kind == QLatin1String("shared records"))
         return pagesSharingRecords(10000);
+    if (kind == QLatin1String("ring of references"))
+        return pagesReferringInARing(10000);
+    if (kind == QLatin1String("shared cycle"))
+        // the outline refers back to its rectangle: a cycle that all pages share
+        return pagesSharingRecords(10000, [](QByteArray &outline, quint32 element) {
+            outline += QByteArray("pP") + int32(0x30002) + int32(qint32(element));
+        });
+    if (kind == QLatin1String("billions of points"))
+        return outlineClaimingBillions();
+    if (kind == QLatin1String("cut shape pages")) {
+        const QByteArray whole = shapePages(10000);
+        return whole.left(whole.size() - 40);
+    }
     if (kind == QLatin1String("nested text")) {
         Builder builder;
         const int page = builder.addPage(1024, 768);
@@ -182,12 +214,21 @@ void TstFlipchartHostile::hostileDocuments_data()
         << tooLarge + "its entries uncompress to more than 67108864 bytes";
     QTest::newRow("ten thousand pages of one rectangle each open")
         << "shape pages" << true << 10000 << 20000 << QString();
-    // every entry of a flipchart becomes a file of its own: a hundred thousand pages are two
-    // hundred thousand files, whose making and removing is the disk's time, not the reader's
     QTest::newRow("twenty thousand minimal pages open")
         << "minimal pages" << true << 20000 << 20000 << QString();
     QTest::newRow("ten thousand pages holding the records of one rectangle open")
         << "shared records" << true << 10000 << 20000 << QString();
+    // the last page's rectangle refers to the first's, whose lower id makes it that rectangle's
+    // data: an element without an outline, so that one is left out
+    QTest::newRow("ten thousand pages whose rectangles refer round a ring open")
+        << "ring of references" << true << 10000 << 19999 << QString();
+    QTest::newRow("ten thousand pages sharing a rectangle and its outline that refer to each other open")
+        << "shared cycle" << true << 10000 << 20000 << QString();
+    QTest::newRow("an outline claiming two billion points opens with the five it holds")
+        << "billions of points" << true << 2 << 3 << QString();
+    // the missing page is told through the message hub, not as a notice of the load
+    QTest::newRow("ten thousand pages cut inside the last one open the others")
+        << "cut shape pages" << true << 9999 << 19998 << QString();
     QTest::newRow("a text nested 10,000 deep opens") << "nested text" << true << 1 << 2 << QString();
     QTest::newRow("containers nested 100 deep are refused")
         << "nested containers" << false << 0 << 0 << tooLarge + "its containers are nested more than 8 deep";

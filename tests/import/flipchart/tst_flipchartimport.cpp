@@ -14,6 +14,8 @@
 #include "isolatedfolders.h"
 #include "lessonfixture.h"
 
+#include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -528,7 +530,11 @@ void TstFlipchartImport::importFolderGoesWithTheDocument()
     QVERIFY(QFileInfo(folder + QStringLiteral("/raw")).isDir());
     QVERIFY(QFileInfo::exists(folder + QStringLiteral("/graph.dot")));
     QVERIFY(QFileInfo::exists(folder + QStringLiteral("/graph.dot.segments")));
-    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/raw/101.in")));
+    // the pictures the board opens by their path are files; the records stay in memory
+    const QStringList files = QDir(folder + QStringLiteral("/raw")).entryList(QDir::Files);
+    QVERIFY2(!files.filter(QStringLiteral(".png")).isEmpty(), qPrintable(files.join(' ')));
+    QVERIFY(!files.contains(QStringLiteral("101.in")));
+    QVERIFY(files.filter(QRegularExpression(QStringLiteral("\\.(io|ir|in|fpg)$"))).isEmpty());
     // The folder is private to the user, inside the program's temporary folder.
     QVERIFY(folder.startsWith(Settings::instance()->tempPath() + QLatin1Char('/')));
     QCOMPARE(QFileInfo(Settings::instance()->tempPath()).permissions() &

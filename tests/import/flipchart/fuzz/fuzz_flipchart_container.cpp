@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FlipchartConverter::Limits limits;
     limits.entryBytes = 8 << 20;
     limits.totalBytes = 32 << 20;
-    limits.records = 200000;
+    limits.recordMemory = 200000 * FlipchartConverter::RecordCost;
     converter.setLimits(limits);
     converter.convertBytes(bytes, QStringLiteral("fuzz.flipchart"));
     QList<quint32> pages;

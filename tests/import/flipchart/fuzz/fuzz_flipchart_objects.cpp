@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FlipchartGraph graph;
     FlipchartConverter converter(scratch.path(), graph);
     FlipchartConverter::Limits limits;
-    limits.records = 200000;
+    limits.recordMemory = 200000 * FlipchartConverter::RecordCost;
     converter.setLimits(limits);
     QDataStream stream(bytes);
     FlipchartData::configure(stream);
