@@ -237,6 +237,33 @@ bool openHundredPages(benchmark::State &state)
     return true;
 }
 
+// A turn of the page by the window's button slot, timed in milliseconds to the slot's return and
+// until the board has painted; the program falls quiet before the next one.
+struct Turn
+{
+    double call = 0;
+    double painted = 0;
+};
+Turn timedTurn(Program &shown, benchmark::State &state, bool forward)
+{
+    Turn turn;
+    QElapsedTimer clock;
+    const int paints = shown.counter.paints;
+    clock.start();
+    if (forward)
+        shown.window->nextPage();
+    else
+        shown.window->previousPage();
+    turn.call = clock.nsecsElapsed() / 1e6;
+    if (!shown.untilPainted(paints))
+        state.SkipWithError("the page did not paint");
+    turn.painted = clock.nsecsElapsed() / 1e6;
+    state.PauseTiming();
+    shown.untilQuiet();
+    state.ResumeTiming();
+    return turn;
+}
+
 // A turn to a page not shown before, until that page has painted.
 void BM_PageTurn(benchmark::State &state)
 {
@@ -246,7 +273,6 @@ void BM_PageTurn(benchmark::State &state)
     BDocument *document = shown.window->boardDocument();
     std::vector<double> turns;
     std::vector<double> calls;
-    QElapsedTimer clock;
     for (auto _ : state) {
         if (document->currentPageIndex() + 1 >= document->pageCount()) {
             state.PauseTiming();
@@ -254,16 +280,9 @@ void BM_PageTurn(benchmark::State &state)
             shown.untilQuiet();
             state.ResumeTiming();
         }
-        const int paints = shown.counter.paints;
-        clock.start();
-        shown.window->nextPage();
-        calls.push_back(clock.nsecsElapsed() / 1e6);
-        if (!shown.untilPainted(paints))
-            state.SkipWithError("the page did not paint");
-        turns.push_back(clock.nsecsElapsed() / 1e6);
-        state.PauseTiming();
-        shown.untilQuiet();
-        state.ResumeTiming();
+        const Turn turn = timedTurn(shown, state, true);
+        calls.push_back(turn.call);
+        turns.push_back(turn.painted);
     }
     state.counters["p50_ms"] = percentile(turns, 0.5);
     state.counters["p95_ms"] = percentile(turns, 0.95);
@@ -283,21 +302,8 @@ void BM_PageTurnBack(benchmark::State &state)
     document->setCurrentPage(10);
     shown.untilQuiet();
     std::vector<double> turns;
-    QElapsedTimer clock;
-    for (auto _ : state) {
-        const int paints = shown.counter.paints;
-        clock.start();
-        if (document->currentPageIndex() == 10)
-            shown.window->nextPage();
-        else
-            shown.window->previousPage();
-        if (!shown.untilPainted(paints))
-            state.SkipWithError("the page did not paint");
-        turns.push_back(clock.nsecsElapsed() / 1e6);
-        state.PauseTiming();
-        shown.untilQuiet();
-        state.ResumeTiming();
-    }
+    for (auto _ : state)
+        turns.push_back(timedTurn(shown, state, document->currentPageIndex() == 10).painted);
     state.counters["p50_ms"] = percentile(turns, 0.5);
     state.counters["p95_ms"] = percentile(turns, 0.95);
 }

@@ -95,6 +95,8 @@ private:
     void addReadStrokes(BPage *page, int count);
     // The board's picture against the twin page's, painted stroke by stroke at the same view.
     void compareWithTwin(GraphicsView *view, const QImage &direct, int tolerance);
+    // The second view shows the scene as the board view does.
+    void followView();
 
     Board *board = nullptr;
     GraphicsView *reference = nullptr;
@@ -429,10 +431,7 @@ void TstInkLayer::manyStrokesDrawnSideBySideLookAsDrawnOneByOne()
     reference->setScene(&twin);
     GraphicsView *view = board->view;
     view->setZoom(zoom, false);
-    reference->setTransform(view->transform());
-    reference->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value());
-    reference->verticalScrollBar()->setValue(view->verticalScrollBar()->value());
-    QCOMPARE(reference->viewportTransform(), view->viewportTransform());
+    followView();
     const QImage direct = reference->viewport()->grab().toImage();
     QApplication::processEvents();
     QTRY_VERIFY_WITH_TIMEOUT(!view->inkLayer().isRefining(), 20000);
@@ -449,6 +448,15 @@ void TstInkLayer::manyStrokesDrawnSideBySideLookAsDrawnOneByOne()
         QVERIFY(pictured > 100);
     }
     reference->setScene(board->page());
+}
+
+void TstInkLayer::followView()
+{
+    GraphicsView *view = board->view;
+    reference->setTransform(view->transform());
+    reference->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value());
+    reference->verticalScrollBar()->setValue(view->verticalScrollBar()->value());
+    QCOMPARE(reference->viewportTransform(), view->viewportTransform());
 }
 
 void TstInkLayer::compareWithTwin(GraphicsView *view, const QImage &direct, int tolerance)
@@ -515,10 +523,7 @@ void TstInkLayer::zoomIsSharpInTheFrameAfterIt()
     QVERIFY2(watch.paints >= 1 && watch.paints <= 2, qPrintable(QString::number(watch.paints)));
     QCOMPARE(watch.rendered, qint64(0));
 
-    reference->setTransform(view->transform());
-    reference->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value());
-    reference->verticalScrollBar()->setValue(view->verticalScrollBar()->value());
-    QCOMPARE(reference->viewportTransform(), view->viewportTransform());
+    followView();
     compareWithTwin(view, reference->viewport()->grab().toImage(), 3);
     reference->setScene(board->page());
 }
