@@ -32,6 +32,12 @@ void ViewController::itemCut()
     for (BObject *object : objects)
         guarded.append(object);
     recordObjectRemoval(objects);
+    BObjectList present;
+    for (const GuardedObject &entry : qAsConst(guarded)) {
+        if (entry.get())
+            present.append(entry.get());
+    }
+    stopHyperLinkPlayback(present);
     // A cut mind-map node has taken its branch off the page, selected members too.
     BObjectList cut;
     for (const GuardedObject &entry : qAsConst(guarded)) {

@@ -116,6 +116,8 @@ void ViewControllerBase::setPage(BPage *page)
         _page->removeSceneItem(_originCross);
         _page->removeEventFilter(this);
         frame->removeLockFrames();
+        // A sound a link of the old page started ends with the page.
+        stopHyperLinkPlayback(_page->allObjects(false, true));
         _page->hideShade();
         pageLeaving();
     }

@@ -28,6 +28,7 @@ class BPath;
 class GraphicsView;
 class HyperlinkOpener;
 class LineEraser;
+class LinkPlayer;
 class QGraphicsItem;
 class QGraphicsPathItem;
 class QGraphicsSceneMouseEvent;
@@ -133,6 +134,10 @@ public:
 
     // Hyperlinks: what a click on a link of a kind the selection frame tells does.
     void followHyperlink(const QString &link, int kind);
+    // Ends the sound a link started when the object of that link is among the removed ones.
+    void stopHyperLinkPlayback(const BObjectList &removedItems);
+    // The player of links to sounds; null until the first sound link.
+    LinkPlayer *linkPlayer() const { return _linkPlayer; }
 
     // Recording
     void recordObjectChanges(const BObjectList &objects);
@@ -259,6 +264,9 @@ protected:
     QGraphicsPathItem *_originCross = nullptr;
     std::unique_ptr<LineEraser> _lineEraser;
     HyperlinkOpener *_linkOpener = nullptr;
+    LinkPlayer *_linkPlayer = nullptr;
+    // The object whose link started the player's sound.
+    GuardedObject _linkPlayerObject;
     // The text bar lives on the board's widget; the guard notices when that deletes it.
     BoardPanels::TextEditor *_textEditUi = nullptr;
     QPointer<QWidget> _textEditWidget;
@@ -282,4 +290,5 @@ private:
     QRectF eraserSquareAt(const QPointF &point);
     void cutStroke(BPath *stroke);
     void openLink(const QString &link, bool isWebLink);
+    void playSoundLink(const QString &link, BObject *object);
 };

@@ -4,15 +4,19 @@
 
 #include "app/services/usermessage.h"
 #include "app/settings/settings.h"
+#include "board/dropcontent.h"
 #include "board/graphicsview.h"
 #include "board/hyperlinkopener.h"
+#include "board/linkplayerhook.h"
 #include "board/selection.h"
 #include "document/bdocument.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QGraphicsItem>
+#include <QUrl>
 #include <QVariantAnimation>
 
 namespace {
@@ -48,6 +52,9 @@ void ViewControllerBase::openDocumentLink(const QString &link)
 void ViewControllerBase::followHyperlink(const QString &link, int kind)
 {
     Selection *frame = selection();
+    const BObjectList held = frame->selectedObjects();
+    const BObjectList locked = frame->selectedLockedObjects();
+    BObject *linked = held.size() == 1 ? held.first() : locked.size() == 1 ? locked.first() : nullptr;
     frame->restoreSelectedFullOpacity();
     frame->removeSelectedItems();
 
@@ -70,8 +77,7 @@ void ViewControllerBase::followHyperlink(const QString &link, int kind)
         break;
     }
     case SoundLink:
-        // Without the board's own media player the desktop plays the sound.
-        openLink(link, false);
+        playSoundLink(link, linked);
         break;
     case DocumentLink:
         openDocumentLink(link);
@@ -103,6 +109,49 @@ void ViewControllerBase::openLink(const QString &link, bool isWebLink)
     if (!_linkOpener)
         _linkOpener = new HyperlinkOpener(this);
     _linkOpener->open(link);
+}
+
+void ViewControllerBase::playSoundLink(const QString &link, BObject *object)
+{
+    if (!_linkPlayer) {
+        _linkPlayer = LinkPlayerHook::create(this);
+        if (!_linkPlayer) {
+            qWarning() << "ViewController: no media player for the sound link" << link;
+            UserMessage::post(tr("This sound cannot be played: the program has no media player."));
+            return;
+        }
+        connect(_linkPlayer, &LinkPlayer::failed, this, [](const QString &source) {
+            UserMessage::post(tr("%1 cannot be played on the board.").arg(QFileInfo(source).fileName()));
+        });
+    }
+    _linkPlayer->setAutoPlay(true);
+    // The same sound again pauses it, or plays it on.
+    const QString source = _linkPlayer->sourceUrl();
+    if (!source.isEmpty() && link.contains(source, Qt::CaseInsensitive)) {
+        _linkPlayer->pauseToggle();
+    } else {
+        // A file is played only when its bytes are sound, whatever its name says.
+        const QUrl url(link);
+        const QString path = url.isLocalFile() ? url.toLocalFile() : link;
+        if (!DropContent::isMedium(path) || !_linkPlayer->openMediaAt(QPointF(0, 0), path, true)) {
+            // Nothing of the sound before plays on, and the next click tries the link again.
+            _linkPlayer->openMediaAt(QPointF(0, 0), QString(), true);
+            _linkPlayerObject.clear();
+            UserMessage::post(tr("%1 cannot be played on the board.").arg(QFileInfo(path).fileName()));
+            return;
+        }
+    }
+    if (object)
+        _linkPlayerObject = object;
+}
+
+void ViewControllerBase::stopHyperLinkPlayback(const BObjectList &removedItems)
+{
+    BObject *object = _linkPlayerObject.get();
+    if (!_linkPlayer || !object || _linkPlayer->sourceUrl().isEmpty() || !removedItems.contains(object))
+        return;
+    _linkPlayer->openMediaAt(QPointF(0, 0), QString(), true);
+    _linkPlayerObject.clear();
 }
 
 void ViewControllerBase::turnToPageIndex(int index)

@@ -222,10 +222,14 @@ void ViewControllerBase::removeObjects(const BObjectList &objects)
     for (BObject *object : objects)
         list.append(object);
     recordObjectRemoval(objects);
+    BObjectList remaining;
     for (const GuardedObject &entry : qAsConst(list)) {
         if (BSmartAnimation *animation = entry.get() ? entry->smartAnimation() : nullptr)
             animation->stop();
+        if (entry.get())
+            remaining.append(entry.get());
     }
+    stopHyperLinkPlayback(remaining);
     if (_selection)
         _selection->removeLockFrames();
     if (!_page)

@@ -37,6 +37,7 @@ public:
     void initialize() override;
     BProperties properties(int mode = 0) override;
     void setProperties(const BProperties &map) override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
     virtual bool openMediaAt(const QPointF &point, const QString &path, bool localHint);
     virtual bool openMedia(const QString &path, bool localHint);
@@ -139,6 +140,8 @@ private:
     void setupVideoOutput();
     // A black frame of the size whose pixels libvlc writes; only while no player runs.
     void makeFrame(const QSize &size, bool wide, bool prepared);
+    // Back to one buffer; under the frame lock.
+    void dropBackBuffer();
     void delayedResize();
     void applyMediaState(int state);
     void startPlayer();
@@ -169,6 +172,14 @@ private:
     // The pixels libvlc decodes into; the painted frame is a view on them, so nothing is copied.
     std::vector<uchar> m_pixels;
     uchar *m_frameBits = nullptr;
+    // A live stream is double buffered: libvlc writes the buffer that is not shown, and the
+    // shown one changes only at display, so a painted frame is always one whole frame. The
+    // lock guards which buffer is shown while the painter reads it.
+    bool m_doubleBuffered = false;
+    std::vector<uchar> m_backPixels;
+    QImage m_buffers[2];
+    int m_shown = 0;
+    QMutex m_frameLock;
 };
 
 // Stops one player on the thread pool, so that a slow stop does not block the board; it holds

@@ -52,15 +52,36 @@ void BMultimedia::makeFrame(const QSize &size, bool wide, bool prepared)
 {
     const QImage::Format format = wide ? QImage::Format_RGB32 : QImage::Format_RGB16;
     const int depth = wide ? 4 : 2;
-    m_pixels.assign(size_t(size.width()) * size_t(size.height()) * size_t(depth), 0);
-    m_frameBits = m_pixels.data();
     // A view on our pixels: copies made for painting or saving never own what libvlc writes.
-    QImage image(m_frameBits, size.width(), size.height(), size.width() * depth, format);
-    if (prepared)
-        prepareFrame(image);
-    else
-        image.fill(Qt::black);
+    const auto buffer = [&](std::vector<uchar> &pixels) {
+        pixels.assign(size_t(size.width()) * size_t(size.height()) * size_t(depth), 0);
+        QImage image(pixels.data(), size.width(), size.height(), size.width() * depth, format);
+        if (prepared)
+            prepareFrame(image);
+        else
+            image.fill(Qt::black);
+        return image;
+    };
+    const QImage image = buffer(m_pixels);
+    m_frameBits = m_pixels.data();
     setFrame(image);
+    QMutexLocker lock(&m_frameLock);
+    m_shown = 0;
+    if (m_doubleBuffered) {
+        m_buffers[0] = image;
+        m_buffers[1] = buffer(m_backPixels);
+    } else {
+        dropBackBuffer();
+    }
+}
+
+void BMultimedia::dropBackBuffer()
+{
+    m_buffers[0] = QImage();
+    m_buffers[1] = QImage();
+    m_backPixels.clear();
+    setExternalFrame(false);
+    setFramePointers(nullptr, nullptr);
 }
 
 void BMultimedia::prepareFrame(QImage &image)
@@ -103,8 +124,15 @@ void *BMultimedia::lockFrame(void *opaque, void **planes)
         qWarning() << "NULL lock context";
         return nullptr;
     }
-    planes[0] = self->m_frameBits;
-    return nullptr;
+    if (!self->m_doubleBuffered) {
+        planes[0] = self->m_frameBits;
+        return nullptr;
+    }
+    // The buffer not shown; the picture handed back names it, so that its display shows it.
+    QMutexLocker lock(&self->m_frameLock);
+    const int back = 1 - self->m_shown;
+    planes[0] = back == 0 ? self->m_pixels.data() : self->m_backPixels.data();
+    return reinterpret_cast<void *>(quintptr(back + 1));
 }
 
 void BMultimedia::unlockFrame(void *opaque, void *, void *const *)
@@ -113,10 +141,29 @@ void BMultimedia::unlockFrame(void *opaque, void *, void *const *)
         qWarning() << "NULL unlock context";
 }
 
-void BMultimedia::displayFrame(void *opaque, void *)
+void BMultimedia::displayFrame(void *opaque, void *picture)
 {
-    if (opaque)
-        QCoreApplication::postEvent(static_cast<BMultimedia *>(opaque), new QEvent(FrameDisplayed));
+    auto *self = static_cast<BMultimedia *>(opaque);
+    if (!self)
+        return;
+    if (self->m_doubleBuffered && picture) {
+        // The frame is whole by now: it becomes the shown one, never while it is painted.
+        QMutexLocker lock(&self->m_frameLock);
+        self->m_shown = int(reinterpret_cast<quintptr>(picture)) - 1;
+    }
+    QCoreApplication::postEvent(self, new QEvent(FrameDisplayed));
+}
+
+void BMultimedia::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    if (!m_doubleBuffered || m_buffers[0].isNull()) {
+        BImage::paint(painter, option, widget);
+        return;
+    }
+    QMutexLocker lock(&m_frameLock);
+    setFramePointers(&m_buffers[m_shown], &m_buffers[1 - m_shown]);
+    setExternalFrame(true);
+    BImage::paint(painter, option, widget);
 }
 
 bool BMultimedia::event(QEvent *event)
@@ -281,6 +328,10 @@ void BMultimedia::renderAudioPicture(const QSize &size)
     QPainter painter(&picture);
     svg.render(&painter);
     painter.end();
+    {
+        QMutexLocker lock(&m_frameLock);
+        dropBackBuffer();
+    }
     m_pixels.clear();
     m_frameBits = nullptr;
     setFrame(picture);

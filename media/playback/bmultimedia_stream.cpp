@@ -29,6 +29,8 @@ bool BMultimedia::openStream(const QString &location, const QStringList &options
         return false;
     // The real size always comes through the delayed resize, once the stream plays.
     m_sizePending = true;
+    // Frames arrive at the stream's pace, not the board's: each is shown only once it is whole.
+    m_doubleBuffered = true;
     const QSize size = frameSize.isValid() && !frameSize.isEmpty() ? frameSize : QSize(320, 240);
     makeFrame(size, true, true);
     qDebug() << "Media info:"

@@ -120,7 +120,6 @@ void TstHyperlinks::linksOpenThroughTheDesktop_data()
     QTest::newRow("a web page switches to desktop mode first") << "https://example.org/lesson" << 3 << true;
     QTest::newRow("a plain web page too") << "http://example.org/" << 3 << true;
     QTest::newRow("a file link does not") << "file:///tmp/worksheet.txt" << 0 << false;
-    QTest::newRow("a sound link plays on the desktop") << "file:///tmp/bell.mp3" << 4 << false;
 }
 
 void TstHyperlinks::linksOpenThroughTheDesktop()

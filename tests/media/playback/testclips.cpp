@@ -47,6 +47,21 @@ QString TestClips::sound(const QString &folder, const QString &name, int seconds
                      {QStringLiteral("-f"), QStringLiteral("wav")});
 }
 
+QString TestClips::alternating(const QString &folder, const QSize &size, int rate, int seconds)
+{
+    const QString source = QStringLiteral("nullsrc=s=%1x%2:r=%3:d=%4,format=rgb24,"
+                                          "geq=r=255*mod(N\\,2):g=255*(1-mod(N\\,2)):b=0")
+                               .arg(size.width())
+                               .arg(size.height())
+                               .arg(rate)
+                               .arg(seconds);
+    return runFfmpeg(
+        QDir(folder).filePath(QStringLiteral("alternating-%1x%2.ts").arg(size.width()).arg(size.height())),
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), source},
+        {QStringLiteral("-c:v"), QStringLiteral("mpeg2video"), QStringLiteral("-q:v"), QStringLiteral("2"),
+         QStringLiteral("-g"), QStringLiteral("1"), QStringLiteral("-f"), QStringLiteral("mpegts")});
+}
+
 bool TestClips::showsPicture(const BMultimedia &media)
 {
     const QImage frame = media.toImage().convertToFormat(QImage::Format_RGB32);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 class BMultimedia;
@@ -11,6 +12,9 @@ namespace TestClips {
 // ffmpeg is missing or fails.
 QString video(const QString &folder, const QString &name = QStringLiteral("clip.avi"), int seconds = 3);
 QString sound(const QString &folder, const QString &name = QStringLiteral("tone.wav"), int seconds = 3);
+// An MPEG transport stream whose frames are solid red and solid green in turn, each frame a
+// picture of its own (no frame built from another), as a screen share sends.
+QString alternating(const QString &folder, const QSize &size, int rate, int seconds);
 
 // Whether the object's frame holds the pattern rather than the black of a fresh buffer.
 bool showsPicture(const BMultimedia &media);

@@ -401,9 +401,11 @@ void TstEditHyperLink::linksAreFollowedFromTheBoard_data()
     QTest::newRow("a web address opens on the desktop") << "linkURL"
                                                         << "https://example.org/lesson"
                                                         << "https://example.org/lesson" << -1 << "";
-    QTest::newRow("a sound plays on the desktop") << "linkAudio"
-                                                  << "/home/teacher/bell.mp3"
-                                                  << "file:///home/teacher/bell.mp3" << -1 << "";
+    // The board plays sounds itself; this one is not there, which the board says.
+    QTest::newRow("a sound is played by the board, not the desktop")
+        << "linkAudio"
+        << "/home/teacher/bell.mp3"
+        << "" << -1 << "bell.mp3 cannot be played on the board.";
     QTest::newRow("a page link turns to page 10") << "linkPage"
                                                   << "10"
                                                   << "" << 9 << "";
