@@ -158,10 +158,16 @@ void renderApart(QImage &image, const QRect &piece, const QTransform &view, qrea
 
 void detach(Stroke &stroke)
 {
+    stroke.path = nullptr;
+    if (!stroke.ink.picture.isNull()) {
+        // only the picture is drawn; a pen's texture is a pixmap, which goes on the GUI thread only
+        stroke.ink.pen = QPen();
+        stroke.ink.path = QPainterPath();
+        return;
+    }
     QPainterPath &path = stroke.ink.path;
     if (!path.isEmpty())
         path.setElementPositionAt(0, path.elementAt(0).x, path.elementAt(0).y);
-    stroke.path = nullptr;
 }
 
 } // namespace InkBands

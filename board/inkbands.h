@@ -49,8 +49,9 @@ void render(QImage &image, const QRect &piece, const QTransform &view, qreal dpr
 // kept (one per stroke, most of them null) for the GUI thread to hand over.
 void renderApart(QImage &image, const QRect &piece, const QTransform &view, qreal dpr,
                  const QVector<Stroke> &strokes, const std::atomic<bool> &cancelled, QVector<QImage> &kept);
-// Gives the stroke's path data of its own: drawing a path keeps what it was drawn with in it, so
-// a path shared with the GUI thread's stroke cannot be drawn on another thread.
+// Readies a stroke for another thread: its path data of its own (drawing a path keeps what it was
+// drawn with in it, so a path shared with the GUI thread's stroke cannot be drawn elsewhere), or,
+// drawn from its picture, neither path nor pen.
 void detach(Stroke &stroke);
 
 } // namespace InkBands
