@@ -1,8 +1,8 @@
 // A lesson opened the way the program opens it, and what the teacher does next: the main window
 // at 1920 x 1080 opens a document of handwriting (pages of 500 strokes, or one page of many)
 // until its board has painted the first page; a page turn (the Next button's slot) until the new
-// page has painted; a zoom step until the board is sharp again (the ink layer rendered anew at
-// the new scale), counted in frames of 60 Hz.
+// page has painted, also back to the page shown before; a zoom step until the board is sharp
+// again (the ink layer rendered anew at the new scale), counted in frames of 60 Hz.
 //   build/bench/bench_lesson --benchmark_filter=BM_OpenInWindow
 // Counters: cpu_s, the CPU time of all the program's threads from the open until it has gone
 // quiet; peak_mib, the peak resident memory of the open above what was resident before it;
@@ -237,6 +237,33 @@ bool openHundredPages(benchmark::State &state)
     return true;
 }
 
+// A turn of the page by the window's button slot, timed in milliseconds to the slot's return and
+// until the board has painted; the program falls quiet before the next one.
+struct Turn
+{
+    double call = 0;
+    double painted = 0;
+};
+Turn timedTurn(Program &shown, benchmark::State &state, bool forward)
+{
+    Turn turn;
+    QElapsedTimer clock;
+    const int paints = shown.counter.paints;
+    clock.start();
+    if (forward)
+        shown.window->nextPage();
+    else
+        shown.window->previousPage();
+    turn.call = clock.nsecsElapsed() / 1e6;
+    if (!shown.untilPainted(paints))
+        state.SkipWithError("the page did not paint");
+    turn.painted = clock.nsecsElapsed() / 1e6;
+    state.PauseTiming();
+    shown.untilQuiet();
+    state.ResumeTiming();
+    return turn;
+}
+
 // A turn to a page not shown before, until that page has painted.
 void BM_PageTurn(benchmark::State &state)
 {
@@ -246,7 +273,6 @@ void BM_PageTurn(benchmark::State &state)
     BDocument *document = shown.window->boardDocument();
     std::vector<double> turns;
     std::vector<double> calls;
-    QElapsedTimer clock;
     for (auto _ : state) {
         if (document->currentPageIndex() + 1 >= document->pageCount()) {
             state.PauseTiming();
@@ -254,16 +280,9 @@ void BM_PageTurn(benchmark::State &state)
             shown.untilQuiet();
             state.ResumeTiming();
         }
-        const int paints = shown.counter.paints;
-        clock.start();
-        shown.window->nextPage();
-        calls.push_back(clock.nsecsElapsed() / 1e6);
-        if (!shown.untilPainted(paints))
-            state.SkipWithError("the page did not paint");
-        turns.push_back(clock.nsecsElapsed() / 1e6);
-        state.PauseTiming();
-        shown.untilQuiet();
-        state.ResumeTiming();
+        const Turn turn = timedTurn(shown, state, true);
+        calls.push_back(turn.call);
+        turns.push_back(turn.painted);
     }
     state.counters["p50_ms"] = percentile(turns, 0.5);
     state.counters["p95_ms"] = percentile(turns, 0.95);
@@ -271,6 +290,24 @@ void BM_PageTurn(benchmark::State &state)
     state.counters["turn_p50_ms"] = percentile(calls, 0.5);
 }
 BENCHMARK(BM_PageTurn)->Iterations(30)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Turns back and forth between two pages, until the page turned to has painted: the teacher
+// going back to what was on the board a moment ago.
+void BM_PageTurnBack(benchmark::State &state)
+{
+    if (!openHundredPages(state))
+        return;
+    Program &shown = program();
+    BDocument *document = shown.window->boardDocument();
+    document->setCurrentPage(10);
+    shown.untilQuiet();
+    std::vector<double> turns;
+    for (auto _ : state)
+        turns.push_back(timedTurn(shown, state, document->currentPageIndex() == 10).painted);
+    state.counters["p50_ms"] = percentile(turns, 0.5);
+    state.counters["p95_ms"] = percentile(turns, 0.95);
+}
+BENCHMARK(BM_PageTurnBack)->Iterations(30)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A zoom step in and out again until the board is sharp: the ink layer has rendered the page
 // anew at the new scale. frames: how many 60 Hz frames that took.

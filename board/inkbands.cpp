@@ -108,6 +108,10 @@ QVector<int> bandEnds(const QRect &piece, const QVector<InkBands::Stroke> &strok
     return ends;
 }
 
+void renderStrokes(QImage &image, const QRect &piece, const QTransform &view, qreal dpr,
+                   const QVector<InkBands::Stroke> &strokes, const std::atomic<bool> *cancelled,
+                   QVector<QImage> *kept);
+
 } // namespace
 
 namespace InkBands {
@@ -142,6 +146,40 @@ bool worthSharing(int strokes)
 void render(QImage &image, const QRect &piece, const QTransform &view, qreal dpr,
             const QVector<Stroke> &strokes)
 {
+    renderStrokes(image, piece, view, dpr, strokes, nullptr, nullptr);
+}
+
+void renderApart(QImage &image, const QRect &piece, const QTransform &view, qreal dpr,
+                 const QVector<Stroke> &strokes, const std::atomic<bool> &cancelled, QVector<QImage> &kept)
+{
+    kept.fill(QImage(), strokes.size());
+    renderStrokes(image, piece, view, dpr, strokes, &cancelled, &kept);
+}
+
+void detach(Stroke &stroke)
+{
+    stroke.path = nullptr;
+    if (!stroke.ink.picture.isNull()) {
+        // only the picture is drawn; a pen's texture is a pixmap, which goes on the GUI thread only
+        stroke.ink.pen = QPen();
+        stroke.ink.path = QPainterPath();
+        return;
+    }
+    QPainterPath &path = stroke.ink.path;
+    if (!path.isEmpty())
+        path.setElementPositionAt(0, path.elementAt(0).x, path.elementAt(0).y);
+}
+
+} // namespace InkBands
+
+namespace {
+
+// Apart from the GUI thread (kept given) pictures are put in kept instead of handed to the strokes.
+void renderStrokes(QImage &image, const QRect &piece, const QTransform &view, qreal dpr,
+                   const QVector<InkBands::Stroke> &strokes, const std::atomic<bool> *cancelled,
+                   QVector<QImage> *kept)
+{
+    using namespace InkBands;
     const QTransform toDevice = QTransform::fromScale(dpr, dpr);
     const bool share = worthSharing(strokes.size());
     // Each stroke is rasterized once, into a picture of its own, side by side; the bands then only
@@ -186,6 +224,8 @@ void render(QImage &image, const QRect &piece, const QTransform &view, qreal dpr
     // in stacking order, a run of strokes at a time, so that the pictures of a page of tens of
     // thousands of strokes are not all held at once
     for (int first = 0; first < strokes.size(); first += PicturesAtOnce) {
+        if (cancelled && cancelled->load())
+            return;
         const int last = qMin(first + PicturesAtOnce, int(strokes.size()));
         QVector<int> toMake;
         for (int i = first; i < last; ++i) {
@@ -193,8 +233,11 @@ void render(QImage &image, const QRect &piece, const QTransform &view, qreal dpr
                 toMake.append(i);
         }
         QVector<QImage> made(last - first);
-        run(toMake.size(),
-            [&](int k) { made[toMake.at(k) - first] = BPath::makePicture(strokes.at(toMake.at(k)).ink); });
+        const auto stopped = [cancelled] { return cancelled && cancelled->load(std::memory_order_relaxed); };
+        run(toMake.size(), [&](int k) {
+            if (!stopped())
+                made[toMake.at(k) - first] = BPath::makePicture(strokes.at(toMake.at(k)).ink);
+        });
         // Each band paints on the whole layer, held to the band by a clip: a stroke lands as on the
         // whole layer, wherever the bands cut it, and no band writes another's pixels.
         run(ends.size(), [&](int b) {
@@ -208,6 +251,8 @@ void render(QImage &image, const QRect &piece, const QTransform &view, qreal dpr
                 const Stroke &stroke = strokes.at(i);
                 if (!stroke.deviceRect.intersects(band) || stroke.opacity < 0.001)
                     continue;
+                if (stopped())
+                    return;
                 painter.save();
                 painter.setWorldTransform(itemTransform(stroke, view));
                 painter.setOpacity(stroke.opacity);
@@ -222,10 +267,14 @@ void render(QImage &image, const QRect &piece, const QTransform &view, qreal dpr
             }
         });
         for (int k : qAsConst(toMake)) {
-            if (ways.at(k) == Keep)
+            if (ways.at(k) != Keep)
+                continue;
+            if (kept)
+                (*kept)[k] = made.at(k - first);
+            else
                 strokes.at(k).path->adoptPicture(made.at(k - first));
         }
     }
 }
 
-} // namespace InkBands
+} // namespace

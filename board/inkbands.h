@@ -7,6 +7,8 @@
 #include <QTransform>
 #include <QVector>
 
+#include <atomic>
+
 class QGraphicsItem;
 
 // Settled strokes drawn on several threads: what a part of the ink layer shows of a page of
@@ -41,5 +43,15 @@ int threads();
 // dpr the image's pixel ratio. Pictures that had to be made are handed to their strokes.
 void render(QImage &image, const QRect &piece, const QTransform &view, qreal dpr,
             const QVector<Stroke> &strokes);
+
+// The same away from the GUI thread: the strokes' paths must be copies of their own (see detach),
+// the render ends early once cancelled is set, and the pictures to hand to the strokes are put in
+// kept (one per stroke, most of them null) for the GUI thread to hand over.
+void renderApart(QImage &image, const QRect &piece, const QTransform &view, qreal dpr,
+                 const QVector<Stroke> &strokes, const std::atomic<bool> &cancelled, QVector<QImage> &kept);
+// Readies a stroke for another thread: its path data of its own (drawing a path keeps what it was
+// drawn with in it, so a path shared with the GUI thread's stroke cannot be drawn elsewhere), or,
+// drawn from its picture, neither path nor pen.
+void detach(Stroke &stroke);
 
 } // namespace InkBands

@@ -83,6 +83,8 @@ void InkLayer::invalidate()
     d->standIn = QRegion();
     d->refineDue = false;
     d->refineTimer.stop();
+    d->cancelSharpRender();
+    d->kept.clear();
 }
 
 void InkLayer::setRepaintRequester(const RequestRepaint &request)
@@ -92,7 +94,7 @@ void InkLayer::setRepaintRequester(const RequestRepaint &request)
 
 bool InkLayer::isRefining() const
 {
-    return !d->standIn.isEmpty();
+    return !d->standIn.isEmpty() || d->sharpUnshown;
 }
 
 int InkLayer::layeredCount() const
@@ -132,7 +134,8 @@ void InkLayer::State::paint(QPainter *painter, const QRegion &exposed, const QSi
     renderStale(area, view, drawItems);
     drawLayer(painter, exposed);
     drawTheRest(painter, count, items, drawItems);
-    scheduleRefine(viewChanged);
+    sharpUnshown = false;
+    scheduleRefine(viewChanged, area);
     viewChanged = false;
 }
 

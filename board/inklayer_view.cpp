@@ -29,9 +29,14 @@ bool isWhole(double value)
 void InkLayer::State::prepare(QGraphicsScene *scene, const QTransform &view, const QSize &size, qreal dpr)
 {
     if (resetDue || scene != this->scene || size != image.size() || dpr != this->dpr) {
+        const bool turned = scene != this->scene;
+        if (turned && !resetDue)
+            keepPicture();
         this->scene = scene;
+        shownScene = scene;
         this->view = view;
-        reset(size, dpr);
+        if (!turned || !takeKeptPicture(scene, view, size, dpr))
+            reset(size, dpr);
         return;
     }
     if (view == this->view)
@@ -68,6 +73,7 @@ void InkLayer::State::reset(const QSize &size, qreal dpr)
     adoptLooks = false;
     refineDue = false;
     refineTimer.stop();
+    cancelSharpRender();
 }
 
 // Moves the pixels in place; what comes into view is rendered when it is exposed.
@@ -152,15 +158,36 @@ void InkLayer::State::takeRefineStep(const QRegion &area)
     dirty += QRegion(nextRefineStep()) & standIn & area;
 }
 
-void InkLayer::State::scheduleRefine(bool transformed)
+// A single zoom step has the whole layer rendered apart at once. While the view keeps changing
+// (a pinch, a wheel turned on) the layer waits for a moment of rest instead of setting out a whole
+// render at every frame, then has one set out; otherwise, and where it cannot be rendered apart,
+// it is rendered again piece by piece when the view is idle.
+void InkLayer::State::scheduleRefine(bool transformed, const QRegion &area)
 {
     if (standIn.isEmpty() || !requestRepaint) {
         refineTimer.stop();
+        cancelSharpRender();
+        sharpWanted = sharpDue = false;
         return;
     }
-    if (transformed)
+    if (transformed || sharpDue) {
+        const bool restless = (sharp || sharpWanted) && !sharpDue;
+        const bool due = sharpDue;
+        sharpDue = false;
+        if (!restless && startSharpRender(area)) {
+            sharpWanted = false;
+            refineTimer.stop();
+            return;
+        }
+        cancelSharpRender();
+        // after a refused start, piece by piece
+        sharpWanted = restless && !due;
         refineTimer.start(RefineDelayAfterChange);
-    else if (!refineTimer.isActive())
+        return;
+    }
+    if (sharp)
+        return; // the whole picture is on its way
+    if (!refineTimer.isActive())
         refineTimer.start(0);
 }
 
@@ -178,6 +205,13 @@ void InkLayer::State::refineTimeout()
 {
     if (standIn.isEmpty() || !requestRepaint)
         return;
+    if (sharpWanted) {
+        // a frame of the whole viewport, which sets out the render
+        sharpWanted = false;
+        sharpDue = true;
+        requestRepaint(QRectF(QPointF(0, 0), QSizeF(image.size()) / dpr).toAlignedRect());
+        return;
+    }
     refineDue = true;
     const QRectF step(nextRefineStep());
     requestRepaint(QRectF(step.topLeft() / dpr, step.size() / dpr).toAlignedRect());

@@ -8,10 +8,13 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPen>
+#include <QPointer>
 #include <QTimer>
 #include <QTransform>
 #include <QVector>
 
+#include <deque>
+#include <memory>
 #include <vector>
 
 class BObject;
@@ -65,6 +68,8 @@ struct InkLayer::State
         int slot = -1;
     };
 
+    ~State();
+
     void paint(QPainter *painter, const QRegion &exposed, const QSize &viewportSize, QGraphicsScene *scene,
                int count, QGraphicsItem *items[], const DrawItems &drawItems);
 
@@ -77,7 +82,7 @@ struct InkLayer::State
     void renderStale(const QRegion &area, const QTransform &view, const DrawItems &drawItems);
     void drawLayer(QPainter *painter, const QRegion &exposed) const;
     void drawTheRest(QPainter *painter, int count, QGraphicsItem *items[], const DrawItems &drawItems) const;
-    void scheduleRefine(bool transformed);
+    void scheduleRefine(bool transformed, const QRegion &area);
 
     // Changes of the view.
     void reset(const QSize &size, qreal dpr);
@@ -85,6 +90,30 @@ struct InkLayer::State
     void transformPicture(const QTransform &oldView, const QTransform &newView);
     QRect nextRefineStep() const;
     void refineTimeout();
+
+    // The whole picture rendered again at once, on other threads, right after a change of the view.
+    struct SharpRender;
+    bool startSharpRender(const QRegion &area);
+    void takeSharpRender(const std::shared_ptr<SharpRender> &job);
+    void cancelSharpRender();
+    static void handOverPictures(const SharpRender &job);
+
+    // The pictures of the pages shown last, with what they show, within a memory budget: turning
+    // back to one compares its objects with what its picture holds instead of rendering it anew.
+    struct KeptPicture
+    {
+        QPointer<QGraphicsScene> scene;
+        QImage image;
+        QTransform view;
+        qreal dpr = 1;
+        std::vector<Look> looks;
+        QHash<const QGraphicsItem *, int> slotOfItem;
+        QVector<int> freeSlots;
+        QPoint panned;
+        QRegion dirty;
+    };
+    void keepPicture();
+    bool takeKeptPicture(QGraphicsScene *scene, const QTransform &view, const QSize &size, qreal dpr);
 
     // The looks.
     void compareWithLayer(Entry &entry, int &guess);
@@ -107,6 +136,8 @@ struct InkLayer::State
     qreal dpr = 1;
     QTransform view;
     QGraphicsScene *scene = nullptr;
+    QPointer<QGraphicsScene> shownScene; // the same while it exists
+    std::deque<KeptPicture> kept;        // the page left last first
     bool resetDue = true;
     QRegion dirty;
     QVector<QRect> pendingDirty;
@@ -132,4 +163,8 @@ struct InkLayer::State
     bool refineDue = false;
     QTimer refineTimer;
     RequestRepaint requestRepaint;
+    std::shared_ptr<SharpRender> sharp; // on its way
+    bool sharpUnshown = false;          // rendered again, and not yet shown by a frame
+    bool sharpWanted = false;           // the refine timer asks for a frame that sets one out
+    bool sharpDue = false;              // this frame sets one out
 };

@@ -21,8 +21,27 @@
 
 namespace {
 
-enum Scenario { Unchanged, StrokeBeingDrawn, MiddleStrokeDeletedAndUndone, SelectedStrokeMoved, MoveUndone };
-enum ViewChange { ZoomIn, ZoomOut, ZoomSteps, ZoomThenDelete, PanWholePixels, PanPartOfAPixel };
+enum Scenario {
+    Unchanged,
+    StrokeBeingDrawn,
+    MiddleStrokeDeletedAndUndone,
+    SelectedStrokeMoved,
+    MoveUndone,
+    ErasedInPartAndUndone,
+    StrokeAddedAndUndone
+};
+enum WhileAway { NothingChanged, StrokeAdded, StrokeRemoved, ZoomedMeanwhile };
+enum ViewChange {
+    ZoomIn,
+    ZoomOut,
+    ZoomSteps,
+    ZoomThenDelete,
+    ZoomThenAdd,
+    ZoomThenPan,
+    PanWholePixels,
+    PanPartOfAPixel,
+    Scrolled
+};
 
 // The largest difference of any colour channel between two pictures of the same size.
 int largestDifference(const QImage &a, const QImage &b)
@@ -59,6 +78,10 @@ private slots:
     void viewChangeSettlesToThePicturePaintedFromScratch();
     void manyStrokesDrawnSideBySideLookAsDrawnOneByOne_data();
     void manyStrokesDrawnSideBySideLookAsDrawnOneByOne();
+    void zoomIsSharpInTheFrameAfterIt_data();
+    void zoomIsSharpInTheFrameAfterIt();
+    void turningBackToAPageShowsItAsItIsNow_data();
+    void turningBackToAPageShowsItAsItIsNow();
 
 private:
     void useTool(int tool, int width, const QColor &colour);
@@ -70,6 +93,10 @@ private:
     // Strokes as a document reader makes them (their pictures not made yet), a few translucent,
     // wide or moved.
     void addReadStrokes(BPage *page, int count);
+    // The board's picture against the twin page's, painted stroke by stroke at the same view.
+    void compareWithTwin(GraphicsView *view, const QImage &direct, int tolerance);
+    // The second view shows the scene as the board view does.
+    void followView();
 
     Board *board = nullptr;
     GraphicsView *reference = nullptr;
@@ -174,6 +201,9 @@ void TstInkLayer::layerShowsWhatPaintingEveryObjectShows_data()
         QTest::newRow("a stroke in the middle selected and moved, then let go" + at)
             << zoom << int(SelectedStrokeMoved);
         QTest::newRow("a move of a stroke in the middle undone and redone" + at) << zoom << int(MoveUndone);
+        QTest::newRow("strokes erased in part, then the erasing undone" + at)
+            << zoom << int(ErasedInPartAndUndone);
+        QTest::newRow("a stroke added, then taken back by undo" + at) << zoom << int(StrokeAddedAndUndone);
     }
 }
 
@@ -238,6 +268,26 @@ void TstInkLayer::layerShowsWhatPaintingEveryObjectShows()
         compareWithPaintingEveryObject("the move redone");
         break;
     }
+    case ErasedInPartAndUndone: {
+        const int before = board->page()->objects().size();
+        useTool(ToolSelection::T_ERASER_LINE, 20, Qt::black);
+        board->drag(board->toView(QPointF(250, 70)), board->toView(QPointF(260, 560)), 20);
+        QVERIFY(board->page()->objects().size() > before);
+        compareWithPaintingEveryObject("strokes erased in part");
+        board->document->undo();
+        QCOMPARE(board->page()->objects().size(), before);
+        compareWithPaintingEveryObject("the erasing undone");
+        break;
+    }
+    case StrokeAddedAndUndone:
+        useTool(ToolSelection::T_PEN_PEN, 7, QColor(240, 120, 0));
+        board->drag(board->toView(QPointF(100, 500)), board->toView(QPointF(600, 120)), 10);
+        QCOMPARE(board->page()->objects().size(), 26);
+        compareWithPaintingEveryObject("a stroke added");
+        board->document->undo();
+        QCOMPARE(board->page()->objects().size(), 25);
+        compareWithPaintingEveryObject("the added stroke taken back");
+        break;
     }
 }
 
@@ -260,9 +310,13 @@ void TstInkLayer::viewChangeSettlesToThePicturePaintedFromScratch_data()
     QTest::newRow("zoomed in three steps with no idle moment between") << int(ZoomSteps) << true;
     QTest::newRow("zoomed in, then the middle stroke deleted before the view was idle")
         << int(ZoomThenDelete) << true;
+    QTest::newRow("zoomed in, then a stroke added before the view was idle") << int(ZoomThenAdd) << true;
+    QTest::newRow("zoomed in, then panned by whole pixels before the view was idle")
+        << int(ZoomThenPan) << true;
     QTest::newRow("panned by whole pixels twice, then the middle stroke deleted")
         << int(PanWholePixels) << false;
     QTest::newRow("panned by part of a pixel") << int(PanPartOfAPixel) << true;
+    QTest::newRow("zoomed in and scrolled with the scroll bars") << int(Scrolled) << true;
 }
 
 void TstInkLayer::viewChangeSettlesToThePicturePaintedFromScratch()
@@ -279,7 +333,20 @@ void TstInkLayer::viewChangeSettlesToThePicturePaintedFromScratch()
     switch (ViewChange(change)) {
     case ZoomIn:
     case ZoomThenDelete:
+    case ZoomThenAdd:
         view->setZoom(2.0, false);
+        view->viewport()->grab();
+        break;
+    case ZoomThenPan:
+        view->setZoom(2.0, false);
+        view->viewport()->grab();
+        frameAfter(view->transform() * QTransform::fromTranslate(-31, 17));
+        break;
+    case Scrolled:
+        view->setZoom(2.0, false);
+        view->viewport()->grab();
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() + 40);
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + 30);
         view->viewport()->grab();
         break;
     case ZoomOut:
@@ -310,6 +377,17 @@ void TstInkLayer::viewChangeSettlesToThePicturePaintedFromScratch()
         QVERIFY(board->controller->selectAt(QPointF(400, 90)));
         board->controller->itemDelete();
         QCOMPARE(board->page()->objects().size(), 24);
+    }
+    if (change == ZoomThenAdd) {
+        // through the scene, as a reader or a peer adds it: no input goes to the view meanwhile
+        BoardFixture::setPen(9, QColor(0, 160, 90));
+        auto *stroke = new BPath(ToolSelection::T_PEN_PEN, QString(), nullptr, tools);
+        QPainterPath path(QPointF(90, 300));
+        path.cubicTo(QPointF(300, 100), QPointF(500, 500), QPointF(700, 260));
+        stroke->finishDrawing();
+        stroke->setPath(path, true);
+        board->page()->addObject(stroke);
+        QCOMPARE(board->page()->objects().size(), 26);
     }
     compareWithPaintingEveryObject("the view changed and idle");
 }
@@ -353,15 +431,36 @@ void TstInkLayer::manyStrokesDrawnSideBySideLookAsDrawnOneByOne()
     reference->setScene(&twin);
     GraphicsView *view = board->view;
     view->setZoom(zoom, false);
-    reference->setTransform(view->transform());
-    reference->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value());
-    reference->verticalScrollBar()->setValue(view->verticalScrollBar()->value());
-    QCOMPARE(reference->viewportTransform(), view->viewportTransform());
+    followView();
     const QImage direct = reference->viewport()->grab().toImage();
     QApplication::processEvents();
     QTRY_VERIFY_WITH_TIMEOUT(!view->inkLayer().isRefining(), 20000);
     view->viewport()->update();
     QApplication::processEvents();
+    // As above, the order of blending rounds a unit differently here and there, and a fifth of
+    // these strokes are translucent over others.
+    compareWithTwin(view, direct, 3);
+    if (zoom > 1) {
+        // the pictures made side by side are the strokes' own from now on
+        int pictured = 0;
+        for (BObject *object : board->page()->objects())
+            pictured += static_cast<BPath *>(object)->isCachePending() ? 0 : 1;
+        QVERIFY(pictured > 100);
+    }
+    reference->setScene(board->page());
+}
+
+void TstInkLayer::followView()
+{
+    GraphicsView *view = board->view;
+    reference->setTransform(view->transform());
+    reference->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value());
+    reference->verticalScrollBar()->setValue(view->verticalScrollBar()->value());
+    QCOMPARE(reference->viewportTransform(), view->viewportTransform());
+}
+
+void TstInkLayer::compareWithTwin(GraphicsView *view, const QImage &direct, int tolerance)
+{
     const QImage layered = view->viewport()->grab().toImage();
     QCOMPARE(layered.size(), direct.size());
     // the board's origin cross is no stroke of the twin's
@@ -372,17 +471,135 @@ void TstInkLayer::manyStrokesDrawnSideBySideLookAsDrawnOneByOne()
         QPainter blank(picture);
         blank.fillRect(cross, Qt::black);
     }
-    // As above, the order of blending rounds a unit differently here and there, and a fifth of
-    // these strokes are translucent over others.
     const int difference = largestDifference(layeredInk, directInk);
-    QVERIFY2(difference <= 3, qPrintable(QStringLiteral("channels differ by %1").arg(difference)));
-    if (zoom > 1) {
-        // the pictures made side by side are the strokes' own from now on
-        int pictured = 0;
-        for (BObject *object : board->page()->objects())
-            pictured += static_cast<BPath *>(object)->isCachePending() ? 0 : 1;
-        QVERIFY(pictured > 100);
+    QVERIFY2(difference <= tolerance, qPrintable(QStringLiteral("channels differ by %1").arg(difference)));
+}
+
+void TstInkLayer::zoomIsSharpInTheFrameAfterIt_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("zoomed in to 2") << 2.0;
+    QTest::newRow("zoomed in a tenth") << 1.1;
+    QTest::newRow("zoomed out to 0.6") << 0.6;
+}
+
+// The frame of the zoom shows the earlier picture transformed; the whole layer is rendered again
+// apart from the GUI thread, and the next frame shows it without rendering anything itself.
+void TstInkLayer::zoomIsSharpInTheFrameAfterIt()
+{
+    QFETCH(double, zoom);
+    addReadStrokes(board->page(), 400);
+    BPage twin;
+    addReadStrokes(&twin, 400);
+    reference->setScene(&twin);
+    GraphicsView *view = board->view;
+    QApplication::processEvents();
+    view->viewport()->grab();
+    QVERIFY(!view->inkLayer().isRefining());
+
+    // what each frame after the one of the zoom rendered on the GUI thread
+    struct FrameWatch : QObject
+    {
+        const InkLayer *layer = nullptr;
+        int paints = 0;
+        qint64 rendered = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint && paints++ > 0)
+                rendered += layer->renderedPixels(); // of the frame before
+            return false;
+        }
+    } watch;
+    watch.layer = &view->inkLayer();
+    view->setZoom(zoom, false);
+    view->viewport()->grab();
+    QVERIFY(view->inkLayer().isRefining());
+    view->viewport()->installEventFilter(&watch);
+    QTRY_VERIFY_WITH_TIMEOUT(!view->inkLayer().isRefining(), 20000);
+    view->viewport()->removeEventFilter(&watch);
+    if (watch.paints > 0)
+        watch.rendered += view->inkLayer().renderedPixels();
+    // the view's own repaint of the zoom, and the one that shows the picture rendered apart
+    QVERIFY2(watch.paints >= 1 && watch.paints <= 2, qPrintable(QString::number(watch.paints)));
+    QCOMPARE(watch.rendered, qint64(0));
+
+    followView();
+    compareWithTwin(view, reference->viewport()->grab().toImage(), 3);
+    reference->setScene(board->page());
+}
+
+void TstInkLayer::turningBackToAPageShowsItAsItIsNow_data()
+{
+    QTest::addColumn<int>("whileAway");
+    QTest::newRow("nothing changed on it while another page was shown") << int(NothingChanged);
+    QTest::newRow("a stroke added to it while another page was shown") << int(StrokeAdded);
+    QTest::newRow("a stroke removed from it while another page was shown") << int(StrokeRemoved);
+    QTest::newRow("the board zoomed while another page was shown") << int(ZoomedMeanwhile);
+}
+
+void TstInkLayer::turningBackToAPageShowsItAsItIsNow()
+{
+    QFETCH(int, whileAway);
+    drawInk();
+    compareWithPaintingEveryObject("the first page");
+    BPage *first = board->page();
+    BPage *second = board->document->addPage(QString(), QString());
+    board->document->setCurrentPageById(second->pageId());
+    QCOMPARE(board->page(), second);
+    QCOMPARE(board->view->scene(), second);
+    PageBackground background;
+    background.color = QColor(250, 250, 240);
+    second->setBackground(background);
+    board->controller->updateCurrentPageBackground();
+    reference->setScene(second);
+    useTool(ToolSelection::T_PEN_PEN, 5, QColor(90, 20, 120));
+    board->drag(board->toView(QPointF(100, 100)), board->toView(QPointF(500, 400)), 10);
+    QCOMPARE(second->objects().size(), 1);
+    compareWithPaintingEveryObject("the second page");
+
+    GraphicsView *view = board->view;
+    switch (WhileAway(whileAway)) {
+    case NothingChanged:
+        break;
+    case StrokeAdded: {
+        BoardFixture::setPen(8, QColor(200, 160, 0));
+        auto *stroke = new BPath(ToolSelection::T_PEN_PEN, QString(), nullptr, tools);
+        QPainterPath path(QPointF(150, 520));
+        path.lineTo(QPointF(650, 480));
+        stroke->finishDrawing();
+        stroke->setPath(path, true);
+        first->addObject(stroke);
+        break;
     }
+    case StrokeRemoved:
+        QVERIFY(first->removeObject(first->objects().at(12), true));
+        break;
+    case ZoomedMeanwhile:
+        view->setZoom(1.5, false);
+        compareWithPaintingEveryObject("the second page zoomed");
+        break;
+    }
+    board->document->setCurrentPageById(first->pageId());
+    QCOMPARE(board->page(), first);
+    QCOMPARE(view->scene(), first);
+    reference->setScene(first);
+    view->viewport()->grab();
+    const qint64 rendered = view->inkLayer().renderedPixels();
+    const qint64 wholeViewport = qint64(view->viewport()->width()) * view->viewport()->height();
+    switch (WhileAway(whileAway)) {
+    case NothingChanged:
+        QCOMPARE(rendered, qint64(0));
+        break;
+    case StrokeAdded:
+    case StrokeRemoved:
+        // where the stroke lies, not the whole page
+        QVERIFY2(rendered > 0 && rendered < wholeViewport / 2, qPrintable(QString::number(rendered)));
+        break;
+    case ZoomedMeanwhile:
+        QCOMPARE(rendered, wholeViewport);
+        break;
+    }
+    compareWithPaintingEveryObject("the first page turned back to");
     reference->setScene(board->page());
 }
 
