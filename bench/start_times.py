@@ -5,8 +5,9 @@ programs interleaved round by round so that the load of the machine hits them al
     python3 bench/start_times.py [--rounds N] [--file DOC.sorvel] [--xopp DOC.xopp] build/lumorateacher
 
 For every start the times until the first visible window of the process and until the window whose
-title names the program's main window (or the opened file) are polled through Xlib every 5 ms.
-Printed: the median and the spread of each over the rounds. Xournal++ and OpenBoard are run only
+title names the program's main window (or the opened file) are polled through Xlib every 5 ms; when
+that window shows, the CPU time of all the process's threads and its peak resident memory so far
+are read from /proc. Printed: the median and the spread of each over the rounds. Xournal++ and OpenBoard are run only
 when installed. With --xopp, Xournal++ also starts with that file, and its load is the start with
 the file minus the start without. With --file the program also starts with that document.
 """
@@ -149,8 +150,26 @@ class Server:
         self.process.wait()
 
 
+def process_usage(pid):
+    """(CPU seconds of all threads, peak resident MiB) of a running process; None each when gone."""
+    cpu = peak = None
+    try:
+        with open('/proc/%d/stat' % pid) as stat:
+            fields = stat.read().rsplit(')', 1)[1].split()
+        # utime and stime are fields 14 and 15 of the line, counted from the pid.
+        cpu = (int(fields[11]) + int(fields[12])) / os.sysconf('SC_CLK_TCK')
+        with open('/proc/%d/status' % pid) as status:
+            for line in status:
+                if line.startswith('VmHWM:'):
+                    peak = int(line.split()[1]) / 1024.0
+    except (OSError, IndexError, ValueError):
+        pass
+    return cpu, peak
+
+
 def run_once(command, title, environment):
-    """Seconds until a first visible window and until the window named title; None when never."""
+    """Seconds until a first visible window and until the window named title, and the CPU seconds and
+    peak MiB at that window; None when never."""
     server = Server()
     home = tempfile.mkdtemp(prefix='starttimes-')
     env = dict(os.environ, DISPLAY=server.display, HOME=home, XDG_CONFIG_HOME=home + '/config',
@@ -158,7 +177,7 @@ def run_once(command, title, environment):
                oxalDocumentLocation=home)
     env.pop('QT_QPA_PLATFORM', None)
     env.update(environment)
-    first = named = None
+    first = named = cpu = peak = None
     windows = Windows(server.display)
     start = time.monotonic()
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -170,6 +189,7 @@ def run_once(command, title, environment):
                 first = now
             if any(title in name for _, name in shown):
                 named = now
+                cpu, peak = process_usage(process.pid)
                 if first is None:
                     first = now
                 break
@@ -184,14 +204,16 @@ def run_once(command, title, environment):
             process.wait()
         server.stop()
         shutil.rmtree(home, ignore_errors=True)
-    return first, named
+    return first, named, cpu, peak
 
 
-def summary(values):
+def summary(values, unit='s', digits=3):
     values = [v for v in values if v is not None]
     if not values:
         return 'never'
-    return '%.3f s (min %.3f, max %.3f, n=%d)' % (statistics.median(values), min(values), max(values), len(values))
+    form = '%%.%df' % digits
+    return (form + ' %s (min ' + form + ', max ' + form + ', n=%d)') % (
+        statistics.median(values), unit, min(values), max(values), len(values))
 
 
 def main():
@@ -217,17 +239,23 @@ def main():
 
     firsts = {name: [] for name, *_ in cases}
     nameds = {name: [] for name, *_ in cases}
+    cpus = {name: [] for name, *_ in cases}
+    peaks = {name: [] for name, *_ in cases}
     for round_number in range(args.rounds):
         for name, command, title, environment in cases:
-            first, named = run_once(command, title, environment)
+            first, named, cpu, peak = run_once(command, title, environment)
             firsts[name].append(first)
             nameds[name].append(named)
+            cpus[name].append(cpu)
+            peaks[name].append(peak)
             print('round %d %-15s first window %s, main window %s' % (
                 round_number + 1, name, 'never' if first is None else '%.3f' % first,
                 'never' if named is None else '%.3f' % named), file=sys.stderr)
     for name, *_ in cases:
         print('%-15s first window %s' % (name, summary(firsts[name])))
         print('%-15s main window  %s' % (name, summary(nameds[name])))
+        print('%-15s CPU, all threads, at the main window %s' % (name, summary(cpus[name])))
+        print('%-15s peak memory at the main window %s' % (name, summary(peaks[name], 'MiB', 0)))
     if args.xopp and shutil.which('xournalpp'):
         with_file = [v for v in nameds['xournalpp+file'] if v is not None]
         without = [v for v in nameds['xournalpp'] if v is not None]

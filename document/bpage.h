@@ -18,6 +18,7 @@ class BGroup;
 class BoardController;
 class BImage;
 class BObject;
+struct DecodedPath;
 class BPath;
 class PageShade;
 class QGraphicsView;
@@ -111,6 +112,8 @@ public:
                                  const QString &mediaFolder = QString());
     static BProperties deletePageProperties(const QString &pageId);
     BObject *applyObjectProperties(const BProperties &map);
+    // The same for an object whose values a reader read without a map.
+    BObject *applyObjectValues(const DecodedPath &values);
     // Adds a new object and gives it its map (the common creation order of builders).
     BObject *addAndApply(BObject *object, const BProperties &map);
 

@@ -187,6 +187,12 @@ BObject *BPage::addAndApply(BObject *object, const BProperties &map)
     return object;
 }
 
+BObject *BPage::applyObjectValues(const DecodedPath &values)
+{
+    DecodedPathScope ahead(&values);
+    return applyObjectProperties(BProperties());
+}
+
 BObject *BPage::applyObjectProperties(const BProperties &map)
 {
     // A map a reader has read ahead is not read again.
@@ -206,10 +212,15 @@ BObject *BPage::applyObjectProperties(const BProperties &map)
         existing->setProperties(map);
         if (existing->graphicsItem())
             existing->graphicsItem()->update();
-        auto locked = map.constFind(Keys::Locked);
-        if (locked != map.constEnd()) {
+        // values read without a map name the lock among them
+        const DecodedPath *ahead = map.isEmpty() ? DecodedPath::aheadFor(map) : nullptr;
+        MapValue<bool> locked = ahead ? ahead->object.locked : MapValue<bool>();
+        const auto lockText = map.constFind(Keys::Locked);
+        if (lockText != map.constEnd())
+            locked = {true, true, lockText.value().toInt() != 0};
+        if (locked.given) {
             if (BoardController *controller = BoardController::mainController())
-                controller->onLockPropertyChange(existing, locked.value().toInt() != 0);
+                controller->onLockPropertyChange(existing, locked.value);
         }
         return existing;
     }

@@ -363,7 +363,8 @@ private:
     mutable QString _patternText;
     mutable qint64 _patternTextKey = -1;
     // The stored text of _path while _path is the path it was made from (shares its data): the
-    // path of a stroke read from a file is written back as read, without encoding it again.
+    // path of a stroke read from a file is written back as read, without encoding it again. The
+    // map the stroke reports holds this very text, not a copy.
     struct PathText
     {
         QPainterPath path;

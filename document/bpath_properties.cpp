@@ -180,9 +180,8 @@ void BPath::setProperties(const BProperties &map)
     }
     if (values.penInks.given)
         readPenInks(values.penInks.value);
-    const auto markers = map.constFind(Keys::EndMarkers);
-    if (markers != map.constEnd())
-        readEndMarkers(markers.value());
+    if (values.endMarkers.given)
+        readEndMarkers(values.endMarkers.value);
     values.eraserParent.assignTo(_animationEraserParent);
     values.endStrokeWidth.assignTo(_endStrokeWidth);
 

@@ -100,14 +100,18 @@ DecodedPath DecodedPath::decode(const BProperties &map)
     }
     decoded.object = ObjectMapValues::read(map);
     decoded.stroke = StrokeMapValues::read(map, true);
+    decoded.finishOnReader();
+    return decoded;
+}
+
+void DecodedPath::finishOnReader()
+{
     // the map the stroke reports after the load holds this text: made here, beside the other
     // strokes', instead of one after the other on the thread that builds the page
-    if (!decoded.stroke.flattened.isEmpty() && decoded.stroke.flattenedText.isNull())
-        decoded.stroke.flattenedText = painterPathToString(decoded.stroke.flattened);
-    for (QString *text :
-         {&decoded.object.pen.value, &decoded.object.brush.value, &decoded.stroke.pattern.value})
+    if (!stroke.flattened.isEmpty() && stroke.flattenedText.isNull())
+        stroke.flattenedText = painterPathToString(stroke.flattened);
+    for (QString *text : {&object.pen.value, &object.brush.value, &stroke.pattern.value})
         *text = sharedText(*text);
-    return decoded;
 }
 
 // One walk over the map, comparing where the texts lie, not what they say: a copy of the map
@@ -156,6 +160,8 @@ bool DecodedPath::describes(const BProperties &map) const
 const DecodedPath *DecodedPath::aheadFor(const BProperties &map)
 {
     const DecodedPath *ahead = t_ahead;
+    if (ahead && ahead->mapless)
+        return map.isEmpty() ? ahead : nullptr;
     if (!ahead || map.isEmpty())
         return nullptr;
     if (ahead->described.isSharedWith(map))

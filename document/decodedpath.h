@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVector>
 
+class QXmlStreamAttributes;
+
 // A stored path read false when its text is damaged (the path is then empty); an empty text is an
 // empty path.
 bool readStoredPath(const QString &text, QPainterPath &path);
@@ -30,8 +32,14 @@ struct DecodedPath
     // The last map found to say what texts say (the reader may have added keys or given an
     // object a new id since); held, so that a map sharing its data is that very map.
     mutable BProperties described;
+    // Read straight from an element's attributes: no map holds these values (texts is empty).
+    bool mapless = false;
 
     static DecodedPath decode(const BProperties &map);
+    // The values of a pen or line stroke's element read from its attributes without a map;
+    // false when the element says more than such a stroke reads by itself (a key no reader looks
+    // up, a smart animation, a link to resolve, another kind): its map is made then.
+    static bool readElement(const QXmlStreamAttributes &attributes, DecodedPath &decoded);
     // The values read ahead on this thread, when map holds the texts they were read from for
     // every key they read; null otherwise.
     static const DecodedPath *aheadFor(const BProperties &map);
@@ -43,10 +51,13 @@ struct DecodedPath
 
 private:
     bool describes(const BProperties &map) const;
+    // What a reader's thread makes besides the values: the flattened path's text, shared pens.
+    void finishOnReader();
 };
 
 // While it lives, a map applied on this thread that holds the texts of decoded is taken from
-// decoded instead of being read again.
+// decoded instead of being read again; for values read without a map, an empty map stands for
+// them.
 class DecodedPathScope
 {
 public:

@@ -45,6 +45,26 @@ QString ObjectIdClaims::freshId(int length) const
     return id;
 }
 
+bool ObjectIdClaims::claim(QString &id, const char *who)
+{
+    bool renamed = false;
+    if (m_placed.contains(id)) {
+        const QString fresh = freshId(qBound(1, id.size(), 40));
+        qWarning().noquote() << who << ": two objects have the id" << id << "; the later one is given"
+                             << fresh;
+        id = fresh;
+        renamed = true;
+    }
+    m_placed.insert(id);
+    return renamed;
+}
+
+void ObjectIdClaims::keepApart(QString &id, const char *who)
+{
+    if (!id.isEmpty())
+        claim(id, who);
+}
+
 void ObjectIdClaims::keepApart(BProperties &map, const char *who)
 {
     // prefix of the object whose id changed -> its old id, for the references inside this map
@@ -53,15 +73,9 @@ void ObjectIdClaims::keepApart(BProperties &map, const char *who)
     for (auto it = map.begin(); it != map.end(); ++it) {
         if (it.value().isEmpty() || !splitMemberKey(it.key(), Keys::ObjectId, prefix))
             continue;
-        QString &id = it.value();
-        if (m_placed.contains(id)) {
-            const QString fresh = freshId(qBound(1, id.size(), 40));
-            qWarning().noquote() << who << ": two objects have the id" << id << "; the later one is given"
-                                 << fresh;
-            renamed.insert(prefix, id);
-            id = fresh;
-        }
-        m_placed.insert(id);
+        const QString old = it.value();
+        if (claim(it.value(), who))
+            renamed.insert(prefix, old);
     }
     if (renamed.isEmpty())
         return;

@@ -19,10 +19,14 @@ public:
     // Renames, in the map, the ids of the object and of its members ("Sub<n>_objectId", at any
     // depth) that are placed already, and records them all as placed. who names the reader.
     void keepApart(BProperties &map, const char *who);
+    // The same for an object without members whose id is read without a map.
+    void keepApart(QString &id, const char *who);
     bool isPlaced(const QString &id) const { return m_placed.contains(id); }
 
 private:
     QString freshId(int length) const;
+    // Records id as placed, first giving it a fresh one if it is placed already; true then.
+    bool claim(QString &id, const char *who);
 
     QSet<QString> m_placed;
 };

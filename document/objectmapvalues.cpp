@@ -8,28 +8,67 @@
 #include "document/propertykeys.h"
 #include "document/streamvalue.h"
 
-#include <QSet>
+#include <QHash>
 
 namespace {
 
-// The keys as strings once: every stroke of a document looks up some forty of them.
-const QString *findText(const BProperties &map, const QString &key)
+// The keys as strings once, in the order of ReadTexts::Key: every stroke of a document looks up
+// some forty of them.
+const QString *keyTexts()
 {
-    const auto it = map.constFind(key);
-    return it == map.constEnd() ? nullptr : &it.value();
+    static const QString texts[ReadTexts::Count] = {Keys::ObjectId,
+                                                    Keys::ObjectType,
+                                                    Keys::DeleteObject,
+                                                    Keys::AnimationCreationTime,
+                                                    Keys::PageId,
+                                                    Keys::ParentItemId,
+                                                    Keys::Locked,
+                                                    Keys::Replicate,
+                                                    Keys::Revealer,
+                                                    Keys::Hyperlink,
+                                                    Keys::Pen,
+                                                    Keys::Brush,
+                                                    Keys::ZValue,
+                                                    Keys::Transform,
+                                                    Keys::SmartType,
+                                                    Keys::SmartDirection,
+                                                    Keys::SmartSpeed,
+                                                    Keys::SmartTrigger,
+                                                    Keys::SmartRepeat,
+                                                    Keys::StartSmartAnimation,
+                                                    Keys::SmartAnimationOptions,
+                                                    Keys::LastWidth,
+                                                    Keys::AnimationDuration,
+                                                    Keys::CircleShowCenter,
+                                                    Keys::CircleShowRadius,
+                                                    Keys::TriangleShowInscribedCircle,
+                                                    Keys::Opacity,
+                                                    Keys::ShapeInitRect,
+                                                    Keys::Pattern,
+                                                    Keys::Points,
+                                                    Keys::MagicShape,
+                                                    Keys::TexturedLine,
+                                                    Keys::Path,
+                                                    Keys::PenInks,
+                                                    Keys::AnimationEraserParent,
+                                                    Keys::EndStrokeWidth,
+                                                    Keys::EndMarkers};
+    return texts;
 }
 
-void readText(const BProperties &map, const QString &key, MapValue<QString> &value)
+using Key = ReadTexts::Key;
+
+void readText(const ReadTexts &texts, Key key, MapValue<QString> &value)
 {
-    if (const QString *text = findText(map, key)) {
+    if (const QString *text = texts.find(key)) {
         value.given = true;
         value.value = *text;
     }
 }
 
-void readFlag(const BProperties &map, const QString &key, MapValue<bool> &value)
+void readFlag(const ReadTexts &texts, Key key, MapValue<bool> &value)
 {
-    if (const QString *text = findText(map, key)) {
+    if (const QString *text = texts.find(key)) {
         value.given = true;
         value.value = text->toInt() != 0;
     }
@@ -44,9 +83,9 @@ template <typename T> struct LastRead
 };
 
 template <typename T, typename Read>
-void readCached(const BProperties &map, const QString &key, MapValue<T> &value, LastRead<T> *last, Read read)
+void readCached(const ReadTexts &texts, Key key, MapValue<T> &value, LastRead<T> *last, Read read)
 {
-    const QString *text = findText(map, key);
+    const QString *text = texts.find(key);
     if (!text)
         return;
     if (last && !last->text.isNull() && last->text == *text) {
@@ -88,130 +127,109 @@ bool readPoints(const QString &text, QList<QPointF> &points)
 
 } // namespace
 
+const QString &ReadTexts::keyText(Key key)
+{
+    return keyTexts()[key];
+}
+
+const QVector<ReadTexts::Key> &ReadTexts::smartAnimationKeys()
+{
+    static const QVector<Key> keys = {SmartType,   SmartDirection,      SmartSpeed,           SmartTrigger,
+                                      SmartRepeat, StartSmartAnimation, SmartAnimationOptions};
+    return keys;
+}
+
+int ReadTexts::keyOf(const QString &text)
+{
+    static const QHash<QString, int> keys = [] {
+        QHash<QString, int> byText;
+        for (int key = 0; key < Count; ++key)
+            byText.insert(keyTexts()[key], key);
+        return byText;
+    }();
+    return keys.value(text, -1);
+}
+
+const QString *ReadTexts::find(Key key) const
+{
+    if (m_texts)
+        return m_texts[key].isNull() ? nullptr : &m_texts[key];
+    const auto it = m_map->constFind(keyTexts()[key]);
+    return it == m_map->constEnd() ? nullptr : &it.value();
+}
+
 // Every key that readHead, read and StrokeMapValues::read look up.
 bool isReadMapKey(const QString &key)
 {
-    static const QSet<QString> keys = {Keys::ObjectId,
-                                       Keys::ObjectType,
-                                       Keys::DeleteObject,
-                                       Keys::AnimationCreationTime,
-                                       Keys::PageId,
-                                       Keys::ParentItemId,
-                                       Keys::Locked,
-                                       Keys::Replicate,
-                                       Keys::Revealer,
-                                       Keys::Hyperlink,
-                                       Keys::Pen,
-                                       Keys::Brush,
-                                       Keys::ZValue,
-                                       Keys::Transform,
-                                       Keys::SmartType,
-                                       Keys::SmartDirection,
-                                       Keys::SmartSpeed,
-                                       Keys::SmartTrigger,
-                                       Keys::SmartRepeat,
-                                       Keys::StartSmartAnimation,
-                                       Keys::SmartAnimationOptions,
-                                       Keys::LastWidth,
-                                       Keys::AnimationDuration,
-                                       Keys::CircleShowCenter,
-                                       Keys::CircleShowRadius,
-                                       Keys::TriangleShowInscribedCircle,
-                                       Keys::Opacity,
-                                       Keys::ShapeInitRect,
-                                       Keys::Pattern,
-                                       Keys::Points,
-                                       Keys::MagicShape,
-                                       Keys::TexturedLine,
-                                       Keys::Path,
-                                       Keys::PenInks,
-                                       Keys::AnimationEraserParent,
-                                       Keys::EndStrokeWidth};
-    return keys.contains(key);
+    return ReadTexts::keyOf(key) >= 0;
 }
 
-ObjectMapValues ObjectMapValues::readHead(const BProperties &map)
+ObjectMapValues ObjectMapValues::readHead(const ReadTexts &texts)
 {
-    static const QString objectIdKey = Keys::ObjectId, objectTypeKey = Keys::ObjectType,
-                         deleteKey = Keys::DeleteObject, creationKey = Keys::AnimationCreationTime;
     ObjectMapValues values;
-    readText(map, objectIdKey, values.objectId);
-    readText(map, objectTypeKey, values.objectType);
-    const QString *deletion = findText(map, deleteKey);
+    readText(texts, ReadTexts::ObjectId, values.objectId);
+    readText(texts, ReadTexts::ObjectType, values.objectType);
+    const QString *deletion = texts.find(ReadTexts::DeleteObject);
     values.deletion = deletion && *deletion == QLatin1String("1");
-    if (const QString *duration = findText(map, creationKey))
+    if (const QString *duration = texts.find(ReadTexts::AnimationCreationTime))
         values.creationDuration = duration->toInt();
     return values;
 }
 
-ObjectMapValues ObjectMapValues::read(const BProperties &map)
+ObjectMapValues ObjectMapValues::read(const ReadTexts &texts)
 {
-    static const QString pageIdKey = Keys::PageId, parentKey = Keys::ParentItemId, lockedKey = Keys::Locked,
-                         replicateKey = Keys::Replicate, revealerKey = Keys::Revealer,
-                         hyperlinkKey = Keys::Hyperlink, penKey = Keys::Pen, brushKey = Keys::Brush,
-                         zValueKey = Keys::ZValue, transformKey = Keys::Transform,
-                         startKey = Keys::StartSmartAnimation;
-    static const QString animationKeys[] = {
-        Keys::SmartType,   Keys::SmartDirection,      Keys::SmartSpeed,           Keys::SmartTrigger,
-        Keys::SmartRepeat, Keys::StartSmartAnimation, Keys::SmartAnimationOptions};
-    ObjectMapValues values = readHead(map);
-    readText(map, pageIdKey, values.pageId);
-    if (const QString *parent = findText(map, parentKey))
+    ObjectMapValues values = readHead(texts);
+    readText(texts, ReadTexts::PageId, values.pageId);
+    if (const QString *parent = texts.find(ReadTexts::ParentItemId))
         values.parentItemId = *parent;
-    readFlag(map, lockedKey, values.locked);
-    readFlag(map, replicateKey, values.replicate);
-    readFlag(map, revealerKey, values.revealer);
-    readText(map, hyperlinkKey, values.hyperlink);
-    readText(map, penKey, values.pen);
-    readText(map, brushKey, values.brush);
-    if (const QString *z = findText(map, zValueKey)) {
+    readFlag(texts, ReadTexts::Locked, values.locked);
+    readFlag(texts, ReadTexts::Replicate, values.replicate);
+    readFlag(texts, ReadTexts::Revealer, values.revealer);
+    readText(texts, ReadTexts::Hyperlink, values.hyperlink);
+    readText(texts, ReadTexts::Pen, values.pen);
+    readText(texts, ReadTexts::Brush, values.brush);
+    if (const QString *z = texts.find(ReadTexts::ZValue)) {
         values.zValue.given = true;
         values.zValue.value = z->toDouble(&values.zValue.valid);
     }
     static thread_local LastRead<QTransform> lastTransform;
-    readCached(map, transformKey, values.transform, &lastTransform, readStreamed<QTransform>);
-    for (const QString &key : animationKeys)
-        values.animated = values.animated || map.contains(key);
-    const QString *state = findText(map, startKey);
+    readCached(texts, ReadTexts::Transform, values.transform, &lastTransform, readStreamed<QTransform>);
+    for (const Key key : ReadTexts::smartAnimationKeys())
+        values.animated = values.animated || texts.find(key);
+    const QString *state = texts.find(ReadTexts::StartSmartAnimation);
     values.animationState = state ? *state : QStringLiteral("0");
     return values;
 }
 
-StrokeMapValues StrokeMapValues::read(const BProperties &map, bool flatten)
+StrokeMapValues StrokeMapValues::read(const ReadTexts &texts, bool flatten)
 {
-    static const QString lastWidth = Keys::LastWidth, animationDuration = Keys::AnimationDuration,
-                         circleShowCenter = Keys::CircleShowCenter, circleShowRadius = Keys::CircleShowRadius,
-                         inscribedCircle = Keys::TriangleShowInscribedCircle, opacityKey = Keys::Opacity,
-                         shapeInitRect = Keys::ShapeInitRect, patternKey = Keys::Pattern,
-                         pointsKey = Keys::Points, magicShape = Keys::MagicShape,
-                         texturedLine = Keys::TexturedLine, pathKey = Keys::Path, penInks = Keys::PenInks,
-                         eraserParent = Keys::AnimationEraserParent, endStrokeWidth = Keys::EndStrokeWidth;
     StrokeMapValues values;
     const QString *text = nullptr;
-    if ((text = findText(map, lastWidth))) {
+    if ((text = texts.find(ReadTexts::LastWidth))) {
         values.lastWidth.given = true;
         values.lastWidth.value = text->toFloat();
     }
-    if ((text = findText(map, animationDuration))) {
+    if ((text = texts.find(ReadTexts::AnimationDuration))) {
         values.animationDuration.given = true;
         values.animationDuration.value = text->toInt();
     }
-    readFlag(map, circleShowCenter, values.circleShowCenter);
-    readFlag(map, circleShowRadius, values.circleShowRadius);
-    readFlag(map, inscribedCircle, values.triangleShowInscribedCircle);
-    if ((text = findText(map, opacityKey))) {
+    readFlag(texts, ReadTexts::CircleShowCenter, values.circleShowCenter);
+    readFlag(texts, ReadTexts::CircleShowRadius, values.circleShowRadius);
+    readFlag(texts, ReadTexts::TriangleShowInscribedCircle, values.triangleShowInscribedCircle);
+    if ((text = texts.find(ReadTexts::Opacity))) {
         values.opacity.given = true;
         values.opacity.value = text->toDouble();
     }
     static thread_local LastRead<QRectF> lastShapeInitRect;
-    readCached(map, shapeInitRect, values.shapeInitRect, &lastShapeInitRect, readStreamed<QRectF>);
-    readText(map, patternKey, values.pattern);
+    readCached(texts, ReadTexts::ShapeInitRect, values.shapeInitRect, &lastShapeInitRect,
+               readStreamed<QRectF>);
+    readText(texts, ReadTexts::Pattern, values.pattern);
     static thread_local LastRead<QList<QPointF>> lastPoints;
     static thread_local LastRead<QPainterPath> lastMagicShape, lastTexturedLine;
-    readCached(map, pointsKey, values.points, &lastPoints, readPoints);
-    readCached(map, magicShape, values.magicShape, &lastMagicShape, readStoredPath);
-    readCached(map, texturedLine, values.texturedLine, &lastTexturedLine, readStoredPath);
-    if (const QString *stored = findText(map, pathKey)) {
+    readCached(texts, ReadTexts::Points, values.points, &lastPoints, readPoints);
+    readCached(texts, ReadTexts::MagicShape, values.magicShape, &lastMagicShape, readStoredPath);
+    readCached(texts, ReadTexts::TexturedLine, values.texturedLine, &lastTexturedLine, readStoredPath);
+    if (const QString *stored = texts.find(ReadTexts::Path)) {
         bool flat = false;
         values.path.given = true;
         values.path.valid = readStoredPathFlat(*stored, values.path.value, flatten ? &flat : nullptr);
@@ -223,11 +241,12 @@ StrokeMapValues StrokeMapValues::read(const BProperties &map, bool flatten)
             values.flattened = flattenPath(values.path.value);
         }
     }
-    readText(map, penInks, values.penInks);
-    readText(map, eraserParent, values.eraserParent);
-    if ((text = findText(map, endStrokeWidth))) {
+    readText(texts, ReadTexts::PenInks, values.penInks);
+    readText(texts, ReadTexts::AnimationEraserParent, values.eraserParent);
+    if ((text = texts.find(ReadTexts::EndStrokeWidth))) {
         values.endStrokeWidth.given = true;
         values.endStrokeWidth.value = text->toDouble();
     }
+    readText(texts, ReadTexts::EndMarkers, values.endMarkers);
     return values;
 }

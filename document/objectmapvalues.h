@@ -7,6 +7,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QTransform>
+#include <QVector>
 
 // One value of a map as an object reads it: whether the key is there, whether its text read.
 template <typename T> struct MapValue
@@ -21,6 +22,67 @@ template <typename T> struct MapValue
         if (given)
             field = value;
     }
+};
+
+// The texts the readers below look up, each under its key: a map's, or those of an element's
+// attributes read into place without a map (a reader's thread, for thousands of strokes).
+class ReadTexts
+{
+public:
+    enum Key {
+        ObjectId,
+        ObjectType,
+        DeleteObject,
+        AnimationCreationTime,
+        PageId,
+        ParentItemId,
+        Locked,
+        Replicate,
+        Revealer,
+        Hyperlink,
+        Pen,
+        Brush,
+        ZValue,
+        Transform,
+        SmartType,
+        SmartDirection,
+        SmartSpeed,
+        SmartTrigger,
+        SmartRepeat,
+        StartSmartAnimation,
+        SmartAnimationOptions,
+        LastWidth,
+        AnimationDuration,
+        CircleShowCenter,
+        CircleShowRadius,
+        TriangleShowInscribedCircle,
+        Opacity,
+        ShapeInitRect,
+        Pattern,
+        Points,
+        MagicShape,
+        TexturedLine,
+        Path,
+        PenInks,
+        AnimationEraserParent,
+        EndStrokeWidth,
+        EndMarkers,
+        Count
+    };
+    static const QString &keyText(Key key);
+    // The keys of a smart animation, which its object reads from the map itself.
+    static const QVector<Key> &smartAnimationKeys();
+    // The key named text, or -1 for a key no reader looks up.
+    static int keyOf(const QString &text);
+
+    explicit ReadTexts(const BProperties &map) : m_map(&map) {}
+    // texts holds Count texts, a null one for a key not given.
+    explicit ReadTexts(const QString *texts) : m_texts(texts) {}
+    const QString *find(Key key) const;
+
+private:
+    const BProperties *m_map = nullptr;
+    const QString *m_texts = nullptr;
 };
 
 // What an object's map says to BObject, read from the texts as BObject reads them. Reading is a
@@ -45,9 +107,11 @@ struct ObjectMapValues
     bool deletion = false;    // the map deletes its object
     int creationDuration = 0; // the drawing duration
 
-    static ObjectMapValues read(const BProperties &map);
+    static ObjectMapValues read(const BProperties &map) { return read(ReadTexts(map)); }
+    static ObjectMapValues read(const ReadTexts &texts);
     // Only what a page needs to find or make the object: its id and type, deletion and duration.
-    static ObjectMapValues readHead(const BProperties &map);
+    static ObjectMapValues readHead(const BProperties &map) { return readHead(ReadTexts(map)); }
+    static ObjectMapValues readHead(const ReadTexts &texts);
 };
 
 // Whether the readers below look up key: a map whose other keys change reads as before.
@@ -75,6 +139,11 @@ struct StrokeMapValues
     MapValue<QString> penInks;
     MapValue<QString> eraserParent;
     MapValue<double> endStrokeWidth;
+    MapValue<QString> endMarkers;
 
-    static StrokeMapValues read(const BProperties &map, bool flatten);
+    static StrokeMapValues read(const BProperties &map, bool flatten)
+    {
+        return read(ReadTexts(map), flatten);
+    }
+    static StrokeMapValues read(const ReadTexts &texts, bool flatten);
 };

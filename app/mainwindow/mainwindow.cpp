@@ -5,6 +5,7 @@
 #include "app/mainwindow/devicenotificator.h"
 #include "app/messages/messagehubform.h"
 #include "app/messages/notification.h"
+#include "app/platform/touchkeyboard.h"
 #include "app/settings/logger.h"
 #include "app/settings/screendetection.h"
 #include "app/settings/settings.h"
@@ -57,8 +58,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     menuBar()->hide();
     statusBar()->hide();
     Notification::instance(this);
-    // Dialogs built from here on register their fields with it.
-    Keyboard::instance(this);
+    // The on-screen keyboard belongs to this window once a field or dialog first needs it.
+    Keyboard::setHost(this);
 
     settings->setMainWindow(this);
     if (QScreen *screen = settings->currentScreen())
@@ -212,7 +213,12 @@ void MainWindow::wireCommands()
             &MainWindow::updatePullOutButtonsPos);
     connect(settings, &Settings::switchToAppMode, this, &MainWindow::showAppMode);
     // A saved document puts the system's touch keyboard away.
-    connect(this, &MainWindow::documentSaved, Keyboard::instance(), &Keyboard::hideKeyboard);
+    connect(this, &MainWindow::documentSaved, this, []() {
+        if (Keyboard *keyboard = Keyboard::existing())
+            keyboard->hideKeyboard();
+        else
+            Platform::closeTouchKeyboard();
+    });
     connect(settings, &Settings::switchToDesktopMode, this, &MainWindow::showDesktopMode);
     connect(settings, &Settings::switchToFullscreenMode, this, &MainWindow::showFullscreenMode);
     connect(m_view, &GraphicsView::sceneTransformChanged, this, &MainWindow::onSceneTransformChanged);

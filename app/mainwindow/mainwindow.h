@@ -25,6 +25,8 @@ class DesktopClassicMenu;
 class DesktopModernMenu;
 class FullScreenWidget;
 class PullOutWidget;
+class CustomWidget;
+class ResourceBankDialog;
 class FileLoadProgress;
 class GraphicsView;
 class MessageHubForm;
@@ -242,6 +244,8 @@ private:
 
     // pull-out handles (mainwindow_pullouts.cpp)
     void createPullOutHandles();
+    void followPanelOverHandles(CustomWidget *panel, PullOutWidget *handle);
+    void adoptResourceBank(ResourceBankDialog *bank);
     void stackPullOutHandles();
     void createClassroomHandle();
     QList<PullOutWidget *> allPullOutHandles() const;

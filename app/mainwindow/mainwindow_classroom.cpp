@@ -267,8 +267,9 @@ void MainWindow::onBlockPaintingUiChanged(bool block)
         tools->setCurrentTool(ToolSelection::Tools(m_blockSavedTool));
         m_blockSavedTool = -1;
     }
-    if (m_modernMenu && m_modernMenu->resourceBankDialog() && m_modernMenu->resourceBankDialog()->isVisible())
-        m_modernMenu->resourceBankDialog()->hide();
+    ResourceBankDialog *bank = m_modernMenu ? m_modernMenu->builtResourceBankDialog() : nullptr;
+    if (bank && bank->isVisible())
+        bank->hide();
     Settings::instance()->setPaintingBlocked(block);
     doneProcessing(9);
 }

@@ -49,7 +49,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // A message still shown would keep the program running without its window.
     if (m_messageHub)
         m_messageHub->close();
-    Keyboard::instance()->closeWidget();
+    if (Keyboard *keyboard = Keyboard::existing())
+        keyboard->closeWidget();
     Notification::instance()->disable();
     Notification::instance()->removeAll();
     ViewController::instance()->deleteSplitScreen();

@@ -53,7 +53,8 @@ ClassicMenu *MainWindow::classicMenu()
         return m_classicMenu;
     m_classicMenu = new ClassicMenu(this);
     m_classicMenu->setSessionToolsDialog(m_sessionTools);
-    m_classicMenu->setResourceBankDialog(m_modernMenu->resourceBankDialog());
+    m_classicMenu->setResourceBankSource(
+        [this]() -> CustomWidget * { return m_modernMenu->resourceBankDialog(); });
     m_classicMenu->setPagesDialog(m_modernMenu->pagesDialog());
     // The window's own documentUpdate reaches the classroom peers with queued connections.
     connect(m_classicMenu, &ClassicMenu::documentUpdate, this, &MainWindow::documentUpdate);

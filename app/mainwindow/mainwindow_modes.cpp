@@ -160,7 +160,8 @@ void MainWindow::ensureDesktopClassicMenu(QWidget *parent)
         connect(m_desktopClassicMenu, &DesktopClassicMenu::zoomOutRequest, this, &MainWindow::zoomOut);
     }
     if (m_modernMenu)
-        m_desktopClassicMenu->setResourceBankDialog(m_modernMenu->resourceBankDialog());
+        m_desktopClassicMenu->setResourceBankSource(
+            [this]() -> CustomWidget * { return m_modernMenu->resourceBankDialog(); });
 }
 
 // Closing the desktop view (a window manager's close, a quit of every window) closes the program

@@ -36,7 +36,7 @@ void MainWindow::createPullOutHandles()
     {
         int kind;
         QWidget *panel;
-    } handles[] = {{PullOutWidget::ResourceBank, m_modernMenu->resourceBankDialog()},
+    } handles[] = {{PullOutWidget::ResourceBank, m_modernMenu->builtResourceBankDialog()},
                    {PullOutWidget::SessionTools, m_sessionTools},
                    {PullOutWidget::DesktopMode, nullptr}};
     for (const auto &handle : handles) {
@@ -44,24 +44,51 @@ void MainWindow::createPullOutHandles()
         widget->setObjectName(QStringLiteral("pullOutHandle%1").arg(handle.kind));
         widget->setType(handle.kind, height, offset, handle.panel);
         m_pullOutHandles.append(widget);
-        // An open panel lies over the other handles of its edge, which would hide what it shows.
-        if (auto *panel = qobject_cast<CustomWidget *>(handle.panel)) {
-            connect(panel, &CustomWidget::visibleChanged, this, [this, widget](bool visible) {
-                if (!visible) {
-                    stackPullOutHandles();
-                    return;
-                }
-                for (PullOutWidget *other : allPullOutHandles()) {
-                    if (other != widget)
-                        other->lower();
-                }
-            });
-        }
+        followPanelOverHandles(qobject_cast<CustomWidget *>(handle.panel), widget);
     }
     stackPullOutHandles();
+    if (ResourceBankDialog *bank = m_modernMenu->builtResourceBankDialog()) {
+        adoptResourceBank(bank);
+        return;
+    }
+    // Until the bank exists, its tab's first press builds it.
+    connect(m_modernMenu, &ModernMenu::resourceBankBuilt, this, &MainWindow::adoptResourceBank,
+            Qt::UniqueConnection);
+    if (PullOutWidget *tab = pullOutHandle(PullOutWidget::ResourceBank))
+        tab->setPanelBuilder([this] { m_modernMenu->resourceBankDialog(); });
+}
+
+// An open panel lies over the other handles of its edge, which would hide what it shows.
+void MainWindow::followPanelOverHandles(CustomWidget *panel, PullOutWidget *handle)
+{
+    if (!panel)
+        return;
+    connect(panel, &CustomWidget::visibleChanged, this, [this, handle](bool visible) {
+        if (!visible) {
+            stackPullOutHandles();
+            return;
+        }
+        for (PullOutWidget *other : allPullOutHandles()) {
+            if (other != handle)
+                other->lower();
+        }
+    });
+}
+
+// The bank, built late, gets what one built with the window got: its tab, the handles' order
+// and the drives.
+void MainWindow::adoptResourceBank(ResourceBankDialog *bank)
+{
+    if (PullOutWidget *tab = pullOutHandle(PullOutWidget::ResourceBank)) {
+        tab->setPanelBuilder(nullptr);
+        if (tab->controlledWidget() != bank) {
+            tab->setControlledWidget(bank);
+            followPanelOverHandles(bank, tab);
+        }
+    }
     // A drive plugged in or out changes the computer's folders the bank shows.
-    if (ResourceBankDialog *bank = m_modernMenu->resourceBankDialog())
-        connect(DeviceNotificator::instance(), SIGNAL(onMediaChanged()), bank, SLOT(updateDisks()));
+    connect(DeviceNotificator::instance(), SIGNAL(onMediaChanged()), bank, SLOT(updateDisks()),
+            Qt::UniqueConnection);
 }
 
 // The handles lie over the board and under everything else on it: the menus, their pop-ups and

@@ -4,6 +4,7 @@
 #include "app/mainwindow/commandline.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/platform/termination.h"
+#include "app/platform/webengine.h"
 #include "app/services/messagebox.h"
 #include "app/services/processhelpers.h"
 #include "app/settings/logger.h"
@@ -139,6 +140,9 @@ int run(int argc, char **argv)
         if (answered >= 0)
             return answered;
     }
+    // The web engine's OpenGL context is created when the first page needs it, not before the
+    // first window.
+    Platform::deferWebEngineGraphics();
     QApplication app(argc, argv);
 
     const QStringList arguments = CommandLine::withSwallowedName(original, QCoreApplication::arguments());

@@ -7,3 +7,12 @@ namespace Platform {
 // "--no-sandbox" among QTWEBENGINE_CHROMIUM_FLAGS).
 bool webEngineCanStart();
 } // namespace Platform
+
+// The web engine makes its shared OpenGL context while the application is built, which loads
+// the whole GL stack before the first window. Called before the application, this leaves the
+// context made but not created; webEngineGraphicsReady() creates it before the first page, view or
+// profile of the engine. Both do nothing where the context already exists.
+namespace Platform {
+void deferWebEngineGraphics();
+void webEngineGraphicsReady();
+} // namespace Platform

@@ -232,7 +232,9 @@ void SorvelFile::parseContent(const QByteArray &content, bool clearDocument)
                 break;
             }
             case SorvelPagesItem::Object:
-                if (page) {
+                if (page && item.path.mapless) {
+                    page->applyObjectValues(item.path);
+                } else if (page) {
                     DecodedPathScope ahead(&item.path);
                     BObject *object = page->applyObjectProperties(item.map);
                     openKeptMedia(object, item.map);

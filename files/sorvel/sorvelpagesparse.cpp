@@ -18,6 +18,14 @@ qint64 itemSize(const SorvelPagesItem &item)
     return 2 * size;
 }
 
+qint64 valuesSize(const QXmlStreamAttributes &attributes)
+{
+    qint64 size = 0;
+    for (const QXmlStreamAttribute &attribute : attributes)
+        size += attribute.value().size();
+    return 2 * size;
+}
+
 // The element the reader stands on, with all it holds, as XML text of its own; false when it
 // nests more than depthLeft levels deep.
 bool elementText(QXmlStreamReader &reader, int depthLeft, QString &text)
@@ -122,7 +130,14 @@ SorvelPagesParse parsePagesPiece(const SorvelPagesPiece &piece, const std::atomi
                 continue;
             }
             item.kind = SorvelPagesItem::Object;
-            item.map = propertiesFromXmlAttributes(reader.attributes());
+            const QXmlStreamAttributes attributes = reader.attributes();
+            // a stroke is read into its values; other objects, and strokes that say more, as maps
+            if (DecodedPath::readElement(attributes, item.path)) {
+                item.bytes = valuesSize(attributes);
+                parse.items.append(std::move(item));
+                continue;
+            }
+            item.map = propertiesFromXmlAttributes(attributes);
             const auto path = item.map.constFind(pathKey);
             if (path != item.map.constEnd())
                 item.path = DecodedPath::decode(item.map);

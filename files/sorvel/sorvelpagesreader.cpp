@@ -210,6 +210,8 @@ void SorvelPagesReader::arrangeItems(QVector<SorvelPagesItem> &items)
             m_internal = item.internal;
         } else if (item.kind == SorvelPagesItem::Page) {
             item.mediaFolder = m_hooks.mediaFolder();
+        } else if (item.kind == SorvelPagesItem::Object && item.path.mapless) {
+            m_ids->keepApart(item.path.object.objectId.value, "SorvelFile");
         } else if (item.kind == SorvelPagesItem::Object) {
             m_ids->keepApart(item.map, "SorvelFile");
             if (m_internal)

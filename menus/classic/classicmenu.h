@@ -7,6 +7,9 @@
 #include <QMap>
 #include <QPointer>
 
+#include <functional>
+#include <utility>
+
 class BDocument;
 class ClassicMenuBackgroungs;
 class CustomToolListDialog;
@@ -40,7 +43,11 @@ public:
     void connectDocumentUpdate(QObject *peer);
     void setUiLocked(bool locked);
     void setSessionToolsDialog(CustomWidget *dialog) { m_sessionTools = dialog; }
-    void setResourceBankDialog(CustomWidget *dialog) { m_resourceBank = dialog; }
+    // The bank is built when first opened: the menu asks the source for it then.
+    void setResourceBankSource(std::function<CustomWidget *()> source)
+    {
+        m_resourceBankSource = std::move(source);
+    }
 
     // The Property pop-up's colour swatch took a colour the user picked.
     void storeStrokeColor(const QColor &color);
@@ -208,7 +215,7 @@ private:
     QSlider *m_settingsTransparent = nullptr;
     bool m_locked = false;
     QPointer<CustomWidget> m_sessionTools;
-    QPointer<CustomWidget> m_resourceBank;
+    std::function<CustomWidget *()> m_resourceBankSource;
     QPointer<PagesDialog> m_pagesDialog;
     ToolSelection::ToolParams m_currentParams;
     CustomWidget *m_moreItem = nullptr;

@@ -367,14 +367,15 @@ void ClassicMenu::moveToOtherEdge()
 
 void ClassicMenu::showResourceBank()
 {
-    if (!m_resourceBank)
+    CustomWidget *bank = m_resourceBankSource ? m_resourceBankSource() : nullptr;
+    if (!bank)
         return;
     Settings *settings = Settings::instance();
     const int w = qMax(0, int(440 * m_scale));
     const int h = settings->currentScreenAvailableGeometry().height();
-    m_resourceBank->setGeometry(settings->currentScreenGeometry().left(), 0, w, h);
-    m_resourceBank->setProperty("animationSize", QSize(w, h));
-    m_resourceBank->showWidget(false, true);
+    bank->setGeometry(settings->currentScreenGeometry().left(), 0, w, h);
+    bank->setProperty("animationSize", QSize(w, h));
+    bank->showWidget(false, true);
 }
 
 void ClassicMenu::showPagesDialog()

@@ -405,9 +405,9 @@ void DesktopClassicMenu::closeItemPopups()
 
 void DesktopClassicMenu::showResourceBank()
 {
-    if (m_resourceBankDialog) {
-        m_resourceBankDialog->setGeometry(0, 0, m_resourceBankDialog->width(), m_available.height());
-        m_resourceBankDialog->showWidget(false, true);
+    if (CustomWidget *bank = m_resourceBankSource ? m_resourceBankSource() : nullptr) {
+        bank->setGeometry(0, 0, bank->width(), m_available.height());
+        bank->showWidget(false, true);
     }
     hideMore();
 }

@@ -8,6 +8,9 @@
 #include <QMap>
 #include <QPointer>
 
+#include <functional>
+#include <utility>
+
 class BDocument;
 class MoverWidget;
 class PositionWidget;
@@ -33,8 +36,11 @@ public:
     // The target of Undo and Redo, and the panel of "Resource Bank", given by the main window.
     void setDocument(BDocument *document);
     BDocument *document() const;
-    void setResourceBankDialog(CustomWidget *dialog) { m_resourceBankDialog = dialog; }
-    CustomWidget *resourceBankDialog() const { return m_resourceBankDialog; }
+    // The bank is built when first opened: the menu asks the source for it then.
+    void setResourceBankSource(std::function<CustomWidget *()> source)
+    {
+        m_resourceBankSource = std::move(source);
+    }
 
     // What the column shows and keeps, for its owner and its tests.
     QList<CustomWidget *> mainItems() const { return m_mainItems; }
@@ -158,6 +164,6 @@ private:
     ToolSelection::ToolParams m_currentParams;
     QDir m_fileFolder;
     QPointer<BDocument> m_document;
-    QPointer<CustomWidget> m_resourceBankDialog;
+    std::function<CustomWidget *()> m_resourceBankSource;
     bool m_showDesktopMenuConnected = false;
 };

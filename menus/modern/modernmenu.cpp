@@ -60,18 +60,29 @@ void ModernMenu::buildSidePanels()
 {
     setThemeObject(QStringLiteral("ToolbarBackground"));
     QWidget *parent = parentWidget();
-    m_resourceBank = new ResourceBankDialog(parent);
     m_pagesDialog = new PagesDialog(parent);
-    m_resourceBank->setAnimationType(LEFT_TO_RIGHT_OPACITY2);
     m_pagesDialog->setAnimationType(FREE_GEOMETRY);
-    m_resourceBank->hide();
     m_pagesDialog->hide();
-    if (m_navigation) {
-        m_navigation->setResourceBankDialog(m_resourceBank);
-    }
+    if (m_navigation)
+        m_navigation->setResourceBankSource([this]() -> CustomWidget * { return resourceBankDialog(); });
     m_page->setPagesDialog(m_pagesDialog);
     hideScreenShareIcon();
     updateMenu();
+}
+
+// The bank lists folders, collections and pictures: it costs the start a visible while, so it
+// is built when the teacher first opens it.
+ResourceBankDialog *ModernMenu::resourceBankDialog()
+{
+    if (m_resourceBank)
+        return m_resourceBank;
+    m_resourceBank = new ResourceBankDialog(parentWidget());
+    m_resourceBank->setAnimationType(LEFT_TO_RIGHT_OPACITY2);
+    m_resourceBank->hide();
+    if (m_navigation)
+        m_navigation->setResourceBankDialog(m_resourceBank);
+    emit resourceBankBuilt(m_resourceBank);
+    return m_resourceBank;
 }
 
 void ModernMenu::setSessionToolsDialog(CustomWidget *dialog)

@@ -39,7 +39,9 @@ public:
     int kind() const { return m_kind; }
 
     PagesDialog *pagesDialog() const { return m_pagesDialog; }
-    ResourceBankDialog *resourceBankDialog() const { return m_resourceBank; }
+    // The resource bank, built on the first call; builtResourceBankDialog() does not build it.
+    ResourceBankDialog *resourceBankDialog();
+    ResourceBankDialog *builtResourceBankDialog() const { return m_resourceBank; }
     // The session tools panel lives above the menus; its owner hands it in for the navigation.
     void setSessionToolsDialog(CustomWidget *dialog);
     CustomWidget *sessionToolsDialog() const { return m_sessionTools; }
@@ -59,6 +61,8 @@ public slots:
     void updateButtonsDescription();
 
 signals:
+    // The bank was just built: whoever hands it on or follows it takes it up now.
+    void resourceBankBuilt(ResourceBankDialog *bank);
     void closeSplitScreen();
     void zoomInRequest();
     void zoomOutRequest();

@@ -148,6 +148,8 @@ void ModernMenuNavigation::showSessionToolsDialog()
 
 void ModernMenuNavigation::showResourceBankDialog()
 {
+    if (!m_resourceBank && m_resourceBankSource)
+        m_resourceBankSource();
     if (m_resourceBank)
         m_resourceBank->showWidget(false, true);
 }

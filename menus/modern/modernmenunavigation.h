@@ -4,6 +4,9 @@
 
 #include <QPointer>
 
+#include <functional>
+#include <utility>
+
 class ModernDialogHome;
 class OneTouchTool;
 
@@ -18,6 +21,11 @@ public:
 
     void setSessionToolsDialog(CustomWidget *dialog);
     void setResourceBankDialog(CustomWidget *dialog);
+    // Builds the bank when it is first opened and none was handed in yet.
+    void setResourceBankSource(std::function<CustomWidget *()> source)
+    {
+        m_resourceBankSource = std::move(source);
+    }
     void placeHomeMenu();
     void updateHomeMenuGeometry();
     void lockButtons();
@@ -54,4 +62,5 @@ private:
     CustomWidget *m_messageDot;
     QPointer<CustomWidget> m_sessionTools;
     QPointer<CustomWidget> m_resourceBank;
+    std::function<CustomWidget *()> m_resourceBankSource;
 };

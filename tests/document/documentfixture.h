@@ -8,9 +8,21 @@
 #include "isolatedfolders.h"
 #include "propertymaps.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QStringList>
 
 class BObject;
+
+// The top-left 200 x 200 of the page as it renders, on white.
+inline QImage paintedPage(BPage &page)
+{
+    QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    page.render(&painter, QRectF(0, 0, 200, 200), QRectF(0, 0, 200, 200));
+    return image;
+}
 
 // A text object 100 wide and 30 high at (x, 0), not yet on a page.
 inline BText *newText(const QString &content, double x = 0)

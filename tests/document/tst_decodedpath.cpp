@@ -71,15 +71,6 @@ BObject *build(BPage &page, const BProperties &map, bool ahead)
     return page.applyObjectProperties(map);
 }
 
-QImage painted(BPage &page)
-{
-    QImage image(200, 200, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    page.render(&painter, QRectF(0, 0, 200, 200), QRectF(0, 0, 200, 200));
-    return image;
-}
-
 QString damagedPathText()
 {
     // a path that announces a million elements and holds one
@@ -179,7 +170,7 @@ void TstDecodedPath::aheadBuildsTheSameStroke()
     const auto pageId = [](const QString &key) { return key == Keys::PageId; };
     QCOMPARE(withoutKeys(withoutTimestamps(ahead->properties()), pageId),
              withoutKeys(withoutTimestamps(plain->properties()), pageId));
-    QCOMPARE(painted(aheadPage), painted(plainPage));
+    QCOMPARE(paintedPage(aheadPage), paintedPage(plainPage));
 }
 
 using PathChange = std::function<void(BPath *)>;
@@ -275,7 +266,7 @@ void TstDecodedPath::everyChangedValueIsReadItself()
         QVERIFY2(withoutKeys(withoutTimestamps(ahead->properties()), pageId) ==
                      withoutKeys(withoutTimestamps(plain->properties()), pageId),
                  qPrintable(it.key()));
-        QVERIFY2(painted(aheadPage) == painted(plainPage), qPrintable(it.key()));
+        QVERIFY2(paintedPage(aheadPage) == paintedPage(plainPage), qPrintable(it.key()));
     }
 }
 

@@ -24,6 +24,12 @@ QPointer<Keyboard> &theKeyboard()
 // The rows of character keys, by the code of their place on a US keyboard.
 const char *const kRowKeys[] = {"`1234567890-=", "QWERTYUIOP[]\\", "ASDFGHJKL;'", "ZXCVBNM,./"};
 
+QPointer<QWidget> &theHost()
+{
+    static QPointer<QWidget> host;
+    return host;
+}
+
 bool isHoldingClass(const QWidget *widget)
 {
     const QByteArray name = widget->metaObject()->className();
@@ -35,8 +41,18 @@ Keyboard *Keyboard::instance(QWidget *parent)
 {
     QPointer<Keyboard> &keyboard = theKeyboard();
     if (!keyboard)
-        keyboard = new Keyboard(parent);
+        keyboard = new Keyboard(parent ? parent : theHost().data());
     return keyboard;
+}
+
+void Keyboard::setHost(QWidget *host)
+{
+    theHost() = host;
+}
+
+Keyboard *Keyboard::existing()
+{
+    return theKeyboard();
 }
 
 Keyboard::Keyboard(QWidget *parent) : CustomWidget(parent)

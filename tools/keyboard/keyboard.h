@@ -22,8 +22,13 @@ class Keyboard : public CustomWidget
 {
     Q_OBJECT
 public:
-    // The singleton, made with that parent on the first call (the main window makes it).
+    // The singleton, made on the first call with that parent, or the host when none is given.
     static Keyboard *instance(QWidget *parent = nullptr);
+    // The keyboard's rows of keys cost the start a while: the main window names itself the host
+    // and the keyboard is made when a field, dialog or tool first needs it.
+    static void setHost(QWidget *host);
+    // The keyboard when it was made, without making it.
+    static Keyboard *existing();
     ~Keyboard() override;
 
     // Input monitoring.

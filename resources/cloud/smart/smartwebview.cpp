@@ -1,5 +1,7 @@
 #include "resources/cloud/smart/smartwebview.h"
 
+#include "app/platform/webengine.h"
+
 #include <QDebug>
 #include <QPointer>
 #include <QWebEnginePage>
@@ -63,6 +65,7 @@ private:
 
 SmartWebView::SmartWebView(QObject *parent) : QObject(parent), m_script(defaultRetrievalScript())
 {
+    Platform::webEngineGraphicsReady();
     // Off the record: nothing of the page is kept on disk.
     m_profile = new QWebEngineProfile(this);
     m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);

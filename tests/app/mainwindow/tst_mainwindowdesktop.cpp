@@ -323,11 +323,13 @@ void TstMainWindowDesktop::pullOutHandlesAreBuilt()
     const QRect area = handle->geometry();
     QVERIFY2(area.left() == 0 || area.right() == window.width() - 1,
              qPrintable(QStringLiteral("%1,%2 in %3").arg(area.x()).arg(area.y()).arg(window.width())));
-    QCOMPARE(handle->controlledWidget() != nullptr, pullsAPanel);
+    // The resource bank is built by the first press of its handle.
+    QCOMPARE(handle->controlledWidget() != nullptr, pullsAPanel && kind != PullOutWidget::ResourceBank);
 
     QTest::mouseClick(handle, Qt::LeftButton);
     if (pullsAPanel) {
         QWidget *panel = handle->controlledWidget();
+        QVERIFY(panel);
         QTRY_VERIFY(panel->isVisible());
         QTRY_VERIFY(panel->geometry().intersects(window.rect()));
         // The other handles of the edge do not cover what the open panel shows.

@@ -1,7 +1,9 @@
-// The classic bar and the teacher's panel are built when they are first needed, not with the
-// window; built late, each shows and answers what one built with the window would: the classic
-// bar the document's undo state and the class's screen-share item, the teacher's panel the
-// classroom tab, a vote opened on the board and the painting block.
+// The classic bar, the teacher's panel, the resource bank and the on-screen keyboard are built
+// when they are first needed, not with the window; built late, each shows and answers what one
+// built with the window would: the classic bar the document's undo state and the class's
+// screen-share item, the teacher's panel the classroom tab, a vote opened on the board and the
+// painting block, the bank its tab and every menu that opens it, the keyboard the board's button,
+// the dialogs that offer it and a saved document.
 #include "app/mainwindow/mainwindow.h"
 #include "app/settings/settings.h"
 #include "board/selection.h"
@@ -11,8 +13,12 @@
 #include "document/bobject.h"
 #include "isolatedfolders.h"
 #include "menus/classic/classicmenu.h"
+#include "menus/modern/modernmenunavigation.h"
 #include "panels/tooldialogs/onetouchtool.h"
 #include "panels/tooldialogs/pulloutwidget.h"
+#include "resources/bank/resourcebankdialog.h"
+#include "tools/keyboard/keyboard.h"
+#include "tools/keyboard/keyboardicon.h"
 #include "widgets/customwidget.h"
 
 #include <QtTest>
@@ -27,6 +33,10 @@ private slots:
     void classicBarBuiltLateShowsTheWindowsState();
     void teacherPanelIsBuiltWhenFirstNeeded_data();
     void teacherPanelIsBuiltWhenFirstNeeded();
+    void resourceBankIsBuiltWhenFirstOpened_data();
+    void resourceBankIsBuiltWhenFirstOpened();
+    void keyboardIsMadeWhenFirstNeeded_data();
+    void keyboardIsMadeWhenFirstNeeded();
 
 private:
     IsolatedFolders m_folders;
@@ -140,6 +150,112 @@ void TstPanelsOnDemand::teacherPanelIsBuiltWhenFirstNeeded()
     // Needed again, it is the same panel.
     window.showTeacherForm();
     QCOMPARE(window.findChildren<TeacherForm *>().size(), 1);
+}
+
+void TstPanelsOnDemand::resourceBankIsBuiltWhenFirstOpened_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::newRow("its tab pressed") << QStringLiteral("tab");
+    QTest::newRow("the modern menu's button") << QStringLiteral("modern");
+    QTest::newRow("the classic bar's item") << QStringLiteral("classic");
+}
+
+void TstPanelsOnDemand::resourceBankIsBuiltWhenFirstOpened()
+{
+    QFETCH(QString, opener);
+    MainWindow window;
+    window.resize(1920, 1080);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    PullOutWidget *tab = window.pullOutHandle(PullOutWidget::ResourceBank);
+    QVERIFY(tab);
+    QTRY_VERIFY(tab->isVisible());
+    QVERIFY(!window.findChild<ResourceBankDialog *>());
+    QVERIFY(!tab->controlledWidget());
+
+    auto *navigation = window.findChild<ModernMenuNavigation *>();
+    QVERIFY(navigation);
+    if (opener == QLatin1String("tab")) {
+        QTest::mouseClick(tab, Qt::LeftButton, Qt::NoModifier, tab->rect().center());
+    } else if (opener == QLatin1String("modern")) {
+        navigation->showResourceBankDialog();
+    } else {
+        window.setClassicMode(true);
+        ClassicMenu *bar = window.classicMenu();
+        QVERIFY(bar);
+        auto *item = bar->findChild<CustomWidget *>(QStringLiteral("Resource Bank"));
+        QVERIFY(item);
+        emit item->clicked();
+    }
+    auto *bank = window.findChild<ResourceBankDialog *>();
+    QVERIFY(bank);
+    QTRY_VERIFY(bank->isVisible());
+    // Its tab follows it as a tab given the bank at the start does: a press puts it away.
+    QCOMPARE(tab->controlledWidget(), static_cast<QWidget *>(bank));
+    // The bank makes its folders as it is built, where the settings put the resources.
+    const QString resources = Settings::instance()->resourcePath();
+    QVERIFY(QFileInfo(resources + QStringLiteral("ResourceBank/UserBank")).isDir());
+    QVERIFY(QFileInfo(resources + QStringLiteral("Collections")).isDir());
+
+    if (opener != QLatin1String("classic")) {
+        // A press while the bank still slides in is not taken.
+        QTRY_VERIFY(!bank->isAnimationRunning());
+        QTest::mouseClick(tab, Qt::LeftButton, Qt::NoModifier, tab->rect().center());
+        QTRY_VERIFY(!bank->isVisible());
+    } else {
+        bank->hide();
+    }
+    // Opened again from any place, it is the same bank.
+    navigation->showResourceBankDialog();
+    QTRY_VERIFY(bank->isVisible());
+    QCOMPARE(window.findChildren<ResourceBankDialog *>().size(), 1);
+}
+
+void TstPanelsOnDemand::keyboardIsMadeWhenFirstNeeded_data()
+{
+    QTest::addColumn<QString>("need");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("the board's keyboard button") << QStringLiteral("button") << true;
+    QTest::newRow("a panel with fields built") << QStringLiteral("panel") << false;
+}
+
+void TstPanelsOnDemand::keyboardIsMadeWhenFirstNeeded()
+{
+    QFETCH(QString, need);
+    QFETCH(bool, shown);
+    MainWindow window;
+    window.resize(1366, 768);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!Keyboard::existing());
+    // A document saved before the keyboard was ever needed makes none.
+    emit window.documentSaved();
+    QVERIFY(!Keyboard::existing());
+
+    if (need == QLatin1String("button"))
+        emit ToolSelection::instance()->showKeyboard();
+    else
+        window.showTeacherForm();
+    Keyboard *keyboard = Keyboard::existing();
+    QVERIFY(keyboard);
+    QCOMPARE(Keyboard::instance(), keyboard);
+    // It belongs to the window as the keyboard made with it did.
+    QCOMPARE(keyboard->parentWidget(), static_cast<QWidget *>(&window));
+    QCOMPARE(keyboard->keyboardIcon()->parentWidget(), static_cast<QWidget *>(&window));
+    if (shown) {
+        // The button offers the keyboard: its window, or its icon beside the field in use.
+        QTRY_VERIFY(keyboard->isVisible() || keyboard->isIconVisible());
+    } else {
+        auto *panel = window.findChild<TeacherForm *>();
+        QVERIFY(panel);
+        QVERIFY(keyboard->isMonitored(panel));
+        QVERIFY(!keyboard->isVisible());
+    }
+    // A saved document puts the keyboard's window away.
+    keyboard->show();
+    QVERIFY(keyboard->isVisible());
+    emit window.documentSaved();
+    QTRY_VERIFY(!keyboard->isVisible());
 }
 
 QTEST_MAIN(TstPanelsOnDemand)

@@ -7,10 +7,12 @@
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/propertykeys.h"
+#include "files/zip/zipfile.h"
 #include "objects/pageactions.h"
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QRandomGenerator>
@@ -160,6 +162,19 @@ QByteArray referencedBytes(const QString &reference)
     const QString path =
         reference.startsWith(QLatin1String("file:")) ? QUrl(reference).toLocalFile() : reference;
     return path.isEmpty() ? QByteArray() : readFile(path);
+}
+
+QByteArray pagesXml(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(12))
+        return QByteArray();
+    ZipFile zip;
+    if (!zip.startReading(&file))
+        return QByteArray();
+    const QByteArray xml = zip.entryData(QStringLiteral("pages.xml"));
+    zip.stopReading();
+    return xml;
 }
 
 } // namespace SorvelTest

@@ -44,4 +44,7 @@ BProperties references(const BProperties &map);
 // The bytes of the file a reference names (a path or a file URL), empty when none.
 QByteArray referencedBytes(const QString &reference);
 
+// pages.xml of a saved file (the package follows the file's 12-byte mark); empty when unreadable.
+QByteArray pagesXml(const QString &path);
+
 } // namespace SorvelTest

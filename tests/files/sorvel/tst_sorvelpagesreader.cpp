@@ -19,6 +19,9 @@ private slots:
     void readsAsOnePass();
     void manyPagesComeInOrder();
     void pieceEndingWithinAnElementIsAstray();
+    void strokesAreReadWithoutAMap_data();
+    void strokesAreReadWithoutAMap();
+    void strokesOfOneIdAreKeptApart();
     void elementBeyondTheBoundEndsTheReading_data();
     void elementBeyondTheBoundEndsTheReading();
 };
@@ -73,7 +76,11 @@ QString outline(const QVector<SorvelPagesItem> &items)
             parts << QStringLiteral("A:") + item.text.section(QLatin1Char('>'), 1, -1);
             break;
         case SorvelPagesItem::Object:
-            parts << QStringLiteral("O:") + item.map.value(Keys::ObjectId) + internal;
+            // a stroke read without a map holds its id among its values
+            parts << QStringLiteral("O:") +
+                         (item.path.mapless ? item.path.object.objectId.value
+                                            : item.map.value(Keys::ObjectId)) +
+                         internal;
             break;
         case SorvelPagesItem::Notes:
             parts << QStringLiteral("N:") + item.text;
@@ -228,6 +235,45 @@ void TstSorvelPagesReader::pieceEndingWithinAnElementIsAstray()
     QCOMPARE(parse.end, SorvelPagesParse::Astray);
     piece.bytes += "</page>\n";
     QCOMPARE(parsePagesPiece(piece, stop).end, SorvelPagesParse::Whole);
+}
+
+void TstSorvelPagesReader::strokesAreReadWithoutAMap_data()
+{
+    QTest::addColumn<QByteArray>("element");
+    QTest::addColumn<bool>("mapless");
+    QTest::newRow("a pen stroke") << object("o1", "path=\"\" locked=\"1\" timestamp=\"12\"") << true;
+    QTest::newRow("a line") << QByteArray("<BObject objectType=\"T_LINE_LINE\" objectId=\"o1\"/>") << true;
+    QTest::newRow("a pen stroke with a link") << object("o1", "hyperlink=\"page2\"") << false;
+    QTest::newRow("a pen stroke with a key of another kind") << object("o1", "fileSource=\"a.png\"") << false;
+    QTest::newRow("a text") << QByteArray("<BObject objectType=\"T_TEXT\" objectId=\"o1\"/>") << false;
+}
+
+void TstSorvelPagesReader::strokesAreReadWithoutAMap()
+{
+    QFETCH(QByteArray, element);
+    QFETCH(bool, mapless);
+    const Reading reading = readAll(QByteArray(Head) + page("p1") + element + "</sorvel>\n", INT_MAX);
+    QCOMPARE(reading.error, QString());
+    QCOMPARE(reading.items.size(), 4);
+    const SorvelPagesItem &item = reading.items.last();
+    QCOMPARE(item.kind, SorvelPagesItem::Object);
+    QCOMPARE(item.path.mapless, mapless);
+    QCOMPARE(item.map.isEmpty(), mapless);
+    const QString id = mapless ? item.path.object.objectId.value : item.map.value(Keys::ObjectId);
+    QCOMPARE(id, QStringLiteral("o1"));
+    QVERIFY(item.bytes > 0);
+}
+
+void TstSorvelPagesReader::strokesOfOneIdAreKeptApart()
+{
+    const Reading reading =
+        readAll(QByteArray(Head) + page("p1") + object("same") + object("same") + "</sorvel>\n", INT_MAX);
+    QCOMPARE(reading.items.size(), 5);
+    const QString first = reading.items.at(3).path.object.objectId.value;
+    const QString second = reading.items.at(4).path.object.objectId.value;
+    QCOMPARE(first, QStringLiteral("same"));
+    QVERIFY(second != first);
+    QCOMPARE(second.size(), first.size());
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include "document/propertykeys.h"
 #include "files/zip/zipfile.h"
 #include "isolatedfolders.h"
+#include "sorveltesttools.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -62,19 +63,6 @@ QByteArray masked(QByteArray xml)
     out.replace(QRegularExpression(QStringLiteral("((Sub[0-9]+_)*fileSource)=\"[^\"]*/([^\"/]*)\"")),
                 QStringLiteral("\\1=\"\\3\""));
     return out.toUtf8();
-}
-
-QByteArray pagesXml(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(12))
-        return QByteArray();
-    ZipFile zip;
-    if (!zip.startReading(&file))
-        return QByteArray();
-    const QByteArray xml = zip.entryData(QStringLiteral("pages.xml"));
-    zip.stopReading();
-    return xml;
 }
 
 } // namespace
@@ -186,7 +174,7 @@ void TstSorvelSaveBytes::saveWritesTheBytesItAlwaysWrote()
     QCOMPARE(zip.entryData(QStringLiteral("chart.png")), readFile(m_picture));
     zip.stopReading();
 
-    const QByteArray xml = masked(pagesXml(path));
+    const QByteArray xml = masked(SorvelTest::pagesXml(path));
     QVERIFY(!xml.isEmpty());
     const QByteArray record = qgetenv("LUMORA_RECORD_SAVES");
     if (!record.isEmpty()) {
@@ -224,7 +212,7 @@ void TstSorvelSaveBytes::loneSurrogateLosesNothingAfterIt()
     const QString path = save(built, QStringLiteral("cut.sorvel"));
     QVERIFY(!path.isEmpty());
 
-    QXmlStreamReader reader(pagesXml(path));
+    QXmlStreamReader reader(SorvelTest::pagesXml(path));
     QStringList ids;
     QString title;
     while (!reader.atEnd()) {

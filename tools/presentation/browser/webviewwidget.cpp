@@ -1,5 +1,6 @@
 #include "tools/presentation/browser/webviewwidget.h"
 
+#include "app/platform/webengine.h"
 #include "app/settings/settings.h"
 #include "menus/dialogs/proxyauthdialog.h"
 #include "tools/keyboard/keyboard.h"
@@ -31,6 +32,7 @@ WebViewWidget::WebViewWidget(QWidget *parent) : CustomWidget(parent)
     m_header->setMoveTarget(true, this);
     setTitle(QString());
     setStatusMessage(QString());
+    Platform::webEngineGraphicsReady();
     m_view = new QWebEngineView(this);
     m_view->setObjectName(QStringLiteral("webView"));
     // Between the navigation row and the status row.
