@@ -1,5 +1,6 @@
 // Sharing the screen with the class: ffmpeg grabs an X screen of the benchmark's own (1280 x 720)
-// and streams it to the classroom group, and 1 or 10 viewer page objects in this process show it.
+// and streams it to the classroom group by UDP (type 0), or libvlc grabs it and serves it over
+// HTTP (type 1), and 1 or 10 viewer page objects in this process show it.
 // The viewers' network cache is 300 ms or the setting's default of 3000 ms.
 // Reports the frames each viewer shows per second and the delay from a change of the screen (the
 // root window turned another colour, timed when xsetroot returns) to the first viewer frame that
@@ -116,6 +117,12 @@ void BM_ScreenShare(benchmark::State &state)
         return;
     }
     Settings *settings = Settings::instance();
+    const int type = int(state.range(2));
+    settings->setScreenShareCaptureType(type);
+    // libvlc grabs the display the program runs on: the benchmark's screen, at its size.
+    qputenv("DISPLAY", screen.display.toLocal8Bit());
+    settings->setScreenShareResolution(
+        QStringLiteral("%1x%2").arg(ScreenSize.width()).arg(ScreenSize.height()));
     // The program's own arguments, with the benchmark's screen to grab.
     QStringList arguments =
         ScreenShare::ffmpegArguments(settings, {screen.display, QRect(QPoint(0, 0), ScreenSize)}, QString());
@@ -126,7 +133,7 @@ void BM_ScreenShare(benchmark::State &state)
     for (auto _ : state) {
         ScreenShare server(QHostAddress(QStringLiteral("239.0.0.1")));
         if (!server.startServer()) {
-            state.SkipWithError("ffmpeg did not start");
+            state.SkipWithError("the share did not start");
             return;
         }
         std::vector<std::unique_ptr<ScreenShareWidget>> viewers;
@@ -135,7 +142,8 @@ void BM_ScreenShare(benchmark::State &state)
             viewers.push_back(std::make_unique<ScreenShareWidget>());
             counters.push_back(std::make_unique<FrameCounter>());
             viewers.back()->installEventFilter(counters.back().get());
-            viewers.back()->openMedia(QStringLiteral("udp://@") + server.target(), true);
+            viewers.back()->openMedia(
+                type == 1 ? server.target() : QStringLiteral("udp://@") + server.target(), true);
         }
         const auto everyViewer = [&](const QColor &colour) {
             return std::all_of(viewers.begin(), viewers.end(),
@@ -194,12 +202,15 @@ void BM_ScreenShare(benchmark::State &state)
         state.counters["changes_seen"] = double(delays.size()) / count;
     }
 }
-// The viewers' network cache: short, and the setting's default.
+// The viewers' network cache: short, and the setting's default; ffmpeg by UDP, libvlc by HTTP.
 BENCHMARK(BM_ScreenShare)
-    ->ArgNames({"viewers", "cache_ms"})
-    ->Args({1, 300})
-    ->Args({10, 300})
-    ->Args({1, 3000})
+    ->ArgNames({"viewers", "cache_ms", "type"})
+    ->Args({1, 300, 0})
+    ->Args({10, 300, 0})
+    ->Args({1, 3000, 0})
+    ->Args({1, 300, 1})
+    ->Args({10, 300, 1})
+    ->Args({1, 3000, 1})
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
 

@@ -23,7 +23,11 @@ public:
     // Whether a share can start at all: the streaming program is there and there is an address.
     virtual bool isAvailable() const = 0;
     virtual bool isRunning() const = 0;
-    // The address and port the running share streams to, as "a.b.c.d:port".
+    // The port of a share served over HTTP, at the path "/".
+    static constexpr quint16 HttpPort = 7777;
+
+    // Where the running share streams to: "a.b.c.d:port" for the UDP stream to the group, or
+    // "http://a.b.c.d:7777/" for the stream served over HTTP.
     virtual QString target() const = 0;
     virtual bool startServer() = 0;
     virtual void stopServer() = 0;

@@ -322,7 +322,8 @@ public slots:
     bool isScreenShareOffered() const { return _screenShareOffered; }
     // The screen-share server, made on first use; null when no media layer can share.
     ScreenShareServer *screenShareServer();
-    // The media address of a start announcement, or empty unless it names an IPv4 address and port.
+    // The media address of a start announcement, or empty unless it names an IPv4 address and
+    // port, or the HTTP stream's address of a unicast IPv4 address.
     static QString sharedScreenAddress(const QString &message);
     // A received start or stop announcement opens or removes the viewer of the shared screen.
     void onScreenShareMessage(const QString &text);
@@ -500,6 +501,8 @@ private slots:
     void menuActionNotAvailable();
 
 private:
+    // After a load: the step of the file's objects with its maps made later; false when not so.
+    bool recordLoadLater(BDocument *document, const QList<BPage *> &pages);
     explicit ViewController(QObject *parent);
     void addMandalaDrawing(MandalaCanvas &canvas, const QTransform &seen);
     // Connects an object menu's signals to the item slots (viewcontroller_menus.cpp).

@@ -161,6 +161,7 @@ void ViewController::openReplay(const QStringList &objectIds, bool ofSelection)
         return;
     }
     const QStringList ids = objectIds.isEmpty() ? idsOf(_page->objects()) : objectIds;
+    document->completeLoadBaseline();
     replay->buildFromHistory(document->undoStack(), ids);
     emit setBlockUi(true);
     // A replay of the page is announced alone; one of objects brings its steps.
@@ -240,6 +241,7 @@ void ViewController::onAnimationAction(QString action, QString value, BPropertie
             if (m_classroomReplay) {
                 m_classroomReplayObject = m_classroomReplay->object();
                 connect(m_classroomReplayObject, SIGNAL(toBeDeleted()), this, SLOT(cleanupAnimation()));
+                document->completeLoadBaseline();
                 m_classroomReplay->buildFromHistory(document->undoStack(), idsOf(_page->objects()));
             }
         }

@@ -14,6 +14,7 @@
 #include "objects/objectclipboard.h"
 
 #include <QDebug>
+#include <QHostAddress>
 #include <QRegularExpression>
 
 void ViewController::setClassroomMenus(QObject *modernMenu, QObject *classicMenu)
@@ -105,20 +106,33 @@ void ViewController::screenShareStopped()
 QString ViewController::sharedScreenAddress(const QString &message)
 {
     // Only a plain IPv4 address and port become a media address: any other text would let a
-    // peer choose what the media library opens.
+    // peer choose what the media library opens. A share served over HTTP is announced as
+    // http://a.b.c.d:7777/, its one port and path, from a plain unicast address.
     static const QRegularExpression form(QStringLiteral(
-        "\\AstartScreenShare:(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3}):(\\d{1,5})\\z"));
+        "\\AstartScreenShare:(http://)?(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3})\\.(\\d{1,3}):(\\d{1,5})(/?)\\z"));
     const QRegularExpressionMatch match = form.match(message);
     if (!match.hasMatch())
         return QString();
-    for (int i = 1; i <= 4; ++i) {
-        if (match.captured(i).toInt() > 255)
+    quint32 ip = 0;
+    for (int i = 2; i <= 5; ++i) {
+        const int part = match.captured(i).toInt();
+        if (part > 255)
             return QString();
+        ip = (ip << 8) | quint32(part);
     }
-    const int port = match.captured(5).toInt();
+    const int port = match.captured(6).toInt();
     if (port < 1 || port > 65535)
         return QString();
-    return QStringLiteral("udp://@") + message.mid(int(qstrlen("startScreenShare:")));
+    const bool http = !match.captured(1).isEmpty();
+    if (!http)
+        return match.captured(7).isEmpty()
+                   ? QStringLiteral("udp://@") + message.mid(int(qstrlen("startScreenShare:")))
+                   : QString();
+    const QHostAddress host(ip);
+    if (match.captured(7).isEmpty() || port != ScreenShareServer::HttpPort || host.isMulticast() || ip == 0 ||
+        host == QHostAddress(QHostAddress::Broadcast))
+        return QString();
+    return QStringLiteral("http://%1:%2/").arg(host.toString()).arg(port);
 }
 
 void ViewController::onScreenShareMessage(const QString &text)

@@ -11,6 +11,7 @@
 #include "document/bpageundo.h"
 #include "document/bsmartanimation.h"
 #include "document/documentpages.h"
+#include "document/loadbaseline.h"
 #include "document/mappaths.h"
 #include "document/propertykeys.h"
 #include "document/sharedtexts.h"
@@ -21,6 +22,7 @@
 #include <QUndoStack>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -143,6 +145,8 @@ BPropertiesList ViewController::getDocumentProperties()
     BDocument *document = currentDocument();
     if (!document)
         return {};
+    // the file's step holds every object as read
+    document->completeLoadBaseline();
     QUndoStack *stack = document->undoStack();
     qDebug() << Q_FUNC_INFO << "Current undo index is:" << stack->index();
     BPropertiesList list = document->allPageProperties();
@@ -327,6 +331,8 @@ void ViewController::requestFullDocumentPropertyChanged()
     } else {
         delete pageStep;
     }
+    if (recordLoadLater(document, pages))
+        return;
     BPropertiesList oldObjects;
     BPropertiesList newObjects;
     BObjectList nodes;
@@ -349,4 +355,35 @@ void ViewController::requestFullDocumentPropertyChanged()
             maps->appendCreatedMapStates(nodes, oldObjects, newObjects);
     }
     recordChangeLists(oldObjects, newObjects, false);
+}
+
+// The file's objects as one step whose maps are made later, page by page (LoadBaseline): the board
+// shows the file sooner and nothing is spent on pages nobody turns to before the class or the
+// history asks for them. Not while the class hears the change at once, nor with mind maps, whose
+// lines are made now with the nodes.
+bool ViewController::recordLoadLater(BDocument *document, const QList<BPage *> &pages)
+{
+    if (!signalsBlocked())
+        return false;
+    const auto recorded = [](const BObject *object) {
+        const int type = object->objectType();
+        return type != ToolSelection::T_SELECTION && type != ToolSelection::T_MINDMAP_LINE &&
+               type != ToolSelection::T_PEN_LASER;
+    };
+    bool any = false;
+    for (BPage *page : pages) {
+        for (BObject *object : page->objects()) {
+            if (object->objectType() == ToolSelection::T_MINDMAP_NODE)
+                return false;
+            any = any || recorded(object);
+        }
+    }
+    if (!any) {
+        qDebug() << "Info: new properties empty";
+        return true;
+    }
+    if (BObjectListUndo *command = pushStep(tr("Object state has changed")))
+        document->keepLoadBaseline(std::make_unique<LoadBaseline>(command, pages, recorded));
+    publish(BPropertiesList(), true);
+    return true;
 }

@@ -98,6 +98,9 @@ void ViewControllerBase::setPage(BPage *page)
         return;
     if (page)
         qDebug() << "Setting BPage to " << page->pageId();
+    // the page shown can be changed: its objects' known values are made first
+    if (BDocument *document = currentDocument())
+        document->completeLoadBaselineOf(page);
     Selection *frame = selection();
     if (!frame->selectedObjects().isEmpty())
         frame->removeSelectedItems();

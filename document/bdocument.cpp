@@ -6,6 +6,7 @@
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "document/bpageundo.h"
+#include "document/loadbaseline.h"
 #include "document/propertykeys.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QMetaMethod>
 #include <QSet>
+#include <QTimer>
 #include <QVector>
 
 namespace {
@@ -40,6 +42,8 @@ BDocument::BDocument(int kind, BoardController *viewController, QObject *parent)
 BDocument::~BDocument()
 {
     clear();
+    // the steps go while the document they tell of is whole
+    _undoStack.clear();
 }
 
 BPage *BDocument::page(int index) const
@@ -183,6 +187,8 @@ BPage *BDocument::removePage(const QString &pageId)
 // searches and shifts the whole list for each, in time quadratic in pages.
 BPage *BDocument::removePages(const QStringList &pageIds)
 {
+    // the step of the file names the pages' objects as they were read, also of pages that go
+    completeLoadBaseline();
     QSet<BPage *> going;
     QList<BPage *> order;
     for (const QString &id : pageIds) {
@@ -263,6 +269,7 @@ void BDocument::movePage(int from, int to)
         qDebug() << "BDocument::movePage This should not have happened" << from << to;
         return;
     }
+    completeLoadBaseline();
     BPage *current = currentPage();
     _pages.move(from, to);
     _currentIndex = indexOfPage(current);
@@ -286,6 +293,12 @@ void BDocument::setCurrentPage(int index)
     // a step of every page's map would make each turn, and its undo, as slow as the document is
     // long.
     const bool entered = !page(index)->eventControl().actions(EventControl::PageEnter).isEmpty();
+    // What is shown can be changed: its objects' known values are made before that. Enter actions
+    // may change any page.
+    if (entered)
+        completeLoadBaseline();
+    else
+        completeLoadBaselineOf(page(index));
     const bool heard = !_beingRead && isSignalConnected(QMetaMethod::fromSignal(&BDocument::documentUpdate));
     const auto stepMaps = [&] {
         return !_undoEnabled ? BPropertiesList()
@@ -381,6 +394,8 @@ bool BDocument::pushUndo(QUndoCommand *command)
 {
     if (!_undoEnabled || !command)
         return false;
+    // a new step follows the file's own, which then holds all its maps
+    completeLoadBaseline();
     const bool content = changesContent(command);
     _undoStack.push(command);
     if (content)
@@ -401,6 +416,8 @@ bool BDocument::undo()
     if (!_undoEnabled || !canUndo())
         return false;
     const bool content = changesContent(_undoStack.command(_undoStack.index() - 1));
+    if (content)
+        completeLoadBaseline();
     _undoStack.undo();
     emit undoRequsted();
     emit sendAction(QString(Keys::UndoAction));
@@ -414,6 +431,8 @@ bool BDocument::redo()
     if (!_undoEnabled || !_undoStack.canRedo())
         return false;
     const bool content = changesContent(_undoStack.command(_undoStack.index()));
+    if (content)
+        completeLoadBaseline();
     _undoStack.redo();
     emit sendAction(QString(Keys::RedoAction));
     if (content)
@@ -431,6 +450,61 @@ void BDocument::markLoadHistory()
     emit undoAvailable(canUndo());
 }
 
+void BDocument::keepLoadBaseline(std::unique_ptr<LoadBaseline> baseline)
+{
+    _loadBaseline = std::move(baseline);
+    if (!_loadBaseline)
+        return;
+    // what can be changed at once: the current page and the one the board shows
+    _loadBaseline->completePage(currentPage());
+    if (_viewController)
+        _loadBaseline->completePage(_viewController->page());
+    if (!_loadBaselineTimer) {
+        _loadBaselineTimer = new QTimer(this);
+        _loadBaselineTimer->setSingleShot(true);
+        _loadBaselineTimer->setInterval(0);
+        connect(_loadBaselineTimer, &QTimer::timeout, this, &BDocument::continueLoadBaseline);
+    }
+    _loadBaselineTimer->start();
+}
+
+// A few thousand objects at a time: the board answers in between.
+void BDocument::continueLoadBaseline()
+{
+    if (!_loadBaseline)
+        return;
+    if (_loadBaseline->completeSome(2000))
+        completeLoadBaseline();
+    else
+        _loadBaselineTimer->start();
+}
+
+void BDocument::completeLoadBaseline()
+{
+    if (!_loadBaseline)
+        return;
+    // taken first: giving the step its lists pushes nothing, but nothing may find it half given
+    const std::unique_ptr<LoadBaseline> baseline = std::move(_loadBaseline);
+    if (_loadBaselineTimer)
+        _loadBaselineTimer->stop();
+    baseline->completeAll();
+}
+
+void BDocument::completeLoadBaselineOf(BPage *page)
+{
+    if (_loadBaseline && page)
+        _loadBaseline->completePage(page);
+}
+
+void BDocument::forgetLoadBaselineStep(const BObjectListUndo *step)
+{
+    if (_loadBaseline && _loadBaseline->step() == step) {
+        _loadBaseline.reset();
+        if (_loadBaselineTimer)
+            _loadBaselineTimer->stop();
+    }
+}
+
 void BDocument::dumpUndoStack() const
 {
     for (int i = 0; i < _undoStack.count(); ++i) {
@@ -443,6 +517,8 @@ void BDocument::dumpUndoStack() const
 
 void BDocument::clear()
 {
+    // the pages go with the objects the file's step would name
+    _loadBaseline.reset();
     _pageGroups.clear();
     _groupEnds.clear();
     const QList<BPage *> pages = _pages;

@@ -8,7 +8,12 @@
 #include <QStringList>
 #include <QUndoStack>
 
+#include <memory>
+
 class BObject;
+class BObjectListUndo;
+class LoadBaseline;
+class QTimer;
 class BPage;
 class BoardController;
 class PageBackground;
@@ -69,6 +74,13 @@ public:
     bool redo();
     // Marks every step now on the stack as part of the document as it was read.
     void markLoadHistory();
+    // The step that stands for the file just read gets its maps page by page (see LoadBaseline):
+    // a page's when it is shown, all before the history is read or extended, the rest when idle.
+    void keepLoadBaseline(std::unique_ptr<LoadBaseline> baseline);
+    void completeLoadBaseline();
+    void completeLoadBaselineOf(BPage *page);
+    // The step is going (the stack was cleared or passed its limit): its maps are not wanted.
+    void forgetLoadBaselineStep(const BObjectListUndo *step);
     void dumpUndoStack() const;
     void emitPreviewsUpdateRequest(const QStringList &pageIds) { emit previewsUpdateRequest(pageIds); }
     // A folder of files that only this document's objects name (what a reader took out of a
@@ -113,6 +125,7 @@ private:
     void pageIdChanged(BPage *page, const QString &previousId);
     int groupNumber(const QString &name) const { return _pageGroups.value(name, 0); }
     void removeTemporaryFolders();
+    void continueLoadBaseline();
 
     QUndoStack _undoStack;
     QList<BPage *> _pages;
@@ -128,4 +141,6 @@ private:
     bool _undoEnabled = true;
     bool _beingRead = false;
     BoardController *_viewController = nullptr;
+    std::unique_ptr<LoadBaseline> _loadBaseline;
+    QTimer *_loadBaselineTimer = nullptr;
 };

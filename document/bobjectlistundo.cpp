@@ -33,7 +33,11 @@ BObjectListUndo::BObjectListUndo(const QString &text, QUndoCommand *parent) : QU
     qDebug() << "New undo command: " << text;
 }
 
-BObjectListUndo::~BObjectListUndo() = default;
+BObjectListUndo::~BObjectListUndo()
+{
+    if (_document)
+        _document->forgetLoadBaselineStep(this);
+}
 
 void BObjectListUndo::setDocument(BDocument *document)
 {

@@ -10,7 +10,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   qtscript5-dev qtdeclarative5-dev libqt5sql5-sqlite qttools5-dev libqt5texttospeech5-dev \
   libqt5multimedia5-plugins qml-module-qtquick2 gstreamer1.0-plugins-good gstreamer1.0-alsa \
   qtspeech5-speechd-plugin qtspeech5-flite-plugin speech-dispatcher speech-dispatcher-espeak-ng \
-  libvlc-dev vlc-plugin-base libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us \
+  libvlc-dev vlc-plugin-base vlc-plugin-access-extra libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us \
   libtesseract-dev tesseract-ocr tesseract-ocr-eng tesseract-ocr-osd libxml2-dev libssl-dev zlib1g-dev \
   xvfb xauth xdotool imagemagick x11-apps x11-xserver-utils xserver-xorg-core xserver-xorg-video-dummy \
   ffmpeg espeak-ng poppler-utils \

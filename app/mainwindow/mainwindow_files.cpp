@@ -217,6 +217,9 @@ void MainWindow::fileLoaded(bool clearDocument)
     qDebug() << "file loaded -" << document->pageCount() << "page(s)"
              << "clear document:" << clearDocument;
     m_loading = false;
+    // The board before the load is given back only when the load fails: its maps go now, not
+    // with the next load.
+    m_keptProperties.clear();
     releaseLoadProgress();
     addFirstPage(document);
     giveMenusDocument(document);
@@ -478,7 +481,8 @@ void MainWindow::restoreStateBeforeLoad()
     settings->setAutoSaveLastFilePath(m_beforeLoad.autoSaveLastFilePath);
     settings->currentDocumentValues() = m_beforeLoad.target;
     setProperty("appendFile", QVariant());
-    m_documentManager->setModified(m_beforeLoad.modified);
+    m_documentManager->setModified(m_beforeLoad.modified);    // the board is back: its kept maps are not wanted any more
+    m_keptProperties.clear();
 }
 
 // ---- save

@@ -71,6 +71,7 @@ ScreenShare::ScreenShare(const QHostAddress &group, const QStringList &searchFol
 
 ScreenShare::~ScreenShare()
 {
+    releaseVlc();
     // No ffmpeg keeps streaming once the program has gone.
     if (m_process.state() != QProcess::NotRunning) {
         m_process.disconnect(this);
@@ -166,12 +167,22 @@ bool ScreenShare::endStrayProcess()
 
 bool ScreenShare::startServer()
 {
+    const int type = Settings::instance()->screenShareCaptureType();
+    bool started = false;
+    if (type == 0)
+        started = startFfmpeg();
+    else if (type == 1)
+        started = startVlc();
+    else
+        qDebug() << "ScreenShare: capture type" << type << "is none of 0 (ffmpeg) and 1 (libvlc)";
+    if (started)
+        m_runningType = type;
+    return started;
+}
+
+bool ScreenShare::startFfmpeg()
+{
     Settings *settings = Settings::instance();
-    const int type = settings->screenShareCaptureType();
-    if (type != 0) {
-        qDebug() << "ScreenShare: capture type" << type << "is not offered; use type 0 (ffmpeg)";
-        return false;
-    }
     endStrayProcess();
     drawTarget();
     if (!m_available || m_process.state() != QProcess::NotRunning)
@@ -198,25 +209,32 @@ bool ScreenShare::startServer()
 
 void ScreenShare::stopServer()
 {
-    if (Settings::instance()->screenShareCaptureType() == 0 && m_available) {
+    // A change of the capture type while a share runs must not leave that share streaming.
+    const int type = m_running ? m_runningType : Settings::instance()->screenShareCaptureType();
+    if (type == 1) {
+        stopVlc();
+    } else if (type == 0 && m_available) {
         m_process.kill();
         Settings::instance()->setFfmpegPID(0);
         Settings::instance()->writeSettings();
         m_log.close();
     }
     m_running = false;
+    m_runningType = -1;
 }
 
 void ScreenShare::serverStoppedCallback()
 {
     listenForCrash(false);
     m_running = false;
+    m_runningType = -1;
     emit serverStopped();
 }
 
 void ScreenShare::serverErrorCallback()
 {
     m_running = false;
+    m_runningType = -1;
     emit serverError();
 }
 

@@ -9,10 +9,13 @@
 #include <QStringList>
 
 class Settings;
+struct libvlc_instance_t;
 
-// Streams this computer's screen to the class: ffmpeg, a program of its own, grabs the X screen
-// that shows the board, encodes H.264 and sends an MPEG transport stream by UDP to the classroom
-// group address and a port drawn at every start. One per program, made by the board controller.
+// Streams this computer's screen to the class, by one of two capture types chosen at every start:
+// 0, ffmpeg, a program of its own, grabs the X screen that shows the board, encodes H.264 and
+// sends an MPEG transport stream by UDP to the classroom group address and a port drawn at every
+// start; 1, a libvlc broadcast in this program grabs the X screen and serves the transport stream
+// over HTTP on the classroom interface's address. One per program, made by the board controller.
 class ScreenShare : public ScreenShareServer
 {
     Q_OBJECT
@@ -52,6 +55,13 @@ public:
     // ffmpeg keeps streaming after the program has gone (nothing listens while none runs).
     static void setCrashNotifier(QObject *notifier, const char *signal);
 
+    // This computer's address on the classroom network: the one the system sends to the group
+    // address from; null when no route leads there.
+    static QHostAddress classroomAddress(const QHostAddress &group);
+    // The libvlc output chain of a type-1 share: the settings' quality and output size (the
+    // screen's unless the resolution is "width x height"), served on the address given.
+    static QString vlcOutputChain(const Settings *settings, const QSize &screen, const QHostAddress &bind);
+
 public slots:
     void crashHandler();
 
@@ -62,6 +72,10 @@ private slots:
     void logFfmpegProcError();
 
 private:
+    bool startFfmpeg();
+    bool startVlc();
+    void stopVlc();
+    void releaseVlc();
     void drawTarget();
     void listenForCrash(bool on);
     void appendLog(const QByteArray &bytes);
@@ -73,4 +87,7 @@ private:
     QString m_target;
     QString m_address;
     QFile m_log;
+    libvlc_instance_t *m_vlc = nullptr;
+    // The capture type of the share that runs: a stop ends that share whatever the setting says now.
+    int m_runningType = -1;
 };

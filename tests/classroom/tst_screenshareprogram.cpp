@@ -1,7 +1,9 @@
 // Two copies of the real program, each in a network namespace and on an X screen of its own: the
-// teacher shares the board's screen with the Share button of the menu, the student's board shows
-// the teacher's screen in its viewer (colour bars shown on the teacher's screen only appear on the
-// student's, in the same order), and the Share button again ends the share on both sides.
+// teacher shares the board's screen with the Share button of the menu, by ffmpeg over UDP or by
+// libvlc over HTTP, the student's board shows the teacher's screen in its viewer (colour bars
+// shown on the teacher's screen only appear on the student's, in the same order), and the Share
+// button again ends the share on both sides. The HTTP stream is taken only on the teacher's
+// classroom address.
 #include "programdriver.h"
 #include "twocomputers.h"
 
@@ -9,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -62,17 +65,39 @@ bool showsNoBar(const QImage &shot)
     return std::count(centres.begin(), centres.end(), -1.0) == centres.size();
 }
 
+// Whether a TCP connection from inside the namespace to the address and port is taken.
+bool connectsFrom(const QString &space, const QString &address, int port)
+{
+    QProcess connect;
+    connect.start(QStringLiteral("ip"), {"netns", "exec", space, "timeout", "10", "bash", "-c",
+                                         QStringLiteral("exec 3<>/dev/tcp/%1/%2").arg(address).arg(port)});
+    return connect.waitForFinished(20000) && connect.exitStatus() == QProcess::NormalExit &&
+           connect.exitCode() == 0;
+}
+
 } // namespace
 
 class TstScreenShareProgram : public QObject
 {
     Q_OBJECT
 private slots:
+    void studentSeesTheTeachersScreen_data();
     void studentSeesTheTeachersScreen();
 };
 
+void TstScreenShareProgram::studentSeesTheTeachersScreen_data()
+{
+    QTest::addColumn<int>("captureType");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("ffmpeg over UDP to the group") << 0 << QStringLiteral("udp://@239.0.0.1:");
+    QTest::newRow("libvlc over HTTP from the teacher")
+        << 1 << QStringLiteral("http://") + Namespaces::teacherAddress() + QStringLiteral(":7777/");
+}
+
 void TstScreenShareProgram::studentSeesTheTeachersScreen()
 {
+    QFETCH(int, captureType);
+    QFETCH(QString, opened);
     if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty() ||
         QStandardPaths::findExecutable(QStringLiteral("display")).isEmpty())
         QSKIP("needs ffmpeg and ImageMagick's display");
@@ -82,6 +107,15 @@ void TstScreenShareProgram::studentSeesTheTeachersScreen()
         QSKIP(qPrintable(skip));
     ProgramDriver &teacher = room.teacher;
     ProgramDriver &student = room.student;
+    {
+        // The teacher's capture type, as the settings dialog leaves it.
+        const QString folder = teacher.folder(QStringLiteral("documents/LumoraTeacher"));
+        QVERIFY(QDir().mkpath(folder));
+        QSettings stored(QDir(folder).filePath(QStringLiteral("settings.data")), QSettings::IniFormat);
+        stored.setValue(QStringLiteral("screenShareCaptureType"), captureType);
+        stored.sync();
+        QCOMPARE(stored.status(), QSettings::NoError);
+    }
     QVERIFY2(room.startTeacher(), "the teacher's class did not open");
     QVERIFY2(room.joinStudent(), "the student did not join the class");
 
@@ -112,8 +146,15 @@ void TstScreenShareProgram::studentSeesTheTeachersScreen()
     QVERIFY(buttons.size() >= 12);
     QVERIFY(teacher.pickButton(buttons, 1));
     QVERIFY2(teacher.waitForLog(QStringLiteral("ScreenShare started")), "the share did not start");
-    QVERIFY2(student.waitForLog(QStringLiteral("Showing the shared screen of \"udp://@239.0.0.1:")),
+    QVERIFY2(student.waitForLog(QStringLiteral("Showing the shared screen of \"") + opened),
              "the student's board did not open the announced stream");
+    if (captureType == 1) {
+        // Served on the classroom interface only: another address of the teacher's computer
+        // takes no connection.
+        QVERIFY(connectsFrom(room.net.student, Namespaces::teacherAddress(), 7777));
+        QVERIFY(connectsFrom(room.net.teacher, Namespaces::teacherAddress(), 7777));
+        QVERIFY(!connectsFrom(room.net.teacher, QStringLiteral("127.0.0.1"), 7777));
+    }
     const bool shown =
         student.waitForShot([](const QImage &now) { return showsBars(now, 1000); }, 90000, "student-sharing");
     if (!shown) {
@@ -128,6 +169,8 @@ void TstScreenShareProgram::studentSeesTheTeachersScreen()
     QVERIFY2(teacher.waitForLog(QStringLiteral("ScreenSharing stopped")), "the share did not stop");
     QVERIFY2(student.waitForShot(showsNoBar, 30000, "student-stopped"),
              "the teacher's screen stays on the student's board after the stop");
+    if (captureType == 1)
+        QTRY_VERIFY_WITH_TIMEOUT(!connectsFrom(room.net.student, Namespaces::teacherAddress(), 7777), 30000);
     QVERIFY(teacher.isRunning());
     QVERIFY(student.isRunning());
     window.kill();

@@ -8,6 +8,8 @@
 #include "board/graphicsview.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
+#include "document/bobject.h"
+#include "document/bobjectlistundo.h"
 #include "document/bpage.h"
 #include "files/bdocumentmanager.h"
 #include "files/iopages.h"
@@ -17,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGraphicsItem>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -46,6 +49,8 @@ private slots:
     void saveNamesTheTitleAfterTheWholeFileName_data();
     void saveNamesTheTitleAfterTheWholeFileName();
     void openedDocumentReplacesTheBoard();
+    void firstChangeAfterOpenIsUndone_data();
+    void firstChangeAfterOpenIsUndone();
     void boardPaintsOnceTheLoadHasEnded();
     void openedPageShowsItsBackground_data();
     void openedPageShowsItsBackground();
@@ -150,6 +155,51 @@ void TstMainWindowFiles::openedDocumentReplacesTheBoard()
     QCOMPARE(settings->lastSavePath(), file);
     QCOMPARE(settings->currentDocumentValues().value(QStringLiteral("filePath")), file);
     QVERIFY(channel.messages.isEmpty());
+}
+
+void TstMainWindowFiles::firstChangeAfterOpenIsUndone_data()
+{
+    QTest::addColumn<int>("page");  // where the text changed stands; the board turns to it
+    QTest::addColumn<bool>("idle"); // the program idle after the open until the history is whole
+    QTest::newRow("first page, at once") << 0 << false;
+    QTest::newRow("third page, at once") << 2 << false;
+    QTest::newRow("third page, once idle") << 2 << true;
+}
+
+void TstMainWindowFiles::firstChangeAfterOpenIsUndone()
+{
+    QFETCH(int, page);
+    QFETCH(bool, idle);
+    const QString file = path(QStringLiteral("turned.sorvel"));
+    writeLesson(file, 3);
+    MainWindow window;
+    window.openFile(file);
+    BDocument *board = window.boardDocument();
+    QCOMPARE(board->pageCount(), 3);
+    // the file's own steps cannot be undone
+    QVERIFY(!board->canUndo());
+    if (idle) {
+        // the whole history is there as soon as it is asked for, and nothing changed meanwhile
+        QCOMPARE(board->undoStack()->count(), 2);
+        const auto *fileStep = dynamic_cast<const BObjectListUndo *>(board->undoStack()->command(1));
+        QVERIFY(fileStep);
+        QTRY_COMPARE_WITH_TIMEOUT(fileStep->redoProperties().size(), 3, 10000);
+    }
+    if (page != 0)
+        board->setCurrentPage(page);
+    QCOMPARE(ViewController::instance()->page(), board->page(page));
+    BObject *text = board->findObject(QStringLiteral("text%1").arg(page));
+    QVERIFY(text);
+    const QTransform read = text->graphicsItem()->transform();
+    const QTransform moved = read * QTransform::fromTranslate(120, 80);
+    text->graphicsItem()->setTransform(moved);
+    ViewController::instance()->recordObjectChanges({text});
+    QVERIFY(window.documentManager()->isModified());
+    QVERIFY(board->canUndo());
+    QVERIFY(board->undo());
+    QCOMPARE(text->graphicsItem()->transform(), read);
+    QVERIFY(board->redo());
+    QCOMPARE(text->graphicsItem()->transform(), moved);
 }
 
 namespace {

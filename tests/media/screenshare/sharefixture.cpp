@@ -1,7 +1,10 @@
 #include "sharefixture.h"
 
 #include "../playback/testclips.h"
+#include "board/toolselection.h"
+#include "document/bpage.h"
 #include "media/playback/bmultimedia.h"
+#include "media/screenshare/screensharewidget.h"
 
 #include <QColor>
 #include <QImage>
@@ -21,4 +24,29 @@ bool ShareFixture::showsPlaceholder(const BMultimedia &viewer)
 bool ShareFixture::showsPattern(const BMultimedia &viewer)
 {
     return !showsPlaceholder(viewer) && TestClips::showsPicture(viewer);
+}
+
+BPropertiesList ShareFixture::messageList(const QString &text)
+{
+    BProperties map;
+    map.insert(QStringLiteral("message"), text);
+    return {map};
+}
+
+QString ShareFixture::onlyMessage(const QList<QVariant> &signal)
+{
+    const auto list = signal.at(0).value<BPropertiesList>();
+    if (list.size() != 1 || list.first().keys() != QStringList{"message"})
+        return QString();
+    return list.first().value(QStringLiteral("message"));
+}
+
+QList<ScreenShareWidget *> ShareFixture::viewers(BPage *page)
+{
+    QList<ScreenShareWidget *> found;
+    for (BObject *object : page->objects()) {
+        if (object->objectType() == ToolSelection::T_SCREENSHARE_WIDGET)
+            found.append(dynamic_cast<ScreenShareWidget *>(object));
+    }
+    return found;
 }

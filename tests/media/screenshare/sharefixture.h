@@ -1,9 +1,17 @@
 #pragma once
 
+#include "document/bproperties.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class BMultimedia;
+class BPage;
+class ScreenShareWidget;
+
+Q_DECLARE_METATYPE(BPropertiesList)
 
 namespace ShareFixture {
 
@@ -14,5 +22,12 @@ QString patternOptions();
 bool showsPattern(const BMultimedia &viewer);
 // Whether the frame's centre shows the viewer's placeholder.
 bool showsPlaceholder(const BMultimedia &viewer);
+
+// A board update of one message map, as the class carries an announcement.
+BPropertiesList messageList(const QString &text);
+// The one message of a documentUpdate signal's update, or empty.
+QString onlyMessage(const QList<QVariant> &signal);
+// The shared-screen viewers on the page.
+QList<ScreenShareWidget *> viewers(BPage *page);
 
 } // namespace ShareFixture

@@ -21,37 +21,10 @@
 #include <csignal>
 #include <sys/types.h>
 
-Q_DECLARE_METATYPE(BPropertiesList)
 
-namespace {
-
-BPropertiesList messageList(const QString &text)
-{
-    BProperties map;
-    map.insert(QStringLiteral("message"), text);
-    return {map};
-}
-
-QList<ScreenShareWidget *> viewers(BPage *page)
-{
-    QList<ScreenShareWidget *> found;
-    for (BObject *object : page->objects()) {
-        if (object->objectType() == ToolSelection::T_SCREENSHARE_WIDGET)
-            found.append(dynamic_cast<ScreenShareWidget *>(object));
-    }
-    return found;
-}
-
-// The one message map of an update, or empty.
-QString onlyMessage(const QList<QVariant> &signal)
-{
-    const auto list = signal.at(0).value<BPropertiesList>();
-    if (list.size() != 1 || list.first().keys() != QStringList{"message"})
-        return QString();
-    return list.first().value(QStringLiteral("message"));
-}
-
-} // namespace
+using ShareFixture::messageList;
+using ShareFixture::onlyMessage;
+using ShareFixture::viewers;
 
 class TstScreenShareBoard : public QObject
 {
@@ -95,6 +68,27 @@ void TstScreenShareBoard::address_data()
     QTest::newRow("oversized") << (QStringLiteral("startScreenShare:") + QString(1 << 20, QLatin1Char('1')))
                                << QString();
     QTest::newRow("empty") << QString() << QString();
+    // A share served over HTTP: a unicast IPv4 address, port 7777 and the path "/", nothing else.
+    QTest::newRow("the HTTP stream") << "startScreenShare:http://10.219.0.1:7777/"
+                                     << "http://10.219.0.1:7777/";
+    QTest::newRow("HTTP, leading zeros read as decimal") << "startScreenShare:http://010.219.0.001:7777/"
+                                                         << "http://10.219.0.1:7777/";
+    QTest::newRow("HTTP without its path") << "startScreenShare:http://10.219.0.1:7777" << QString();
+    QTest::newRow("HTTP at another port") << "startScreenShare:http://10.219.0.1:7778/" << QString();
+    QTest::newRow("HTTP with a longer path") << "startScreenShare:http://10.219.0.1:7777/x" << QString();
+    QTest::newRow("HTTP with a query") << "startScreenShare:http://10.219.0.1:7777/?a=1" << QString();
+    QTest::newRow("HTTP with a user") << "startScreenShare:http://me@10.219.0.1:7777/" << QString();
+    QTest::newRow("HTTP by a host name") << "startScreenShare:http://teacher:7777/" << QString();
+    QTest::newRow("HTTPS") << "startScreenShare:https://10.219.0.1:7777/" << QString();
+    QTest::newRow("HTTP in capitals") << "startScreenShare:HTTP://10.219.0.1:7777/" << QString();
+    QTest::newRow("HTTP to a group address") << "startScreenShare:http://239.0.0.1:7777/" << QString();
+    QTest::newRow("HTTP to no address") << "startScreenShare:http://0.0.0.0:7777/" << QString();
+    QTest::newRow("HTTP to the broadcast address")
+        << "startScreenShare:http://255.255.255.255:7777/" << QString();
+    QTest::newRow("HTTP, a part over 255") << "startScreenShare:http://10.219.0.256:7777/" << QString();
+    QTest::newRow("HTTP with a media option behind")
+        << "startScreenShare:http://10.219.0.1:7777/ :sout=#file{dst=/tmp/x}" << QString();
+    QTest::newRow("a group address with a path") << "startScreenShare:239.0.0.1:10523/" << QString();
 }
 
 void TstScreenShareBoard::address()
@@ -113,6 +107,10 @@ void TstScreenShareBoard::viewerFollowsAnnouncements_data()
         << QStringList{"startScreenShare:239.0.0.1:10523", "startScreenShare:239.0.0.1:10777"} << 1;
     QTest::newRow("a stop removes it")
         << QStringList{"startScreenShare:239.0.0.1:10523", "stopScreenShare"} << 0;
+    QTest::newRow("an HTTP start opens one viewer")
+        << QStringList{"startScreenShare:http://10.219.0.1:7777/"} << 1;
+    QTest::newRow("an HTTP start after a UDP start keeps one viewer")
+        << QStringList{"startScreenShare:239.0.0.1:10523", "startScreenShare:http://10.219.0.1:7777/"} << 1;
     QTest::newRow("a hostile start opens nothing") << QStringList{"startScreenShare:file:///etc/passwd"} << 0;
     QTest::newRow("a stop with no viewer is harmless") << QStringList{"stopScreenShare"} << 0;
 }

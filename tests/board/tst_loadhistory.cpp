@@ -1,0 +1,302 @@
+// The history rebuilt after a file was read, with the objects' maps made page by page: the step of
+// the file names every object as read, in page order, whenever it is asked for (idle, the class,
+// a page removed first); the first change of an object after the load, on the page shown or on one
+// turned to later, is undone to the state the file gave; a student joining after the load is given
+// the whole board; history cleared before the maps are made leaves nothing behind.
+#include "board/toolselection.h"
+#include "board/viewcontroller.h"
+#include "boardfixture.h"
+#include "document/bdocument.h"
+#include "document/bobjectlistundo.h"
+#include "document/bpage.h"
+#include "document/bpath.h"
+#include "document/propertykeys.h"
+#include "files/bdocumentmanager.h"
+#include "isolatedfolders.h"
+
+#include <QGraphicsItem>
+#include <QPainterPath>
+#include <QTest>
+#include <QUndoStack>
+
+Q_DECLARE_METATYPE(BPropertiesList)
+
+namespace {
+
+// What a reader leaves: a stroke on the page, never reported, so nothing of it is known yet.
+BPath *readStroke(BPage *page, int x)
+{
+    auto *stroke = new BPath(ToolSelection::T_PEN_PEN);
+    QPainterPath path(QPointF(x, 100));
+    path.lineTo(x + 40, 160);
+    stroke->setPath(path, false);
+    stroke->finishDrawing();
+    page->addObject(stroke);
+    return stroke;
+}
+
+// A document of the given pages and strokes, read as a file is: the history holds nothing.
+QStringList readDocument(SyncBoard &board, int pages, int strokes)
+{
+    for (int i = 1; i < pages; ++i)
+        board.document->addPage(QStringLiteral("page.%1").arg(i), QStringLiteral("Lesson"));
+    QStringList ids;
+    for (BPage *page : board.document->pages()) {
+        for (int i = 0; i < strokes; ++i)
+            ids.append(readStroke(page, 60 * i)->objectId());
+    }
+    board.document->undoStack()->clear();
+    return ids;
+}
+
+// The end of a load as the main window makes it: the first page shown, the controller quiet while
+// the history is rebuilt, the rebuilt steps marked as the file's own.
+void endLoad(SyncBoard &board)
+{
+    board.document->setUndoEnabled(false);
+    board.document->setCurrentPage(0);
+    board.document->setUndoEnabled(true);
+    board.controller->setPage(board.document->currentPage());
+    board.controller->blockSignals(true);
+    board.controller->requestFullDocumentPropertyChanged();
+    board.document->markLoadHistory();
+    board.controller->blockSignals(false);
+}
+
+BProperties withoutTime(BProperties map)
+{
+    map.remove(QString(Keys::Timestamp));
+    return map;
+}
+
+// The maps of one kind ("undo" or "redo") of the step numbered `step` in a whole document.
+BPropertiesList stepMaps(const BPropertiesList &whole, int step, const QString &kind)
+{
+    BPropertiesList maps;
+    for (BProperties map : whole) {
+        if (map.value(kind) != QLatin1String("1") || map.value(QString(Keys::UndoIdx)).toInt() != step)
+            continue;
+        for (const QString &mark :
+             {QString(Keys::Undo), QString(Keys::Redo), QString(Keys::UndoIdx), QString(Keys::IsCurrentUndo)})
+            map.remove(mark);
+        maps.append(map);
+    }
+    return maps;
+}
+
+QTransform shiftOf(const BObject *object)
+{
+    return object->graphicsItem()->transform();
+}
+
+} // namespace
+
+class TstLoadHistory : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void fileStepNamesEveryObjectAsRead_data();
+    void fileStepNamesEveryObjectAsRead();
+    void firstChangeAfterLoadIsUndoneToTheFile_data();
+    void firstChangeAfterLoadIsUndoneToTheFile();
+    void lateStudentIsGivenTheWholeBoard_data();
+    void lateStudentIsGivenTheWholeBoard();
+    void clearedHistoryLeavesNothingToMake_data();
+    void clearedHistoryLeavesNothingToMake();
+};
+
+void TstLoadHistory::initTestCase()
+{
+    qRegisterMetaType<BPropertiesList>("BPropertiesList");
+    initProgramSettings();
+}
+
+void TstLoadHistory::fileStepNamesEveryObjectAsRead_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("strokes");
+    QTest::addColumn<int>("turnTo");      // a page shown before the maps are asked for, or -1
+    QTest::addColumn<int>("removed");     // a page removed before they are asked for, or -1
+    QTest::addColumn<bool>("idle");       // the program idle until they are all made
+    QTest::addColumn<bool>("savedFirst"); // a save (every object's whole map) came in between
+    QTest::newRow("one page, asked at once") << 1 << 3 << -1 << -1 << false << false;
+    QTest::newRow("four pages, made while idle") << 4 << 2 << -1 << -1 << true << false;
+    QTest::newRow("a later page shown first") << 4 << 2 << 2 << -1 << false << false;
+    QTest::newRow("a page removed first") << 4 << 2 << -1 << 1 << false << false;
+    QTest::newRow("saved before asked") << 3 << 2 << -1 << -1 << false << true;
+    QTest::newRow("many pages made while idle") << 60 << 40 << 30 << -1 << true << false;
+}
+
+void TstLoadHistory::fileStepNamesEveryObjectAsRead()
+{
+    QFETCH(int, pages);
+    QFETCH(int, strokes);
+    QFETCH(int, turnTo);
+    QFETCH(int, removed);
+    QFETCH(bool, idle);
+    QFETCH(bool, savedFirst);
+    SyncBoard board;
+    const QStringList ids = readDocument(board, pages, strokes);
+    // the maps every object had as read: objects unchanged give them again
+    QList<BProperties> expected;
+    const auto wholeMap = [](BObject *object) {
+        object->clearKnownProperties();
+        return withoutTime(object->properties(0));
+    };
+    endLoad(board);
+    QCOMPARE(board.steps(), 2);
+    QVERIFY(!board.document->canUndo());
+    if (turnTo >= 0) {
+        board.document->setCurrentPage(turnTo);
+        board.controller->setPage(board.document->currentPage());
+    }
+    QStringList removedIds;
+    if (removed >= 0) {
+        for (BObject *object : board.document->page(removed)->objects())
+            removedIds.append(object->objectId());
+        board.document->removePage(board.document->page(removed)->pageId());
+    }
+    if (savedFirst) {
+        for (BPage *page : board.document->pages()) {
+            for (BObject *object : page->objects())
+                wholeMap(object);
+        }
+    }
+    if (idle) {
+        auto *step = dynamic_cast<const BObjectListUndo *>(board.document->undoStack()->command(1));
+        QVERIFY(step);
+        QTRY_VERIFY_WITH_TIMEOUT(step->redoProperties().size() == ids.size(), 30000);
+    }
+    const BPropertiesList whole = board.controller->getDocumentProperties();
+    const BPropertiesList redo = stepMaps(whole, 1, Keys::Redo);
+    const BPropertiesList undo = stepMaps(whole, 1, Keys::Undo);
+    QCOMPARE(redo.size(), ids.size());
+    QCOMPARE(undo.size(), ids.size());
+    for (int i = 0; i < ids.size(); ++i) {
+        // in page order, each object whole; undone, the object goes
+        QCOMPARE(redo.at(i).value(QString(Keys::ObjectId)), ids.at(i));
+        QCOMPARE(undo.at(i).value(QString(Keys::ObjectId)), ids.at(i));
+        QCOMPARE(undo.at(i).value(QString(Keys::DeleteObject)), QStringLiteral("1"));
+        QVERIFY(redo.at(i).contains(QString(Keys::Path)));
+        QVERIFY(redo.at(i).contains(QString(Keys::Pen)));
+        QVERIFY(redo.at(i).contains(QString(Keys::Transform)));
+        if (removedIds.contains(ids.at(i)))
+            continue;
+        BObject *object = board.document->findObject(ids.at(i));
+        QVERIFY(object);
+        QCOMPARE(withoutTime(redo.at(i)), wholeMap(object));
+    }
+}
+
+void TstLoadHistory::firstChangeAfterLoadIsUndoneToTheFile_data()
+{
+    QTest::addColumn<int>("page"); // the page of the object changed
+    QTest::addColumn<bool>("idle");
+    QTest::newRow("on the page shown at the load") << 0 << false;
+    QTest::newRow("on a page turned to later") << 2 << false;
+    QTest::newRow("on a page turned to once idle") << 2 << true;
+}
+
+void TstLoadHistory::firstChangeAfterLoadIsUndoneToTheFile()
+{
+    QFETCH(int, page);
+    QFETCH(bool, idle);
+    SyncBoard board;
+    readDocument(board, 3, 2);
+    BObject *stroke = board.document->page(page)->objects().first();
+    const QTransform read = shiftOf(stroke);
+    const QString readPen = stroke->properties(0).value(QString(Keys::Pen));
+    stroke->clearKnownProperties();
+    endLoad(board);
+    if (idle) {
+        auto *step = dynamic_cast<const BObjectListUndo *>(board.document->undoStack()->command(1));
+        QTRY_VERIFY_WITH_TIMEOUT(step->redoProperties().size() == 6, 30000);
+    }
+    if (page != 0) {
+        board.document->setCurrentPage(page);
+        board.controller->setPage(board.document->currentPage());
+    }
+    const int before = board.steps();
+    const QTransform moved = QTransform::fromTranslate(50, 30);
+    stroke->graphicsItem()->setTransform(moved);
+    stroke->setPenWidth(9);
+    board.controller->recordObjectChanges({stroke});
+    QCOMPARE(board.steps(), before + 1);
+
+    QVERIFY(board.document->undo());
+    QCOMPARE(shiftOf(stroke), read);
+    QCOMPARE(stroke->properties(0).value(QString(Keys::Pen)), QString());
+    stroke->clearKnownProperties();
+    QCOMPARE(stroke->properties(0).value(QString(Keys::Pen)), readPen);
+    QVERIFY(board.document->redo());
+    QCOMPARE(shiftOf(stroke), moved);
+    QCOMPARE(stroke->pen().widthF(), 9.0);
+}
+
+void TstLoadHistory::lateStudentIsGivenTheWholeBoard_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<bool>("changed"); // a stroke moved after the load, before the student joins
+    QTest::newRow("as read") << 3 << false;
+    QTest::newRow("one stroke moved") << 3 << true;
+}
+
+void TstLoadHistory::lateStudentIsGivenTheWholeBoard()
+{
+    QFETCH(int, pages);
+    QFETCH(bool, changed);
+    SyncBoard board;
+    const QStringList ids = readDocument(board, pages, 2);
+    endLoad(board);
+    BObject *stroke = board.document->currentPage()->objects().first();
+    if (changed) {
+        stroke->graphicsItem()->setTransform(QTransform::fromTranslate(70, 0));
+        board.controller->recordObjectChanges({stroke});
+    }
+    const QTransform shift = shiftOf(stroke);
+    const QString strokeId = stroke->objectId();
+    const int steps = board.steps();
+    const BPropertiesList whole = board.controller->getDocumentProperties();
+
+    // the student's board rebuilt from what it is sent
+    QVERIFY(board.controller->setDocumentProperties(whole));
+    QCOMPARE(board.document->pageCount(), pages);
+    QStringList got = board.ids();
+    QStringList want = ids;
+    want.sort();
+    QCOMPARE(got, want);
+    QCOMPARE(board.steps(), steps);
+    BObject *rebuilt = board.document->findObject(strokeId);
+    QVERIFY(rebuilt);
+    QCOMPARE(shiftOf(rebuilt), shift);
+}
+
+void TstLoadHistory::clearedHistoryLeavesNothingToMake_data()
+{
+    QTest::addColumn<bool>("newDocument"); // the pages removed too, as a new document does
+    QTest::newRow("history cleared") << false;
+    QTest::newRow("new document") << true;
+}
+
+void TstLoadHistory::clearedHistoryLeavesNothingToMake()
+{
+    QFETCH(bool, newDocument);
+    SyncBoard board;
+    readDocument(board, 5, 3);
+    endLoad(board);
+    if (newDocument)
+        board.manager->removeAllPages();
+    board.document->undoStack()->clear();
+    // asked for again, the history is what it is now: nothing of the file's step comes back
+    board.document->completeLoadBaseline();
+    QCOMPARE(board.steps(), 0);
+    const BPropertiesList whole = board.controller->getDocumentProperties();
+    QCOMPARE(stepMaps(whole, 1, Keys::Redo).size(), 0);
+    // a stroke drawn now is the first step
+    board.draw(10);
+    QCOMPARE(board.steps(), 1);
+}
+
+QTEST_MAIN(TstLoadHistory)
+#include "tst_loadhistory.moc"
