@@ -3,6 +3,7 @@
 
 #include "app/settings/settings.h"
 #include "board/guardedobject.h"
+#include "board/mediaobjecthook.h"
 #include "board/selection.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
@@ -38,6 +39,7 @@ void ViewController::itemCut()
             present.append(entry.get());
     }
     stopHyperLinkPlayback(present);
+    MediaObjectHook::stopVideos(present);
     // A cut mind-map node has taken its branch off the page, selected members too.
     BObjectList cut;
     for (const GuardedObject &entry : qAsConst(guarded)) {

@@ -5,6 +5,7 @@
 #include "board/graphicsview.h"
 #include "board/hyperlinkopener.h"
 #include "board/lineeraser.h"
+#include "board/mediaobjecthook.h"
 #include "board/selection.h"
 #include "board/toolselection.h"
 #include "document/bdocument.h"
@@ -119,7 +120,8 @@ void ViewControllerBase::setPage(BPage *page)
         _page->removeSceneItem(_originCross);
         _page->removeEventFilter(this);
         frame->removeLockFrames();
-        // A sound a link of the old page started ends with the page.
+        // Videos of the old page, and a sound one of its links started, end with the page.
+        MediaObjectHook::stopVideos(_page->objects());
         stopHyperLinkPlayback(_page->allObjects(false, true));
         _page->hideShade();
         pageLeaving();

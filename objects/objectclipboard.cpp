@@ -1,5 +1,6 @@
 #include "objects/objectclipboard.h"
 
+#include "board/mediaobjecthook.h"
 #include "board/toolselection.h"
 #include "document/bimage.h"
 #include "document/bobject.h"
@@ -41,11 +42,19 @@ void ObjectClipboard::announce()
         emit pasteAvailable();
 }
 
+// A copy of a clip waits to be started, whatever its source was doing.
+BObject *ObjectClipboard::cloneOf(const BObject *object)
+{
+    BObject *copy = object ? object->clone() : nullptr;
+    MediaObjectHook::keepFromPlaying(copy);
+    return copy;
+}
+
 // A copy stands where its source stands on the board; one with an effect where the source stood
 // before its effect moved it.
 BObject *ObjectClipboard::copyOf(const BObject *object)
 {
-    BObject *copy = object ? object->clone() : nullptr;
+    BObject *copy = cloneOf(object);
     if (!copy || !copy->graphicsItem() || !object->graphicsItem())
         return copy;
     if (copy->smartAnimation() && object->smartAnimation())
@@ -105,7 +114,7 @@ BObjectList ObjectClipboard::paste(BPage *page, const QPointF &offset)
     qDebug() << "- Paste:" << m_store.size() << "is Cur" << m_cutMode;
     const int range = m_maxShift - m_minShift + 1;
     for (const BObject *stored : qAsConst(m_store)) {
-        BObject *copy = stored->clone();
+        BObject *copy = cloneOf(stored);
         if (!copy)
             continue;
         copy->setPageId(page->pageId());
@@ -138,7 +147,7 @@ BObjectList ObjectClipboard::pasteFromDesktop(BPage *page, const QPointF &offset
         return pasted;
     qDebug() << "- Paste from desktop:" << m_desktopStore.size();
     for (const BObject *stored : qAsConst(m_desktopStore)) {
-        BObject *copy = stored->clone();
+        BObject *copy = cloneOf(stored);
         if (!copy)
             continue;
         if (QGraphicsItem *item = copy->graphicsItem()) {

@@ -43,6 +43,7 @@ private:
     void putOnSystemClipboard(const BObject *object);
     void copyTemporary(BObject *object);
     void announce();
+    static BObject *cloneOf(const BObject *object);
     static BObject *copyOf(const BObject *object);
 
     bool m_cutMode = false;

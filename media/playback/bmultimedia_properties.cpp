@@ -2,6 +2,7 @@
 // readers and the board make media objects.
 #include "media/playback/bmultimedia.h"
 
+#include "board/mediaobjecthook.h"
 #include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/mappaths.h"
@@ -62,6 +63,17 @@ const bool registered = [] {
         });
     return true;
 }();
+
+// The board stops videos that leave it and keeps copies from starting by themselves.
+const MediaObjectHook::Registration
+    boardOperations({[](BObject *object) {
+                         if (auto *media = dynamic_cast<BMultimedia *>(object))
+                             media->stop();
+                     },
+                     [](BObject *object, bool on) {
+                         if (auto *media = dynamic_cast<BMultimedia *>(object))
+                             media->setAutoPlay(on);
+                     }});
 
 QString flag(bool on)
 {

@@ -48,6 +48,8 @@ private slots:
     void eachKindIsWrittenAndReadBack_data();
     void eachKindIsWrittenAndReadBack();
     void anchorIsWrittenAndReadBack();
+    void linkTextChoosesTheKindShown_data();
+    void linkTextChoosesTheKindShown();
     void webSchemeStaysAsShown_data();
     void webSchemeStaysAsShown();
     void pageNumbersOutsideTheDocumentAreRefused_data();
@@ -267,6 +269,68 @@ void TstEditHyperLink::anchorIsWrittenAndReadBack()
     QCOMPARE(name->text(), QStringLiteral("Start"));
     QCOMPARE(targets->currentData().toString(), target->objectId());
     QVERIFY(animated->isChecked());
+}
+
+void TstEditHyperLink::linkTextChoosesTheKindShown_data()
+{
+    QTest::addColumn<QString>("before"); // the kind button pressed before the editor opens, if any
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("shown"); // the link field, or the location name of an anchor
+    QTest::newRow("a message") << ""
+                               << "txt://Read page two" << int(EditHyperLink::Message) << "Read page two";
+    QTest::newRow("a page index") << ""
+                                  << "pidx://4" << int(EditHyperLink::Page) << "5";
+    QTest::newRow("a file") << ""
+                            << "file:///home/teacher/worksheet.pdf" << int(EditHyperLink::File)
+                            << "/home/teacher/worksheet.pdf";
+    // Sound links and other file links are written alike: the text does not tell them apart.
+    QTest::newRow("a sound file opens as a file")
+        << ""
+        << "file:///home/teacher/bell.wav" << int(EditHyperLink::File) << "/home/teacher/bell.wav";
+    QTest::newRow("a sound file opens as a file after the sound kind was chosen")
+        << "linkAudio"
+        << "file:///home/teacher/bell.mp3" << int(EditHyperLink::File) << "/home/teacher/bell.mp3";
+    QTest::newRow("http") << ""
+                          << "http://example.org/a" << int(EditHyperLink::WebAddress) << "example.org/a";
+    QTest::newRow("https") << ""
+                           << "https://example.org/a" << int(EditHyperLink::WebAddress) << "example.org/a";
+    QTest::newRow("http on the board's web view")
+        << ""
+        << "ihttp://example.org/a" << int(EditHyperLink::WebAddress) << "example.org/a";
+    QTest::newRow("https on the board's web view")
+        << ""
+        << "ihttps://example.org/a" << int(EditHyperLink::WebAddress) << "example.org/a";
+    QTest::newRow("an anchor") << ""
+                               << "pos://Start,0,1" << int(EditHyperLink::Anchor) << "Start";
+    QTest::newRow("no link keeps the kind chosen before") << "linkMessage"
+                                                          << "" << int(EditHyperLink::Message) << "";
+    QTest::newRow("an unknown scheme keeps the kind and shows the text whole")
+        << ""
+        << "mailto:teacher@example.org" << int(EditHyperLink::File) << "mailto:teacher@example.org";
+}
+
+// The text of a link decides the kind the editor opens with.
+void TstEditHyperLink::linkTextChoosesTheKindShown()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, link);
+    QFETCH(int, kind);
+    QFETCH(QString, shown);
+    BText *text = EditingFixture::addText(board, QStringLiteral("<p>linked</p>"));
+    text->setHyperlink(link);
+    EditHyperLink fresh;
+    if (!before.isEmpty())
+        EditingFixture::clickButton(&fresh, before.toLatin1().constData());
+    fresh.editObjects({text});
+
+    QCOMPARE(int(fresh.currentKind()), kind);
+    const char *boxes[] = {"cb_File", "cb_URL", "cb_Message", "cb_PageIndex", "cb_Audio", "cb_Anchor"};
+    for (int box = 0; box < 6; ++box)
+        QCOMPARE(fresh.findChild<CustomCheckBox *>(QLatin1String(boxes[box]))->isChecked(), box == kind);
+    const char *shownField = kind == EditHyperLink::Anchor ? "lE_locationName" : "lE_hyperLink";
+    QCOMPARE(fresh.findChild<CustomLineEdit *>(QLatin1String(shownField))->text(), shown);
+    fresh.close();
 }
 
 void TstEditHyperLink::webSchemeStaysAsShown_data()
