@@ -26,7 +26,6 @@
 #include <memory>
 #include <vector>
 
-
 using ShareFixture::messageList;
 using ShareFixture::onlyMessage;
 using ShareFixture::viewers;
@@ -258,6 +257,11 @@ void TstScreenShareHttp::hostileClients()
     ScreenShare server(Group);
     QVERIFY(server.startServer());
     QTRY_VERIFY_WITH_TIMEOUT(accepts(QHostAddress::LocalHost), 30000);
+    // The viewer joins first: a later one would wait for the stream's next key frame, which a
+    // loaded machine may take minutes to encode.
+    ScreenShareWidget viewer;
+    QVERIFY(viewer.openMedia(server.target(), true));
+    QTRY_VERIFY_WITH_TIMEOUT(shows(viewer, Qt::magenta), 90000);
     std::vector<std::unique_ptr<QTcpSocket>> clients;
     const int count = kind == QLatin1String("silent") ? 40 : 10;
     for (int i = 0; i < count; ++i) {
@@ -288,10 +292,18 @@ void TstScreenShareHttp::hostileClients()
             QCoreApplication::processEvents();
         }
     }
-    // A real viewer still gets the screen while they hang on.
-    ScreenShareWidget viewer;
-    QVERIFY(viewer.openMedia(server.target(), true));
-    QTRY_VERIFY_WITH_TIMEOUT(shows(viewer, Qt::magenta), 90000);
+    // The viewer still follows the screen while they hang on,
+    paint(Qt::darkCyan);
+    QTRY_VERIFY_WITH_TIMEOUT(shows(viewer, Qt::darkCyan), 90000);
+    // and a new client is still answered with the stream.
+    QTcpSocket late;
+    late.connectToHost(QHostAddress::LocalHost, ScreenShareServer::HttpPort);
+    QVERIFY(late.waitForConnected(5000));
+    late.write("GET / HTTP/1.0\r\n\r\n");
+    QByteArray reply;
+    QTRY_VERIFY_WITH_TIMEOUT((reply += late.readAll()).size() > 20 * 188, 60000);
+    QVERIFY2(reply.startsWith("HTTP/1.") && reply.left(reply.indexOf('\n')).contains(" 200"),
+             reply.left(200).constData());
     clients.clear();
     server.stopServer();
     QTRY_VERIFY_WITH_TIMEOUT(!accepts(QHostAddress::LocalHost), 30000);
