@@ -177,7 +177,9 @@ void TstOnScreenKeyboard::alternativeReachesTheFieldWhoseFocusWentAway()
     QTest::mouseRelease(e, Qt::LeftButton);
     QTRY_VERIFY(!row->isAnimationRunning());
     m_edit->clearFocus();
-    QTRY_VERIFY(!QApplication::focusWidget());
+    // Where the focus goes next is the platform's choice (the row itself, under load); it is not
+    // the field.
+    QTRY_VERIFY(QApplication::focusWidget() != m_edit);
     auto *acute = qobject_cast<CustomWidget *>(row->itemLayout()->itemAt(1)->widget());
     QVERIFY(acute);
     QTest::mouseClick(acute, Qt::LeftButton);
