@@ -155,6 +155,9 @@ void TstMediaControls::buttonsDriveTheObject()
     MediaControls bar;
     bar.setMedia(media.get());
     QTRY_VERIFY_WITH_TIMEOUT(bar.playToggleButton()->isChecked(), 20000);
+    // The state reads as playing while the clip still opens, and libvlc takes a pause only once it
+    // plays: wait until the clip's time runs.
+    QTRY_VERIFY_WITH_TIMEOUT(media->currentTimeMs() > 0, 20000);
     QTest::ignoreMessage(QtDebugMsg, "Send update to peers");
     bar.playToggleButton()->click();
     QTRY_COMPARE_WITH_TIMEOUT(media->mediaState(), 1, 20000);
