@@ -175,6 +175,11 @@ function(lumora_add_test name)
   endif()
   if(T_TIMEOUT)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
+    # Qt Test stops a test function after 300 s of its own; a test given longer needs it as well,
+    # or a loaded machine ends a slow row before the test's own limit.
+    math(EXPR function_ms "${T_TIMEOUT} * 1000")
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+                 "QTEST_FUNCTION_TIMEOUT=set:${function_ms}")
   endif()
 endfunction()
 
