@@ -42,9 +42,15 @@ function(lumora_folder_needs)
     list(APPEND libs LibXml2::LibXml2)
   endif()
   if(N_TESSERACT)
+    # Only its headers: the library is loaded by name when text is first read, not with the
+    # program (recognition/engine/tesseractlibrary.cpp).
     find_package(PkgConfig REQUIRED)
-    pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET GLOBAL tesseract)
-    list(APPEND libs PkgConfig::TESSERACT)
+    pkg_check_modules(TESSERACT REQUIRED tesseract)
+    string(REGEX MATCH "^[0-9]+" tesseract_major "${TESSERACT_VERSION}")
+    target_include_directories(lumora PUBLIC ${TESSERACT_INCLUDE_DIRS})
+    target_compile_definitions(lumora PRIVATE
+      LUMORA_TESSERACT_LIBRARY="libtesseract.so.${tesseract_major}")
+    list(APPEND libs ${CMAKE_DL_LIBS})
   endif()
   if(N_VLC)
     find_package(PkgConfig REQUIRED)
