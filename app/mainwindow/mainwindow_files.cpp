@@ -4,7 +4,7 @@
 #include "app/mainwindow/autosaver.h"
 #include "app/mainwindow/fileloadprogress.h"
 #include "app/messages/notification.h"
-#include "app/platform/freememory.h"
+#include "app/platform/freedmemory.h"
 #include "app/services/usermessage.h"
 #include "app/settings/settings.h"
 #include "board/graphicsview.h"
@@ -275,7 +275,7 @@ void MainWindow::fileLoaded(bool clearDocument)
     if (restored)
         endRestoreOffer();
     // the readers' threads are done: what they freed goes back to the system
-    Platform::releaseFreeMemory();
+    Platform::releaseFreedMemory();
 }
 
 // A damaged file read only in part: the user is told how far it was read, and a save over it
