@@ -57,8 +57,9 @@ private slots:
     void asksNoObjectWithoutTheFlag();
 
 private:
-    BText *addText(const QString &content, double x);
-    void select(const BObjectList &objects);
+    BObject *addText(const QString &content, double x);
+    // The objects selected and grouped as the user does.
+    BGroup *grouped(const BObjectList &objects);
     // The page's group made of two texts, with a group of two more inside it.
     BGroup *groupOfGroup();
 
@@ -84,34 +85,27 @@ void TstMediaObjectHook::cleanup()
     board = nullptr;
 }
 
-BText *TstMediaObjectHook::addText(const QString &content, double x)
+BObject *TstMediaObjectHook::addText(const QString &content, double x)
 {
     auto *text = new BText(x, 40, 100, 30, content);
     board->page()->addObject(text);
-    text->properties(0);
-    text->takeChangedProperties();
     return text;
 }
 
-void TstMediaObjectHook::select(const BObjectList &objects)
+BGroup *TstMediaObjectHook::grouped(const BObjectList &objects)
 {
     Selection *frame = board->controller->selection();
     frame->removeSelectedItems();
     for (BObject *object : objects)
         frame->addObject(object);
+    board->controller->itemGroup();
+    return dynamic_cast<BGroup *>(board->page()->objects().last());
 }
 
 BGroup *TstMediaObjectHook::groupOfGroup()
 {
-    BText *a = addText("a", 0);
-    BText *b = addText("b", 150);
-    select({a, b});
-    board->controller->itemGroup();
-    BObject *inner = board->page()->objects().last();
-    BText *c = addText("c", 300);
-    select({inner, c});
-    board->controller->itemGroup();
-    return dynamic_cast<BGroup *>(board->page()->objects().last());
+    BGroup *inner = grouped({addText("a", 0), addText("b", 150)});
+    return inner ? grouped({inner, addText("c", 300)}) : nullptr;
 }
 
 void TstMediaObjectHook::everyRouteMarksTheGroup_data()
@@ -134,8 +128,9 @@ void TstMediaObjectHook::everyRouteMarksTheGroup()
     BPage *page = board->page();
     std::unique_ptr<BObject> owned;
     BObject *result = made;
+    Selection *frame = board->controller->selection();
     if (route == "paste") {
-        select({made});
+        frame->addObject(made);
         board->controller->itemCopy();
         board->controller->itemPaste();
         QCOMPARE(page->objects().size(), 2);
@@ -153,7 +148,7 @@ void TstMediaObjectHook::everyRouteMarksTheGroup()
         QVERIFY(result);
         QCOMPARE(result->objectId(), id);
     } else if (route == "undo") {
-        select({made});
+        frame->addObject(made);
         board->controller->itemUnGroup();
         QCOMPARE(page->objects().size(), 2);
         board->document->undoStack()->undo();
