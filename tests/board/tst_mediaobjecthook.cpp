@@ -10,7 +10,10 @@
 #include "document/bgroup.h"
 #include "document/bpage.h"
 #include "document/btext.h"
+#include "files/bdocumentmanager.h"
 
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 
@@ -65,6 +68,7 @@ private:
 
     Board *board = nullptr;
     BObjectList stopped;
+    QTemporaryDir m_folder;
 };
 
 void TstMediaObjectHook::initTestCase()
@@ -75,7 +79,7 @@ void TstMediaObjectHook::initTestCase()
 
 void TstMediaObjectHook::init()
 {
-    board = new Board;
+    board = new Board(QSize(800, 600), true);
     stopped.clear();
 }
 
@@ -116,6 +120,7 @@ void TstMediaObjectHook::everyRouteMarksTheGroup_data()
     QTest::newRow("copied and pasted") << "paste";
     QTest::newRow("cloned") << "clone";
     QTest::newRow("read back from its map") << "map";
+    QTest::newRow("saved and opened again") << "file";
     QTest::newRow("ungrouping undone") << "undo";
     QTest::newRow("grouping undone and redone") << "redo";
 }
@@ -147,6 +152,16 @@ void TstMediaObjectHook::everyRouteMarksTheGroup()
         result = page->applyObjectProperties(map);
         QVERIFY(result);
         QCOMPARE(result->objectId(), id);
+    } else if (route == "file") {
+        const QString path = m_folder.filePath(QStringLiteral("groups.sorvel"));
+        QVERIFY(board->manager->save(path, BDocumentManager::SorvelFormat, QString()));
+        QSignalSpy loaded(board->manager, &BDocumentManager::fileLoaded);
+        board->manager->load(path, BDocumentManager::SorvelFormat, true);
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 30000);
+        page = board->manager->boardDocument()->page(0);
+        QVERIFY(page);
+        QCOMPARE(page->objects().size(), 1);
+        result = page->objects().first();
     } else if (route == "undo") {
         frame->addObject(made);
         board->controller->itemUnGroup();
