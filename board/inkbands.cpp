@@ -222,15 +222,16 @@ void renderStrokes(QImage &image, const QRect &piece, const QTransform &view, qr
         }
     };
     // in stacking order, a run of strokes at a time, so that the pictures of a page of tens of
-    // thousands of strokes are not all held at once
-    for (int first = 0; first < strokes.size(); first += PicturesAtOnce) {
+    // thousands of strokes are not all held at once; strokes that bring their own picture make a
+    // run longer, as each run ends with all threads waiting for the slowest
+    for (int first = 0; first < strokes.size();) {
         if (cancelled && cancelled->load())
             return;
-        const int last = qMin(first + PicturesAtOnce, int(strokes.size()));
         QVector<int> toMake;
-        for (int i = first; i < last; ++i) {
-            if (ways.at(i) == Keep || ways.at(i) == Let)
-                toMake.append(i);
+        int last = first;
+        for (; last < strokes.size() && toMake.size() < PicturesAtOnce; ++last) {
+            if (ways.at(last) == Keep || ways.at(last) == Let)
+                toMake.append(last);
         }
         QVector<QImage> made(last - first);
         const auto stopped = [cancelled] { return cancelled && cancelled->load(std::memory_order_relaxed); };
@@ -274,6 +275,7 @@ void renderStrokes(QImage &image, const QRect &piece, const QTransform &view, qr
             else
                 strokes.at(k).path->adoptPicture(made.at(k - first));
         }
+        first = last;
     }
 }
 
