@@ -201,9 +201,11 @@ void MainWindow::openFile(QString path, bool clearDocument, bool appendFile)
     m_loadClears = clearDocument;
     m_loadingRestore = restoring;
     m_loadPath = path;
-    if (clearDocument)
+    const auto format = m_documentManager->formatForFileName(path);
+    // the program's own files are read page by page, each page whole before the next
+    if (clearDocument && format == BDocumentManager::SorvelFormat)
         m_firstPageWatch = connect(document, &BDocument::pageAdded, this, &MainWindow::paintFirstReadPage);
-    m_documentManager->load(path, m_documentManager->formatForFileName(path), clearDocument);
+    m_documentManager->load(path, format, clearDocument);
     // A format that ends quietly (an unknown suffix, an empty file, a cancelled password) gives no
     // answer; the load still ends, as a failure, instead of leaving the board blocked.
     if (m_loading && ResourceController::instance()->isLoadingSetEmpty())
