@@ -39,45 +39,6 @@ QThreadPool *helpers()
     return pool;
 }
 
-// Runs job(0) ... job(count - 1), the GUI thread taking jobs too; a helper the pool has not
-// started by the time the jobs are done is taken back, so the GUI thread never waits for one.
-void shareOut(int count, const std::function<void(int)> &job)
-{
-    std::atomic<int> next{0};
-    const auto work = [&] {
-        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1))
-            job(i);
-    };
-    QSemaphore done;
-    struct Helper : QRunnable
-    {
-        Helper(const std::function<void()> &work, QSemaphore &done) : work(work), done(done) {}
-        void run() override
-        {
-            work();
-            done.release();
-        }
-        const std::function<void()> &work;
-        QSemaphore &done;
-    };
-    const std::function<void()> task = work;
-    QThreadPool *pool = helpers();
-    std::vector<std::unique_ptr<Helper>> started;
-    const int wanted = qMin(pool->maxThreadCount(), count - 1);
-    for (int i = 0; i < wanted; ++i) {
-        started.push_back(std::make_unique<Helper>(task, done));
-        started.back()->setAutoDelete(false);
-        pool->start(started.back().get());
-    }
-    work();
-    int running = 0;
-    for (const auto &helper : started) {
-        if (!pool->tryTake(helper.get()))
-            ++running;
-    }
-    done.acquire(running);
-}
-
 // The transform the view's scene hands a top-level item's paint: its scene transform, then the
 // painter's world transform.
 QTransform itemTransform(const InkBands::Stroke &stroke, const QTransform &world)
@@ -136,6 +97,45 @@ bool take(QGraphicsItem *item, BPath *path, const QRect &deviceRect, Stroke &str
 int threads()
 {
     return helpers()->maxThreadCount() + 1;
+}
+
+// Runs job(0) ... job(count - 1), the GUI thread taking jobs too; a helper the pool has not
+// started by the time the jobs are done is taken back, so the GUI thread never waits for one.
+void shareOut(int count, const std::function<void(int)> &job)
+{
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1))
+            job(i);
+    };
+    QSemaphore done;
+    struct Helper : QRunnable
+    {
+        Helper(const std::function<void()> &work, QSemaphore &done) : work(work), done(done) {}
+        void run() override
+        {
+            work();
+            done.release();
+        }
+        const std::function<void()> &work;
+        QSemaphore &done;
+    };
+    const std::function<void()> task = work;
+    QThreadPool *pool = helpers();
+    std::vector<std::unique_ptr<Helper>> started;
+    const int wanted = qMin(pool->maxThreadCount(), count - 1);
+    for (int i = 0; i < wanted; ++i) {
+        started.push_back(std::make_unique<Helper>(task, done));
+        started.back()->setAutoDelete(false);
+        pool->start(started.back().get());
+    }
+    work();
+    int running = 0;
+    for (const auto &helper : started) {
+        if (!pool->tryTake(helper.get()))
+            ++running;
+    }
+    done.acquire(running);
 }
 
 bool worthSharing(int strokes)
