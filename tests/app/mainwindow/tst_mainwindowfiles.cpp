@@ -494,6 +494,8 @@ void TstMainWindowFiles::cancelledLoadLeavesTheBoardAsItWas()
     QVERIFY(board->findObject(QStringLiteral("text1")));
     QCOMPARE(board->currentPageIndex(), 1);
     QCOMPARE(ViewController::instance()->page(), board->page(1));
+    // also after the first page read was painted
+    QCOMPARE(window.boardView()->scene(), board->page(1));
     QVERIFY(!ViewController::instance()->signalsBlocked());
     QVERIFY(window.boardView()->viewport()->updatesEnabled());
     QVERIFY(window.documentManager()->isModified());
