@@ -52,6 +52,8 @@ public:
     virtual void setProperties(const BProperties &map);
     // Lets go of pictures the object can make again from its data (its page is no longer shown).
     virtual void dropPictures() {}
+    // Lets go of texts kept only to make its next map faster (an object that keeps no map).
+    virtual void dropMapTexts() {}
 
     void applyProperties(const BProperties &map) { setProperties(map); }
 

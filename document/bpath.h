@@ -197,6 +197,7 @@ public:
     // A page that is no longer shown keeps the stroke, not its picture: a picture rendered from
     // the path is let go and rendered again when the stroke is painted next.
     void dropPictures() override;
+    void dropMapTexts() override { _pathText = PathText(); }
     QPoint cacheOffset() const { return _cacheOffset; }
     double cacheOpacity() const { return _cacheOpacity; }
 

@@ -622,6 +622,8 @@ bool MainWindow::saveFile(QString fileName, QString password, bool autosave)
     const QString usedPassword =
         autosave && password.isEmpty() ? m_documentManager->documentPassword() : password;
     const bool saved = m_documentManager->save(fileName, format, usedPassword);
+    // the save's buffers of the whole file are done with
+    Platform::releaseFreedMemory();
     emit documentSaved();
     if (autosave) {
         m_autoSaver->hidePopup();

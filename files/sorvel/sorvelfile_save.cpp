@@ -74,8 +74,10 @@ void SorvelFile_SavePage::SorvelFile_SaveObject::visit(BObject *object)
     const bool known = !object->knownProperties().isEmpty();
     object->clearKnownProperties();
     BProperties map = object->properties();
-    if (!known)
+    if (!known) {
         object->clearKnownProperties();
+        object->dropMapTexts();
+    }
     // With external storage the references stay as they are: the files are not in the package.
     if (m_storeInternally) {
         for (const SorvelReferences::Reference &ref : SorvelReferences::find(map)) {
