@@ -57,11 +57,12 @@ bool readsByItself(int type)
 
 } // namespace
 
-bool DecodedPath::readElement(const QXmlStreamAttributes &attributes, DecodedPath &decoded)
+template <class Attributes>
+bool DecodedPath::readElementOf(const Attributes &attributes, DecodedPath &decoded)
 {
     QString texts[ReadTexts::Count];
     for (int i = 0; i < attributes.size(); ++i) {
-        const QXmlStreamAttribute &attribute = attributes.at(i);
+        const auto &attribute = attributes.at(i);
         const int key = keyAt(i, attribute.name());
         if (key == Ignored)
             continue;
@@ -87,4 +88,14 @@ bool DecodedPath::readElement(const QXmlStreamAttributes &attributes, DecodedPat
     decoded.stroke = StrokeMapValues::read(read, true);
     decoded.finishOnReader();
     return true;
+}
+
+bool DecodedPath::readElement(const QXmlStreamAttributes &attributes, DecodedPath &decoded)
+{
+    return readElementOf(attributes, decoded);
+}
+
+bool DecodedPath::readElement(const QVector<PlainAttribute> &attributes, DecodedPath &decoded)
+{
+    return readElementOf(attributes, decoded);
 }

@@ -1,0 +1,230 @@
+#include "files/sorvel/sorvelpagesplain.h"
+
+#include "document/decodedpath.h"
+#include "files/xmlbounds.h"
+
+#include <QVarLengthArray>
+
+#include <cstring>
+
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool isNameStart(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+}
+
+bool isNameChar(char c)
+{
+    return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// The head must read ASCII bytes as ASCII and define nothing that changes what elements say.
+bool headIsPlain(const char *d, int size)
+{
+    int at = 0;
+    if (size >= 3 && std::memcmp(d, "\xEF\xBB\xBF", 3) == 0)
+        at = 3;
+    if (size - at < 2 || d[at] != '<' || d[at + 1] == 0)
+        return false; // another byte order mark, or UTF-16 without one
+    if (memmem(d, size_t(size), "<!", 2))
+        return false; // a document type may define entities and default attributes
+    if (size - at < 5 || std::memcmp(d + at, "<?xml", 5) != 0)
+        return true;
+    const void *close = memmem(d + at, size_t(size - at), "?>", 2);
+    if (!close)
+        return false;
+    const int declarationEnd = int(static_cast<const char *>(close) - d);
+    const void *encoding = memmem(d + at, size_t(declarationEnd - at), "encoding", 8);
+    if (!encoding)
+        return true;
+    const QByteArray rest = QByteArray(static_cast<const char *>(encoding) + 8,
+                                       declarationEnd - int(static_cast<const char *>(encoding) + 8 - d))
+                                .trimmed();
+    if (!rest.startsWith('='))
+        return false;
+    const QByteArray value = rest.mid(1).trimmed();
+    return value.size() == 7 && (value.at(0) == '"' || value.at(0) == '\'') && value.at(6) == value.at(0) &&
+           qstricmp(value.mid(1, 5).constData(), "UTF-8") == 0;
+}
+
+struct Span
+{
+    int at;
+    int size;
+};
+
+struct Scan
+{
+    const char *d;
+    int at;
+    int end;
+
+    void skipSpace()
+    {
+        while (at < end && isSpace(d[at]))
+            ++at;
+    }
+    bool name(Span &span)
+    {
+        if (at >= end || !isNameStart(d[at]))
+            return false;
+        span.at = at;
+        while (at < end && isNameChar(d[at]))
+            ++at;
+        span.size = at - span.at;
+        return true;
+    }
+    // A quoted value that reads as its bytes stand.
+    bool value(Span &span)
+    {
+        if (at >= end || (d[at] != '"' && d[at] != '\''))
+            return false;
+        const char quote = d[at++];
+        span.at = at;
+        for (; at < end; ++at) {
+            const auto c = static_cast<unsigned char>(d[at]);
+            if (c == static_cast<unsigned char>(quote)) {
+                span.size = at - span.at;
+                ++at;
+                return true;
+            }
+            if (c < 0x20 || c >= 0x80 || c == '<' || c == '&')
+                return false;
+        }
+        return false;
+    }
+    bool is(const Span &span, const char *text) const
+    {
+        const int size = int(std::strlen(text));
+        return span.size == size && std::memcmp(d + span.at, text, size_t(size)) == 0;
+    }
+    bool same(const Span &a, const Span &b) const
+    {
+        return a.size == b.size && std::memcmp(d + a.at, d + b.at, size_t(a.size)) == 0;
+    }
+};
+
+QXmlStreamAttributes xmlAttributes(const QVector<PlainAttribute> &plain)
+{
+    QXmlStreamAttributes attributes;
+    attributes.reserve(plain.size());
+    for (const PlainAttribute &attribute : plain)
+        attributes.append(attribute.name().toString(), attribute.value().toString());
+    return attributes;
+}
+
+} // namespace
+
+bool parsePlainPagesPiece(const SorvelPagesPiece &piece, const std::atomic<bool> &stop,
+                          SorvelPagesParse &parse)
+{
+    if (piece.index == 0 || piece.last || !piece.refusal.isEmpty() ||
+        !headIsPlain(piece.bytes.constData(), piece.headBytes))
+        return false;
+    Scan scan{piece.bytes.constData(), piece.headBytes, piece.bytes.size()};
+    const char *d = scan.d;
+    QVector<SorvelPagesItem> items;
+    QVarLengthArray<Span, 16> open; // elements of this piece not yet closed
+    QVarLengthArray<Span, 32> names, values;
+    QVector<PlainAttribute> attributes;
+    for (;;) {
+        scan.skipSpace();
+        if (scan.at == scan.end)
+            break;
+        if (d[scan.at] != '<' || scan.at + 1 == scan.end)
+            return false;
+        const int tagStart = ++scan.at;
+        Span name;
+        if (d[scan.at] == '/') {
+            ++scan.at;
+            if (!scan.name(name) || open.isEmpty() || !scan.same(name, open.back()))
+                return false; // the root's end, or a mismatch: told by the reader
+            scan.skipSpace();
+            if (scan.at == scan.end || d[scan.at] != '>')
+                return false;
+            ++scan.at;
+            open.pop_back();
+            continue;
+        }
+        if (!scan.name(name))
+            return false;
+        names.clear();
+        values.clear();
+        bool closed = false;
+        for (;;) {
+            const int spaceFrom = scan.at;
+            scan.skipSpace();
+            if (scan.at == scan.end)
+                return false;
+            if (d[scan.at] == '/') {
+                if (scan.at + 1 == scan.end || d[scan.at + 1] != '>')
+                    return false;
+                scan.at += 2;
+                closed = true;
+                break;
+            }
+            if (d[scan.at] == '>') {
+                ++scan.at;
+                break;
+            }
+            Span attribute, value;
+            if (scan.at == spaceFrom || !scan.name(attribute) || scan.is(attribute, "xmlns"))
+                return false;
+            scan.skipSpace();
+            if (scan.at == scan.end || d[scan.at] != '=')
+                return false;
+            ++scan.at;
+            scan.skipSpace();
+            if (!scan.value(value))
+                return false;
+            for (const Span &before : names) {
+                if (scan.same(before, attribute))
+                    return false;
+            }
+            names.append(attribute);
+            values.append(value);
+        }
+        // the root and this element's ancestors in the piece
+        if (1 + open.size() + 1 > XmlBounds::MaxDepth)
+            return false;
+        if (!closed)
+            open.append(name);
+        if (stop.load(std::memory_order_relaxed))
+            break;
+        const bool isPage = scan.is(name, "page");
+        const bool isObject = scan.is(name, "BObject");
+        if (!isPage && !isObject) {
+            // read into items of their own, or taken whole with what they hold
+            if (scan.is(name, "metadata") || scan.is(name, "storage") || scan.is(name, "actions") ||
+                scan.is(name, "notes"))
+                return false;
+            continue;
+        }
+        // one text for the element's names and values
+        const QString tag = QString::fromLatin1(d + tagStart, scan.at - tagStart);
+        attributes.resize(names.size());
+        for (int i = 0; i < names.size(); ++i) {
+            attributes[i].nameRef = QStringRef(&tag, names[i].at - tagStart, names[i].size);
+            attributes[i].valueRef = QStringRef(&tag, values[i].at - tagStart, values[i].size);
+        }
+        SorvelPagesItem item;
+        if (isPage)
+            pageItem(xmlAttributes(attributes), item);
+        else if (DecodedPath::readElement(attributes, item.path))
+            item.bytes = valuesBytes(attributes);
+        else
+            objectItem(xmlAttributes(attributes), item);
+        items.append(std::move(item));
+    }
+    if (!open.isEmpty() && !stop.load(std::memory_order_relaxed))
+        return false;
+    parse.items = std::move(items);
+    parse.end = SorvelPagesParse::Whole;
+    return true;
+}
