@@ -9,6 +9,9 @@
 
 namespace {
 
+// More attributes than an element of ours has: the reader finds names given twice in them.
+constexpr int MaxAttributes = 128;
+
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -174,7 +177,8 @@ bool parsePlainPagesPiece(const SorvelPagesPiece &piece, const std::atomic<bool>
                 break;
             }
             Span attribute, value;
-            if (scan.at == spaceFrom || !scan.name(attribute) || scan.is(attribute, "xmlns"))
+            if (scan.at == spaceFrom || names.size() == MaxAttributes || !scan.name(attribute) ||
+                scan.is(attribute, "xmlns"))
                 return false;
             scan.skipSpace();
             if (scan.at == scan.end || d[scan.at] != '=')
