@@ -43,7 +43,8 @@ private:
     void cut(int at, bool last, std::vector<SorvelPagesPiece> &out);
 
     const int m_pieceBytes;
-    QByteArray m_pending; // text not yet in a piece
+    QByteArray m_pending; // text not yet in a piece, from m_begin on
+    int m_begin = 0;
     int m_scan = 0;       // how far m_pending has been looked at
     int m_cut = -1;       // where scan() found a cut
     bool m_inTag = false; // within a start tag
