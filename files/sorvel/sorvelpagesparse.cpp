@@ -72,6 +72,18 @@ void objectItem(const QXmlStreamAttributes &attributes, SorvelPagesItem &item)
     item.bytes = itemSize(item);
 }
 
+void emptyActionsItem(const QVector<PlainAttribute> &attributes, SorvelPagesItem &item)
+{
+    // as the element is written again from what the reader reads of it
+    item.kind = SorvelPagesItem::Actions;
+    QXmlStreamWriter writer(&item.text);
+    writer.writeStartElement(QStringLiteral("actions"));
+    for (const PlainAttribute &attribute : attributes)
+        writer.writeAttribute(attribute.name().toString(), attribute.value().toString());
+    writer.writeEndElement();
+    item.bytes = itemSize(item);
+}
+
 SorvelPagesParse parsePagesPiece(const SorvelPagesPiece &piece, const std::atomic<bool> &stop)
 {
     SorvelPagesParse parse;

@@ -33,6 +33,8 @@ SorvelPagesParse parsePagesPieceWithReader(const SorvelPagesPiece &piece, const 
 // strokes that say more than a stroke reads by itself).
 void pageItem(const QXmlStreamAttributes &attributes, SorvelPagesItem &item);
 void objectItem(const QXmlStreamAttributes &attributes, SorvelPagesItem &item);
+// The item of an actions element that holds nothing.
+void emptyActionsItem(const QVector<PlainAttribute> &attributes, SorvelPagesItem &item);
 // What the values of a stroke read without a map take, for the reader's queue.
 template <class Attributes> qint64 valuesBytes(const Attributes &attributes)
 {

@@ -203,10 +203,12 @@ bool parsePlainPagesPiece(const SorvelPagesPiece &piece, const std::atomic<bool>
             break;
         const bool isPage = scan.is(name, "page");
         const bool isObject = scan.is(name, "BObject");
-        if (!isPage && !isObject) {
-            // read into items of their own, or taken whole with what they hold
-            if (scan.is(name, "metadata") || scan.is(name, "storage") || scan.is(name, "actions") ||
-                scan.is(name, "notes"))
+        // a page's actions are written again whole: here only when they hold nothing
+        const bool isActions = scan.is(name, "actions");
+        if (isActions && !closed)
+            return false;
+        if (!isPage && !isObject && !isActions) {
+            if (scan.is(name, "metadata") || scan.is(name, "storage") || scan.is(name, "notes"))
                 return false;
             continue;
         }
@@ -218,7 +220,9 @@ bool parsePlainPagesPiece(const SorvelPagesPiece &piece, const std::atomic<bool>
             attributes[i].valueRef = QStringRef(&tag, values[i].at - tagStart, values[i].size);
         }
         SorvelPagesItem item;
-        if (isPage)
+        if (isActions)
+            emptyActionsItem(attributes, item);
+        else if (isPage)
             pageItem(xmlAttributes(attributes), item);
         else if (DecodedPath::readElement(attributes, item.path))
             item.bytes = valuesBytes(attributes);

@@ -90,6 +90,9 @@ void TstSorvelPlainPieces::readsAsTheXmlReader_data()
     QTest::newRow("spaces and line breaks around names and values")
         << Head << QByteArray("<page\n pageId = \"p1\"\r\n\tpageGroup=\t'g' />\n") << true;
     QTest::newRow("no declaration in the head") << QByteArray("<sorvel>\n") << page + stroke("o1") << true;
+    QTest::newRow("actions that hold nothing")
+        << Head << page + "<actions/>\n" + stroke("o1") + page + "<actions kind='a\"b>c' />\n"
+        << true;
     QTest::newRow("an empty piece") << Head << QByteArray("\n") << true;
     const QByteArray deep = QByteArray("<x>").repeated(63) + QByteArray("</x>").repeated(63);
     QTest::newRow("elements 64 levels deep with the root") << Head << page + deep << true;
@@ -131,7 +134,9 @@ void TstSorvelPlainPieces::readsAsTheXmlReader_data()
     QTest::newRow("cut short after a name") << Head << page + "<page" << false;
     QTest::newRow("a lone bracket at the end") << Head << page + "<" << false;
     QTest::newRow("elements 65 levels deep with the root") << Head << page + "<x>" + deep + "</x>" << false;
-    QTest::newRow("actions") << Head << page + "<actions><action kind=\"go\"/></actions>\n" << false;
+    QTest::newRow("actions holding an action") << Head << page + "<actions><action kind=\"go\"/></actions>\n"
+                                               << false;
+    QTest::newRow("actions left open") << Head << page + "<actions>\n" << false;
     QTest::newRow("notes") << Head << page + "<notes notes=\"bm90ZQ==\"/>\n" << false;
     QTest::newRow("storage") << Head << page + "<storage internal=\"0\"/>\n" << false;
     QTest::newRow("metadata") << Head << page + "<metadata a=\"1\"/>\n" << false;
