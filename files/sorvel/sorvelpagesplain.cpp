@@ -5,6 +5,7 @@
 
 #include <QVarLengthArray>
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -56,6 +57,25 @@ bool headIsPlain(const char *d, int size)
            qstricmp(value.mid(1, 5).constData(), "UTF-8") == 0;
 }
 
+// What a byte is within a quoted value: one that ends the value, or one that only the XML reader
+// reads as it should (a reference, a bracket, a byte beyond ASCII, a control byte or a white space
+// that a value turns into a space).
+enum ValueByte : unsigned char { Stop = 1, DoubleQuote = 2, SingleQuote = 4 };
+
+constexpr std::array<unsigned char, 256> makeValueBytes()
+{
+    std::array<unsigned char, 256> bytes{};
+    for (int c = 0; c < 256; ++c) {
+        if (c < 0x20 || c >= 0x80 || c == '<' || c == '&')
+            bytes[size_t(c)] = Stop;
+    }
+    bytes[size_t('"')] = DoubleQuote;
+    bytes[size_t('\'')] = SingleQuote;
+    return bytes;
+}
+
+constexpr std::array<unsigned char, 256> ValueBytes = makeValueBytes();
+
 struct Span
 {
     int at;
@@ -88,19 +108,16 @@ struct Scan
     {
         if (at >= end || (d[at] != '"' && d[at] != '\''))
             return false;
-        const char quote = d[at++];
-        span.at = at;
-        for (; at < end; ++at) {
-            const auto c = static_cast<unsigned char>(d[at]);
-            if (c == static_cast<unsigned char>(quote)) {
-                span.size = at - span.at;
-                ++at;
-                return true;
-            }
-            if (c < 0x20 || c >= 0x80 || c == '<' || c == '&')
-                return false;
-        }
-        return false;
+        const unsigned char stops = Stop | (d[at] == '"' ? DoubleQuote : SingleQuote);
+        span.at = ++at;
+        const auto *bytes = reinterpret_cast<const unsigned char *>(d);
+        while (at < end && !(ValueBytes[bytes[at]] & stops))
+            ++at;
+        if (at == end || (ValueBytes[bytes[at]] & Stop))
+            return false;
+        span.size = at - span.at;
+        ++at;
+        return true;
     }
     bool is(const Span &span, const char *text) const
     {
