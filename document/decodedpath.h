@@ -10,13 +10,14 @@
 
 class QXmlStreamAttributes;
 
-// An attribute of an element scanned without the XML reader: its name and value within one text.
+// An attribute of an element scanned without the XML reader: its name and value as the bytes of
+// the text stand (ASCII).
 struct PlainAttribute
 {
-    QStringRef nameRef;
-    QStringRef valueRef;
-    QStringRef name() const { return nameRef; }
-    QStringRef value() const { return valueRef; }
+    QLatin1String nameText;
+    QLatin1String valueText;
+    QLatin1String name() const { return nameText; }
+    QLatin1String value() const { return valueText; }
 };
 
 // A stored path read false when its text is damaged (the path is then empty); an empty text is an

@@ -79,7 +79,7 @@ void emptyActionsItem(const QVector<PlainAttribute> &attributes, SorvelPagesItem
     QXmlStreamWriter writer(&item.text);
     writer.writeStartElement(QStringLiteral("actions"));
     for (const PlainAttribute &attribute : attributes)
-        writer.writeAttribute(attribute.name().toString(), attribute.value().toString());
+        writer.writeAttribute(QString(attribute.name()), QString(attribute.value()));
     writer.writeEndElement();
     item.bytes = itemSize(item);
 }

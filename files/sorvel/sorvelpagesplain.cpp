@@ -135,7 +135,7 @@ QXmlStreamAttributes xmlAttributes(const QVector<PlainAttribute> &plain)
     QXmlStreamAttributes attributes;
     attributes.reserve(plain.size());
     for (const PlainAttribute &attribute : plain)
-        attributes.append(attribute.name().toString(), attribute.value().toString());
+        attributes.append(QString(attribute.name()), QString(attribute.value()));
     return attributes;
 }
 
@@ -150,6 +150,8 @@ bool parsePlainPagesPiece(const SorvelPagesPiece &piece, const std::atomic<bool>
     Scan scan{piece.bytes.constData(), piece.headBytes, piece.bytes.size()};
     const char *d = scan.d;
     QVector<SorvelPagesItem> items;
+    // room for an item per tag at most: grown item by item, the vector would move them again and again
+    items.reserve(int(occurrences('<', d + scan.at, scan.end - scan.at)));
     QVarLengthArray<Span, 16> open; // elements of this piece not yet closed
     QVarLengthArray<Span, 32> names, values;
     QVector<PlainAttribute> attributes;
@@ -159,7 +161,7 @@ bool parsePlainPagesPiece(const SorvelPagesPiece &piece, const std::atomic<bool>
             break;
         if (d[scan.at] != '<' || scan.at + 1 == scan.end)
             return false;
-        const int tagStart = ++scan.at;
+        ++scan.at;
         Span name;
         if (d[scan.at] == '/') {
             ++scan.at;
@@ -229,12 +231,10 @@ bool parsePlainPagesPiece(const SorvelPagesPiece &piece, const std::atomic<bool>
                 return false;
             continue;
         }
-        // one text for the element's names and values
-        const QString tag = QString::fromLatin1(d + tagStart, scan.at - tagStart);
         attributes.resize(names.size());
         for (int i = 0; i < names.size(); ++i) {
-            attributes[i].nameRef = QStringRef(&tag, names[i].at - tagStart, names[i].size);
-            attributes[i].valueRef = QStringRef(&tag, values[i].at - tagStart, values[i].size);
+            attributes[i].nameText = QLatin1String(d + names[i].at, names[i].size);
+            attributes[i].valueText = QLatin1String(d + values[i].at, values[i].size);
         }
         SorvelPagesItem item;
         if (isActions)

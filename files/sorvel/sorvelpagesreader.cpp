@@ -222,6 +222,8 @@ void SorvelPagesReader::arrangeItems(QVector<SorvelPagesItem> &items)
             }
         }
         item.internal = m_internal;
+        if (m_batch.isEmpty())
+            m_batch.reserve(BatchItems);
         m_batchBytes += item.bytes;
         m_batch.append(std::move(item));
         if (m_batch.size() >= BatchItems || m_batchBytes >= BatchBytes)

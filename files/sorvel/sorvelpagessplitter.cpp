@@ -21,19 +21,18 @@ int find(const QByteArray &data, int at, const char *terminator)
     return found ? int(static_cast<const char *>(found) - data.constData()) : -1;
 }
 
-// Line breaks are few in a text of long elements: found rather than counted byte by byte.
-qint64 lineBreaks(const char *data, int size)
+} // namespace
+
+qint64 occurrences(char c, const char *data, int size)
 {
     qint64 count = 0;
     const char *end = data + size;
-    while (const void *found = std::memchr(data, '\n', size_t(end - data))) {
+    while (const void *found = std::memchr(data, c, size_t(end - data))) {
         ++count;
         data = static_cast<const char *>(found) + 1;
     }
     return count;
 }
-
-} // namespace
 
 void SorvelPagesSplitter::add(const char *data, qint64 size, std::vector<SorvelPagesPiece> &out)
 {
@@ -178,7 +177,7 @@ void SorvelPagesSplitter::cut(int at, bool last, std::vector<SorvelPagesPiece> &
         piece.headBytes = m_head.size();
         piece.headElements = m_headElements;
         piece.linesBefore = m_lines;
-        m_lines += lineBreaks(own, ownBytes);
+        m_lines += occurrences('\n', own, ownBytes);
     }
     m_begin = at;
     out.push_back(std::move(piece));
