@@ -5,6 +5,10 @@
 
 #include <QVarLengthArray>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <cstring>
 
@@ -108,9 +112,25 @@ struct Scan
     {
         if (at >= end || (d[at] != '"' && d[at] != '\''))
             return false;
-        const unsigned char stops = Stop | (d[at] == '"' ? DoubleQuote : SingleQuote);
+        const char quote = d[at];
+        const unsigned char stops = Stop | (quote == '"' ? DoubleQuote : SingleQuote);
         span.at = ++at;
         const auto *bytes = reinterpret_cast<const unsigned char *>(d);
+#ifdef __SSE2__
+        // sixteen bytes at a time while none of them ends the value or stops the scan
+        const __m128i space = _mm_set1_epi8(0x20), bracket = _mm_set1_epi8('<'),
+                      reference = _mm_set1_epi8('&'), closing = _mm_set1_epi8(quote);
+        while (at + 16 <= end) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + at));
+            // bytes beyond ASCII are negative as signed bytes: below a space too
+            const __m128i stop =
+                _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, space), _mm_cmpeq_epi8(v, bracket)),
+                             _mm_or_si128(_mm_cmpeq_epi8(v, reference), _mm_cmpeq_epi8(v, closing)));
+            if (_mm_movemask_epi8(stop))
+                break;
+            at += 16;
+        }
+#endif
         while (at < end && !(ValueBytes[bytes[at]] & stops))
             ++at;
         if (at == end || (ValueBytes[bytes[at]] & Stop))

@@ -110,6 +110,16 @@ void TstSorvelPlainPieces::readsAsTheXmlReader_data()
         << Head << QByteArray("<page pageId=\"p1\" pageTitle=\"Zo\xC3\xAB\"/>\n") << false;
     QTest::newRow("bytes that are no UTF-8")
         << Head << QByteArray("<page pageId=\"p1\" pageTitle=\"\xFF\xFE\"/>\n") << false;
+    // far into a long value, where the scan takes many bytes at a time
+    const QByteArray longValue(37, 'A');
+    for (const char *bad : {"&amp;", "\xC3\xAB", "\x01", "<"}) {
+        QTest::addRow("%s after 37 bytes of a value", QByteArray(bad).toHex().constData())
+            << Head << QByteArray("<page pageId=\"p1\" pageTitle=\"") + longValue + bad + longValue + "\"/>\n"
+            << false;
+    }
+    QTest::newRow("the other quote far into a long value")
+        << Head << QByteArray("<page pageId=\"p1\" pageTitle=\"") + longValue + "'" + longValue + "\"/>\n"
+        << true;
     QTest::newRow("a comment") << Head << page + "<!-- <page pageId=\"c\"/> -->\n" << false;
     QTest::newRow("CDATA") << Head << QByteArray("<x><![CDATA[<page/>]]></x>\n") << false;
     QTest::newRow("a processing instruction") << Head << page + "<?note x?>\n" << false;
