@@ -27,6 +27,15 @@ int readerCount()
     return qBound(1, QThread::idealThreadCount() - 3, 6);
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMORA_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef LUMORA_ADDRESS_SANITIZER
+#define LUMORA_ADDRESS_SANITIZER 0
+#endif
+
 // A worker's allocator arena grows its heap by the page it needs at the time, with a system call
 // that waits on the whole process's memory map; a reader makes tens of megabytes of values. Grown
 // here in large steps and given back at once (only the address range stays), the later growth is
@@ -34,7 +43,8 @@ int readerCount()
 // arena's heap.
 void growArena()
 {
-#ifdef __GLIBC__
+    // a sanitizer's allocator keeps what is freed apart for a while instead
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !LUMORA_ADDRESS_SANITIZER
     constexpr size_t Block = 96 << 10;
     constexpr int Blocks = 256;
     std::vector<void *> blocks;
