@@ -42,9 +42,15 @@ function(lumora_folder_needs)
     list(APPEND libs LibXml2::LibXml2)
   endif()
   if(N_TESSERACT)
+    # Only its headers: the library is loaded by name when text is first read, not with the
+    # program (recognition/engine/tesseractlibrary.cpp).
     find_package(PkgConfig REQUIRED)
-    pkg_check_modules(TESSERACT REQUIRED IMPORTED_TARGET GLOBAL tesseract)
-    list(APPEND libs PkgConfig::TESSERACT)
+    pkg_check_modules(TESSERACT REQUIRED tesseract)
+    string(REGEX MATCH "^[0-9]+" tesseract_major "${TESSERACT_VERSION}")
+    target_include_directories(lumora PUBLIC ${TESSERACT_INCLUDE_DIRS})
+    target_compile_definitions(lumora PRIVATE
+      LUMORA_TESSERACT_LIBRARY="libtesseract.so.${tesseract_major}")
+    list(APPEND libs ${CMAKE_DL_LIBS})
   endif()
   if(N_VLC)
     find_package(PkgConfig REQUIRED)
@@ -175,6 +181,11 @@ function(lumora_add_test name)
   endif()
   if(T_TIMEOUT)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
+    # Qt Test stops a test function after 300 s of its own; a test given longer needs it as well,
+    # or a loaded machine ends a slow row before the test's own limit.
+    math(EXPR function_ms "${T_TIMEOUT} * 1000")
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+                 "QTEST_FUNCTION_TIMEOUT=set:${function_ms}")
   endif()
 endfunction()
 

@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QMetaMethod>
 #include <QSet>
-#include <QTimer>
 #include <QVector>
 
 namespace {
@@ -187,8 +186,6 @@ BPage *BDocument::removePage(const QString &pageId)
 // searches and shifts the whole list for each, in time quadratic in pages.
 BPage *BDocument::removePages(const QStringList &pageIds)
 {
-    // the step of the file names the pages' objects as they were read, also of pages that go
-    completeLoadBaseline();
     QSet<BPage *> going;
     QList<BPage *> order;
     for (const QString &id : pageIds) {
@@ -200,6 +197,11 @@ BPage *BDocument::removePages(const QStringList &pageIds)
             going.insert(page);
             order.append(page);
         }
+    }
+    // the step of the file names the objects of the pages that go as they were read
+    if (_loadBaseline && _loadBaseline->step()) {
+        for (BPage *page : qAsConst(order))
+            _loadBaseline->completePage(page);
     }
     BPage *current = currentPage();
     bool indexChanged = false;
@@ -269,7 +271,7 @@ void BDocument::movePage(int from, int to)
         qDebug() << "BDocument::movePage This should not have happened" << from << to;
         return;
     }
-    completeLoadBaseline();
+    // a move changes no object, and the file's step keeps the order the pages were read in
     BPage *current = currentPage();
     _pages.move(from, to);
     _currentIndex = indexOfPage(current);
@@ -281,6 +283,9 @@ void BDocument::setCurrentPage(int index)
     if (index == _currentIndex || index < 0 || index >= _pages.size())
         return;
     if (BPage *old = currentPage()) {
+        // exit actions may change any page, as enter actions may
+        if (!old->eventControl().actions(EventControl::PageExit).isEmpty())
+            completeLoadBaseline();
         // The preview of the page left is made where it is shown, not at every turn: a turn, or a
         // reader adding its pages, would render a whole page it does not show.
         old->setPreviewDue();
@@ -394,8 +399,7 @@ bool BDocument::pushUndo(QUndoCommand *command)
 {
     if (!_undoEnabled || !command)
         return false;
-    // a new step follows the file's own, which then holds all its maps
-    completeLoadBaseline();
+    completeLoadBaselineFor(command);
     const bool content = changesContent(command);
     _undoStack.push(command);
     if (content)
@@ -415,9 +419,10 @@ bool BDocument::undo()
 {
     if (!_undoEnabled || !canUndo())
         return false;
-    const bool content = changesContent(_undoStack.command(_undoStack.index() - 1));
+    const QUndoCommand *step = _undoStack.command(_undoStack.index() - 1);
+    const bool content = changesContent(step);
     if (content)
-        completeLoadBaseline();
+        completeLoadBaselineFor(step);
     _undoStack.undo();
     emit undoRequsted();
     emit sendAction(QString(Keys::UndoAction));
@@ -430,9 +435,10 @@ bool BDocument::redo()
 {
     if (!_undoEnabled || !_undoStack.canRedo())
         return false;
-    const bool content = changesContent(_undoStack.command(_undoStack.index()));
+    const QUndoCommand *step = _undoStack.command(_undoStack.index());
+    const bool content = changesContent(step);
     if (content)
-        completeLoadBaseline();
+        completeLoadBaselineFor(step);
     _undoStack.redo();
     emit sendAction(QString(Keys::RedoAction));
     if (content)
@@ -459,24 +465,6 @@ void BDocument::keepLoadBaseline(std::unique_ptr<LoadBaseline> baseline)
     _loadBaseline->completePage(currentPage());
     if (_viewController)
         _loadBaseline->completePage(_viewController->page());
-    if (!_loadBaselineTimer) {
-        _loadBaselineTimer = new QTimer(this);
-        _loadBaselineTimer->setSingleShot(true);
-        _loadBaselineTimer->setInterval(0);
-        connect(_loadBaselineTimer, &QTimer::timeout, this, &BDocument::continueLoadBaseline);
-    }
-    _loadBaselineTimer->start();
-}
-
-// A few thousand objects at a time: the board answers in between.
-void BDocument::continueLoadBaseline()
-{
-    if (!_loadBaseline)
-        return;
-    if (_loadBaseline->completeSome(2000))
-        completeLoadBaseline();
-    else
-        _loadBaselineTimer->start();
 }
 
 void BDocument::completeLoadBaseline()
@@ -485,8 +473,6 @@ void BDocument::completeLoadBaseline()
         return;
     // taken first: giving the step its lists pushes nothing, but nothing may find it half given
     const std::unique_ptr<LoadBaseline> baseline = std::move(_loadBaseline);
-    if (_loadBaselineTimer)
-        _loadBaselineTimer->stop();
     baseline->completeAll();
 }
 
@@ -496,13 +482,48 @@ void BDocument::completeLoadBaselineOf(BPage *page)
         _loadBaseline->completePage(page);
 }
 
+// A step changes the objects of the pages its object maps name, and no other: a step made here
+// names objects changed where they were shown, one from the class applies its maps as it is
+// pushed. Page maps change no object (a page they remove makes its own maps first).
+void BDocument::completeLoadBaselineFor(const QUndoCommand *command)
+{
+    if (!_loadBaseline || !command)
+        return;
+    const BObjectListUndo *step = listStep(command);
+    if (!step || command->childCount() > 0) {
+        completeLoadBaseline();
+        return;
+    }
+    static const QString pageIdKey = Keys::PageId, pageKey = Keys::Page;
+    QSet<QString> named;
+    for (const BPropertiesList &maps : {step->undoProperties(), step->redoProperties()}) {
+        for (const BProperties &map : maps) {
+            if (map.contains(pageKey))
+                continue;
+            const QString id = map.value(pageIdKey);
+            if (id.isEmpty()) {
+                completeLoadBaseline();
+                return;
+            }
+            named.insert(id);
+        }
+    }
+    for (const QString &id : qAsConst(named)) {
+        // an id held twice names more than one page
+        for (BPage *page : _pagesById.values(id))
+            completeLoadBaselineOf(page);
+    }
+}
+
+bool BDocument::isLoadBaselineDone(const BPage *page) const
+{
+    return !_loadBaseline || _loadBaseline->isPageDone(page);
+}
+
 void BDocument::forgetLoadBaselineStep(const BObjectListUndo *step)
 {
-    if (_loadBaseline && _loadBaseline->step() == step) {
-        _loadBaseline.reset();
-        if (_loadBaselineTimer)
-            _loadBaselineTimer->stop();
-    }
+    if (_loadBaseline && _loadBaseline->step() == step)
+        _loadBaseline->forgetStep();
 }
 
 void BDocument::dumpUndoStack() const

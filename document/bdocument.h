@@ -13,7 +13,6 @@
 class BObject;
 class BObjectListUndo;
 class LoadBaseline;
-class QTimer;
 class BPage;
 class BoardController;
 class PageBackground;
@@ -75,11 +74,16 @@ public:
     // Marks every step now on the stack as part of the document as it was read.
     void markLoadHistory();
     // The step that stands for the file just read gets its maps page by page (see LoadBaseline):
-    // a page's when it is shown, all before the history is read or extended, the rest when idle.
+    // a page's when it is shown or a step touches it, all when the history is read.
     void keepLoadBaseline(std::unique_ptr<LoadBaseline> baseline);
     void completeLoadBaseline();
     void completeLoadBaselineOf(BPage *page);
-    // The step is going (the stack was cleared or passed its limit): its maps are not wanted.
+    // Makes the maps of the pages whose objects the step changes, before it is applied.
+    void completeLoadBaselineFor(const QUndoCommand *command);
+    // Whether the page's objects have their maps of the load made (or need none).
+    bool isLoadBaselineDone(const BPage *page) const;
+    // The step is going (the stack was cleared or passed its limit): its maps are not wanted, the
+    // objects' known values still are.
     void forgetLoadBaselineStep(const BObjectListUndo *step);
     void dumpUndoStack() const;
     void emitPreviewsUpdateRequest(const QStringList &pageIds) { emit previewsUpdateRequest(pageIds); }
@@ -125,7 +129,6 @@ private:
     void pageIdChanged(BPage *page, const QString &previousId);
     int groupNumber(const QString &name) const { return _pageGroups.value(name, 0); }
     void removeTemporaryFolders();
-    void continueLoadBaseline();
 
     QUndoStack _undoStack;
     QList<BPage *> _pages;
@@ -142,5 +145,4 @@ private:
     bool _beingRead = false;
     BoardController *_viewController = nullptr;
     std::unique_ptr<LoadBaseline> _loadBaseline;
-    QTimer *_loadBaselineTimer = nullptr;
 };

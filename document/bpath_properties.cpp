@@ -192,13 +192,10 @@ void BPath::setProperties(const BProperties &map)
     }
     if (!newPath.isEmpty()) {
         // flattened ahead as setPath would flatten it for a stroke without a path yet
-        if (_path.isEmpty() && !values.flattened.isEmpty() && objectCategory() == ToolSelection::T_PEN) {
+        if (_path.isEmpty() && !values.flattened.isEmpty() && objectCategory() == ToolSelection::T_PEN)
             setPath(values.flattened, false);
-            if (!values.flattenedText.isNull() && sharesData(_path, values.flattened))
-                _pathText = {_path, values.flattenedText};
-        } else {
+        else
             setPath(newPath, true);
-        }
     }
     update();
     if (objectType() == ToolSelection::T_PEN_LASER)

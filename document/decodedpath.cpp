@@ -106,10 +106,6 @@ DecodedPath DecodedPath::decode(const BProperties &map)
 
 void DecodedPath::finishOnReader()
 {
-    // the map the stroke reports after the load holds this text: made here, beside the other
-    // strokes', instead of one after the other on the thread that builds the page
-    if (!stroke.flattened.isEmpty() && stroke.flattenedText.isNull())
-        stroke.flattenedText = painterPathToString(stroke.flattened);
     for (QString *text : {&object.pen.value, &object.brush.value, &stroke.pattern.value})
         *text = sharedText(*text);
 }

@@ -17,28 +17,47 @@ LoadBaseline::LoadBaseline(BObjectListUndo *step, const QList<BPage *> &pages, R
     _pending = pages.size();
 }
 
-int LoadBaseline::fill(Slot &slot)
+void LoadBaseline::forgetStep()
+{
+    _step = nullptr;
+    _given = true;
+    for (Slot &slot : _slots) {
+        slot.before.clear();
+        slot.after.clear();
+    }
+}
+
+void LoadBaseline::fill(Slot &slot)
 {
     if (slot.done)
-        return 0;
+        return;
     slot.done = true;
     --_pending;
     if (!slot.page)
-        return 0;
+        return;
     // equal keys and values of the page's maps are held once
     const SharedTexts sharedTexts;
-    int made = 0;
     for (BObject *object : slot.page->objects()) {
         if (!_recorded(object))
             continue;
+        if (!_step) {
+            // known values only; an object a save reported knows them already
+            if (object->knownProperties().isEmpty())
+                object->reportProperties(0);
+            continue;
+        }
         slot.before.append(object->takeChangedProperties());
         // A save since the load made the known values whole already; the step wants every key.
         if (!object->knownProperties().isEmpty())
             object->clearKnownProperties();
         slot.after.append(object->reportProperties(0));
-        ++made;
     }
-    return made;
+}
+
+bool LoadBaseline::isPageDone(const BPage *page) const
+{
+    const auto found = _slotOf.constFind(page);
+    return found == _slotOf.constEnd() || _slots.at(found.value()).done;
 }
 
 void LoadBaseline::completePage(BPage *page)
@@ -46,14 +65,6 @@ void LoadBaseline::completePage(BPage *page)
     const auto found = _slotOf.constFind(page);
     if (found != _slotOf.constEnd())
         fill(_slots[found.value()]);
-}
-
-bool LoadBaseline::completeSome(int objects)
-{
-    int made = 0;
-    while (_next < _slots.size() && made < objects)
-        made += fill(_slots[_next++]) + 1;
-    return isComplete();
 }
 
 void LoadBaseline::completeAll()

@@ -233,10 +233,9 @@ StrokeMapValues StrokeMapValues::read(const ReadTexts &texts, bool flatten)
         bool flat = false;
         values.path.given = true;
         values.path.valid = readStoredPathFlat(*stored, values.path.value, flatten ? &flat : nullptr);
-        // a path stored flat is its own flattened path, and its text the text of that
+        // a path stored flat is its own flattened path
         if (flat && !values.path.value.isEmpty()) {
             values.flattened = values.path.value;
-            values.flattenedText = *stored;
         } else if (flatten && !values.path.value.isEmpty()) {
             values.flattened = flattenPath(values.path.value);
         }

@@ -133,9 +133,9 @@ struct StrokeMapValues
     MapValue<QPainterPath> texturedLine;
     MapValue<QPainterPath> path;
     // The path as a pen stroke keeps it; only made when asked (a reader's thread), empty otherwise.
+    // Its text is made again from it when a map or a save asks: a path stored flat is written
+    // to the same text it was read from.
     QPainterPath flattened;
-    // The stored text of flattened, made with it on a reader's thread (null otherwise).
-    QString flattenedText;
     MapValue<QString> penInks;
     MapValue<QString> eraserParent;
     MapValue<double> endStrokeWidth;

@@ -4,6 +4,7 @@
 #include "app/mainwindow/autosaver.h"
 #include "app/mainwindow/fileloadprogress.h"
 #include "app/messages/notification.h"
+#include "app/platform/freedmemory.h"
 #include "app/services/usermessage.h"
 #include "app/settings/settings.h"
 #include "board/graphicsview.h"
@@ -273,6 +274,8 @@ void MainWindow::fileLoaded(bool clearDocument)
     m_documentManager->setModified(restored || !clearDocument);
     if (restored)
         endRestoreOffer();
+    // the readers' threads are done: what they freed goes back to the system
+    Platform::releaseFreedMemory();
 }
 
 // A damaged file read only in part: the user is told how far it was read, and a save over it

@@ -3,6 +3,7 @@
 #include "app/mainwindow/appinstancemonitor.h"
 #include "app/mainwindow/commandline.h"
 #include "app/mainwindow/mainwindow.h"
+#include "app/platform/freedmemory.h"
 #include "app/platform/termination.h"
 #include "app/platform/webengine.h"
 #include "app/services/messagebox.h"
@@ -194,7 +195,9 @@ int run(int argc, char **argv)
         splash.show();
         QCoreApplication::processEvents();
     }
-    PixmapPreload::start();
+    // Only the icons the last start's first frame asked for are decoded ahead.
+    PixmapPreload::start(QStringLiteral(":/"), 1024 * 1024,
+                         settings->settingsPath() + QStringLiteral("startupicons.list"));
 
     QPalette palette = QApplication::palette();
     for (QPalette::ColorRole role :
@@ -242,6 +245,8 @@ int run(int argc, char **argv)
     new AfterFirstExpose(&splash, [&splash]() {
         splash.close();
         PixmapPreload::finish();
+        // What only the building of the window needed is freed by now.
+        Platform::releaseFreedMemory();
         QTimer::singleShot(0, &loadOpenGlIntegration);
     });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &PixmapPreload::finish);

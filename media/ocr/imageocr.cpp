@@ -1,11 +1,11 @@
 #include "media/ocr/imageocr.h"
 
+#include "recognition/engine/tesseractlibrary.h"
+
 #include <QDebug>
 #include <QFileInfo>
 
 #include <clocale>
-
-#include <tesseract/baseapi.h>
 
 std::atomic<int> ImageOCR::s_live{0};
 
@@ -25,9 +25,10 @@ ImageOCR::ImageOCR()
 ImageOCR::~ImageOCR()
 {
     if (m_engine) {
-        m_engine->Clear();
-        tesseract::TessBaseAPI::ClearPersistentCache();
-        m_engine.reset();
+        const TesseractLibrary::Functions *tess = TesseractLibrary::functions();
+        tess->clear(m_engine);
+        tess->clearPersistentCache(m_engine);
+        tess->destroy(m_engine);
     }
     --s_live;
 }
@@ -71,22 +72,27 @@ bool ImageOCR::prepare()
         emit error(tr("Error image is not set"));
         return false;
     }
+    const TesseractLibrary::Functions *tess = TesseractLibrary::functions();
+    if (!tess) {
+        emit error(tr("Could not initialize recognition engine"));
+        return false;
+    }
     if (!m_engine)
-        m_engine.reset(new tesseract::TessBaseAPI());
+        m_engine = tess->create();
     // The engine reads its data files with the C library's number format.
     std::setlocale(LC_NUMERIC, "C");
     const QByteArray path = m_languagePath.toLatin1();
     const QByteArray language = m_language.toLatin1();
-    if (m_engine->Init(path.constData(), language.constData(), tesseract::OEM_DEFAULT, nullptr, 0, nullptr,
-                       nullptr, false) != 0) {
+    if (tess->init(m_engine, path.constData(), language.constData(), tesseract::OEM_DEFAULT, nullptr, 0,
+                   nullptr, nullptr, 0, false) != 0) {
         qDebug() << "Could not initialize tesseract for lang:" << m_language << "path:" << m_languagePath
                  << "does file exists:" << QFileInfo::exists(m_languagePath);
         emit error(tr("Could not initialize recognition engine"));
         return false;
     }
-    m_engine->SetPageSegMode(tesseract::PSM_AUTO_OSD);
-    m_engine->SetImage(m_image.constBits(), m_image.width(), m_image.height(), m_image.depth() / 8,
-                       m_image.bytesPerLine());
+    tess->setPageSegMode(m_engine, tesseract::PSM_AUTO_OSD);
+    tess->setImage(m_engine, m_image.constBits(), m_image.width(), m_image.height(), m_image.depth() / 8,
+                   int(m_image.bytesPerLine()));
     return true;
 }
 
@@ -94,14 +100,15 @@ void ImageOCR::recognizeText()
 {
     if (!prepare())
         return;
+    const TesseractLibrary::Functions *tess = TesseractLibrary::functions();
     QVector<QPair<QString, int>> results;
     results.reserve(m_areas.size());
     for (const QRect &area : qAsConst(m_areas)) {
-        m_engine->SetRectangle(area.left(), area.top(), area.right() - area.left() + 1,
-                               area.bottom() - area.top() + 1);
-        char *hocr = m_engine->GetHOCRText(0);
+        tess->setRectangle(m_engine, area.left(), area.top(), area.right() - area.left() + 1,
+                           area.bottom() - area.top() + 1);
+        char *hocr = tess->hocrText(m_engine, 0);
         results.append({hocr ? QString::fromUtf8(hocr) : QString(), -1});
-        delete[] hocr;
+        tess->deleteText(hocr);
     }
     emit recognitionDone();
     for (const auto &result : qAsConst(results))
@@ -112,15 +119,16 @@ void ImageOCR::analyseLayout()
 {
     if (!prepare())
         return;
+    const TesseractLibrary::Functions *tess = TesseractLibrary::functions();
     QVector<QRect> boxes;
     const auto level = static_cast<tesseract::PageIteratorLevel>(m_level);
-    if (tesseract::PageIterator *it = m_engine->AnalyseLayout(false)) {
+    if (TessPageIterator *it = tess->analyseLayout(m_engine)) {
         do {
             int left = 0, top = 0, right = 0, bottom = 0;
-            if (it->BoundingBox(level, &left, &top, &right, &bottom))
+            if (tess->boundingBox(it, level, &left, &top, &right, &bottom))
                 boxes.append(QRect(QPoint(left, top), QPoint(right, bottom)));
-        } while (it->Next(level));
-        delete it;
+        } while (tess->next(it, level));
+        tess->deleteIterator(it);
     }
     emit textBoxes(boxes);
     emit recognitionDone();

@@ -58,7 +58,8 @@ private:
     QString m_language;
     QString m_languagePath;
     QVector<QRect> m_areas;
-    std::unique_ptr<tesseract::TessBaseAPI> m_engine;
+    // Made on the first job; the library is loaded then.
+    tesseract::TessBaseAPI *m_engine = nullptr;
     int m_jobType = JT_NONE;
     int m_level = 0;
 

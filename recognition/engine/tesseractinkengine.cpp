@@ -1,15 +1,13 @@
 #include "recognition/engine/tesseractinkengine.h"
 
 #include "recognition/engine/inkgaps.h"
+#include "recognition/engine/tesseractlibrary.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
-
-#include <tesseract/baseapi.h>
-#include <tesseract/ocrclass.h>
 
 namespace {
 
@@ -40,7 +38,13 @@ const InkEngine::Factory registration =
 
 struct TesseractInkEngine::Api
 {
-    tesseract::TessBaseAPI api;
+    explicit Api(const TesseractLibrary::Functions *functions) : tess(functions), api(functions->create()) {}
+    ~Api() { tess->destroy(api); }
+    Api(const Api &) = delete;
+    Api &operator=(const Api &) = delete;
+
+    const TesseractLibrary::Functions *tess;
+    TessBaseAPI *api;
 };
 
 TesseractInkEngine::TesseractInkEngine(const QString &dataFolder, int timeoutMs)
@@ -51,7 +55,7 @@ TesseractInkEngine::TesseractInkEngine(const QString &dataFolder, int timeoutMs)
 TesseractInkEngine::~TesseractInkEngine()
 {
     if (m_api)
-        m_api->api.End();
+        m_api->tess->end(m_api->api);
 }
 
 QString TesseractInkEngine::defaultDataFolder()
@@ -91,15 +95,19 @@ bool TesseractInkEngine::open(const QString &name)
     // Only a name of the installed list is handed to the engine, never a path of the caller's.
     if (!recognizers().contains(name))
         return false;
-    m_api.reset(new Api);
+    const TesseractLibrary::Functions *tess = TesseractLibrary::functions();
+    if (!tess)
+        return false;
+    m_api.reset(new Api(tess));
     const QByteArray folder = QFile::encodeName(m_dataFolder);
-    if (m_api->api.Init(folder.constData(), name.toLatin1().constData(), tesseract::OEM_DEFAULT) != 0) {
+    if (tess->init(m_api->api, folder.constData(), name.toLatin1().constData(), tesseract::OEM_DEFAULT,
+                   nullptr, 0, nullptr, nullptr, 0, false) != 0) {
         qWarning() << "TesseractInkEngine: cannot load the language data" << name << "from" << m_dataFolder;
         m_api.reset();
         return false;
     }
     // The pictures are drawn, not scanned: their resolution is what the letter height was made for.
-    m_api->api.SetVariable("user_defined_dpi", "300");
+    tess->setVariable(m_api->api, "user_defined_dpi", "300");
     return true;
 }
 
@@ -109,23 +117,24 @@ TesseractInkEngine::Reading TesseractInkEngine::read(const QImage &image, int pa
     if (!m_api || image.isNull())
         return reading;
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    tesseract::TessBaseAPI &api = m_api->api;
-    api.SetPageSegMode(tesseract::PageSegMode(pageSegMode));
-    api.SetImage(grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
+    const TesseractLibrary::Functions *tess = m_api->tess;
+    TessBaseAPI *api = m_api->api;
+    tess->setPageSegMode(api, tesseract::PageSegMode(pageSegMode));
+    tess->setImage(api, grey.constBits(), grey.width(), grey.height(), 1, int(grey.bytesPerLine()));
     tesseract::ETEXT_DESC monitor;
     monitor.set_deadline_msecs(m_timeoutMs);
-    if (api.Recognize(&monitor) != 0 || monitor.deadline_exceeded()) {
+    if (tess->recognize(api, &monitor) != 0 || monitor.deadline_exceeded()) {
         if (monitor.deadline_exceeded())
             qWarning() << "TesseractInkEngine: the recognition took longer than" << m_timeoutMs << "ms";
-        api.Clear();
+        tess->clear(api);
         return reading;
     }
-    std::unique_ptr<char[]> text(api.GetUTF8Text());
+    std::unique_ptr<char, decltype(tess->deleteText)> text(tess->utf8Text(api), tess->deleteText);
     reading.ran = true;
     reading.textMissing = !text;
     reading.text = text ? QString::fromUtf8(text.get()).simplified() : QString();
-    reading.confidence = api.MeanTextConf();
-    api.Clear();
+    reading.confidence = tess->meanTextConf(api);
+    tess->clear(api);
     return reading;
 }
 

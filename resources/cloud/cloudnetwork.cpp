@@ -15,6 +15,15 @@ void prepare(QNetworkAccessManager *manager)
         proxy->applyTo(manager);
 }
 
+QNetworkAccessManager *managerOf(QObject *owner, QNetworkAccessManager *&manager)
+{
+    if (!manager) {
+        manager = new QNetworkAccessManager(owner);
+        prepare(manager);
+    }
+    return manager;
+}
+
 bool isHttpsTo(const QUrl &address, const QString &base)
 {
     const QUrl configured(base);

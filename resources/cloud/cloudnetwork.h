@@ -3,6 +3,7 @@
 #include <QString>
 
 class QNetworkAccessManager;
+class QObject;
 class QNetworkReply;
 class QUrl;
 
@@ -11,6 +12,9 @@ class QUrl;
 namespace CloudNetwork {
 // The proxy the settings name, for a client's own manager.
 void prepare(QNetworkAccessManager *manager);
+// The client's manager, made (a child of the owner, prepared) on first use: a client that never
+// goes to the network makes none.
+QNetworkAccessManager *managerOf(QObject *owner, QNetworkAccessManager *&manager);
 // The address goes over HTTPS to the scheme, host and port of the configured base address.
 bool isHttpsTo(const QUrl &address, const QString &base);
 // The address without its query, fragment and user information: fit for a log line.

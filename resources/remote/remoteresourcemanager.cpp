@@ -21,10 +21,18 @@ QString safeFileName(QString name)
 
 } // namespace
 
-RemoteResourceManager::RemoteResourceManager(QObject *parent)
-    : QObject(parent), m_network(new QNetworkAccessManager(this))
+RemoteResourceManager::RemoteResourceManager(QObject *parent) : QObject(parent)
 {
     qRegisterMetaType<RemoteResourcesVector>("RemoteResourcesVector");
+}
+
+QNetworkAccessManager *RemoteResourceManager::networkManager()
+{
+    if (!m_network) {
+        m_network = new QNetworkAccessManager(this);
+        networkManagerMade(m_network);
+    }
+    return m_network;
 }
 
 RemoteResourceManager::~RemoteResourceManager()

@@ -108,7 +108,10 @@ protected:
         DownloadType downloadType = Streamed;
     };
 
-    QNetworkAccessManager *networkManager() const { return m_network; }
+    // Made on first use: a source that is never opened makes no manager.
+    QNetworkAccessManager *networkManager();
+    // What a source sets up on its manager once it is made (a proxy, a connection).
+    virtual void networkManagerMade(QNetworkAccessManager *manager) { Q_UNUSED(manager) }
     void appendToCache(const RemoteResource &resource) { m_cache.append(resource); }
     RemoteResourcesVector &cacheRecords() { return m_cache; }
     void clearCache() { m_cache.clear(); }
@@ -139,7 +142,7 @@ private:
     int m_totalCount = -1;
     int m_page = 0;
     int m_pageSize = 0;
-    QNetworkAccessManager *m_network;
+    QNetworkAccessManager *m_network = nullptr;
     QMap<QNetworkReply *, DownloadEntry> m_repliesInProgress;
     QMap<QString, double> m_progress;
     // Requests for a file already being downloaded: told when that download ends.

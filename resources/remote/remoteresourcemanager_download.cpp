@@ -58,7 +58,7 @@ void RemoteResourceManager::startDownload(const QString &url, const QString &fil
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(MaxRedirects);
     request.setTransferTimeout(StallTimeoutMs);
-    QNetworkReply *reply = m_network->get(request);
+    QNetworkReply *reply = networkManager()->get(request);
     DownloadEntry entry;
     entry.url = url;
     entry.file = file;

@@ -1,8 +1,10 @@
-// The history rebuilt after a file was read, with the objects' maps made page by page: the step of
-// the file names every object as read, in page order, whenever it is asked for (idle, the class,
-// a page removed first); the first change of an object after the load, on the page shown or on one
-// turned to later, is undone to the state the file gave; a student joining after the load is given
-// the whole board; history cleared before the maps are made leaves nothing behind.
+// The history rebuilt after a file was read, with the objects' maps made page by page: the objects
+// of a page never shown keep no map until the history is read, also after new steps; the step of
+// the file names every object as read, in page order, whenever it is asked for (the class, a page
+// removed first, a stroke drawn before); the first change of an object after the load, on the page
+// shown or on one turned to later, is undone to the state the file gave, also once the file's step
+// is gone; a student joining after the load is given the whole board; history cleared before the
+// maps are made leaves nothing behind.
 #include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "boardfixture.h"
@@ -89,6 +91,22 @@ QTransform shiftOf(const BObject *object)
     return object->graphicsItem()->transform();
 }
 
+// How many objects of the pages keep known values (a map of their own).
+int objectsWithMaps(const QList<BPage *> &pages)
+{
+    int count = 0;
+    for (BPage *page : pages) {
+        for (const BObject *object : page->objects())
+            count += object->knownProperties().isEmpty() ? 0 : 1;
+    }
+    return count;
+}
+
+const BObjectListUndo *fileStep(SyncBoard &board)
+{
+    return dynamic_cast<const BObjectListUndo *>(board.document->undoStack()->command(1));
+}
+
 } // namespace
 
 class TstLoadHistory : public QObject
@@ -100,6 +118,8 @@ private slots:
     void fileStepNamesEveryObjectAsRead();
     void firstChangeAfterLoadIsUndoneToTheFile_data();
     void firstChangeAfterLoadIsUndoneToTheFile();
+    void changeFromTheClassKeepsTheFileAsRead_data();
+    void changeFromTheClassKeepsTheFileAsRead();
     void lateStudentIsGivenTheWholeBoard_data();
     void lateStudentIsGivenTheWholeBoard();
     void clearedHistoryLeavesNothingToMake_data();
@@ -118,14 +138,16 @@ void TstLoadHistory::fileStepNamesEveryObjectAsRead_data()
     QTest::addColumn<int>("strokes");
     QTest::addColumn<int>("turnTo");      // a page shown before the maps are asked for, or -1
     QTest::addColumn<int>("removed");     // a page removed before they are asked for, or -1
-    QTest::addColumn<bool>("idle");       // the program idle until they are all made
+    QTest::addColumn<bool>("drawn");      // a stroke drawn on the page shown (a new step) before
     QTest::addColumn<bool>("savedFirst"); // a save (every object's whole map) came in between
     QTest::newRow("one page, asked at once") << 1 << 3 << -1 << -1 << false << false;
-    QTest::newRow("four pages, made while idle") << 4 << 2 << -1 << -1 << true << false;
+    QTest::newRow("four pages, made when asked") << 4 << 2 << -1 << -1 << false << false;
+    QTest::newRow("four pages, a stroke drawn first") << 4 << 2 << -1 << -1 << true << false;
     QTest::newRow("a later page shown first") << 4 << 2 << 2 << -1 << false << false;
     QTest::newRow("a page removed first") << 4 << 2 << -1 << 1 << false << false;
+    QTest::newRow("a page removed after a stroke") << 4 << 2 << -1 << 2 << true << false;
     QTest::newRow("saved before asked") << 3 << 2 << -1 << -1 << false << true;
-    QTest::newRow("many pages made while idle") << 60 << 40 << 30 << -1 << true << false;
+    QTest::newRow("many pages made when asked") << 60 << 40 << 30 << -1 << true << false;
 }
 
 void TstLoadHistory::fileStepNamesEveryObjectAsRead()
@@ -134,7 +156,7 @@ void TstLoadHistory::fileStepNamesEveryObjectAsRead()
     QFETCH(int, strokes);
     QFETCH(int, turnTo);
     QFETCH(int, removed);
-    QFETCH(bool, idle);
+    QFETCH(bool, drawn);
     QFETCH(bool, savedFirst);
     SyncBoard board;
     const QStringList ids = readDocument(board, pages, strokes);
@@ -147,9 +169,17 @@ void TstLoadHistory::fileStepNamesEveryObjectAsRead()
     endLoad(board);
     QCOMPARE(board.steps(), 2);
     QVERIFY(!board.document->canUndo());
+    BPage *turned = nullptr;
     if (turnTo >= 0) {
         board.document->setCurrentPage(turnTo);
-        board.controller->setPage(board.document->currentPage());
+        turned = board.document->currentPage();
+        board.controller->setPage(turned);
+    }
+    QString drawnId;
+    const int drawnStep = board.steps();
+    if (drawn) {
+        drawnId = board.draw(500)->objectId();
+        QCOMPARE(board.steps(), drawnStep + 1);
     }
     QStringList removedIds;
     if (removed >= 0) {
@@ -163,10 +193,15 @@ void TstLoadHistory::fileStepNamesEveryObjectAsRead()
                 wholeMap(object);
         }
     }
-    if (idle) {
-        auto *step = dynamic_cast<const BObjectListUndo *>(board.document->undoStack()->command(1));
-        QVERIFY(step);
-        QTRY_VERIFY_WITH_TIMEOUT(step->redoProperties().size() == ids.size(), 30000);
+    // Only the pages shown keep maps until the history is read: the file's step has none yet.
+    QVERIFY(fileStep(board));
+    if (!savedFirst) {
+        QList<BPage *> unseen = board.document->pages();
+        unseen.removeAll(board.document->page(0));
+        unseen.removeAll(turned);
+        QCOMPARE(objectsWithMaps(unseen), 0);
+        QCOMPARE(objectsWithMaps({board.document->page(0)}), board.document->page(0)->objects().size());
+        QCOMPARE(fileStep(board)->redoProperties().size(), 0);
     }
     const BPropertiesList whole = board.controller->getDocumentProperties();
     const BPropertiesList redo = stepMaps(whole, 1, Keys::Redo);
@@ -187,21 +222,30 @@ void TstLoadHistory::fileStepNamesEveryObjectAsRead()
         QVERIFY(object);
         QCOMPARE(withoutTime(redo.at(i)), wholeMap(object));
     }
+    // the stroke drawn after the load is a step of its own
+    if (drawn) {
+        const BPropertiesList drawnRedo = stepMaps(whole, drawnStep, Keys::Redo);
+        QCOMPARE(drawnRedo.size(), 1);
+        QCOMPARE(drawnRedo.first().value(QString(Keys::ObjectId)), drawnId);
+    }
 }
 
 void TstLoadHistory::firstChangeAfterLoadIsUndoneToTheFile_data()
 {
-    QTest::addColumn<int>("page"); // the page of the object changed
-    QTest::addColumn<bool>("idle");
-    QTest::newRow("on the page shown at the load") << 0 << false;
-    QTest::newRow("on a page turned to later") << 2 << false;
-    QTest::newRow("on a page turned to once idle") << 2 << true;
+    QTest::addColumn<int>("page");            // the page of the object changed
+    QTest::addColumn<bool>("drawn");          // a stroke drawn on the first page before
+    QTest::addColumn<bool>("historyCleared"); // the file's step gone before (cleared, past the limit)
+    QTest::newRow("on the page shown at the load") << 0 << false << false;
+    QTest::newRow("on a page turned to later") << 2 << false << false;
+    QTest::newRow("on a page turned to after a stroke") << 2 << true << false;
+    QTest::newRow("on a page turned to, the file's step gone") << 2 << true << true;
 }
 
 void TstLoadHistory::firstChangeAfterLoadIsUndoneToTheFile()
 {
     QFETCH(int, page);
-    QFETCH(bool, idle);
+    QFETCH(bool, drawn);
+    QFETCH(bool, historyCleared);
     SyncBoard board;
     readDocument(board, 3, 2);
     BObject *stroke = board.document->page(page)->objects().first();
@@ -209,10 +253,13 @@ void TstLoadHistory::firstChangeAfterLoadIsUndoneToTheFile()
     const QString readPen = stroke->properties(0).value(QString(Keys::Pen));
     stroke->clearKnownProperties();
     endLoad(board);
-    if (idle) {
-        auto *step = dynamic_cast<const BObjectListUndo *>(board.document->undoStack()->command(1));
-        QTRY_VERIFY_WITH_TIMEOUT(step->redoProperties().size() == 6, 30000);
-    }
+    if (drawn)
+        board.draw(500);
+    if (historyCleared)
+        board.document->undoStack()->clear();
+    // the page changed keeps no map until it is shown
+    if (page != 0)
+        QCOMPARE(objectsWithMaps({board.document->page(page)}), 0);
     if (page != 0) {
         board.document->setCurrentPage(page);
         board.controller->setPage(board.document->currentPage());
@@ -232,6 +279,44 @@ void TstLoadHistory::firstChangeAfterLoadIsUndoneToTheFile()
     QVERIFY(board.document->redo());
     QCOMPARE(shiftOf(stroke), moved);
     QCOMPARE(stroke->pen().widthF(), 9.0);
+}
+
+void TstLoadHistory::changeFromTheClassKeepsTheFileAsRead_data()
+{
+    QTest::addColumn<int>("page"); // the page of the object a peer moves
+    QTest::newRow("on the page shown") << 0;
+    QTest::newRow("on a page never shown") << 2;
+}
+
+// A peer's change is applied as its step is pushed, on any page: the file's step still names the
+// object as the file gave it, and undo takes it back there.
+void TstLoadHistory::changeFromTheClassKeepsTheFileAsRead()
+{
+    QFETCH(int, page);
+    SyncBoard board;
+    readDocument(board, 3, 2);
+    BObject *stroke = board.document->page(page)->objects().first();
+    const QTransform read = shiftOf(stroke);
+    const BProperties asRead = withoutTime(stroke->properties(0));
+    const QTransform shift = QTransform::fromTranslate(50, 30);
+    stroke->graphicsItem()->setTransform(shift);
+    stroke->clearKnownProperties();
+    const BProperties moved = stroke->properties(0);
+    stroke->graphicsItem()->setTransform(read);
+    stroke->clearKnownProperties();
+    endLoad(board);
+
+    board.controller->onDocumentUpdate({moved}, false);
+    QCOMPARE(shiftOf(stroke), shift);
+    const BPropertiesList redo = stepMaps(board.controller->getDocumentProperties(), 1, Keys::Redo);
+    BProperties named;
+    for (const BProperties &map : redo) {
+        if (map.value(QString(Keys::ObjectId)) == stroke->objectId())
+            named = withoutTime(map);
+    }
+    QCOMPARE(named, asRead);
+    QVERIFY(board.document->undo());
+    QCOMPARE(shiftOf(stroke), read);
 }
 
 void TstLoadHistory::lateStudentIsGivenTheWholeBoard_data()

@@ -346,8 +346,8 @@ void TstDecodedPath::aStoredPathIsKeptAsFlatteningLeavesIt_data()
     QTest::newRow("spare bits set") << spareBits << false;
 }
 
-// A stroke read from a lesson keeps its path as flattening leaves it, and reports that path's own
-// stored text; a text that already is that text is the one kept.
+// A stroke read from a lesson keeps its path as flattening leaves it, keeps no text of it, and
+// reports that path's own stored text: a path stored flat is written again to the very text read.
 void TstDecodedPath::aStoredPathIsKeptAsFlatteningLeavesIt()
 {
     QFETCH(QString, text);
@@ -358,14 +358,15 @@ void TstDecodedPath::aStoredPathIsKeptAsFlatteningLeavesIt()
     const BProperties map = withPathText(text);
     const DecodedPath decoded = DecodedPath::decode(map);
     QCOMPARE(decoded.stroke.flattened, expected);
-    QCOMPARE(decoded.stroke.flattenedText, painterPathToString(expected));
-    QCOMPARE(decoded.stroke.flattenedText == text, keptAsStored);
+    QCOMPARE(painterPathToString(decoded.stroke.flattened) == text, keptAsStored);
     BPage page;
     auto *stroke = dynamic_cast<BPath *>(build(page, map, true));
     QVERIFY(stroke);
     QCOMPARE(stroke->path(), expected);
     stroke->clearKnownProperties();
-    QCOMPARE(stroke->properties().value(Keys::Path), painterPathToString(expected));
+    const QString written = stroke->properties().value(Keys::Path);
+    QCOMPARE(written, painterPathToString(expected));
+    QCOMPARE(written == text, keptAsStored);
 }
 
 QTEST_MAIN(TstDecodedPath)

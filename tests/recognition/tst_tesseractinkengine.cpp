@@ -1,5 +1,6 @@
 // The program's ink engine on libtesseract: words written with a single-stroke font come back
 // as written, and its language list, its data folder and its watchdog hold against bad input.
+// The engine's library is loaded only once a language is opened, not with the program.
 #include "hersheytext.h"
 #include "isolatedfolders.h"
 
@@ -36,6 +37,7 @@ class TstTesseractInkEngine : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void theLibraryLoadsOnFirstUse();
     void init() { Settings::instance()->setHrLanguage(QString()); }
 
     void writtenWordsComeBackAsWritten_data();
@@ -48,12 +50,31 @@ private slots:
     void inkSpreadOverThePlaneMakesABoundedPicture();
 };
 
+namespace {
+bool libraryMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libtesseract.so");
+}
+} // namespace
+
 void TstTesseractInkEngine::initTestCase()
 {
+    // Before any reading: listing the languages needs no engine.
+    QVERIFY(!libraryMapped());
     initProgramSettings();
     QVERIFY2(QFile::exists(HersheyText::fontFile()), "hershey-fonts-data is not installed");
     QVERIFY2(TesseractInkEngine().recognizers().contains(QStringLiteral("eng")),
              "tesseract-ocr-eng is not installed");
+}
+
+void TstTesseractInkEngine::theLibraryLoadsOnFirstUse()
+{
+    QVERIFY(!libraryMapped());
+    TesseractInkEngine engine;
+    QVERIFY(!libraryMapped());
+    QVERIFY(engine.open(QStringLiteral("eng")));
+    QVERIFY(libraryMapped());
 }
 
 void TstTesseractInkEngine::writtenWordsComeBackAsWritten_data()

@@ -33,7 +33,11 @@ ClassFlowRemoteResourceManager::ClassFlowRemoteResourceManager(QObject *parent)
     : RemoteResourceManager(parent)
 {
     m_requiresSignIn = false;
-    connect(networkManager(), &QNetworkAccessManager::finished, this,
+}
+
+void ClassFlowRemoteResourceManager::networkManagerMade(QNetworkAccessManager *manager)
+{
+    connect(manager, &QNetworkAccessManager::finished, this,
             &ClassFlowRemoteResourceManager::searchResutsRetrieved);
 }
 

@@ -37,6 +37,9 @@ protected slots:
     void fetchMissingCache() override;
     void searchResutsRetrieved(QNetworkReply *reply);
 
+protected:
+    void networkManagerMade(QNetworkAccessManager *manager) override;
+
 private:
     void requestStorePage(const QString &query, int pageNumber);
     QUrl resourceFileUrl(const QString &objectId) const;

@@ -35,11 +35,9 @@ QString serverMessage(const QByteArray &body)
 
 QDropbox::QDropbox(const QString &key, const QString &sharedSecret, OAuthMethod method, const QString &apiUrl,
                    QObject *parent)
-    : QObject(parent), m_key(key), m_secret(sharedSecret), m_method(method), m_apiUrl(apiUrl),
-      m_network(new QNetworkAccessManager(this))
+    : QObject(parent), m_key(key), m_secret(sharedSecret), m_method(method), m_apiUrl(apiUrl)
 {
     qRegisterMetaType<QDropbox::Error>("QDropbox::Error");
-    CloudNetwork::prepare(m_network);
 }
 
 QString QDropbox::signatureMethodString() const
@@ -174,7 +172,8 @@ QNetworkReply *QDropbox::send(Request kind, const QString &path, const QList<QPa
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(StallTimeoutMs);
-    QNetworkReply *reply = post ? m_network->post(request, QByteArray()) : m_network->get(request);
+    QNetworkReply *reply = post ? CloudNetwork::managerOf(this, m_network)->post(request, QByteArray())
+                                : CloudNetwork::managerOf(this, m_network)->get(request);
     m_requests.insert(reply, kind);
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
         if (received > MaxAnswerBytes)

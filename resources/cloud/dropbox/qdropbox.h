@@ -106,7 +106,7 @@ private:
     QString m_tokenSecret;
     Error m_error = NoError;
     QString m_errorString;
-    QNetworkAccessManager *m_network;
+    QNetworkAccessManager *m_network = nullptr;
     QHash<QNetworkReply *, Request> m_requests;
 };
 

@@ -40,9 +40,8 @@ QString driveLiteral(const QString &text)
 }
 } // namespace
 
-GoogleDrive::GoogleDrive(QObject *parent) : QObject(parent), m_network(new QNetworkAccessManager(this))
+GoogleDrive::GoogleDrive(QObject *parent) : QObject(parent)
 {
-    CloudNetwork::prepare(m_network);
     readTokens();
     m_oauth = new OAuth2Google(this);
     m_oauth->setTokens(m_tokens.accessToken, m_tokens.refreshToken, m_tokens.expiryTime, m_tokens.authCode);
@@ -260,7 +259,7 @@ void GoogleDrive::sendKeptRequest()
 {
     m_oauth->authenticateRequest(m_request);
     m_request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    QNetworkReply *reply = m_network->get(m_request);
+    QNetworkReply *reply = CloudNetwork::managerOf(this, m_network)->get(m_request);
     watch(reply);
     if (m_state != Downloading)
         return;
@@ -413,7 +412,7 @@ void GoogleDrive::sendDetails(const QString &id)
         QStringLiteral("%1/%2?fields=thumbnailLink,iconLink,originalFilename").arg(filesEndpoint(), id)));
     m_oauth->authenticateRequest(request);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    QNetworkReply *reply = m_network->get(request);
+    QNetworkReply *reply = CloudNetwork::managerOf(this, m_network)->get(request);
     m_pending.insert(reply, id);
     watch(reply);
 }
@@ -491,7 +490,7 @@ void GoogleDrive::handleThumbnail(const QString &id)
     // The link as received: the token goes with it only over HTTPS to the API host.
     m_oauth->authenticateRequest(request);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    QNetworkReply *reply = m_network->get(request);
+    QNetworkReply *reply = CloudNetwork::managerOf(this, m_network)->get(request);
     m_pending.insert(reply, id);
     m_openFiles.insert(reply, file);
     watch(reply);

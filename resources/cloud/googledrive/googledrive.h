@@ -134,7 +134,7 @@ private:
     QStringList m_folderNames;
     QStringList m_folderIds;
     QString m_searchQuery;
-    QNetworkAccessManager *m_network;
+    QNetworkAccessManager *m_network = nullptr;
     QMap<QString, FileEntry> m_files;
     QMap<QString, QString> m_folders;
     QString m_tokenFilePath = QStringLiteral("googledrive.token");

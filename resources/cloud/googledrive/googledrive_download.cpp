@@ -102,7 +102,7 @@ void GoogleDrive::followRedirect(QNetworkReply *reply)
     dropOpenFile(reply, true);
     m_request = QNetworkRequest(target);
     m_request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    QNetworkReply *next = m_network->get(m_request);
+    QNetworkReply *next = CloudNetwork::managerOf(this, m_network)->get(m_request);
     watch(next);
     m_downloadReply = next;
     auto *file = new QFile(m_tempPath + m_downloadId + QStringLiteral(".part"));

@@ -21,30 +21,39 @@ GoogleDriveRemoteResourceManager::GoogleDriveRemoteResourceManager(QObject *pare
                             QStringLiteral("urn:ietf:wg:oauth:2.0:oob"));
     m_drive->setTokenFile(settings->settingsPath() + QStringLiteral("googledrive.token"));
     m_drive->setTempPath(settings->tempPath());
-    m_panel = new GoogleDriveAuthWidget;
 
     connect(m_drive, &GoogleDrive::contentReady, this, &GoogleDriveRemoteResourceManager::contentReady);
     connect(m_drive, &GoogleDrive::thumbnailsReady, this, &GoogleDriveRemoteResourceManager::thumbnailsReady);
     connect(m_drive, &GoogleDrive::error, this, &GoogleDriveRemoteResourceManager::listingFailed);
     connect(m_drive, &GoogleDrive::authCodeRequired, this, [this](const QString &address) {
         m_consentAddress = address;
-        m_panel->setCodeEntry(false);
+        GoogleDriveAuthWidget *shown = panel();
+        shown->setCodeEntry(false);
         if (QScreen *screen = QGuiApplication::primaryScreen())
-            m_panel->move(screen->availableGeometry().center() - m_panel->rect().center());
-        m_panel->show();
-        m_panel->raise();
+            shown->move(screen->availableGeometry().center() - shown->rect().center());
+        shown->show();
+        shown->raise();
     });
     connect(m_drive, &GoogleDrive::authFailed, this, [this] {
         m_drive->clearToken();
-        m_panel->hide();
+        if (m_panel)
+            m_panel->hide();
         emit authorizationFailed();
     });
+}
+
+GoogleDriveAuthWidget *GoogleDriveRemoteResourceManager::panel()
+{
+    if (m_panel)
+        return m_panel;
+    m_panel = new GoogleDriveAuthWidget;
     connect(m_panel, &GoogleDriveAuthWidget::cancelled, m_panel, &QWidget::hide);
     connect(m_panel, &GoogleDriveAuthWidget::accepted, this, [this] {
         m_panel->setCodeEntry(true);
         QDesktopServices::openUrl(QUrl(m_consentAddress));
     });
     connect(m_panel, &GoogleDriveAuthWidget::authCodeReceived, m_drive, &GoogleDrive::authorize);
+    return m_panel;
 }
 
 GoogleDriveRemoteResourceManager::~GoogleDriveRemoteResourceManager()
@@ -124,7 +133,8 @@ void GoogleDriveRemoteResourceManager::signIn()
 
 void GoogleDriveRemoteResourceManager::signInComplete()
 {
-    m_panel->hide();
+    if (m_panel)
+        m_panel->hide();
     disconnect(m_signInConnection);
     m_signInConnection = QMetaObject::Connection();
     emit signedIn();

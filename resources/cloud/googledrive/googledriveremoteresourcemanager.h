@@ -21,7 +21,8 @@ public:
     QString cachedFilePath(const QString &url, const QString &fileName, bool withTempDir) const override;
 
     PellanGoogleDrive::GoogleDrive *drive() const { return m_drive; }
-    GoogleDriveAuthWidget *panel() const { return m_panel; }
+    // The sign-in panel, made when it is first shown.
+    GoogleDriveAuthWidget *panel();
 
 public slots:
     void loadDir(const QString &dir = QString(), int pageSize = 4) override;
@@ -44,7 +45,7 @@ private:
     void endDownload();
 
     PellanGoogleDrive::GoogleDrive *m_drive;
-    GoogleDriveAuthWidget *m_panel;
+    GoogleDriveAuthWidget *m_panel = nullptr;
     QString m_consentAddress;
     QString m_downloadUrl;
     QMetaObject::Connection m_signInConnection;

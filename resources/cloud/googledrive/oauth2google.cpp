@@ -22,10 +22,9 @@ QString apiBase()
 } // namespace
 
 OAuth2Google::OAuth2Google(QObject *parent)
-    : QObject(parent), m_network(new QNetworkAccessManager(this)),
+    : QObject(parent),
       m_authorizationEndpoint(Settings::instance()->googleAuthUrl() + QStringLiteral("/o/oauth2/v2/auth"))
 {
-    CloudNetwork::prepare(m_network);
 }
 
 QString OAuth2Google::tokenEndpoint() const
@@ -72,7 +71,7 @@ void OAuth2Google::requestAuthCode()
                        QUrl::TolerantMode);
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    watch(m_network->get(request));
+    watch(CloudNetwork::managerOf(this, m_network)->get(request));
 }
 
 void OAuth2Google::postForm(const QList<QPair<QString, QString>> &fields)
@@ -86,7 +85,7 @@ void OAuth2Google::postForm(const QList<QPair<QString, QString>> &fields)
                       QByteArrayLiteral("application/x-www-form-urlencoded"));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     m_requestTime = QTime::currentTime();
-    watch(m_network->post(request, form.query(QUrl::FullyEncoded).toUtf8()));
+    watch(CloudNetwork::managerOf(this, m_network)->post(request, form.query(QUrl::FullyEncoded).toUtf8()));
 }
 
 void OAuth2Google::applyAuthCode(const QString &authCode)
@@ -131,7 +130,7 @@ void OAuth2Google::verifyToken()
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     m_requestTime = QTime::currentTime();
-    watch(m_network->get(request));
+    watch(CloudNetwork::managerOf(this, m_network)->get(request));
 }
 
 void OAuth2Google::authenticateRequest(QNetworkRequest &request) const

@@ -67,7 +67,7 @@ private:
     void succeed();
 
     int m_state = Idle;
-    QNetworkAccessManager *m_network;
+    QNetworkAccessManager *m_network = nullptr;
     QString m_authorizationEndpoint;
     QString m_scope;
     QString m_clientId;

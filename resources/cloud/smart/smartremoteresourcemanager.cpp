@@ -39,10 +39,14 @@ QUrl webAddress(const QString &text, const QUrl &page)
 SMARTRemoteResourceManager::SMARTRemoteResourceManager(QObject *parent) : RemoteResourceManager(parent)
 {
     m_requiresSignIn = false;
-    CloudNetwork::prepare(networkManager());
     // The web engine ends with the application: a page still open then is closed first.
     if (QCoreApplication *application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, [this] { delete m_view.data(); });
+}
+
+void SMARTRemoteResourceManager::networkManagerMade(QNetworkAccessManager *manager)
+{
+    CloudNetwork::prepare(manager);
 }
 
 SMARTRemoteResourceManager::~SMARTRemoteResourceManager()

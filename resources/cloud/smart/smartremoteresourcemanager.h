@@ -48,6 +48,9 @@ protected slots:
     void finalizePagedRequest() override;
     void fetchMissingCache() override;
 
+protected:
+    void networkManagerMade(QNetworkAccessManager *manager) override;
+
 private slots:
     void getSearchResultCallback(const QVariant &result);
 

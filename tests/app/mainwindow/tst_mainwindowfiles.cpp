@@ -160,16 +160,16 @@ void TstMainWindowFiles::openedDocumentReplacesTheBoard()
 void TstMainWindowFiles::firstChangeAfterOpenIsUndone_data()
 {
     QTest::addColumn<int>("page");  // where the text changed stands; the board turns to it
-    QTest::addColumn<bool>("idle"); // the program idle after the open until the history is whole
+    QTest::addColumn<bool>("asked"); // the whole history read (as the class reads it) before
     QTest::newRow("first page, at once") << 0 << false;
     QTest::newRow("third page, at once") << 2 << false;
-    QTest::newRow("third page, once idle") << 2 << true;
+    QTest::newRow("third page, made when asked") << 2 << true;
 }
 
 void TstMainWindowFiles::firstChangeAfterOpenIsUndone()
 {
     QFETCH(int, page);
-    QFETCH(bool, idle);
+    QFETCH(bool, asked);
     const QString file = path(QStringLiteral("turned.sorvel"));
     writeLesson(file, 3);
     MainWindow window;
@@ -178,12 +178,21 @@ void TstMainWindowFiles::firstChangeAfterOpenIsUndone()
     QCOMPARE(board->pageCount(), 3);
     // the file's own steps cannot be undone
     QVERIFY(!board->canUndo());
-    if (idle) {
+    // the pages not shown keep no maps until the history is read
+    for (int other = 1; other < 3; ++other) {
+        BObject *unseen = board->findObject(QStringLiteral("text%1").arg(other));
+        QVERIFY(unseen);
+        QVERIFY(unseen->knownProperties().isEmpty());
+    }
+    if (asked) {
         // the whole history is there as soon as it is asked for, and nothing changed meanwhile
         QCOMPARE(board->undoStack()->count(), 2);
         const auto *fileStep = dynamic_cast<const BObjectListUndo *>(board->undoStack()->command(1));
         QVERIFY(fileStep);
-        QTRY_COMPARE_WITH_TIMEOUT(fileStep->redoProperties().size(), 3, 10000);
+        QCOMPARE(fileStep->redoProperties().size(), 0);
+        ViewController::instance()->getDocumentProperties();
+        QCOMPARE(fileStep->redoProperties().size(), 3);
+        QCOMPARE(board->undoStack()->count(), 2);
     }
     if (page != 0)
         board->setCurrentPage(page);
