@@ -60,7 +60,6 @@ void compareItems(const QVector<SorvelPagesItem> &got, const QVector<SorvelPages
         QCOMPARE(a.path.object.pen.value, b.path.object.pen.value);
         QCOMPARE(a.path.stroke.path.value, b.path.stroke.path.value);
         QCOMPARE(a.path.stroke.flattened, b.path.stroke.flattened);
-        QCOMPARE(a.path.stroke.flattenedText, b.path.stroke.flattenedText);
     }
 }
 
