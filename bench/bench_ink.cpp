@@ -332,7 +332,8 @@ protected:
 // timed until the frame that shows the settled ink rendered at the new zoom: the view first
 // shows its earlier picture transformed, then renders it again while it is idle. The event loop
 // runs as in the program. Reported: the time to the sharp frame, the frames painted until then
-// and that time in 60 Hz frames (the goal is two).
+// and that time in 60 Hz frames (the goal is two). Three rounds of the eight steps (four in, four
+// out), so that every run averages the same zooms.
 void BM_SharpFrameAfterZoom(benchmark::State &state)
 {
     const int count = int(state.range(0));
@@ -379,7 +380,7 @@ BENCHMARK(BM_SharpFrameAfterZoom)
     ->Arg(500)
     ->Arg(10000)
     ->UseManualTime()
-    ->MinTime(2.0)
+    ->Iterations(24)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -39,45 +39,6 @@ QThreadPool *helpers()
     return pool;
 }
 
-// Runs job(0) ... job(count - 1), the GUI thread taking jobs too; a helper the pool has not
-// started by the time the jobs are done is taken back, so the GUI thread never waits for one.
-void shareOut(int count, const std::function<void(int)> &job)
-{
-    std::atomic<int> next{0};
-    const auto work = [&] {
-        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1))
-            job(i);
-    };
-    QSemaphore done;
-    struct Helper : QRunnable
-    {
-        Helper(const std::function<void()> &work, QSemaphore &done) : work(work), done(done) {}
-        void run() override
-        {
-            work();
-            done.release();
-        }
-        const std::function<void()> &work;
-        QSemaphore &done;
-    };
-    const std::function<void()> task = work;
-    QThreadPool *pool = helpers();
-    std::vector<std::unique_ptr<Helper>> started;
-    const int wanted = qMin(pool->maxThreadCount(), count - 1);
-    for (int i = 0; i < wanted; ++i) {
-        started.push_back(std::make_unique<Helper>(task, done));
-        started.back()->setAutoDelete(false);
-        pool->start(started.back().get());
-    }
-    work();
-    int running = 0;
-    for (const auto &helper : started) {
-        if (!pool->tryTake(helper.get()))
-            ++running;
-    }
-    done.acquire(running);
-}
-
 // The transform the view's scene hands a top-level item's paint: its scene transform, then the
 // painter's world transform.
 QTransform itemTransform(const InkBands::Stroke &stroke, const QTransform &world)
@@ -136,6 +97,45 @@ bool take(QGraphicsItem *item, BPath *path, const QRect &deviceRect, Stroke &str
 int threads()
 {
     return helpers()->maxThreadCount() + 1;
+}
+
+// Runs job(0) ... job(count - 1), the GUI thread taking jobs too; a helper the pool has not
+// started by the time the jobs are done is taken back, so the GUI thread never waits for one.
+void shareOut(int count, const std::function<void(int)> &job)
+{
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1))
+            job(i);
+    };
+    QSemaphore done;
+    struct Helper : QRunnable
+    {
+        Helper(const std::function<void()> &work, QSemaphore &done) : work(work), done(done) {}
+        void run() override
+        {
+            work();
+            done.release();
+        }
+        const std::function<void()> &work;
+        QSemaphore &done;
+    };
+    const std::function<void()> task = work;
+    QThreadPool *pool = helpers();
+    std::vector<std::unique_ptr<Helper>> started;
+    const int wanted = qMin(pool->maxThreadCount(), count - 1);
+    for (int i = 0; i < wanted; ++i) {
+        started.push_back(std::make_unique<Helper>(task, done));
+        started.back()->setAutoDelete(false);
+        pool->start(started.back().get());
+    }
+    work();
+    int running = 0;
+    for (const auto &helper : started) {
+        if (!pool->tryTake(helper.get()))
+            ++running;
+    }
+    done.acquire(running);
 }
 
 bool worthSharing(int strokes)
@@ -222,15 +222,16 @@ void renderStrokes(QImage &image, const QRect &piece, const QTransform &view, qr
         }
     };
     // in stacking order, a run of strokes at a time, so that the pictures of a page of tens of
-    // thousands of strokes are not all held at once
-    for (int first = 0; first < strokes.size(); first += PicturesAtOnce) {
+    // thousands of strokes are not all held at once; strokes that bring their own picture make a
+    // run longer, as each run ends with all threads waiting for the slowest
+    for (int first = 0; first < strokes.size();) {
         if (cancelled && cancelled->load())
             return;
-        const int last = qMin(first + PicturesAtOnce, int(strokes.size()));
         QVector<int> toMake;
-        for (int i = first; i < last; ++i) {
-            if (ways.at(i) == Keep || ways.at(i) == Let)
-                toMake.append(i);
+        int last = first;
+        for (; last < strokes.size() && toMake.size() < PicturesAtOnce; ++last) {
+            if (ways.at(last) == Keep || ways.at(last) == Let)
+                toMake.append(last);
         }
         QVector<QImage> made(last - first);
         const auto stopped = [cancelled] { return cancelled && cancelled->load(std::memory_order_relaxed); };
@@ -274,6 +275,7 @@ void renderStrokes(QImage &image, const QRect &piece, const QTransform &view, qr
             else
                 strokes.at(k).path->adoptPicture(made.at(k - first));
         }
+        first = last;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <functional>
 
 class QGraphicsItem;
 
@@ -37,6 +38,9 @@ bool take(QGraphicsItem *item, BPath *path, const QRect &deviceRect, Stroke &str
 bool worthSharing(int strokes);
 // The threads that draw strokes side by side, the GUI thread with them.
 int threads();
+// Runs job(0) ... job(count - 1) on those threads, the calling thread taking jobs too; returns
+// once all are done.
+void shareOut(int count, const std::function<void(int)> &job);
 
 // Renders the strokes, in stacking order, into the piece of the layer image (device pixels),
 // which is cleared first; on several threads when they are many. view is the view's transform,

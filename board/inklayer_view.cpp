@@ -135,12 +135,24 @@ void InkLayer::State::transformPicture(const QTransform &oldView, const QTransfo
     pictureTransform = device.inverted() * oldView.inverted() * newView * device;
     pictureCovers = pictureTransform.mapRect(QRectF(image.rect())).toAlignedRect() & image.rect();
     image.setDevicePixelRatio(1);
-    {
-        QPainter painter(&next);
+    // Scaled and moved, each row of the picture comes out the same drawn whole or in bands of
+    // rows, so the bands are drawn side by side; turned, it is drawn in one go.
+    const int bands = pictureTransform.type() <= QTransform::TxScale ? InkBands::threads() : 1;
+    const int height = next.height();
+    uchar *pixels = next.bits();
+    InkBands::shareOut(bands, [&](int band) {
+        const int top = height * band / bands;
+        const int bottom = height * (band + 1) / bands;
+        if (bottom <= top)
+            return;
+        // a painter of its own on the same pixels: one image takes one painter at a time
+        QImage rows(pixels, next.width(), height, next.bytesPerLine(), next.format());
+        QPainter painter(&rows);
+        painter.setClipRect(QRect(0, top, next.width(), bottom - top));
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setTransform(pictureTransform);
         painter.drawImage(QPointF(0, 0), image);
-    }
+    });
     next.setDevicePixelRatio(dpr);
     image = next;
     pendingDirty.clear();

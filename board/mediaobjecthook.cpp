@@ -15,21 +15,25 @@ Operations &operations()
     return registeredFactory<Operations, Registered>();
 }
 
-// Each object and every member of a group or table, down to the last level, once. Not every kind
-// that holds members says so in its flag, and a group lists only one level: each one is asked.
+// Each object and every member of a group or table, down to the last level, once. Groups and
+// tables say by their flag that they hold members, and list them all levels down; an object
+// without the flag is not asked.
 template <class Visit> void forEachWithMembers(const BObjectList &objects, const Visit &visit)
 {
     QSet<const BObject *> seen;
-    std::function<void(BObject *)> walk = [&](BObject *object) {
+    const auto once = [&](BObject *object) {
         if (!object || seen.contains(object))
             return;
         seen.insert(object);
         visit(object);
-        for (BObject *member : object->childObjects())
-            walk(member);
     };
-    for (BObject *object : objects)
-        walk(object);
+    for (BObject *object : objects) {
+        once(object);
+        if (object && object->hasChildObjects()) {
+            for (BObject *member : object->childObjects())
+                once(member);
+        }
+    }
 }
 
 } // namespace

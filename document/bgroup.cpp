@@ -81,6 +81,9 @@ void BGroup::initialize()
 {
     setGraphicsItem(this);
     setObjectType(ToolSelection::T_GROUP);
+    // Lists of objects take in a group's members through this flag; every route that makes a
+    // group (grouping, reading, copying, undo) comes through here.
+    setHasChildObjects(true);
     setFlag(ItemIsSelectable, true);
     setSelected(true);
 }

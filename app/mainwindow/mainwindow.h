@@ -267,6 +267,8 @@ private:
     void setTitleFor(const QString &path);
     void showLoadProgress(const QString &path);
     void releaseLoadProgress();
+    // Paints the first page of a lesson as soon as it is read whole, while the rest is read.
+    void paintFirstReadPage(int position);
     // The board as it was before a load that did not come through.
     void endUnfinishedLoad();
     static BPropertiesList objectMaps(BPage *page);
@@ -366,6 +368,7 @@ private:
     // Set while the window closes the desktop view itself.
     bool m_closingDesktopView = false;
     FileLoadProgress *m_loadProgress = nullptr;
+    QMetaObject::Connection m_firstPageWatch;
     // A load under way, whether it replaces the document, and what a failure puts back.
     bool m_loading = false;
     bool m_loadClears = true;

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QScrollBar>
 
 namespace {
 const QString filePathKey = QStringLiteral("filePath");
@@ -201,7 +202,11 @@ void MainWindow::openFile(QString path, bool clearDocument, bool appendFile)
     m_loadClears = clearDocument;
     m_loadingRestore = restoring;
     m_loadPath = path;
-    m_documentManager->load(path, m_documentManager->formatForFileName(path), clearDocument);
+    const auto format = m_documentManager->formatForFileName(path);
+    // the program's own files are read page by page, each page whole before the next
+    if (clearDocument && format == BDocumentManager::SorvelFormat)
+        m_firstPageWatch = connect(document, &BDocument::pageAdded, this, &MainWindow::paintFirstReadPage);
+    m_documentManager->load(path, format, clearDocument);
     // A format that ends quietly (an unknown suffix, an empty file, a cancelled password) gives no
     // answer; the load still ends, as a failure, instead of leaving the board blocked.
     if (m_loading && ResourceController::instance()->isLoadingSetEmpty())
@@ -403,6 +408,7 @@ void MainWindow::showLoadStep(int pages, int total)
 
 void MainWindow::releaseLoadProgress()
 {
+    disconnect(m_firstPageWatch);
     if (m_view)
         m_view->viewport()->setUpdatesEnabled(true);
     if (!m_loadProgress)
@@ -410,6 +416,33 @@ void MainWindow::releaseLoadProgress()
     m_loadProgress->hide();
     m_loadProgress->deleteLater();
     m_loadProgress = nullptr;
+}
+
+// A page is whole once the next one begins. The teacher sees the first page of a long lesson
+// while the others are read; the board goes back to the page being read, which the reader
+// fills, and paints again only when the load has ended.
+void MainWindow::paintFirstReadPage(int position)
+{
+    BDocument *document = currentDocument();
+    if (position != 1 || !m_loading || m_desktop || !m_view || !document || document->pageCount() != 2)
+        return;
+    disconnect(m_firstPageWatch);
+    BPage *first = document->page(0);
+    BPage *reading = document->page(1);
+    QGraphicsScene *shown = m_view->scene();
+    const QTransform transform = m_view->transform();
+    const QPoint scroll(m_view->horizontalScrollBar()->value(), m_view->verticalScrollBar()->value());
+    first->showInView(m_view);
+    m_view->restoreViewState(first->viewTransform(), first->viewPosition());
+    QWidget *board = m_view->viewport();
+    board->setUpdatesEnabled(true);
+    board->repaint();
+    board->setUpdatesEnabled(false);
+    if (shown == reading)
+        reading->showInView(m_view);
+    else
+        m_view->setScene(shown);
+    m_view->restoreViewState(transform, scroll);
 }
 
 // ---- what a failed load gives back
@@ -484,7 +517,8 @@ void MainWindow::restoreStateBeforeLoad()
     settings->setAutoSaveLastFilePath(m_beforeLoad.autoSaveLastFilePath);
     settings->currentDocumentValues() = m_beforeLoad.target;
     setProperty("appendFile", QVariant());
-    m_documentManager->setModified(m_beforeLoad.modified);    // the board is back: its kept maps are not wanted any more
+    m_documentManager->setModified(
+        m_beforeLoad.modified); // the board is back: its kept maps are not wanted any more
     m_keptProperties.clear();
 }
 

@@ -70,8 +70,12 @@ void SorvelFile_SavePage::flushBytes()
 
 void SorvelFile_SavePage::SorvelFile_SaveObject::visit(BObject *object)
 {
+    // An object of a page not shown since the load keeps no map: what is written need not stay.
+    const bool known = !object->knownProperties().isEmpty();
     object->clearKnownProperties();
     BProperties map = object->properties();
+    if (!known)
+        object->clearKnownProperties();
     // With external storage the references stay as they are: the files are not in the package.
     if (m_storeInternally) {
         for (const SorvelReferences::Reference &ref : SorvelReferences::find(map)) {

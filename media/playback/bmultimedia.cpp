@@ -228,6 +228,8 @@ void BMultimedia::attachPlayerEvents()
 
 void BMultimedia::startPlayer()
 {
+    m_pauseWanted = false;
+    m_pauseQueued = false;
     libvlc_media_player_stop(m_player);
     if (libvlc_media_player_play(m_player) != 0)
         qWarning() << "Error: unable to start video playback.";
@@ -305,9 +307,25 @@ void BMultimedia::pauseToggle()
 {
     if (!m_player)
         return;
-    if (libvlc_media_player_get_state(m_player) == libvlc_Ended) {
+    const libvlc_state_t state = libvlc_media_player_get_state(m_player);
+    if (state == libvlc_Ended) {
         libvlc_media_player_set_position(m_player, 0);
         play();
+        return;
+    }
+    // libvlc toggles by its own state, and a clip still opening is not yet playing to it: the
+    // press would resume instead of pause. The wanted state flips, and the first frames apply it.
+    if (isOpening(state)) {
+        const bool pauseNow = isPlaying();
+        m_pauseWanted = pauseNow;
+        if (!pauseNow)
+            m_autoPlay = true;
+        emit isPlayState(!pauseNow);
+        return;
+    }
+    // A pause asked for the first frames and not yet made: the press plays on instead.
+    if (state == libvlc_Playing && m_pauseQueued.exchange(false)) {
+        emit isPlayState(true);
         return;
     }
     libvlc_media_player_pause(m_player);
@@ -315,13 +333,13 @@ void BMultimedia::pauseToggle()
 
 void BMultimedia::pause()
 {
-    if (m_player)
-        libvlc_media_player_pause(m_player);
+    if (isPlaying())
+        pauseToggle();
 }
 
 void BMultimedia::pauseOnFirstFrames()
 {
-    if (m_player)
+    if (m_player && m_pauseQueued.exchange(false))
         libvlc_media_player_set_pause(m_player, 1);
 }
 
@@ -397,16 +415,17 @@ bool BMultimedia::isPlaying() const
 {
     if (!m_player || fileSource().isEmpty())
         return false;
-    switch (libvlc_media_player_get_state(m_player)) {
-    case libvlc_Playing:
-        return true;
-    case libvlc_NothingSpecial:
-    case libvlc_Opening:
-    case libvlc_Buffering:
-        return m_autoPlay;
-    default:
-        return false;
-    }
+    const libvlc_state_t state = libvlc_media_player_get_state(m_player);
+    if (state == libvlc_Playing)
+        return !m_pauseQueued;
+    if (isOpening(state))
+        return m_autoPlay && !m_pauseWanted;
+    return false;
+}
+
+bool BMultimedia::isOpening(int state)
+{
+    return state == libvlc_NothingSpecial || state == libvlc_Opening || state == libvlc_Buffering;
 }
 
 bool BMultimedia::isMuted() const
@@ -423,10 +442,11 @@ int BMultimedia::mediaState() const
 {
     if (!m_player)
         return -1;
-    switch (libvlc_media_player_get_state(m_player)) {
-    case libvlc_NothingSpecial:
-    case libvlc_Opening:
-    case libvlc_Buffering:
+    const libvlc_state_t state = libvlc_media_player_get_state(m_player);
+    // Still opening, the clip is in the state it is to take once it plays.
+    if (isOpening(state))
+        return isPlaying() ? 2 : 1;
+    switch (state) {
     case libvlc_Playing:
         return 2;
     case libvlc_Paused:

@@ -144,6 +144,8 @@ private:
     void dropBackBuffer();
     void delayedResize();
     void applyMediaState(int state);
+    // libvlc's states before the first frames: NothingSpecial, Opening, Buffering.
+    static bool isOpening(int state);
     void startPlayer();
 
     libvlc_media_player_t *m_player = nullptr;
@@ -151,6 +153,10 @@ private:
     libvlc_instance_t *m_instance = nullptr;
     bool m_isLocal = true;
     std::atomic<bool> m_autoPlay{false};
+    // A pause pressed while the clip still opened, made at its first frames.
+    std::atomic<bool> m_pauseWanted{false};
+    // A pause on its way to the board's thread, which a press before it arrives cancels.
+    std::atomic<bool> m_pauseQueued{false};
     bool m_loopPlayback = true;
     bool m_isCaptureDevice = false;
     std::atomic<qint64> m_duration{0};

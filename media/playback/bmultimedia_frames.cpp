@@ -208,7 +208,8 @@ void BMultimedia::delayedResize()
                             unsigned(size.width() * 4));
     // libvlc ignores a time set before it plays: the seek waits for the Playing event.
     m_pendingSeek = int(time);
-    if (state != libvlc_Playing)
+    // Paused, or with a pause on its way, it waits again on the first frames of the new start.
+    if (m_pauseQueued.exchange(false) || state != libvlc_Playing)
         m_autoPlay = false;
     if (libvlc_media_player_play(m_player) != 0)
         qWarning() << "Error: unable to start video playback.";
@@ -256,15 +257,21 @@ void BMultimedia::onPlayerEvent(const libvlc_event_t *event, void *data)
             self->m_duration = qMax<qint64>(0, libvlc_media_player_get_length(player));
             emit self->durationChanged();
         }
-        // An object without autoplay shows its first frames and waits; libvlc is not to be
-        // driven from inside its own event, so the pause goes to the board's thread.
-        if (!self->m_autoPlay.exchange(true))
-            QMetaObject::invokeMethod(self, "pauseOnFirstFrames", Qt::QueuedConnection);
+        // An object without autoplay shows its first frames and waits, as does one paused while
+        // it still opened; libvlc is not to be driven from inside its own event, so the pause
+        // goes to the board's thread.
+        const bool firstFrames = !self->m_autoPlay.exchange(true);
+        const bool wanted = self->m_pauseWanted.exchange(false);
+        if (firstFrames || wanted)
+            self->m_pauseQueued = true;
         unsigned width = 0, height = 0;
         if (self->m_sizePending && libvlc_video_get_size(player, 0, &width, &height) == 0 && width > 0 &&
             height > 0) {
+            // The resize starts the player again, and the pause comes with that start.
             self->m_sizePending = false;
             QCoreApplication::postEvent(self, new QEvent(DelayedResize));
+        } else if (firstFrames || wanted) {
+            QMetaObject::invokeMethod(self, "pauseOnFirstFrames", Qt::QueuedConnection);
         }
         break;
     }

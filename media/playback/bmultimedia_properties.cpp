@@ -149,10 +149,8 @@ void BMultimedia::applyMediaState(int state)
     case 1: {
         if (fileSource().isEmpty())
             break;
-        const libvlc_state_t now = libvlc_media_player_get_state(m_player);
-        const bool opening = now == libvlc_NothingSpecial || now == libvlc_Opening || now == libvlc_Buffering;
-        if (now == libvlc_Playing || (opening && m_autoPlay))
-            libvlc_media_player_pause(m_player);
+        if (isPlaying())
+            pauseToggle();
         break;
     }
     case 2:

@@ -93,6 +93,8 @@ private:
     // Strokes as a document reader makes them (their pictures not made yet), a few translucent,
     // wide or moved.
     void addReadStrokes(BPage *page, int count);
+    // 400 such strokes on the board's page and the same on the twin, which the second view shows.
+    void manyStrokesBesideTwin(BPage &twin);
     // The board's picture against the twin page's, painted stroke by stroke at the same view.
     void compareWithTwin(GraphicsView *view, const QImage &direct, int tolerance);
     // The second view shows the scene as the board view does.
@@ -413,6 +415,13 @@ void TstInkLayer::addReadStrokes(BPage *page, int count)
     }
 }
 
+void TstInkLayer::manyStrokesBesideTwin(BPage &twin)
+{
+    addReadStrokes(board->page(), 400);
+    addReadStrokes(&twin, 400);
+    reference->setScene(&twin);
+}
+
 void TstInkLayer::manyStrokesDrawnSideBySideLookAsDrawnOneByOne_data()
 {
     QTest::addColumn<double>("zoom");
@@ -424,11 +433,9 @@ void TstInkLayer::manyStrokesDrawnSideBySideLookAsDrawnOneByOne_data()
 void TstInkLayer::manyStrokesDrawnSideBySideLookAsDrawnOneByOne()
 {
     QFETCH(double, zoom);
-    addReadStrokes(board->page(), 400);
     // the twin page paints every stroke itself, making the pictures it needs on this thread
     BPage twin;
-    addReadStrokes(&twin, 400);
-    reference->setScene(&twin);
+    manyStrokesBesideTwin(twin);
     GraphicsView *view = board->view;
     view->setZoom(zoom, false);
     followView();
@@ -488,10 +495,8 @@ void TstInkLayer::zoomIsSharpInTheFrameAfterIt_data()
 void TstInkLayer::zoomIsSharpInTheFrameAfterIt()
 {
     QFETCH(double, zoom);
-    addReadStrokes(board->page(), 400);
     BPage twin;
-    addReadStrokes(&twin, 400);
-    reference->setScene(&twin);
+    manyStrokesBesideTwin(twin);
     GraphicsView *view = board->view;
     QApplication::processEvents();
     view->viewport()->grab();

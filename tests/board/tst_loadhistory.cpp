@@ -14,10 +14,12 @@
 #include "document/bpath.h"
 #include "document/propertykeys.h"
 #include "files/bdocumentmanager.h"
+#include "files/sorvel/sorvelfile.h"
 #include "isolatedfolders.h"
 
 #include <QGraphicsItem>
 #include <QPainterPath>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 
@@ -147,6 +149,7 @@ void TstLoadHistory::fileStepNamesEveryObjectAsRead_data()
     QTest::newRow("a page removed first") << 4 << 2 << -1 << 1 << false << false;
     QTest::newRow("a page removed after a stroke") << 4 << 2 << -1 << 2 << true << false;
     QTest::newRow("saved before asked") << 3 << 2 << -1 << -1 << false << true;
+    QTest::newRow("saved with a later page shown") << 4 << 2 << 2 << -1 << true << true;
     QTest::newRow("many pages made when asked") << 60 << 40 << 30 << -1 << true << false;
 }
 
@@ -188,21 +191,22 @@ void TstLoadHistory::fileStepNamesEveryObjectAsRead()
         board.document->removePage(board.document->page(removed)->pageId());
     }
     if (savedFirst) {
-        for (BPage *page : board.document->pages()) {
-            for (BObject *object : page->objects())
-                wholeMap(object);
-        }
+        // a save writes every object's whole map
+        const QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        SorvelFile writer;
+        writer.setDocument(board.document);
+        QVERIFY(writer.save(folder.filePath(QStringLiteral("saved.sorvel"))));
     }
-    // Only the pages shown keep maps until the history is read: the file's step has none yet.
+    // Only the pages shown keep maps until the history is read, a save between too: the file's
+    // step has none yet.
     QVERIFY(fileStep(board));
-    if (!savedFirst) {
-        QList<BPage *> unseen = board.document->pages();
-        unseen.removeAll(board.document->page(0));
-        unseen.removeAll(turned);
-        QCOMPARE(objectsWithMaps(unseen), 0);
-        QCOMPARE(objectsWithMaps({board.document->page(0)}), board.document->page(0)->objects().size());
-        QCOMPARE(fileStep(board)->redoProperties().size(), 0);
-    }
+    QList<BPage *> unseen = board.document->pages();
+    unseen.removeAll(board.document->page(0));
+    unseen.removeAll(turned);
+    QCOMPARE(objectsWithMaps(unseen), 0);
+    QCOMPARE(objectsWithMaps({board.document->page(0)}), board.document->page(0)->objects().size());
+    QCOMPARE(fileStep(board)->redoProperties().size(), 0);
     const BPropertiesList whole = board.controller->getDocumentProperties();
     const BPropertiesList redo = stepMaps(whole, 1, Keys::Redo);
     const BPropertiesList undo = stepMaps(whole, 1, Keys::Undo);

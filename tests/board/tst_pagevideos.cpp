@@ -1,6 +1,7 @@
 // A video playing on a page stops when the page is turned away or the document closes, and when
 // it is cut; videos elsewhere play on. A pasted copy of a video waits to be started.
 #include "boardfixture.h"
+#include "playerstates.h"
 #include "testclips.h"
 
 #include "board/selection.h"
@@ -15,16 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-// The player's states.
-constexpr int Playing = 2;
-constexpr int Paused = 1;
-
-// Generous bounds: libvlc starts its threads and outputs on a loaded machine.
-constexpr int StartTimeout = 20000;
-
-} // namespace
+using namespace PlayerStates;
 
 class TstPageVideos : public QObject
 {
@@ -207,7 +199,8 @@ void TstPageVideos::cuttingAndPasting()
     QVERIFY(pasted);
     for (int level = 0; level < depth; ++level) {
         QCOMPARE(pasted->objectType(), int(ToolSelection::T_GROUP));
-        for (BObject *member : pasted->childObjects()) {
+        // one level down: a group's child objects are its members at every level
+        for (BObject *member : static_cast<BGroup *>(pasted)->memberList()) {
             if (member->objectType() == ToolSelection::T_GROUP ||
                 member->objectType() == ToolSelection::T_VIDEO_VLC)
                 pasted = member;

@@ -2,6 +2,7 @@
 // and resumes it, another sound replaces it, and the sound ends when the object of its link
 // leaves the board. Sounds that cannot be played tell the user and leave the player working.
 #include "boardfixture.h"
+#include "playerstates.h"
 #include "testclips.h"
 
 #include "app/services/usermessage.h"
@@ -23,16 +24,7 @@
 #include <QTest>
 #include <QUrl>
 
-namespace {
-
-// The player's states.
-constexpr int Playing = 2;
-constexpr int Paused = 1;
-
-// Generous bounds: libvlc starts its threads and the audio output on a loaded machine.
-constexpr int StartTimeout = 20000;
-
-} // namespace
+using namespace PlayerStates;
 
 // Stands for the desktop's URL handler: a sound link must never reach it.
 class DesktopCatcher : public QObject

@@ -118,6 +118,7 @@ void LocalHttpServer::onConnection()
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QObject::destroyed, this, [this, socket] {
             m_pending.remove(socket);
+            m_stalled.remove(socket);
             m_open.removeAll(socket);
         });
     }
@@ -194,6 +195,7 @@ void LocalHttpServer::answer(QTcpSocket *socket, const QString &route, const QUr
     if (response.stallAfter >= 0) {
         socket->write(response.body.left(int(response.stallAfter)));
         socket->flush();
+        m_stalled.insert(socket, response.body.mid(int(response.stallAfter)));
         return;
     }
     if (response.cutAfter >= 0) {
@@ -206,6 +208,32 @@ void LocalHttpServer::answer(QTcpSocket *socket, const QString &route, const QUr
     }
     socket->write(response.body);
     socket->disconnectFromHost();
+}
+
+void LocalHttpServer::resumeStalled(int pieceSize)
+{
+    const QList<QTcpSocket *> stalled = m_stalled.keys();
+    for (QTcpSocket *socket : stalled) {
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket, pieceSize] {
+            if (socket->bytesToWrite() == 0)
+                sendPiece(socket, pieceSize);
+        });
+        sendPiece(socket, pieceSize);
+    }
+}
+
+void LocalHttpServer::sendPiece(QTcpSocket *socket, int pieceSize)
+{
+    auto rest = m_stalled.find(socket);
+    if (rest == m_stalled.end())
+        return;
+    if (rest->isEmpty()) {
+        m_stalled.erase(rest);
+        socket->disconnectFromHost();
+        return;
+    }
+    socket->write(rest->left(qMax(1, pieceSize)));
+    rest->remove(0, qMax(1, pieceSize));
 }
 
 quint16 closedLoopbackPort()

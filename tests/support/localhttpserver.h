@@ -77,11 +77,17 @@ public:
     QByteArray lastBody(const QString &path) const { return m_lastBody.value(path); }
     // Closes every open connection at once, as a server that was killed.
     void dropConnections();
+    // Every transfer stalled so far goes on: the rest of its body trickles in pieces of the
+    // given size, each sent once the one before has left, and the connection then closes.
+    void resumeStalled(int pieceSize);
+    // Requests answered so far whose transfer stalls.
+    int stalledTransfers() const { return m_stalled.size(); }
 
 private:
     void onConnection();
     void onReadable(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const QString &route, const QUrl &target = QUrl());
+    void sendPiece(QTcpSocket *socket, int pieceSize);
 
     LoopbackTcpServer m_server;
     QHash<QString, Response> m_responses;
@@ -94,6 +100,7 @@ private:
     QHash<QString, QMap<QByteArray, QByteArray>> m_lastHeaders;
     QHash<QString, QByteArray> m_lastBody;
     QList<QTcpSocket *> m_open;
+    QHash<QTcpSocket *, QByteArray> m_stalled;
 };
 
 // A port on loopback where nothing listens: a connection to it is refused.

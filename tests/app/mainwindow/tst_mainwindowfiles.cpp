@@ -29,6 +29,8 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 // A lesson of that many pages, saved by a program window of its own as a user would save it.
 void writeLesson(const QString &file, int pages)
@@ -51,7 +53,8 @@ private slots:
     void openedDocumentReplacesTheBoard();
     void firstChangeAfterOpenIsUndone_data();
     void firstChangeAfterOpenIsUndone();
-    void boardPaintsOnceTheLoadHasEnded();
+    void boardPaintsTheFirstPageOnceItIsRead_data();
+    void boardPaintsTheFirstPageOnceItIsRead();
     void openedPageShowsItsBackground_data();
     void openedPageShowsItsBackground();
     void newDocumentAsksOnlyWhenModified_data();
@@ -218,49 +221,75 @@ class PaintCount : public QObject
 {
 public:
     int paints = 0;
+    std::function<void()> onPaint;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++paints;
+            if (onPaint)
+                onPaint();
+        }
         return false;
     }
 };
 
 } // namespace
 
-// The board behind the load window does not render the pages as they are read, and paints the
-// opened page once the load has ended.
-void TstMainWindowFiles::boardPaintsOnceTheLoadHasEnded()
+void TstMainWindowFiles::boardPaintsTheFirstPageOnceItIsRead_data()
 {
-    const QString file = path(QStringLiteral("thirty.sorvel"));
-    writeLesson(file, 30);
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("paintsWhileRead");
+    // the first page is whole once the second begins
+    QTest::newRow("thirty pages: the first page once") << 30 << 1;
+    QTest::newRow("two pages: the first page once") << 2 << 1;
+    QTest::newRow("one page: only once the load has ended") << 1 << 0;
+}
+
+// The board behind the load window does not render the pages as they are read: it paints the
+// first page once that page is whole, and the opened page once the load has ended.
+void TstMainWindowFiles::boardPaintsTheFirstPageOnceItIsRead()
+{
+    QFETCH(int, pages);
+    QFETCH(int, paintsWhileRead);
+    const QString file = path(QStringLiteral("lesson%1.sorvel").arg(pages));
+    writeLesson(file, pages);
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     PaintCount count;
     QWidget *board = window.boardView()->viewport();
+    // what the board shows at each paint
+    QStringList shown;
+    count.onPaint = [&] {
+        QStringList ids;
+        auto *page = dynamic_cast<BPage *>(window.boardView()->scene());
+        for (const BObject *object : page ? page->objects() : BObjectList())
+            ids.append(object->objectId());
+        shown.append(ids.join(QLatin1Char(',')));
+    };
     board->installEventFilter(&count);
     window.documentManager()->format(BDocumentManager::SorvelFormat)->setProgressInterval(0);
     int steps = 0;
-    int paintsDuringSteps = 0;
     bool boardHeld = true;
     connect(window.documentManager(), &BDocumentManager::loadProgress, this, [&](int, int) {
         ++steps;
         board->update();
         QCoreApplication::processEvents();
-        paintsDuringSteps += count.paints;
-        count.paints = 0;
         boardHeld = boardHeld && !board->updatesEnabled();
     });
     window.openFile(file);
-    QCOMPARE(window.boardDocument()->pageCount(), 30);
+    QCOMPARE(window.boardDocument()->pageCount(), pages);
     QVERIFY(steps > 0);
-    QCOMPARE(paintsDuringSteps, 0);
+    QCOMPARE(shown.size(), paintsWhileRead);
+    for (const QString &ids : qAsConst(shown))
+        QCOMPARE(ids, QStringLiteral("text0"));
     QVERIFY(boardHeld);
     QVERIFY(board->updatesEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(count.paints > 0, 10000);
+    QCOMPARE(ViewController::instance()->page(), window.boardDocument()->page(0));
+    QTRY_VERIFY_WITH_TIMEOUT(shown.size() > paintsWhileRead, 10000);
+    QCOMPARE(shown.last(), QStringLiteral("text0"));
     board->removeEventFilter(&count);
 }
 
@@ -474,6 +503,8 @@ void TstMainWindowFiles::cancelledLoadLeavesTheBoardAsItWas()
     QVERIFY(board->findObject(QStringLiteral("text1")));
     QCOMPARE(board->currentPageIndex(), 1);
     QCOMPARE(ViewController::instance()->page(), board->page(1));
+    // also after the first page read was painted
+    QCOMPARE(window.boardView()->scene(), board->page(1));
     QVERIFY(!ViewController::instance()->signalsBlocked());
     QVERIFY(window.boardView()->viewport()->updatesEnabled());
     QVERIFY(window.documentManager()->isModified());

@@ -7,6 +7,7 @@
 #include "document/mappaths.h"
 #include "document/propertykeys.h"
 #include "isolatedfolders.h"
+#include "localhttpserver.h"
 #include "media/playback/bmultimedia.h"
 
 #include <QApplication>
@@ -31,6 +32,8 @@ private slots:
     void controlsPlayback();
     void loopsAtTheEnd();
     void withoutAutoplayWaitsOnFirstFrames();
+    void pressedWhileOpening_data();
+    void pressedWhileOpening();
     void mapOfObjectWithoutPlayer();
     void mapsDriveThePlayer_data();
     void mapsDriveThePlayer();
@@ -47,6 +50,7 @@ private:
     QString m_clip;
     QString m_long;
     QString m_tone;
+    QString m_stream;
 };
 
 void TstBMultimedia::initTestCase()
@@ -56,7 +60,9 @@ void TstBMultimedia::initTestCase()
     m_clip = TestClips::video(m_folder.path());
     m_tone = TestClips::sound(m_folder.path());
     m_long = TestClips::video(m_folder.path(), QStringLiteral("long.avi"), 60);
-    QVERIFY2(!m_clip.isEmpty() && !m_tone.isEmpty() && !m_long.isEmpty(),
+    // a transport stream plays as it arrives, with no index to fetch from its end
+    m_stream = TestClips::video(m_folder.path(), QStringLiteral("long.ts"), 60);
+    QVERIFY2(!m_clip.isEmpty() && !m_tone.isEmpty() && !m_long.isEmpty() && !m_stream.isEmpty(),
              "ffmpeg could not make the test clips");
 }
 
@@ -196,6 +202,75 @@ void TstBMultimedia::withoutAutoplayWaitsOnFirstFrames()
     QTRY_VERIFY_WITH_TIMEOUT(TestClips::showsPicture(*media), 20000);
     media->pauseToggle();
     QTRY_COMPARE_WITH_TIMEOUT(media->mediaState(), 2, 20000);
+}
+
+void TstBMultimedia::pressedWhileOpening_data()
+{
+    QTest::addColumn<bool>("autoPlay");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<bool>("plays");
+    QTest::newRow("a playing clip paused once waits") << true << 1 << false;
+    QTest::newRow("a playing clip paused and resumed plays") << true << 2 << true;
+    QTest::newRow("a waiting clip started plays") << false << 1 << true;
+    QTest::newRow("a waiting clip started and paused waits") << false << 2 << false;
+}
+
+// The server holds the clip back until the presses are made, so that libvlc is still opening
+// it; then the clip trickles in and the clip ends in the state the presses asked for.
+void TstBMultimedia::pressedWhileOpening()
+{
+    QFETCH(bool, autoPlay);
+    QFETCH(int, presses);
+    QFETCH(bool, plays);
+    QFile file(m_stream);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    LocalHttpServer server;
+    LocalHttpServer::Response response;
+    response.body = file.readAll();
+    response.headers.insert("Content-Type", "video/mp2t");
+    response.headers.insert("Accept-Ranges", "none");
+    // Held back at the first request; the player opens the clip again once it knows its size.
+    int requests = 0;
+    server.setHandler(QStringLiteral("/clip.ts"), [&](const QUrl &) {
+        LocalHttpServer::Response answer = response;
+        answer.stallAfter = requests++ == 0 ? 0 : -1;
+        return answer;
+    });
+    QVERIFY(server.start());
+
+    BMultimedia media(QStringLiteral("slow"));
+    media.setAutoPlay(autoPlay);
+    QVERIFY(media.openMedia(server.url(QStringLiteral("/clip.ts")), false));
+    QTRY_VERIFY_WITH_TIMEOUT(server.stalledTransfers() > 0, 20000);
+    QVERIFY(media.currentTimeMs() <= 0);
+    QCOMPARE(media.isPlaying(), autoPlay);
+    QCOMPARE(media.mediaState(), autoPlay ? 2 : 1);
+    QSignalSpy states(&media, &BMultimedia::isPlayState);
+    for (int press = 0; press < presses; ++press)
+        media.pauseToggle();
+    // still opening, it already tells the state it is to take
+    QCOMPARE(media.isPlaying(), plays);
+    QCOMPARE(media.mediaState(), plays ? 2 : 1);
+    QCOMPARE(states.count(), presses);
+    QCOMPARE(states.last().first().toBool(), plays);
+
+    server.resumeStalled(16 * 1024);
+    QTRY_VERIFY_WITH_TIMEOUT(media.currentTimeMs() > 0, 30000);
+    const qint64 firstFrames = media.currentTimeMs();
+    if (plays) {
+        // a second on from the first frames, where a waiting clip would have stopped
+        QTRY_VERIFY_WITH_TIMEOUT(media.currentTimeMs() >= firstFrames + 1000 && media.mediaState() == 2,
+                                 30000);
+        QVERIFY(media.isPlaying());
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(media.mediaState(), 1, 30000);
+        QVERIFY(!media.isPlaying());
+        QTRY_VERIFY_WITH_TIMEOUT(TestClips::showsPicture(media), 20000);
+        // and a press now plays it on
+        const qint64 paused = media.currentTimeMs();
+        media.pauseToggle();
+        QTRY_VERIFY_WITH_TIMEOUT(media.currentTimeMs() >= paused + 1000 && media.mediaState() == 2, 30000);
+    }
 }
 
 void TstBMultimedia::mapOfObjectWithoutPlayer()

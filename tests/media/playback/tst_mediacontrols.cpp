@@ -155,8 +155,8 @@ void TstMediaControls::buttonsDriveTheObject()
     MediaControls bar;
     bar.setMedia(media.get());
     QTRY_VERIFY_WITH_TIMEOUT(bar.playToggleButton()->isChecked(), 20000);
-    // The state reads as playing while the clip still opens, and libvlc takes a pause only once it
-    // plays: wait until the clip's time runs.
+    // The bar is pressed once the clip's time runs; presses while it still opens are the
+    // object's own tests.
     QTRY_VERIFY_WITH_TIMEOUT(media->currentTimeMs() > 0, 20000);
     QTest::ignoreMessage(QtDebugMsg, "Send update to peers");
     bar.playToggleButton()->click();

@@ -2,12 +2,15 @@
 
 #include "../playback/testclips.h"
 #include "board/toolselection.h"
+#include "board/viewcontroller.h"
+#include "document/bdocument.h"
 #include "document/bpage.h"
 #include "media/playback/bmultimedia.h"
 #include "media/screenshare/screensharewidget.h"
 
 #include <QColor>
 #include <QImage>
+#include <QTest>
 
 QString ShareFixture::patternOptions()
 {
@@ -49,4 +52,49 @@ QList<ScreenShareWidget *> ShareFixture::viewers(BPage *page)
             found.append(dynamic_cast<ScreenShareWidget *>(object));
     }
     return found;
+}
+
+ShareFixture::StartedShare::StartedShare()
+    : sent(board.controller, &ViewController::documentUpdate),
+      menus(board.controller, &ViewController::setScreenShare)
+{
+}
+
+void ShareFixture::StartedShare::start()
+{
+    board.controller->classCreated();
+    sent.clear();
+    menus.clear();
+    board.controller->toggleScreenShare();
+    QVERIFY(board.controller->isScreenShareRunning());
+    QCOMPARE(sent.count(), 1);
+    announcement = onlyMessage(sent.first());
+    QVERIFY(announcement.startsWith(QLatin1String("startScreenShare:")));
+    QCOMPARE(menus.count(), 1);
+    QCOMPARE(menus.first().at(0).toBool(), true);
+    // A student who joins late hears the share in the whole board.
+    board.controller->onFullDocumentUpdateRequest();
+    QCOMPARE(sent.count(), 2);
+    QVERIFY(sent.at(1).at(1).toBool());
+    QCOMPARE(sent.at(1).at(0).value<BPropertiesList>().last().value(QStringLiteral("message")), announcement);
+    // The announcement, as a student's board receives it, opens the viewer.
+    board.controller->onDocumentUpdate(messageList(announcement), false);
+    page = board.document->currentPage();
+    QCOMPARE(viewers(page).size(), 1);
+}
+
+void ShareFixture::StartedShare::stopAnnounced()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(sent.count() >= 1, 30000);
+    QCOMPARE(onlyMessage(sent.first()), QStringLiteral("stopScreenShare"));
+    QVERIFY(!board.controller->isScreenShareRunning());
+    QTRY_VERIFY(!menus.isEmpty());
+    QCOMPARE(menus.last().at(0).toBool(), false);
+}
+
+void ShareFixture::StartedShare::viewerLeaves()
+{
+    board.controller->onDocumentUpdate(messageList(onlyMessage(sent.first())), false);
+    QVERIFY(viewers(page).isEmpty());
+    board.controller->classClosed();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "boardfixture.h"
 #include "document/bproperties.h"
 
 #include <QList>
+#include <QSignalSpy>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -29,5 +31,27 @@ BPropertiesList messageList(const QString &text);
 QString onlyMessage(const QList<QVariant> &signal);
 // The shared-screen viewers on the page.
 QList<ScreenShareWidget *> viewers(BPage *page);
+
+// The teacher's board with a class open, sharing the screen and seen by a student. Each step
+// records its failures as the test's; the test returns when QTest::currentTestFailed().
+class StartedShare
+{
+public:
+    StartedShare();
+
+    // Starts the share: announced once to the class, named in the whole board a late student
+    // gets, and shown by one viewer on a board that receives the announcement.
+    void start();
+    // After the share was ended: the stop announced once ffmpeg has gone, the menus told.
+    void stopAnnounced();
+    // The stop, as a student's board receives it, removes the viewer; the class then closes.
+    void viewerLeaves();
+
+    SyncBoard board;
+    QSignalSpy sent;
+    QSignalSpy menus;
+    QString announcement;
+    BPage *page = nullptr;
+};
 
 } // namespace ShareFixture

@@ -21,7 +21,6 @@
 #include <csignal>
 #include <sys/types.h>
 
-
 using ShareFixture::messageList;
 using ShareFixture::onlyMessage;
 using ShareFixture::viewers;
@@ -156,47 +155,27 @@ void TstScreenShareBoard::teacherSharesAndStops()
         QSKIP("ffmpeg is not installed");
     Settings::instance()->setFfmpegOptions(ShareFixture::patternOptions());
     Settings::instance()->setScreenShareVlcCache(500);
-    SyncBoard board;
-    board.controller->classCreated();
-    QSignalSpy sent(board.controller, &ViewController::documentUpdate);
-    QSignalSpy menus(board.controller, &ViewController::setScreenShare);
-    board.controller->toggleScreenShare();
-    QVERIFY(board.controller->isScreenShareRunning());
-    QCOMPARE(sent.count(), 1);
-    const QString announcement = onlyMessage(sent.first());
-    const QString target = board.controller->screenShareServer()->target();
-    QCOMPARE(announcement, QStringLiteral("startScreenShare:") + target);
+    ShareFixture::StartedShare share;
+    share.start();
+    if (QTest::currentTestFailed())
+        return;
+    const QString target = share.board.controller->screenShareServer()->target();
+    QCOMPARE(share.announcement, QStringLiteral("startScreenShare:") + target);
     QVERIFY(target.startsWith(QLatin1String("239.0.0.1:")));
-    QCOMPARE(menus.count(), 1);
-    QCOMPARE(menus.first().at(0).toBool(), true);
-    // A student who joins late hears the share in the whole board.
-    board.controller->onFullDocumentUpdateRequest();
-    QCOMPARE(sent.count(), 2);
-    const auto whole = sent.at(1).at(0).value<BPropertiesList>();
-    QVERIFY(sent.at(1).at(1).toBool());
-    QCOMPARE(whole.last().value(QStringLiteral("message")), announcement);
-    // The announcement, as a student's board receives it, shows the stream.
-    board.controller->onDocumentUpdate(messageList(announcement), false);
-    BPage *page = board.document->currentPage();
-    QCOMPARE(viewers(page).size(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(ShareFixture::showsPattern(*viewers(page).first()), 60000);
-    sent.clear();
-    menus.clear();
+    // the viewer shows the stream
+    QTRY_VERIFY_WITH_TIMEOUT(ShareFixture::showsPattern(*viewers(share.page).first()), 60000);
+    share.sent.clear();
+    share.menus.clear();
     if (ending == QLatin1String("toggle"))
-        board.controller->toggleScreenShare();
+        share.board.controller->toggleScreenShare();
     else if (ending == QLatin1String("classClosed"))
-        board.controller->classClosed();
+        share.board.controller->classClosed();
     else
         ::kill(pid_t(Settings::instance()->ffmpegPID()), SIGTERM);
-    // The stop is announced once ffmpeg has ended.
-    QTRY_VERIFY_WITH_TIMEOUT(sent.count() >= 1, 30000);
-    QCOMPARE(onlyMessage(sent.first()), QStringLiteral("stopScreenShare"));
-    QVERIFY(!board.controller->isScreenShareRunning());
-    QTRY_VERIFY(!menus.isEmpty());
-    QCOMPARE(menus.last().at(0).toBool(), false);
-    board.controller->onDocumentUpdate(messageList(onlyMessage(sent.first())), false);
-    QVERIFY(viewers(page).isEmpty());
-    board.controller->classClosed();
+    share.stopAnnounced();
+    if (QTest::currentTestFailed())
+        return;
+    share.viewerLeaves();
 }
 
 CLASSROOM_NETWORK_TEST_MAIN(TstScreenShareBoard)

@@ -361,42 +361,25 @@ void TstScreenShareHttp::boardSharesAndStops()
 {
     QFETCH(QString, ending);
     paint(Qt::cyan);
-    SyncBoard board;
-    board.controller->classCreated();
-    QSignalSpy sent(board.controller, &ViewController::documentUpdate);
-    QSignalSpy menus(board.controller, &ViewController::setScreenShare);
-    board.controller->toggleScreenShare();
-    QVERIFY(board.controller->isScreenShareRunning());
-    QCOMPARE(sent.count(), 1);
-    const QString announcement = onlyMessage(sent.first());
-    QCOMPARE(announcement, QStringLiteral("startScreenShare:") + Served);
-    QCOMPARE(menus.count(), 1);
-    QCOMPARE(menus.first().at(0).toBool(), true);
-    // A student who joins late hears the share in the whole board.
-    board.controller->onFullDocumentUpdateRequest();
-    QCOMPARE(sent.count(), 2);
-    QCOMPARE(sent.at(1).at(0).value<BPropertiesList>().last().value(QStringLiteral("message")), announcement);
-    // The announcement, as a student's board receives it, shows the teacher's screen.
-    board.controller->onDocumentUpdate(messageList(announcement), false);
-    BPage *page = board.document->currentPage();
-    QCOMPARE(viewers(page).size(), 1);
-    QCOMPARE(viewers(page).first()->fileSource(), Served);
-    QTRY_VERIFY_WITH_TIMEOUT(shows(*viewers(page).first(), Qt::cyan), 90000);
-    sent.clear();
-    menus.clear();
+    ShareFixture::StartedShare share;
+    share.start();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(share.announcement, QStringLiteral("startScreenShare:") + Served);
+    QCOMPARE(viewers(share.page).first()->fileSource(), Served);
+    // the viewer shows the teacher's screen
+    QTRY_VERIFY_WITH_TIMEOUT(shows(*viewers(share.page).first(), Qt::cyan), 90000);
+    share.sent.clear();
+    share.menus.clear();
     if (ending == QLatin1String("toggle"))
-        board.controller->toggleScreenShare();
+        share.board.controller->toggleScreenShare();
     else
-        board.controller->classClosed();
-    QTRY_VERIFY_WITH_TIMEOUT(sent.count() >= 1, 30000);
-    QCOMPARE(onlyMessage(sent.first()), QStringLiteral("stopScreenShare"));
-    QVERIFY(!board.controller->isScreenShareRunning());
-    QTRY_VERIFY(!menus.isEmpty());
-    QCOMPARE(menus.last().at(0).toBool(), false);
+        share.board.controller->classClosed();
+    share.stopAnnounced();
+    if (QTest::currentTestFailed())
+        return;
     QTRY_VERIFY_WITH_TIMEOUT(!accepts(QHostAddress::LocalHost), 30000);
-    board.controller->onDocumentUpdate(messageList(onlyMessage(sent.first())), false);
-    QVERIFY(viewers(page).isEmpty());
-    board.controller->classClosed();
+    share.viewerLeaves();
 }
 
 CLASSROOM_NETWORK_TEST_MAIN(TstScreenShareHttp)

@@ -2,6 +2,7 @@
 // browser is made, and the browser's pages still show. Started as the program starts: the
 // context is put off before the application exists.
 #include "isolatedfolders.h"
+#include "pagecolour.h"
 
 #include "app/platform/webengine.h"
 #include "tools/presentation/browser/webviewwidget.h"
@@ -11,27 +12,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEngineView>
-
-namespace {
-
-// The share of the picture's pixels that show the colour.
-double colourShare(const QImage &image, const QColor &colour)
-{
-    int hits = 0;
-    int total = 0;
-    for (int y = 0; y < image.height(); y += 4) {
-        for (int x = 0; x < image.width(); x += 4) {
-            const QColor c = image.pixelColor(x, y);
-            ++total;
-            if (qAbs(c.red() - colour.red()) < 12 && qAbs(c.green() - colour.green()) < 12 &&
-                qAbs(c.blue() - colour.blue()) < 12)
-                ++hits;
-        }
-    }
-    return total ? double(hits) / total : 0;
-}
-
-} // namespace
 
 class TstBrowserLateGraphics : public QObject
 {
@@ -79,7 +59,7 @@ void TstBrowserLateGraphics::browserShowsItsPage()
         QStringLiteral("<html><body style=\"margin:0;background:%1\"></body></html>").arg(colour.name()));
     QVERIFY(loaded.wait(60000));
     QVERIFY(loaded.first().first().toBool());
-    QTRY_VERIFY_WITH_TIMEOUT(colourShare(browser.webView()->grab().toImage(), colour) > 0.5, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(PageColour::share(browser.webView()->grab().toImage(), colour) > 0.5, 30000);
 }
 
 int main(int argc, char **argv)

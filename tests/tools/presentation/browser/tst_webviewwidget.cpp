@@ -3,6 +3,7 @@
 // object that opens it again here, and a proxy that asks for a login brings up the proxy dialog.
 #include "boardfixture.h"
 #include "localhttpserver.h"
+#include "pagecolour.h"
 
 #include "app/settings/settings.h"
 #include "board/graphicsview.h"
@@ -45,20 +46,7 @@ QByteArray lessonPage(const QByteArray &title)
 // The share of pixels of an image that show the page's colour.
 double pageShare(const QImage &image)
 {
-    if (image.isNull())
-        return 0;
-    int hits = 0;
-    int total = 0;
-    for (int y = 0; y < image.height(); y += 4) {
-        for (int x = 0; x < image.width(); x += 4) {
-            const QColor c = image.pixelColor(x, y);
-            ++total;
-            if (qAbs(c.red() - pageColour.red()) < 12 && qAbs(c.green() - pageColour.green()) < 12 &&
-                qAbs(c.blue() - pageColour.blue()) < 12)
-                ++hits;
-        }
-    }
-    return total ? double(hits) / total : 0;
+    return PageColour::share(image, pageColour);
 }
 
 // An HTTP proxy on loopback that demands a Basic login: without the right one it answers 407,
