@@ -10,6 +10,16 @@
 
 class QXmlStreamAttributes;
 
+// An attribute of an element scanned without the XML reader: its name and value as the bytes of
+// the text stand (ASCII).
+struct PlainAttribute
+{
+    QLatin1String nameText;
+    QLatin1String valueText;
+    QLatin1String name() const { return nameText; }
+    QLatin1String value() const { return valueText; }
+};
+
 // A stored path read false when its text is damaged (the path is then empty); an empty text is an
 // empty path.
 bool readStoredPath(const QString &text, QPainterPath &path);
@@ -40,6 +50,7 @@ struct DecodedPath
     // false when the element says more than such a stroke reads by itself (a key no reader looks
     // up, a smart animation, a link to resolve, another kind): its map is made then.
     static bool readElement(const QXmlStreamAttributes &attributes, DecodedPath &decoded);
+    static bool readElement(const QVector<PlainAttribute> &attributes, DecodedPath &decoded);
     // The values read ahead on this thread, when map holds the texts they were read from for
     // every key they read; null otherwise.
     static const DecodedPath *aheadFor(const BProperties &map);
@@ -53,6 +64,7 @@ private:
     bool describes(const BProperties &map) const;
     // What a reader's thread makes besides the values: the flattened path's text, shared pens.
     void finishOnReader();
+    template <class Attributes> static bool readElementOf(const Attributes &attributes, DecodedPath &decoded);
 };
 
 // While it lives, a map applied on this thread that holds the texts of decoded is taken from

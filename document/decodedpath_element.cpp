@@ -11,9 +11,19 @@ namespace {
 
 constexpr int Ignored = ReadTexts::Count;
 
+QString textOf(const QStringRef &text)
+{
+    return text.toString();
+}
+
+QString textOf(QLatin1String text)
+{
+    return QString(text);
+}
+
 // The key each attribute name stands for: elements of one kind name their attributes alike and
 // in one order, so a name is looked up only when it differs from the one at its place before.
-int keyAt(int place, const QStringRef &name)
+template <class Text> int keyAt(int place, const Text &name)
 {
     static thread_local QVector<QString> names;
     static thread_local QVector<int> keys;
@@ -23,7 +33,7 @@ int keyAt(int place, const QStringRef &name)
     }
     if (names.at(place).isNull() || name != names.at(place)) {
         static const QString timestamp = Keys::Timestamp;
-        names[place] = name.toString();
+        names[place] = textOf(name);
         // when a stroke was last changed: no stroke reads it
         keys[place] = names.at(place) == timestamp ? Ignored : ReadTexts::keyOf(names.at(place));
     }
@@ -32,7 +42,7 @@ int keyAt(int place, const QStringRef &name)
 
 // An empty value stays an empty (not a null) text; short values equal to the last element's share
 // its text, as a map read from the same element would.
-void takeValue(const QStringRef &value, int key, QString &text)
+template <class Text> void takeValue(const Text &value, int key, QString &text)
 {
     constexpr int LongestShared = 512;
     static thread_local QString last[ReadTexts::Count];
@@ -41,11 +51,11 @@ void takeValue(const QStringRef &value, int key, QString &text)
         return;
     }
     if (value.size() > LongestShared) {
-        text = value.toString();
+        text = textOf(value);
         return;
     }
     if (value != last[key])
-        last[key] = value.toString();
+        last[key] = textOf(value);
     text = last[key];
 }
 
@@ -57,11 +67,12 @@ bool readsByItself(int type)
 
 } // namespace
 
-bool DecodedPath::readElement(const QXmlStreamAttributes &attributes, DecodedPath &decoded)
+template <class Attributes>
+bool DecodedPath::readElementOf(const Attributes &attributes, DecodedPath &decoded)
 {
     QString texts[ReadTexts::Count];
     for (int i = 0; i < attributes.size(); ++i) {
-        const QXmlStreamAttribute &attribute = attributes.at(i);
+        const auto &attribute = attributes.at(i);
         const int key = keyAt(i, attribute.name());
         if (key == Ignored)
             continue;
@@ -87,4 +98,14 @@ bool DecodedPath::readElement(const QXmlStreamAttributes &attributes, DecodedPat
     decoded.stroke = StrokeMapValues::read(read, true);
     decoded.finishOnReader();
     return true;
+}
+
+bool DecodedPath::readElement(const QXmlStreamAttributes &attributes, DecodedPath &decoded)
+{
+    return readElementOf(attributes, decoded);
+}
+
+bool DecodedPath::readElement(const QVector<PlainAttribute> &attributes, DecodedPath &decoded)
+{
+    return readElementOf(attributes, decoded);
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app/services/codecs.h"
+#include "document/base64text.h"
 #include "document/streamguard.h"
 
 // Binary values of property maps: base64 text of a data stream of version 17. Unlike the lenient
@@ -17,6 +18,8 @@
 // The stream bytes of a stored value; false when the text is not base64 at all.
 inline bool decodeStreamText(const QString &text, QByteArray &bytes)
 {
+    if (Base64Text::decodePlain(text, bytes))
+        return true;
     QByteArray::FromBase64Result decoded =
         QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)

@@ -1,5 +1,7 @@
 #include "files/sorvel/sorvelpagesparse.h"
 
+#include "files/sorvel/sorvelpagesplain.h"
+
 #include "document/bobjectxml.h"
 #include "document/propertykeys.h"
 #include "files/xmlbounds.h"
@@ -15,14 +17,6 @@ qint64 itemSize(const SorvelPagesItem &item)
     qint64 size = item.text.size();
     for (auto it = item.map.constBegin(); it != item.map.constEnd(); ++it)
         size += it.key().size() + it.value().size();
-    return 2 * size;
-}
-
-qint64 valuesSize(const QXmlStreamAttributes &attributes)
-{
-    qint64 size = 0;
-    for (const QXmlStreamAttribute &attribute : attributes)
-        size += attribute.value().size();
     return 2 * size;
 }
 
@@ -60,9 +54,46 @@ bool elementText(QXmlStreamReader &reader, int depthLeft, QString &text)
 
 } // namespace
 
-SorvelPagesParse parsePagesPiece(const SorvelPagesPiece &piece, const std::atomic<bool> &stop)
+void pageItem(const QXmlStreamAttributes &attributes, SorvelPagesItem &item)
+{
+    item.kind = SorvelPagesItem::Page;
+    item.map = propertiesFromXmlAttributes(attributes);
+    item.bytes = itemSize(item);
+}
+
+void objectItem(const QXmlStreamAttributes &attributes, SorvelPagesItem &item)
 {
     static const QString pathKey = Keys::Path;
+    item.kind = SorvelPagesItem::Object;
+    item.map = propertiesFromXmlAttributes(attributes);
+    const auto path = item.map.constFind(pathKey);
+    if (path != item.map.constEnd())
+        item.path = DecodedPath::decode(item.map);
+    item.bytes = itemSize(item);
+}
+
+void emptyActionsItem(const QVector<PlainAttribute> &attributes, SorvelPagesItem &item)
+{
+    // as the element is written again from what the reader reads of it
+    item.kind = SorvelPagesItem::Actions;
+    QXmlStreamWriter writer(&item.text);
+    writer.writeStartElement(QStringLiteral("actions"));
+    for (const PlainAttribute &attribute : attributes)
+        writer.writeAttribute(QString(attribute.name()), QString(attribute.value()));
+    writer.writeEndElement();
+    item.bytes = itemSize(item);
+}
+
+SorvelPagesParse parsePagesPiece(const SorvelPagesPiece &piece, const std::atomic<bool> &stop)
+{
+    SorvelPagesParse parse;
+    if (piece.index > 0 && !piece.last && parsePlainPagesPiece(piece, stop, parse))
+        return parse;
+    return parsePagesPieceWithReader(piece, stop);
+}
+
+SorvelPagesParse parsePagesPieceWithReader(const SorvelPagesPiece &piece, const std::atomic<bool> &stop)
+{
     SorvelPagesParse parse;
     if (!piece.refusal.isEmpty()) {
         parse.end = SorvelPagesParse::Error;
@@ -105,8 +136,9 @@ SorvelPagesParse parsePagesPiece(const SorvelPagesPiece &piece, const std::atomi
             item.internal = reader.attributes().value(QLatin1String("internal")).toInt() != 0;
         } else if (name == Keys::Page) {
             inPage = true;
-            item.kind = SorvelPagesItem::Page;
-            item.map = propertiesFromXmlAttributes(reader.attributes());
+            pageItem(reader.attributes(), item);
+            parse.items.append(std::move(item));
+            continue;
         } else if (name == QLatin1String("actions")) {
             // both end on the element's own end, unless the text breaks off within it
             --depth;
@@ -129,18 +161,14 @@ SorvelPagesParse parsePagesPiece(const SorvelPagesPiece &piece, const std::atomi
                 qWarning() << "SorvelFile: object before the first page skipped";
                 continue;
             }
-            item.kind = SorvelPagesItem::Object;
             const QXmlStreamAttributes attributes = reader.attributes();
             // a stroke is read into its values; other objects, and strokes that say more, as maps
-            if (DecodedPath::readElement(attributes, item.path)) {
-                item.bytes = valuesSize(attributes);
-                parse.items.append(std::move(item));
-                continue;
-            }
-            item.map = propertiesFromXmlAttributes(attributes);
-            const auto path = item.map.constFind(pathKey);
-            if (path != item.map.constEnd())
-                item.path = DecodedPath::decode(item.map);
+            if (DecodedPath::readElement(attributes, item.path))
+                item.bytes = valuesBytes(attributes);
+            else
+                objectItem(attributes, item);
+            parse.items.append(std::move(item));
+            continue;
         } else if (name == QLatin1String("notes")) {
             item.kind = SorvelPagesItem::Notes;
             item.text = reader.attributes().value(QLatin1String("notes")).toString();

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QVector>
+#include <QXmlStreamAttributes>
 
 #include <atomic>
 
@@ -25,3 +26,20 @@ struct SorvelPagesParse
 
 // Reads piece (stopping early, as Whole, once stop is set).
 SorvelPagesParse parsePagesPiece(const SorvelPagesPiece &piece, const std::atomic<bool> &stop);
+// The same through the XML reader alone, whatever the piece holds.
+SorvelPagesParse parsePagesPieceWithReader(const SorvelPagesPiece &piece, const std::atomic<bool> &stop);
+
+// The items of a page's element and of an object's read through its map (other objects, and
+// strokes that say more than a stroke reads by itself).
+void pageItem(const QXmlStreamAttributes &attributes, SorvelPagesItem &item);
+void objectItem(const QXmlStreamAttributes &attributes, SorvelPagesItem &item);
+// The item of an actions element that holds nothing.
+void emptyActionsItem(const QVector<PlainAttribute> &attributes, SorvelPagesItem &item);
+// What the values of a stroke read without a map take, for the reader's queue.
+template <class Attributes> qint64 valuesBytes(const Attributes &attributes)
+{
+    qint64 size = 0;
+    for (const auto &attribute : attributes)
+        size += attribute.value().size();
+    return 2 * size;
+}

@@ -7,6 +7,8 @@
 #include <QIODevice>
 #include <QThread>
 
+#include <cstdlib>
+
 namespace {
 
 // Items handed over together, and how much text may wait for the builder before the arranger
@@ -23,6 +25,35 @@ int readerCount()
     // step; the rest read, as reading the XML costs several times what inflating it does. Each
     // more keeps some memory of its own.
     return qBound(1, QThread::idealThreadCount() - 3, 6);
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMORA_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef LUMORA_ADDRESS_SANITIZER
+#define LUMORA_ADDRESS_SANITIZER 0
+#endif
+
+// A worker's allocator arena grows its heap by the page it needs at the time, with a system call
+// that waits on the whole process's memory map; a reader makes tens of megabytes of values. Grown
+// here in large steps and given back at once (only the address range stays), the later growth is
+// page faults alone. Below the size that the allocator maps by itself, the blocks come from the
+// arena's heap.
+void growArena()
+{
+    // a sanitizer's allocator keeps what is freed apart for a while instead
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !LUMORA_ADDRESS_SANITIZER
+    constexpr size_t Block = 96 << 10;
+    constexpr int Blocks = 256;
+    std::vector<void *> blocks;
+    blocks.reserve(Blocks);
+    for (int i = 0; i < Blocks; ++i)
+        blocks.push_back(std::malloc(Block));
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it)
+        std::free(*it);
+#endif
 }
 
 } // namespace
@@ -133,6 +164,7 @@ void SorvelPagesReader::cutText()
 
 void SorvelPagesReader::readPieces()
 {
+    growArena();
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_forReaders.wait(lock, [this]() { return !m_pieces.empty() || m_cutAll || m_stop; });
@@ -222,6 +254,8 @@ void SorvelPagesReader::arrangeItems(QVector<SorvelPagesItem> &items)
             }
         }
         item.internal = m_internal;
+        if (m_batch.isEmpty())
+            m_batch.reserve(BatchItems);
         m_batchBytes += item.bytes;
         m_batch.append(std::move(item));
         if (m_batch.size() >= BatchItems || m_batchBytes >= BatchBytes)

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -24,16 +23,33 @@ int find(const QByteArray &data, int at, const char *terminator)
 
 } // namespace
 
+qint64 occurrences(char c, const char *data, int size)
+{
+    qint64 count = 0;
+    const char *end = data + size;
+    while (const void *found = std::memchr(data, c, size_t(end - data))) {
+        ++count;
+        data = static_cast<const char *>(found) + 1;
+    }
+    return count;
+}
+
 void SorvelPagesSplitter::add(const char *data, qint64 size, std::vector<SorvelPagesPiece> &out)
 {
     if (m_refused)
         return;
+    // what was cut goes once per block, not once per piece
+    if (m_begin > 0) {
+        m_pending.remove(0, m_begin);
+        m_scan -= m_begin;
+        m_begin = 0;
+    }
     m_pending.append(data, int(size));
     while (!m_noMoreCuts && scan(false))
         cut(m_cut, false, out);
     // the text not yet cut holds the element under way, what went before it in its piece and
     // the rest of the block read
-    if (m_pending.size() > XmlBounds::MaxElementBytes + m_pieceBytes + size) {
+    if (m_pending.size() - m_begin > XmlBounds::MaxElementBytes + m_pieceBytes + size) {
         m_refused = true;
         SorvelPagesPiece piece;
         piece.index = m_pieces++;
@@ -41,6 +57,7 @@ void SorvelPagesSplitter::add(const char *data, qint64 size, std::vector<SorvelP
         piece.refusal = QCoreApplication::translate("SorvelPagesSplitter", "an element of more than %1 MB")
                             .arg(XmlBounds::MaxElementBytes >> 20);
         m_pending.clear();
+        m_begin = 0;
         out.push_back(std::move(piece));
     }
 }
@@ -130,7 +147,7 @@ bool SorvelPagesSplitter::scan(bool ended)
                 m_cut = at;
                 return true;
             }
-            if (m_headDone && at >= m_pieceBytes) {
+            if (m_headDone && at - m_begin >= m_pieceBytes) {
                 m_cut = at;
                 return true;
             }
@@ -148,19 +165,20 @@ void SorvelPagesSplitter::cut(int at, bool last, std::vector<SorvelPagesPiece> &
     SorvelPagesPiece piece;
     piece.index = m_pieces++;
     piece.last = last;
+    const char *own = m_pending.constData() + m_begin;
+    const int ownBytes = at - m_begin;
     if (piece.index == 0) {
-        piece.bytes = m_pending.left(at);
+        piece.bytes = QByteArray(own, ownBytes);
         m_head = piece.bytes;
     } else {
-        piece.bytes.reserve(m_head.size() + at);
+        piece.bytes.reserve(m_head.size() + ownBytes);
         piece.bytes.append(m_head);
-        piece.bytes.append(m_pending.constData(), at);
+        piece.bytes.append(own, ownBytes);
         piece.headBytes = m_head.size();
         piece.headElements = m_headElements;
         piece.linesBefore = m_lines;
-        m_lines += std::count(m_pending.constData(), m_pending.constData() + at, '\n');
+        m_lines += occurrences('\n', own, ownBytes);
     }
-    m_pending.remove(0, at);
-    m_scan -= at;
+    m_begin = at;
     out.push_back(std::move(piece));
 }

@@ -20,6 +20,10 @@ struct SorvelPagesPiece
     QString refusal;        // why the text stops here unread (an element beyond the bounds)
 };
 
+// How often c stands in data: found rather than counted byte by byte, for a byte that stands
+// rarely (line breaks and brackets in a text of long elements).
+qint64 occurrences(char c, const char *data, int size);
+
 // Cuts pages.xml into pieces as it is inflated. It knows no more of XML than where tags start and
 // end (quoted values skipped whole), which is enough to cut only between elements under the root.
 // From a comment, a CDATA section, a document type or a processing instruction on (other than
@@ -43,7 +47,8 @@ private:
     void cut(int at, bool last, std::vector<SorvelPagesPiece> &out);
 
     const int m_pieceBytes;
-    QByteArray m_pending; // text not yet in a piece
+    QByteArray m_pending; // text not yet in a piece, from m_begin on
+    int m_begin = 0;
     int m_scan = 0;       // how far m_pending has been looked at
     int m_cut = -1;       // where scan() found a cut
     bool m_inTag = false; // within a start tag
