@@ -517,8 +517,8 @@ void MainWindow::restoreStateBeforeLoad()
     settings->setAutoSaveLastFilePath(m_beforeLoad.autoSaveLastFilePath);
     settings->currentDocumentValues() = m_beforeLoad.target;
     setProperty("appendFile", QVariant());
-    m_documentManager->setModified(
-        m_beforeLoad.modified); // the board is back: its kept maps are not wanted any more
+    m_documentManager->setModified(m_beforeLoad.modified);
+    // the board is back: its kept maps are not wanted any more
     m_keptProperties.clear();
 }
 
