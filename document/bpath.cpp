@@ -90,7 +90,7 @@ void BPath::construct(int type, bool forMap)
     if (_usesCache && !forMap) {
         resizeCachePool();
         computeCacheOrigin();
-        _frontBuffer = acquireCache();
+        acquireCache();
     }
 
     _optimizeDrawingCache = Settings::instance()->optimizeDrawingCache();
@@ -156,7 +156,8 @@ void BPath::applyStamp(const QPixmap &pixmap)
     _pattern = pixmap;
     const double width = _pen.widthF();
     const QSize size(int(pixmap.width() * width / 100), int(pixmap.height() * width / 100));
-    _stamp = size.isEmpty() ? QPixmap() : pixmap.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    ownRare().stamp =
+        size.isEmpty() ? QPixmap() : pixmap.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     _lastWidth = width;
 }
 
@@ -166,26 +167,32 @@ BPath::BPath(const BPath &other)
 {
     initialize();
     _path = other._path;
-    _magicShape = other._magicShape;
-    _texturedLine = other._texturedLine;
     _pattern = other._pattern;
     _patternText = other._patternText;
     _patternTextKey = other._patternTextKey;
     _pathText = other._pathText;
-    _shapeInitRect = other._shapeInitRect;
     _lastWidth = other._lastWidth;
-    _animationDuration = other._animationDuration;
-    _circleShowCenter = other._circleShowCenter;
-    _circleShowRadius = other._circleShowRadius;
-    _triangleShowInscribedCircle = other._triangleShowInscribedCircle;
     _usesCache = other._usesCache;
     _usePenCache = other._usePenCache;
     _optimizeDrawingCache = other._optimizeDrawingCache;
     _cacheValid = other._cacheValid;
     _cacheOpacity = other._cacheOpacity;
-    _endStrokeWidth = other._endStrokeWidth;
-    _brushAngleAligned = other._brushAngleAligned;
-    _brushAngle = other._brushAngle;
+    if (other._rare) {
+        // the shape, texture and brush state; not what the source is doing now (its laser fade,
+        // its replay) nor what it was drawn with
+        const StrokeRarePart &from = *other._rare;
+        StrokeRarePart &to = ownRare();
+        to.magicShape = from.magicShape;
+        to.texturedLine = from.texturedLine;
+        to.shapeInitRect = from.shapeInitRect;
+        to.animationDuration = from.animationDuration;
+        to.circleShowCenter = from.circleShowCenter;
+        to.circleShowRadius = from.circleShowRadius;
+        to.triangleShowInscribedCircle = from.triangleShowInscribedCircle;
+        to.endStrokeWidth = from.endStrokeWidth;
+        to.brushAngleAligned = from.brushAngleAligned;
+        to.brushAngle = from.brushAngle;
+    }
     _creating = false;
     // a copy stands where its source stands and looks the same (eraser pieces, clones)
     setTransform(other.transform());
@@ -196,7 +203,7 @@ BPath::BPath(const BPath &other)
 
 BPath::~BPath()
 {
-    delete _laserAnimation;
+    delete rare().laserAnimation;
     releaseCacheSlot();
 }
 
@@ -208,15 +215,18 @@ BObject *BPath::clone() const
 void BPath::initialize()
 {
     setGraphicsItem(this);
-    _circleShowCenter = false;
-    _circleShowRadius = false;
-    _triangleShowInscribedCircle = false;
     _lastWidth = 0;
-    _laserAnimation = nullptr;
-    _animationDuration = 8000;
-    _cacheSlot = -1;
-    _animationEraserParent.clear();
-    _erasedFromId.clear();
+    if (_rare) {
+        _rare->circleShowCenter = false;
+        _rare->circleShowRadius = false;
+        _rare->triangleShowInscribedCircle = false;
+        _rare->laserAnimation = nullptr;
+        _rare->animationDuration = 8000;
+        _rare->animationEraserParent.clear();
+        _rare->erasedFromId.clear();
+    }
+    if (_drawing)
+        _drawing->cacheSlot = -1;
 }
 
 bool BPath::isChartKind(int type)
@@ -263,7 +273,7 @@ void BPath::setPath(const QPainterPath &path, bool flatten)
     _path = flatten && objectCategory() == ToolSelection::T_PEN ? flattenPath(path) : path;
     if (objectType() == ToolSelection::T_PEN_TEXTURE && _path.elementCount() > 200000) {
         simplifyPath();
-        _texturedLine = _path;
+        ownRare().texturedLine = _path;
     }
     _cachedBoundingRect = QRectF();
     rebuildCache();
@@ -273,7 +283,7 @@ void BPath::setPath(const QPainterPath &path, bool flatten)
 
 QPainterPath BPath::strokePath() const
 {
-    return objectType() == ToolSelection::T_PEN_TEXTURE ? _texturedLine : _path;
+    return objectType() == ToolSelection::T_PEN_TEXTURE ? rare().texturedLine : _path;
 }
 
 bool BPath::hasSeveralSubpaths() const
@@ -288,7 +298,7 @@ bool BPath::hasSeveralSubpaths() const
 void BPath::addPenInk(const InkStyle &ink)
 {
     geometryChanged();
-    _penInks.append(ink);
+    ownRare().penInks.append(ink);
 }
 
 void BPath::setStrokeWidth(double width)
@@ -300,24 +310,24 @@ void BPath::setStrokeWidth(double width)
 void BPath::insertKeyedPath(int key, const QPainterPath &marker)
 {
     geometryChanged();
-    _decorations.insert(key, marker);
+    ownRare().decorations.insert(key, marker);
 }
 
 void BPath::setCircleShowCenter(bool show)
 {
-    _circleShowCenter = show;
+    ownRare().circleShowCenter = show;
     update();
 }
 
 void BPath::setCircleShowRadius(bool show)
 {
-    _circleShowRadius = show;
+    ownRare().circleShowRadius = show;
     update();
 }
 
 void BPath::setTriangleShowInscribedCircle(bool show)
 {
-    _triangleShowInscribedCircle = show;
+    ownRare().triangleShowInscribedCircle = show;
     update();
 }
 
@@ -326,8 +336,8 @@ void BPath::penChanged(const QPen &oldPen)
     if (oldPen.width() == _pen.width() && oldPen.color() == _pen.color())
         return;
     geometryChanged();
-    if (_endStrokeWidth > 0)
-        _endStrokeWidth = 0;
+    if (rare().endStrokeWidth > 0)
+        ownRare().endStrokeWidth = 0;
     rebuildCache();
     update();
 }
@@ -349,7 +359,7 @@ void BPath::bakeTransform()
     _cachedBoundingRect = QRectF();
     _path = t.map(_path);
     if (objectType() == ToolSelection::T_PEN_TEXTURE)
-        _texturedLine = t.map(_texturedLine);
+        ownRare().texturedLine = t.map(rare().texturedLine);
     QTransform rest;
     rest.translate(r.x(), r.y());
     rest.scale(sx / c, sy / c);

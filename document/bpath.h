@@ -2,6 +2,7 @@
 
 #include "document/bobject.h"
 #include "document/bpathcurves.h"
+#include "document/bpathparts.h"
 #include "document/bpathshapes.h"
 #include "document/inkstyle.h"
 
@@ -12,6 +13,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QVariant>
+
+#include <memory>
 
 class QVariantAnimation;
 class ToolSelection;
@@ -165,26 +168,26 @@ public:
     QPixmap *acquireCache();
 
     // Accessors
-    QRectF shapeInitRect() const { return _shapeInitRect; }
-    double endStrokeWidth() const { return _endStrokeWidth; }
-    void setEndStrokeWidth(double width) { _endStrokeWidth = width; }
+    QRectF shapeInitRect() const { return rare().shapeInitRect; }
+    double endStrokeWidth() const { return rare().endStrokeWidth; }
+    void setEndStrokeWidth(double width) { ownRare().endStrokeWidth = width; }
     QPainterPath strokePath() const;
-    QPixmap texturePixmap() const { return _stamp; }
+    QPixmap texturePixmap() const { return rare().stamp; }
     QPixmap pattern() const { return _pattern; }
     bool hasSeveralSubpaths() const;
-    QList<InkStyle> penInks() const { return _penInks; }
+    QList<InkStyle> penInks() const { return rare().penInks; }
     void addPenInk(const InkStyle &ink);
     double strokeWidth() const { return pen().widthF(); }
     void setStrokeWidth(double width);
     double lastWidth() const { return _lastWidth; }
-    QPainterPath endMarker(int key) const { return _decorations.value(key); }
-    const QHash<int, QPainterPath> &endMarkers() const { return _decorations; }
+    QPainterPath endMarker(int key) const { return rare().decorations.value(key); }
+    const QHash<int, QPainterPath> &endMarkers() const { return rare().decorations; }
     void insertKeyedPath(int key, const QPainterPath &marker);
-    QPainterPath magicShape() const { return _magicShape; }
-    void setMagicShape(const QPainterPath &shape) { _magicShape = shape; }
-    QPainterPath texturedLine() const { return _texturedLine; }
-    QList<QPointF> points() const { return _points; }
-    void setPoints(const QList<QPointF> &points) { _points = points; }
+    QPainterPath magicShape() const { return rare().magicShape; }
+    void setMagicShape(const QPainterPath &shape) { ownRare().magicShape = shape; }
+    QPainterPath texturedLine() const { return rare().texturedLine; }
+    QList<QPointF> points() const { return rare().points; }
+    void setPoints(const QList<QPointF> &points) { ownRare().points = points; }
     bool usesCache() const { return _usesCache; }
     bool isCacheValid() const { return _cacheValid; }
     // The stroke's own picture, rendered now if it is due (a pen stroke renders it at its first
@@ -227,17 +230,17 @@ public:
     // A picture made elsewhere (makePicture of takeInk's values); kept while the stroke still
     // awaits its picture.
     void adoptPicture(const QImage &picture);
-    int cacheSlot() const { return _cacheSlot; }
-    int animationDuration() const { return _animationDuration; }
-    void setAnimationDuration(int milliseconds) { _animationDuration = milliseconds; }
-    QVariantAnimation *laserAnimation() const { return _laserAnimation; }
-    QString animationEraserParent() const { return _animationEraserParent; }
-    void setAnimationEraserParent(const QString &id) { _animationEraserParent = id; }
-    QString erasedFromId() const { return _erasedFromId; }
-    void setErasedFromId(const QString &id) { _erasedFromId = id; }
-    bool circleShowCenter() const { return _circleShowCenter; }
-    bool circleShowRadius() const { return _circleShowRadius; }
-    bool triangleShowInscribedCircle() const { return _triangleShowInscribedCircle; }
+    int cacheSlot() const { return drawingPart().cacheSlot; }
+    int animationDuration() const { return rare().animationDuration; }
+    void setAnimationDuration(int milliseconds) { ownRare().animationDuration = milliseconds; }
+    QVariantAnimation *laserAnimation() const { return rare().laserAnimation; }
+    QString animationEraserParent() const { return rare().animationEraserParent; }
+    void setAnimationEraserParent(const QString &id) { ownRare().animationEraserParent = id; }
+    QString erasedFromId() const { return rare().erasedFromId; }
+    void setErasedFromId(const QString &id) { ownRare().erasedFromId = id; }
+    bool circleShowCenter() const { return rare().circleShowCenter; }
+    bool circleShowRadius() const { return rare().circleShowRadius; }
+    bool triangleShowInscribedCircle() const { return rare().triangleShowInscribedCircle; }
     void setCircleShowCenter(bool show);
     void setCircleShowRadius(bool show);
     void setTriangleShowInscribedCircle(bool show);
@@ -246,9 +249,9 @@ public:
     void startLaserFade(bool local);
     void showAnimationProgress(const QPainterPath &step);
     void restoreAnimatedPath();
-    double animationValue() const { return _animationValue; }
-    void setAnimationValue(double value) { _animationValue = value; }
-    QPainterPath animatedPath() const { return _animatedPath; }
+    double animationValue() const { return rare().animationValue; }
+    void setAnimationValue(double value) { ownRare().animationValue = value; }
+    QPainterPath animatedPath() const { return rare().animatedPath; }
 
     // Painting helpers
     void drawEndDecorations(QPainter *painter) const;
@@ -353,11 +356,20 @@ private:
     QString endMarkersText() const;
     void readEndMarkers(const QString &text);
 
+    // The parts made on first use; a stroke without one reads the part's defaults.
+    const StrokeRarePart &rare() const;
+    StrokeRarePart &ownRare();
+    const StrokeDrawingPart &drawingPart() const;
+    StrokeDrawingPart &ownDrawingPart();
+    // The picture kept, or a null one; ownPicture makes room for one, dropPicture lets it go.
+    const QPixmap &keptPicture() const;
+    QPixmap &ownPicture() const;
+    void dropPicture() const;
+    // Sets a rare value a map gives, making the part only for a value other than the one kept.
+    template <typename T, typename Value> void assignRare(const Value &given, T StrokeRarePart::*field);
+
     mutable QRectF _cachedBoundingRect;
     QPainterPath _path;
-    QList<InkStyle> _penInks;
-    QPainterPath _magicShape;
-    QPainterPath _texturedLine;
     QPixmap _pattern;
     // The stored form of _pattern and the pixmap it was made from: encoding the picture is most
     // of the cost of a stroke's map, and the pattern rarely changes between two maps.
@@ -372,48 +384,79 @@ private:
         QString text;
     };
     PathText _pathText;
-    bool _circleShowCenter = false;
-    bool _circleShowRadius = false;
-    bool _triangleShowInscribedCircle = false;
-    QRectF _shapeInitRect;
-    bool _creating = true;
+    std::unique_ptr<StrokeRarePart> _rare;
+    std::unique_ptr<StrokeDrawingPart> _drawing;
+    mutable std::unique_ptr<QPixmap> _picture;
     double _lastWidth = 0;
-    QVariantAnimation *_laserAnimation = nullptr;
-    int _animationDuration = 8000;
-    QList<QPointF> _points;
-    mutable QPixmap _cachePixmap;
+    double _cacheOpacity = 1.0;
     QPoint _cacheOffset;
     // A pen stroke's picture is due: it is rendered, at _cacheOffset and of this size, when the
     // stroke is first painted.
-    mutable bool _cachePending = false;
     QSize _pendingSize;
+    QPen _nibPen;
+    QObject *_viewController = nullptr;
+    ToolSelection *_toolSelection = nullptr;
+    mutable bool _cachePending = false;
     // The picture was rendered from the path (not copied from the drawing buffer): it can be let
     // go and made again alike.
     mutable bool _cacheFromPath = false;
     // Made for a map: the nib of the kind is made, with the pen the stroke was made with, only if
     // the map brings no pattern.
     bool _nibAwaitsMap = false;
-    QPen _nibPen;
-    QPainterPath _segmentPath;
-    QPixmap _stamp;
+    bool _creating = true;
     bool _cacheValid = false;
-    double _cacheOpacity = 1.0;
-    int _cacheSlot = -1;
-    QPixmap *_frontBuffer = nullptr;
-    QPixmap *_backBuffer = nullptr;
-    QPoint _bufferOrigin; // the pool's origin when the slot was taken
     bool _usesCache = false;
     bool _usePenCache = true;
     bool _optimizeDrawingCache = true;
-    QPointF _lastPoint;
-    QHash<int, QPainterPath> _decorations;
-    QString _animationEraserParent;
-    QString _erasedFromId;
-    double _endStrokeWidth = -1;
-    bool _brushAngleAligned = false;
-    double _brushAngle = -20.0;
-    QPainterPath _animatedPath;
-    double _animationValue = 0;
-    QObject *_viewController = nullptr;
-    ToolSelection *_toolSelection = nullptr;
 };
+
+inline const StrokeRarePart &BPath::rare() const
+{
+    static const StrokeRarePart none;
+    return _rare ? *_rare : none;
+}
+
+inline StrokeRarePart &BPath::ownRare()
+{
+    if (!_rare)
+        _rare = std::make_unique<StrokeRarePart>();
+    return *_rare;
+}
+
+inline const StrokeDrawingPart &BPath::drawingPart() const
+{
+    static const StrokeDrawingPart none;
+    return _drawing ? *_drawing : none;
+}
+
+inline StrokeDrawingPart &BPath::ownDrawingPart()
+{
+    if (!_drawing)
+        _drawing = std::make_unique<StrokeDrawingPart>();
+    return *_drawing;
+}
+
+inline const QPixmap &BPath::keptPicture() const
+{
+    static const QPixmap none;
+    return _picture ? *_picture : none;
+}
+
+inline QPixmap &BPath::ownPicture() const
+{
+    if (!_picture)
+        _picture = std::make_unique<QPixmap>();
+    return *_picture;
+}
+
+inline void BPath::dropPicture() const
+{
+    if (_picture)
+        *_picture = QPixmap();
+}
+
+template <typename T, typename Value> void BPath::assignRare(const Value &given, T StrokeRarePart::*field)
+{
+    if (given.given && (_rare || !sameKeptValue(T(given.value), rare().*field)))
+        ownRare().*field = given.value;
+}
