@@ -223,6 +223,7 @@ void InkLayer::State::compareWithLayer(Entry &entry, int &guess)
         if (known.comparable ? stillLooksLike(known, entry, adoptLooks) : adoptLooks) {
             known.frame = frame;
             known.deviceRect = entry.deviceRect.translated(-panned);
+            places.put(entry.slot, known.deviceRect);
             return;
         }
         Look look = lookOf(entry);
@@ -233,6 +234,7 @@ void InkLayer::State::compareWithLayer(Entry &entry, int &guess)
                              : was);
         markDirty(entry.deviceRect);
         known = std::move(look);
+        places.put(entry.slot, known.deviceRect);
         return;
     }
     // New to the layer. Right after a change of the view that is an object that came into view
@@ -267,25 +269,31 @@ void InkLayer::State::forgetVanished(const QRegion &area)
     // after a change of the view the looks are where the transformed picture shows them.
     if (foundCount == int(slotOfItem.size()))
         return;
-    const QRect whole = image.rect();
+    if (!adoptLooks) {
+        // only the looks in the exposed area: a stroke drawn on a page of thousands of objects
+        // exposes a few of them at a time
+        QVector<int> vanished;
+        for (int slot : places.within(area.boundingRect().translated(-panned))) {
+            const Look &look = looks[size_t(slot)];
+            if (look.item && look.frame != frame && area.intersects(look.deviceRect.translated(panned)))
+                vanished.append(slot);
+        }
+        for (int slot : qAsConst(vanished)) {
+            markDirty(looks[size_t(slot)].deviceRect.translated(panned));
+            release(slot);
+        }
+        return;
+    }
     for (size_t slot = 0; slot < looks.size(); ++slot) {
         const Look &look = looks[slot];
         if (!look.item || look.frame == frame)
             continue;
+        // where the transformed picture shows it
         const QRect at = look.deviceRect.translated(panned);
-        if (adoptLooks) {
-            // where the transformed picture shows it
-            const QRect shown = pictureTransform.mapRect(QRectF(at)).toAlignedRect().adjusted(-1, -1, 1, 1);
-            if (area.intersects(shown))
-                markDirty(shown);
-            release(int(slot));
-        } else if (area.intersects(at)) {
-            markDirty(at);
-            release(int(slot));
-        } else if (!whole.intersects(at)) {
-            // panned out of the layer: it holds none of its pixels any more
-            release(int(slot));
-        }
+        const QRect shown = pictureTransform.mapRect(QRectF(at)).toAlignedRect().adjusted(-1, -1, 1, 1);
+        if (area.intersects(shown))
+            markDirty(shown);
+        release(int(slot));
     }
 }
 
@@ -347,12 +355,14 @@ int InkLayer::State::hold(Look &&look)
         looks.push_back(std::move(look));
     }
     slotOfItem.insert(looks[size_t(slot)].item, slot);
+    places.put(slot, looks[size_t(slot)].deviceRect);
     return slot;
 }
 
 void InkLayer::State::release(int slot)
 {
     slotOfItem.remove(looks[size_t(slot)].item);
+    places.remove(slot);
     looks[size_t(slot)] = Look();
     freeSlots.append(slot);
 }
@@ -362,6 +372,7 @@ void InkLayer::State::forgetAll()
     looks.clear();
     slotOfItem.clear();
     freeSlots.clear();
+    places.clear();
 }
 
 bool InkLayer::State::isSettled(const Entry &entry, const QGraphicsItem *grabber)

@@ -31,6 +31,7 @@ void InkLayer::State::keepPicture()
     picture.looks = std::move(looks);
     picture.slotOfItem = std::move(slotOfItem);
     picture.freeSlots = std::move(freeSlots);
+    picture.places = std::move(places);
     picture.panned = panned;
     picture.dirty = dirty;
     kept.push_front(std::move(picture));
@@ -74,6 +75,7 @@ bool InkLayer::State::takeKeptPicture(QGraphicsScene *scene, const QTransform &v
         looks = std::move(picture.looks);
         slotOfItem = std::move(picture.slotOfItem);
         freeSlots = std::move(picture.freeSlots);
+        places = std::move(picture.places);
         panned = picture.panned;
         dirty = picture.dirty;
         return true;

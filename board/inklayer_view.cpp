@@ -118,6 +118,12 @@ void InkLayer::State::shift(const QPoint &offset)
     standIn &= whole;
     panned += offset;
     viewChanged = true;
+    // looks panned out of the layer hold none of its pixels any more
+    const QRect held = whole.translated(-panned);
+    for (size_t slot = 0; slot < looks.size(); ++slot) {
+        if (looks[slot].item && !held.intersects(looks[slot].deviceRect))
+            release(int(slot));
+    }
 }
 
 // The picture as the new view shows it, until it is rendered again. The next frame takes the

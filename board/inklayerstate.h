@@ -2,6 +2,7 @@
 
 #include "board/inkbands.h"
 #include "board/inklayer.h"
+#include "board/inkplaces.h"
 
 #include <QBrush>
 #include <QHash>
@@ -109,6 +110,7 @@ struct InkLayer::State
         std::vector<Look> looks;
         QHash<const QGraphicsItem *, int> slotOfItem;
         QVector<int> freeSlots;
+        InkPlaces places;
         QPoint panned;
         QRegion dirty;
     };
@@ -144,6 +146,7 @@ struct InkLayer::State
     std::vector<Look> looks;
     QHash<const QGraphicsItem *, int> slotOfItem;
     QVector<int> freeSlots;
+    InkPlaces places; // where the looks lie, less the pans
     QVector<Entry> entries;
     QVector<int> entryOfItem; // per exposed item of the frame: its top-level item's entry, or -1
     int foundCount = 0;       // looks found in the layer this frame

@@ -6,6 +6,7 @@
 #include "document/bgroup.h"
 #include "document/boardcontroller.h"
 #include "document/bobject.h"
+#include "document/itemindexroom.h"
 #include "document/pageshade.h"
 #include "document/shownpages.h"
 
@@ -257,6 +258,21 @@ void BPage::dropPictures()
 {
     for (BObject *object : allObjects(false, true))
         object->dropPictures();
+}
+
+// A page on screen is drawn on and repainted piece by piece: with an index the view finds the
+// objects of a piece without a pass over all of them. Pages not shown go without one, which
+// costs memory and, while thousands of objects are read in, time.
+void BPage::setIndexed(bool indexed)
+{
+    const ItemIndexMethod wanted = indexed ? BspTreeIndex : NoIndex;
+    if (itemIndexMethod() == wanted)
+        return;
+    delete _indexRoom;
+    _indexRoom = nullptr;
+    setItemIndexMethod(wanted);
+    if (indexed)
+        _indexRoom = ItemIndexRoom::attach(this);
 }
 
 double BPage::maxZValue() const

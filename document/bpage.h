@@ -20,6 +20,7 @@ class BImage;
 class BObject;
 struct DecodedPath;
 class BPath;
+class ItemIndexRoom;
 class PageShade;
 class QGraphicsView;
 class QXmlStreamWriter;
@@ -59,6 +60,8 @@ public:
     void showInView(QGraphicsView *view);
     // Lets the objects' pictures go; they are made again when the page is painted.
     void dropPictures();
+    // Whether Qt keeps a spatial index of the page's items (see ShownPages).
+    void setIndexed(bool indexed);
     QPixmap preview() const { return _preview; }
     void updatePreview(QGraphicsView *view);
     // The preview may no longer show the page (it was left, or filled by a reader, since the
@@ -185,6 +188,7 @@ private:
     bool _previewDue = false;
     QSize _pageSize{-1, -1};
     PageShade *_shade = nullptr;
+    ItemIndexRoom *_indexRoom = nullptr; // a child, while the page has an index
     BoardController *_controller = nullptr;
     bool _hasShade = false;
     QTransform _viewTransform;

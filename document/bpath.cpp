@@ -204,6 +204,9 @@ BPath::BPath(const BPath &other)
 BPath::~BPath()
 {
     delete rare().laserAnimation;
+    // no geometry change on the way out: the scene forgets the stroke whatever its bounds
+    if (_drawing)
+        _drawing->liveBounds = QRectF();
     releaseCacheSlot();
 }
 

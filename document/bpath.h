@@ -308,6 +308,8 @@ private:
     // drawing buffers
     bool prepareBuffers();
     void redrawFrontBuffer(const QRectF &dirty);
+    void showSegment(const QRectF &area);
+    void dropLiveBounds();
     void drawOnBuffer(QPainter &painter, const QPainterPath &path) const;
     void releaseCacheSlot();
     static void setDrawingHints(QPainter &painter);

@@ -48,6 +48,8 @@ void BPath::setDrawingHints(QPainter &painter)
 
 QRectF BPath::boundingRect() const
 {
+    if (_drawing && !_drawing->liveBounds.isNull())
+        return _drawing->liveBounds;
     if (_cachedBoundingRect.width() != 0 || _cachedBoundingRect.height() != 0)
         return _cachedBoundingRect;
     if (_cachePending || !keptPicture().isNull()) {
@@ -443,6 +445,7 @@ void BPath::captureDrawingCache()
     pw -= pw % 2;
     ph -= ph % 2;
 
+    dropLiveBounds();
     const QRect r = cacheRect(boundingRect());
     prepareGeometryChange();
     dropPicture();

@@ -1,11 +1,11 @@
 // Drawing a stroke: its buffers, the points as they come, its end and hit testing.
 #include "document/bpath.h"
 
-#include "app/settings/logger.h"
 #include "board/toolselection.h"
 #include "document/drawingbufferpool.h"
 
 #include <QDebug>
+#include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -140,19 +140,22 @@ void BPath::drawOnBuffer(QPainter &painter, const QPainterPath &path) const
 void BPath::extendStroke(const QRectF &rect, const QPointF &lastPosition, const QPointF &position)
 {
     Q_UNUSED(lastPosition)
-    ScopeTimer timer(QStringLiteral("Drawing done in "));
-    qDebug() << "Visible: " << isVisible();
-    geometryChanged();
-
+    // This runs for every point of the pen: it logs nothing, and a stroke drawn through the
+    // buffers shows its change itself (showSegment) instead of changing its geometry.
     const bool live = _usePenCache && prepareBuffers();
+    if (!live) {
+        dropLiveBounds();
+        geometryChanged();
+    }
     const double margin = _pen.widthF() + 2;
     QRectF dirty = drawingPart().segmentPath.controlPointRect();
     if (_path.isEmpty()) {
         firstPoint(_path, rect.topLeft(), QPointF(-1, -1));
         if (live) {
             ownDrawingPart().segmentPath = _path;
-            dirty = drawingPart().segmentPath.controlPointRect();
-            redrawFrontBuffer(dirty.adjusted(-margin, -margin, margin, margin));
+            dirty = drawingPart().segmentPath.controlPointRect().adjusted(-margin, -margin, margin, margin);
+            redrawFrontBuffer(dirty);
+            showSegment(dirty);
         }
         return;
     }
@@ -161,28 +164,78 @@ void BPath::extendStroke(const QRectF &rect, const QPointF &lastPosition, const 
     if (live)
         ownDrawingPart().segmentPath.lineTo(position);
     const int count = _path.elementCount();
-    if (count <= 2)
-        return;
-    const QPointF a = _path.elementAt(count - 3);
-    const QPointF b = _path.elementAt(count - 2);
-    const QPointF c = _path.elementAt(count - 1);
-    const QPointF smoothed = (a + 2 * b + c) / 4;
-    _path.setElementPositionAt(count - 2, smoothed.x(), smoothed.y());
+    if (count > 2) {
+        const QPointF a = _path.elementAt(count - 3);
+        const QPointF b = _path.elementAt(count - 2);
+        const QPointF c = _path.elementAt(count - 1);
+        const QPointF smoothed = (a + 2 * b + c) / 4;
+        _path.setElementPositionAt(count - 2, smoothed.x(), smoothed.y());
+        if (live) {
+            // The buffers must show the smoothed stroke: the finished stroke's pixmap is taken
+            // from them, so a corner flushed unsmoothed would stick out of the stroke's bounds.
+            const int n = drawingPart().segmentPath.elementCount();
+            ownDrawingPart().segmentPath.setElementPositionAt(n - 2, smoothed.x(), smoothed.y());
+            if (n >= 10) {
+                QPainter painter(drawingPart().backBuffer);
+                drawOnBuffer(painter, polylineOf(drawingPart().segmentPath, 0, n - 4));
+                painter.end();
+                ownDrawingPart().segmentPath = polylineOf(drawingPart().segmentPath, n - 4, n - 1);
+            }
+        }
+    }
     if (!live)
         return;
-
-    // The buffers must show the smoothed stroke: the finished stroke's pixmap is taken from them,
-    // so a corner flushed unsmoothed would stick out of the stroke's bounds and be cut off.
-    const int n = drawingPart().segmentPath.elementCount();
-    ownDrawingPart().segmentPath.setElementPositionAt(n - 2, smoothed.x(), smoothed.y());
-    if (n >= 10) {
-        QPainter painter(drawingPart().backBuffer);
-        drawOnBuffer(painter, polylineOf(drawingPart().segmentPath, 0, n - 4));
-        painter.end();
-        ownDrawingPart().segmentPath = polylineOf(drawingPart().segmentPath, n - 4, n - 1);
-    }
     dirty |= drawingPart().segmentPath.controlPointRect();
-    redrawFrontBuffer(dirty.adjusted(-margin, -margin, margin, margin));
+    dirty.adjust(-margin, -margin, margin, margin);
+    redrawFrontBuffer(dirty);
+    showSegment(dirty);
+}
+
+// Drawn through the buffers, a pen stroke is known to the scene by bounds that grow ahead of the
+// pen. A new point repaints only its own segment; only a step past the bounds has the scene take
+// the stroke's new geometry, which repaints all of it and looks over every object of the page.
+// Each step adds at least as much as the bounds already span, so a long stroke takes few.
+void BPath::showSegment(const QRectF &area)
+{
+    const double LeastStep = 160;
+    StrokeDrawingPart &d = ownDrawingPart();
+    QRectF &bounds = d.liveBounds;
+    if (bounds.isNull()) {
+        prepareGeometryChange();
+        bounds = area.adjusted(-LeastStep, -LeastStep, LeastStep, LeastStep);
+        _cachedBoundingRect = QRectF();
+        return; // the scene repaints all of the new bounds
+    }
+    if (!bounds.contains(area)) {
+        prepareGeometryChange();
+        const double dx = qMax(LeastStep, bounds.width());
+        const double dy = qMax(LeastStep, bounds.height());
+        QRectF grown = bounds;
+        if (area.left() < bounds.left())
+            grown.setLeft(area.left() - dx);
+        if (area.right() > bounds.right())
+            grown.setRight(area.right() + dx);
+        if (area.top() < bounds.top())
+            grown.setTop(area.top() - dy);
+        if (area.bottom() > bounds.bottom())
+            grown.setBottom(area.bottom() + dy);
+        bounds = grown;
+        _cachedBoundingRect = QRectF();
+        return;
+    }
+    if (cacheMode() != QGraphicsItem::NoCache)
+        update(area); // Qt's cache of the item learns of the change only so
+    else if (QGraphicsScene *board = scene())
+        board->update(sceneTransform().mapRect(area));
+}
+
+void BPath::dropLiveBounds()
+{
+    if (!_drawing || _drawing->liveBounds.isNull())
+        return;
+    prepareGeometryChange();
+    _drawing->liveBounds = QRectF();
+    _cachedBoundingRect = QRectF();
 }
 
 void BPath::extendHighlighterStroke(const QRectF &rect, const QPointF &lastPosition, const QPointF &position)
@@ -432,6 +485,7 @@ void BPath::releaseCacheSlot()
 {
     if (!_drawing)
         return;
+    dropLiveBounds();
     if (DrawingBufferPool::instance().isValidSlot(_drawing->cacheSlot))
         DrawingBufferPool::instance().release(_drawing->cacheSlot);
     _drawing->cacheSlot = -1;
@@ -483,7 +537,9 @@ void BPath::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
     }
     setData(ToolSelection::ID_TODELETE, false);
     addPoint(event->lastPos(), event->pos());
-    update();
+    // a stroke drawn through the buffers has shown its new segment itself
+    if (drawingPart().liveBounds.isNull())
+        update();
 }
 
 void BPath::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)

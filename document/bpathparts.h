@@ -25,6 +25,9 @@ struct StrokeDrawingPart
     QPixmap *backBuffer = nullptr;
     QPoint bufferOrigin; // the pool's origin when the slot was taken
     QPointF lastPoint;
+    // While a pen stroke is drawn through the buffers: the bounds the scene knows it by, grown in
+    // steps as the stroke leaves them (see BPath::showSegment).
+    QRectF liveBounds;
     int cacheSlot = -1;
 };
 

@@ -23,8 +23,12 @@ void shown(BPage *page)
         return;
     pages.removeAll(page);
     pages.prepend(page);
-    while (pages.size() > Kept)
-        pages.takeLast()->dropPictures();
+    page->setIndexed(true);
+    while (pages.size() > Kept) {
+        BPage *left = pages.takeLast();
+        left->dropPictures();
+        left->setIndexed(false);
+    }
 }
 
 void forget(BPage *page)

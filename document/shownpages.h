@@ -2,9 +2,9 @@
 
 class BPage;
 
-// The pages shown last keep their objects' pictures, so turning back to one costs no rendering;
-// a page that falls out of this short list lets them go (BPage::dropPictures) and makes them
-// again when it is shown. GUI thread only.
+// The pages shown last keep their objects' pictures and an index of their items, so turning back
+// to one costs no rendering; a page that falls out of this short list lets them go
+// (BPage::dropPictures, BPage::setIndexed) and makes them again when it is shown. GUI thread only.
 namespace ShownPages {
 
 constexpr int Kept = 3;

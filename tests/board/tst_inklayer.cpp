@@ -13,7 +13,9 @@
 #include "document/bpage.h"
 #include "document/bpath.h"
 
+#include <QGuiApplication>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -82,6 +84,8 @@ private slots:
     void zoomIsSharpInTheFrameAfterIt();
     void turningBackToAPageShowsItAsItIsNow_data();
     void turningBackToAPageShowsItAsItIsNow();
+    void strokeOnADensePageShowsOnScreenAsPaintedWhole_data();
+    void strokeOnADensePageShowsOnScreenAsPaintedWhole();
 
 private:
     void useTool(int tool, int width, const QColor &colour);
@@ -99,6 +103,10 @@ private:
     void compareWithTwin(GraphicsView *view, const QImage &direct, int tolerance);
     // The second view shows the scene as the board view does.
     void followView();
+    // What the board view's window holds now, as its repaints of parts left it.
+    QImage boardOnScreen() const;
+    // How far that differs from the second view painting every object itself.
+    int screenDifference();
 
     Board *board = nullptr;
     GraphicsView *reference = nullptr;
@@ -606,6 +614,85 @@ void TstInkLayer::turningBackToAPageShowsItAsItIsNow()
     }
     compareWithPaintingEveryObject("the first page turned back to");
     reference->setScene(board->page());
+}
+
+QImage TstInkLayer::boardOnScreen() const
+{
+    QWidget *port = board->view->viewport();
+    const QPoint at = port->mapTo(port->window(), QPoint(0, 0));
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(port->window()->winId(), at.x(), at.y(), port->width(), port->height())
+        .toImage();
+}
+
+int TstInkLayer::screenDifference()
+{
+    followView();
+    const QImage shown = boardOnScreen();
+    const QImage direct = reference->viewport()->grab().toImage();
+    if (shown.size() != direct.size())
+        return 256;
+    return largestDifference(shown, direct);
+}
+
+void TstInkLayer::strokeOnADensePageShowsOnScreenAsPaintedWhole_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<QPoint>("scroll");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QPoint>("step");
+    QTest::newRow("a thin pen across the page at zoom 1") << 1.0 << QPoint() << 3 << QPoint(14, 3);
+    QTest::newRow("a wide pen going up and left at zoom 1") << 1.0 << QPoint() << 24 << QPoint(-11, -9);
+    QTest::newRow("at zoom 2, scrolled") << 2.0 << QPoint(120, 90) << 6 << QPoint(12, 5);
+    QTest::newRow("at zoom 0.6") << 0.6 << QPoint() << 8 << QPoint(9, 7);
+    QTest::newRow("short steps, many points") << 1.0 << QPoint() << 5 << QPoint(2, 1);
+}
+
+// Each point of a stroke repaints only a part of the board: what the board's window holds after
+// those repaints is what painting the whole page shows, while the stroke is drawn and after.
+void TstInkLayer::strokeOnADensePageShowsOnScreenAsPaintedWhole()
+{
+    QFETCH(double, zoom);
+    QFETCH(QPoint, scroll);
+    QFETCH(int, width);
+    QFETCH(QPoint, step);
+    addReadStrokes(board->page(), 400);
+    GraphicsView *view = board->view;
+    view->setZoom(zoom, false);
+    if (!scroll.isNull()) {
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() + scroll.x());
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + scroll.y());
+    }
+    QApplication::processEvents();
+    QTRY_VERIFY_WITH_TIMEOUT(!view->inkLayer().isRefining(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(screenDifference() <= 3, 10000);
+
+    useTool(ToolSelection::T_PEN_PEN, width, QColor(0, 120, 60, 200));
+    const QPoint from = step.x() < 0 ? QPoint(600, 450) : QPoint(150, 120);
+    const int before = board->page()->objects().size();
+    board->press(from);
+    QPoint at = from;
+    for (int i = 1; i <= 40; ++i) {
+        at += QPoint(step.x(), step.y() * (i % 4 == 0 ? -2 : 1));
+        board->move(at);
+        if (i % 8 != 0)
+            continue;
+        // under the pen the board shows its ink, mostly green over whatever lies below
+        const auto inkUnderPen = [&] {
+            const QColor shown = boardOnScreen().pixelColor(at);
+            return shown.red() < 70 && shown.green() > 90;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(inkUnderPen(),
+                                  qPrintable(QStringLiteral("ink under the pen at point %1").arg(i)), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(screenDifference() <= 3, qPrintable(QStringLiteral("point %1").arg(i)),
+                                  10000);
+    }
+    board->release(at);
+    QCOMPARE(board->page()->objects().size(), before + 1);
+    QTRY_VERIFY2_WITH_TIMEOUT(screenDifference() <= 3, "after the release", 10000);
+    board->document->undo();
+    QCOMPARE(board->page()->objects().size(), before);
+    QTRY_VERIFY2_WITH_TIMEOUT(screenDifference() <= 3, "after the undo", 10000);
 }
 
 QTEST_MAIN(TstInkLayer)
