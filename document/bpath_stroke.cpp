@@ -197,7 +197,7 @@ void BPath::extendStroke(const QRectF &rect, const QPointF &lastPosition, const 
 // Each step adds at least as much as the bounds already span, so a long stroke takes few.
 void BPath::showSegment(const QRectF &area)
 {
-    const double LeastStep = 160;
+    const double LeastStep = 96;
     StrokeDrawingPart &d = ownDrawingPart();
     QRectF &bounds = d.liveBounds;
     if (bounds.isNull()) {
