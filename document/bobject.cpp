@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QGraphicsItem>
 #include <QTransform>
 #include <QVector>
@@ -102,6 +103,18 @@ bool readStoredBrush(const QString &text, QBrush &brush)
 {
     return readStoredShared(text, brush);
 }
+// Milliseconds since the first object of the process was made; steady, like the timer it stands
+// for in every object.
+qint64 creationClock()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.elapsed();
+}
+
 } // namespace
 
 BObject::BObject(const QString &id)
@@ -110,14 +123,14 @@ BObject::BObject(const QString &id)
 {
     if (!id.isEmpty())
         UniqueIds::claim(UniqueIds::Object, _objectId);
-    _creationTimer.start();
+    _createdAt = creationClock();
 }
 
 BObject::BObject(const BObject &other)
-    : _lockedAttributes(other._lockedAttributes), _brush(other._brush), _pen(other._pen),
-      _hasChildObjects(other._hasChildObjects), _objectType(other._objectType),
-      _objectId(UniqueIds::draw(UniqueIds::Object, 8)), _parentObject(other._parentObject),
-      _hyperlink(other._hyperlink), _locked(other._locked), _replicate(other._replicate),
+    : _brush(other._brush), _pen(other._pen), _objectId(UniqueIds::draw(UniqueIds::Object, 8)),
+      _parentObject(other._parentObject), _hyperlink(other._hyperlink),
+      _lockedAttributes(other._lockedAttributes), _objectType(other._objectType),
+      _hasChildObjects(other._hasChildObjects), _locked(other._locked), _replicate(other._replicate),
       _revealer(other._revealer)
 {
     if (other._smartAnimation)
@@ -199,8 +212,8 @@ void BObject::stopCreationTimer()
 {
     if (_drawingDuration != 0)
         return;
-    const qint64 elapsed = _creationTimer.isValid() ? _creationTimer.elapsed() : 0;
-    _creationTimer.invalidate();
+    const qint64 elapsed = _createdAt >= 0 ? creationClock() - _createdAt : 0;
+    _createdAt = -1;
     // A creation that took more than a minute was interrupted; replay should not wait for it.
     _drawingDuration = elapsed > 60000 ? 50 : int(elapsed);
 }

@@ -101,7 +101,7 @@ public:
     void setDrawingDuration(int milliseconds) { _drawingDuration = milliseconds; }
     void stopCreationTimer();
     // Made whole by code or read from a file rather than drawn: its drawing took no time.
-    void setMadeAtOnce() { _creationTimer.invalidate(); }
+    void setMadeAtOnce() { _createdAt = -1; }
 
     // Direct access; the setters below honour the locks and call the hooks.
     QPen &pen() { return _pen; }
@@ -150,34 +150,36 @@ public:
 protected:
     void setGraphicsItem(QGraphicsItem *item);
 
-    quint32 _lockedAttributes = 0;
     QBrush _brush;
     QPen _pen;
     BProperties _knownProperties;
     BProperties _previousProperties;
     // How the last take named the object (id, page, kind): the next take names it so under what
     // changed since. Three texts instead of a map of them in every object of a document.
-    bool _taken = false;
     QString _takenId;
     QString _takenPageId;
     QString _takenType;
-    // A first report is being made: the map being filled becomes the values reported.
-    bool _firstReport = false;
-    bool _hasChildObjects = false;
-    bool _hasEditAction = false;
     QGraphicsItem *_graphicsItem = nullptr;
     BSmartAnimation *_smartAnimation = nullptr;
-    int _objectType = 0;
     QString _objectId;
     QString _pageId;
     QString _parentItemId;
     BObject *_parentObject = nullptr;
     QString _hyperlink;
+    // When the making of the object began, in milliseconds of a clock of the process; -1 once its
+    // drawing time is read and for an object made at once.
+    qint64 _createdAt = -1;
+    quint32 _lockedAttributes = 0;
+    int _objectType = 0;
+    int _drawingDuration = 0;
+    bool _taken = false;
+    // A first report is being made: the map being filled becomes the values reported.
+    bool _firstReport = false;
+    bool _hasChildObjects = false;
+    bool _hasEditAction = false;
     bool _locked = false;
     bool _replicate = false;
     bool _revealer = false;
-    int _drawingDuration = 0;
-    QElapsedTimer _creationTimer;
 
 private:
     // The map that starts ("1") or stops ("0") the smart animation on every peer.
