@@ -590,7 +590,7 @@ void BPath::dropPictures()
     if (_creating || !_cacheFromPath || _cachePending || keptPicture().isNull() || !isPlainPenKind())
         return;
     _pendingSize = keptPicture().size();
-    dropPicture();
+    _picture.reset();
     _cachePending = true;
 }
 
