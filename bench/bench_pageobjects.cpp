@@ -100,7 +100,8 @@ void BM_HeapPerStrokeFromMap(benchmark::State &state)
         path.lineTo(100 + i * 7, 100 + (i % 2) * 9);
     source.setPath(path, false);
     source.finishDrawing();
-    BProperties map = source.properties();
+    // as a file gives it: every text read, none null
+    BProperties map = propertiesFromString(propertiesToString(source.properties(), 0));
     double perStroke = 0;
     for (auto _ : state) {
         auto page = std::make_unique<BPage>();

@@ -103,8 +103,8 @@ bool readStoredBrush(const QString &text, QBrush &brush)
 {
     return readStoredShared(text, brush);
 }
-// Milliseconds since the first object of the process was made; steady, like the timer it stands
-// for in every object.
+// Nanoseconds since the first object of the process was made; steady, like a timer of its own in
+// every object, and as fine, so that a making of under a millisecond takes none.
 qint64 creationClock()
 {
     static const QElapsedTimer clock = [] {
@@ -112,7 +112,7 @@ qint64 creationClock()
         started.start();
         return started;
     }();
-    return clock.elapsed();
+    return clock.nsecsElapsed();
 }
 
 } // namespace
@@ -212,7 +212,7 @@ void BObject::stopCreationTimer()
 {
     if (_drawingDuration != 0)
         return;
-    const qint64 elapsed = _createdAt >= 0 ? creationClock() - _createdAt : 0;
+    const qint64 elapsed = _createdAt >= 0 ? (creationClock() - _createdAt) / 1000000 : 0;
     _createdAt = -1;
     // A creation that took more than a minute was interrupted; replay should not wait for it.
     _drawingDuration = elapsed > 60000 ? 50 : int(elapsed);

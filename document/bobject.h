@@ -166,7 +166,7 @@ protected:
     QString _parentItemId;
     BObject *_parentObject = nullptr;
     QString _hyperlink;
-    // When the making of the object began, in milliseconds of a clock of the process; -1 once its
+    // When the making of the object began, in nanoseconds of a clock of the process; -1 once its
     // drawing time is read and for an object made at once.
     qint64 _createdAt = -1;
     quint32 _lockedAttributes = 0;

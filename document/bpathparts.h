@@ -68,8 +68,9 @@ struct StrokeRarePart
     bool brushAngleAligned = false;
 };
 
-// Whether a value read from a map is the one kept, to the bit: a map that gives the default
-// leaves a stroke without the part, and a value that differs in any way is kept as given.
+// Whether a value read from a map is the one kept, numbers to the bit: a map that gives the
+// default leaves a stroke without the part, and a value that differs in any way is kept as given.
+// An empty text is the default text: a map stores the two alike.
 template <typename T> bool sameKeptValue(const T &a, const T &b)
 {
     return a == b;
@@ -82,8 +83,4 @@ inline bool sameKeptValue(const QRectF &a, const QRectF &b)
 {
     return sameKeptValue(a.x(), b.x()) && sameKeptValue(a.y(), b.y()) &&
            sameKeptValue(a.width(), b.width()) && sameKeptValue(a.height(), b.height());
-}
-inline bool sameKeptValue(const QString &a, const QString &b)
-{
-    return a.isNull() == b.isNull() && a == b;
 }
