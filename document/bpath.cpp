@@ -19,17 +19,15 @@ QColor opaque(QColor color)
 } // namespace
 
 BPath::BPath(int type, const QString &id, QObject *viewController, ToolSelection *toolSelection)
-    : QObject(nullptr), BPathObjectSide(id), QGraphicsItem(nullptr), _viewController(viewController),
-      _toolSelection(toolSelection ? toolSelection : ToolSelection::instance())
+    : QObject(nullptr), BPathObjectSide(id), QGraphicsItem(nullptr)
 {
-    construct(type, false);
+    construct(type, false, viewController, toolSelection);
 }
 
 BPath::BPath(int type, const QString &id, QObject *viewController, ToolSelection *toolSelection, ForMap)
-    : QObject(nullptr), BPathObjectSide(id), QGraphicsItem(nullptr), _viewController(viewController),
-      _toolSelection(toolSelection ? toolSelection : ToolSelection::instance())
+    : QObject(nullptr), BPathObjectSide(id), QGraphicsItem(nullptr)
 {
-    construct(type, true);
+    construct(type, true, viewController, toolSelection);
 }
 
 BPath *BPath::forMap(int type, const QString &id, QObject *viewController)
@@ -39,16 +37,21 @@ BPath *BPath::forMap(int type, const QString &id, QObject *viewController)
     return path;
 }
 
-void BPath::construct(int type, bool forMap)
+void BPath::construct(int type, bool forMap, QObject *viewController, ToolSelection *toolSelection)
 {
     initialize();
     setObjectType(type);
+    // only a laser stroke calls on its board
+    if (viewController && type == ToolSelection::T_PEN_LASER)
+        ownRare().viewController = viewController;
+    if (toolSelection && toolSelection != ToolSelection::instance())
+        ownRare().toolSelection = toolSelection;
 
     _usePenCache = Settings::instance()->usePenCache();
     _usesCache = usesCacheByKind();
     const bool selectionKind = type == ToolSelection::T_SELECTION;
     const bool eraserKind = objectCategory() == ToolSelection::T_ERASER;
-    const ToolSelection::ToolParams current = _toolSelection->currentParams();
+    const ToolSelection::ToolParams current = tools()->currentParams();
     if (type == ToolSelection::T_PEN_DOTTED || !current.cacheable) {
         _usesCache = false;
         _usePenCache = false;
@@ -58,7 +61,7 @@ void BPath::construct(int type, bool forMap)
         applyToolParams();
     if (selectionKind || type == ToolSelection::T_ERASER_SELECTDELETE) {
         const ToolSelection::ToolParams lasso =
-            selectionKind ? _toolSelection->selectionParams() : _toolSelection->selectDeleteParams();
+            selectionKind ? tools()->selectionParams() : tools()->selectDeleteParams();
         _pen.setWidthF(lasso.width);
         if (!lasso.pixmap.isNull())
             applyStamp(lasso.pixmap);
@@ -83,7 +86,7 @@ void BPath::construct(int type, bool forMap)
     if (!selectionKind) {
         const QColor fill = current.fillColor;
         const QColor source = fill.isValid() && fill.alpha() > 0 ? fill : current.color;
-        _cacheOpacity = source.isValid() ? source.alphaF() : 1.0;
+        setCacheOpacity(source.isValid() ? source.alphaF() : 1.0);
     }
 
     // A stroke made for a map is finished at once: it never draws into the shared buffers.
@@ -114,7 +117,7 @@ void BPath::makeKindNib()
 void BPath::applyToolParams()
 {
     const int type = objectType();
-    ToolSelection::ToolParams params = _toolSelection->currentParams();
+    ToolSelection::ToolParams params = tools()->currentParams();
     QColor color = params.color;
     double width = params.width;
     if (params.width == 0) {
@@ -153,7 +156,7 @@ void BPath::applyToolParams()
 
 void BPath::applyStamp(const QPixmap &pixmap)
 {
-    _pattern = pixmap;
+    setPattern(pixmap);
     const double width = _pen.widthF();
     const QSize size(int(pixmap.width() * width / 100), int(pixmap.height() * width / 100));
     ownRare().stamp =
@@ -161,22 +164,17 @@ void BPath::applyStamp(const QPixmap &pixmap)
     _lastWidth = width;
 }
 
-BPath::BPath(const BPath &other)
-    : QObject(other.parent()), BPathObjectSide(other), QGraphicsItem(nullptr),
-      _viewController(other._viewController), _toolSelection(other._toolSelection)
+BPath::BPath(const BPath &other) : QObject(other.parent()), BPathObjectSide(other), QGraphicsItem(nullptr)
 {
     initialize();
     _path = other._path;
     _pattern = other._pattern;
-    _patternText = other._patternText;
-    _patternTextKey = other._patternTextKey;
     _pathText = other._pathText;
     _lastWidth = other._lastWidth;
     _usesCache = other._usesCache;
     _usePenCache = other._usePenCache;
     _optimizeDrawingCache = other._optimizeDrawingCache;
     _cacheValid = other._cacheValid;
-    _cacheOpacity = other._cacheOpacity;
     if (other._rare) {
         // the shape, texture and brush state; not what the source is doing now (its laser fade,
         // its replay) nor what it was drawn with
@@ -192,6 +190,9 @@ BPath::BPath(const BPath &other)
         to.endStrokeWidth = from.endStrokeWidth;
         to.brushAngleAligned = from.brushAngleAligned;
         to.brushAngle = from.brushAngle;
+        to.cacheOpacity = from.cacheOpacity;
+        to.viewController = from.viewController;
+        to.toolSelection = from.toolSelection;
     }
     _creating = false;
     // a copy stands where its source stands and looks the same (eraser pieces, clones)
@@ -230,6 +231,29 @@ void BPath::initialize()
     }
     if (_drawing)
         _drawing->cacheSlot = -1;
+}
+
+void BPath::setPattern(const QPixmap &pixmap)
+{
+    if (pixmap.isNull()) {
+        _pattern.reset();
+        return;
+    }
+    auto *made = new StrokePattern;
+    made->pixmap = pixmap;
+    _pattern = made;
+}
+
+ToolSelection *BPath::tools() const
+{
+    ToolSelection *own = rare().toolSelection;
+    return own ? own : ToolSelection::instance();
+}
+
+void BPath::setCacheOpacity(double opacity)
+{
+    if (_rare || !sameKeptValue(opacity, rare().cacheOpacity))
+        ownRare().cacheOpacity = opacity;
 }
 
 bool BPath::isChartKind(int type)

@@ -173,7 +173,7 @@ public:
     void setEndStrokeWidth(double width) { ownRare().endStrokeWidth = width; }
     QPainterPath strokePath() const;
     QPixmap texturePixmap() const { return rare().stamp; }
-    QPixmap pattern() const { return _pattern; }
+    QPixmap pattern() const { return patternPixmap(); }
     bool hasSeveralSubpaths() const;
     QList<InkStyle> penInks() const { return rare().penInks; }
     void addPenInk(const InkStyle &ink);
@@ -202,7 +202,7 @@ public:
     void dropPictures() override;
     void dropMapTexts() override { _pathText = PathText(); }
     QPoint cacheOffset() const { return _cacheOffset; }
-    double cacheOpacity() const { return _cacheOpacity; }
+    double cacheOpacity() const { return rare().cacheOpacity; }
 
     // What the paint of a settled stroke draws, as values another thread can draw: its picture,
     // or the path and pen the picture holds (the board's ink layer renders thousands of strokes
@@ -291,7 +291,10 @@ private:
     {
     };
     BPath(int type, const QString &id, QObject *viewController, ToolSelection *toolSelection, ForMap);
-    void construct(int type, bool forMap);
+    void construct(int type, bool forMap, QObject *viewController, ToolSelection *toolSelection);
+    // The tools the stroke takes its look from: those it was made with, or the process-wide ones.
+    ToolSelection *tools() const;
+    void setCacheOpacity(double opacity);
 
     enum class Builder { None, Pen, Highlighter, Laser, Lasso, Brush, Texture, Shape };
     Builder builderOfKind() const;
@@ -367,16 +370,16 @@ private:
     const QPixmap &keptPicture() const;
     QPixmap &ownPicture() const;
     void dropPicture() const;
+    const QPixmap &patternPixmap() const;
+    void setPattern(const QPixmap &pixmap);
     // Sets a rare value a map gives, making the part only for a value other than the one kept.
     template <typename T, typename Value> void assignRare(const Value &given, T StrokeRarePart::*field);
 
     mutable QRectF _cachedBoundingRect;
     QPainterPath _path;
-    QPixmap _pattern;
-    // The stored form of _pattern and the pixmap it was made from: encoding the picture is most
-    // of the cost of a stroke's map, and the pattern rarely changes between two maps.
-    mutable QString _patternText;
-    mutable qint64 _patternTextKey = -1;
+    // The pattern and its stored form: encoding the picture is most of the cost of a stroke's
+    // map, and the pattern rarely changes between two maps.
+    mutable QExplicitlySharedDataPointer<const StrokePattern> _pattern;
     // The stored text of _path while _path is the path it was made from (shares its data): the
     // path of a stroke read from a file is written back as read, without encoding it again. The
     // map the stroke reports holds this very text, not a copy.
@@ -390,14 +393,11 @@ private:
     std::unique_ptr<StrokeDrawingPart> _drawing;
     mutable std::unique_ptr<QPixmap> _picture;
     double _lastWidth = 0;
-    double _cacheOpacity = 1.0;
     QPoint _cacheOffset;
     // A pen stroke's picture is due: it is rendered, at _cacheOffset and of this size, when the
     // stroke is first painted.
     QSize _pendingSize;
     QPen _nibPen;
-    QObject *_viewController = nullptr;
-    ToolSelection *_toolSelection = nullptr;
     mutable bool _cachePending = false;
     // The picture was rendered from the path (not copied from the drawing buffer): it can be let
     // go and made again alike.
@@ -442,6 +442,12 @@ inline const QPixmap &BPath::keptPicture() const
 {
     static const QPixmap none;
     return _picture ? *_picture : none;
+}
+
+inline const QPixmap &BPath::patternPixmap() const
+{
+    static const QPixmap none;
+    return _pattern ? _pattern->pixmap : none;
 }
 
 inline QPixmap &BPath::ownPicture() const

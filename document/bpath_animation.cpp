@@ -9,18 +9,19 @@
 
 void BPath::startLaserFade(bool local)
 {
-    if (local && _toolSelection)
-        emit _toolSelection->currentToolChanged();
+    if (local && tools())
+        emit tools()->currentToolChanged();
     if (rare().laserAnimation)
         return;
     ownRare().laserAnimation = new QVariantAnimation(this);
     connect(rare().laserAnimation, &QVariantAnimation::valueChanged, this, &BPath::updateAnimation);
     connect(rare().laserAnimation, &QVariantAnimation::finished, this, &BPath::deleteLaserObject);
-    if (_toolSelection)
-        connect(_toolSelection, &ToolSelection::currentToolChanged, this, &BPath::deleteLaserObject);
-    if (!local && _viewController &&
-        _viewController->metaObject()->indexOfSlot("removeSceneObject(BObject*)") >= 0)
-        connect(this, SIGNAL(deleteLaser(BObject *)), _viewController, SLOT(removeSceneObject(BObject *)));
+    if (tools())
+        connect(tools(), &ToolSelection::currentToolChanged, this, &BPath::deleteLaserObject);
+    if (!local && rare().viewController &&
+        rare().viewController->metaObject()->indexOfSlot("removeSceneObject(BObject*)") >= 0)
+        connect(this, SIGNAL(deleteLaser(BObject *)), rare().viewController,
+                SLOT(removeSceneObject(BObject *)));
     rare().laserAnimation->setDuration(rare().animationDuration);
     // a loop count of 0 never starts, which would leave a short laser stroke on the page for good
     rare().laserAnimation->setLoopCount(qMax(1, rare().animationDuration / 1000));
@@ -32,8 +33,8 @@ void BPath::startLaserFade(bool local)
 
 void BPath::deleteLaserObject()
 {
-    if (_toolSelection)
-        disconnect(_toolSelection, &ToolSelection::currentToolChanged, this, &BPath::deleteLaserObject);
+    if (tools())
+        disconnect(tools(), &ToolSelection::currentToolChanged, this, &BPath::deleteLaserObject);
     if (rare().laserAnimation) {
         // This may run inside the animation's own finished signal, and the receiver of
         // deleteLaser deletes this object: the animation leaves it first and goes once the

@@ -124,10 +124,10 @@ bool BPath::paintCachePixmap(QPainter *painter, const QRectF &exposed, bool clip
         switch (pendingWay(painter->deviceTransform())) {
         case PendingWay::Passing:
             paintInkPicture(painter, makePicture(_path, _pen, _cacheOffset, _pendingSize), _cacheOffset,
-                            _cacheOpacity, clip ? exposed : QRectF());
+                            rare().cacheOpacity, clip ? exposed : QRectF());
             return true;
         case PendingWay::Path:
-            paintInkPath(painter, _path, _pen, _cacheOpacity, QRectF(_cacheOffset, _pendingSize),
+            paintInkPath(painter, _path, _pen, rare().cacheOpacity, QRectF(_cacheOffset, _pendingSize),
                          clip ? exposed : QRectF());
             return true;
         case PendingWay::Kept:
@@ -137,7 +137,7 @@ bool BPath::paintCachePixmap(QPainter *painter, const QRectF &exposed, bool clip
     ensureCache();
     if (keptPicture().isNull())
         return false;
-    paintInkPicture(painter, keptPicture(), _cacheOffset, _cacheOpacity, clip ? exposed : QRectF());
+    paintInkPicture(painter, keptPicture(), _cacheOffset, rare().cacheOpacity, clip ? exposed : QRectF());
     return true;
 }
 
@@ -206,7 +206,7 @@ bool BPath::takeInk(Ink &ink) const
     ink.path = _path;
     ink.pen = _pen;
     ink.offset = _cacheOffset;
-    ink.opacity = _cacheOpacity;
+    ink.opacity = rare().cacheOpacity;
     return true;
 }
 
@@ -250,7 +250,7 @@ void BPath::setUpPainter(QPainter *painter, const QRectF &exposed, bool clip)
     if (clip)
         painter->setClipRect(exposed);
     if (_usesCache)
-        painter->setOpacity(painter->opacity() * _cacheOpacity);
+        painter->setOpacity(painter->opacity() * rare().cacheOpacity);
     painter->setPen(_pen);
     if (_brush.color().alpha() > 0)
         painter->setBrush(_brush);
@@ -483,7 +483,7 @@ void BPath::makeBrushNib(double size, double ratio, double angle)
         painter.setBrush(QBrush(_pen.color()));
         painter.drawEllipse(QRectF(-size * ratio / 2, -size / 2, size * ratio, size));
     }
-    _pattern = nib;
+    setPattern(nib);
     ownRare().stamp = nib;
 }
 
@@ -593,7 +593,7 @@ void BPath::dropPictures()
     if (_creating || !_cacheFromPath || _cachePending || keptPicture().isNull() || !isPlainPenKind())
         return;
     _pendingSize = keptPicture().size();
-    dropPicture();
+    _picture.reset();
     _cachePending = true;
 }
 
@@ -605,7 +605,7 @@ void BPath::renderTextureCache()
     QPainterPathStroker stroker;
     stroker.setWidth(_pen.width());
     _path = stroker.createStroke(rare().texturedLine);
-    _brush.setTexture(_pattern);
+    _brush.setTexture(patternPixmap());
     _pen.setBrush(_brush);
     renderPathCache();
 }
@@ -674,7 +674,7 @@ void BPath::renderPaintBrushCache()
 
 void BPath::renderMagicCache()
 {
-    if (_pattern.isNull() || _path.isEmpty()) {
+    if (patternPixmap().isNull() || _path.isEmpty()) {
         dropPicture();
         return;
     }

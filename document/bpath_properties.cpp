@@ -100,7 +100,7 @@ BProperties BPath::properties(int mode)
     putProperty(Keys::CircleShowCenter, flagValue(rare().circleShowCenter), map);
     putProperty(Keys::CircleShowRadius, flagValue(rare().circleShowRadius), map);
     putProperty(Keys::TriangleShowInscribedCircle, flagValue(rare().triangleShowInscribedCircle), map);
-    putProperty(Keys::Opacity, numberValue(_usesCache ? _cacheOpacity : opacity()), map);
+    putProperty(Keys::Opacity, numberValue(_usesCache ? rare().cacheOpacity : opacity()), map);
     putProperty(Keys::ShapeInitRect, storedRectText(rare().shapeInitRect), map);
     putProperty(Keys::Pattern, patternText(), map);
     putProperty(Keys::Points, rare().points.isEmpty() ? noPointsText() : pointListToString(rare().points),
@@ -141,7 +141,7 @@ void BPath::setProperties(const BProperties &map)
     assignRare(values.triangleShowInscribedCircle, &StrokeRarePart::triangleShowInscribedCircle);
     if (values.opacity.given) {
         if (_usesCache)
-            _cacheOpacity = values.opacity.value;
+            setCacheOpacity(values.opacity.value);
         else
             setOpacity(values.opacity.value);
     }
@@ -209,25 +209,27 @@ void BPath::readPattern(const QString &text)
     struct Decoded
     {
         QString text;
-        QPixmap pixmap;
+        QExplicitlySharedDataPointer<const StrokePattern> pattern;
     };
     static QVector<Decoded> recent;
     for (const Decoded &known : qAsConst(recent)) {
         // a text shared with the known one is that text without reading it
         if (const_cast<QString &>(known.text).data_ptr() == const_cast<QString &>(text).data_ptr() ||
             known.text == text) {
-            _pattern = known.pixmap;
-            _patternText = known.text;
-            _patternTextKey = _pattern.cacheKey();
+            _pattern = known.pattern;
             return;
         }
     }
-    if (!readStreamValue(text, _pattern)) {
-        _pattern = QPixmap();
+    QPixmap pixmap;
+    if (!readStreamValue(text, pixmap)) {
+        _pattern.reset();
         return;
     }
-    _patternText = text;
-    _patternTextKey = _pattern.cacheKey();
+    auto *made = new StrokePattern;
+    made->pixmap = pixmap;
+    made->text = text;
+    made->textKey = pixmap.cacheKey();
+    _pattern = made;
     // a handful of pens in a document; the oldest is forgotten first
     if (recent.size() >= 8)
         recent.removeFirst();
@@ -236,11 +238,19 @@ void BPath::readPattern(const QString &text)
 
 QString BPath::patternText() const
 {
-    if (_pattern.cacheKey() != _patternTextKey) {
-        _patternText = storedPatternText(_pattern);
-        _patternTextKey = _pattern.cacheKey();
+    if (!_pattern) {
+        static const QString none = storedPatternText(QPixmap());
+        return none;
     }
-    return _patternText;
+    if (_pattern->textKey != _pattern->pixmap.cacheKey()) {
+        // a pattern may be shared: the stroke takes one of its own with the text
+        auto *made = new StrokePattern;
+        made->pixmap = _pattern->pixmap;
+        made->text = storedPatternText(made->pixmap);
+        made->textKey = made->pixmap.cacheKey();
+        _pattern = made;
+    }
+    return _pattern->text;
 }
 
 QString BPath::penInksText() const

@@ -321,7 +321,7 @@ void BPath::extendTextureStroke(const QRectF &rect, const QPointF &lastPosition,
         _path = stroker.createStroke(rare().texturedLine);
     else
         _path = outline;
-    _brush.setTexture(_pattern);
+    _brush.setTexture(patternPixmap());
     _pen.setBrush(_brush);
     if (!prepareBuffers())
         return;
@@ -354,7 +354,7 @@ void BPath::stampPendingSegment(bool dense)
 
     if (type == ToolSelection::T_PEN_MAGIC && !dense && _path.elementCount() == 2 &&
         drawingPart().segmentPath.elementCount() == 1) {
-        const int wanted = int(_pattern.width() * width / 100);
+        const int wanted = int(patternPixmap().width() * width / 100);
         if (rare().stamp.width() != wanted)
             ownRare().stamp = scaledPatternStamp(width);
         const QPointF corner = _path.boundingRect().topLeft();
@@ -374,7 +374,7 @@ void BPath::stampPendingSegment(bool dense)
         return;
     if (type != ToolSelection::T_SHAPE_FREE && type != ToolSelection::T_PEN_PAINT_BRUSH &&
         type != ToolSelection::T_PEN_CHINESE_BRUSH &&
-        rare().stamp.width() != int(_pattern.width() * width / 100))
+        rare().stamp.width() != int(patternPixmap().width() * width / 100))
         ownRare().stamp = scaledPatternStamp(width);
 
     double step = 0;
@@ -406,11 +406,11 @@ void BPath::stampPendingSegment(bool dense)
 
 QPixmap BPath::scaledPatternStamp(double width) const
 {
-    if (_pattern.isNull())
+    if (patternPixmap().isNull())
         return QPixmap();
-    const QSize size(qMax(1, int(_pattern.width() * width / 100)),
-                     qMax(1, int(_pattern.height() * width / 100)));
-    return _pattern.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QSize size(qMax(1, int(patternPixmap().width() * width / 100)),
+                     qMax(1, int(patternPixmap().height() * width / 100)));
+    return patternPixmap().scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
 bool BPath::endStroke()

@@ -8,14 +8,26 @@
 #include <QPixmap>
 #include <QPointF>
 #include <QRectF>
+#include <QSharedData>
 #include <QString>
 
 #include <cstring>
 
+class QObject;
 class QVariantAnimation;
+class ToolSelection;
 
 // The parts of a stroke that most strokes never use. A page holds thousands of finished pen
 // strokes: each part is made on first use, and a stroke without it reads the defaults below.
+
+// A stroke's pattern picture with its stored form: the strokes of one pen share one, read once.
+// Never changed once made, since strokes share it; a stroke takes another one instead.
+struct StrokePattern : QSharedData
+{
+    QPixmap pixmap;
+    QString text;        // the stored form of pixmap, when made
+    qint64 textKey = -1; // the cache key of the pixmap the text was made from
+};
 
 // What only a stroke being drawn uses: the shared drawing buffers it paints through.
 struct StrokeDrawingPart
@@ -45,6 +57,10 @@ struct StrokeRarePart
     QString erasedFromId;
     QPainterPath animatedPath;
     QVariantAnimation *laserAnimation = nullptr;
+    // a laser stroke's board, which removes it once faded; tools other than the process-wide ones
+    QObject *viewController = nullptr;
+    ToolSelection *toolSelection = nullptr;
+    double cacheOpacity = 1.0;
     double animationValue = 0;
     double endStrokeWidth = -1;
     double brushAngle = -20.0;
@@ -55,8 +71,9 @@ struct StrokeRarePart
     bool brushAngleAligned = false;
 };
 
-// Whether a value read from a map is the one kept, to the bit: a map that gives the default
-// leaves a stroke without the part, and a value that differs in any way is kept as given.
+// Whether a value read from a map is the one kept, numbers to the bit: a map that gives the
+// default leaves a stroke without the part, and a value that differs in any way is kept as given.
+// An empty text is the default text: a map stores the two alike.
 template <typename T> bool sameKeptValue(const T &a, const T &b)
 {
     return a == b;
@@ -69,8 +86,4 @@ inline bool sameKeptValue(const QRectF &a, const QRectF &b)
 {
     return sameKeptValue(a.x(), b.x()) && sameKeptValue(a.y(), b.y()) &&
            sameKeptValue(a.width(), b.width()) && sameKeptValue(a.height(), b.height());
-}
-inline bool sameKeptValue(const QString &a, const QString &b)
-{
-    return a.isNull() == b.isNull() && a == b;
 }
