@@ -2,7 +2,6 @@
 #include "document/bpage.h"
 
 #include "board/toolselection.h"
-#include "document/addedobjectslog.h"
 #include "document/bgroup.h"
 #include "document/boardcontroller.h"
 #include "document/bobject.h"
@@ -254,8 +253,7 @@ BObject *BPage::applyObjectProperties(const BProperties &map)
         qWarning() << "Error: unable to add object: " << id;
         return nullptr;
     }
-    if (!AddedObjectsLog::count(this))
-        logAdded(found->objectId(), values.objectType.value);
+    logAdded(found->objectId(), values.objectType.value);
     found->setDrawingDuration(values.creationDuration);
     found->setPageId(_id);
     // unmarked, as an item without the mark reads

@@ -3,7 +3,6 @@
 
 #include "app/settings/settings.h"
 #include "board/toolselection.h"
-#include "document/addedobjectslog.h"
 #include "document/bdocument.h"
 #include "document/bimage.h"
 #include "document/bpage.h"
@@ -199,7 +198,6 @@ void SorvelFile::parseContent(const QByteArray &content, bool clearDocument)
                              [this]() { return m_mediaFolder; }});
     BPage *page = nullptr;
     QVector<SorvelPagesItem> batch;
-    const AddedObjectsLog addedLog;
     bool goesOn = loadGoesOn();
     while (goesOn && pages.next(batch)) {
         for (SorvelPagesItem &item : batch) {
