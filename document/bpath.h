@@ -4,6 +4,7 @@
 #include "document/bpathcurves.h"
 #include "document/bpathshapes.h"
 #include "document/inkstyle.h"
+#include "document/storedpoints.h"
 
 #include <QGraphicsItem>
 #include <QHash>
@@ -149,7 +150,14 @@ public:
 
     // Geometry and caches
     void setPath(const QPainterPath &path, bool flatten);
-    const QPainterPath &path() const { return _path; }
+    // A path as the stroke keeps it (a pen stroke's flattened): taken as it is, its stored points
+    // kept as they are.
+    void setKeptPath(const StrokePath &path);
+    // Made from the stored points when first asked, on the GUI thread.
+    const QPainterPath &path() const { return _path.path(); }
+    const StrokePath &keptPath() const { return _path; }
+    // The text storing the path writes, kept while the path stays the same.
+    QString storedPathText();
     void rebuildCache();
     void simplifyPath();
     void stampPendingSegment(bool dense);
@@ -299,6 +307,7 @@ private:
     void applyStamp(const QPixmap &pixmap);
     void firstPoint(QPainterPath &target, const QPointF &p, const QPointF &offset);
     void geometryChanged();
+    void pathChanged(); // what a new path asks for: the bounds and the picture made again
     void applyShape(const QPainterPath &shape, const QRectF &rect);
     void setShapeInitRect(const QRectF &rect);
 
@@ -354,7 +363,7 @@ private:
     void readEndMarkers(const QString &text);
 
     mutable QRectF _cachedBoundingRect;
-    QPainterPath _path;
+    StrokePath _path;
     QList<InkStyle> _penInks;
     QPainterPath _magicShape;
     QPainterPath _texturedLine;
@@ -368,7 +377,7 @@ private:
     // map the stroke reports holds this very text, not a copy.
     struct PathText
     {
-        QPainterPath path;
+        StrokePath path;
         QString text;
     };
     PathText _pathText;

@@ -584,6 +584,7 @@ const QPixmap &BPath::cachePixmap() const
 
 void BPath::dropPictures()
 {
+    _path.dropMade(); // the stored points stand for it
     if (_creating || !_cacheFromPath || _cachePending || _cachePixmap.isNull() || !isPlainPenKind())
         return;
     _pendingSize = _cachePixmap.size();
