@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <limits>
+
 // A stroke read from a lesson keeps its path of lines as its points and makes the painter path
 // only when something asks: what it saves, answers and paints is what a stroke holding the path
 // saves, answers and paints.
@@ -48,19 +50,24 @@ struct Element
     double y;
 };
 
-QByteArray storedBytes(const QVector<Element> &elements, int curveStart, int fillRule = 0, int count = -1)
+// A count other than the elements' when given.
+constexpr int ElementsCount = std::numeric_limits<int>::min();
+
+QByteArray storedBytes(const QVector<Element> &elements, int curveStart, int fillRule = 0,
+                       int count = ElementsCount)
 {
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     stream.setVersion(PropertyStreamVersion);
-    stream << qint32(count < 0 ? elements.size() : count);
+    stream << qint32(count == ElementsCount ? elements.size() : count);
     for (const Element &e : elements)
         stream << qint32(e.type) << e.x << e.y;
     stream << qint32(curveStart) << qint32(fillRule);
     return bytes;
 }
 
-QString storedText(const QVector<Element> &elements, int curveStart, int fillRule = 0, int count = -1)
+QString storedText(const QVector<Element> &elements, int curveStart, int fillRule = 0,
+                   int count = ElementsCount)
 {
     return QString::fromLatin1(storedBytes(elements, curveStart, fillRule, count).toBase64());
 }
@@ -128,31 +135,37 @@ void TstStoredPoints::aReadPathIsSavedAsBefore_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("keptAsPoints");
     QTest::addColumn<QString>("saved");
+    QTest::addColumn<bool>("savedAsPoints");
     const QString empty = QStringLiteral("AAAAAA=="); // a count of no elements
     const QString lines = storedText(zigzag(24), 0);
-    QTest::newRow("a stroke of lines") << lines << true << lines;
-    QTest::newRow("two points") << storedText(zigzag(2), 0) << true << storedText(zigzag(2), 0);
+    QTest::newRow("a stroke of lines") << lines << true << lines << true;
+    QTest::newRow("two points") << storedText(zigzag(2), 0) << true << storedText(zigzag(2), 0) << true;
     QTest::newRow("winding fill") << storedText(zigzag(5), 0, Qt::WindingFill) << true
-                                  << storedText(zigzag(5), 0, Qt::WindingFill);
-    QTest::newRow("a fill rule past the rules") << storedText(zigzag(5), 0, 7) << true
-                                                << storedText(zigzag(5), 0, 7);
-    QTest::newRow("a long stroke") << storedText(zigzag(40000), 0) << true << storedText(zigzag(40000), 0);
-    const QString twoStrokes = storedText({{Move, 10, 10}, {Line, 40, 25}, {Move, 70, 15}, {Line, 90, 60}}, 2);
-    QTest::newRow("two strokes") << twoStrokes << false << twoStrokes;
+                                  << storedText(zigzag(5), 0, Qt::WindingFill) << true;
+    QTest::newRow("a fill rule past the rules")
+        << storedText(zigzag(5), 0, 7) << true << storedText(zigzag(5), 0, 7) << true;
+    // as wide as a stroke's picture may be
+    QTest::newRow("a long stroke") << storedText(zigzag(30000), 0) << true << storedText(zigzag(30000), 0)
+                                   << true;
+    const QString twoStrokes =
+        storedText({{Move, 10, 10}, {Line, 40, 25}, {Move, 70, 15}, {Line, 90, 60}}, 2);
+    QTest::newRow("two strokes") << twoStrokes << false << twoStrokes << false;
     // flattened as a pen stroke keeps a curve: its first and last point stay, lines between
-    const QString curve = storedText({{Move, 10, 10}, {Curve, 40, 90}, {CurveData, 80, 90}, {CurveData, 120, 10}}, 0);
-    QTest::newRow("a curve") << curve << false << painterPathToString(readByQt(curve));
+    const QString curve =
+        storedText({{Move, 10, 10}, {Curve, 40, 90}, {CurveData, 80, 90}, {CurveData, 120, 10}}, 0);
+    QTest::newRow("a curve") << curve << false << painterPathToString(readByQt(curve)) << true;
     QTest::newRow("a point twice") << storedText({{Move, 10, 10}, {Line, 40, 25}, {Line, 40, 25}}, 0) << false
-                                   << storedText({{Move, 10, 10}, {Line, 40, 25}}, 0);
+                                   << storedText({{Move, 10, 10}, {Line, 40, 25}}, 0) << true;
     // a path of one point is empty: nothing is drawn, and it is saved as the empty path
-    QTest::newRow("one point") << storedText({{Move, 10, 10}}, 0) << false << empty;
-    QTest::newRow("empty") << empty << false << empty;
-    QTest::newRow("a count beyond the data") << storedText(zigzag(3), 0, 0, 1000000) << false << empty;
+    QTest::newRow("one point") << storedText({{Move, 10, 10}}, 0) << false << empty << false;
+    QTest::newRow("empty") << empty << false << empty << false;
+    QTest::newRow("a count beyond the data")
+        << storedText(zigzag(3), 0, 0, 1000000) << false << empty << false;
     QTest::newRow("truncated") << QString::fromLatin1(storedBytes(zigzag(6), 0).left(50).toBase64()) << false
-                               << empty;
+                               << empty << false;
+    // a path with a point at infinity is read as no path
     QTest::newRow("not a finite point")
-        << storedText({{Move, 10, 10}, {Line, qInf(), 25}, {Line, 40, 25}}, 0) << false
-        << storedText({{Move, 10, 10}, {Line, 40, 25}}, 0);
+        << storedText({{Move, 10, 10}, {Line, qInf(), 25}, {Line, 40, 25}}, 0) << false << empty << false;
 }
 
 void TstStoredPoints::aReadPathIsSavedAsBefore()
@@ -160,6 +173,7 @@ void TstStoredPoints::aReadPathIsSavedAsBefore()
     QFETCH(QString, text);
     QFETCH(bool, keptAsPoints);
     QFETCH(QString, saved);
+    QFETCH(bool, savedAsPoints);
     BPage page;
     BPath *stroke = readStroke(page, penMap(text));
     QVERIFY(stroke);
@@ -179,9 +193,10 @@ void TstStoredPoints::aReadPathIsSavedAsBefore()
     QCOMPARE(savedPathText(stroke), saved);
     // the saved map builds the same stroke again
     BPage again;
+    stroke->clearKnownProperties();
     BPath *copy = readStroke(again, stroke->properties());
     QVERIFY(copy);
-    QCOMPARE(copy->keptPath().isStored(), keptAsPoints);
+    QCOMPARE(copy->keptPath().isStored(), savedAsPoints);
     QCOMPARE(savedPathText(copy), saved);
     QCOMPARE(copy->path(), stroke->path());
 }
@@ -200,9 +215,11 @@ void TstStoredPoints::onlyALineOfPointsIsKeptAsPoints_data()
     QTest::newRow("a negative count") << storedBytes(zigzag(4), 0, 0, -4) << 0;
     QTest::newRow("one point") << storedBytes(zigzag(1), 0) << 0;
     QTest::newRow("starts with a line") << storedBytes({{Line, 1, 1}, {Line, 2, 2}}, 0) << 0;
-    QTest::newRow("a second move") << storedBytes({{Move, 1, 1}, {Line, 2, 2}, {Move, 3, 3}, {Line, 4, 4}}, 2) << 0;
+    QTest::newRow("a second move") << storedBytes({{Move, 1, 1}, {Line, 2, 2}, {Move, 3, 3}, {Line, 4, 4}}, 2)
+                                   << 0;
     QTest::newRow("curve start elsewhere") << storedBytes(zigzag(4), 2) << 0;
-    QTest::newRow("a curve") << storedBytes({{Move, 1, 1}, {Curve, 2, 2}, {CurveData, 3, 3}, {CurveData, 4, 4}}, 0)
+    QTest::newRow("a curve") << storedBytes(
+                                    {{Move, 1, 1}, {Curve, 2, 2}, {CurveData, 3, 3}, {CurveData, 4, 4}}, 0)
                              << 0;
 }
 
@@ -231,8 +248,10 @@ void TstStoredPoints::aStrokeNeverDrawnAnswersAsADrawnOne_data()
     // the stroke runs from (20, 20) right to (220, 20), then down to (220, 220)
     QTest::newRow("on its corner") << 6.0 << QPointF(220, 20) << true;
     QTest::newRow("on its first line") << 6.0 << QPointF(100, 20) << true;
-    QTest::newRow("within half the width") << 10.0 << QPointF(100, 24) << true;
-    QTest::newRow("past half the width") << 6.0 << QPointF(100, 26) << false;
+    // within reach: half the pen's width and five pixels more on each side
+    QTest::newRow("within reach") << 6.0 << QPointF(100, 27.5) << true;
+    QTest::newRow("past reach") << 6.0 << QPointF(100, 28.5) << false;
+    QTest::newRow("within reach of a wide pen") << 20.0 << QPointF(100, 34.5) << true;
     QTest::newRow("inside the bend") << 6.0 << QPointF(120, 120) << false;
     QTest::newRow("a wide pen inside the bend") << 60.0 << QPointF(200, 40) << true;
 }
@@ -257,8 +276,8 @@ void TstStoredPoints::aStrokeNeverDrawnAnswersAsADrawnOne()
     QCOMPARE(neverDrawn->boundingRect(), drawn->boundingRect());
     QVERIFY(!neverDrawn->keptPath().isMade());
     QVERIFY(neverDrawn->boundingRect().contains(QRectF(20, 20, 200, 200)));
-    QCOMPARE(neverDrawn->contains(probe), hit);
-    QCOMPARE(drawn->contains(probe), hit);
+    QCOMPARE(static_cast<BObject *>(neverDrawn)->contains(probe), hit);
+    QCOMPARE(static_cast<BObject *>(drawn)->contains(probe), hit);
     QPainterPath square;
     square.addRect(QRectF(probe - QPointF(1, 1), QSizeF(2, 2)));
     QCOMPARE(neverDrawn->intersects(square), drawn->intersects(square));
