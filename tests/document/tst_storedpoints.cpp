@@ -11,6 +11,7 @@
 #include "document/storedpoints.h"
 
 #include <QDataStream>
+#include <QGraphicsView>
 #include <QPainter>
 #include <QTest>
 
@@ -33,6 +34,8 @@ private slots:
     void aStrokeNeverDrawnAnswersAsADrawnOne();
     void aPageTurnedToPaintsAsBefore_data();
     void aPageTurnedToPaintsAsBefore();
+    void aPagePreviewedAsideKeepsNoPath_data();
+    void aPagePreviewedAsideKeepsNoPath();
 };
 
 namespace {
@@ -329,6 +332,40 @@ void TstStoredPoints::aPageTurnedToPaintsAsBefore()
     read.dropPictures();
     QVERIFY(!stored->keptPath().isMade());
     QCOMPARE(paintedAt(read, scale), expected);
+}
+
+void TstStoredPoints::aPagePreviewedAsideKeepsNoPath_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("previewed aside") << false;
+    QTest::newRow("shown on the board") << true;
+}
+
+void TstStoredPoints::aPagePreviewedAsideKeepsNoPath()
+{
+    QFETCH(bool, shown);
+    const QString text = storedText({{Move, 20, 20}, {Line, 380, 20}, {Line, 380, 280}, {Line, 20, 280}}, 0);
+    BPage page;
+    page.setSceneRect(0, 0, 400, 300);
+    BPath *stroke = readStroke(page, penMap(text, 12));
+    QVERIFY(stroke && stroke->keptPath().isStored());
+    QGraphicsView view;
+    view.resize(400, 300);
+    if (shown)
+        page.showInView(&view);
+    else
+        view.setScene(&page);
+    page.updatePreview(&view);
+    const QImage preview = page.preview().toImage();
+    // the stroke's ink is in the preview: some pixel is far from white
+    bool inked = false;
+    for (int y = 0; y < preview.height() && !inked; ++y) {
+        for (int x = 0; x < preview.width() && !inked; ++x)
+            inked = qRed(preview.pixel(x, y)) < 128;
+    }
+    QVERIFY(inked);
+    QCOMPARE(stroke->keptPath().isMade(), shown);
+    QCOMPARE(savedPathText(stroke), text);
 }
 
 QTEST_MAIN(TstStoredPoints)
