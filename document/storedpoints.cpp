@@ -230,11 +230,6 @@ QRectF StrokePath::controlPointRect() const
     return isStored() ? m_points.bounds() : m_path.controlPointRect();
 }
 
-Qt::FillRule StrokePath::fillRule() const
-{
-    return isStored() ? m_points.fillRule() : m_path.fillRule();
-}
-
 QString StrokePath::storedText() const
 {
     return isStored() ? m_points.storedText() : painterPathToString(m_path);

@@ -25,7 +25,6 @@ public:
     bool isNull() const { return !m_block; }
     int count() const;
     QPointF at(int index) const;
-    Qt::FillRule fillRule() const;
     // Of the points, as a painter path of lines bounds them.
     QRectF bounds() const;
     // The painter path they stand for, element by element.
@@ -63,7 +62,6 @@ public:
     operator QPainterPath &() { return edit(); }
     // Whether the points stand for the path (whether or not it is made).
     bool isStored() const { return !m_points.isNull(); }
-    const StoredPoints &points() const { return m_points; }
     bool isMade() const { return isStored() && !isNull(m_path); }
     // Lets the made painter path go when the points stand for it.
     void dropMade();
@@ -74,10 +72,8 @@ public:
     QPainterPath::Element elementAt(int index) const;
     QRectF boundingRect() const;
     QRectF controlPointRect() const;
-    Qt::FillRule fillRule() const;
     QString storedText() const;
     bool operator==(const QPainterPath &other) const;
-    bool operator!=(const QPainterPath &other) const { return !(*this == other); }
     // The same path data: both from the same points, or the same shared painter path.
     bool sharesWith(const StrokePath &other) const;
     // What a copy kept beside the stroke needs to know it later: the points alone when there are
