@@ -105,11 +105,6 @@ QPointF StoredPoints::at(int index) const
     return m_block->points()[index];
 }
 
-Qt::FillRule StoredPoints::fillRule() const
-{
-    return m_block ? Qt::FillRule(m_block->fillRule) : Qt::OddEvenFill;
-}
-
 QRectF StoredPoints::bounds() const
 {
     if (!m_block)
