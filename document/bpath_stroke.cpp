@@ -144,7 +144,7 @@ void BPath::extendStroke(const QRectF &rect, const QPointF &lastPosition, const 
     const double margin = _pen.widthF() + 2;
     QRectF dirty = _segmentPath.controlPointRect();
     if (_path.isEmpty()) {
-        firstPoint(_path, rect.topLeft(), QPointF(-1, -1));
+        firstPoint(_path.edit(), rect.topLeft(), QPointF(-1, -1));
         if (live) {
             _segmentPath = _path;
             dirty = _segmentPath.controlPointRect();
@@ -186,7 +186,7 @@ void BPath::extendHighlighterStroke(const QRectF &rect, const QPointF &lastPosit
     Q_UNUSED(lastPosition)
     geometryChanged();
     if (_path.isEmpty())
-        firstPoint(_path, rect.topLeft(), QPointF(-1, -1));
+        firstPoint(_path.edit(), rect.topLeft(), QPointF(-1, -1));
     else
         _path.lineTo(position);
 }
@@ -202,7 +202,7 @@ void BPath::extendLassoStroke(const QRectF &rect, const QPointF &lastPosition, c
 {
     prepareGeometryChange();
     if (_path.isEmpty()) {
-        firstPoint(_path, rect.topLeft(), QPointF(1, 1));
+        firstPoint(_path.edit(), rect.topLeft(), QPointF(1, 1));
         _segmentPath = QPainterPath();
     }
     _segmentPath.moveTo(lastPosition);

@@ -57,9 +57,9 @@ public:
     // Made on first use and kept.
     const QPainterPath &path() const;
     operator const QPainterPath &() const { return path(); }
-    // A path about to be changed: the points are let go.
+    // A path about to be changed: the points are let go. Never implicit, so that reading the
+    // path where the stroke may change keeps the points.
     QPainterPath &edit();
-    operator QPainterPath &() { return edit(); }
     // Whether the points stand for the path (whether or not it is made).
     bool isStored() const { return !m_points.isNull(); }
     bool isMade() const { return isStored() && !isNull(m_path); }

@@ -328,6 +328,8 @@ void TstStoredPoints::aPageTurnedToPaintsAsBefore()
     const QImage expected = paintedAt(held, scale);
     QVERIFY(expected.pixel(int(20 * scale), int(150 * scale)) != qRgb(255, 255, 255));
     QCOMPARE(paintedAt(read, scale), expected);
+    // painted, the stroke still holds its points: the page can let the painter path go
+    QVERIFY(stored->keptPath().isStored());
     // turned away from and back to
     read.dropPictures();
     QVERIFY(!stored->keptPath().isMade());
