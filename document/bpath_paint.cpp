@@ -587,6 +587,7 @@ const QPixmap &BPath::cachePixmap() const
 
 void BPath::dropPictures()
 {
+    _path.dropMade(); // the stored points stand for it
     if (_creating || !_cacheFromPath || _cachePending || keptPicture().isNull() || !isPlainPenKind())
         return;
     _pendingSize = keptPicture().size();
