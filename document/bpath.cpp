@@ -295,9 +295,23 @@ void BPath::geometryChanged()
 void BPath::setPath(const QPainterPath &path, bool flatten)
 {
     prepareGeometryChange();
-    if (path == _path)
+    if (_path == path)
         return;
     _path = flatten && objectCategory() == ToolSelection::T_PEN ? flattenPath(path) : path;
+    pathChanged();
+}
+
+void BPath::setKeptPath(const StrokePath &path)
+{
+    prepareGeometryChange();
+    if (path.isStored() ? _path.sharesWith(path) : _path == path.path())
+        return;
+    _path = path;
+    pathChanged();
+}
+
+void BPath::pathChanged()
+{
     if (objectType() == ToolSelection::T_PEN_TEXTURE && _path.elementCount() > 200000) {
         simplifyPath();
         ownRare().texturedLine = _path;
@@ -308,9 +322,16 @@ void BPath::setPath(const QPainterPath &path, bool flatten)
     update();
 }
 
+QString BPath::storedPathText()
+{
+    if (_pathText.text.isNull() || !_pathText.path.sharesWith(_path))
+        _pathText = {_path.storedForm(), _path.storedText()};
+    return _pathText.text;
+}
+
 QPainterPath BPath::strokePath() const
 {
-    return objectType() == ToolSelection::T_PEN_TEXTURE ? rare().texturedLine : _path;
+    return objectType() == ToolSelection::T_PEN_TEXTURE ? rare().texturedLine : _path.path();
 }
 
 bool BPath::hasSeveralSubpaths() const

@@ -5,6 +5,7 @@
 #include "document/bpathparts.h"
 #include "document/bpathshapes.h"
 #include "document/inkstyle.h"
+#include "document/storedpoints.h"
 
 #include <QGraphicsItem>
 #include <QHash>
@@ -152,7 +153,14 @@ public:
 
     // Geometry and caches
     void setPath(const QPainterPath &path, bool flatten);
-    const QPainterPath &path() const { return _path; }
+    // A path as the stroke keeps it (a pen stroke's flattened): taken as it is, its stored points
+    // kept as they are.
+    void setKeptPath(const StrokePath &path);
+    // Made from the stored points when first asked, on the GUI thread.
+    const QPainterPath &path() const { return _path.path(); }
+    const StrokePath &keptPath() const { return _path; }
+    // The text storing the path writes, kept while the path stays the same.
+    QString storedPathText();
     void rebuildCache();
     void simplifyPath();
     void stampPendingSegment(bool dense);
@@ -305,6 +313,7 @@ private:
     void applyStamp(const QPixmap &pixmap);
     void firstPoint(QPainterPath &target, const QPointF &p, const QPointF &offset);
     void geometryChanged();
+    void pathChanged(); // what a new path asks for: the bounds and the picture made again
     void applyShape(const QPainterPath &shape, const QRectF &rect);
     void setShapeInitRect(const QRectF &rect);
 
@@ -376,7 +385,7 @@ private:
     template <typename T, typename Value> void assignRare(const Value &given, T StrokeRarePart::*field);
 
     mutable QRectF _cachedBoundingRect;
-    QPainterPath _path;
+    StrokePath _path;
     // The pattern and its stored form: encoding the picture is most of the cost of a stroke's
     // map, and the pattern rarely changes between two maps.
     mutable QExplicitlySharedDataPointer<const StrokePattern> _pattern;
@@ -385,7 +394,7 @@ private:
     // map the stroke reports holds this very text, not a copy.
     struct PathText
     {
-        QPainterPath path;
+        StrokePath path;
         QString text;
     };
     PathText _pathText;

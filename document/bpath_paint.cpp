@@ -590,6 +590,7 @@ const QPixmap &BPath::cachePixmap() const
 
 void BPath::dropPictures()
 {
+    _path.dropMade(); // the stored points stand for it
     if (_creating || !_cacheFromPath || _cachePending || keptPicture().isNull() || !isPlainPenKind())
         return;
     _pendingSize = keptPicture().size();
@@ -642,7 +643,12 @@ void BPath::drawPicture(QPaintDevice *picture, const QPainterPath &path, const Q
     painter.setRenderHints(inkHints(false));
     painter.setPen(pen);
     painter.translate(-offset);
-    painter.drawPath(path);
+    // The paint engine keeps a converted copy of a path it draws inside the path's data: drawn
+    // from a copy of its own, the stroke's path keeps none (kilobytes a stroke on a dense page).
+    QPainterPath drawn;
+    drawn.setFillRule(path.fillRule());
+    drawn.addPath(path);
+    painter.drawPath(drawn);
 }
 
 void BPath::stampAlongByLength(QPainter &painter, const QPainterPath &path, const QPoint &origin)

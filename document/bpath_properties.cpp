@@ -56,18 +56,6 @@ QString storedPatternText(const QPixmap &pattern)
     return text;
 }
 
-// Whether two paths are one shared path: a change to either detaches it, so sharing means equal
-// elements, subpath start and fill rule, all that the stored text holds.
-bool sharesData(const QPainterPath &a, const QPainterPath &b)
-{
-    static_assert(sizeof(QPainterPath) == sizeof(void *), "a path is its shared data pointer");
-    const void *da = nullptr;
-    const void *db = nullptr;
-    std::memcpy(&da, &a, sizeof da);
-    std::memcpy(&db, &b, sizeof db);
-    return da == db;
-}
-
 // Most strokes have no points, magic shape or textured line, and the rectangle of their kind or
 // none: their texts are made once.
 QString noPointsText()
@@ -105,9 +93,7 @@ BProperties BPath::properties(int mode)
     putProperty(Keys::Pattern, patternText(), map);
     putProperty(Keys::Points, rare().points.isEmpty() ? noPointsText() : pointListToString(rare().points),
                 map);
-    if (_pathText.text.isNull() || !sharesData(_pathText.path, _path))
-        _pathText = {_path, painterPathToString(_path)};
-    putProperty(Keys::Path, _pathText.text, map);
+    putProperty(Keys::Path, storedPathText(), map);
     putProperty(Keys::MagicShape, storedShapeText(rare().magicShape), map);
     putProperty(Keys::TexturedLine, storedShapeText(rare().texturedLine), map);
     if (!rare().penInks.isEmpty())
@@ -173,10 +159,12 @@ void BPath::setProperties(const BProperties &map)
             qDebug() << "BPath: damaged textured line ignored for" << objectId();
     }
     const QPainterPath &newPath = values.path.value;
+    // a path of lines read ahead comes as its points alone
+    const bool stored = values.flattened.isStored();
     if (values.path.given) {
         if (!values.path.valid)
             qDebug() << "BPath: damaged path ignored for" << objectId();
-        else if (newPath.isEmpty())
+        else if (newPath.isEmpty() && !stored)
             qDebug() << "BPath: empty path for" << objectId();
     }
     if (values.penInks.given)
@@ -191,10 +179,12 @@ void BPath::setProperties(const BProperties &map)
         if (_usesCache)
             rebuildCache();
     }
-    if (!newPath.isEmpty()) {
+    if (stored) {
+        setKeptPath(values.flattened);
+    } else if (!newPath.isEmpty()) {
         // flattened ahead as setPath would flatten it for a stroke without a path yet
         if (_path.isEmpty() && !values.flattened.isEmpty() && objectCategory() == ToolSelection::T_PEN)
-            setPath(values.flattened, false);
+            setKeptPath(values.flattened);
         else
             setPath(newPath, true);
     }

@@ -150,7 +150,7 @@ void BPath::extendStroke(const QRectF &rect, const QPointF &lastPosition, const 
     const double margin = _pen.widthF() + 2;
     QRectF dirty = drawingPart().segmentPath.controlPointRect();
     if (_path.isEmpty()) {
-        firstPoint(_path, rect.topLeft(), QPointF(-1, -1));
+        firstPoint(_path.edit(), rect.topLeft(), QPointF(-1, -1));
         if (live) {
             ownDrawingPart().segmentPath = _path;
             dirty = drawingPart().segmentPath.controlPointRect().adjusted(-margin, -margin, margin, margin);
@@ -243,7 +243,7 @@ void BPath::extendHighlighterStroke(const QRectF &rect, const QPointF &lastPosit
     Q_UNUSED(lastPosition)
     geometryChanged();
     if (_path.isEmpty())
-        firstPoint(_path, rect.topLeft(), QPointF(-1, -1));
+        firstPoint(_path.edit(), rect.topLeft(), QPointF(-1, -1));
     else
         _path.lineTo(position);
 }
@@ -260,7 +260,7 @@ void BPath::extendLassoStroke(const QRectF &rect, const QPointF &lastPosition, c
     StrokeDrawingPart &d = ownDrawingPart();
     prepareGeometryChange();
     if (_path.isEmpty()) {
-        firstPoint(_path, rect.topLeft(), QPointF(1, 1));
+        firstPoint(_path.edit(), rect.topLeft(), QPointF(1, 1));
         d.segmentPath = QPainterPath();
     }
     d.segmentPath.moveTo(lastPosition);
