@@ -1,15 +1,19 @@
 // Drawing a stroke: its buffers, the points as they come, its end and hit testing.
 #include "document/bpath.h"
 
+#include "app/settings/logger.h"
 #include "board/toolselection.h"
 #include "document/drawingbufferpool.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPainterPathStroker>
 #include <QPolygonF>
+
+#include <optional>
 
 namespace {
 
@@ -140,8 +144,15 @@ void BPath::drawOnBuffer(QPainter &painter, const QPainterPath &path) const
 void BPath::extendStroke(const QRectF &rect, const QPointF &lastPosition, const QPointF &position)
 {
     Q_UNUSED(lastPosition)
-    // This runs for every point of the pen: it logs nothing, and a stroke drawn through the
-    // buffers shows its change itself (showSegment) instead of changing its geometry.
+    // This runs for every point of the pen: as painting does, it logs its stopwatch only when the
+    // log is verbose, and a stroke drawn through the buffers shows its change itself
+    // (showSegment) instead of changing its geometry.
+    static const bool verbose = Logger::levelFromArguments(QCoreApplication::arguments()) >= Logger::Verbose;
+    std::optional<ScopeTimer> timer;
+    if (verbose) {
+        timer.emplace(QStringLiteral("Drawing done in "));
+        qDebug() << "Visible: " << isVisible();
+    }
     const bool live = _usePenCache && prepareBuffers();
     if (!live) {
         dropLiveBounds();
