@@ -197,6 +197,8 @@ void TstScreenShareHttp::classroomAddress()
 void TstScreenShareHttp::screenReachesTheViewer()
 {
     ScreenShare server(Group);
+    // A viewer that misses the first key frame on a loaded machine waits a second, not ten.
+    server.setKeyFrameInterval(25);
     QSignalSpy stopped(&server, &ScreenShareServer::serverStopped);
     for (int share = 0; share < 2; ++share) {
         const QColor colour = share == 0 ? QColor(Qt::red) : QColor(Qt::blue);
@@ -255,6 +257,9 @@ void TstScreenShareHttp::hostileClients()
     QFETCH(QString, kind);
     paint(Qt::magenta);
     ScreenShare server(Group);
+    // A key frame a second: the late client below is answered with the stream from its next
+    // key frame, which the encoder's own interval puts ten seconds away.
+    server.setKeyFrameInterval(25);
     QVERIFY(server.startServer());
     QTRY_VERIFY_WITH_TIMEOUT(accepts(QHostAddress::LocalHost), 30000);
     // The viewer joins first: a later one would wait for the stream's next key frame, which a
@@ -301,7 +306,9 @@ void TstScreenShareHttp::hostileClients()
     QVERIFY(late.waitForConnected(5000));
     late.write("GET / HTTP/1.0\r\n\r\n");
     QByteArray reply;
-    QTRY_VERIFY_WITH_TIMEOUT((reply += late.readAll()).size() > 20 * 188, 60000);
+    // libvlc answers after it has read the other clients' requests: the oversized ones take it
+    // half a minute on an idle machine.
+    QTRY_VERIFY_WITH_TIMEOUT((reply += late.readAll()).size() > 20 * 188, 240000);
     QVERIFY2(reply.startsWith("HTTP/1.") && reply.left(reply.indexOf('\n')).contains(" 200"),
              reply.left(200).constData());
     clients.clear();
@@ -334,6 +341,8 @@ void TstScreenShareHttp::typeChangedWhileSharing()
 {
     Settings *settings = Settings::instance();
     ScreenShare server(Group);
+    // A viewer that misses the first key frame on a loaded machine waits a second, not ten.
+    server.setKeyFrameInterval(25);
     QSignalSpy stopped(&server, &ScreenShareServer::serverStopped);
     QVERIFY(server.startServer());
     QTRY_VERIFY_WITH_TIMEOUT(accepts(QHostAddress::LocalHost), 30000);
