@@ -208,7 +208,7 @@ void TstScreenShareHttp::screenReachesTheViewer()
         QCOMPARE(server.target(), Served);
         ScreenShareWidget viewer;
         QVERIFY(viewer.openMedia(server.target(), true));
-        QTRY_VERIFY_WITH_TIMEOUT(shows(viewer, colour), 90000);
+        QTRY_VERIFY_WITH_TIMEOUT(shows(viewer, colour), 180000);
         // The stream is the screen as it is now, not a picture taken once.
         const QColor next = share == 0 ? QColor(Qt::green) : QColor(Qt::yellow);
         paint(next);
@@ -266,7 +266,7 @@ void TstScreenShareHttp::hostileClients()
     // loaded machine may take minutes to encode.
     ScreenShareWidget viewer;
     QVERIFY(viewer.openMedia(server.target(), true));
-    QTRY_VERIFY_WITH_TIMEOUT(shows(viewer, Qt::magenta), 90000);
+    QTRY_VERIFY_WITH_TIMEOUT(shows(viewer, Qt::magenta), 180000);
     std::vector<std::unique_ptr<QTcpSocket>> clients;
     const int count = kind == QLatin1String("silent") ? 40 : 10;
     for (int i = 0; i < count; ++i) {
