@@ -65,7 +65,9 @@ void ScreenShare::releaseVlc()
 {
     if (!m_vlc)
         return;
-    // The instance ends its broadcast with it.
+    // Releasing the instance alone leaves its broadcast served: the broadcasts go first.
+    libvlc_vlm_stop_media(m_vlc, BroadcastName);
+    libvlc_vlm_release(m_vlc);
     libvlc_release(m_vlc);
     m_vlc = nullptr;
 }

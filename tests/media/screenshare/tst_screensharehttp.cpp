@@ -88,6 +88,8 @@ private slots:
     void portAlreadyTaken_data();
     void portAlreadyTaken();
     void typeChangedWhileSharing();
+    void shareEndedWithItsObject_data();
+    void shareEndedWithItsObject();
     void boardSharesAndStops_data();
     void boardSharesAndStops();
 
@@ -357,6 +359,38 @@ void TstScreenShareHttp::typeChangedWhileSharing()
     QVERIFY(!server.startServer());
     QVERIFY(!server.isRunning());
     QVERIFY(!accepts(QHostAddress::LocalHost));
+}
+
+void TstScreenShareHttp::shareEndedWithItsObject_data()
+{
+    QTest::addColumn<bool>("watched"); // a viewer follows the share when it goes
+    QTest::newRow("nobody watching") << false;
+    QTest::newRow("a viewer watching") << true;
+}
+
+void TstScreenShareHttp::shareEndedWithItsObject()
+{
+    QFETCH(bool, watched);
+    paint(Qt::darkYellow);
+    {
+        auto server = std::make_unique<ScreenShare>(Group);
+        server->setKeyFrameInterval(25);
+        QVERIFY(server->startServer());
+        QTRY_VERIFY_WITH_TIMEOUT(accepts(QHostAddress::LocalHost), 30000);
+        ScreenShareWidget viewer;
+        if (watched) {
+            QVERIFY(viewer.openMedia(server->target(), true));
+            QTRY_VERIFY_WITH_TIMEOUT(shows(viewer, Qt::darkYellow), 180000);
+        }
+        // Gone without a stop first, as when the program ends while it shares.
+        server.reset();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!accepts(QHostAddress::LocalHost), 30000);
+    // The port is free for the next share.
+    ScreenShare next(Group);
+    QVERIFY(next.startServer());
+    next.stopServer();
+    QTRY_VERIFY_WITH_TIMEOUT(!accepts(QHostAddress::LocalHost), 30000);
 }
 
 void TstScreenShareHttp::boardSharesAndStops_data()
