@@ -1,10 +1,14 @@
 // Adding objects to a page: n ready-made strokes added one after another, and n rectangles made
 // and added by the factory that importers use, for 1,000 up to 100,000 objects. Each one goes on
-// top of the page, so the cost per object must not grow with the page.
+// top of the page, so the cost per object must not grow with the page. And the heap a pen stroke
+// read from a map keeps on a page that is not shown.
 #include "bench/support/benchsupport.h"
 #include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
+#include "document/propertykeys.h"
+
+#include <malloc.h>
 
 #include <QCoreApplication>
 #include <QPainterPath>
@@ -83,6 +87,41 @@ BENCHMARK(BM_AddRectanglesByFactory)
     ->Range(1000, 100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// 20,000 pen strokes of 24 points each read from their maps, as a document reader makes them;
+// then what a page that is not shown lets go (maps, map texts, pictures). Counters: the heap in
+// use per stroke and the size of the stroke object itself.
+void BM_HeapPerStrokeFromMap(benchmark::State &state)
+{
+    const int count = 20000;
+    BPath source(ToolSelection::T_PEN_PEN);
+    QPainterPath path(QPointF(100, 100));
+    for (int i = 1; i < 24; ++i)
+        path.lineTo(100 + i * 7, 100 + (i % 2) * 9);
+    source.setPath(path, false);
+    source.finishDrawing();
+    // as a file gives it: every text read, none null
+    BProperties map = propertiesFromString(propertiesToString(source.properties(), 0));
+    double perStroke = 0;
+    for (auto _ : state) {
+        auto page = std::make_unique<BPage>();
+        malloc_trim(0);
+        const size_t before = mallinfo2().uordblks;
+        for (int i = 0; i < count; ++i) {
+            map.insert(Keys::ObjectId, QStringLiteral("s%1").arg(i, 7, 10, QLatin1Char('0')));
+            BObject *object = page->applyObjectProperties(map);
+            object->clearKnownProperties();
+            object->dropMapTexts();
+            object->dropPictures();
+        }
+        const size_t after = mallinfo2().uordblks;
+        perStroke = double(after - before) / count;
+        dropPage(page);
+    }
+    state.counters["heap_per_stroke"] = perStroke;
+    state.counters["sizeof_stroke"] = double(sizeof(BPath));
+}
+BENCHMARK(BM_HeapPerStrokeFromMap)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

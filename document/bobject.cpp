@@ -13,6 +13,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QGraphicsItem>
 #include <QTransform>
 #include <QVector>
@@ -102,6 +103,18 @@ bool readStoredBrush(const QString &text, QBrush &brush)
 {
     return readStoredShared(text, brush);
 }
+// Nanoseconds since the first object of the process was made; steady, like a timer of its own in
+// every object, and as fine, so that a making of under a millisecond takes none.
+qint64 creationClock()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return clock.nsecsElapsed();
+}
+
 } // namespace
 
 BObject::BObject(const QString &id)
@@ -110,24 +123,24 @@ BObject::BObject(const QString &id)
 {
     if (!id.isEmpty())
         UniqueIds::claim(UniqueIds::Object, _objectId);
-    _creationTimer.start();
+    _createdAt = creationClock();
 }
 
 BObject::BObject(const BObject &other)
-    : _lockedAttributes(other._lockedAttributes), _brush(other._brush), _pen(other._pen),
-      _hasChildObjects(other._hasChildObjects), _objectType(other._objectType),
-      _objectId(UniqueIds::draw(UniqueIds::Object, 8)), _parentObject(other._parentObject),
-      _hyperlink(other._hyperlink), _locked(other._locked), _replicate(other._replicate),
-      _revealer(other._revealer)
+    : _brush(other._brush), _pen(other._pen), _objectId(UniqueIds::draw(UniqueIds::Object, 8)),
+      _parentObject(other._parentObject), _lockedAttributes(other._lockedAttributes),
+      _objectType(other._objectType), _hasChildObjects(other._hasChildObjects), _locked(other._locked),
+      _replicate(other._replicate), _revealer(other._revealer)
 {
-    if (other._smartAnimation)
-        _smartAnimation = other._smartAnimation->clone();
+    setHyperlink(other.hyperlink());
+    if (BSmartAnimation *animation = other.smartAnimation())
+        few().smartAnimation = animation->clone();
 }
 
 BObject::~BObject()
 {
     UniqueIds::release(UniqueIds::Object, _objectId);
-    delete _smartAnimation;
+    delete smartAnimation();
 }
 
 void BObject::setObjectId(const QString &id)
@@ -161,7 +174,7 @@ void BObject::setParentObject(BObject *parent)
 {
     _parentObject = parent;
     if (parent)
-        _parentItemId = parent->objectId();
+        setParentItemId(parent->objectId());
 }
 
 int BObject::objectCategory() const
@@ -176,31 +189,52 @@ void BObject::setGraphicsItem(QGraphicsItem *item)
         item->setFlag(QGraphicsItem::ItemUsesExtendedStyleOption, true);
     }
     _graphicsItem = item;
-    if (_smartAnimation)
-        _smartAnimation->setObject(this);
+    if (BSmartAnimation *animation = smartAnimation())
+        animation->setObject(this);
+}
+
+BObject::Few &BObject::few()
+{
+    if (!_few)
+        _few = std::make_unique<Few>();
+    return *_few;
+}
+
+void BObject::setParentItemId(const QString &id)
+{
+    if (_few || !id.isEmpty())
+        few().parentItemId = id;
+}
+
+void BObject::setHyperlink(const QString &link)
+{
+    if (_few || !link.isEmpty())
+        few().hyperlink = link;
 }
 
 void BObject::setSmartAnimation(BSmartAnimation *animation)
 {
-    if (_smartAnimation != animation)
-        delete _smartAnimation;
-    _smartAnimation = animation;
-    if (_smartAnimation)
-        _smartAnimation->setObject(this);
+    BSmartAnimation *old = smartAnimation();
+    if (old != animation)
+        delete old;
+    if (_few || animation)
+        few().smartAnimation = animation;
+    if (animation)
+        animation->setObject(this);
 }
 
 void BObject::ensureSmartAnimation()
 {
-    if (!_smartAnimation && _graphicsItem)
-        _smartAnimation = new BSmartAnimation(this);
+    if (!smartAnimation() && _graphicsItem)
+        few().smartAnimation = new BSmartAnimation(this);
 }
 
 void BObject::stopCreationTimer()
 {
     if (_drawingDuration != 0)
         return;
-    const qint64 elapsed = _creationTimer.isValid() ? _creationTimer.elapsed() : 0;
-    _creationTimer.invalidate();
+    const qint64 elapsed = _createdAt >= 0 ? (creationClock() - _createdAt) / 1000000 : 0;
+    _createdAt = -1;
     // A creation that took more than a minute was interrupted; replay should not wait for it.
     _drawingDuration = elapsed > 60000 ? 50 : int(elapsed);
 }
@@ -252,19 +286,19 @@ BProperties BObject::properties(int mode)
 
     putProperty(Keys::Timestamp, QString::number(QDateTime::currentMSecsSinceEpoch()), map);
     putProperty(Keys::AnimationCreationTime, QString::number(_drawingDuration), map);
-    putProperty(Keys::Hyperlink, _hyperlink, map);
+    putProperty(Keys::Hyperlink, hyperlink(), map);
     putProperty(Keys::Locked, flagValue(_locked), map);
     putProperty(Keys::Replicate, flagValue(_replicate), map);
     putProperty(Keys::Revealer, flagValue(_revealer), map);
 
     if (_graphicsItem) {
-        const QTransform transform = (mode == 1 && _smartAnimation && _smartAnimation->isRunning())
-                                         ? _smartAnimation->initialTransform()
+        const QTransform transform = (mode == 1 && smartAnimation() && smartAnimation()->isRunning())
+                                         ? smartAnimation()->initialTransform()
                                          : _graphicsItem->transform();
         putProperty(Keys::Transform, storedText(transform), map);
-        if (_smartAnimation)
-            putProperties(_smartAnimation->properties(), map);
-        putProperty(Keys::ParentItemId, _parentItemId, map);
+        if (smartAnimation())
+            putProperties(smartAnimation()->properties(), map);
+        putProperty(Keys::ParentItemId, parentItemId(), map);
         putProperty(Keys::ZValue, numberValue(_graphicsItem->zValue()), map);
     }
     return map;
@@ -352,7 +386,7 @@ void BObject::setProperties(const BProperties &map)
     const ObjectMapValues &values = DecodedPath::objectValues(map, own);
 
     if (!values.parentItemId.isEmpty()) {
-        _parentItemId = values.parentItemId;
+        setParentItemId(values.parentItemId);
         if (BoardController *controller = BoardController::mainController())
             controller->updateObjectParent(this);
     }
@@ -371,7 +405,8 @@ void BObject::setProperties(const BProperties &map)
     values.locked.assignTo(_locked);
     values.replicate.assignTo(_replicate);
     values.revealer.assignTo(_revealer);
-    values.hyperlink.assignTo(_hyperlink);
+    if (values.hyperlink.given)
+        setHyperlink(values.hyperlink.value);
     if (values.pen.given && !readStoredPen(values.pen.value, _pen))
         qWarning() << "BObject: pen of" << _objectId << "is not a valid value, skipped";
     if (values.brush.given && !readStoredBrush(values.brush.value, _brush))
@@ -396,14 +431,14 @@ void BObject::setProperties(const BProperties &map)
         return;
     if (values.animated) {
         ensureSmartAnimation();
-        _smartAnimation->setProperties(map);
+        smartAnimation()->setProperties(map);
     }
-    if (_smartAnimation) {
+    if (smartAnimation()) {
         const QString &state = values.animationState;
         if (state == QLatin1String("1"))
-            _smartAnimation->start(BSmartAnimation::Click);
+            smartAnimation()->start(BSmartAnimation::Click);
         else if (state == QLatin1String("0"))
-            _smartAnimation->stop();
+            smartAnimation()->stop();
         else
             qDebug() << "Info: animation state not specified.";
     }
@@ -421,8 +456,9 @@ BProperties BObject::deleteObjectProperties(const QString &objectId, const QStri
 BProperties BObject::animationStartProperties() const
 {
     BProperties map = animationSwitchProperties(QStringLiteral("1"));
-    if (_smartAnimation)
-        map.insert(Keys::SmartAnimationOptions, QString::number(_smartAnimation->animationOptions(), 'f', 6));
+    if (smartAnimation())
+        map.insert(Keys::SmartAnimationOptions,
+                   QString::number(smartAnimation()->animationOptions(), 'f', 6));
     else
         qDebug() << "Error, getting animation properties on null animation object.";
     return map;

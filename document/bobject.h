@@ -9,6 +9,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <memory>
+
 class BSmartAnimation;
 class QDebug;
 class QGraphicsItem;
@@ -62,9 +64,9 @@ public:
     void setObjectId(const QString &id);
     QString pageId() const { return _pageId; }
     void setPageId(const QString &id);
-    QString parentItemId() const { return _parentItemId; }
-    void setParentItemId(const QString &id) { _parentItemId = id; }
-    bool hasParentItemId() const { return !_parentItemId.isEmpty(); }
+    QString parentItemId() const { return _few ? _few->parentItemId : QString(); }
+    void setParentItemId(const QString &id);
+    bool hasParentItemId() const { return _few && !_few->parentItemId.isEmpty(); }
     BObject *parentObject() const { return _parentObject; }
     void setParentObject(BObject *parent);
     int objectType() const { return _objectType; }
@@ -74,9 +76,9 @@ public:
     void setHasChildObjects(bool value) { _hasChildObjects = value; }
 
     // Flags
-    QString hyperlink() const { return _hyperlink; }
-    void setHyperlink(const QString &link) { _hyperlink = link; }
-    bool hasHyperlink() const { return !_hyperlink.isEmpty(); }
+    QString hyperlink() const { return _few ? _few->hyperlink : QString(); }
+    void setHyperlink(const QString &link);
+    bool hasHyperlink() const { return _few && !_few->hyperlink.isEmpty(); }
     bool isLocked() const { return _locked; }
     void setLocked(bool locked) { _locked = locked; }
     bool isReplicate() const { return _replicate; }
@@ -93,7 +95,7 @@ public:
     static quint64 lookupGeneration();
     static void lookupsChanged();
 
-    BSmartAnimation *smartAnimation() const { return _smartAnimation; }
+    BSmartAnimation *smartAnimation() const { return _few ? _few->smartAnimation : nullptr; }
     void setSmartAnimation(BSmartAnimation *animation);
     void ensureSmartAnimation();
 
@@ -101,7 +103,7 @@ public:
     void setDrawingDuration(int milliseconds) { _drawingDuration = milliseconds; }
     void stopCreationTimer();
     // Made whole by code or read from a file rather than drawn: its drawing took no time.
-    void setMadeAtOnce() { _creationTimer.invalidate(); }
+    void setMadeAtOnce() { _createdAt = -1; }
 
     // Direct access; the setters below honour the locks and call the hooks.
     QPen &pen() { return _pen; }
@@ -150,36 +152,44 @@ public:
 protected:
     void setGraphicsItem(QGraphicsItem *item);
 
-    quint32 _lockedAttributes = 0;
     QBrush _brush;
     QPen _pen;
     BProperties _knownProperties;
     BProperties _previousProperties;
     // How the last take named the object (id, page, kind): the next take names it so under what
     // changed since. Three texts instead of a map of them in every object of a document.
-    bool _taken = false;
     QString _takenId;
     QString _takenPageId;
     QString _takenType;
+    QGraphicsItem *_graphicsItem = nullptr;
+    QString _objectId;
+    QString _pageId;
+    BObject *_parentObject = nullptr;
+    // What few objects have, made on first use: an empty text is no text.
+    struct Few
+    {
+        QString hyperlink;
+        QString parentItemId;
+        BSmartAnimation *smartAnimation = nullptr;
+    };
+    std::unique_ptr<Few> _few;
+    // When the making of the object began, in nanoseconds of a clock of the process; -1 once its
+    // drawing time is read and for an object made at once.
+    qint64 _createdAt = -1;
+    quint32 _lockedAttributes = 0;
+    int _objectType = 0;
+    int _drawingDuration = 0;
+    bool _taken = false;
     // A first report is being made: the map being filled becomes the values reported.
     bool _firstReport = false;
     bool _hasChildObjects = false;
     bool _hasEditAction = false;
-    QGraphicsItem *_graphicsItem = nullptr;
-    BSmartAnimation *_smartAnimation = nullptr;
-    int _objectType = 0;
-    QString _objectId;
-    QString _pageId;
-    QString _parentItemId;
-    BObject *_parentObject = nullptr;
-    QString _hyperlink;
     bool _locked = false;
     bool _replicate = false;
     bool _revealer = false;
-    int _drawingDuration = 0;
-    QElapsedTimer _creationTimer;
 
 private:
+    Few &few();
     // The map that starts ("1") or stops ("0") the smart animation on every peer.
     BProperties animationSwitchProperties(const QString &start) const;
 };

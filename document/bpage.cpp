@@ -250,6 +250,9 @@ void BPage::updatePreview(QGraphicsView *view)
     QPainter painter(&_preview);
     view->render(&painter, QRectF(), QRect(), Qt::KeepAspectRatioByExpanding);
     _previewDue = false;
+    // previewed aside, not shown: what the render made for the preview is let go again
+    if (!ShownPages::isKept(this))
+        dropPictures();
     qDebug() << Q_FUNC_INFO << _preview.size();
 }
 

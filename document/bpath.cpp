@@ -19,17 +19,15 @@ QColor opaque(QColor color)
 } // namespace
 
 BPath::BPath(int type, const QString &id, QObject *viewController, ToolSelection *toolSelection)
-    : QObject(nullptr), BPathObjectSide(id), QGraphicsItem(nullptr), _viewController(viewController),
-      _toolSelection(toolSelection ? toolSelection : ToolSelection::instance())
+    : QObject(nullptr), BPathObjectSide(id), QGraphicsItem(nullptr)
 {
-    construct(type, false);
+    construct(type, false, viewController, toolSelection);
 }
 
 BPath::BPath(int type, const QString &id, QObject *viewController, ToolSelection *toolSelection, ForMap)
-    : QObject(nullptr), BPathObjectSide(id), QGraphicsItem(nullptr), _viewController(viewController),
-      _toolSelection(toolSelection ? toolSelection : ToolSelection::instance())
+    : QObject(nullptr), BPathObjectSide(id), QGraphicsItem(nullptr)
 {
-    construct(type, true);
+    construct(type, true, viewController, toolSelection);
 }
 
 BPath *BPath::forMap(int type, const QString &id, QObject *viewController)
@@ -39,16 +37,21 @@ BPath *BPath::forMap(int type, const QString &id, QObject *viewController)
     return path;
 }
 
-void BPath::construct(int type, bool forMap)
+void BPath::construct(int type, bool forMap, QObject *viewController, ToolSelection *toolSelection)
 {
     initialize();
     setObjectType(type);
+    // only a laser stroke calls on its board
+    if (viewController && type == ToolSelection::T_PEN_LASER)
+        ownRare().viewController = viewController;
+    if (toolSelection && toolSelection != ToolSelection::instance())
+        ownRare().toolSelection = toolSelection;
 
     _usePenCache = Settings::instance()->usePenCache();
     _usesCache = usesCacheByKind();
     const bool selectionKind = type == ToolSelection::T_SELECTION;
     const bool eraserKind = objectCategory() == ToolSelection::T_ERASER;
-    const ToolSelection::ToolParams current = _toolSelection->currentParams();
+    const ToolSelection::ToolParams current = tools()->currentParams();
     if (type == ToolSelection::T_PEN_DOTTED || !current.cacheable) {
         _usesCache = false;
         _usePenCache = false;
@@ -58,7 +61,7 @@ void BPath::construct(int type, bool forMap)
         applyToolParams();
     if (selectionKind || type == ToolSelection::T_ERASER_SELECTDELETE) {
         const ToolSelection::ToolParams lasso =
-            selectionKind ? _toolSelection->selectionParams() : _toolSelection->selectDeleteParams();
+            selectionKind ? tools()->selectionParams() : tools()->selectDeleteParams();
         _pen.setWidthF(lasso.width);
         if (!lasso.pixmap.isNull())
             applyStamp(lasso.pixmap);
@@ -83,14 +86,14 @@ void BPath::construct(int type, bool forMap)
     if (!selectionKind) {
         const QColor fill = current.fillColor;
         const QColor source = fill.isValid() && fill.alpha() > 0 ? fill : current.color;
-        _cacheOpacity = source.isValid() ? source.alphaF() : 1.0;
+        setCacheOpacity(source.isValid() ? source.alphaF() : 1.0);
     }
 
     // A stroke made for a map is finished at once: it never draws into the shared buffers.
     if (_usesCache && !forMap) {
         resizeCachePool();
         computeCacheOrigin();
-        _frontBuffer = acquireCache();
+        acquireCache();
     }
 
     _optimizeDrawingCache = Settings::instance()->optimizeDrawingCache();
@@ -114,7 +117,7 @@ void BPath::makeKindNib()
 void BPath::applyToolParams()
 {
     const int type = objectType();
-    ToolSelection::ToolParams params = _toolSelection->currentParams();
+    ToolSelection::ToolParams params = tools()->currentParams();
     QColor color = params.color;
     double width = params.width;
     if (params.width == 0) {
@@ -153,39 +156,44 @@ void BPath::applyToolParams()
 
 void BPath::applyStamp(const QPixmap &pixmap)
 {
-    _pattern = pixmap;
+    setPattern(pixmap);
     const double width = _pen.widthF();
     const QSize size(int(pixmap.width() * width / 100), int(pixmap.height() * width / 100));
-    _stamp = size.isEmpty() ? QPixmap() : pixmap.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    ownRare().stamp =
+        size.isEmpty() ? QPixmap() : pixmap.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     _lastWidth = width;
 }
 
-BPath::BPath(const BPath &other)
-    : QObject(other.parent()), BPathObjectSide(other), QGraphicsItem(nullptr),
-      _viewController(other._viewController), _toolSelection(other._toolSelection)
+BPath::BPath(const BPath &other) : QObject(other.parent()), BPathObjectSide(other), QGraphicsItem(nullptr)
 {
     initialize();
     _path = other._path;
-    _magicShape = other._magicShape;
-    _texturedLine = other._texturedLine;
     _pattern = other._pattern;
-    _patternText = other._patternText;
-    _patternTextKey = other._patternTextKey;
     _pathText = other._pathText;
-    _shapeInitRect = other._shapeInitRect;
     _lastWidth = other._lastWidth;
-    _animationDuration = other._animationDuration;
-    _circleShowCenter = other._circleShowCenter;
-    _circleShowRadius = other._circleShowRadius;
-    _triangleShowInscribedCircle = other._triangleShowInscribedCircle;
     _usesCache = other._usesCache;
     _usePenCache = other._usePenCache;
     _optimizeDrawingCache = other._optimizeDrawingCache;
     _cacheValid = other._cacheValid;
-    _cacheOpacity = other._cacheOpacity;
-    _endStrokeWidth = other._endStrokeWidth;
-    _brushAngleAligned = other._brushAngleAligned;
-    _brushAngle = other._brushAngle;
+    if (other._rare) {
+        // the shape, texture and brush state; not what the source is doing now (its laser fade,
+        // its replay) nor what it was drawn with
+        const StrokeRarePart &from = *other._rare;
+        StrokeRarePart &to = ownRare();
+        to.magicShape = from.magicShape;
+        to.texturedLine = from.texturedLine;
+        to.shapeInitRect = from.shapeInitRect;
+        to.animationDuration = from.animationDuration;
+        to.circleShowCenter = from.circleShowCenter;
+        to.circleShowRadius = from.circleShowRadius;
+        to.triangleShowInscribedCircle = from.triangleShowInscribedCircle;
+        to.endStrokeWidth = from.endStrokeWidth;
+        to.brushAngleAligned = from.brushAngleAligned;
+        to.brushAngle = from.brushAngle;
+        to.cacheOpacity = from.cacheOpacity;
+        to.viewController = from.viewController;
+        to.toolSelection = from.toolSelection;
+    }
     _creating = false;
     // a copy stands where its source stands and looks the same (eraser pieces, clones)
     setTransform(other.transform());
@@ -196,7 +204,7 @@ BPath::BPath(const BPath &other)
 
 BPath::~BPath()
 {
-    delete _laserAnimation;
+    delete rare().laserAnimation;
     releaseCacheSlot();
 }
 
@@ -208,15 +216,41 @@ BObject *BPath::clone() const
 void BPath::initialize()
 {
     setGraphicsItem(this);
-    _circleShowCenter = false;
-    _circleShowRadius = false;
-    _triangleShowInscribedCircle = false;
     _lastWidth = 0;
-    _laserAnimation = nullptr;
-    _animationDuration = 8000;
-    _cacheSlot = -1;
-    _animationEraserParent.clear();
-    _erasedFromId.clear();
+    if (_rare) {
+        _rare->circleShowCenter = false;
+        _rare->circleShowRadius = false;
+        _rare->triangleShowInscribedCircle = false;
+        _rare->laserAnimation = nullptr;
+        _rare->animationDuration = 8000;
+        _rare->animationEraserParent.clear();
+        _rare->erasedFromId.clear();
+    }
+    if (_drawing)
+        _drawing->cacheSlot = -1;
+}
+
+void BPath::setPattern(const QPixmap &pixmap)
+{
+    if (pixmap.isNull()) {
+        _pattern.reset();
+        return;
+    }
+    auto *made = new StrokePattern;
+    made->pixmap = pixmap;
+    _pattern = made;
+}
+
+ToolSelection *BPath::tools() const
+{
+    ToolSelection *own = rare().toolSelection;
+    return own ? own : ToolSelection::instance();
+}
+
+void BPath::setCacheOpacity(double opacity)
+{
+    if (_rare || !sameKeptValue(opacity, rare().cacheOpacity))
+        ownRare().cacheOpacity = opacity;
 }
 
 bool BPath::isChartKind(int type)
@@ -258,12 +292,26 @@ void BPath::geometryChanged()
 void BPath::setPath(const QPainterPath &path, bool flatten)
 {
     prepareGeometryChange();
-    if (path == _path)
+    if (_path == path)
         return;
     _path = flatten && objectCategory() == ToolSelection::T_PEN ? flattenPath(path) : path;
+    pathChanged();
+}
+
+void BPath::setKeptPath(const StrokePath &path)
+{
+    prepareGeometryChange();
+    if (path.isStored() ? _path.sharesWith(path) : _path == path.path())
+        return;
+    _path = path;
+    pathChanged();
+}
+
+void BPath::pathChanged()
+{
     if (objectType() == ToolSelection::T_PEN_TEXTURE && _path.elementCount() > 200000) {
         simplifyPath();
-        _texturedLine = _path;
+        ownRare().texturedLine = _path;
     }
     _cachedBoundingRect = QRectF();
     rebuildCache();
@@ -271,9 +319,16 @@ void BPath::setPath(const QPainterPath &path, bool flatten)
     update();
 }
 
+QString BPath::storedPathText()
+{
+    if (_pathText.text.isNull() || !_pathText.path.sharesWith(_path))
+        _pathText = {_path.storedForm(), _path.storedText()};
+    return _pathText.text;
+}
+
 QPainterPath BPath::strokePath() const
 {
-    return objectType() == ToolSelection::T_PEN_TEXTURE ? _texturedLine : _path;
+    return objectType() == ToolSelection::T_PEN_TEXTURE ? rare().texturedLine : _path.path();
 }
 
 bool BPath::hasSeveralSubpaths() const
@@ -288,7 +343,7 @@ bool BPath::hasSeveralSubpaths() const
 void BPath::addPenInk(const InkStyle &ink)
 {
     geometryChanged();
-    _penInks.append(ink);
+    ownRare().penInks.append(ink);
 }
 
 void BPath::setStrokeWidth(double width)
@@ -300,24 +355,24 @@ void BPath::setStrokeWidth(double width)
 void BPath::insertKeyedPath(int key, const QPainterPath &marker)
 {
     geometryChanged();
-    _decorations.insert(key, marker);
+    ownRare().decorations.insert(key, marker);
 }
 
 void BPath::setCircleShowCenter(bool show)
 {
-    _circleShowCenter = show;
+    ownRare().circleShowCenter = show;
     update();
 }
 
 void BPath::setCircleShowRadius(bool show)
 {
-    _circleShowRadius = show;
+    ownRare().circleShowRadius = show;
     update();
 }
 
 void BPath::setTriangleShowInscribedCircle(bool show)
 {
-    _triangleShowInscribedCircle = show;
+    ownRare().triangleShowInscribedCircle = show;
     update();
 }
 
@@ -326,8 +381,8 @@ void BPath::penChanged(const QPen &oldPen)
     if (oldPen.width() == _pen.width() && oldPen.color() == _pen.color())
         return;
     geometryChanged();
-    if (_endStrokeWidth > 0)
-        _endStrokeWidth = 0;
+    if (rare().endStrokeWidth > 0)
+        ownRare().endStrokeWidth = 0;
     rebuildCache();
     update();
 }
@@ -349,7 +404,7 @@ void BPath::bakeTransform()
     _cachedBoundingRect = QRectF();
     _path = t.map(_path);
     if (objectType() == ToolSelection::T_PEN_TEXTURE)
-        _texturedLine = t.map(_texturedLine);
+        ownRare().texturedLine = t.map(rare().texturedLine);
     QTransform rest;
     rest.translate(r.x(), r.y());
     rest.scale(sx / c, sy / c);

@@ -2,8 +2,10 @@
 
 #include "document/bobject.h"
 #include "document/bpathcurves.h"
+#include "document/bpathparts.h"
 #include "document/bpathshapes.h"
 #include "document/inkstyle.h"
+#include "document/storedpoints.h"
 
 #include <QGraphicsItem>
 #include <QHash>
@@ -12,6 +14,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QVariant>
+
+#include <memory>
 
 class QVariantAnimation;
 class ToolSelection;
@@ -149,7 +153,14 @@ public:
 
     // Geometry and caches
     void setPath(const QPainterPath &path, bool flatten);
-    const QPainterPath &path() const { return _path; }
+    // A path as the stroke keeps it (a pen stroke's flattened): taken as it is, its stored points
+    // kept as they are.
+    void setKeptPath(const StrokePath &path);
+    // Made from the stored points when first asked, on the GUI thread.
+    const QPainterPath &path() const { return _path.path(); }
+    const StrokePath &keptPath() const { return _path; }
+    // The text storing the path writes, kept while the path stays the same.
+    QString storedPathText();
     void rebuildCache();
     void simplifyPath();
     void stampPendingSegment(bool dense);
@@ -165,26 +176,26 @@ public:
     QPixmap *acquireCache();
 
     // Accessors
-    QRectF shapeInitRect() const { return _shapeInitRect; }
-    double endStrokeWidth() const { return _endStrokeWidth; }
-    void setEndStrokeWidth(double width) { _endStrokeWidth = width; }
+    QRectF shapeInitRect() const { return rare().shapeInitRect; }
+    double endStrokeWidth() const { return rare().endStrokeWidth; }
+    void setEndStrokeWidth(double width) { ownRare().endStrokeWidth = width; }
     QPainterPath strokePath() const;
-    QPixmap texturePixmap() const { return _stamp; }
-    QPixmap pattern() const { return _pattern; }
+    QPixmap texturePixmap() const { return rare().stamp; }
+    QPixmap pattern() const { return patternPixmap(); }
     bool hasSeveralSubpaths() const;
-    QList<InkStyle> penInks() const { return _penInks; }
+    QList<InkStyle> penInks() const { return rare().penInks; }
     void addPenInk(const InkStyle &ink);
     double strokeWidth() const { return pen().widthF(); }
     void setStrokeWidth(double width);
     double lastWidth() const { return _lastWidth; }
-    QPainterPath endMarker(int key) const { return _decorations.value(key); }
-    const QHash<int, QPainterPath> &endMarkers() const { return _decorations; }
+    QPainterPath endMarker(int key) const { return rare().decorations.value(key); }
+    const QHash<int, QPainterPath> &endMarkers() const { return rare().decorations; }
     void insertKeyedPath(int key, const QPainterPath &marker);
-    QPainterPath magicShape() const { return _magicShape; }
-    void setMagicShape(const QPainterPath &shape) { _magicShape = shape; }
-    QPainterPath texturedLine() const { return _texturedLine; }
-    QList<QPointF> points() const { return _points; }
-    void setPoints(const QList<QPointF> &points) { _points = points; }
+    QPainterPath magicShape() const { return rare().magicShape; }
+    void setMagicShape(const QPainterPath &shape) { ownRare().magicShape = shape; }
+    QPainterPath texturedLine() const { return rare().texturedLine; }
+    QList<QPointF> points() const { return rare().points; }
+    void setPoints(const QList<QPointF> &points) { ownRare().points = points; }
     bool usesCache() const { return _usesCache; }
     bool isCacheValid() const { return _cacheValid; }
     // The stroke's own picture, rendered now if it is due (a pen stroke renders it at its first
@@ -199,7 +210,7 @@ public:
     void dropPictures() override;
     void dropMapTexts() override { _pathText = PathText(); }
     QPoint cacheOffset() const { return _cacheOffset; }
-    double cacheOpacity() const { return _cacheOpacity; }
+    double cacheOpacity() const { return rare().cacheOpacity; }
 
     // What the paint of a settled stroke draws, as values another thread can draw: its picture,
     // or the path and pen the picture holds (the board's ink layer renders thousands of strokes
@@ -227,17 +238,17 @@ public:
     // A picture made elsewhere (makePicture of takeInk's values); kept while the stroke still
     // awaits its picture.
     void adoptPicture(const QImage &picture);
-    int cacheSlot() const { return _cacheSlot; }
-    int animationDuration() const { return _animationDuration; }
-    void setAnimationDuration(int milliseconds) { _animationDuration = milliseconds; }
-    QVariantAnimation *laserAnimation() const { return _laserAnimation; }
-    QString animationEraserParent() const { return _animationEraserParent; }
-    void setAnimationEraserParent(const QString &id) { _animationEraserParent = id; }
-    QString erasedFromId() const { return _erasedFromId; }
-    void setErasedFromId(const QString &id) { _erasedFromId = id; }
-    bool circleShowCenter() const { return _circleShowCenter; }
-    bool circleShowRadius() const { return _circleShowRadius; }
-    bool triangleShowInscribedCircle() const { return _triangleShowInscribedCircle; }
+    int cacheSlot() const { return drawingPart().cacheSlot; }
+    int animationDuration() const { return rare().animationDuration; }
+    void setAnimationDuration(int milliseconds) { ownRare().animationDuration = milliseconds; }
+    QVariantAnimation *laserAnimation() const { return rare().laserAnimation; }
+    QString animationEraserParent() const { return rare().animationEraserParent; }
+    void setAnimationEraserParent(const QString &id) { ownRare().animationEraserParent = id; }
+    QString erasedFromId() const { return rare().erasedFromId; }
+    void setErasedFromId(const QString &id) { ownRare().erasedFromId = id; }
+    bool circleShowCenter() const { return rare().circleShowCenter; }
+    bool circleShowRadius() const { return rare().circleShowRadius; }
+    bool triangleShowInscribedCircle() const { return rare().triangleShowInscribedCircle; }
     void setCircleShowCenter(bool show);
     void setCircleShowRadius(bool show);
     void setTriangleShowInscribedCircle(bool show);
@@ -246,9 +257,9 @@ public:
     void startLaserFade(bool local);
     void showAnimationProgress(const QPainterPath &step);
     void restoreAnimatedPath();
-    double animationValue() const { return _animationValue; }
-    void setAnimationValue(double value) { _animationValue = value; }
-    QPainterPath animatedPath() const { return _animatedPath; }
+    double animationValue() const { return rare().animationValue; }
+    void setAnimationValue(double value) { ownRare().animationValue = value; }
+    QPainterPath animatedPath() const { return rare().animatedPath; }
 
     // Painting helpers
     void drawEndDecorations(QPainter *painter) const;
@@ -288,7 +299,10 @@ private:
     {
     };
     BPath(int type, const QString &id, QObject *viewController, ToolSelection *toolSelection, ForMap);
-    void construct(int type, bool forMap);
+    void construct(int type, bool forMap, QObject *viewController, ToolSelection *toolSelection);
+    // The tools the stroke takes its look from: those it was made with, or the process-wide ones.
+    ToolSelection *tools() const;
+    void setCacheOpacity(double opacity);
 
     enum class Builder { None, Pen, Highlighter, Laser, Lasso, Brush, Texture, Shape };
     Builder builderOfKind() const;
@@ -299,6 +313,7 @@ private:
     void applyStamp(const QPixmap &pixmap);
     void firstPoint(QPainterPath &target, const QPointF &p, const QPointF &offset);
     void geometryChanged();
+    void pathChanged(); // what a new path asks for: the bounds and the picture made again
     void applyShape(const QPainterPath &shape, const QRectF &rect);
     void setShapeInitRect(const QRectF &rect);
 
@@ -353,67 +368,110 @@ private:
     QString endMarkersText() const;
     void readEndMarkers(const QString &text);
 
+    // The parts made on first use; a stroke without one reads the part's defaults.
+    const StrokeRarePart &rare() const;
+    StrokeRarePart &ownRare();
+    const StrokeDrawingPart &drawingPart() const;
+    StrokeDrawingPart &ownDrawingPart();
+    // The picture kept, or a null one; ownPicture makes room for one, dropPicture lets it go.
+    const QPixmap &keptPicture() const;
+    QPixmap &ownPicture() const;
+    void dropPicture() const;
+    const QPixmap &patternPixmap() const;
+    void setPattern(const QPixmap &pixmap);
+    // Sets a rare value a map gives, making the part only for a value other than the one kept.
+    template <typename T, typename Value> void assignRare(const Value &given, T StrokeRarePart::*field);
+
     mutable QRectF _cachedBoundingRect;
-    QPainterPath _path;
-    QList<InkStyle> _penInks;
-    QPainterPath _magicShape;
-    QPainterPath _texturedLine;
-    QPixmap _pattern;
-    // The stored form of _pattern and the pixmap it was made from: encoding the picture is most
-    // of the cost of a stroke's map, and the pattern rarely changes between two maps.
-    mutable QString _patternText;
-    mutable qint64 _patternTextKey = -1;
+    StrokePath _path;
+    // The pattern and its stored form: encoding the picture is most of the cost of a stroke's
+    // map, and the pattern rarely changes between two maps.
+    mutable QExplicitlySharedDataPointer<const StrokePattern> _pattern;
     // The stored text of _path while _path is the path it was made from (shares its data): the
     // path of a stroke read from a file is written back as read, without encoding it again. The
     // map the stroke reports holds this very text, not a copy.
     struct PathText
     {
-        QPainterPath path;
+        StrokePath path;
         QString text;
     };
     PathText _pathText;
-    bool _circleShowCenter = false;
-    bool _circleShowRadius = false;
-    bool _triangleShowInscribedCircle = false;
-    QRectF _shapeInitRect;
-    bool _creating = true;
+    std::unique_ptr<StrokeRarePart> _rare;
+    std::unique_ptr<StrokeDrawingPart> _drawing;
+    mutable std::unique_ptr<QPixmap> _picture;
     double _lastWidth = 0;
-    QVariantAnimation *_laserAnimation = nullptr;
-    int _animationDuration = 8000;
-    QList<QPointF> _points;
-    mutable QPixmap _cachePixmap;
     QPoint _cacheOffset;
     // A pen stroke's picture is due: it is rendered, at _cacheOffset and of this size, when the
     // stroke is first painted.
-    mutable bool _cachePending = false;
     QSize _pendingSize;
+    QPen _nibPen;
+    mutable bool _cachePending = false;
     // The picture was rendered from the path (not copied from the drawing buffer): it can be let
     // go and made again alike.
     mutable bool _cacheFromPath = false;
     // Made for a map: the nib of the kind is made, with the pen the stroke was made with, only if
     // the map brings no pattern.
     bool _nibAwaitsMap = false;
-    QPen _nibPen;
-    QPainterPath _segmentPath;
-    QPixmap _stamp;
+    bool _creating = true;
     bool _cacheValid = false;
-    double _cacheOpacity = 1.0;
-    int _cacheSlot = -1;
-    QPixmap *_frontBuffer = nullptr;
-    QPixmap *_backBuffer = nullptr;
-    QPoint _bufferOrigin; // the pool's origin when the slot was taken
     bool _usesCache = false;
     bool _usePenCache = true;
     bool _optimizeDrawingCache = true;
-    QPointF _lastPoint;
-    QHash<int, QPainterPath> _decorations;
-    QString _animationEraserParent;
-    QString _erasedFromId;
-    double _endStrokeWidth = -1;
-    bool _brushAngleAligned = false;
-    double _brushAngle = -20.0;
-    QPainterPath _animatedPath;
-    double _animationValue = 0;
-    QObject *_viewController = nullptr;
-    ToolSelection *_toolSelection = nullptr;
 };
+
+inline const StrokeRarePart &BPath::rare() const
+{
+    static const StrokeRarePart none;
+    return _rare ? *_rare : none;
+}
+
+inline StrokeRarePart &BPath::ownRare()
+{
+    if (!_rare)
+        _rare = std::make_unique<StrokeRarePart>();
+    return *_rare;
+}
+
+inline const StrokeDrawingPart &BPath::drawingPart() const
+{
+    static const StrokeDrawingPart none;
+    return _drawing ? *_drawing : none;
+}
+
+inline StrokeDrawingPart &BPath::ownDrawingPart()
+{
+    if (!_drawing)
+        _drawing = std::make_unique<StrokeDrawingPart>();
+    return *_drawing;
+}
+
+inline const QPixmap &BPath::keptPicture() const
+{
+    static const QPixmap none;
+    return _picture ? *_picture : none;
+}
+
+inline const QPixmap &BPath::patternPixmap() const
+{
+    static const QPixmap none;
+    return _pattern ? _pattern->pixmap : none;
+}
+
+inline QPixmap &BPath::ownPicture() const
+{
+    if (!_picture)
+        _picture = std::make_unique<QPixmap>();
+    return *_picture;
+}
+
+inline void BPath::dropPicture() const
+{
+    if (_picture)
+        *_picture = QPixmap();
+}
+
+template <typename T, typename Value> void BPath::assignRare(const Value &given, T StrokeRarePart::*field)
+{
+    if (given.given && (_rare || !sameKeptValue(T(given.value), rare().*field)))
+        ownRare().*field = given.value;
+}

@@ -7,7 +7,7 @@
 
 void BPath::setShapeInitRect(const QRectF &rect)
 {
-    _shapeInitRect = rect.translated(-scenePos());
+    ownRare().shapeInitRect = rect.translated(-scenePos());
 }
 
 void BPath::applyShape(const QPainterPath &shape, const QRectF &rect)
@@ -38,7 +38,7 @@ void BPath::setLine(const QRectF &rect, bool mirror)
 
 void BPath::setParallelLines(const QRectF &rect)
 {
-    _shapeInitRect = rect;
+    ownRare().shapeInitRect = rect;
     _lastWidth = _pen.widthF();
     setPath(PathShapes::parallelLines(rect, _pen.widthF()), true);
 }
@@ -117,14 +117,14 @@ void BPath::setTriangle(const QRectF &rect, double angle, bool sideways)
 void BPath::setArc(const QRectF &rect, double startAngle, double sweepAngle)
 {
     const QPainterPath shape = PathShapes::arc(rect, startAngle, sweepAngle);
-    _shapeInitRect = shape.boundingRect();
+    ownRare().shapeInitRect = shape.boundingRect();
     setPath(shape, true);
 }
 
 void BPath::setPie(const QRectF &rect, double startAngle, double sweepAngle)
 {
     const QPainterPath shape = PathShapes::pie(rect, startAngle, sweepAngle);
-    _shapeInitRect = shape.boundingRect();
+    ownRare().shapeInitRect = shape.boundingRect();
     setPath(shape, true);
 }
 

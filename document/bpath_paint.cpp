@@ -50,13 +50,13 @@ QRectF BPath::boundingRect() const
 {
     if (_cachedBoundingRect.width() != 0 || _cachedBoundingRect.height() != 0)
         return _cachedBoundingRect;
-    if (_cachePending || !_cachePixmap.isNull()) {
-        _cachedBoundingRect = QRectF(_cacheOffset, _cachePending ? _pendingSize : _cachePixmap.size());
+    if (_cachePending || !keptPicture().isNull()) {
+        _cachedBoundingRect = QRectF(_cacheOffset, _cachePending ? _pendingSize : keptPicture().size());
         return _cachedBoundingRect;
     }
     QRectF rect = strokeOutline(_path, _pen).controlPointRect();
     // fancy ink is drawn with its own pens and stamps, which may be wider than the object's pen
-    for (const InkStyle &ink : _penInks) {
+    for (const InkStyle &ink : rare().penInks) {
         if (objectType() != ToolSelection::T_PEN_FANCY || _path.isEmpty())
             break;
         if (ink.isImageInk()) {
@@ -66,8 +66,8 @@ QRectF BPath::boundingRect() const
             rect |= strokeOutline(_path, ink.pen()).controlPointRect();
         }
     }
-    if (!_decorations.isEmpty()) {
-        const double wd = _decorations.constBegin().value().controlPointRect().width();
+    if (!rare().decorations.isEmpty()) {
+        const double wd = rare().decorations.constBegin().value().controlPointRect().width();
         const double pw = _pen.widthF() == 0 ? 1 : _pen.widthF();
         const double grow = M_SQRT2 * wd * 0.5 * pw;
         rect.adjust(-grow, -grow, grow, grow);
@@ -122,10 +122,10 @@ bool BPath::paintCachePixmap(QPainter *painter, const QRectF &exposed, bool clip
         switch (pendingWay(painter->deviceTransform())) {
         case PendingWay::Passing:
             paintInkPicture(painter, makePicture(_path, _pen, _cacheOffset, _pendingSize), _cacheOffset,
-                            _cacheOpacity, clip ? exposed : QRectF());
+                            rare().cacheOpacity, clip ? exposed : QRectF());
             return true;
         case PendingWay::Path:
-            paintInkPath(painter, _path, _pen, _cacheOpacity, QRectF(_cacheOffset, _pendingSize),
+            paintInkPath(painter, _path, _pen, rare().cacheOpacity, QRectF(_cacheOffset, _pendingSize),
                          clip ? exposed : QRectF());
             return true;
         case PendingWay::Kept:
@@ -133,9 +133,9 @@ bool BPath::paintCachePixmap(QPainter *painter, const QRectF &exposed, bool clip
         }
     }
     ensureCache();
-    if (_cachePixmap.isNull())
+    if (keptPicture().isNull())
         return false;
-    paintInkPicture(painter, _cachePixmap, _cacheOffset, _cacheOpacity, clip ? exposed : QRectF());
+    paintInkPicture(painter, keptPicture(), _cacheOffset, rare().cacheOpacity, clip ? exposed : QRectF());
     return true;
 }
 
@@ -193,18 +193,18 @@ bool BPath::takeInk(Ink &ink) const
     if (_cachePending) {
         ink.size = _pendingSize;
     } else {
-        if (_cachePixmap.isNull())
+        if (keptPicture().isNull())
             return false;
         // the pixmap's own picture (shared, not copied); a bitmap would be drawn with the pen
-        ink.picture = _cachePixmap.toImage();
+        ink.picture = keptPicture().toImage();
         if (ink.picture.depth() == 1)
             return false;
-        ink.size = _cachePixmap.size();
+        ink.size = keptPicture().size();
     }
     ink.path = _path;
     ink.pen = _pen;
     ink.offset = _cacheOffset;
-    ink.opacity = _cacheOpacity;
+    ink.opacity = rare().cacheOpacity;
     return true;
 }
 
@@ -239,7 +239,7 @@ void BPath::adoptPicture(const QImage &picture)
     if (!_cachePending || picture.size() != _pendingSize)
         return;
     _cachePending = false;
-    _cachePixmap = QPixmap::fromImage(picture);
+    ownPicture() = QPixmap::fromImage(picture);
     _cacheFromPath = true;
 }
 
@@ -248,7 +248,7 @@ void BPath::setUpPainter(QPainter *painter, const QRectF &exposed, bool clip)
     if (clip)
         painter->setClipRect(exposed);
     if (_usesCache)
-        painter->setOpacity(painter->opacity() * _cacheOpacity);
+        painter->setOpacity(painter->opacity() * rare().cacheOpacity);
     painter->setPen(_pen);
     if (_brush.color().alpha() > 0)
         painter->setBrush(_brush);
@@ -267,7 +267,7 @@ void BPath::setUpPainter(QPainter *painter, const QRectF &exposed, bool clip)
     if ((type == ToolSelection::T_LINE_PARALLEL || type == ToolSelection::T_LINE_WAVE ||
          type == ToolSelection::T_LINE_SEGMENT) &&
         _lastWidth != _pen.widthF())
-        setShapeFromRect(_shapeInitRect);
+        setShapeFromRect(rare().shapeInitRect);
 }
 
 bool BPath::paintDrawingBuffer(QPainter *painter) const
@@ -276,14 +276,14 @@ bool BPath::paintDrawingBuffer(QPainter *painter) const
     // a cache pixmap, it is drawn from its path.
     if (!_usesCache || _cacheValid)
         return false;
-    if (_frontBuffer && DrawingBufferPool::instance().isPrepared(_cacheSlot))
-        painter->drawPixmap(-_bufferOrigin, *_frontBuffer);
+    if (drawingPart().frontBuffer && DrawingBufferPool::instance().isPrepared(drawingPart().cacheSlot))
+        painter->drawPixmap(-drawingPart().bufferOrigin, *drawingPart().frontBuffer);
     return true;
 }
 
 void BPath::paintFancyInks(QPainter *painter) const
 {
-    for (const InkStyle &ink : _penInks) {
+    for (const InkStyle &ink : rare().penInks) {
         if (ink.isImageInk()) {
             stampPixmapAlongPath(ink.pixmap(), _path, painter);
         } else {
@@ -295,17 +295,18 @@ void BPath::paintFancyInks(QPainter *painter) const
 
 void BPath::paintCircleExtras(QPainter *painter) const
 {
-    if (objectType() != ToolSelection::T_SHAPE_CIRCLE || (!_circleShowCenter && !_circleShowRadius))
+    if (objectType() != ToolSelection::T_SHAPE_CIRCLE ||
+        (!rare().circleShowCenter && !rare().circleShowRadius))
         return;
     const QRectF bounds = boundingRect();
     const QPointF centre = bounds.center();
     const int w = _pen.width();
-    if (_circleShowCenter) {
+    if (rare().circleShowCenter) {
         painter->setPen(Qt::NoPen);
         painter->setBrush(QBrush(_pen.color()));
         painter->drawEllipse(QRectF(centre.x() - w / 2.0, centre.y() - w / 2.0, w, w));
     }
-    if (_circleShowRadius) {
+    if (rare().circleShowRadius) {
         const QBrush brush(_pen.color());
         painter->setBrush(brush);
         painter->setPen(QPen(brush, w, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
@@ -319,9 +320,9 @@ void BPath::paintInscribedCircle(QPainter *painter) const
 {
     const int type = objectType();
     if ((type != ToolSelection::T_SHAPE_TRIANGLE && type != ToolSelection::T_SHAPE_RIGHT_TRIANGLE) ||
-        !_triangleShowInscribedCircle)
+        !rare().triangleShowInscribedCircle)
         return;
-    const QRectF &r = _shapeInitRect;
+    const QRectF &r = rare().shapeInitRect;
     const QPointF a = type == ToolSelection::T_SHAPE_TRIANGLE ? QPointF(r.x() + r.width() / 2, r.y())
                                                               : QPointF(r.x(), r.y());
     const QPointF b(r.x(), r.y() + r.height());
@@ -342,8 +343,8 @@ void BPath::paintInscribedCircle(QPainter *painter) const
 
 QPainterPath BPath::placedEndMarker(int key) const
 {
-    const auto marker = _decorations.constFind(key);
-    if (marker == _decorations.constEnd() || _path.elementCount() == 0 || (key != 0 && key != 2))
+    const auto marker = rare().decorations.constFind(key);
+    if (marker == rare().decorations.constEnd() || _path.elementCount() == 0 || (key != 0 && key != 2))
         return QPainterPath();
     // the start marker at the first element, the end marker at the last, each turned along the path
     const double length = _path.length();
@@ -436,24 +437,25 @@ void BPath::captureDrawingCache()
     if (isPlainPenKind()) {
         pw = ph = _pen.width();
     } else {
-        pw = _stamp.width();
-        ph = _stamp.height();
+        pw = rare().stamp.width();
+        ph = rare().stamp.height();
     }
     pw -= pw % 2;
     ph -= ph % 2;
 
     const QRect r = cacheRect(boundingRect());
     prepareGeometryChange();
-    _cachePixmap = QPixmap();
+    dropPicture();
     _cachePending = false;
     _cacheFromPath = false;
-    if (fitsCacheLimit(r) && _frontBuffer && DrawingBufferPool::instance().isPrepared(_cacheSlot)) {
-        _cachePixmap = transparentPixmap(QSize(pw + r.width(), ph + r.height()));
-        QPainter painter(&_cachePixmap);
+    if (fitsCacheLimit(r) && drawingPart().frontBuffer &&
+        DrawingBufferPool::instance().isPrepared(drawingPart().cacheSlot)) {
+        ownPicture() = transparentPixmap(QSize(pw + r.width(), ph + r.height()));
+        QPainter painter(&ownPicture());
         painter.setRenderHints(inkHints(false));
-        painter.drawPixmap(
-            QPoint(pw / 2 - _bufferOrigin.x() - r.left(), ph / 2 - _bufferOrigin.y() - r.top()),
-            *_frontBuffer);
+        painter.drawPixmap(QPoint(pw / 2 - drawingPart().bufferOrigin.x() - r.left(),
+                                  ph / 2 - drawingPart().bufferOrigin.y() - r.top()),
+                           *drawingPart().frontBuffer);
     }
     _cacheValid = true;
     releaseCacheSlot();
@@ -478,17 +480,17 @@ void BPath::makeBrushNib(double size, double ratio, double angle)
         painter.setBrush(QBrush(_pen.color()));
         painter.drawEllipse(QRectF(-size * ratio / 2, -size / 2, size * ratio, size));
     }
-    _pattern = nib;
-    _stamp = nib;
+    setPattern(nib);
+    ownRare().stamp = nib;
 }
 
 void BPath::alignBrushAngle()
 {
-    if (_brushAngleAligned)
+    if (rare().brushAngleAligned)
         return;
     if (_path.elementCount() > 3)
-        _brushAngle -= QLineF(_path.elementAt(0), _path.pointAtPercent(0.01)).angle();
-    _brushAngleAligned = true;
+        ownRare().brushAngle -= QLineF(_path.elementAt(0), _path.pointAtPercent(0.01)).angle();
+    ownRare().brushAngleAligned = true;
 }
 
 void BPath::renderChineseBrush()
@@ -499,27 +501,28 @@ void BPath::renderChineseBrush()
     const double w = _pen.widthF();
     const double s0 = 1.3 * w;
     const double length = _path.length();
-    if (qAbs(_endStrokeWidth) < 1e-12 || _endStrokeWidth < 0)
-        _endStrokeWidth = length < 200 ? (1 - length * 0.001) * w : 0.1 * w;
-    const double end = _endStrokeWidth;
+    if (qAbs(rare().endStrokeWidth) < 1e-12 || rare().endStrokeWidth < 0)
+        ownRare().endStrokeWidth = length < 200 ? (1 - length * 0.001) * w : 0.1 * w;
+    const double end = rare().endStrokeWidth;
 
     alignBrushAngle();
-    makeBrushNib(s0, 0.5, _brushAngle);
+    makeBrushNib(s0, 0.5, rare().brushAngle);
     const QRect r = cacheRect(_path.boundingRect());
-    const QSize nib = _stamp.size();
+    const QSize nib = rare().stamp.size();
     _cacheOffset = QPoint(r.left() - nib.width() / 2, r.top() - nib.height() / 2);
-    _cachePixmap = QPixmap();
+    dropPicture();
     _cachePending = false;
     _cacheFromPath = false;
     if (fitsCacheLimit(r)) {
-        _cachePixmap = transparentPixmap(QSize(nib.width() + r.width(), nib.height() + r.height()));
-        QPainter painter(&_cachePixmap);
+        ownPicture() = transparentPixmap(QSize(nib.width() + r.width(), nib.height() + r.height()));
+        QPainter painter(&ownPicture());
         painter.setRenderHints(inkHints(false));
         for (int d = 0; d <= length; ++d) {
             const double f = _path.percentAtLength(d);
-            makeBrushNib((s0 - end) * (1 - f) + end, 0.5, _brushAngle);
+            makeBrushNib((s0 - end) * (1 - f) + end, 0.5, rare().brushAngle);
             const QPointF at = _path.pointAtPercent(f) - _cacheOffset;
-            painter.drawPixmap(QPointF(at.x() - _stamp.width() / 2, at.y() - _stamp.height() / 2), _stamp);
+            painter.drawPixmap(QPointF(at.x() - rare().stamp.width() / 2, at.y() - rare().stamp.height() / 2),
+                               rare().stamp);
         }
     }
     _lastWidth = w;
@@ -557,7 +560,7 @@ void BPath::rebuildCache()
 // so that a document's strokes cost no pictures until their page is shown.
 void BPath::renderPenCache()
 {
-    _cachePixmap = QPixmap();
+    dropPicture();
     if (_path.isEmpty())
         return;
     const QRect r = pathCacheRect();
@@ -579,27 +582,28 @@ void BPath::ensureCache() const
 const QPixmap &BPath::cachePixmap() const
 {
     ensureCache();
-    return _cachePixmap;
+    return keptPicture();
 }
 
 void BPath::dropPictures()
 {
-    if (_creating || !_cacheFromPath || _cachePending || _cachePixmap.isNull() || !isPlainPenKind())
+    _path.dropMade(); // the stored points stand for it
+    if (_creating || !_cacheFromPath || _cachePending || keptPicture().isNull() || !isPlainPenKind())
         return;
-    _pendingSize = _cachePixmap.size();
-    _cachePixmap = QPixmap();
+    _pendingSize = keptPicture().size();
+    _picture.reset();
     _cachePending = true;
 }
 
 void BPath::renderTextureCache()
 {
-    _cachePixmap = QPixmap();
-    if (_texturedLine.isEmpty())
+    dropPicture();
+    if (rare().texturedLine.isEmpty())
         return;
     QPainterPathStroker stroker;
     stroker.setWidth(_pen.width());
-    _path = stroker.createStroke(_texturedLine);
-    _brush.setTexture(_pattern);
+    _path = stroker.createStroke(rare().texturedLine);
+    _brush.setTexture(patternPixmap());
     _pen.setBrush(_brush);
     renderPathCache();
 }
@@ -624,9 +628,9 @@ void BPath::renderPathCache()
 // The path drawn with the pen into a pixmap of the pending size at the cache offset.
 void BPath::drawPathCache() const
 {
-    _cachePixmap = transparentPixmap(_pendingSize);
+    ownPicture() = transparentPixmap(_pendingSize);
     _cacheFromPath = true;
-    drawPicture(&_cachePixmap, _path, _pen, _cacheOffset);
+    drawPicture(&ownPicture(), _path, _pen, _cacheOffset);
 }
 
 void BPath::drawPicture(QPaintDevice *picture, const QPainterPath &path, const QPen &pen,
@@ -636,52 +640,57 @@ void BPath::drawPicture(QPaintDevice *picture, const QPainterPath &path, const Q
     painter.setRenderHints(inkHints(false));
     painter.setPen(pen);
     painter.translate(-offset);
-    painter.drawPath(path);
+    // The paint engine keeps a converted copy of a path it draws inside the path's data: drawn
+    // from a copy of its own, the stroke's path keeps none (kilobytes a stroke on a dense page).
+    QPainterPath drawn;
+    drawn.setFillRule(path.fillRule());
+    drawn.addPath(path);
+    painter.drawPath(drawn);
 }
 
 void BPath::stampAlongByLength(QPainter &painter, const QPainterPath &path, const QPoint &origin)
 {
     const double length = path.length();
-    const QPoint half(_stamp.width() / 2, _stamp.height() / 2);
+    const QPoint half(rare().stamp.width() / 2, rare().stamp.height() / 2);
     for (int s = 0; s <= length; ++s) {
         const QPointF at = path.pointAtPercent(path.percentAtLength(s));
-        painter.drawPixmap(at - origin - half, _stamp);
+        painter.drawPixmap(at - origin - half, rare().stamp);
     }
 }
 
 void BPath::renderPaintBrushCache()
 {
-    _cachePixmap = QPixmap();
+    dropPicture();
     if (_path.isEmpty())
         return;
     makeBrushNib(_pen.widthF(), 0.3, -45);
     _lastWidth = _pen.widthF();
     const QRect r = cacheRect(_path.boundingRect());
-    _cacheOffset = QPoint(r.left() - _stamp.width() / 2, r.top() - _stamp.height() / 2);
+    _cacheOffset = QPoint(r.left() - rare().stamp.width() / 2, r.top() - rare().stamp.height() / 2);
     if (!fitsCacheLimit(r))
         return;
-    _cachePixmap = transparentPixmap(r.size() + _stamp.size());
-    QPainter painter(&_cachePixmap);
+    ownPicture() = transparentPixmap(r.size() + rare().stamp.size());
+    QPainter painter(&ownPicture());
     painter.setRenderHints(inkHints(false));
     stampAlongByLength(painter, _path, _cacheOffset);
 }
 
 void BPath::renderMagicCache()
 {
-    if (_pattern.isNull() || _path.isEmpty()) {
-        _cachePixmap = QPixmap();
+    if (patternPixmap().isNull() || _path.isEmpty()) {
+        dropPicture();
         return;
     }
     _lastWidth = _pen.widthF();
-    _stamp = scaledPatternStamp(_lastWidth);
+    ownRare().stamp = scaledPatternStamp(_lastWidth);
     const QRect r = cacheRect(_path.boundingRect());
-    const QPoint half(_stamp.width() / 2, _stamp.height() / 2);
+    const QPoint half(rare().stamp.width() / 2, rare().stamp.height() / 2);
     _cacheOffset = r.topLeft() - half;
-    _cachePixmap = QPixmap();
+    dropPicture();
     if (!fitsCacheLimit(r))
         return;
-    _cachePixmap = transparentPixmap(r.size() + _stamp.size());
-    QPainter painter(&_cachePixmap);
+    ownPicture() = transparentPixmap(r.size() + rare().stamp.size());
+    QPainter painter(&ownPicture());
     painter.setRenderHints(inkHints(true));
     bool stamped = false;
     QPainterPath scratch;
@@ -689,14 +698,14 @@ void BPath::renderMagicCache()
         scratch.moveTo(_path.elementAt(i - 1));
         scratch.lineTo(_path.elementAt(i));
         const double length = scratch.length();
-        if (length < _stamp.width() || length <= 0)
+        if (length < rare().stamp.width() || length <= 0)
             continue;
-        const double f = _stamp.width() / length;
+        const double f = rare().stamp.width() / length;
         for (int n = 0; n * f < 1.0; ++n)
-            painter.drawPixmap(scratch.pointAtPercent(n * f) - _cacheOffset - half, _stamp);
+            painter.drawPixmap(scratch.pointAtPercent(n * f) - _cacheOffset - half, rare().stamp);
         stamped = true;
         scratch = QPainterPath();
     }
     if (!stamped)
-        painter.drawPixmap(_path.boundingRect().topLeft() - _cacheOffset - half, _stamp);
+        painter.drawPixmap(_path.boundingRect().topLeft() - _cacheOffset - half, rare().stamp);
 }

@@ -56,18 +56,6 @@ QString storedPatternText(const QPixmap &pattern)
     return text;
 }
 
-// Whether two paths are one shared path: a change to either detaches it, so sharing means equal
-// elements, subpath start and fill rule, all that the stored text holds.
-bool sharesData(const QPainterPath &a, const QPainterPath &b)
-{
-    static_assert(sizeof(QPainterPath) == sizeof(void *), "a path is its shared data pointer");
-    const void *da = nullptr;
-    const void *db = nullptr;
-    std::memcpy(&da, &a, sizeof da);
-    std::memcpy(&db, &b, sizeof db);
-    return da == db;
-}
-
 // Most strokes have no points, magic shape or textured line, and the rectangle of their kind or
 // none: their texts are made once.
 QString noPointsText()
@@ -96,29 +84,28 @@ BProperties BPath::properties(int mode)
 {
     BProperties map = BObject::properties(mode);
     putProperty(Keys::LastWidth, numberValue(_lastWidth), map);
-    putProperty(Keys::AnimationDuration, QString::number(_animationDuration), map);
-    putProperty(Keys::CircleShowCenter, flagValue(_circleShowCenter), map);
-    putProperty(Keys::CircleShowRadius, flagValue(_circleShowRadius), map);
-    putProperty(Keys::TriangleShowInscribedCircle, flagValue(_triangleShowInscribedCircle), map);
-    putProperty(Keys::Opacity, numberValue(_usesCache ? _cacheOpacity : opacity()), map);
-    putProperty(Keys::ShapeInitRect, storedRectText(_shapeInitRect), map);
+    putProperty(Keys::AnimationDuration, QString::number(rare().animationDuration), map);
+    putProperty(Keys::CircleShowCenter, flagValue(rare().circleShowCenter), map);
+    putProperty(Keys::CircleShowRadius, flagValue(rare().circleShowRadius), map);
+    putProperty(Keys::TriangleShowInscribedCircle, flagValue(rare().triangleShowInscribedCircle), map);
+    putProperty(Keys::Opacity, numberValue(_usesCache ? rare().cacheOpacity : opacity()), map);
+    putProperty(Keys::ShapeInitRect, storedRectText(rare().shapeInitRect), map);
     putProperty(Keys::Pattern, patternText(), map);
-    putProperty(Keys::Points, _points.isEmpty() ? noPointsText() : pointListToString(_points), map);
-    if (_pathText.text.isNull() || !sharesData(_pathText.path, _path))
-        _pathText = {_path, painterPathToString(_path)};
-    putProperty(Keys::Path, _pathText.text, map);
-    putProperty(Keys::MagicShape, storedShapeText(_magicShape), map);
-    putProperty(Keys::TexturedLine, storedShapeText(_texturedLine), map);
-    if (!_penInks.isEmpty())
+    putProperty(Keys::Points, rare().points.isEmpty() ? noPointsText() : pointListToString(rare().points),
+                map);
+    putProperty(Keys::Path, storedPathText(), map);
+    putProperty(Keys::MagicShape, storedShapeText(rare().magicShape), map);
+    putProperty(Keys::TexturedLine, storedShapeText(rare().texturedLine), map);
+    if (!rare().penInks.isEmpty())
         putProperty(Keys::PenInks, penInksText(), map);
-    if (!_decorations.isEmpty())
+    if (!rare().decorations.isEmpty())
         putProperty(Keys::EndMarkers, endMarkersText(), map);
     if (objectType() == ToolSelection::T_PEN_CHINESE_BRUSH) {
-        putProperty(Keys::EndStrokeWidth, numberValue(_endStrokeWidth), map);
-        if (_endStrokeWidth < 0)
-            _endStrokeWidth = 0;
+        putProperty(Keys::EndStrokeWidth, numberValue(rare().endStrokeWidth), map);
+        if (rare().endStrokeWidth < 0)
+            ownRare().endStrokeWidth = 0;
     }
-    putProperty(Keys::AnimationEraserParent, _animationEraserParent, map);
+    putProperty(Keys::AnimationEraserParent, rare().animationEraserParent, map);
     return map;
 }
 
@@ -134,17 +121,17 @@ void BPath::setProperties(const BProperties &map)
     const StrokeMapValues &values = DecodedPath::strokeValues(map, own);
 
     values.lastWidth.assignTo(_lastWidth);
-    values.animationDuration.assignTo(_animationDuration);
-    values.circleShowCenter.assignTo(_circleShowCenter);
-    values.circleShowRadius.assignTo(_circleShowRadius);
-    values.triangleShowInscribedCircle.assignTo(_triangleShowInscribedCircle);
+    assignRare(values.animationDuration, &StrokeRarePart::animationDuration);
+    assignRare(values.circleShowCenter, &StrokeRarePart::circleShowCenter);
+    assignRare(values.circleShowRadius, &StrokeRarePart::circleShowRadius);
+    assignRare(values.triangleShowInscribedCircle, &StrokeRarePart::triangleShowInscribedCircle);
     if (values.opacity.given) {
         if (_usesCache)
-            _cacheOpacity = values.opacity.value;
+            setCacheOpacity(values.opacity.value);
         else
             setOpacity(values.opacity.value);
     }
-    values.shapeInitRect.assignTo(_shapeInitRect);
+    assignRare(values.shapeInitRect, &StrokeRarePart::shapeInitRect);
     if (values.pattern.given)
         readPattern(values.pattern.value);
     if (_nibAwaitsMap) {
@@ -157,43 +144,47 @@ void BPath::setProperties(const BProperties &map)
         _nibPen = QPen();
     }
     if (values.points.given) {
-        _points = values.points.value;
+        assignRare(values.points, &StrokeRarePart::points);
         if (!values.points.valid)
             qDebug() << "BPath: damaged point list ignored for" << objectId();
     }
     if (values.magicShape.given) {
-        _magicShape = values.magicShape.value;
+        assignRare(values.magicShape, &StrokeRarePart::magicShape);
         if (!values.magicShape.valid)
             qDebug() << "BPath: damaged magic shape ignored for" << objectId();
     }
     if (values.texturedLine.given) {
-        _texturedLine = values.texturedLine.value;
+        assignRare(values.texturedLine, &StrokeRarePart::texturedLine);
         if (!values.texturedLine.valid)
             qDebug() << "BPath: damaged textured line ignored for" << objectId();
     }
     const QPainterPath &newPath = values.path.value;
+    // a path of lines read ahead comes as its points alone
+    const bool stored = values.flattened.isStored();
     if (values.path.given) {
         if (!values.path.valid)
             qDebug() << "BPath: damaged path ignored for" << objectId();
-        else if (newPath.isEmpty())
+        else if (newPath.isEmpty() && !stored)
             qDebug() << "BPath: empty path for" << objectId();
     }
     if (values.penInks.given)
         readPenInks(values.penInks.value);
     if (values.endMarkers.given)
         readEndMarkers(values.endMarkers.value);
-    values.eraserParent.assignTo(_animationEraserParent);
-    values.endStrokeWidth.assignTo(_endStrokeWidth);
+    assignRare(values.eraserParent, &StrokeRarePart::animationEraserParent);
+    assignRare(values.endStrokeWidth, &StrokeRarePart::endStrokeWidth);
 
     if (_pen != oldPen) {
         geometryChanged();
         if (_usesCache)
             rebuildCache();
     }
-    if (!newPath.isEmpty()) {
+    if (stored) {
+        setKeptPath(values.flattened);
+    } else if (!newPath.isEmpty()) {
         // flattened ahead as setPath would flatten it for a stroke without a path yet
         if (_path.isEmpty() && !values.flattened.isEmpty() && objectCategory() == ToolSelection::T_PEN)
-            setPath(values.flattened, false);
+            setKeptPath(values.flattened);
         else
             setPath(newPath, true);
     }
@@ -208,25 +199,27 @@ void BPath::readPattern(const QString &text)
     struct Decoded
     {
         QString text;
-        QPixmap pixmap;
+        QExplicitlySharedDataPointer<const StrokePattern> pattern;
     };
     static QVector<Decoded> recent;
     for (const Decoded &known : qAsConst(recent)) {
         // a text shared with the known one is that text without reading it
         if (const_cast<QString &>(known.text).data_ptr() == const_cast<QString &>(text).data_ptr() ||
             known.text == text) {
-            _pattern = known.pixmap;
-            _patternText = known.text;
-            _patternTextKey = _pattern.cacheKey();
+            _pattern = known.pattern;
             return;
         }
     }
-    if (!readStreamValue(text, _pattern)) {
-        _pattern = QPixmap();
+    QPixmap pixmap;
+    if (!readStreamValue(text, pixmap)) {
+        _pattern.reset();
         return;
     }
-    _patternText = text;
-    _patternTextKey = _pattern.cacheKey();
+    auto *made = new StrokePattern;
+    made->pixmap = pixmap;
+    made->text = text;
+    made->textKey = pixmap.cacheKey();
+    _pattern = made;
     // a handful of pens in a document; the oldest is forgotten first
     if (recent.size() >= 8)
         recent.removeFirst();
@@ -235,17 +228,25 @@ void BPath::readPattern(const QString &text)
 
 QString BPath::patternText() const
 {
-    if (_pattern.cacheKey() != _patternTextKey) {
-        _patternText = storedPatternText(_pattern);
-        _patternTextKey = _pattern.cacheKey();
+    if (!_pattern) {
+        static const QString none = storedPatternText(QPixmap());
+        return none;
     }
-    return _patternText;
+    if (_pattern->textKey != _pattern->pixmap.cacheKey()) {
+        // a pattern may be shared: the stroke takes one of its own with the text
+        auto *made = new StrokePattern;
+        made->pixmap = _pattern->pixmap;
+        made->text = storedPatternText(made->pixmap);
+        made->textKey = made->pixmap.cacheKey();
+        _pattern = made;
+    }
+    return _pattern->text;
 }
 
 QString BPath::penInksText() const
 {
     QString text;
-    for (const InkStyle &ink : _penInks) {
+    for (const InkStyle &ink : rare().penInks) {
         const QString data = ink.isImageInk() ? writeStreamValue(ink.pixmap()) : writeStreamValue(ink.pen());
         text += (ink.isImageInk() ? QStringLiteral("PIX") : QStringLiteral("PEN")) +
                 QString::number(data.size()) + QLatin1Char(';') + data;
@@ -287,16 +288,17 @@ void BPath::readPenInks(const QString &text)
 QString BPath::endMarkersText() const
 {
     QStringList parts;
-    QList<int> keys = _decorations.keys();
+    QList<int> keys = rare().decorations.keys();
     std::sort(keys.begin(), keys.end());
     for (int key : qAsConst(keys))
-        parts << QString::number(key) + QLatin1Char(';') + painterPathToString(_decorations.value(key));
+        parts << QString::number(key) + QLatin1Char(';') + painterPathToString(rare().decorations.value(key));
     return parts.join(QLatin1Char('|'));
 }
 
 void BPath::readEndMarkers(const QString &text)
 {
-    _decorations.clear();
+    if (_rare)
+        _rare->decorations.clear();
     for (const QString &part : text.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
         const int separator = part.indexOf(QLatin1Char(';'));
         bool ok = false;

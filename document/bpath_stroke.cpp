@@ -64,8 +64,9 @@ void BPath::startStroke(const QPointF &pressPoint)
 
 void BPath::addPoint(const QPointF &lastPosition, const QPointF &position)
 {
-    const QRectF rect(_shapeInitRect.topLeft(), position);
-    const QRectF press = _path.isEmpty() && _texturedLine.isEmpty() ? QRectF(position, QSizeF(0, 0)) : rect;
+    const QRectF rect(rare().shapeInitRect.topLeft(), position);
+    const QRectF press =
+        _path.isEmpty() && rare().texturedLine.isEmpty() ? QRectF(position, QSizeF(0, 0)) : rect;
     switch (builderOfKind()) {
     case Builder::Lasso:
         extendLassoStroke(press, lastPosition, position);
@@ -103,33 +104,36 @@ void BPath::firstPoint(QPainterPath &target, const QPointF &p, const QPointF &of
 
 bool BPath::prepareBuffers()
 {
-    if (!_frontBuffer || !_backBuffer)
+    const StrokeDrawingPart &d = drawingPart();
+    if (!d.frontBuffer || !d.backBuffer)
         return false;
-    return DrawingBufferPool::instance().prepare(_cacheSlot);
+    return DrawingBufferPool::instance().prepare(d.cacheSlot);
 }
 
 // The front buffer is the back buffer with the pending tail drawn over it. Only the area that the
 // old and the new tail cover can differ, so only that area is made again.
 void BPath::redrawFrontBuffer(const QRectF &dirty)
 {
-    const QRect area = dirty.translated(_bufferOrigin).toAlignedRect() & _frontBuffer->rect();
+    const StrokeDrawingPart &d = drawingPart();
+    const QRect area = dirty.translated(d.bufferOrigin).toAlignedRect() & d.frontBuffer->rect();
     if (area.isEmpty())
         return;
-    QPainter painter(_frontBuffer);
+    QPainter painter(d.frontBuffer);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(area, Qt::transparent);
-    painter.drawPixmap(area, *_backBuffer, area);
+    painter.drawPixmap(area, *d.backBuffer, area);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setClipRect(area);
-    drawOnBuffer(painter, _segmentPath);
+    drawOnBuffer(painter, d.segmentPath);
 }
 
-// Buffer pixels lie _bufferOrigin away from the scene.
+// Buffer pixels lie the buffer origin away from the scene.
 void BPath::drawOnBuffer(QPainter &painter, const QPainterPath &path) const
 {
+    const StrokeDrawingPart &d = drawingPart();
     setDrawingHints(painter);
     painter.setPen(_pen);
-    painter.translate(_bufferOrigin);
+    painter.translate(d.bufferOrigin);
     painter.drawPath(path);
 }
 
@@ -142,12 +146,12 @@ void BPath::extendStroke(const QRectF &rect, const QPointF &lastPosition, const 
 
     const bool live = _usePenCache && prepareBuffers();
     const double margin = _pen.widthF() + 2;
-    QRectF dirty = _segmentPath.controlPointRect();
+    QRectF dirty = drawingPart().segmentPath.controlPointRect();
     if (_path.isEmpty()) {
-        firstPoint(_path, rect.topLeft(), QPointF(-1, -1));
+        firstPoint(_path.edit(), rect.topLeft(), QPointF(-1, -1));
         if (live) {
-            _segmentPath = _path;
-            dirty = _segmentPath.controlPointRect();
+            ownDrawingPart().segmentPath = _path;
+            dirty = drawingPart().segmentPath.controlPointRect();
             redrawFrontBuffer(dirty.adjusted(-margin, -margin, margin, margin));
         }
         return;
@@ -155,7 +159,7 @@ void BPath::extendStroke(const QRectF &rect, const QPointF &lastPosition, const 
 
     _path.lineTo(position);
     if (live)
-        _segmentPath.lineTo(position);
+        ownDrawingPart().segmentPath.lineTo(position);
     const int count = _path.elementCount();
     if (count <= 2)
         return;
@@ -169,15 +173,15 @@ void BPath::extendStroke(const QRectF &rect, const QPointF &lastPosition, const 
 
     // The buffers must show the smoothed stroke: the finished stroke's pixmap is taken from them,
     // so a corner flushed unsmoothed would stick out of the stroke's bounds and be cut off.
-    const int n = _segmentPath.elementCount();
-    _segmentPath.setElementPositionAt(n - 2, smoothed.x(), smoothed.y());
+    const int n = drawingPart().segmentPath.elementCount();
+    ownDrawingPart().segmentPath.setElementPositionAt(n - 2, smoothed.x(), smoothed.y());
     if (n >= 10) {
-        QPainter painter(_backBuffer);
-        drawOnBuffer(painter, polylineOf(_segmentPath, 0, n - 4));
+        QPainter painter(drawingPart().backBuffer);
+        drawOnBuffer(painter, polylineOf(drawingPart().segmentPath, 0, n - 4));
         painter.end();
-        _segmentPath = polylineOf(_segmentPath, n - 4, n - 1);
+        ownDrawingPart().segmentPath = polylineOf(drawingPart().segmentPath, n - 4, n - 1);
     }
-    dirty |= _segmentPath.controlPointRect();
+    dirty |= drawingPart().segmentPath.controlPointRect();
     redrawFrontBuffer(dirty.adjusted(-margin, -margin, margin, margin));
 }
 
@@ -186,7 +190,7 @@ void BPath::extendHighlighterStroke(const QRectF &rect, const QPointF &lastPosit
     Q_UNUSED(lastPosition)
     geometryChanged();
     if (_path.isEmpty())
-        firstPoint(_path, rect.topLeft(), QPointF(-1, -1));
+        firstPoint(_path.edit(), rect.topLeft(), QPointF(-1, -1));
     else
         _path.lineTo(position);
 }
@@ -200,13 +204,14 @@ void BPath::extendLaserStroke(const QRectF &rect, const QPointF &lastPosition, c
 
 void BPath::extendLassoStroke(const QRectF &rect, const QPointF &lastPosition, const QPointF &position)
 {
+    StrokeDrawingPart &d = ownDrawingPart();
     prepareGeometryChange();
     if (_path.isEmpty()) {
-        firstPoint(_path, rect.topLeft(), QPointF(1, 1));
-        _segmentPath = QPainterPath();
+        firstPoint(_path.edit(), rect.topLeft(), QPointF(1, 1));
+        d.segmentPath = QPainterPath();
     }
-    _segmentPath.moveTo(lastPosition);
-    _segmentPath.lineTo(position);
+    d.segmentPath.moveTo(lastPosition);
+    d.segmentPath.lineTo(position);
     stampPendingSegment(false);
 }
 
@@ -224,16 +229,17 @@ QPainterPath BPath::nextBrushSegment(const QPointF &firstPoint, const QPointF &c
 
 void BPath::extendBrushStroke(const QRectF &rect, const QPointF &lastPosition, const QPointF &position)
 {
+    StrokeDrawingPart &d = ownDrawingPart();
     prepareGeometryChange();
     if (_path.isEmpty())
-        _segmentPath = QPainterPath();
-    if (_lastPoint.isNull())
-        _lastPoint = lastPosition;
+        d.segmentPath = QPainterPath();
+    if (d.lastPoint.isNull())
+        d.lastPoint = lastPosition;
     QPainterPath start;
-    start.moveTo(_lastPoint);
-    _segmentPath = appendFlattenedPath(_segmentPath, start, false);
-    _segmentPath = appendFlattenedPath(_segmentPath, nextBrushSegment(rect.topLeft(), position), true);
-    _lastPoint = _segmentPath.currentPosition();
+    start.moveTo(d.lastPoint);
+    d.segmentPath = appendFlattenedPath(d.segmentPath, start, false);
+    d.segmentPath = appendFlattenedPath(d.segmentPath, nextBrushSegment(rect.topLeft(), position), true);
+    d.lastPoint = d.segmentPath.currentPosition();
     stampPendingSegment(true);
 }
 
@@ -243,31 +249,32 @@ void BPath::extendTextureStroke(const QRectF &rect, const QPointF &lastPosition,
 {
     geometryChanged();
     QPainterPath fresh;
-    if (_texturedLine.isEmpty()) {
-        firstPoint(_texturedLine, rect.topLeft(), QPointF(-1, -1));
-        fresh = _texturedLine;
+    if (rare().texturedLine.isEmpty()) {
+        firstPoint(ownRare().texturedLine, rect.topLeft(), QPointF(-1, -1));
+        fresh = rare().texturedLine;
         _path = QPainterPath();
     }
     fresh.moveTo(lastPosition);
     fresh.lineTo(position);
-    _texturedLine.moveTo(lastPosition);
-    _texturedLine.lineTo(position);
+    ownRare().texturedLine.moveTo(lastPosition);
+    ownRare().texturedLine.lineTo(position);
 
     QPainterPathStroker stroker;
     stroker.setWidth(_pen.width());
     const QPainterPath outline = stroker.createStroke(fresh);
     if (!_path.isEmpty())
         _path.addPath(outline); // keeps the outline's winding fill
-    else if (_texturedLine.elementCount() > fresh.elementCount())
-        _path = stroker.createStroke(_texturedLine);
+    else if (rare().texturedLine.elementCount() > fresh.elementCount())
+        _path = stroker.createStroke(rare().texturedLine);
     else
         _path = outline;
-    _brush.setTexture(_pattern);
+    _brush.setTexture(patternPixmap());
     _pen.setBrush(_brush);
     if (!prepareBuffers())
         return;
 
-    QPainter painter(_backBuffer);
+    const StrokeDrawingPart &d = drawingPart();
+    QPainter painter(d.backBuffer);
     drawOnBuffer(painter, outline);
     painter.end();
 
@@ -275,12 +282,12 @@ void BPath::extendTextureStroke(const QRectF &rect, const QPointF &lastPosition,
     const double margin = _pen.widthF() + 2;
     const QRect area = outline.controlPointRect()
                            .adjusted(-margin, -margin, margin, margin)
-                           .translated(_bufferOrigin)
+                           .translated(d.bufferOrigin)
                            .toAlignedRect() &
-                       _frontBuffer->rect();
-    QPainter front(_frontBuffer);
+                       d.frontBuffer->rect();
+    QPainter front(d.frontBuffer);
     front.setCompositionMode(QPainter::CompositionMode_Source);
-    front.drawPixmap(area, *_backBuffer, area);
+    front.drawPixmap(area, *d.backBuffer, area);
 }
 
 void BPath::stampPendingSegment(bool dense)
@@ -293,49 +300,52 @@ void BPath::stampPendingSegment(bool dense)
     const double width = _pen.widthF();
 
     if (type == ToolSelection::T_PEN_MAGIC && !dense && _path.elementCount() == 2 &&
-        _segmentPath.elementCount() == 1) {
-        const int wanted = int(_pattern.width() * width / 100);
-        if (_stamp.width() != wanted)
-            _stamp = scaledPatternStamp(width);
+        drawingPart().segmentPath.elementCount() == 1) {
+        const int wanted = int(patternPixmap().width() * width / 100);
+        if (rare().stamp.width() != wanted)
+            ownRare().stamp = scaledPatternStamp(width);
         const QPointF corner = _path.boundingRect().topLeft();
-        const QPointF half(_stamp.width() / 2, _stamp.height() / 2);
+        const QPointF half(rare().stamp.width() / 2, rare().stamp.height() / 2);
         if (canDraw) {
-            QPainter painter(_frontBuffer);
+            QPainter painter(drawingPart().frontBuffer);
             setDrawingHints(painter);
-            painter.drawPixmap(corner - half + _bufferOrigin, _stamp);
+            painter.drawPixmap(corner - half + drawingPart().bufferOrigin, rare().stamp);
         }
-        _cachedBoundingRect = QRectF(corner - half, _stamp.size());
+        _cachedBoundingRect = QRectF(corner - half, rare().stamp.size());
         _lastWidth = width;
         return;
     }
 
-    const double length = _segmentPath.length();
-    if (!dense && length < _stamp.width())
+    const double length = drawingPart().segmentPath.length();
+    if (!dense && length < rare().stamp.width())
         return;
     if (type != ToolSelection::T_SHAPE_FREE && type != ToolSelection::T_PEN_PAINT_BRUSH &&
-        type != ToolSelection::T_PEN_CHINESE_BRUSH && _stamp.width() != int(_pattern.width() * width / 100))
-        _stamp = scaledPatternStamp(width);
+        type != ToolSelection::T_PEN_CHINESE_BRUSH &&
+        rare().stamp.width() != int(patternPixmap().width() * width / 100))
+        ownRare().stamp = scaledPatternStamp(width);
 
     double step = 0;
     if (dense) {
-        const QRectF bounds = _segmentPath.boundingRect();
+        const QRectF bounds = drawingPart().segmentPath.boundingRect();
         const double diagonal = QLineF(bounds.topLeft(), bounds.bottomRight()).length();
         step = diagonal > 0 ? 1.0 / diagonal : 2.0;
     } else {
-        step = length > 0 ? _stamp.width() / length : 2.0;
+        step = length > 0 ? rare().stamp.width() / length : 2.0;
     }
-    if (step > 0 && step <= 1 && canDraw && !_stamp.isNull()) {
-        QPainter painter(_frontBuffer);
+    if (step > 0 && step <= 1 && canDraw && !rare().stamp.isNull()) {
+        QPainter painter(drawingPart().frontBuffer);
         setDrawingHints(painter);
-        const QPoint half(_stamp.width() / 2, _stamp.height() / 2);
+        const QPoint half(rare().stamp.width() / 2, rare().stamp.height() / 2);
         for (int i = 1; i * step <= 1.0; ++i) {
-            const QPointF at = _segmentPath.pointAtPercent(i * step);
-            painter.drawPixmap(at - half + _bufferOrigin, _stamp);
+            const QPointF at = drawingPart().segmentPath.pointAtPercent(i * step);
+            painter.drawPixmap(at - half + drawingPart().bufferOrigin, rare().stamp);
         }
     }
-    _path.addPath(_segmentPath);
-    _segmentPath = QPainterPath();
-    const QSizeF size = _stamp.size();
+    if (_drawing) {
+        _path.addPath(_drawing->segmentPath);
+        _drawing->segmentPath = QPainterPath();
+    }
+    const QSizeF size = rare().stamp.size();
     _cachedBoundingRect = _path.boundingRect().adjusted(-size.width() / 2, -size.height() / 2,
                                                         size.width() / 2, size.height() / 2);
     _lastWidth = width;
@@ -343,11 +353,11 @@ void BPath::stampPendingSegment(bool dense)
 
 QPixmap BPath::scaledPatternStamp(double width) const
 {
-    if (_pattern.isNull())
+    if (patternPixmap().isNull())
         return QPixmap();
-    const QSize size(qMax(1, int(_pattern.width() * width / 100)),
-                     qMax(1, int(_pattern.height() * width / 100)));
-    return _pattern.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QSize size(qMax(1, int(patternPixmap().width() * width / 100)),
+                     qMax(1, int(patternPixmap().height() * width / 100)));
+    return patternPixmap().scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
 bool BPath::endStroke()
@@ -420,11 +430,13 @@ void BPath::finishDrawing()
 
 void BPath::releaseCacheSlot()
 {
-    if (DrawingBufferPool::instance().isValidSlot(_cacheSlot))
-        DrawingBufferPool::instance().release(_cacheSlot);
-    _cacheSlot = -1;
-    _frontBuffer = nullptr;
-    _backBuffer = nullptr;
+    if (!_drawing)
+        return;
+    if (DrawingBufferPool::instance().isValidSlot(_drawing->cacheSlot))
+        DrawingBufferPool::instance().release(_drawing->cacheSlot);
+    _drawing->cacheSlot = -1;
+    _drawing->frontBuffer = nullptr;
+    _drawing->backBuffer = nullptr;
 }
 
 void BPath::resizeCachePool()
@@ -440,11 +452,12 @@ void BPath::computeCacheOrigin()
 QPixmap *BPath::acquireCache()
 {
     DrawingBufferPool &pool = DrawingBufferPool::instance();
-    _cacheSlot = pool.acquire();
-    _frontBuffer = pool.front(_cacheSlot);
-    _backBuffer = pool.back(_cacheSlot);
-    _bufferOrigin = pool.origin();
-    return _frontBuffer;
+    StrokeDrawingPart &d = ownDrawingPart();
+    d.cacheSlot = pool.acquire();
+    d.frontBuffer = pool.front(d.cacheSlot);
+    d.backBuffer = pool.back(d.cacheSlot);
+    d.bufferOrigin = pool.origin();
+    return d.frontBuffer;
 }
 
 void BPath::mousePressEvent(QGraphicsSceneMouseEvent *event)

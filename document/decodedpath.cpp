@@ -1,6 +1,7 @@
 #include "document/decodedpath.h"
 
 #include "app/services/codecs.h"
+#include "document/storedpoints.h"
 #include "document/streamguard.h"
 #include "document/streamvalue.h"
 
@@ -35,7 +36,7 @@ bool isBase64Of(const QString &text, const QByteArray &bytes)
 
 } // namespace
 
-bool readStoredPathFlat(const QString &text, QPainterPath &path, bool *storedFlat)
+bool readStoredPathFlat(const QString &text, QPainterPath &path, bool *storedFlat, StoredPoints *points)
 {
     path = QPainterPath();
     if (storedFlat)
@@ -48,8 +49,13 @@ bool readStoredPathFlat(const QString &text, QPainterPath &path, bool *storedFla
         return false;
     // a path stored flat is drawn from its bytes; the reader would go through a stream
     if (storedFlat && flat && isBase64Of(text, bytes)) {
-        path = StreamGuard::storedFlatPath(bytes);
         *storedFlat = true;
+        if (points) {
+            *points = StoredPoints::fromStoredBytes(bytes);
+            if (!points->isNull())
+                return true;
+        }
+        path = StreamGuard::storedFlatPath(bytes);
         return true;
     }
     // the reader appends element by element: room for all of them at once keeps the path as

@@ -9,6 +9,7 @@
 #include <QVector>
 
 class QXmlStreamAttributes;
+class StoredPoints;
 
 // An attribute of an element scanned without the XML reader: its name and value as the bytes of
 // the text stand (ASCII).
@@ -25,7 +26,9 @@ struct PlainAttribute
 bool readStoredPath(const QString &text, QPainterPath &path);
 // Also tells in storedFlat whether the path is as flattening leaves it and text is what storing
 // it writes: the text then stands for the flattened path too.
-bool readStoredPathFlat(const QString &text, QPainterPath &path, bool *storedFlat);
+// With points, a path of one move and lines stored flat is read into them alone (path stays empty).
+bool readStoredPathFlat(const QString &text, QPainterPath &path, bool *storedFlat,
+                        StoredPoints *points = nullptr);
 
 // A stroke's map read ahead of its object, on a reader's thread: every value of it that is a pure
 // function of its text, the path also as a pen stroke keeps it.

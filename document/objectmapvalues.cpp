@@ -5,6 +5,7 @@
 
 #include "document/bpathcurves.h"
 #include "document/decodedpath.h"
+#include "document/storedpoints.h"
 #include "document/propertykeys.h"
 #include "document/streamvalue.h"
 
@@ -231,10 +232,14 @@ StrokeMapValues StrokeMapValues::read(const ReadTexts &texts, bool flatten)
     readCached(texts, ReadTexts::TexturedLine, values.texturedLine, &lastTexturedLine, readStoredPath);
     if (const QString *stored = texts.find(ReadTexts::Path)) {
         bool flat = false;
+        StoredPoints points;
         values.path.given = true;
-        values.path.valid = readStoredPathFlat(*stored, values.path.value, flatten ? &flat : nullptr);
+        values.path.valid =
+            readStoredPathFlat(*stored, values.path.value, flatten ? &flat : nullptr, flatten ? &points : nullptr);
         // a path stored flat is its own flattened path
-        if (flat && !values.path.value.isEmpty()) {
+        if (!points.isNull()) {
+            values.flattened = points;
+        } else if (flat && !values.path.value.isEmpty()) {
             values.flattened = values.path.value;
         } else if (flatten && !values.path.value.isEmpty()) {
             values.flattened = flattenPath(values.path.value);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/bproperties.h"
+#include "document/storedpoints.h"
 
 #include <QList>
 #include <QPainterPath>
@@ -134,8 +135,9 @@ struct StrokeMapValues
     MapValue<QPainterPath> path;
     // The path as a pen stroke keeps it; only made when asked (a reader's thread), empty otherwise.
     // Its text is made again from it when a map or a save asks: a path stored flat is written
-    // to the same text it was read from.
-    QPainterPath flattened;
+    // to the same text it was read from. A path of one move and lines stored flat is its points
+    // alone, and path.value is then empty: no painter path is made of it on the reader's thread.
+    StrokePath flattened;
     MapValue<QString> penInks;
     MapValue<QString> eraserParent;
     MapValue<double> endStrokeWidth;

@@ -357,7 +357,8 @@ void TstDecodedPath::aStoredPathIsKeptAsFlatteningLeavesIt()
     const QPainterPath expected = flattenPath(read);
     const BProperties map = withPathText(text);
     const DecodedPath decoded = DecodedPath::decode(map);
-    QCOMPARE(decoded.stroke.flattened, expected);
+    QCOMPARE(decoded.stroke.flattened.path(), expected);
+    QCOMPARE(decoded.stroke.flattened.storedText(), painterPathToString(expected));
     QCOMPARE(painterPathToString(decoded.stroke.flattened) == text, keptAsStored);
     BPage page;
     auto *stroke = dynamic_cast<BPath *>(build(page, map, true));

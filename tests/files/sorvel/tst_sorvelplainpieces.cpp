@@ -59,7 +59,7 @@ void compareItems(const QVector<SorvelPagesItem> &got, const QVector<SorvelPages
         QCOMPARE(a.path.object.locked.value, b.path.object.locked.value);
         QCOMPARE(a.path.object.pen.value, b.path.object.pen.value);
         QCOMPARE(a.path.stroke.path.value, b.path.stroke.path.value);
-        QCOMPARE(a.path.stroke.flattened, b.path.stroke.flattened);
+        QCOMPARE(a.path.stroke.flattened.path(), b.path.stroke.flattened.path());
     }
 }
 
