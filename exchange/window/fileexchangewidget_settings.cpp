@@ -95,6 +95,23 @@ void FileExchangeWidget::getSavePath()
 
 // ---- the scale
 
+namespace {
+// What a widget measured before the scale first touched it. Every run sizes from there, so the
+// window built at a scale and shown afterwards, or rescaled again and again, is scaled once.
+double unscaled(QWidget *widget, const char *key, double current)
+{
+    const QVariant kept = widget->property(key);
+    if (kept.isValid())
+        return kept.toDouble();
+    widget->setProperty(key, current);
+    return current;
+}
+
+const char BaseFontPixels[] = "lumoraUnscaledFontPixels";
+const char BaseFontPoints[] = "lumoraUnscaledFontPoints";
+const char BaseHeight[] = "lumoraUnscaledHeight";
+} // namespace
+
 void FileExchangeWidget::scaleFonts(double factor)
 {
     QList<QWidget *> widgets;
@@ -105,12 +122,20 @@ void FileExchangeWidget::scaleFonts(double factor)
             qobject_cast<QToolButton *>(each) || qobject_cast<QHeaderView *>(each))
             widgets.append(each);
     }
+    // Every size is kept before any font is set: a child inherits its parent's new font at once.
+    QList<QPair<double, double>> sizes;
     for (QWidget *each : qAsConst(widgets)) {
+        const QFont font = each->font();
+        sizes.append({unscaled(each, BaseFontPixels, font.pixelSize()),
+                      unscaled(each, BaseFontPoints, font.pointSizeF())});
+    }
+    for (int i = 0; i < widgets.size(); ++i) {
+        QWidget *each = widgets.at(i);
         QFont font = each->font();
-        if (font.pixelSize() > 0)
-            font.setPixelSize(qMax(1, int(font.pixelSize() * factor)));
-        else if (font.pointSizeF() > 0)
-            font.setPointSizeF(font.pointSizeF() * factor);
+        if (sizes.at(i).first > 0)
+            font.setPixelSize(qMax(1, int(sizes.at(i).first * factor)));
+        else if (sizes.at(i).second > 0)
+            font.setPointSizeF(sizes.at(i).second * factor);
         else
             qDebug() << "FileExchangeWidget: unable to set font size.";
         each->setFont(font);
@@ -119,9 +144,10 @@ void FileExchangeWidget::scaleFonts(double factor)
 
 void FileExchangeWidget::updateScale()
 {
-    const double s = Settings::instance()->scaleRatio();
+    // The factor itself, not the change ratio: sizes start from the unscaled ones each time.
+    const double s = Settings::instance()->uiScale();
     for (CustomWidget *button : qAsConst(m_pageButtons))
-        button->setMinMaxHeight(int(button->minimumHeight() * s));
+        button->setMinMaxHeight(int(unscaled(button, BaseHeight, button->minimumHeight()) * s));
     sizePageButtons();
     scaleFonts(s);
     for (CustomWidget *kit : findChildren<CustomWidget *>()) {
@@ -131,7 +157,7 @@ void FileExchangeWidget::updateScale()
         if (auto *box = qobject_cast<CustomCheckBox *>(kit)) {
             if (box->height() < 0)
                 qDebug() << "Warning: widget height < 0";
-            box->setMinMaxHeight(int(qMax(0, box->height()) * s));
+            box->setMinMaxHeight(int(unscaled(box, BaseHeight, qMax(0, box->height())) * s));
         }
     }
     // The fonts were scaled above: the peer-type icons keep to the height of a row's text.

@@ -35,7 +35,8 @@ void ConverterProcess::stop()
     if (state() == QProcess::NotRunning)
         return;
     m_stopped = true;
-    if (state() == QProcess::Running)
+    // Also while the start is not yet noticed: the program may have started children already.
+    if (processId() > 0)
         Platform::killProcessGroup(processId());
     close();
     kill();

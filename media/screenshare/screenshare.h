@@ -51,6 +51,11 @@ public:
     // ffmpeg; true when one was ended.
     bool endStrayProcess();
 
+    // Frames between two key frames of a type-1 share; 0 (the default) keeps the encoder's own.
+    // A viewer that joins a running share sees its first picture at the next key frame.
+    void setKeyFrameInterval(int frames) { m_keyFrameInterval = qMax(0, frames); }
+    int keyFrameInterval() const { return m_keyFrameInterval; }
+
     // The signal that says the program is going down; a running share listens to it, so that no
     // ffmpeg keeps streaming after the program has gone (nothing listens while none runs).
     static void setCrashNotifier(QObject *notifier, const char *signal);
@@ -90,4 +95,5 @@ private:
     libvlc_instance_t *m_vlc = nullptr;
     // The capture type of the share that runs: a stop ends that share whatever the setting says now.
     int m_runningType = -1;
+    int m_keyFrameInterval = 0;
 };

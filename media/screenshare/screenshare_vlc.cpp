@@ -65,7 +65,9 @@ void ScreenShare::releaseVlc()
 {
     if (!m_vlc)
         return;
-    // The instance ends its broadcast with it.
+    // Releasing the instance alone leaves its broadcast served: the broadcasts go first.
+    libvlc_vlm_stop_media(m_vlc, BroadcastName);
+    libvlc_vlm_release(m_vlc);
     libvlc_release(m_vlc);
     m_vlc = nullptr;
 }
@@ -73,8 +75,10 @@ void ScreenShare::releaseVlc()
 bool ScreenShare::startVlc()
 {
     releaseVlc();
-    const char *const arguments[] = {"--verbose", "1", "--live-caching=1500"};
-    m_vlc = libvlc_new(3, arguments);
+    // The output chain names no key frame interval: the encoder's option applies.
+    const QByteArray keyFrames = "--sout-x264-keyint=" + QByteArray::number(m_keyFrameInterval);
+    const char *const arguments[] = {"--verbose", "1", "--live-caching=1500", keyFrames.constData()};
+    m_vlc = libvlc_new(m_keyFrameInterval > 0 ? 4 : 3, arguments);
     if (!m_vlc) {
         qDebug() << "Error: unable to create VLC Instance.";
         return false;

@@ -80,14 +80,19 @@ BMultimedia *TstPageVideos::playingVideo(BPage *page)
     return media;
 }
 
-// The clip loops, so a playing video's clock passes any point a little later.
+// The clip loops, so a playing video's clock passes any point a little later, or starts over.
+// Between the clip's end and its replay the player is briefly not playing (longer on a loaded
+// machine), so the state is looked at together with the clock, not at one chance moment; a
+// paused video's clock stands still and never gets there.
 bool TstPageVideos::playsOn(BMultimedia *media) const
 {
     const qint64 at = media->currentTimeMs();
-    return media->mediaState() == Playing &&
-           QTest::qWaitFor([&] { return media->currentTimeMs() > at + 300 || media->currentTimeMs() < at; },
-                           StartTimeout) &&
-           media->mediaState() == Playing;
+    return QTest::qWaitFor(
+        [&] {
+            const qint64 now = media->currentTimeMs();
+            return (now > at + 300 || now < at) && media->mediaState() == Playing;
+        },
+        StartTimeout);
 }
 
 // Paused, and its clock stands still.

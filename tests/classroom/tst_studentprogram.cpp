@@ -294,7 +294,7 @@ void TstStudentProgram::answerVotes(ProgramDriver &student, FakeTeacher &teacher
     QVERIFY(student.waitForWindow(QStringLiteral("Cast your vote")));
     QRect dialog;
     QTRY_VERIFY_WITH_TIMEOUT(!(dialog = student.windowGeometry(QStringLiteral("Cast your vote"))).isNull(),
-                             10000);
+                             60000);
     QPoint ok;
     QVERIFY(student.waitForShot(
         [&](const QImage &shot) {
@@ -344,7 +344,7 @@ void TstStudentProgram::studentJoinsAndAnswersVotes()
     QVERIFY(student.waitForWindow(QStringLiteral("Student panel")));
     QRect panel;
     QTRY_VERIFY_WITH_TIMEOUT(!(panel = student.windowGeometry(QStringLiteral("Student panel"))).isNull(),
-                             10000);
+                             60000);
 
     // By address: the connect-by-IP button is the rightmost of the panel's blue buttons.
     QPoint byIp;

@@ -261,9 +261,12 @@ void change(BPath *stroke, int what)
     }
 }
 
+// The time of the report and how long the stroke took to make: two strokes alike differ in both
+// on a busy machine.
 BProperties withoutTime(BProperties map)
 {
     map.remove(QStringLiteral("timestamp"));
+    map.remove(QString(Keys::AnimationCreationTime));
     return map;
 }
 

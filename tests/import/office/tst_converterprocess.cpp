@@ -66,13 +66,16 @@ void TstConverterProcess::argumentsReachProgramUnchanged()
 void TstConverterProcess::endsWithWhatItStarted_data()
 {
     QTest::addColumn<bool>("byTimeLimit");
-    QTest::newRow("time limit passed") << true;
-    QTest::newRow("stopped while running") << false;
+    QTest::addColumn<bool>("startNoticed"); // the event loop has seen the program start
+    QTest::newRow("time limit passed") << true << true;
+    QTest::newRow("stopped while running") << false << true;
+    QTest::newRow("stopped before its start was noticed") << false << false;
 }
 
 void TstConverterProcess::endsWithWhatItStarted()
 {
     QFETCH(bool, byTimeLimit);
+    QFETCH(bool, startNoticed);
     const int marker = FakeConverters::uniqueMarker();
     const QString script = m_folder.filePath(QStringLiteral("hang-%1").arg(marker));
     QVERIFY(FakeConverters::writeHanging(script, marker));
@@ -84,8 +87,18 @@ void TstConverterProcess::endsWithWhatItStarted()
     if (byTimeLimit)
         process.setTimeLimit(300);
     process.run(script, {}, QIODevice::ReadOnly);
-    QVERIFY(started.wait(30000));
-    QTRY_VERIFY_WITH_TIMEOUT(FakeConverters::childRuns(marker), 30000);
+    if (startNoticed) {
+        QVERIFY(started.wait(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(FakeConverters::childRuns(marker), 30000);
+    } else {
+        // Without the event loop the process stays "starting" while its child comes up.
+        QElapsedTimer clock;
+        clock.start();
+        while (!FakeConverters::childRuns(marker) && clock.elapsed() < 30000)
+            QThread::msleep(10);
+        QVERIFY(FakeConverters::childRuns(marker));
+        QCOMPARE(process.state(), QProcess::Starting);
+    }
     if (byTimeLimit)
         QVERIFY(finished.wait(30000));
     else

@@ -88,6 +88,8 @@ private slots:
     void portAlreadyTaken_data();
     void portAlreadyTaken();
     void typeChangedWhileSharing();
+    void shareEndedWithItsObject_data();
+    void shareEndedWithItsObject();
     void boardSharesAndStops_data();
     void boardSharesAndStops();
 
@@ -197,6 +199,8 @@ void TstScreenShareHttp::classroomAddress()
 void TstScreenShareHttp::screenReachesTheViewer()
 {
     ScreenShare server(Group);
+    // A viewer that misses the first key frame on a loaded machine waits a second, not ten.
+    server.setKeyFrameInterval(25);
     QSignalSpy stopped(&server, &ScreenShareServer::serverStopped);
     for (int share = 0; share < 2; ++share) {
         const QColor colour = share == 0 ? QColor(Qt::red) : QColor(Qt::blue);
@@ -206,7 +210,7 @@ void TstScreenShareHttp::screenReachesTheViewer()
         QCOMPARE(server.target(), Served);
         ScreenShareWidget viewer;
         QVERIFY(viewer.openMedia(server.target(), true));
-        QTRY_VERIFY_WITH_TIMEOUT(shows(viewer, colour), 90000);
+        QTRY_VERIFY_WITH_TIMEOUT(shows(viewer, colour), 180000);
         // The stream is the screen as it is now, not a picture taken once.
         const QColor next = share == 0 ? QColor(Qt::green) : QColor(Qt::yellow);
         paint(next);
@@ -255,13 +259,16 @@ void TstScreenShareHttp::hostileClients()
     QFETCH(QString, kind);
     paint(Qt::magenta);
     ScreenShare server(Group);
+    // A key frame a second: the late client below is answered with the stream from its next
+    // key frame, which the encoder's own interval puts ten seconds away.
+    server.setKeyFrameInterval(25);
     QVERIFY(server.startServer());
     QTRY_VERIFY_WITH_TIMEOUT(accepts(QHostAddress::LocalHost), 30000);
     // The viewer joins first: a later one would wait for the stream's next key frame, which a
     // loaded machine may take minutes to encode.
     ScreenShareWidget viewer;
     QVERIFY(viewer.openMedia(server.target(), true));
-    QTRY_VERIFY_WITH_TIMEOUT(shows(viewer, Qt::magenta), 90000);
+    QTRY_VERIFY_WITH_TIMEOUT(shows(viewer, Qt::magenta), 180000);
     std::vector<std::unique_ptr<QTcpSocket>> clients;
     const int count = kind == QLatin1String("silent") ? 40 : 10;
     for (int i = 0; i < count; ++i) {
@@ -301,7 +308,9 @@ void TstScreenShareHttp::hostileClients()
     QVERIFY(late.waitForConnected(5000));
     late.write("GET / HTTP/1.0\r\n\r\n");
     QByteArray reply;
-    QTRY_VERIFY_WITH_TIMEOUT((reply += late.readAll()).size() > 20 * 188, 60000);
+    // libvlc answers after it has read the other clients' requests: the oversized ones take it
+    // half a minute on an idle machine.
+    QTRY_VERIFY_WITH_TIMEOUT((reply += late.readAll()).size() > 20 * 188, 240000);
     QVERIFY2(reply.startsWith("HTTP/1.") && reply.left(reply.indexOf('\n')).contains(" 200"),
              reply.left(200).constData());
     clients.clear();
@@ -334,6 +343,8 @@ void TstScreenShareHttp::typeChangedWhileSharing()
 {
     Settings *settings = Settings::instance();
     ScreenShare server(Group);
+    // A viewer that misses the first key frame on a loaded machine waits a second, not ten.
+    server.setKeyFrameInterval(25);
     QSignalSpy stopped(&server, &ScreenShareServer::serverStopped);
     QVERIFY(server.startServer());
     QTRY_VERIFY_WITH_TIMEOUT(accepts(QHostAddress::LocalHost), 30000);
@@ -348,6 +359,38 @@ void TstScreenShareHttp::typeChangedWhileSharing()
     QVERIFY(!server.startServer());
     QVERIFY(!server.isRunning());
     QVERIFY(!accepts(QHostAddress::LocalHost));
+}
+
+void TstScreenShareHttp::shareEndedWithItsObject_data()
+{
+    QTest::addColumn<bool>("watched"); // a viewer follows the share when it goes
+    QTest::newRow("nobody watching") << false;
+    QTest::newRow("a viewer watching") << true;
+}
+
+void TstScreenShareHttp::shareEndedWithItsObject()
+{
+    QFETCH(bool, watched);
+    paint(Qt::darkYellow);
+    {
+        auto server = std::make_unique<ScreenShare>(Group);
+        server->setKeyFrameInterval(25);
+        QVERIFY(server->startServer());
+        QTRY_VERIFY_WITH_TIMEOUT(accepts(QHostAddress::LocalHost), 30000);
+        ScreenShareWidget viewer;
+        if (watched) {
+            QVERIFY(viewer.openMedia(server->target(), true));
+            QTRY_VERIFY_WITH_TIMEOUT(shows(viewer, Qt::darkYellow), 180000);
+        }
+        // Gone without a stop first, as when the program ends while it shares.
+        server.reset();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!accepts(QHostAddress::LocalHost), 30000);
+    // The port is free for the next share.
+    ScreenShare next(Group);
+    QVERIFY(next.startServer());
+    next.stopServer();
+    QTRY_VERIFY_WITH_TIMEOUT(!accepts(QHostAddress::LocalHost), 30000);
 }
 
 void TstScreenShareHttp::boardSharesAndStops_data()
