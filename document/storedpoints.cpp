@@ -1,11 +1,13 @@
 #include "document/storedpoints.h"
 
 #include "app/services/codecs.h"
+#include "document/streamguard.h"
 
 #include <QAtomicInt>
 #include <QtEndian>
 
 #include <cstring>
+
 #include <new>
 
 // The points follow the block's head in the same allocation.
@@ -19,22 +21,6 @@ struct StoredPoints::Block
     const QPointF *points() const { return reinterpret_cast<const QPointF *>(this + 1); }
 };
 static_assert(sizeof(QAtomicInt) + 12 == 16 && alignof(QPointF) <= 16, "the points follow the head aligned");
-
-namespace {
-
-// A stored path: its element count, then each element's type and two doubles, then the curve
-// start and the fill rule, big-endian.
-constexpr int ElementBytes = 4 + 8 + 8;
-
-double doubleAt(const uchar *at)
-{
-    const quint64 bits = qFromBigEndian<quint64>(at);
-    double value = 0;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-} // namespace
 
 StoredPoints::Block *StoredPoints::allocate(int count, qint32 fillRule)
 {
@@ -71,26 +57,23 @@ StoredPoints::~StoredPoints()
 
 StoredPoints StoredPoints::fromStoredBytes(const QByteArray &bytes)
 {
-    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
     if (bytes.size() < 4)
         return StoredPoints();
-    const qint32 count = qFromBigEndian<qint32>(data);
-    // the curve start and the fill rule follow the elements
-    if (count < 2 || qint64(count) * ElementBytes + 12 != bytes.size())
+    // one move, then lines; after them the curve start (the move) and the fill rule, and nothing more
+    const qint32 count = qFromBigEndian<qint32>(bytes.constData());
+    if (count < 2 || bytes.size() != 4 + qint64(count) * StreamGuard::StoredElementBytes + 8 ||
+        StreamGuard::storedElementType(bytes, count) != 0)
         return StoredPoints();
-    const uchar *tail = data + 4 + qint64(count) * ElementBytes;
-    if (qFromBigEndian<qint32>(data + 4) != QPainterPath::MoveToElement || qFromBigEndian<qint32>(tail) != 0)
-        return StoredPoints();
-    Block *block = allocate(count, qFromBigEndian<qint32>(tail + 4));
+    Block *block = allocate(count, qFromBigEndian<qint32>(bytes.constData() + bytes.size() - 4));
     QPointF *points = block->points();
     for (qint32 i = 0; i < count; ++i) {
-        const uchar *at = data + 4 + qint64(i) * ElementBytes;
-        if (i > 0 && qFromBigEndian<qint32>(at) != QPainterPath::LineToElement) {
+        const qint32 type = i == 0 ? QPainterPath::MoveToElement : QPainterPath::LineToElement;
+        if (StreamGuard::storedElementType(bytes, i) != type) {
             block->~Block();
             ::operator delete(block);
             return StoredPoints();
         }
-        points[i] = QPointF(doubleAt(at + 4), doubleAt(at + 12));
+        points[i] = StreamGuard::storedElementPoint(bytes, i);
     }
     return StoredPoints(block);
 }

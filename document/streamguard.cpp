@@ -144,13 +144,9 @@ template <> bool fits<QPen>(const QByteArray &bytes)
 
 namespace {
 
-// A stored path: its element count, then each element's type and two doubles, then the curve
-// start and the fill rule, big-endian.
-constexpr qint64 elementSize = 4 + 8 + 8;
-
 const uchar *elementAt(const uchar *data, qint32 index)
 {
-    return data + 4 + qint64(index) * elementSize;
+    return data + 4 + qint64(index) * StoredElementBytes;
 }
 
 QPointF pointAt(const uchar *element)
@@ -187,7 +183,7 @@ bool pathFits(const QByteArray &bytes, bool *storedFlat)
     if (count == 0)
         return true;
     // each element is a type and two doubles; then the curve start and the fill rule follow
-    if (qint64(count) * elementSize + 8 > size - 4)
+    if (qint64(count) * StoredElementBytes + 8 > size - 4)
         return false;
     // flat as stored: flattening it gives these very elements, curve start and fill rule back
     bool flat = true;
@@ -247,6 +243,16 @@ QPainterPath storedFlatPath(const QByteArray &bytes)
     }
     path.setFillRule(Qt::FillRule(qFromBigEndian<qint32>(elementAt(data, count) + 4)));
     return path;
+}
+
+qint32 storedElementType(const QByteArray &bytes, qint32 index)
+{
+    return qFromBigEndian<qint32>(elementAt(reinterpret_cast<const uchar *>(bytes.constData()), index));
+}
+
+QPointF storedElementPoint(const QByteArray &bytes, qint32 index)
+{
+    return pointAt(elementAt(reinterpret_cast<const uchar *>(bytes.constData()), index));
 }
 
 } // namespace StreamGuard

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPointF>
 
 class QPen;
 class QBrush;
@@ -33,4 +34,11 @@ bool pathFits(const QByteArray &bytes, bool *storedFlat);
 // The path of bytes that pathFits found stored flat, drawn as flattening draws it: the very path
 // the stream holds, without reading it through a stream.
 QPainterPath storedFlatPath(const QByteArray &bytes);
+// A stored path: its element count, then each element's type and two doubles, then the curve
+// start and the fill rule, big-endian.
+constexpr qint64 StoredElementBytes = 4 + 8 + 8;
+// A stored path's element at index, in bytes whose count pathFits has checked: its type and its
+// point.
+qint32 storedElementType(const QByteArray &bytes, qint32 index);
+QPointF storedElementPoint(const QByteArray &bytes, qint32 index);
 } // namespace StreamGuard
