@@ -230,6 +230,7 @@ void BMultimedia::startPlayer()
 {
     m_pauseWanted = false;
     m_pauseQueued = false;
+    m_framesSeen = false;
     libvlc_media_player_stop(m_player);
     if (libvlc_media_player_play(m_player) != 0)
         qWarning() << "Error: unable to start video playback.";
@@ -314,8 +315,9 @@ void BMultimedia::pauseToggle()
         return;
     }
     // libvlc toggles by its own state, and a clip still opening is not yet playing to it: the
-    // press would resume instead of pause. The wanted state flips, and the first frames apply it.
-    if (isOpening(state)) {
+    // press would resume instead of pause. Nor can a pause be seen before the first frames. The
+    // wanted state flips, and the first frames apply it.
+    if (beforeFirstFrames(state)) {
         const bool pauseNow = isPlaying();
         m_pauseWanted = pauseNow;
         if (!pauseNow)
@@ -416,11 +418,16 @@ bool BMultimedia::isPlaying() const
     if (!m_player || fileSource().isEmpty())
         return false;
     const libvlc_state_t state = libvlc_media_player_get_state(m_player);
+    if (beforeFirstFrames(state))
+        return m_autoPlay && !m_pauseWanted;
     if (state == libvlc_Playing)
         return !m_pauseQueued;
-    if (isOpening(state))
-        return m_autoPlay && !m_pauseWanted;
     return false;
+}
+
+bool BMultimedia::beforeFirstFrames(int state) const
+{
+    return isOpening(state) || (state == libvlc_Playing && !m_framesSeen);
 }
 
 bool BMultimedia::isOpening(int state)
@@ -444,7 +451,7 @@ int BMultimedia::mediaState() const
         return -1;
     const libvlc_state_t state = libvlc_media_player_get_state(m_player);
     // Still opening, the clip is in the state it is to take once it plays.
-    if (isOpening(state))
+    if (beforeFirstFrames(state))
         return isPlaying() ? 2 : 1;
     switch (state) {
     case libvlc_Playing:

@@ -146,6 +146,9 @@ private:
     void applyMediaState(int state);
     // libvlc's states before the first frames: NothingSpecial, Opening, Buffering.
     static bool isOpening(int state);
+    // Opening, or started by libvlc with no frame of this start yet: libvlc may say it plays
+    // before a byte of the clip is there.
+    bool beforeFirstFrames(int state) const;
     void startPlayer();
 
     libvlc_media_player_t *m_player = nullptr;
@@ -157,6 +160,8 @@ private:
     std::atomic<bool> m_pauseWanted{false};
     // A pause on its way to the board's thread, which a press before it arrives cancels.
     std::atomic<bool> m_pauseQueued{false};
+    // The first frames of the player's latest start have come.
+    std::atomic<bool> m_framesSeen{false};
     bool m_loopPlayback = true;
     bool m_isCaptureDevice = false;
     std::atomic<qint64> m_duration{0};

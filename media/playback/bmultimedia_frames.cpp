@@ -211,6 +211,7 @@ void BMultimedia::delayedResize()
     // Paused, or with a pause on its way, it waits again on the first frames of the new start.
     if (m_pauseQueued.exchange(false) || state != libvlc_Playing)
         m_autoPlay = false;
+    m_framesSeen = false;
     if (libvlc_media_player_play(m_player) != 0)
         qWarning() << "Error: unable to start video playback.";
     qDebug() << "Info: delayed multimedia resize for item" << objectId() << "source:" << fileSource()
@@ -260,6 +261,7 @@ void BMultimedia::onPlayerEvent(const libvlc_event_t *event, void *data)
         // An object without autoplay shows its first frames and waits, as does one paused while
         // it still opened; libvlc is not to be driven from inside its own event, so the pause
         // goes to the board's thread.
+        self->m_framesSeen = true;
         const bool firstFrames = !self->m_autoPlay.exchange(true);
         const bool wanted = self->m_pauseWanted.exchange(false);
         if (firstFrames || wanted)

@@ -209,19 +209,28 @@ void TstBMultimedia::pressedWhileOpening_data()
     QTest::addColumn<bool>("autoPlay");
     QTest::addColumn<int>("presses");
     QTest::addColumn<bool>("plays");
-    QTest::newRow("a playing clip paused once waits") << true << 1 << false;
-    QTest::newRow("a playing clip paused and resumed plays") << true << 2 << true;
-    QTest::newRow("a waiting clip started plays") << false << 1 << true;
-    QTest::newRow("a waiting clip started and paused waits") << false << 2 << false;
+    // 0: held before its first byte, libvlc still opens it; more: libvlc has started it, with
+    // no frame yet.
+    QTest::addColumn<int>("heldAfter");
+    QTest::newRow("a playing clip paused once waits") << true << 1 << false << 0;
+    QTest::newRow("a playing clip paused and resumed plays") << true << 2 << true << 0;
+    QTest::newRow("a waiting clip started plays") << false << 1 << true << 0;
+    QTest::newRow("a waiting clip started and paused waits") << false << 2 << false << 0;
+    QTest::newRow("started, a playing clip paused once waits") << true << 1 << false << 4096;
+    QTest::newRow("started, a playing clip paused and resumed plays") << true << 2 << true << 4096;
+    QTest::newRow("started, a waiting clip started plays") << false << 1 << true << 4096;
+    QTest::newRow("started, a waiting clip started and paused waits") << false << 2 << false << 4096;
 }
 
 // The server holds the clip back until the presses are made, so that libvlc is still opening
-// it; then the clip trickles in and the clip ends in the state the presses asked for.
+// it or has no frame of it yet; then the clip trickles in and the clip ends in the state the
+// presses asked for.
 void TstBMultimedia::pressedWhileOpening()
 {
     QFETCH(bool, autoPlay);
     QFETCH(int, presses);
     QFETCH(bool, plays);
+    QFETCH(int, heldAfter);
     QFile file(m_stream);
     QVERIFY(file.open(QIODevice::ReadOnly));
     LocalHttpServer server;
@@ -233,15 +242,18 @@ void TstBMultimedia::pressedWhileOpening()
     int requests = 0;
     server.setHandler(QStringLiteral("/clip.ts"), [&](const QUrl &) {
         LocalHttpServer::Response answer = response;
-        answer.stallAfter = requests++ == 0 ? 0 : -1;
+        answer.stallAfter = requests++ == 0 ? heldAfter : -1;
         return answer;
     });
     QVERIFY(server.start());
 
     BMultimedia media(QStringLiteral("slow"));
     media.setAutoPlay(autoPlay);
+    QSignalSpy started(&media, &BMultimedia::playerIsPlaying);
     QVERIFY(media.openMedia(server.url(QStringLiteral("/clip.ts")), false));
     QTRY_VERIFY_WITH_TIMEOUT(server.stalledTransfers() > 0, 20000);
+    if (heldAfter > 0)
+        QTRY_VERIFY_WITH_TIMEOUT(started.count() > 0, 20000);
     QVERIFY(media.currentTimeMs() <= 0);
     QCOMPARE(media.isPlaying(), autoPlay);
     QCOMPARE(media.mediaState(), autoPlay ? 2 : 1);
