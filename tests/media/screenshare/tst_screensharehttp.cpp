@@ -283,8 +283,10 @@ void TstScreenShareHttp::hostileClients()
             client.write(QByteArray::fromHex("00ff204741524241474520") + "\r\n\r\n\r\n" +
                          QByteArray(i * 100, '\x7f'));
         else if (kind == QLatin1String("oversized"))
-            client.write("GET /" + QByteArray(1 << 20, 'a') + " HTTP/1.0\r\n" + QByteArray("X: ") +
-                         QByteArray(1 << 20, 'b') + "\r\n\r\n");
+            // 64 times the 8 KB a web server commonly takes for a whole head; libvlc reads heads
+            // slowly (1.5 s a megabyte), and a megabyte each kept it busy for minutes under load
+            client.write("GET /" + QByteArray(1 << 18, 'a') + " HTTP/1.0\r\n" + QByteArray("X: ") +
+                         QByteArray(1 << 18, 'b') + "\r\n\r\n");
         else if (kind == QLatin1String("truncated"))
             client.write("GET / HT");
         client.flush();
@@ -309,7 +311,7 @@ void TstScreenShareHttp::hostileClients()
     late.write("GET / HTTP/1.0\r\n\r\n");
     QByteArray reply;
     // libvlc answers after it has read the other clients' requests: the oversized ones take it
-    // half a minute on an idle machine.
+    // seconds on an idle machine.
     QTRY_VERIFY_WITH_TIMEOUT((reply += late.readAll()).size() > 20 * 188, 240000);
     QVERIFY2(reply.startsWith("HTTP/1.") && reply.left(reply.indexOf('\n')).contains(" 200"),
              reply.left(200).constData());
