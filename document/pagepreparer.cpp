@@ -65,6 +65,7 @@ void PagePreparer::step()
         return;
     if (busy()) {
         _timer.start(IdleMs);
+        emit deferred();
         return;
     }
     BPage *page = due();

@@ -33,6 +33,8 @@ public:
 
 signals:
     void pageReadied();
+    // A step came due while the program was busy and waits for the next idle moment.
+    void deferred();
 
 private:
     void step();

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUndoCommand>
+#include <QWindow>
 
 #include <memory>
 
@@ -75,6 +76,7 @@ private slots:
     void whatComesBetweenStopsItSafely_data();
     void whatComesBetweenStopsItSafely();
     void closingTheDocumentMidWayIsSafe();
+    void nothingIsReadiedWhileThePenIsDown();
     void turnsLeaveNoMoreThanOnePageBeyondTheKept();
 };
 
@@ -160,6 +162,26 @@ void TstPagePreparer::closingTheDocumentMidWayIsSafe()
     QVERIFY(preparer.isNull());
     // what was due to run next went with it
     QCoreApplication::processEvents();
+}
+
+void TstPagePreparer::nothingIsReadiedWhileThePenIsDown()
+{
+    BDocument document(BDocument::Board);
+    fill(document);
+    QWindow board;
+    board.resize(300, 200);
+    board.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&board));
+    QTest::mousePress(&board, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    QCOMPARE(QGuiApplication::mouseButtons(), Qt::LeftButton);
+    QSignalSpy waits(document.pagePreparer(), &PagePreparer::deferred);
+    document.setCurrentPage(1);
+    QVERIFY(waits.wait(WaitMs));
+    QVERIFY(waits.wait(WaitMs));
+    QVERIFY(!document.isLoadBaselineDone(document.page(2)));
+    QVERIFY(!isIndexed(document.page(2)));
+    QTest::mouseRelease(&board, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    QTRY_VERIFY_WITH_TIMEOUT(isReadied(document, 2), WaitMs);
 }
 
 void TstPagePreparer::turnsLeaveNoMoreThanOnePageBeyondTheKept()
