@@ -49,8 +49,11 @@ QString TestClips::sound(const QString &folder, const QString &name, int seconds
 
 QString TestClips::alternating(const QString &folder, const QSize &size, int rate, int seconds)
 {
-    const QString source = QStringLiteral("nullsrc=s=%1x%2:r=%3:d=%4,format=rgb24,"
-                                          "geq=r=255*mod(N\\,2):g=255*(1-mod(N\\,2)):b=0")
+    // Each frame is one colour, made at 2 × 2 and scaled up: the colour expression, worked out
+    // for every pixel, took a minute of CPU for a 720p clip.
+    const QString source = QStringLiteral("nullsrc=s=2x2:r=%3:d=%4,format=rgb24,"
+                                          "geq=r=255*mod(N\\,2):g=255*(1-mod(N\\,2)):b=0,"
+                                          "scale=%1:%2:flags=neighbor")
                                .arg(size.width())
                                .arg(size.height())
                                .arg(rate)
