@@ -117,6 +117,10 @@ void GraphicsView::resetView()
 void GraphicsView::restoreViewState(const QTransform &transform, const QPoint &scroll)
 {
     _signalsBlocked = true;
+    // The steps below scroll several times; each scroll would move the board's pixels on screen
+    // only for the view set at the end to be painted whole.
+    const ViewportUpdateMode mode = viewportUpdateMode();
+    setViewportUpdateMode(FullViewportUpdate);
     resetView();
     resetTransform();
     horizontalScrollBar()->setValue(0);
@@ -126,6 +130,7 @@ void GraphicsView::restoreViewState(const QTransform &transform, const QPoint &s
     horizontalScrollBar()->setValue(scroll.x());
     verticalScrollBar()->setValue(scroll.y());
     setTransform(transform);
+    setViewportUpdateMode(mode);
     _signalsBlocked = false;
 }
 

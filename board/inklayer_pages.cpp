@@ -17,8 +17,18 @@ void InkLayer::State::keepPicture()
     if (!shownScene || shownScene != scene || image.isNull() || !standIn.isEmpty() || sharp ||
         image.sizeInBytes() > KeptBytes)
         return;
+    // A picture let go lends its memory to the layer's next one: allocating and first touching a
+    // picture of the whole board costs a page turn milliseconds.
+    QImage spare;
+    const QSize size = image.size();
+    const QImage::Format format = image.format();
+    const auto letGo = [&](QImage &left) {
+        if (spare.isNull() && left.size() == size && left.format() == format && left.isDetached())
+            spare = std::move(left);
+    };
     for (auto it = kept.begin(); it != kept.end(); ++it) {
         if (it->scene == scene || !it->scene) {
+            letGo(it->image);
             kept.erase(it);
             break;
         }
@@ -35,19 +45,20 @@ void InkLayer::State::keepPicture()
     picture.panned = panned;
     picture.dirty = dirty;
     kept.push_front(std::move(picture));
-    // the layer draws into a picture of its own from now on
-    image = QImage();
     forgetAll();
     qint64 bytes = 0;
     for (auto it = kept.begin(); it != kept.end();) {
         bytes += it->image.sizeInBytes();
         if (!it->scene || bytes > KeptBytes) {
             bytes -= it->image.sizeInBytes();
+            letGo(it->image);
             it = kept.erase(it);
         } else {
             ++it;
         }
     }
+    // the layer draws into a picture of its own from now on (reset clears it)
+    image = std::move(spare);
 }
 
 // The kept picture of the page turned to, when it was made at this very view; the frame then

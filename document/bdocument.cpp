@@ -7,6 +7,7 @@
 #include "document/bpage.h"
 #include "document/bpageundo.h"
 #include "document/loadbaseline.h"
+#include "document/pagepreparer.h"
 #include "document/propertykeys.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,7 @@ BDocument::BDocument(int kind, BoardController *viewController, QObject *parent)
     : QObject(parent), _kind(kind), _viewController(viewController)
 {
     _undoStack.setUndoLimit(Settings::instance()->undoLimit());
+    _preparer = new PagePreparer(this);
 
     // The first page is put in place directly: a new document announces nothing.
     _pageGroups.insert(defaultGroup, 0);
@@ -40,6 +42,7 @@ BDocument::BDocument(int kind, BoardController *viewController, QObject *parent)
 
 BDocument::~BDocument()
 {
+    _preparer->stop();
     clear();
     // the steps go while the document they tell of is whole
     _undoStack.clear();

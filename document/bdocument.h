@@ -13,6 +13,7 @@
 class BObject;
 class BObjectListUndo;
 class LoadBaseline;
+class PagePreparer;
 class BPage;
 class BoardController;
 class PageBackground;
@@ -58,6 +59,8 @@ public:
     bool isBoardDocument() const { return _kind != 0; }
     int kind() const { return _kind; }
     BoardController *viewController() const { return _viewController; }
+    // Readies the page after the current one while the program is idle.
+    PagePreparer *pagePreparer() const { return _preparer; }
 
     QUndoStack *undoStack() { return &_undoStack; }
     bool pushUndo(QUndoCommand *command);
@@ -145,4 +148,5 @@ private:
     bool _beingRead = false;
     BoardController *_viewController = nullptr;
     std::unique_ptr<LoadBaseline> _loadBaseline;
+    PagePreparer *_preparer = nullptr;
 };
