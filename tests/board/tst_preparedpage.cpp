@@ -10,9 +10,10 @@
 #include "document/propertykeys.h"
 #include "isolatedfolders.h"
 #include "propertymaps.h"
+#include "shownpage.h"
 
 #include <QImage>
-#include <QPainter>
+#include <QPainterPath>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -55,14 +56,7 @@ void build(BDocument &document)
 QImage painted(GraphicsView &view, BDocument &document, int index)
 {
     document.setCurrentPage(index);
-    BPage *page = document.currentPage();
-    page->showInView(&view);
-    view.setPage(page);
-    QImage frame(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    frame.fill(Qt::white);
-    QPainter painter(&frame);
-    view.viewport()->render(&painter);
-    return frame;
+    return shownPagePicture(view, document.currentPage());
 }
 
 } // namespace

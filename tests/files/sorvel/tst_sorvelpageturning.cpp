@@ -15,9 +15,10 @@
 #include "document/shownpages.h"
 #include "isolatedfolders.h"
 #include "propertymaps.h"
+#include "shownpage.h"
 
 #include <QImage>
-#include <QPainter>
+#include <QPainterPath>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -69,17 +70,6 @@ void buildDocument(BDocument &document)
     document.setCurrentPage(0);
 }
 
-QImage shown(GraphicsView &view, BPage *page)
-{
-    page->showInView(&view);
-    view.setPage(page);
-    QImage frame(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-    frame.fill(Qt::white);
-    QPainter painter(&frame);
-    view.viewport()->render(&painter);
-    return frame;
-}
-
 BPropertiesList comparableMaps(BPage *page)
 {
     BPropertiesList maps;
@@ -126,7 +116,7 @@ void TstSorvelPageTurning::everyPageReadsBackAndShowsAsBuilt()
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QList<QImage> expected;
     for (BPage *page : built.pages())
-        expected.append(shown(view, page));
+        expected.append(shownPagePicture(view, page));
 
     // forwards through every page, then back to the first: the early pages have let their
     // pictures go by then and make them again
@@ -140,7 +130,7 @@ void TstSorvelPageTurning::everyPageReadsBackAndShowsAsBuilt()
         const QByteArray which = QByteArray("page ") + QByteArray::number(index + 1);
         QCOMPARE(page->pageId(), built.page(index)->pageId());
         QVERIFY2(comparableMaps(page) == comparableMaps(built.page(index)), which.constData());
-        const QImage now = shown(view, page);
+        const QImage now = shownPagePicture(view, page);
         if (now != expected.at(index) && qEnvironmentVariableIsSet("LUMORA_KEEP_SHOTS")) {
             now.save(QStringLiteral("/tmp/turn-now-%1.png").arg(index));
             expected.at(index).save(QStringLiteral("/tmp/turn-expected-%1.png").arg(index));
