@@ -134,7 +134,7 @@ BObject::BObject(const BObject &other)
 {
     setHyperlink(other.hyperlink());
     if (BSmartAnimation *animation = other.smartAnimation())
-        few().smartAnimation = animation->clone();
+        _few.own().smartAnimation = animation->clone();
 }
 
 BObject::~BObject()
@@ -193,23 +193,16 @@ void BObject::setGraphicsItem(QGraphicsItem *item)
         animation->setObject(this);
 }
 
-BObject::Few &BObject::few()
-{
-    if (!_few)
-        _few = std::make_unique<Few>();
-    return *_few;
-}
-
 void BObject::setParentItemId(const QString &id)
 {
     if (_few || !id.isEmpty())
-        few().parentItemId = id;
+        _few.own().parentItemId = id;
 }
 
 void BObject::setHyperlink(const QString &link)
 {
     if (_few || !link.isEmpty())
-        few().hyperlink = link;
+        _few.own().hyperlink = link;
 }
 
 void BObject::setSmartAnimation(BSmartAnimation *animation)
@@ -218,7 +211,7 @@ void BObject::setSmartAnimation(BSmartAnimation *animation)
     if (old != animation)
         delete old;
     if (_few || animation)
-        few().smartAnimation = animation;
+        _few.own().smartAnimation = animation;
     if (animation)
         animation->setObject(this);
 }
@@ -226,7 +219,7 @@ void BObject::setSmartAnimation(BSmartAnimation *animation)
 void BObject::ensureSmartAnimation()
 {
     if (!smartAnimation() && _graphicsItem)
-        few().smartAnimation = new BSmartAnimation(this);
+        _few.own().smartAnimation = new BSmartAnimation(this);
 }
 
 void BObject::stopCreationTimer()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/bproperties.h"
+#include "document/firstuse.h"
 
 #include <QBrush>
 #include <QElapsedTimer>
@@ -8,8 +9,6 @@
 #include <QPen>
 #include <QRectF>
 #include <QString>
-
-#include <memory>
 
 class BSmartAnimation;
 class QDebug;
@@ -64,9 +63,9 @@ public:
     void setObjectId(const QString &id);
     QString pageId() const { return _pageId; }
     void setPageId(const QString &id);
-    QString parentItemId() const { return _few ? _few->parentItemId : QString(); }
+    QString parentItemId() const { return _few.get().parentItemId; }
     void setParentItemId(const QString &id);
-    bool hasParentItemId() const { return _few && !_few->parentItemId.isEmpty(); }
+    bool hasParentItemId() const { return !_few.get().parentItemId.isEmpty(); }
     BObject *parentObject() const { return _parentObject; }
     void setParentObject(BObject *parent);
     int objectType() const { return _objectType; }
@@ -76,9 +75,9 @@ public:
     void setHasChildObjects(bool value) { _hasChildObjects = value; }
 
     // Flags
-    QString hyperlink() const { return _few ? _few->hyperlink : QString(); }
+    QString hyperlink() const { return _few.get().hyperlink; }
     void setHyperlink(const QString &link);
-    bool hasHyperlink() const { return _few && !_few->hyperlink.isEmpty(); }
+    bool hasHyperlink() const { return !_few.get().hyperlink.isEmpty(); }
     bool isLocked() const { return _locked; }
     void setLocked(bool locked) { _locked = locked; }
     bool isReplicate() const { return _replicate; }
@@ -95,7 +94,7 @@ public:
     static quint64 lookupGeneration();
     static void lookupsChanged();
 
-    BSmartAnimation *smartAnimation() const { return _few ? _few->smartAnimation : nullptr; }
+    BSmartAnimation *smartAnimation() const { return _few.get().smartAnimation; }
     void setSmartAnimation(BSmartAnimation *animation);
     void ensureSmartAnimation();
 
@@ -172,7 +171,7 @@ protected:
         QString parentItemId;
         BSmartAnimation *smartAnimation = nullptr;
     };
-    std::unique_ptr<Few> _few;
+    FirstUse<Few> _few;
     // When the making of the object began, in nanoseconds of a clock of the process; -1 once its
     // drawing time is read and for an object made at once.
     qint64 _createdAt = -1;
@@ -189,7 +188,6 @@ protected:
     bool _revealer = false;
 
 private:
-    Few &few();
     // The map that starts ("1") or stops ("0") the smart animation on every peer.
     BProperties animationSwitchProperties(const QString &start) const;
 };

@@ -4,6 +4,7 @@
 #include "document/bpathcurves.h"
 #include "document/bpathparts.h"
 #include "document/bpathshapes.h"
+#include "document/firstuse.h"
 #include "document/inkstyle.h"
 #include "document/storedpoints.h"
 
@@ -14,8 +15,6 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QVariant>
-
-#include <memory>
 
 class QVariantAnimation;
 class ToolSelection;
@@ -398,9 +397,9 @@ private:
         QString text;
     };
     PathText _pathText;
-    std::unique_ptr<StrokeRarePart> _rare;
-    std::unique_ptr<StrokeDrawingPart> _drawing;
-    mutable std::unique_ptr<QPixmap> _picture;
+    FirstUse<StrokeRarePart> _rare;
+    FirstUse<StrokeDrawingPart> _drawing;
+    mutable FirstUse<QPixmap> _picture;
     double _lastWidth = 0;
     QPoint _cacheOffset;
     // A pen stroke's picture is due: it is rendered, at _cacheOffset and of this size, when the
@@ -423,34 +422,27 @@ private:
 
 inline const StrokeRarePart &BPath::rare() const
 {
-    static const StrokeRarePart none;
-    return _rare ? *_rare : none;
+    return _rare.get();
 }
 
 inline StrokeRarePart &BPath::ownRare()
 {
-    if (!_rare)
-        _rare = std::make_unique<StrokeRarePart>();
-    return *_rare;
+    return _rare.own();
 }
 
 inline const StrokeDrawingPart &BPath::drawingPart() const
 {
-    static const StrokeDrawingPart none;
-    return _drawing ? *_drawing : none;
+    return _drawing.get();
 }
 
 inline StrokeDrawingPart &BPath::ownDrawingPart()
 {
-    if (!_drawing)
-        _drawing = std::make_unique<StrokeDrawingPart>();
-    return *_drawing;
+    return _drawing.own();
 }
 
 inline const QPixmap &BPath::keptPicture() const
 {
-    static const QPixmap none;
-    return _picture ? *_picture : none;
+    return _picture.get();
 }
 
 inline const QPixmap &BPath::patternPixmap() const
@@ -461,9 +453,7 @@ inline const QPixmap &BPath::patternPixmap() const
 
 inline QPixmap &BPath::ownPicture() const
 {
-    if (!_picture)
-        _picture = std::make_unique<QPixmap>();
-    return *_picture;
+    return _picture.own();
 }
 
 inline void BPath::dropPicture() const
