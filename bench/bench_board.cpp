@@ -3,11 +3,11 @@
 // already holds 0, 1,000 or 10,000 strokes.
 #include "bench/support/benchsupport.h"
 #include "board/graphicsview.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
+#include "document/toolselection.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

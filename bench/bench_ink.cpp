@@ -5,10 +5,10 @@
 #include "app/settings/settings.h"
 #include "bench/support/benchsupport.h"
 #include "board/graphicsview.h"
-#include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/drawingbufferpool.h"
+#include "document/toolselection.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

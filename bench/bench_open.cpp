@@ -9,9 +9,9 @@
 #include "bench/support/benchsupport.h"
 #include "bench/support/picturedocument.h"
 #include "board/graphicsview.h"
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
+#include "document/toolselection.h"
 #include "files/sorvel/sorvelfile.h"
 
 #include <QApplication>

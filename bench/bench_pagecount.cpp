@@ -5,11 +5,11 @@
 // With LUMORA_BENCH_DOCUMENTS naming a folder, the documents are written there and kept (to be
 // opened in the program: bench/program_pages.py).
 #include "bench/support/benchsupport.h"
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/inkstyle.h"
+#include "document/toolselection.h"
 #include "files/iopages.h"
 #include "files/iwb/iwbfile.h"
 #include "files/smart/smartfile.h"

@@ -3,10 +3,10 @@
 // top of the page, so the cost per object must not grow with the page. And the heap a pen stroke
 // read from a map keeps on a page that is not shown.
 #include "bench/support/benchsupport.h"
-#include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 
 #include <malloc.h>
 

@@ -9,9 +9,9 @@
 #include "bench/support/benchmemory.h"
 #include "bench/support/benchsupport.h"
 #include "board/graphicsview.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
+#include "document/toolselection.h"
 #include "import/office/importofficewindow.h"
 #include "pagefixture.h"
 

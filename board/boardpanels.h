@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class BDocumentManager;
+class DocumentPages;
 class BObject;
 class BText;
 class QWidget;
@@ -45,7 +45,7 @@ class HyperlinkPanel
 public:
     virtual ~HyperlinkPanel() = default;
     virtual QWidget *widget() = 0;
-    virtual void setDocumentManager(BDocumentManager *manager) = 0;
+    virtual void setDocumentManager(DocumentPages *manager) = 0;
     virtual void editObjects(const BObjectList &objects) = 0;
     virtual void reparent(QWidget *parent) = 0;
 };

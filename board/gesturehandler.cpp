@@ -2,8 +2,8 @@
 
 #include "app/settings/settings.h"
 #include "board/gestures.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
+#include "document/toolselection.h"
 
 GestureHandler::GestureHandler(QObject *parent) : QObject(parent)
 {

@@ -2,9 +2,9 @@
 
 #include "board/gesturehandler.h"
 #include "board/selection.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/drawingbufferpool.h"
+#include "document/toolselection.h"
 
 #include <QDebug>
 #include <QMouseEvent>

@@ -3,9 +3,9 @@
 
 #include "board/gesturehandler.h"
 #include "board/selection.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bobject.h"
+#include "document/toolselection.h"
 
 #include <QDebug>
 #include <QGraphicsSceneMouseEvent>

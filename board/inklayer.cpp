@@ -1,10 +1,10 @@
 #include "board/inklayer.h"
 
 #include "board/inklayerstate.h"
-#include "board/toolselection.h"
 #include "document/bobject.h"
 #include "document/bpath.h"
 #include "document/bsmartanimation.h"
+#include "document/toolselection.h"
 
 #include <QGraphicsItem>
 #include <QGraphicsScene>

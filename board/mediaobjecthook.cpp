@@ -1,7 +1,7 @@
 #include "board/mediaobjecthook.h"
 
 #include "board/registeredfactory.h"
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 
 #include <QSet>
 

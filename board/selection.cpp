@@ -6,12 +6,12 @@
 #include "board/mindmaphook.h"
 #include "board/selectedtable.h"
 #include "board/selectionmenuinterface.h"
-#include "board/toolselection.h"
 #include "board/viewcontrollerbase.h"
 #include "document/bobject.h"
 #include "document/bobjectaction.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
+#include "document/toolselection.h"
 
 #include <QApplication>
 #include <QDebug>

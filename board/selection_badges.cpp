@@ -6,12 +6,12 @@
 #include "board/boardpanels.h"
 #include "board/imageslicehook.h"
 #include "board/selectionmenuinterface.h"
-#include "board/toolselection.h"
 #include "board/viewcontrollerbase.h"
 #include "document/bgroup.h"
 #include "document/bobject.h"
 #include "document/bsmartanimation.h"
 #include "document/btext.h"
+#include "document/toolselection.h"
 
 #include <QDebug>
 #include <QGraphicsScene>

@@ -5,9 +5,9 @@
 #include "board/boardpanels.h"
 #include "board/selectionmediabar.h"
 #include "board/selectionmenuinterface.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bobject.h"
+#include "document/toolselection.h"
 
 #include <QDebug>
 #include <QGraphicsView>

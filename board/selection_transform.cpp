@@ -3,14 +3,14 @@
 #include "board/selection.h"
 
 #include "app/settings/settings.h"
+#include "board/dropshandlingitem.h"
 #include "board/mindmaphook.h"
 #include "board/selectedtable.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bobject.h"
 #include "document/bpath.h"
 #include "document/bsmartanimation.h"
-#include "objects/dropshandlingitem.h"
+#include "document/toolselection.h"
 
 #include <QDebug>
 #include <QGraphicsSceneMouseEvent>

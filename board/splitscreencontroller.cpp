@@ -4,7 +4,7 @@
 #include "app/services/usermessage.h"
 #include "app/settings/settings.h"
 #include "board/splitview.h"
-#include "files/bdocumentmanager.h"
+#include "document/documentpages.h"
 
 #include <QDebug>
 #include <QDir>
@@ -191,7 +191,7 @@ void SplitScreenController::cancelLeaving()
 
 bool SplitScreenController::saveHalf(SplitView *half)
 {
-    BDocumentManager *manager = half->documentManager();
+    DocumentPages *manager = half->documentManager();
     QString name = manager->fileName();
     if (name.isEmpty()) {
         Settings *settings = Settings::instance();
@@ -204,8 +204,7 @@ bool SplitScreenController::saveHalf(SplitView *half)
         return false;
     if (QFileInfo(name).suffix().isEmpty())
         name += QStringLiteral(".sorvel");
-    const BDocumentManager::SupportedFormats format = BDocumentManager::formatForFileName(name);
-    if (format == BDocumentManager::NotSupported || !manager->save(name, format, QString())) {
+    if (!manager->saveToFile(name)) {
         qWarning() << "SplitScreenController: unable to save the board to" << name;
         UserMessage::post(tr("The board could not be saved to %1.").arg(QDir::toNativeSeparators(name)));
         return false;

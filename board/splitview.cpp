@@ -6,7 +6,7 @@
 #include "board/splitviewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
-#include "files/bdocumentmanager.h"
+#include "document/documentpages.h"
 #include "widgets/customwidget.h"
 
 #include <QDebug>
@@ -33,7 +33,9 @@ SplitView::SplitView(QWidget *parent) : QWidget(parent)
     _view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    _documentManager = new BDocumentManager(_controller, this);
+    // Made by the file formats' folder, which registers how.
+    _documentManager = DocumentPages::create(_controller, this);
+    Q_ASSERT(_documentManager);
     _layout->addWidget(_view);
 
     BDocument *document = _documentManager->currentDocument();
@@ -49,8 +51,8 @@ SplitView::SplitView(QWidget *parent) : QWidget(parent)
     connect(document, &BDocument::pageChanged, this, &SplitView::updatePage);
     // Pages added or removed in the half's own page sorter change its document too.
     const auto pagesChanged = [this] { _documentManager->setModified(true); };
-    connect(document, &BDocument::pageAdded, _documentManager, pagesChanged);
-    connect(document, qOverload<int>(&BDocument::pageRemoved), _documentManager, pagesChanged);
+    connect(document, &BDocument::pageAdded, _documentManager->pagesObject(), pagesChanged);
+    connect(document, qOverload<int>(&BDocument::pageRemoved), _documentManager->pagesObject(), pagesChanged);
 }
 
 SplitView::~SplitView()

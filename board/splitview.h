@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class BDocumentManager;
+class DocumentPages;
 class GraphicsView;
 class QHBoxLayout;
 class SplitViewController;
@@ -23,7 +23,7 @@ public:
 
     GraphicsView *view() const { return _view; }
     SplitViewController *controller() const { return _controller; }
-    BDocumentManager *documentManager() const { return _documentManager; }
+    DocumentPages *documentManager() const { return _documentManager; }
     QWidget *menu() const { return _menu; }
 
 public slots:
@@ -42,6 +42,6 @@ private:
     GraphicsView *_view = nullptr;
     SplitViewController *_controller = nullptr;
     QWidget *_menu = nullptr;
-    BDocumentManager *_documentManager = nullptr;
+    DocumentPages *_documentManager = nullptr;
     int _menuPosition = 0;
 };

@@ -1,10 +1,10 @@
 #include "board/splitviewcontroller.h"
 
 #include "board/selection.h"
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
+#include "document/toolselection.h"
 
 #include <QDebug>
 #include <QEvent>

@@ -5,6 +5,7 @@
 #include "board/graphicsview.h"
 #include "board/mandalahook.h"
 #include "board/mindmaphook.h"
+#include "board/objectclipboard.h"
 #include "board/selection.h"
 #include "document/bdocument.h"
 #include "document/bobject.h"
@@ -12,9 +13,8 @@
 #include "document/bpageundo.h"
 #include "document/bpath.h"
 #include "document/bsmartanimation.h"
+#include "document/documentpages.h"
 #include "document/propertykeys.h"
-#include "files/bdocumentmanager.h"
-#include "objects/objectclipboard.h"
 
 #include <QDebug>
 #include <QGraphicsView>

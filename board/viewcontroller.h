@@ -1,9 +1,9 @@
 #pragma once
 
-#include "board/toolselection.h"
+#include "board/tamsel.h"
 #include "board/viewcontrollerbase.h"
-#include "classroom/tamsel.h"
 #include "document/bsmartanimation.h"
+#include "document/toolselection.h"
 
 #include <QColor>
 #include <QHash>

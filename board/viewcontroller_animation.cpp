@@ -9,9 +9,9 @@
 #include "document/bobjectlistundo.h"
 #include "document/bpage.h"
 #include "document/bsmartanimation.h"
+#include "document/documentpages.h"
 #include "document/propertykeys.h"
 #include "document/smartanimationsettings.h"
-#include "files/bdocumentmanager.h"
 
 #include <QDebug>
 #include <QHash>
@@ -101,7 +101,7 @@ void ViewController::addSmartAnimationUndo(QString objects, QString values, QStr
         command->addRedoProperties(redo);
     }
     logStep(command);
-    if (BDocumentManager *manager = documentManager())
+    if (DocumentPages *manager = documentManager())
         manager->setModified(true);
 }
 

@@ -5,11 +5,11 @@
 #include "app/settings/settings.h"
 #include "board/boardmenuhooks.h"
 #include "board/graphicsview.h"
+#include "board/objectclipboard.h"
 #include "board/selection.h"
 #include "document/bimage.h"
 #include "document/bpage.h"
 #include "document/pagebackground.h"
-#include "objects/objectclipboard.h"
 
 #include <QCursor>
 #include <QDebug>

@@ -6,12 +6,12 @@
 #include "app/messages/notification.h"
 #include "app/settings/multicastsettings.h"
 #include "board/graphicsview.h"
+#include "board/objectclipboard.h"
 #include "board/screensharehook.h"
 #include "document/bdocument.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "document/mediafactory.h"
-#include "objects/objectclipboard.h"
 
 #include <QDebug>
 #include <QHostAddress>

@@ -4,11 +4,11 @@
 #include "app/settings/settings.h"
 #include "board/guardedobject.h"
 #include "board/mediaobjecthook.h"
+#include "board/objectclipboard.h"
 #include "board/selection.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "document/bsmartanimation.h"
-#include "objects/objectclipboard.h"
 
 #include <QDebug>
 

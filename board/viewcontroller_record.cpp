@@ -10,8 +10,8 @@
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/bsmartanimation.h"
+#include "document/documentpages.h"
 #include "document/propertykeys.h"
-#include "files/bdocumentmanager.h"
 
 #include <QDebug>
 #include <QGraphicsItem>
@@ -28,7 +28,7 @@ bool ViewController::sendsUpdates() const
 void ViewController::sendUpdate(const BPropertiesList &maps)
 {
     emit documentUpdate(maps, false);
-    if (BDocumentManager *manager = documentManager())
+    if (DocumentPages *manager = documentManager())
         manager->setModified(true);
 }
 

@@ -3,9 +3,9 @@
 #include "board/viewcontroller.h"
 
 #include "board/selection.h"
-#include "board/toolselection.h"
 #include "document/bimage.h"
 #include "document/bpage.h"
+#include "document/toolselection.h"
 
 #include <QDebug>
 #include <QPainter>

@@ -5,10 +5,10 @@
 
 #include "board/selection.h"
 #include "board/speechhook.h"
-#include "board/toolselection.h"
 #include "document/bimage.h"
 #include "document/bobject.h"
 #include "document/btext.h"
+#include "document/toolselection.h"
 
 #include <QDebug>
 

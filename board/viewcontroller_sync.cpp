@@ -15,7 +15,6 @@
 #include "document/mappaths.h"
 #include "document/propertykeys.h"
 #include "document/sharedtexts.h"
-#include "files/bdocumentmanager.h"
 
 #include <QDebug>
 #include <QMap>
@@ -300,7 +299,7 @@ void ViewController::requestFullDocumentPropertyChanged()
         maps->clear();
     // the maps of the step are kept: their many equal keys and values are held once
     const SharedTexts sharedTexts;
-    BDocumentManager *manager = documentManager();
+    DocumentPages *manager = documentManager();
     BPropertiesList oldPages;
     BPropertiesList newPages;
     const QList<BPage *> pages = document->pages();

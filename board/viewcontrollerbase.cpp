@@ -7,13 +7,13 @@
 #include "board/lineeraser.h"
 #include "board/mediaobjecthook.h"
 #include "board/selection.h"
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "document/bsmartanimation.h"
+#include "document/documentpages.h"
 #include "document/pagebackground.h"
-#include "files/bdocumentmanager.h"
+#include "document/toolselection.h"
 
 #include <QDebug>
 #include <QGraphicsPathItem>
@@ -28,19 +28,20 @@ ViewControllerBase::~ViewControllerBase() = default;
 
 BDocument *ViewControllerBase::currentDocument() const
 {
-    if (_documentManager)
-        return _documentManager->currentDocument();
+    if (DocumentPages *manager = documentManager())
+        return manager->currentDocument();
     return _document.data();
 }
 
-BDocumentManager *ViewControllerBase::documentManager() const
+DocumentPages *ViewControllerBase::documentManager() const
 {
-    return _documentManager.data();
+    return _documentManagerObject ? _documentManager : nullptr;
 }
 
-void ViewControllerBase::setDocumentManager(BDocumentManager *manager)
+void ViewControllerBase::setDocumentManager(DocumentPages *manager)
 {
     _documentManager = manager;
+    _documentManagerObject = manager ? manager->pagesObject() : nullptr;
 }
 
 void ViewControllerBase::setDocument(BDocument *document)
@@ -325,8 +326,8 @@ void ViewControllerBase::delSelection(QPainterPath area)
 void ViewControllerBase::publish(const BPropertiesList &maps, bool changesDocument)
 {
     Q_UNUSED(maps)
-    if (changesDocument && _documentManager)
-        _documentManager->setModified(true);
+    if (DocumentPages *manager = changesDocument ? documentManager() : nullptr)
+        manager->setModified(true);
 }
 
 void ViewControllerBase::forgetObject(BObject *object)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "board/guardedobject.h"
-#include "board/toolselection.h"
 #include "document/boardcontroller.h"
 #include "document/bproperties.h"
 #include "document/bsmartanimation.h"
+#include "document/toolselection.h"
 
 #include <QColor>
 #include <QCursor>
@@ -20,7 +20,7 @@
 #include <memory>
 
 class BDocument;
-class BDocumentManager;
+class DocumentPages;
 class BObject;
 class BObjectListUndo;
 class BPage;
@@ -79,8 +79,9 @@ public:
     // document (the desktop one in desktop mode), or the bound document while there is no manager.
     BDocument *currentDocument() const;
     void setDocument(BDocument *document);
-    BDocumentManager *documentManager() const;
-    void setDocumentManager(BDocumentManager *manager);
+    // The owner of the board's documents; null while there is none.
+    DocumentPages *documentManager() const;
+    void setDocumentManager(DocumentPages *manager);
     BObject *currentItem() const { return _currentItem.get(); }
     void setCurrentItem(BObject *object) { _currentItem = object; }
     Selection *existingSelection() const;
@@ -258,7 +259,8 @@ protected:
     ToolSelection *_tools = nullptr;
     QPointer<Selection> _selection;
     QPointer<BDocument> _document;
-    QPointer<BDocumentManager> _documentManager;
+    DocumentPages *_documentManager = nullptr;
+    QPointer<QObject> _documentManagerObject;
     // The lasso's way to setSelection; a lasso cut short is disconnected through it.
     QMetaObject::Connection _lassoConnection;
     QGraphicsPathItem *_originCross = nullptr;

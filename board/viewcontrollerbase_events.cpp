@@ -2,6 +2,7 @@
 // hands on, and the infinite clone a drag of the frame starts.
 #include "board/viewcontrollerbase.h"
 
+#include "board/dropshandlingitem.h"
 #include "board/graphicsview.h"
 #include "board/mindmaphook.h"
 #include "board/selectedtable.h"
@@ -9,7 +10,6 @@
 #include "document/bgroup.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
-#include "objects/dropshandlingitem.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -1,10 +1,10 @@
 #include "classroom/bvote.h"
 
-#include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/objectregistry.h"
 #include "document/propertykeys.h"
 #include "document/streamvalue.h"
+#include "document/toolselection.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "board/tamsel.h"
 #include "classroom/logthrottle.h"
 #include "classroom/messagekind.h"
 #include "classroom/peerdata.h"
-#include "classroom/tamsel.h"
 
 #include <QAbstractSocket>
 #include <QHash>

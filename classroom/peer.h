@@ -1,9 +1,9 @@
 #pragma once
 
+#include "board/tamsel.h"
 #include "classroom/gatekeeper.h"
 #include "classroom/logthrottle.h"
 #include "classroom/peerdata.h"
-#include "classroom/tamsel.h"
 #include "document/bproperties.h"
 
 #include <QByteArray>

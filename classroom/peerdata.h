@@ -1,6 +1,6 @@
 #pragma once
 
-#include "classroom/tamsel.h"
+#include "board/tamsel.h"
 
 #include <QDateTime>
 #include <QMetaType>

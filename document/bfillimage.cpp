@@ -1,9 +1,9 @@
 #include "document/bfillimage.h"
 
-#include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/objectregistry.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 
 #include <QDebug>
 #include <QGraphicsView>

@@ -1,8 +1,8 @@
 #include "document/bgroup.h"
 
-#include "board/toolselection.h"
 #include "document/propertykeys.h"
 #include "document/streamvalue.h"
+#include "document/toolselection.h"
 
 #include <QDebug>
 

@@ -1,8 +1,8 @@
 #include "document/bimage.h"
 
-#include "board/toolselection.h"
 #include "document/imagereader.h"
-#include "resources/resourcecontroller.h"
+#include "document/resourceloadingset.h"
+#include "document/toolselection.h"
 
 #include <QDebug>
 #include <QFile>
@@ -129,7 +129,7 @@ bool BImage::loadImageThreaded(const QString &path)
     auto *reader = new ImageReader(_fileSource, QSize(-1, -1));
     connect(reader, &ImageReader::image, this, &BImage::setImageData);
     _loadState = 1;
-    ResourceController::instance()->resourceLoadingStarted(_fileSource);
+    ResourceLoadingSet::instance()->resourceLoadingStarted(_fileSource);
     QThreadPool::globalInstance()->start(reader);
     return true;
 }
@@ -269,7 +269,7 @@ void BImage::setImageData(const QImage &image)
     } else {
         qDebug() << "Image reader ptr is null, sender not an ImageReader:" << sender();
     }
-    ResourceController::instance()->resourceLoadingFinished(_fileSource);
+    ResourceLoadingSet::instance()->resourceLoadingFinished(_fileSource);
 
     if (_notify) {
         // A listener may take the image off its page and delete it.

@@ -1,12 +1,12 @@
 // The image's property map, the encoding of its pictures and its rebuilding from maps.
 #include "document/bimage.h"
 
-#include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/mappaths.h"
 #include "document/objectregistry.h"
 #include "document/propertykeys.h"
 #include "document/streamvalue.h"
+#include "document/toolselection.h"
 
 #include <QBuffer>
 #include <QDebug>

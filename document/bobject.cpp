@@ -2,7 +2,6 @@
 
 #include "app/services/codecs.h"
 #include "app/services/uniqueids.h"
-#include "board/toolselection.h"
 #include "document/boardcontroller.h"
 #include "document/bpage.h"
 #include "document/bsmartanimation.h"
@@ -10,6 +9,7 @@
 #include "document/propertykeys.h"
 #include "document/sharedtexts.h"
 #include "document/streamvalue.h"
+#include "document/toolselection.h"
 
 #include <QDateTime>
 #include <QDebug>

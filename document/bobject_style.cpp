@@ -2,7 +2,7 @@
 #include "document/bobject.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 
 #include <QGraphicsItem>
 

@@ -2,13 +2,13 @@
 
 #include "app/services/uniqueids.h"
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "document/bgroup.h"
 #include "document/boardcontroller.h"
 #include "document/bobject.h"
 #include "document/itemindexroom.h"
 #include "document/pageshade.h"
 #include "document/shownpages.h"
+#include "document/toolselection.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -2,12 +2,12 @@
 // come from the maker their kind registers.
 #include "document/bpage.h"
 
-#include "board/toolselection.h"
 #include "document/bimage.h"
 #include "document/boardcontroller.h"
 #include "document/bpath.h"
 #include "document/btext.h"
 #include "document/mediafactory.h"
+#include "document/toolselection.h"
 
 #include <QDebug>
 #include <QFont>

@@ -1,7 +1,6 @@
 // The page's own property map and the application of object maps to a page.
 #include "document/bpage.h"
 
-#include "board/toolselection.h"
 #include "document/bgroup.h"
 #include "document/boardcontroller.h"
 #include "document/bobject.h"
@@ -12,6 +11,7 @@
 #include "document/objectregistry.h"
 #include "document/pageshade.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 
 #include <QDebug>
 #include <QGraphicsItem>

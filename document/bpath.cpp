@@ -1,8 +1,8 @@
 #include "document/bpath.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "document/drawingbufferpool.h"
+#include "document/toolselection.h"
 #include "document/transformhelpers.h"
 
 #include <QDebug>

@@ -1,7 +1,7 @@
 // Animations of the path object: the laser fade and the drawing replay.
 #include "document/bpath.h"
 
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 
 #include <QDebug>
 #include <QPainter>

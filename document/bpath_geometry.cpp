@@ -1,7 +1,7 @@
 // Shapes and lines of the path object built from a rectangle or a point list.
 #include "document/bpath.h"
 
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 
 #include <QDebug>
 

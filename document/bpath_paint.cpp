@@ -2,8 +2,8 @@
 #include "document/bpath.h"
 
 #include "app/settings/logger.h"
-#include "board/toolselection.h"
 #include "document/drawingbufferpool.h"
+#include "document/toolselection.h"
 
 #include <QCoreApplication>
 #include <QDebug>

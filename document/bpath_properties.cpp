@@ -2,13 +2,13 @@
 #include "document/bpath.h"
 
 #include "app/services/codecs.h"
-#include "board/toolselection.h"
 #include "document/boardcontroller.h"
 #include "document/bpage.h"
 #include "document/decodedpath.h"
 #include "document/objectregistry.h"
 #include "document/propertykeys.h"
 #include "document/streamvalue.h"
+#include "document/toolselection.h"
 
 #include <QColorSpace>
 #include <QDataStream>

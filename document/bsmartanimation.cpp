@@ -1,10 +1,10 @@
 #include "document/bsmartanimation.h"
 
 #include "app/services/codecs.h"
-#include "board/toolselection.h"
 #include "document/boardcontroller.h"
 #include "document/bobject.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 
 #include <QDebug>
 #include <QEasingCurve>

@@ -1,8 +1,8 @@
 #include "document/bstoredobject.h"
 
-#include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 
 #include <QDateTime>
 

@@ -1,12 +1,12 @@
 #include "document/btext.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/htmlparser.h"
 #include "document/objectregistry.h"
 #include "document/propertykeys.h"
 #include "document/streamvalue.h"
+#include "document/toolselection.h"
 
 #include <QDebug>
 #include <QGraphicsSceneMouseEvent>

@@ -1,8 +1,8 @@
 // A stroke's element read straight into its values: no map of its attributes is made.
 #include "document/decodedpath.h"
 
-#include "board/toolselection.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 
 #include <QVector>
 #include <QXmlStreamAttributes>

@@ -1,6 +1,6 @@
 #include "document/objectregistry.h"
 
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/uifileinfo.h"
+#include "classroom/uifileinfo.h"
 
 #include <QObject>
 #include <QPointer>

@@ -6,10 +6,10 @@
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "document/propertykeys.h"
+#include "document/resourceloadingset.h"
 #include "files/formatregistry.h"
 #include "files/iopages.h"
 #include "files/passworddialog.h"
-#include "resources/resourcecontroller.h"
 
 #include <QDebug>
 #include <QMetaEnum>
@@ -23,6 +23,13 @@ QByteArray formatName(int format)
     const char *key = QMetaEnum::fromType<BDocumentManager::SupportedFormats>().valueToKey(format);
     return key ? QByteArray(key) : QByteArray::number(format);
 }
+
+// A board window of its own (a split-screen half) makes its manager through this registration.
+const bool registeredAsDocumentPages =
+    (DocumentPages::setFactory([](BoardController *controller, QObject *parent) -> DocumentPages * {
+         return new BDocumentManager(controller, parent);
+     }),
+     true);
 
 } // namespace
 
@@ -220,20 +227,26 @@ void BDocumentManager::fileLoadError(QString error)
 
 void BDocumentManager::checkResourcesLoaded(bool clearDocument)
 {
-    ResourceController *resources = ResourceController::instance();
+    ResourceLoadingSet *resources = ResourceLoadingSet::instance();
     if (resources->isLoadingSetEmpty()) {
         emit fileLoaded(clearDocument);
         return;
     }
     m_pendingClear = clearDocument;
-    connect(resources, &ResourceController::allResourcesLoaded, this, &BDocumentManager::allResourcesLoaded,
+    connect(resources, &ResourceLoadingSet::allResourcesLoaded, this, &BDocumentManager::allResourcesLoaded,
             Qt::UniqueConnection);
 }
 
 void BDocumentManager::allResourcesLoaded()
 {
     emit fileLoaded(m_pendingClear);
-    ResourceController::instance()->clearPendingResources();
+    ResourceLoadingSet::instance()->clearPendingResources();
+}
+
+bool BDocumentManager::saveToFile(const QString &fileName)
+{
+    const SupportedFormats format = formatForFileName(fileName);
+    return format != NotSupported && save(fileName, format, QString());
 }
 
 bool BDocumentManager::save(const QString &fileName, SupportedFormats format, const QString &password,

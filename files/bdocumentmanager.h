@@ -50,17 +50,20 @@ public:
     // it was.
     bool save(const QString &fileName, SupportedFormats format, const QString &password,
               bool asStored = false);
+    // save() in the format of the name's suffix, without a password.
+    bool saveToFile(const QString &fileName) override;
 
-    BDocument *currentDocument() const { return m_current; }
+    QObject *pagesObject() override { return this; }
+    BDocument *currentDocument() const override { return m_current; }
     void setCurrentDocument(int index);
     int currentDocumentIndex() const;
     QList<BDocument *> documents() const { return {m_board}; }
     BDocument *desktopDocument() const { return m_desktop; }
-    BDocument *boardDocument() const { return m_board; }
+    BDocument *boardDocument() const override { return m_board; }
     QUndoGroup *undoGroup() { return &m_undoGroup; }
 
     BPage *pageById(const QString &id) const override;
-    int pageIndexById(const QString &id) const;
+    int pageIndexById(const QString &id) const override;
     void removeAllPages() override;
     void removePagesNotIn(const QStringList &pageIds) override;
     void removeObjectsNotIn(const QStringList &objectIds);
@@ -68,14 +71,14 @@ public:
     // lives in its network thread.
     void connectDocumentActions(QObject *peer);
 
-    bool isModified() const;
-    void setModified(bool modified);
+    bool isModified() const override;
+    void setModified(bool modified) override;
     bool remembersFileName() const { return m_remembersFileName; }
     // Where the last load stopped short of the end of a damaged file; empty when all was read.
     QString partialReadError() const { return m_partialReadError; }
     // The window the manager belongs to (the parent of its dialogs), null when it has none.
     QWidget *mainWindow() const;
-    QString fileName() const { return m_fileName; }
+    QString fileName() const override { return m_fileName; }
     // The password of the board document as it was opened or last saved natively, empty when it is
     // not protected. Autosave, backups and the board cache pass it on, so that a protected document
     // is never written anywhere in the clear.

@@ -1,6 +1,6 @@
 #include "objects/pageactions.h"
 
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>

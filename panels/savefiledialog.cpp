@@ -1,6 +1,6 @@
 #include "panels/savefiledialog.h"
 
-#include "tools/presentation/notebook/notesmanager.h"
+#include "files/notesstore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,7 +50,8 @@ void SaveFileDialog::applyNotesChoice()
 {
     const bool save = m_notesCheckBox && m_notesCheckBox->property("usingNotesSave").toBool() &&
                       m_notesCheckBox->isChecked();
-    NotesManager::instance()->setSaveNotes(save);
+    if (NotesStore *notes = NotesStore::instance())
+        notes->setSaveNotes(save);
 }
 
 void SaveFileDialog::addSidebarPlaces()
@@ -110,7 +111,8 @@ void SaveFileDialog::addPasswordEdit()
 
 void SaveFileDialog::addNotesCheckBox()
 {
-    const bool hasNotes = NotesManager::instance()->hasNotes();
+    NotesStore *notes = NotesStore::instance();
+    const bool hasNotes = notes && notes->hasNotes();
     if (!hasNotes) {
         if (m_notesCheckBox) {
             m_notesCheckBox->hide();

@@ -2,6 +2,15 @@
 
 #include "resources/remote/remoteresourcemanager.h"
 
+namespace {
+
+// The document model's loading set is this controller.
+const bool registeredAsLoadingSet =
+    (ResourceLoadingSet::setFactory([]() -> ResourceLoadingSet * { return ResourceController::instance(); }),
+     true);
+
+} // namespace
+
 ResourceController *ResourceController::instance()
 {
     // The cloud sources register themselves here as they are built; none is built into this
@@ -42,22 +51,4 @@ void ResourceController::registerManager(int type, RemoteResourceManager *source
         delete old;
     source->setParent(this);
     m_sources.insert(type, source);
-}
-
-void ResourceController::resourceLoadingStarted(const QString &resource)
-{
-    m_loading.insert(resource);
-}
-
-void ResourceController::resourceLoadingFinished(const QString &resource)
-{
-    m_loading.remove(resource);
-    if (m_loading.isEmpty())
-        emit allResourcesLoaded();
-}
-
-void ResourceController::clearPendingResources()
-{
-    m_loading.clear();
-    disconnect();
 }

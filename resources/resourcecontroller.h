@@ -1,15 +1,15 @@
 #pragma once
 
+#include "document/resourceloadingset.h"
+
 #include <QMap>
-#include <QObject>
-#include <QSet>
 #include <QString>
 
 class RemoteResourceManager;
 
 // The registry of the remote resource sources, by type and by source id, and the set of pictures
 // still loading in the background: a loaded document is reported once that set is empty.
-class ResourceController : public QObject
+class ResourceController : public ResourceLoadingSet
 {
     Q_OBJECT
 public:
@@ -32,21 +32,8 @@ public:
     // The controller owns the source from here on; a source of that type already there is replaced.
     void registerManager(int type, RemoteResourceManager *source);
 
-    bool isLoadingSetEmpty() const { return m_loading.isEmpty(); }
-    // Empties the loading set and drops every connection to the controller's signals.
-    void clearPendingResources();
-
-public slots:
-    void resourceLoadingStarted(const QString &resource);
-    // Emits allResourcesLoaded whenever the set is empty afterwards.
-    void resourceLoadingFinished(const QString &resource);
-
-signals:
-    void allResourcesLoaded();
-
 private:
     ResourceController() = default;
 
-    QSet<QString> m_loading;
     QMap<int, RemoteResourceManager *> m_sources;
 };

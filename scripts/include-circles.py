@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Include circles of the library, on the file-level include graph.
+"""Include circles of the library, on the file-level include graph and folded to folders.
 
 A unit is a header with its sources (thing.h, thing.cpp and its aspect files thing_aspect.cpp);
 an edge is a quoted #include of another unit. Tests, benchmarks and build folders are left out.
 Fails (exit 1) when a circle holds more units than allowed, when one holds a unit of
-app/mainwindow/, or when a file outside app/ includes a main-window header.
+app/mainwindow/, when a file outside app/ includes a main-window header, or when the graph folded
+to folders (each top-level folder one node, app/ counted as its subfolders) has any circle.
 
-    scripts/include-circles.py [--max N] [--list]
+    scripts/include-circles.py [--max N] [--list] [--folders]
 """
 import argparse
 import os
@@ -43,11 +44,22 @@ def unit_of(path, existing):
     return stem
 
 
+def folder_of(path):
+    """The node of a file on the folder graph: its top-level folder, or app/'s subfolder."""
+    parts = path.split(os.sep)
+    if parts[0] == "app" and len(parts) > 2:
+        return "app/" + parts[1]
+    return parts[0]
+
+
 def include_graph(root):
+    """The unit graph, the includes of main-window headers from outside app/, and the folder
+    graph with one example include per edge."""
     files = sorted(source_files(root))
     existing = set(files)
     graph = {}
     outside = []
+    folders = {}
     for path in files:
         unit = unit_of(path, existing)
         targets = graph.setdefault(unit, set())
@@ -61,8 +73,13 @@ def include_graph(root):
                     target = unit_of(candidate, existing)
                     if target != unit:
                         targets.add(target)
+                    source_folder, target_folder = folder_of(path), folder_of(candidate)
+                    edges = folders.setdefault(source_folder, {})
+                    folders.setdefault(target_folder, {})
+                    if target_folder != source_folder:
+                        edges.setdefault(target_folder, f"{path} includes {candidate}")
                     break
-    return graph, outside
+    return graph, outside, folders
 
 
 def circles(graph):
@@ -115,9 +132,10 @@ def main():
     parser.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
     parser.add_argument("--max", type=int, default=20, help="the most units a circle may hold")
     parser.add_argument("--list", action="store_true", help="print every circle with its units")
+    parser.add_argument("--folders", action="store_true", help="print the folders bottom up")
     arguments = parser.parse_args()
 
-    graph, outside = include_graph(arguments.root)
+    graph, outside, folder_graph = include_graph(arguments.root)
     found = circles(graph)
     failed = False
     for component in found:
@@ -134,9 +152,31 @@ def main():
     for line in outside:
         print(line)
     failed = failed or bool(outside)
+    folder_circles = circles({folder: set(edges) for folder, edges in folder_graph.items()})
+    for component in folder_circles:
+        print(f"folders in a circle: {', '.join(component)}")
+        members = set(component)
+        for folder in component:
+            for target, example in sorted(folder_graph[folder].items()):
+                if target in members:
+                    print(f"  {folder} -> {target}: {example}")
+    failed = failed or bool(folder_circles)
+    if arguments.folders and not folder_circles:
+        print("folders bottom up: " + " ".join(bottom_up(folder_graph)))
     largest = len(found[0]) if found else 0
-    print(f"{len(graph)} units, {len(found)} circles, the largest of {largest} units")
+    print(f"{len(graph)} units, {len(found)} circles, the largest of {largest} units; "
+          f"{len(folder_graph)} folders, {len(folder_circles)} circles between them")
     return 1 if failed else 0
+
+
+def bottom_up(folders):
+    """The folders in an order where each uses only those before it (the graph has no circle)."""
+    placed, order = set(), []
+    while len(order) < len(folders):
+        ready = sorted(f for f in folders if f not in placed and set(folders[f]) <= placed)
+        order.extend(ready)
+        placed.update(ready)
+    return order
 
 
 if __name__ == "__main__":

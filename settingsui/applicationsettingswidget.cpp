@@ -7,12 +7,12 @@
 #include "settingsui/settingsbutton.h"
 #include "settingsui/themewidget.h"
 #include "settingsui/updatewidget.h"
-#include "tools/keyboard/keyboard.h"
 #include "widgets/customcheckbox.h"
 #include "widgets/customcombobox.h"
 #include "widgets/customdialogheader.h"
 #include "widgets/customlineedit.h"
 #include "widgets/customsliderwidget.h"
+#include "widgets/keyboard/keyboard.h"
 #include "widgets/selectdefaultcolorswidget.h"
 
 #include <QDoubleSpinBox>

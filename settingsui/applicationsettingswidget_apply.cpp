@@ -3,8 +3,8 @@
 
 #include "app/platform/officetools.h"
 #include "app/settings/screendetection.h"
-#include "board/toolselection.h"
 #include "classroom/panels/networksettings.h"
+#include "document/toolselection.h"
 #include "import/office/iofficedocuments.h"
 #include "settingsui/restoreuiscaledialog.h"
 #include "settingsui/settingshooks.h"

@@ -2,7 +2,7 @@
 // and transparency, and the colour picker the three swatches share.
 #include "settingsui/applicationsettingswidget.h"
 
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "widgets/customsliderwidget.h"
 #include "widgets/selectdefaultcolorswidget.h"
 

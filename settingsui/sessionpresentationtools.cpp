@@ -1,7 +1,7 @@
 #include "settingsui/sessionpresentationtools.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "menus/modern/modernmenubussines.h"
 #include "settingsui/sessionpage.h"
 #include "widgets/widgetscaling.h"

@@ -1,7 +1,7 @@
 #include "settingsui/sessionsubjects.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "settingsui/customsessionsubmenubutton.h"
 #include "settingsui/sessionpage.h"
 #include "settingsui/sessionpresentationtools.h"

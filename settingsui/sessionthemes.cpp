@@ -1,9 +1,9 @@
 #include "settingsui/sessionthemes.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "document/pagebackground.h"
 #include "document/picturebounds.h"
+#include "document/toolselection.h"
 #include "settingsui/customsessionsubmenubutton.h"
 #include "settingsui/sessionpage.h"
 #include "widgets/widgetscaling.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "board/toolselection.h"
 #include "document/pagebackground.h"
+#include "document/toolselection.h"
 
 #include <QHash>
 #include <QList>

@@ -10,9 +10,9 @@
 #include "app/settings/screendetection.h"
 #include "app/settings/settings.h"
 #include "board/graphicsview.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
+#include "document/toolselection.h"
 #include "files/bdocumentmanager.h"
 #include "media/capture/recorder/screencamerarecorder.h"
 #include "media/screenshare/screenshare.h"
@@ -21,7 +21,7 @@
 #include "panels/tooldialogs/onetouchtool.h"
 #include "panels/tooldialogs/pulloutwidget.h"
 #include "settingsui/sessiontoolsdialog.h"
-#include "tools/keyboard/keyboard.h"
+#include "widgets/keyboard/keyboard.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/mainwindow/viewer/viewingtarget.h"
-#include "board/toolselection.h"
 #include "document/bproperties.h"
+#include "document/toolselection.h"
 #include "import/presentation/libopcwrapper.h"
 
 #include <QDialogButtonBox>
@@ -26,7 +26,6 @@ class DesktopModernMenu;
 class FullScreenWidget;
 class PullOutWidget;
 class CustomWidget;
-class ResourceBankDialog;
 class FileLoadProgress;
 class GraphicsView;
 class MessageHubForm;
@@ -245,7 +244,7 @@ private:
     // pull-out handles (mainwindow_pullouts.cpp)
     void createPullOutHandles();
     void followPanelOverHandles(CustomWidget *panel, PullOutWidget *handle);
-    void adoptResourceBank(ResourceBankDialog *bank);
+    void adoptResourceBank(CustomWidget *bank);
     void stackPullOutHandles();
     void createClassroomHandle();
     QList<PullOutWidget *> allPullOutHandles() const;

@@ -7,13 +7,13 @@
 #include "app/mainwindow/commandline.h"
 #include "app/services/usermessage.h"
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "classroom/panels/studentform.h"
 #include "classroom/panels/teacherform.h"
 #include "classroom/student.h"
 #include "classroom/teacher.h"
 #include "document/bdocument.h"
+#include "document/toolselection.h"
 #include "exchange/fileexchangemanager.h"
 #include "files/bdocumentmanager.h"
 #include "menus/classic/classicmenu.h"
@@ -267,7 +267,7 @@ void MainWindow::onBlockPaintingUiChanged(bool block)
         tools->setCurrentTool(ToolSelection::Tools(m_blockSavedTool));
         m_blockSavedTool = -1;
     }
-    ResourceBankDialog *bank = m_modernMenu ? m_modernMenu->builtResourceBankDialog() : nullptr;
+    CustomWidget *bank = m_modernMenu ? m_modernMenu->builtResourceBankDialog() : nullptr;
     if (bank && bank->isVisible())
         bank->hide();
     Settings::instance()->setPaintingBlocked(block);

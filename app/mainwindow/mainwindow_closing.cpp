@@ -15,7 +15,7 @@
 #include "classroom/student.h"
 #include "classroom/teacher.h"
 #include "files/bdocumentmanager.h"
-#include "tools/keyboard/keyboard.h"
+#include "widgets/keyboard/keyboard.h"
 
 #include <QCloseEvent>
 #include <QDebug>

@@ -2,9 +2,9 @@
 
 #include "app/mainwindow/mainwindow.h"
 
-#include "board/toolselection.h"
 #include "classroom/panels/teacherform.h"
 #include "classroom/teacher.h"
+#include "document/toolselection.h"
 #include "exchange/fileexchangemanager.h"
 #include "exchange/window/fileexchangewidget.h"
 

@@ -4,10 +4,10 @@
 #include "app/mainwindow/mainwindow.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "classroom/student.h"
 #include "classroom/teacher.h"
+#include "document/toolselection.h"
 #include "menus/classic/classicmenu.h"
 #include "menus/modern/modernmenu.h"
 #include "resources/bank/resourcebankdialog.h"

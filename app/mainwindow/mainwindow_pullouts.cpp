@@ -47,7 +47,7 @@ void MainWindow::createPullOutHandles()
         followPanelOverHandles(qobject_cast<CustomWidget *>(handle.panel), widget);
     }
     stackPullOutHandles();
-    if (ResourceBankDialog *bank = m_modernMenu->builtResourceBankDialog()) {
+    if (CustomWidget *bank = m_modernMenu->builtResourceBankDialog()) {
         adoptResourceBank(bank);
         return;
     }
@@ -77,7 +77,7 @@ void MainWindow::followPanelOverHandles(CustomWidget *panel, PullOutWidget *hand
 
 // The bank, built late, gets what one built with the window got: its tab, the handles' order
 // and the drives.
-void MainWindow::adoptResourceBank(ResourceBankDialog *bank)
+void MainWindow::adoptResourceBank(CustomWidget *bank)
 {
     if (PullOutWidget *tab = pullOutHandle(PullOutWidget::ResourceBank)) {
         tab->setPanelBuilder(nullptr);

@@ -1,10 +1,10 @@
 #include "bench/support/picturedocument.h"
 
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bimage.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
+#include "document/toolselection.h"
 #include "files/sorvel/sorvelfile.h"
 
 #include <QDebug>

@@ -1,9 +1,9 @@
 #include "bench/support/strokedocument.h"
 
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
+#include "document/toolselection.h"
 #include "files/sorvel/sorvelfile.h"
 
 #include <QRandomGenerator>

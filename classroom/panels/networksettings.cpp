@@ -3,8 +3,8 @@
 #include "app/services/usermessage.h"
 #include "app/settings/multicastsettings.h"
 #include "app/settings/settings.h"
-#include "tools/keyboard/keyboard.h"
 #include "widgets/customwidget.h"
+#include "widgets/keyboard/keyboard.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>

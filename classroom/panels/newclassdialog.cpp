@@ -1,9 +1,9 @@
 #include "classroom/panels/newclassdialog.h"
 
 #include "app/settings/settings.h"
-#include "tools/keyboard/keyboard.h"
 #include "widgets/customdialogheader.h"
 #include "widgets/customlineedit.h"
+#include "widgets/keyboard/keyboard.h"
 #include "widgets/widgetscaling.h"
 
 #include <QHBoxLayout>

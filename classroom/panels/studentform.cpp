@@ -4,8 +4,8 @@
 #include "classroom/panels/newclassdialog.h"
 #include "classroom/panels/studentvotedialog.h"
 #include "classroom/student.h"
-#include "tools/keyboard/keyboard.h"
 #include "widgets/customlineedit.h"
+#include "widgets/keyboard/keyboard.h"
 #include "widgets/widgetscaling.h"
 
 #include <QGridLayout>

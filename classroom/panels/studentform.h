@@ -1,9 +1,9 @@
 #pragma once
 
+#include "board/tamsel.h"
 #include "classroom/peerdata.h"
-#include "classroom/tamsel.h"
+#include "classroom/uifileinfo.h"
 #include "classroom/vote.h"
-#include "exchange/uifileinfo.h"
 #include "widgets/customwidget.h"
 
 #include <QHostAddress>

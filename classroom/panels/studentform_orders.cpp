@@ -3,9 +3,9 @@
 #include "classroom/panels/studentform.h"
 
 #include "app/services/usermessage.h"
-#include "board/toolselection.h"
 #include "classroom/panels/newclassdialog.h"
 #include "classroom/panels/studentvotedialog.h"
+#include "document/toolselection.h"
 #include "widgets/customlineedit.h"
 
 #include <QDebug>

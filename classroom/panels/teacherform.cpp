@@ -4,8 +4,8 @@
 #include "app/settings/settings.h"
 #include "classroom/panels/teachervotequestion.h"
 #include "classroom/teacher.h"
-#include "tools/keyboard/keyboard.h"
 #include "widgets/customlineedit.h"
+#include "widgets/keyboard/keyboard.h"
 #include "widgets/widgetscaling.h"
 
 #include <QDebug>

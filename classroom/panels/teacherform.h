@@ -1,10 +1,10 @@
 #pragma once
 
+#include "board/tamsel.h"
 #include "board/voteeditor.h"
 #include "classroom/peerdata.h"
-#include "classroom/tamsel.h"
+#include "classroom/uifileinfo.h"
 #include "classroom/vote.h"
-#include "exchange/uifileinfo.h"
 #include "widgets/customwidget.h"
 
 #include <QBrush>

@@ -6,7 +6,7 @@
 #include "app/settings/settings.h"
 #include "board/selection.h"
 #include "board/viewcontroller.h"
-#include "files/bdocumentmanager.h"
+#include "document/documentpages.h"
 
 #include <QDebug>
 #include <QTreeWidget>
@@ -251,7 +251,7 @@ bool TeacherForm::promotionNeedsSafeguard(bool collaborate) const
 void TeacherForm::promoteStudent(bool collaborate)
 {
     if (promotionNeedsSafeguard(collaborate)) {
-        BDocumentManager *manager = ViewController::instance()->documentManager();
+        DocumentPages *manager = ViewController::instance()->documentManager();
         if (manager && manager->isModified()) {
             UserMessage::ask(tr("Do you want to save work before work of Student is shown?"), this,
                              collaborate ? SLOT(continueOnCollaborate(bool)) : SLOT(continueOnPresent(bool)));

@@ -1,9 +1,9 @@
 #include "exchange/dropbox/dropbox.h"
 
 #include "app/settings/settings.h"
+#include "classroom/peertype.h"
 #include "exchange/dropbox/dropboxjobqueue.h"
 #include "exchange/dropbox/queueitem.h"
-#include "exchange/peertype.h"
 #include "exchange/window/fileexchangewidget.h"
 #include "exchange/window/queuerow.h"
 #include "resources/cloud/cloudnames.h"

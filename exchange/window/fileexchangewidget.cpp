@@ -2,8 +2,8 @@
 
 #include "app/settings/settings.h"
 #include "exchange/window/windowheader.h"
-#include "tools/keyboard/keyboard.h"
 #include "widgets/customwidget.h"
+#include "widgets/keyboard/keyboard.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>

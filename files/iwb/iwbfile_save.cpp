@@ -1,12 +1,12 @@
 // Writing an IWB package: content.xml with the pages as SVG, the background picture and the media.
 #include "files/iwb/iwbfile.h"
 
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bgroup.h"
 #include "document/bimage.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
+#include "document/toolselection.h"
 #include "files/svg/svgcodec.h"
 
 #include <QBuffer>

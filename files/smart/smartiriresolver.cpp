@@ -1,6 +1,6 @@
 #include "files/smart/smartiriresolver.h"
 
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "files/zip/zipfile.h"
 
 #include <QFileInfo>

@@ -3,7 +3,6 @@
 #include "files/smart/smartpagereader.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bgroup.h"
 #include "document/bimage.h"
@@ -15,6 +14,7 @@
 #include "document/inkstyle.h"
 #include "document/picturebounds.h"
 #include "document/smartanimationcodes.h"
+#include "document/toolselection.h"
 #include "files/smart/smartfile.h"
 #include "files/smart/smartiriresolver.h"
 #include "files/smart/smarttools.h"

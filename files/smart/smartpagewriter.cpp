@@ -1,7 +1,6 @@
 #include "files/smart/smartpagewriter.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "document/bgroup.h"
 #include "document/bimage.h"
 #include "document/bpage.h"
@@ -10,6 +9,7 @@
 #include "document/eventcontrol.h"
 #include "document/inkstyle.h"
 #include "document/smartanimationcodes.h"
+#include "document/toolselection.h"
 #include "files/smart/smartfile.h"
 #include "files/smart/smartiriresolver.h"
 #include "files/smart/smarttools.h"

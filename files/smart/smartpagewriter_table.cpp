@@ -1,8 +1,8 @@
 // Tables in a SMART page: a "g" of class "table" holding one "svg" element per cell.
 #include "files/smart/smartpagewriter.h"
 
-#include "board/toolselection.h"
 #include "document/bgroup.h"
+#include "document/toolselection.h"
 #include "files/svg/svgcodec.h"
 #include "objects/table/table.h"
 #include "objects/table/tablecell.h"

@@ -2,17 +2,17 @@
 #include "files/sorvel/sorvelfile.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bimage.h"
 #include "document/bpage.h"
 #include "document/mediafactory.h"
 #include "document/objectidclaims.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
+#include "files/notesstore.h"
 #include "files/sorvel/sorvelpagesreader.h"
 #include "files/sorvel/sorvelreferences.h"
 #include "files/zip/bzipentryreader.h"
-#include "tools/presentation/notebook/notesmanager.h"
 
 #include <QDebug>
 #include <QDir>
@@ -241,7 +241,8 @@ void SorvelFile::parseContent(const QByteArray &content, bool clearDocument)
                 }
                 break;
             case SorvelPagesItem::Notes:
-                NotesManager::instance()->loadNotes(QByteArray::fromBase64(item.text.toLatin1()));
+                if (NotesStore *notes = NotesStore::instance())
+                    notes->loadNotes(QByteArray::fromBase64(item.text.toLatin1()));
                 break;
             }
         }

@@ -1,16 +1,16 @@
 // Writing a native document: the header, pages.xml and the media entries of the package.
 #include "files/sorvel/sorvelfile.h"
 
-#include "board/toolselection.h"
 #include "document/bobject.h"
 #include "document/bobjectxml.h"
 #include "document/bpage.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 #include "files/crypto.h"
+#include "files/notesstore.h"
 #include "files/sorvel/sorvelfile_savepage.h"
 #include "files/sorvel/sorvelmedialist.h"
 #include "files/sorvel/sorvelreferences.h"
-#include "tools/presentation/notebook/notesmanager.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -147,8 +147,8 @@ QString SorvelFile::writePagesXml(QIODevice *out, SorvelMediaList &media)
     forEachPage(pages);
     if (!pages.notWritten().isEmpty())
         return pages.notWritten();
-    NotesManager *notes = NotesManager::instance();
-    if (notes->saveNotes() && notes->hasNotes()) {
+    NotesStore *notes = NotesStore::instance();
+    if (notes && notes->saveNotes() && notes->hasNotes()) {
         writer.writeStartElement(QStringLiteral("notes"));
         writer.writeAttribute(QStringLiteral("notes"), QString::fromLatin1(notes->notesData().toBase64()));
         writer.writeEndElement();

@@ -1,7 +1,7 @@
 #include "files/sorvel/sorvelreferences.h"
 
-#include "board/toolselection.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 
 #include <QUrl>
 

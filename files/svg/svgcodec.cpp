@@ -1,10 +1,10 @@
 #include "files/svg/svgcodec.h"
 
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bgroup.h"
 #include "document/bimage.h"
 #include "document/bpage.h"
+#include "document/toolselection.h"
 #include "files/svg/applytextstyles.h"
 #include "files/svg/iriresolver.h"
 #include "files/svg/svgattributes.h"

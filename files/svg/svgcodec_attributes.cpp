@@ -1,9 +1,9 @@
 // The presentation attributes and gradients the SVG reader gives a new page object.
 #include "files/svg/svgcodec.h"
 
-#include "board/toolselection.h"
 #include "document/bobject.h"
 #include "document/bpath.h"
+#include "document/toolselection.h"
 #include "files/svg/svgattributes.h"
 
 #include <QGraphicsItem>

@@ -1,10 +1,10 @@
 // Imported texts split into one text object per paragraph.
 #include "files/svg/svgcodec.h"
 
-#include "board/toolselection.h"
 #include "document/bgroup.h"
 #include "document/bpage.h"
 #include "document/btext.h"
+#include "document/toolselection.h"
 #include "objects/table/table.h"
 #include "objects/table/tablecell.h"
 

@@ -1,8 +1,8 @@
 // How the SVG reader turns text elements, spans, breaks and foreign objects into rich text.
 #include "files/svg/svgcodec.h"
 
-#include "board/toolselection.h"
 #include "document/btext.h"
+#include "document/toolselection.h"
 #include "files/svg/applytextstyles.h"
 #include "files/svg/svgattributes.h"
 #include "files/svg/svgtext.h"

@@ -1,13 +1,13 @@
 // The SVG writer: one page object as one element, with its members for groups.
 #include "files/svg/svgcodec.h"
 
-#include "board/toolselection.h"
 #include "document/bgroup.h"
 #include "document/bimage.h"
 #include "document/bobjectaction.h"
 #include "document/bpath.h"
 #include "document/btext.h"
 #include "document/inkstyle.h"
+#include "document/toolselection.h"
 #include "files/svg/iriresolver.h"
 #include "files/svg/svgattributes.h"
 

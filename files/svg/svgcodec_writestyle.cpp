@@ -1,11 +1,11 @@
 // The SVG writer's common attributes (id, opacity, transform), fill and stroke, and gradients.
 #include "files/svg/svgcodec.h"
 
-#include "board/toolselection.h"
 #include "document/bimage.h"
 #include "document/bobject.h"
 #include "document/bpath.h"
 #include "document/btext.h"
+#include "document/toolselection.h"
 #include "document/transformhelpers.h"
 #include "files/svg/svgattributes.h"
 

@@ -1,8 +1,8 @@
 // A text object's blocks written as SVG spans, line by line, and pictures embedded as PNG data.
 #include "files/svg/svgcodec.h"
 
-#include "board/toolselection.h"
 #include "document/btext.h"
+#include "document/toolselection.h"
 #include "files/svg/svgattributes.h"
 #include "files/svg/svgtext.h"
 

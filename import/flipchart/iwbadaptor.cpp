@@ -1,12 +1,12 @@
 #include "import/flipchart/iwbadaptor.h"
 
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bimage.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/bpathshapes.h"
 #include "document/btext.h"
+#include "document/toolselection.h"
 #include "import/flipchart/background.h"
 #include "import/flipchart/grid.h"
 #include "import/flipchart/imageitem.h"

@@ -1,7 +1,7 @@
 #include "media/playback/bmultimedia.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 
 #include <QCameraInfo>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // How libvlc's frames reach the page, libvlc's events and its log.
 #include "media/playback/bmultimedia.h"
 
-#include "board/toolselection.h"
 #include "document/boardcontroller.h"
+#include "document/toolselection.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -3,12 +3,12 @@
 #include "media/playback/bmultimedia.h"
 
 #include "board/mediaobjecthook.h"
-#include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/mappaths.h"
 #include "document/mediafactory.h"
 #include "document/objectregistry.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 
 #include <QDebug>
 #include <QThreadPool>

@@ -1,7 +1,7 @@
 #include "media/playback/mediacontrols.h"
 
-#include "board/toolselection.h"
 #include "board/viewcontrollerbase.h"
+#include "document/toolselection.h"
 #include "media/playback/bmultimedia.h"
 
 #include <QDebug>

@@ -1,8 +1,8 @@
 #include "media/screenshare/screensharewidget.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "document/boardcontroller.h"
+#include "document/toolselection.h"
 
 #include <QFont>
 #include <QPainter>

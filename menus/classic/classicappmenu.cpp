@@ -1,8 +1,8 @@
 #include "menus/classic/classicappmenu.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "document/bobject.h"
+#include "document/toolselection.h"
 #include "menus/classic/classicwidgetmenu.h"
 #include "widgets/colorpaletewidget.h"
 #include "widgets/fillpaletewidget.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "board/toolselection.h"
 #include "document/bproperties.h"
+#include "document/toolselection.h"
 #include "widgets/customwidget.h"
 
 #include <QMap>

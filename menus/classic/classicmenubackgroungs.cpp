@@ -1,8 +1,8 @@
 #include "menus/classic/classicmenubackgroungs.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "document/pagebackground.h"
+#include "document/toolselection.h"
 
 #include <QDir>
 #include <QFileInfo>

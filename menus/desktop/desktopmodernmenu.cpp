@@ -1,7 +1,7 @@
 #include "menus/desktop/desktopmodernmenu.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "panels/tooldialogs/onetouchtool.h"
 
 #include <QParallelAnimationGroup>

@@ -2,8 +2,8 @@
 
 #include "app/settings/networkproxyhandler.h"
 #include "app/settings/settings.h"
-#include "tools/keyboard/keyboard.h"
 #include "widgets/customdialogheader.h"
+#include "widgets/keyboard/keyboard.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

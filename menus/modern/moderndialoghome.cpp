@@ -2,7 +2,7 @@
 
 #include "app/messages/messagehubform.h"
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "menus/dialogs/aboutdialog.h"
 #include "widgets/widgetscaling.h"
 

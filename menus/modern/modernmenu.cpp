@@ -7,10 +7,19 @@
 #include "menus/modern/modernmenutools.h"
 #include "panels/pages/pagesdialog.h"
 #include "panels/tooldialogs/customtooldialog.h"
-#include "resources/bank/resourcebankdialog.h"
 
 #include <QDebug>
 #include <QGridLayout>
+
+namespace {
+
+ModernMenu::PanelFactory &resourceBankFactory()
+{
+    static ModernMenu::PanelFactory factory;
+    return factory;
+}
+
+} // namespace
 
 ModernMenu::ModernMenu(QWidget *parent, int kind, ModernMenuPos position, ToolSelection *toolSelection)
     : CustomWidget(parent), m_kind(kind), m_position(position)
@@ -72,11 +81,16 @@ void ModernMenu::buildSidePanels()
 
 // The bank lists folders, collections and pictures: it costs the start a visible while, so it
 // is built when the teacher first opens it.
-ResourceBankDialog *ModernMenu::resourceBankDialog()
+void ModernMenu::setResourceBankFactory(const PanelFactory &factory)
 {
-    if (m_resourceBank)
+    resourceBankFactory() = factory;
+}
+
+CustomWidget *ModernMenu::resourceBankDialog()
+{
+    if (m_resourceBank || !resourceBankFactory())
         return m_resourceBank;
-    m_resourceBank = new ResourceBankDialog(parentWidget());
+    m_resourceBank = resourceBankFactory()(parentWidget());
     m_resourceBank->setAnimationType(LEFT_TO_RIGHT_OPACITY2);
     m_resourceBank->hide();
     if (m_navigation)

@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class BDocument;
 class ModernMenuEdit;
 class ModernMenuNavigation;
@@ -12,7 +14,6 @@ class ModernMenuPage;
 class ModernMenuTools;
 class PagesDialog;
 class QGridLayout;
-class ResourceBankDialog;
 class ToolSelection;
 
 // The tool bar of the modern style: one strip docked at an edge of its parent holding the
@@ -39,9 +40,12 @@ public:
     int kind() const { return m_kind; }
 
     PagesDialog *pagesDialog() const { return m_pagesDialog; }
-    // The resource bank, built on the first call; builtResourceBankDialog() does not build it.
-    ResourceBankDialog *resourceBankDialog();
-    ResourceBankDialog *builtResourceBankDialog() const { return m_resourceBank; }
+    // The resource bank lives in a higher folder; it registers how it is made. The menu builds it
+    // on the first call (null when none is registered); builtResourceBankDialog() does not build it.
+    using PanelFactory = std::function<CustomWidget *(QWidget *parent)>;
+    static void setResourceBankFactory(const PanelFactory &factory);
+    CustomWidget *resourceBankDialog();
+    CustomWidget *builtResourceBankDialog() const { return m_resourceBank; }
     // The session tools panel lives above the menus; its owner hands it in for the navigation.
     void setSessionToolsDialog(CustomWidget *dialog);
     CustomWidget *sessionToolsDialog() const { return m_sessionTools; }
@@ -62,7 +66,7 @@ public slots:
 
 signals:
     // The bank was just built: whoever hands it on or follows it takes it up now.
-    void resourceBankBuilt(ResourceBankDialog *bank);
+    void resourceBankBuilt(CustomWidget *bank);
     void closeSplitScreen();
     void zoomInRequest();
     void zoomOutRequest();
@@ -82,7 +86,7 @@ private:
     ModernMenuEdit *m_edit = nullptr;
     ModernMenuPage *m_page = nullptr;
     CustomWidget *m_sessionTools = nullptr;
-    ResourceBankDialog *m_resourceBank = nullptr;
+    CustomWidget *m_resourceBank = nullptr;
     PagesDialog *m_pagesDialog = nullptr;
     ToolSelection *m_toolSelection = nullptr;
 };

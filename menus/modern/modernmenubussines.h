@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "widgets/customwidget.h"
 
 #include <QList>

@@ -2,8 +2,8 @@
 
 #include "app/services/processhelpers.h"
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "document/bdocument.h"
+#include "document/toolselection.h"
 #include "menus/modern/modernmenubutton.h"
 #include "panels/tooldialogs/moderndialogcolorbox.h"
 #include "panels/tooldialogs/moderndialogeraser.h"

@@ -3,7 +3,7 @@
 #include "menus/modern/modernmenutools.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "menus/modern/modernmenubutton.h"
 #include "menus/modern/modernmenupanel.h"
 #include "panels/tooldialogs/moderndialogcolorbox.h"

@@ -1,12 +1,12 @@
 #include "objects/chart/chart.h"
 
 #include "board/selection.h"
-#include "board/toolselection.h"
 #include "board/viewcontrollerbase.h"
 #include "document/bpage.h"
 #include "document/objectregistry.h"
 #include "document/propertykeys.h"
 #include "document/streamvalue.h"
+#include "document/toolselection.h"
 #include "objects/chart/chartitem.h"
 
 #include <QDebug>

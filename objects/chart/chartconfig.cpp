@@ -2,12 +2,12 @@
 
 #include "app/settings/settings.h"
 #include "objects/chart/chart.h"
-#include "tools/keyboard/keyboard.h"
 #include "widgets/customcheckbox.h"
 #include "widgets/customcombobox.h"
 #include "widgets/customdialogheader.h"
 #include "widgets/customlineedit.h"
 #include "widgets/customsliderwidget.h"
+#include "widgets/keyboard/keyboard.h"
 
 #include <QColorDialog>
 #include <QCursor>

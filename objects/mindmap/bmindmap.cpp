@@ -1,9 +1,9 @@
 #include "objects/mindmap/bmindmap.h"
 
-#include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/objectregistry.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 #include "objects/mindmap/mindmapkeys.h"
 
 #include <QDebug>

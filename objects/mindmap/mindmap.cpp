@@ -1,9 +1,9 @@
 #include "objects/mindmap/mindmap.h"
 
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bpath.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 #include "objects/mindmap/bmindmap.h"
 #include "objects/mindmap/mindmapkeys.h"
 

@@ -1,11 +1,11 @@
 // MindMap: the connection lines, made from the nodes and never stored.
 #include "objects/mindmap/mindmap.h"
 
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
+#include "document/toolselection.h"
 #include "objects/mindmap/bmindmap.h"
 
 #include <QDebug>

@@ -1,12 +1,12 @@
 #include "objects/mindmap/mindmapboard.h"
 
 #include "board/graphicsview.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 #include "objects/mindmap/bmindmap.h"
 #include "objects/mindmap/mindmap.h"
 #include "objects/mindmap/mindmapconfig.h"

@@ -1,6 +1,6 @@
 #include "objects/multiclick/multiclick.h"
 
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -1,8 +1,8 @@
 // How a multi-click entry looks while it grows.
 #include "objects/multiclick/multiclick.h"
 
-#include "board/toolselection.h"
 #include "document/bpathshapes.h"
+#include "document/toolselection.h"
 
 #include <QLineF>
 #include <QPainter>

@@ -1,11 +1,11 @@
 #include "objects/replay/bobjectanimation.h"
 
-#include "board/toolselection.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/btext.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 #include "objects/replay/bpropertyanimation.h"
 
 #include <QDebug>

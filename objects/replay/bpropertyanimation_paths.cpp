@@ -1,7 +1,7 @@
 // Partial drawing of strokes, shapes and line tools for the replay steps.
 #include "objects/replay/bpropertyanimation.h"
 
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 
 #include <QDebug>
 #include <QLineF>

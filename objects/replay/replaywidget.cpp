@@ -2,8 +2,8 @@
 
 #include "app/settings/settings.h"
 #include "board/animationhook.h"
-#include "board/toolselection.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 
 #include <QDebug>
 

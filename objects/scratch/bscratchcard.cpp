@@ -1,11 +1,11 @@
 #include "objects/scratch/bscratchcard.h"
 
 #include "app/services/codecs.h"
-#include "board/toolselection.h"
 #include "document/bimage.h"
 #include "document/bpage.h"
 #include "document/objectregistry.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 
 #include <QBuffer>
 #include <QDebug>

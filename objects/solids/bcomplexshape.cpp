@@ -3,11 +3,11 @@
 #include "app/settings/settings.h"
 #include "board/instrumenthook.h"
 #include "board/richobjecthook.h"
-#include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/objectregistry.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 
 #include <QDebug>
 #include <QGraphicsSceneMouseEvent>

@@ -1,8 +1,8 @@
 // The coordinate systems the coordinate dialog asks for and the angle a protractor measures.
 #include "objects/solids/bcomplexshape.h"
 
-#include "board/toolselection.h"
 #include "document/bpath.h"
+#include "document/toolselection.h"
 
 #include <QDebug>
 #include <QFont>

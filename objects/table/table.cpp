@@ -2,11 +2,11 @@
 
 #include "app/services/codecs.h"
 #include "board/selection.h"
-#include "board/toolselection.h"
 #include "board/viewcontrollerbase.h"
 #include "document/bpage.h"
 #include "document/objectregistry.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 #include "objects/table/tableborder.h"
 #include "objects/table/tablecell.h"
 #include "objects/table/tablecellselector.h"

@@ -1,10 +1,10 @@
 #include "objects/table/tablecell.h"
 
 #include "app/services/codecs.h"
-#include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/btext.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 #include "objects/table/table.h"
 #include "objects/table/tableborder.h"
 #include "objects/table/tablecellitems.h"

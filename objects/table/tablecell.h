@@ -1,7 +1,7 @@
 #pragma once
 
+#include "board/dropshandlingitem.h"
 #include "document/bobject.h"
-#include "objects/dropshandlingitem.h"
 
 #include <QGraphicsItem>
 #include <QObject>

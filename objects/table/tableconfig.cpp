@@ -1,7 +1,7 @@
 #include "objects/table/tableconfig.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "widgets/customdialogheader.h"
 #include "widgets/customspinbox.h"
 #include "widgets/widgetscaling.h"

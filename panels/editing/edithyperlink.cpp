@@ -1,11 +1,11 @@
 #include "panels/editing/edithyperlink.h"
 
 #include "app/settings/settings.h"
-#include "tools/keyboard/keyboard.h"
 #include "widgets/customcheckbox.h"
 #include "widgets/customcombobox.h"
 #include "widgets/customdialogheader.h"
 #include "widgets/customlineedit.h"
+#include "widgets/keyboard/keyboard.h"
 #include "widgets/widgetscaling.h"
 
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QStringList>
 
-class BDocumentManager;
+class DocumentPages;
 class CustomCheckBox;
 class CustomComboBox;
 class CustomDialogHeader;
@@ -28,7 +28,7 @@ public:
 
     // BoardPanels::HyperlinkPanel
     QWidget *widget() override { return this; }
-    void setDocumentManager(BDocumentManager *manager) override;
+    void setDocumentManager(DocumentPages *manager) override;
     void editObjects(const BObjectList &objects) override;
     void reparent(QWidget *parent) override;
 
@@ -86,7 +86,9 @@ private:
 
     QString m_lastFolder;
     QString m_fileFilter;
-    QPointer<BDocumentManager> m_documentManager;
+    // The manager and the object that tells whether it still lives.
+    DocumentPages *m_documentManager = nullptr;
+    QPointer<QObject> m_documentManagerObject;
     // Ids, never pointers: an object deleted or undone while the editor is open is skipped.
     QStringList m_editedIds;
     CustomCheckBox *m_currentKindBox = nullptr;

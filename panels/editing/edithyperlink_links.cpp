@@ -6,7 +6,7 @@
 #include "document/bdocument.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
-#include "files/bdocumentmanager.h"
+#include "document/documentpages.h"
 #include "panels/editing/objectlookup.h"
 #include "widgets/customcheckbox.h"
 #include "widgets/customcombobox.h"
@@ -42,9 +42,10 @@ bool hasScheme(const QString &text)
 
 } // namespace
 
-void EditHyperLink::setDocumentManager(BDocumentManager *manager)
+void EditHyperLink::setDocumentManager(DocumentPages *manager)
 {
     m_documentManager = manager;
+    m_documentManagerObject = manager ? manager->pagesObject() : nullptr;
 }
 
 EditHyperLink::Kind EditHyperLink::kindOf(const QObject *box) const
@@ -140,7 +141,7 @@ void EditHyperLink::fillTargetList()
 {
     m_targetLocations->clear();
     m_targetLocations->addItem(tr("End point"), QStringLiteral("0"));
-    BDocument *document = m_documentManager ? m_documentManager->currentDocument() : nullptr;
+    BDocument *document = m_documentManagerObject ? m_documentManager->currentDocument() : nullptr;
     if (!document)
         return;
     const QString edited = m_editedIds.value(0);
@@ -231,7 +232,7 @@ void EditHyperLink::selecFileBrowser()
 
 int EditHyperLink::pageCount() const
 {
-    BDocument *document = m_documentManager ? m_documentManager->currentDocument() : nullptr;
+    BDocument *document = m_documentManagerObject ? m_documentManager->currentDocument() : nullptr;
     return document ? document->pageCount() : 0;
 }
 

@@ -3,12 +3,12 @@
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
-#include "files/bdocumentmanager.h"
+#include "document/documentpages.h"
 
 BDocument *ObjectLookup::currentDocument()
 {
     ViewController *controller = ViewController::instance();
-    if (BDocumentManager *manager = controller->documentManager())
+    if (DocumentPages *manager = controller->documentManager())
         return manager->currentDocument();
     return controller->currentDocument();
 }

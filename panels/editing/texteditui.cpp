@@ -2,8 +2,8 @@
 
 #include "app/settings/settings.h"
 #include "board/selection.h"
-#include "board/toolselection.h"
 #include "document/btext.h"
+#include "document/toolselection.h"
 #include "panels/editing/texteditsyntaxhighlighter.h"
 #include "widgets/customcombobox.h"
 #include "widgets/widgetscaling.h"

@@ -6,9 +6,9 @@
 #include "board/viewcontroller.h"
 #include "document/btext.h"
 #include "document/propertykeys.h"
-#include "tools/keyboard/keyboard.h"
 #include "widgets/customcombobox.h"
 #include "widgets/customcomboboxlist.h"
+#include "widgets/keyboard/keyboard.h"
 
 #include <QApplication>
 #include <QClipboard>

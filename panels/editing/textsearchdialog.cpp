@@ -1,17 +1,17 @@
 #include "panels/editing/textsearchdialog.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/btext.h"
-#include "files/bdocumentmanager.h"
-#include "tools/keyboard/keyboard.h"
+#include "document/documentpages.h"
+#include "document/toolselection.h"
 #include "widgets/customcheckbox.h"
 #include "widgets/customcomboboxlist.h"
 #include "widgets/customdialogheader.h"
 #include "widgets/customlineedit.h"
+#include "widgets/keyboard/keyboard.h"
 
 #include <QCloseEvent>
 #include <QGraphicsItem>
@@ -30,7 +30,7 @@ const BoardPanels::Registration<BoardPanels::SearchPanel>
 // The texts of the current document, page by page, group members after each page's own objects.
 template <class Visit> void forEachText(Visit visit)
 {
-    BDocumentManager *manager = ViewController::instance()->documentManager();
+    DocumentPages *manager = ViewController::instance()->documentManager();
     BDocument *document =
         manager ? manager->currentDocument() : ViewController::instance()->currentDocument();
     if (!document)

@@ -2,7 +2,7 @@
 
 #include "app/settings/settings.h"
 #include "board/speechhook.h"
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "panels/selectionmenu/editmenuentry.h"
 #include "widgets/customwidget.h"
 #include "widgets/widgetscaling.h"

@@ -2,8 +2,8 @@
 
 #include "app/settings/settings.h"
 #include "board/selection.h"
-#include "board/toolselection.h"
 #include "document/bobject.h"
+#include "document/toolselection.h"
 #include "panels/tooldialogs/moderndialogcolor.h"
 #include "panels/tooldialogs/moderndialogfillcolor.h"
 #include "panels/tooldialogs/modernpenwidthwidget.h"

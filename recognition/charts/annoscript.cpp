@@ -1,7 +1,7 @@
 #include "recognition/charts/annoscript.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "recognition/charts/annoscriptbarchart.h"
 #include "recognition/charts/annoscriptflowchart.h"
 #include "recognition/charts/annoscriptlinechart.h"

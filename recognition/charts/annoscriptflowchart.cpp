@@ -1,10 +1,10 @@
 #include "recognition/charts/annoscriptflowchart.h"
 
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bpath.h"
 #include "document/bpathcurves.h"
 #include "document/btext.h"
+#include "document/toolselection.h"
 
 #include <QDebug>
 #include <QGraphicsScene>

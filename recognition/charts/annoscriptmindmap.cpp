@@ -2,9 +2,9 @@
 
 #include "app/services/codecs.h"
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "document/bpath.h"
 #include "document/bpathcurves.h"
+#include "document/toolselection.h"
 #include "objects/mindmap/mindmap.h"
 #include "objects/mindmap/mindmapnodedata.h"
 

@@ -1,8 +1,8 @@
 #include "recognition/charts/annoscriptrecognizer.h"
 
 #include "app/messages/notification.h"
-#include "board/toolselection.h"
 #include "document/bpath.h"
+#include "document/toolselection.h"
 #include "recognition/charts/chartlabels.h"
 #include "recognition/handwriting/handrecognitiontext.h"
 #include "recognition/handwriting/lookalikes.h"

@@ -1,8 +1,8 @@
 #include "recognition/charts/modernannoscriptdialog.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "board/toolwindowhook.h"
+#include "document/toolselection.h"
 #include "recognition/charts/annoscript.h"
 #include "recognition/charts/annoscriptrecognizer.h"
 

@@ -1,7 +1,7 @@
 #include "recognition/handwriting/handrecognitiontext.h"
 
-#include "board/toolselection.h"
 #include "document/bpath.h"
+#include "document/toolselection.h"
 #include "recognition/handwriting/strokesrecognizer.h"
 
 #include <QDebug>

@@ -1,7 +1,7 @@
 #include "recognition/shapes/flowshapesrecognizer.h"
 
-#include "board/toolselection.h"
 #include "document/bpath.h"
+#include "document/toolselection.h"
 #include "recognition/shapes/generalshapesrecognizer.h"
 #include "recognition/shapes/shapetemplates.h"
 

@@ -1,6 +1,6 @@
 #include "recognition/shapes/shaperecognition.h"
 
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 
 #include <QDebug>
 #include <QMetaEnum>

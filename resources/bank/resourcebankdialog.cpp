@@ -1,13 +1,14 @@
 #include "resources/bank/resourcebankdialog.h"
 
 #include "app/settings/settings.h"
+#include "menus/modern/modernmenu.h"
 #include "resources/bank/customresourcefilewidget.h"
 #include "resources/bank/direntries.h"
 #include "resources/bank/treeitemdelegate.h"
 #include "resources/collections/startercollections.h"
 #include "resources/favorites/favoriteswidget.h"
-#include "tools/keyboard/keyboard.h"
 #include "widgets/customlineedit.h"
+#include "widgets/keyboard/keyboard.h"
 #include "widgets/widgetscaling.h"
 
 #include <QApplication>
@@ -46,6 +47,12 @@ void setKineticScrolling(QAbstractScrollArea *area, double maximumVelocity)
     scroller->setScrollerProperties(properties);
     QScroller::grabGesture(area, QScroller::LeftMouseButtonGesture);
 }
+// The modern menu builds the bank when the teacher first opens it.
+const bool registeredWithModernMenu =
+    (ModernMenu::setResourceBankFactory(
+         [](QWidget *parent) -> CustomWidget * { return new ResourceBankDialog(parent); }),
+     true);
+
 } // namespace
 
 ResourceBankDialog::ResourceBankDialog(QWidget *parent) : CustomWidget(parent)

@@ -1,11 +1,11 @@
 #include "boardfixture.h"
 
 #include "board/graphicsview.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
+#include "document/toolselection.h"
 #include "files/bdocumentmanager.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // the page background at the view's size, the clipboard is held while painting is blocked, and a
 // document a file brought in becomes steps the class and the undo stack can follow.
 #include "board/graphicsview.h"
-#include "board/toolselection.h"
+#include "board/objectclipboard.h"
 #include "board/viewcontroller.h"
 #include "boardfixture.h"
 #include "document/bdocument.h"
@@ -11,9 +11,9 @@
 #include "document/bpath.h"
 #include "document/pagebackground.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 #include "files/bdocumentmanager.h"
 #include "isolatedfolders.h"
-#include "objects/objectclipboard.h"
 
 #include <QSignalSpy>
 #include <QTest>

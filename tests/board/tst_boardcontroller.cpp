@@ -4,16 +4,16 @@
 #include "boardfixture.h"
 
 #include "board/graphicsview.h"
+#include "board/objectclipboard.h"
 #include "board/selection.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/pagebackground.h"
+#include "document/toolselection.h"
 #include "files/bdocumentmanager.h"
-#include "objects/objectclipboard.h"
 
 #include <QGraphicsItem>
 #include <QKeyEvent>

@@ -3,12 +3,12 @@
 #include "boardfixture.h"
 
 #include "board/graphicsview.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bfillimage.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
+#include "document/toolselection.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -3,12 +3,12 @@
 #include "boardfixture.h"
 
 #include "board/selection.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "classroom/bvote.h"
 #include "classroom/panels/teacherform.h"
 #include "classroom/panels/teachervotequestion.h"
 #include "document/bpage.h"
+#include "document/toolselection.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -4,7 +4,6 @@
 
 #include "board/graphicsview.h"
 #include "board/selection.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bobject.h"
@@ -12,6 +11,7 @@
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 
 #include <QGraphicsItem>
 #include <QSignalSpy>

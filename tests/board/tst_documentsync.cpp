@@ -2,7 +2,6 @@
 // undo, a whole document travels as its pages and undo history and comes back with the same
 // steps and index, and a whole document without pages is refused before anything is cleared.
 #include "board/graphicsview.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "boardfixture.h"
 #include "document/bdocument.h"
@@ -11,6 +10,7 @@
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 #include "files/bdocumentmanager.h"
 #include "isolatedfolders.h"
 

@@ -5,9 +5,9 @@
 #include "app/settings/settings.h"
 #include "board/gesturehandler.h"
 #include "board/graphicsview.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bpage.h"
+#include "document/toolselection.h"
 
 #include <QSignalSpy>
 #include <QTest>

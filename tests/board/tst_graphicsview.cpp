@@ -4,12 +4,12 @@
 
 #include "board/graphicsview.h"
 #include "board/selection.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/pagebackground.h"
+#include "document/toolselection.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -5,11 +5,11 @@
 #include "app/services/usermessage.h"
 #include "app/settings/settings.h"
 #include "board/selection.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bimage.h"
 #include "document/bpage.h"
+#include "document/toolselection.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -5,7 +5,6 @@
 // shown or on one turned to later, is undone to the state the file gave, also once the file's step
 // is gone; a student joining after the load is given the whole board; history cleared before the
 // maps are made leaves nothing behind.
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "boardfixture.h"
 #include "document/bdocument.h"
@@ -13,6 +12,7 @@
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 #include "files/bdocumentmanager.h"
 #include "files/sorvel/sorvelfile.h"
 #include "isolatedfolders.h"

@@ -4,12 +4,12 @@
 
 #include "board/mediaobjecthook.h"
 #include "board/selection.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bgroup.h"
 #include "document/bpage.h"
 #include "document/btext.h"
+#include "document/toolselection.h"
 #include "files/bdocumentmanager.h"
 
 #include <QSignalSpy>

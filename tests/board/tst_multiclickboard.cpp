@@ -5,13 +5,13 @@
 #include "board/graphicsview.h"
 #include "board/multiclickhook.h"
 #include "board/recognitionhook.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "boardfixture.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/btext.h"
+#include "document/toolselection.h"
 #include "objects/multiclick/multiclick.h"
 
 #include <QApplication>

@@ -5,12 +5,12 @@
 #include "testclips.h"
 
 #include "board/selection.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bgroup.h"
 #include "document/bpage.h"
 #include "document/btext.h"
+#include "document/toolselection.h"
 #include "media/playback/bmultimedia.h"
 
 #include <QTemporaryDir>

@@ -2,12 +2,12 @@
 // pixels on the board, at zoom 1 and magnified, turned to forwards and back again.
 #include "app/services/codecs.h"
 #include "board/graphicsview.h"
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/loadbaseline.h"
 #include "document/pagepreparer.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 #include "propertymaps.h"
 #include "shownpage.h"

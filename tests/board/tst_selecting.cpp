@@ -4,13 +4,13 @@
 
 #include "board/graphicsview.h"
 #include "board/selection.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/bsmartanimation.h"
+#include "document/toolselection.h"
 
 #include <QGraphicsItem>
 #include <QTest>

@@ -5,11 +5,11 @@
 #include "app/settings/settings.h"
 #include "board/graphicsview.h"
 #include "board/selection.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "document/btext.h"
+#include "document/toolselection.h"
 
 #include <QGraphicsItem>
 #include <QTest>

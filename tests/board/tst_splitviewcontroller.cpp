@@ -8,12 +8,12 @@
 #include "board/selection.h"
 #include "board/splitview.h"
 #include "board/splitviewcontroller.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bobjectlistundo.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
+#include "document/toolselection.h"
 #include "files/bdocumentmanager.h"
 
 #include <QSignalSpy>

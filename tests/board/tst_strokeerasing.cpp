@@ -4,13 +4,13 @@
 
 #include "app/settings/settings.h"
 #include "board/graphicsview.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bobjectlistundo.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -5,12 +5,12 @@
 #include "app/platform/officetools.h"
 #include "app/services/codecs.h"
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 #include "import/office/importofficewindow.h"
 #include "pagefixture.h"
 

@@ -3,12 +3,12 @@
 // a stroke lands on it and hidden under select and no tool.
 #include "app/settings/settings.h"
 #include "board/graphicsview.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "boardfixture.h"
 #include "document/bdocument.h"
 #include "document/bimage.h"
 #include "document/bpage.h"
+#include "document/toolselection.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -4,10 +4,10 @@
 #include "classroom/bvote.h"
 
 #include "app/services/codecs.h"
-#include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/objectregistry.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 
 #include <QDataStream>

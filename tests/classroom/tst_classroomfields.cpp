@@ -7,8 +7,8 @@
 #include "classroom/panels/studentform.h"
 #include "classroom/panels/teacherform.h"
 #include "isolatedfolders.h"
-#include "tools/keyboard/keyboard.h"
 #include "widgets/customlineedit.h"
+#include "widgets/keyboard/keyboard.h"
 
 #include <QInputDialog>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 // multicast settings record and their registration for queued signals.
 #include "app/mainwindow/startup.h"
 #include "app/settings/multicastsettings.h"
+#include "board/tamsel.h"
 #include "classroom/peerdata.h"
-#include "classroom/tamsel.h"
 #include "classroom/vote.h"
 
 #include <QSettings>

@@ -5,8 +5,8 @@
 #include "app/settings/settings.h"
 #include "classroom/panels/networksettings.h"
 #include "isolatedfolders.h"
-#include "tools/keyboard/keyboard.h"
 #include "widgets/customwidget.h"
+#include "widgets/keyboard/keyboard.h"
 #include "windowfixture.h"
 
 #include <QAbstractButton>

@@ -3,10 +3,10 @@
 // ratio 1 and once at 2 (QT_SCALE_FACTOR).
 #include "documentfixture.h"
 
-#include "board/toolselection.h"
 #include "document/bfillimage.h"
 #include "document/bpage.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>

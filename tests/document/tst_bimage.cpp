@@ -1,10 +1,10 @@
 #include "documentfixture.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "document/bimage.h"
 #include "document/mappaths.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 
 #include <QBuffer>
 #include <QMovie>

@@ -1,7 +1,6 @@
 #include "documentfixture.h"
 
 #include "app/services/codecs.h"
-#include "board/toolselection.h"
 #include "document/bgroup.h"
 #include "document/bobjectxml.h"
 #include "document/bpath.h"
@@ -10,6 +9,7 @@
 #include "document/propertykeys.h"
 #include "document/sharedtexts.h"
 #include "document/streamvalue.h"
+#include "document/toolselection.h"
 
 #include <QGraphicsRectItem>
 #include <QRegularExpression>

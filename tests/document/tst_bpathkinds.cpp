@@ -1,11 +1,11 @@
 #include "documentfixture.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/propertykeys.h"
 #include "document/streamvalue.h"
+#include "document/toolselection.h"
 
 #include <QtTest>
 

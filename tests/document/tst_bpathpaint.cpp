@@ -1,10 +1,10 @@
 #include "documentfixture.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/drawingbufferpool.h"
+#include "document/toolselection.h"
 
 #include <QPainter>
 #include <QtTest>

@@ -1,8 +1,8 @@
 #include "documentfixture.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "document/bpath.h"
+#include "document/toolselection.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>

@@ -1,12 +1,12 @@
 #include "documentfixture.h"
 
 #include "app/services/codecs.h"
-#include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/decodedpath.h"
 #include "document/propertykeys.h"
 #include "document/streamvalue.h"
+#include "document/toolselection.h"
 
 #include <QDataStream>
 #include <QImage>

@@ -1,12 +1,12 @@
 #include "documentfixture.h"
 
-#include "board/toolselection.h"
 #include "document/bobjectxml.h"
 #include "document/bpage.h"
-#include "document/objectregistry.h"
 #include "document/bpath.h"
 #include "document/bstoredobject.h"
 #include "document/btext.h"
+#include "document/objectregistry.h"
+#include "document/toolselection.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -177,8 +177,9 @@ void TstPageProperties::unbuiltKindKeepsItsMap()
     // Every page kind is built: the 3D axes stand for one this build would not know.
     ObjectRegistry::registerKind(ToolSelection::T_SHAPE_3DCOORDSYSTEM, ObjectRegistry::Builder());
     BPage page;
-    const BProperties stored{{"objectId", "solid1"},  {"objectType", "T_SHAPE_3DCOORDSYSTEM"}, {"pageId", "elsewhere"},
-                             {"content", "AAAAAQ=="}, {"geometry", "QCQAAAAAAAA="},  {"zValue", "4"}};
+    const BProperties stored{{"objectId", "solid1"},       {"objectType", "T_SHAPE_3DCOORDSYSTEM"},
+                             {"pageId", "elsewhere"},      {"content", "AAAAAQ=="},
+                             {"geometry", "QCQAAAAAAAA="}, {"zValue", "4"}};
     BObject *kept = page.applyObjectProperties(stored);
     QVERIFY(dynamic_cast<BStoredObject *>(kept));
     QCOMPARE(kept->objectType(), 1062);

@@ -2,13 +2,13 @@
 
 #include "app/services/codecs.h"
 #include "board/lineeraser.h"
-#include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/bpathcurves.h"
 #include "document/decodedpath.h"
 #include "document/propertykeys.h"
 #include "document/storedpoints.h"
+#include "document/toolselection.h"
 
 #include <QDataStream>
 #include <QGraphicsView>

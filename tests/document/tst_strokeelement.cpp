@@ -2,13 +2,13 @@
 #include "strokevalues.h"
 
 #include "app/services/codecs.h"
-#include "board/toolselection.h"
 #include "document/bobjectxml.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/decodedpath.h"
 #include "document/propertykeys.h"
 #include "document/streamvalue.h"
+#include "document/toolselection.h"
 
 #include <QImage>
 #include <QPainter>

@@ -2,8 +2,8 @@
 // through the page buttons, the sign-in and sign-out, the account shown, the file list and its
 // path bar, the save folder, and an upload queued from the send page.
 #include "app/settings/settings.h"
+#include "classroom/peertype.h"
 #include "exchange/dropbox/queueitem.h"
-#include "exchange/peertype.h"
 #include "exchange/window/fileexchangewidget.h"
 #include "exchange/window/queuerow.h"
 #include "isolatedfolders.h"

@@ -1,6 +1,5 @@
 #include "roundtripseen.h"
 
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bgroup.h"
 #include "document/bimage.h"
@@ -9,6 +8,7 @@
 #include "document/bpath.h"
 #include "document/btext.h"
 #include "document/inkstyle.h"
+#include "document/toolselection.h"
 #include "objects/table/table.h"
 #include "objects/table/tablecell.h"
 #include "roundtripmaps.h"

@@ -2,7 +2,7 @@
 // second click on the current button does nothing, it follows tools chosen elsewhere, the lock
 // stops the tool buttons only, and default pen sizes reach the current tool.
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 #include "menus/floatingmenu.h"
 

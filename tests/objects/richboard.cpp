@@ -1,7 +1,7 @@
 #include "richboard.h"
 
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
+#include "document/toolselection.h"
 #include "objects/table/table.h"
 
 namespace RichBoard {

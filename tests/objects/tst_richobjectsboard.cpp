@@ -6,11 +6,11 @@
 
 #include "board/graphicsview.h"
 #include "board/selection.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 #include "objects/chart/chart.h"
 #include "objects/chart/chartconfig.h"

@@ -6,12 +6,12 @@
 #include "richboard.h"
 
 #include "board/selection.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bimage.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 #include "objects/solids/bcomplexshape.h"
 #include "objects/table/table.h"

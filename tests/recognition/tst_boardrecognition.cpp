@@ -8,12 +8,12 @@
 #include "app/settings/settings.h"
 #include "board/graphicsview.h"
 #include "board/selection.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/btext.h"
+#include "document/toolselection.h"
 
 #include <QGraphicsItem>
 #include <QPointer>

@@ -3,8 +3,8 @@
 #include "isolatedfolders.h"
 #include "strokefixtures.h"
 
-#include "board/toolselection.h"
 #include "document/bpath.h"
+#include "document/toolselection.h"
 #include "recognition/shapes/generalshapesrecognizer.h"
 
 #include <QTest>

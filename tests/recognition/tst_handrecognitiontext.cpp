@@ -4,9 +4,9 @@
 #include "scriptedinkengine.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "document/bpath.h"
 #include "document/btext.h"
+#include "document/toolselection.h"
 #include "recognition/handwriting/handrecognitiontext.h"
 
 #include <QSignalSpy>

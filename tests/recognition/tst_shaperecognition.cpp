@@ -2,8 +2,8 @@
 // its table of shape patterns.
 #include "isolatedfolders.h"
 
-#include "board/toolselection.h"
 #include "document/bpathcurves.h"
+#include "document/toolselection.h"
 #include "recognition/shapes/shaperecognition.h"
 
 #include <QTest>

@@ -1,9 +1,12 @@
 // The registry of remote sources and the set of pictures still loading.
+#include "document/bimage.h"
 #include "isolatedfolders.h"
 #include "resources/resourcecontroller.h"
 #include "testsource.h"
 
+#include <QImage>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TstResourceController : public QObject
@@ -17,6 +20,7 @@ private slots:
     void typesWithoutSourceGiveNone();
     void loadingSetTellsWhenEmpty();
     void clearingDropsTheWaitingConnection();
+    void picturesReportToTheController();
 };
 
 void TstResourceController::initTestCase()
@@ -96,6 +100,27 @@ void TstResourceController::clearingDropsTheWaitingConnection()
     QVERIFY(controller->isLoadingSetEmpty());
     controller->resourceLoadingFinished(QStringLiteral("/pictures/c.png"));
     QCOMPARE(reached, 0);
+}
+
+// The document model reports its threaded picture loads to the loading set it knows; that set
+// is this controller, so a document opening from the bank waits for the same pictures.
+void TstResourceController::picturesReportToTheController()
+{
+    QCOMPARE(static_cast<QObject *>(ResourceLoadingSet::instance()),
+             static_cast<QObject *>(ResourceController::instance()));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("picture.png"));
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(path));
+    ResourceController *controller = ResourceController::instance();
+    QSignalSpy loaded(controller, &ResourceController::allResourcesLoaded);
+    BImage image;
+    image.setThreaded(true);
+    QVERIFY(image.loadImageThreaded(path));
+    QVERIFY(!controller->isLoadingSetEmpty());
+    QVERIFY(loaded.wait(10000));
+    QVERIFY(controller->isLoadingSetEmpty());
 }
 
 QTEST_MAIN(TstResourceController)

@@ -4,7 +4,7 @@
 #include "settingsdialogfixture.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 #include "menus/floatingmenu.h"
 #include "settingsui/applicationsettingswidget.h"

@@ -2,7 +2,7 @@
 // each one asks the tool selection for before the panel hides.
 #include "isolatedfolders.h"
 
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "settingsui/sessionpresentationtools.h"
 
 #include <QGridLayout>

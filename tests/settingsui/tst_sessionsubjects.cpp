@@ -5,7 +5,7 @@
 
 #include "app/settings/settings.h"
 #include "board/graphicsview.h"
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "settingsui/customsessionsubmenubutton.h"
 #include "settingsui/sessionsubjects.h"
 #include "settingsui/sessiontoolsdialog.h"

@@ -1,7 +1,7 @@
 #include "notebooktools.h"
 
-#include "board/toolselection.h"
 #include "document/btext.h"
+#include "document/toolselection.h"
 #include "tools/presentation/notebook/boardinboardview.h"
 #include "tools/presentation/notebook/notesformat.h"
 #include "tools/presentation/notebook/notesmanager.h"

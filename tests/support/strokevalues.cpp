@@ -1,9 +1,9 @@
 #include "strokevalues.h"
 
 #include "app/services/codecs.h"
-#include "board/toolselection.h"
 #include "document/propertykeys.h"
 #include "document/streamvalue.h"
+#include "document/toolselection.h"
 
 #include <QBrush>
 #include <QPen>

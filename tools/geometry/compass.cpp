@@ -1,6 +1,6 @@
 #include "tools/geometry/compass.h"
 
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "tools/geometry/disciplinecontrolicon.h"
 
 #include <QDebug>

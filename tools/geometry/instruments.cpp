@@ -1,6 +1,6 @@
 // The instruments the board's controller opens for the math tools.
 #include "board/instrumenthook.h"
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "tools/geometry/compass.h"
 #include "tools/geometry/geoprotractor.h"
 #include "tools/geometry/protractortoggleable.h"

@@ -1,6 +1,6 @@
 #include "tools/geometry/ruler.h"
 
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "tools/geometry/disciplinecontrolicon.h"
 
 #include <QLinearGradient>

@@ -1,6 +1,6 @@
 // The board's requests for the on-screen keyboard reach the one keyboard of the program.
 #include "board/toolwindowhook.h"
-#include "tools/keyboard/keyboard.h"
+#include "widgets/keyboard/keyboard.h"
 
 namespace {
 const ToolWindowHook::Registration keyboardWindow{

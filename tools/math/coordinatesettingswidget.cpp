@@ -2,10 +2,10 @@
 
 #include "app/messages/messagehubform.h"
 #include "app/settings/settings.h"
-#include "tools/keyboard/keyboard.h"
 #include "widgets/customcheckbox.h"
 #include "widgets/customdialogheader.h"
 #include "widgets/customlineedit.h"
+#include "widgets/keyboard/keyboard.h"
 #include "widgets/widgetscaling.h"
 
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
 #include "tools/presentation/blackscreen.h"
 
 #include "app/settings/settings.h"
-#include "tools/keyboard/keyboard.h"
 #include "tools/presentation/bscreen.h"
 #include "tools/presentation/screengrab.h"
 #include "widgets/customdialogheader.h"
 #include "widgets/customlineedit.h"
+#include "widgets/keyboard/keyboard.h"
 #include "widgets/widgetscaling.h"
 
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "tools/presentation/screenshot.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "tools/presentation/screengrab.h"
 #include "widgets/widgetscaling.h"
 

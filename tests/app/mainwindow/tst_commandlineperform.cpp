@@ -3,11 +3,11 @@
 #include "app/mainwindow/commandlineactions.h"
 #include "app/mainwindow/mainwindow.h"
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 #include "windowfixture.h"
 

@@ -2,10 +2,10 @@
 // desktop mode, a start in desktop mode with work left behind, a termination signal in desktop
 // mode, Exit while a message is shown, two copies side by side, a refused copy, a settings file
 // that names documents elsewhere, Open over a modified board, and a damaged file.
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
+#include "document/toolselection.h"
 #include "files/bdocumentmanager.h"
 #include "programcase.h"
 #include "windowfixture.h"

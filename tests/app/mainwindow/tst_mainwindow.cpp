@@ -4,10 +4,10 @@
 #include "app/settings/logger.h"
 #include "app/settings/settings.h"
 #include "board/graphicsview.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
+#include "document/toolselection.h"
 #include "files/bdocumentmanager.h"
 #include "isolatedfolders.h"
 

@@ -7,19 +7,19 @@
 #include "app/mainwindow/mainwindow.h"
 #include "app/settings/settings.h"
 #include "board/selection.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "classroom/panels/teacherform.h"
 #include "document/bobject.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 #include "menus/classic/classicmenu.h"
 #include "menus/modern/modernmenunavigation.h"
 #include "panels/tooldialogs/onetouchtool.h"
 #include "panels/tooldialogs/pulloutwidget.h"
 #include "resources/bank/resourcebankdialog.h"
-#include "tools/keyboard/keyboard.h"
-#include "tools/keyboard/keyboardicon.h"
 #include "widgets/customwidget.h"
+#include "widgets/keyboard/keyboard.h"
+#include "widgets/keyboard/keyboardicon.h"
 
 #include <QtTest>
 

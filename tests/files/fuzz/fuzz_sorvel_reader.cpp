@@ -5,11 +5,11 @@
 // and packed into a sound file first (with two media entries), since mutations of a packed
 // pages.xml rarely survive the package's checksums.
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/btext.h"
+#include "document/toolselection.h"
 #include "files/sorvel/sorvelfile.h"
 #include "files/zip/zipfile.h"
 #include "objects/chart/chart.h"
@@ -55,9 +55,10 @@ void writeSeeds(const QString &folder)
     page->eventControl().addAction(new ShowRulerTool(10, 20), EventControl::PageEnter);
     page->eventControl().addAction(new HideRulerTool, EventControl::PageExit);
     BPage *objects = document.addPage(QString(), QStringLiteral("Objects"));
-    auto *table = new Table(QVector<TableCell *>{new TableCell(nullptr, QRectF(0, 0, 100, 30), nullptr, QString()),
-                                                 new TableCell(nullptr, QRectF(100, 0, 100, 30), nullptr, QString())},
-                            QString());
+    auto *table =
+        new Table(QVector<TableCell *>{new TableCell(nullptr, QRectF(0, 0, 100, 30), nullptr, QString()),
+                                       new TableCell(nullptr, QRectF(100, 0, 100, 30), nullptr, QString())},
+                  QString());
     objects->addObject(table);
     table->cells().first()->setTextItem(new BText(0, 0, 100, 30, QStringLiteral("cell")), false);
     ChartData chart;

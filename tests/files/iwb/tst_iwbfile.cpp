@@ -1,12 +1,12 @@
 #include "files/iwb/iwbfile.h"
 
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bgroup.h"
 #include "document/bimage.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/btext.h"
+#include "document/toolselection.h"
 #include "files/zip/zipfile.h"
 #include "isolatedfolders.h"
 #include "svgtesttools.h"

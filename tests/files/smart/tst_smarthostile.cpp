@@ -1,10 +1,10 @@
 #include "files/smart/smartfile.h"
 
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/inkstyle.h"
+#include "document/toolselection.h"
 #include "hostileinputs.h"
 #include "hostileload.h"
 #include "isolatedfolders.h"

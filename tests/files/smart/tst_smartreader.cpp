@@ -1,6 +1,5 @@
 #include "files/smart/smartfile.h"
 
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bgroup.h"
 #include "document/bimage.h"
@@ -9,6 +8,7 @@
 #include "document/bsmartanimation.h"
 #include "document/btext.h"
 #include "document/eventcontrol.h"
+#include "document/toolselection.h"
 #include "files/zip/zipfile.h"
 #include "isolatedfolders.h"
 #include "objects/pageactions.h"

@@ -1,7 +1,6 @@
 #include "files/smart/smartfile.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bgroup.h"
 #include "document/bimage.h"
@@ -10,6 +9,7 @@
 #include "document/bsmartanimation.h"
 #include "document/btext.h"
 #include "document/eventcontrol.h"
+#include "document/toolselection.h"
 #include "files/smart/smartpagewriter.h"
 #include "isolatedfolders.h"
 #include "objects/pageactions.h"

@@ -1,12 +1,12 @@
 #include "sorveltesttools.h"
 
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bgroup.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 #include "files/zip/zipfile.h"
 #include "objects/pageactions.h"
 

@@ -1,10 +1,10 @@
 #include "files/sorvel/sorvelfile.h"
 
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bgroup.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 
 #include <QSignalSpy>

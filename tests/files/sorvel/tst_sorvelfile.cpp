@@ -2,10 +2,10 @@
 
 #include "document/bdocument.h"
 #include "document/bobject.h"
-#include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/objectregistry.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 #include "files/crypto.h"
 #include "notebooktools.h"
 #include "objects/pageactions.h"

@@ -1,12 +1,12 @@
 #include "files/sorvel/sorvelfile.h"
 
 #include "app/services/codecs.h"
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/propertykeys.h"
 #include "document/streamvalue.h"
+#include "document/toolselection.h"
 #include "sorveltesttools.h"
 #include "strokevalues.h"
 

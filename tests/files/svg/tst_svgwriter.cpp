@@ -1,4 +1,3 @@
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bgroup.h"
 #include "document/bimage.h"
@@ -6,6 +5,7 @@
 #include "document/bpath.h"
 #include "document/bpathshapes.h"
 #include "document/btext.h"
+#include "document/toolselection.h"
 #include "files/svg/svgattributes.h"
 #include "files/svg/svgcodec.h"
 #include "isolatedfolders.h"

@@ -2,7 +2,6 @@
 
 #include "app/services/usermessage.h"
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bimage.h"
 #include "document/bpage.h"
@@ -10,6 +9,7 @@
 #include "document/bpathshapes.h"
 #include "document/bsmartanimation.h"
 #include "document/btext.h"
+#include "document/toolselection.h"
 #include "files/bdocumentmanager.h"
 #include "isolatedfolders.h"
 #include "lessonfixture.h"

@@ -2,10 +2,10 @@
 // frames reaching the page, the property map and the same clip kept in step on a second board.
 #include "testclips.h"
 
-#include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/mappaths.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 #include "localhttpserver.h"
 #include "media/playback/bmultimedia.h"

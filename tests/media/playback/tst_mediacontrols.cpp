@@ -2,7 +2,7 @@
 // seek bar do to it, and that each action asks for the object's state to be recorded and sent.
 #include "testclips.h"
 
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 #include "media/playback/bmultimedia.h"
 #include "media/playback/mediacontrols.h"

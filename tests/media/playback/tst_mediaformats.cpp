@@ -2,10 +2,10 @@
 // media files, and come back as media objects that play.
 #include "testclips.h"
 
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 #include "files/iwb/iwbfile.h"
 #include "files/smart/smartfile.h"
 #include "files/sorvel/sorvelfile.h"

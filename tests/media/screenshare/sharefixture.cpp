@@ -1,10 +1,10 @@
 #include "sharefixture.h"
 
 #include "../playback/testclips.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
+#include "document/toolselection.h"
 #include "media/playback/bmultimedia.h"
 #include "media/screenshare/screensharewidget.h"
 

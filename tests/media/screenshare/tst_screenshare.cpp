@@ -2,9 +2,9 @@
 // earlier run ended only when it is our ffmpeg, and a share sent by UDP in the test's own network
 // namespace reaching the viewer page object, hostile datagrams on its port included.
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "classroomnetwork.h"
 #include "document/boardcontroller.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 #include "media/screenshare/screenshare.h"
 #include "media/screenshare/screensharewidget.h"

@@ -4,12 +4,12 @@
 // board, shown by a viewer and ended on both sides.
 #include "app/settings/settings.h"
 #include "board/screensharehook.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "boardfixture.h"
 #include "classroomnetwork.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
+#include "document/toolselection.h"
 #include "media/screenshare/screensharewidget.h"
 #include "sharefixture.h"
 

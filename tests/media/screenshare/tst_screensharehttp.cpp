@@ -4,12 +4,12 @@
 // and ending it on both sides. Runs under its own X server and in a network namespace of its own.
 #include "app/settings/settings.h"
 #include "board/screensharehook.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "boardfixture.h"
 #include "classroomnetwork.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
+#include "document/toolselection.h"
 #include "media/screenshare/screenshare.h"
 #include "media/screenshare/screensharewidget.h"
 #include "sharefixture.h"

@@ -1,6 +1,6 @@
 #include "classicfixture.h"
 
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 
 #include <QApplication>
 #include <QDialog>

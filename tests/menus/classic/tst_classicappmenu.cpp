@@ -1,8 +1,8 @@
 // The object context menu of the classic style: which entries each selection is offered, in
 // which order, and what the hosted width and colour widgets report.
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "document/bobject.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 #include "menus/classic/classicappmenu.h"
 #include "widgets/colormap.h"

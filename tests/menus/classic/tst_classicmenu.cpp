@@ -3,11 +3,11 @@
 #include "classicfixture.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/bpageundo.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 
 #include <QLabel>

@@ -6,8 +6,8 @@
 
 #include "app/settings/settings.h"
 #include "board/graphicsview.h"
-#include "board/toolselection.h"
 #include "document/pagebackground.h"
+#include "document/toolselection.h"
 
 #include <QSignalSpy>
 #include <QSlider>

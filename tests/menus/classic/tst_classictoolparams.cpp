@@ -4,7 +4,7 @@
 #include "classicfixture.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 
 #include <QLabel>

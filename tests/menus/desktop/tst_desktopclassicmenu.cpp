@@ -3,8 +3,8 @@
 // widths and colours, the external applications (started without a shell), Screen Capture, the
 // scale and the page background.
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "document/pagebackground.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 #include "menus/desktop/desktopclassicmenu.h"
 #include "menus/desktop/moverwidget.h"

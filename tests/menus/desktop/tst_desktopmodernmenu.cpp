@@ -2,7 +2,7 @@
 // screen's middle or along an edge, the tool buttons as toggles, Home back to the main window, the
 // docks that bring the menu to an edge, and the spacing after a scale change.
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 #include "menus/desktop/desktopmodernmenu.h"
 

@@ -1,6 +1,6 @@
 #include "app/messages/messagehubform.h"
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 #include "menus/dialogs/aboutdialog.h"
 #include "menus/modern/moderndialoghome.h"

@@ -1,7 +1,7 @@
 // The quick-pen bar: its twelve pens pick their tools and stay lit, a tool chosen elsewhere lights
 // the matching pen and lends its width to every pen of that tool, and the close button hides it.
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 #include "menus/modern/modernmenubussines.h"
 

@@ -1,6 +1,6 @@
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "document/bdocument.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 #include "menus/modern/modernmenubutton.h"
 #include "menus/modern/modernmenutools.h"

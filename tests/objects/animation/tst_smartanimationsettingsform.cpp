@@ -1,7 +1,6 @@
 // The object effect form: every type with its directions, every speed, repeat and trigger set on
 // the selected objects; apply, cancel and undo; and the settings kept by a saved file and carried
 // to a student's board, where the effect plays when the teacher starts it.
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "boardfixture.h"
 #include "classroom/classroomxml.h"
@@ -10,6 +9,7 @@
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/bsmartanimation.h"
+#include "document/toolselection.h"
 #include "files/bdocumentmanager.h"
 #include "files/iopages.h"
 #include "files/sorvel/sorvelfile.h"

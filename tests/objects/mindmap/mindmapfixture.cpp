@@ -1,8 +1,8 @@
 #include "mindmapfixture.h"
 
-#include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
+#include "document/toolselection.h"
 #include "objects/mindmap/bmindmap.h"
 #include "objects/mindmap/mindmap.h"
 #include "objects/mindmap/mindmapmanager.h"

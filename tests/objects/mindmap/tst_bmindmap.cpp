@@ -3,10 +3,10 @@
 // frame, and maps from files or peers that are damaged or hostile.
 #include "objects/mindmap/bmindmap.h"
 
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 #include "objects/mindmap/mindmapkeys.h"
 #include "propertymaps.h"

@@ -2,12 +2,12 @@
 // stand afterwards; undoing and redoing the edit; the file saved and opened again; and a student
 // who follows the class from the start and ends with the same map.
 #include "board/selection.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "boardfixture.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
+#include "document/toolselection.h"
 #include "files/bdocumentmanager.h"
 #include "isolatedfolders.h"
 #include "mindmapfixture.h"

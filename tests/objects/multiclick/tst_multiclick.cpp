@@ -1,8 +1,8 @@
 // The multi-click item on its own: a point-to-point polyline closed at its first point, word
 // strokes and their timer, rubber-band segments snapping onto each other, force diagrams with
 // their resultant, equilibrant and parallelogram, and the node pictures at a view scale.
-#include "board/toolselection.h"
 #include "document/bpage.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 #include "objects/multiclick/multiclick.h"
 

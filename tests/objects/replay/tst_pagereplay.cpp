@@ -3,7 +3,6 @@
 // (setCurrentTime): steps in order, pause, a speed change that keeps the progress, looping, and the
 // page exactly as it was once the replay is closed.
 #include "app/services/codecs.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "boardfixture.h"
 #include "document/bdocument.h"
@@ -14,6 +13,7 @@
 #include "document/btext.h"
 #include "document/propertykeys.h"
 #include "document/streamvalue.h"
+#include "document/toolselection.h"
 #include "objects/replay/bobjectanimation.h"
 #include "objects/replay/bpropertyanimation.h"
 

@@ -2,10 +2,10 @@
 // it shows part way: strokes revealed point by point, outlines traced and closed, line tools grown
 // from their start, transforms blended, texts shown state by state.
 #include "app/services/codecs.h"
-#include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/streamvalue.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 #include "objects/replay/bpropertyanimation.h"
 

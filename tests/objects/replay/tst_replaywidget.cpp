@@ -1,12 +1,12 @@
 // The replay control bar: its six buttons and their states, the actions it reports for the class
 // in order, the speed cycle, looping, the replay's own end, closing, and the UI scale.
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "boardfixture.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
+#include "document/toolselection.h"
 #include "objects/replay/bobjectanimation.h"
 #include "objects/replay/bpropertyanimation.h"
 #include "objects/replay/replaywidget.h"

@@ -4,10 +4,10 @@
 #include "objects/scratch/bscratchcard.h"
 
 #include "app/services/codecs.h"
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 #include "files/sorvel/sorvelfile.h"
 #include "isolatedfolders.h"
 

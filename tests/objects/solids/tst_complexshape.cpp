@@ -4,11 +4,11 @@
 #include "objects/solids/bcomplexshape.h"
 
 #include "board/instrumenthook.h"
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 #include "files/sorvel/sorvelfile.h"
 #include "isolatedfolders.h"
 

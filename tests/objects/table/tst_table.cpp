@@ -1,9 +1,9 @@
 #include "objects/table/table.h"
 
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/btext.h"
+#include "document/toolselection.h"
 #include "files/sorvel/sorvelfile.h"
 #include "isolatedfolders.h"
 #include "objects/table/tableborder.h"

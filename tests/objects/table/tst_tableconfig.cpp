@@ -2,7 +2,7 @@
 // tool selection and asks for the table once per OK.
 #include "objects/table/tableconfig.h"
 
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 #include "widgets/customspinbox.h"
 

@@ -5,12 +5,12 @@
 #include "objects/table/table.h"
 
 #include "app/services/codecs.h"
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bimage.h"
 #include "document/bpage.h"
 #include "document/btext.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 #include "objects/table/controlicon.h"
 #include "objects/table/tableborder.h"

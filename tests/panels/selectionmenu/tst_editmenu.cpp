@@ -2,7 +2,7 @@
 // row click reports.
 #include "app/settings/settings.h"
 #include "board/speechhook.h"
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 #include "panels/selectionmenu/editmenu.h"
 #include "panels/selectionmenu/editmenuentry.h"

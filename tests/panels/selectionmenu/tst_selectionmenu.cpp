@@ -1,9 +1,9 @@
 // The selection menu beside the selection frame: which buttons each selection shows, its three
 // pop-ups, the action list in its place, and the signal each list row ends in.
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "document/bimage.h"
 #include "document/btext.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 #include "panels/selectionmenu/editmenuentry.h"
 #include "panels/selectionmenu/selectionmenu.h"

@@ -1,7 +1,7 @@
 // The tool pop-up framework through its pop-ups: the parameter store, the clicks, the
 // sub-dialogs, focus, and the two mends (a close without a pick, a UI-scale change).
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 #include "panels/tooldialogs/customtexturedialog.h"
 #include "panels/tooldialogs/customtoolcheckerbutton.h"

@@ -1,7 +1,7 @@
 // The one-touch palette: its ring geometry, opening and closing, the items picking their tools,
 // following the current tool, locking, and resizing by the rim.
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
 #include "panels/tooldialogs/onetouchtool.h"
 

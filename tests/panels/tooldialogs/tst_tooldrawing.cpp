@@ -1,12 +1,12 @@
 // The pop-ups and the board together: what is chosen in a pop-up of the modern menu is what the
 // next drag on the board draws, read back from the drawn object's property map.
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "boardfixture.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "document/propertykeys.h"
 #include "document/streamvalue.h"
+#include "document/toolselection.h"
 #include "menus/modern/modernmenu.h"
 #include "menus/modern/modernmenubutton.h"
 #include "menus/modern/modernmenutools.h"

@@ -1,9 +1,9 @@
 #include "chartboard.h"
 
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
+#include "document/toolselection.h"
 #include "objects/chart/chart.h"
 #include "recognition/charts/annoscript.h"
 #include "recognition/charts/annoscriptrecognizer.h"

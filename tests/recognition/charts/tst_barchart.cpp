@@ -5,7 +5,7 @@
 #include "hersheytext.h"
 #include "sketch.h"
 
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "objects/chart/chart.h"
 #include "recognition/charts/annoscript.h"
 #include "recognition/charts/annoscriptbarchart.h"

@@ -3,7 +3,7 @@
 // the panel grows with the interface scale.
 #include "isolatedfolders.h"
 
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "recognition/charts/modernannoscriptdialog.h"
 
 #include <QGridLayout>

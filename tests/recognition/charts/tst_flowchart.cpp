@@ -5,12 +5,12 @@
 #include "sketch.h"
 
 #include "board/selection.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/btext.h"
+#include "document/toolselection.h"
 #include "recognition/charts/annoscript.h"
 #include "recognition/charts/annoscriptflowchart.h"
 

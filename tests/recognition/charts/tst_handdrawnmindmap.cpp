@@ -5,9 +5,9 @@
 #include "hersheytext.h"
 #include "sketch.h"
 
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bpage.h"
+#include "document/toolselection.h"
 #include "objects/mindmap/bmindmap.h"
 #include "objects/mindmap/mindmap.h"
 #include "objects/mindmap/mindmapmanager.h"

@@ -6,8 +6,8 @@
 #include "hersheytext.h"
 #include "sketch.h"
 
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
+#include "document/toolselection.h"
 #include "objects/mindmap/mindmapmanager.h"
 #include "recognition/charts/annoscript.h"
 #include "recognition/charts/annoscriptrecognizer.h"

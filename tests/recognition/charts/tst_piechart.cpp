@@ -5,9 +5,9 @@
 #include "hersheytext.h"
 #include "sketch.h"
 
-#include "board/toolselection.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
+#include "document/toolselection.h"
 #include "objects/chart/chart.h"
 #include "recognition/charts/annoscript.h"
 #include "recognition/charts/annoscriptpiechart.h"

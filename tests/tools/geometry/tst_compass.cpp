@@ -1,6 +1,6 @@
 // The compass: its size at the opening it is shown with, the opening's limits, the arcs and pies a
 // sweep of the pencil leg hands on, the sweep's wrap, the modes and the pencil's colour.
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "instrumentinput.h"
 #include "isolatedfolders.h"
 #include "tools/geometry/compass.h"

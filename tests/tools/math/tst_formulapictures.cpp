@@ -7,11 +7,11 @@
 
 #include "app/settings/settings.h"
 #include "board/graphicsview.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bimage.h"
 #include "document/bpage.h"
+#include "document/toolselection.h"
 #include "recognition/engine/tesseractinkengine.h"
 #include "recognition/formula/mathmldocument.h"
 #include "recognition/handwriting/handrecognitiontext.h"

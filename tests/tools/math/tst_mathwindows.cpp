@@ -4,11 +4,11 @@
 
 #include "app/settings/settings.h"
 #include "board/graphicsview.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bimage.h"
 #include "document/bpage.h"
+#include "document/toolselection.h"
 #include "tools/math/functionplot.h"
 #include "tools/math/functionplotgraphicsview.h"
 #include "widgets/customwidget.h"

@@ -3,11 +3,11 @@
 #include "isolatedfolders.h"
 
 #include "app/settings/settings.h"
-#include "tools/keyboard/keyboard.h"
 #include "tools/presentation/blackscreen.h"
 #include "tools/presentation/bscreen.h"
 #include "widgets/customdialogheader.h"
 #include "widgets/customlineedit.h"
+#include "widgets/keyboard/keyboard.h"
 
 #include <QGuiApplication>
 #include <QLabel>

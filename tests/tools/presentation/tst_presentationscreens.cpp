@@ -6,7 +6,7 @@
 #include "screenpattern.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "tools/presentation/blackscreen.h"
 #include "tools/presentation/bscreen.h"
 #include "tools/presentation/screenshot.h"

@@ -4,7 +4,7 @@
 #include "screenpattern.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "tools/presentation/screenshot.h"
 #include "tools/presentation/screenwidget.h"
 

@@ -3,9 +3,9 @@
 #include "app/platform/webengine.h"
 #include "app/settings/settings.h"
 #include "menus/dialogs/proxyauthdialog.h"
-#include "tools/keyboard/keyboard.h"
 #include "tools/presentation/browser/progresslineedit.h"
 #include "widgets/customdialogheader.h"
+#include "widgets/keyboard/keyboard.h"
 
 #include <QAuthenticator>
 #include <QDebug>

@@ -1,6 +1,6 @@
 #include "tools/presentation/magnifier/magnifierview.h"
 
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 
 #include <QMouseEvent>
 #include <QPainter>

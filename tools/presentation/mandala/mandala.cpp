@@ -1,7 +1,7 @@
 #include "tools/presentation/mandala/mandala.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 
 #include <QDebug>
 

@@ -2,9 +2,9 @@
 #include "tools/presentation/notebook/boardinboard.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "document/bpage.h"
 #include "document/pagebackground.h"
+#include "document/toolselection.h"
 #include "tools/presentation/notebook/boardinboardview.h"
 
 #include <QDebug>

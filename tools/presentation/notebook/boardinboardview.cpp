@@ -2,12 +2,12 @@
 #include "tools/presentation/notebook/boardinboardview.h"
 
 #include "board/lineeraser.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bimage.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/btext.h"
+#include "document/toolselection.h"
 #include "tools/presentation/notebook/notesmanager.h"
 
 #include <QDebug>

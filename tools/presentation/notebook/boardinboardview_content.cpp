@@ -4,7 +4,6 @@
 
 #include "app/services/usermessage.h"
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/bimage.h"
@@ -13,6 +12,7 @@
 #include "document/btext.h"
 #include "document/mappaths.h"
 #include "document/propertykeys.h"
+#include "document/toolselection.h"
 #include "tools/presentation/notebook/notesformat.h"
 
 #include <QCoreApplication>

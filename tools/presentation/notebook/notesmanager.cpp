@@ -16,6 +16,10 @@ QString tr(const char *text)
     return QCoreApplication::translate("NotesManager", text);
 }
 
+// The native format and the save dialog reach the notebook through this registration.
+const bool registeredAsNotesStore =
+    (NotesStore::setFactory([]() -> NotesStore * { return NotesManager::instance(); }), true);
+
 } // namespace
 
 NotesManager *NotesManager::instance()

@@ -3,10 +3,10 @@
 #include "boardfixture.h"
 
 #include "app/settings/settings.h"
-#include "board/toolselection.h"
 #include "board/toolwindowhook.h"
 #include "document/bimage.h"
 #include "document/bpage.h"
+#include "document/toolselection.h"
 #include "media/capture/camera/cameraplayer.h"
 #include "media/capture/camera/physicalshowclassic.h"
 #include "media/playback/bmultimedia.h"

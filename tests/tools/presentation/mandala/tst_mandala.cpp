@@ -3,7 +3,7 @@
 // the canvas's buttons and a change of tool end the run.
 #include "isolatedfolders.h"
 
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 #include "tools/presentation/mandala/mandala.h"
 
 #include <QGraphicsScene>

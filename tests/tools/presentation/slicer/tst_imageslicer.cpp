@@ -1,12 +1,12 @@
 // The image slicer: the polygon its clicks make and how it is closed, adjusted and emitted, and the
 // board's cut of the selected image into pieces along it, one undo step.
 #include "board/selection.h"
-#include "board/toolselection.h"
 #include "board/viewcontroller.h"
 #include "boardfixture.h"
 #include "document/bdocument.h"
 #include "document/bimage.h"
 #include "document/bpage.h"
+#include "document/toolselection.h"
 #include "tools/presentation/slicer/imageslicer.h"
 
 #include <QGraphicsScene>

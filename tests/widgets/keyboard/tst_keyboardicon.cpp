@@ -3,8 +3,8 @@
 #include "isolatedfolders.h"
 
 #include "app/settings/settings.h"
-#include "tools/keyboard/keyboard.h"
-#include "tools/keyboard/keyboardicon.h"
+#include "widgets/keyboard/keyboard.h"
+#include "widgets/keyboard/keyboardicon.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "board/toolselection.h"
+#include "document/toolselection.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -2,7 +2,7 @@
 // added, removed and gone.
 #include "isolatedfolders.h"
 
-#include "tools/keyboard/keyboard.h"
+#include "widgets/keyboard/keyboard.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,13 +1,13 @@
-#include "objects/objectclipboard.h"
+#include "board/objectclipboard.h"
 
 #include "board/mediaobjecthook.h"
-#include "board/toolselection.h"
 #include "document/bimage.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
 #include "document/bsmartanimation.h"
 #include "document/btext.h"
 #include "document/picturebounds.h"
+#include "document/toolselection.h"
 
 #include <QClipboard>
 #include <QDebug>

@@ -1,11 +1,11 @@
 // The in-app clipboard and the system clipboard: a single copied text or picture reaches other
 // programs, and what another program copies becomes the object to paste.
-#include "board/toolselection.h"
+#include "board/objectclipboard.h"
 #include "document/bimage.h"
 #include "document/bpage.h"
 #include "document/btext.h"
+#include "document/toolselection.h"
 #include "isolatedfolders.h"
-#include "objects/objectclipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -2,8 +2,8 @@
 #include "isolatedfolders.h"
 #include "keyboardfixture.h"
 
-#include "tools/keyboard/key.h"
-#include "tools/keyboard/keyboard.h"
+#include "widgets/keyboard/key.h"
+#include "widgets/keyboard/keyboard.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "tools/keyboard/key.h"
+#include "widgets/keyboard/key.h"
 
 #include <QKeyEvent>
 #include <QTouchDevice>

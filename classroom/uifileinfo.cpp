@@ -1,4 +1,4 @@
-#include "exchange/uifileinfo.h"
+#include "classroom/uifileinfo.h"
 
 #include <QDebug>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exchange/peertype.h"
+#include "classroom/peertype.h"
 
 #include <QMetaType>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "tools/keyboard/listwidget.h"
+#include "widgets/keyboard/listwidget.h"
 
 #include "app/settings/settings.h"
-#include "tools/keyboard/key.h"
+#include "widgets/keyboard/key.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>

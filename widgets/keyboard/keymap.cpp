@@ -1,4 +1,4 @@
-#include "tools/keyboard/keymap.h"
+#include "widgets/keyboard/keymap.h"
 
 namespace {
 // Row by row, left to right: ` 1 2 3 4 5 6 7 8 9 0 - =, Q..\, A..', Z../

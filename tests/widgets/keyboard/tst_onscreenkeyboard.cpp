@@ -3,9 +3,9 @@
 #include "isolatedfolders.h"
 #include "keyboardfixture.h"
 
-#include "tools/keyboard/key.h"
-#include "tools/keyboard/keyboard.h"
-#include "tools/keyboard/listwidget.h"
+#include "widgets/keyboard/key.h"
+#include "widgets/keyboard/keyboard.h"
+#include "widgets/keyboard/listwidget.h"
 
 #include <QApplication>
 #include <QFileDialog>

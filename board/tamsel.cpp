@@ -1,4 +1,4 @@
-#include "classroom/tamsel.h"
+#include "board/tamsel.h"
 
 #include <QMetaEnum>
 

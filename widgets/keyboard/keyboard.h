@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tools/keyboard/keymap.h"
 #include "widgets/customwidget.h"
+#include "widgets/keyboard/keymap.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,5 +1,5 @@
 // The layouts themselves, as KeyMap builds them once.
-#include "tools/keyboard/keymap.h"
+#include "widgets/keyboard/keymap.h"
 
 namespace {
 // The US layout, key code by key code: what the key types plain and shifted.

@@ -1,7 +1,7 @@
 #include "keyboardfixture.h"
 
-#include "tools/keyboard/key.h"
-#include "tools/keyboard/keyboard.h"
+#include "widgets/keyboard/key.h"
+#include "widgets/keyboard/keyboard.h"
 
 #include <QTest>
 

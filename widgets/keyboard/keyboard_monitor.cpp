@@ -1,8 +1,8 @@
 // Keyboard: the dialogs whose text fields offer the keyboard, and the keyboard icon beside them.
-#include "tools/keyboard/keyboard.h"
+#include "widgets/keyboard/keyboard.h"
 
 #include "app/settings/settings.h"
-#include "tools/keyboard/keyboardicon.h"
+#include "widgets/keyboard/keyboardicon.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -1,8 +1,8 @@
 // Keyboard: the system's touch keyboard, and the program's own window where there is none.
-#include "tools/keyboard/keyboard.h"
+#include "widgets/keyboard/keyboard.h"
 
 #include "app/platform/touchkeyboard.h"
-#include "tools/keyboard/keyboardicon.h"
+#include "widgets/keyboard/keyboardicon.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -1,11 +1,11 @@
-#include "tools/keyboard/keyboard.h"
+#include "widgets/keyboard/keyboard.h"
 
 #include "app/platform/touchkeyboard.h"
 #include "app/settings/settings.h"
-#include "tools/keyboard/key.h"
-#include "tools/keyboard/keyboardicon.h"
-#include "tools/keyboard/listwidget.h"
 #include "widgets/customdialogheader.h"
+#include "widgets/keyboard/key.h"
+#include "widgets/keyboard/keyboardicon.h"
+#include "widgets/keyboard/listwidget.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -1,4 +1,4 @@
-#include "tools/keyboard/keyboardicon.h"
+#include "widgets/keyboard/keyboardicon.h"
 
 #include "app/settings/settings.h"
 

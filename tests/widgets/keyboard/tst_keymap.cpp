@@ -1,6 +1,6 @@
 // The keyboard's layouts: what each of the 47 keys types, plain, shifted and under caps lock,
 // in English, Arabic and Russian, and what a long press offers.
-#include "tools/keyboard/keymap.h"
+#include "widgets/keyboard/keymap.h"
 
 #include <QTest>
 
