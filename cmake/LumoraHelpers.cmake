@@ -2,7 +2,7 @@
 
 # lumora_folder_sources([EXCLUDE f...]): every .cpp/.h/.qrc/.ui of this folder and its
 # subfolders goes into the library, so that adding a file needs no edit here; *_linux.cpp
-# only on Linux.
+# only on Linux. The .cpp files of a folder are compiled together, a few at a time.
 function(lumora_folder_sources)
   cmake_parse_arguments(F "" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
@@ -14,6 +14,8 @@ function(lumora_folder_sources)
   if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
     list(FILTER files EXCLUDE REGEX "_linux\\.cpp$")
   endif()
+  list(TRANSFORM files PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  lumora_unity_groups(${files})
   target_sources(lumora PRIVATE ${files})
 endfunction()
 
@@ -61,44 +63,75 @@ function(lumora_folder_needs)
 endfunction()
 
 # lumora_folder_tests([XVFB name...] [SCREEN name WxH ...] [PROGRAMS name...] [TIMEOUT name seconds ...]
-# [LIBS fixtures...]): every tst_*.cpp of this folder becomes one test program; the names under
-# XVFB need a real X server, those under SCREEN one whose screen has that size. The names under
-# PROGRAMS start the real program (LUMORA_PROGRAM names it): they wait for it to be built, get
-# 240 s unless TIMEOUT says otherwise, carry the label "program", and are left out of a sanitizer
-# build, whose run is for the library's code.
+# [LIBS fixtures...] [SEPARATE name...]): every tst_*.cpp of this folder is one test of CTest, named
+# after its file. All of them are linked into one program of the folder, tests_<folder path below
+# tests, "/" as "_">, which runs the test its first argument names (tests/support/testmain.h);
+# the names under SEPARATE get a program of their own (a test that must be the only one of its
+# program file, as one that ends processes by their program's path). The names under XVFB need
+# a real X server, those under SCREEN one whose screen has that size. The names under PROGRAMS
+# start the real program (LUMORA_PROGRAM names it): they wait for it to be built, get 240 s unless
+# TIMEOUT says otherwise and carry the label "program". The tests of a folder in
+# LUMORA_SANITIZED_TESTS carry the label "readers": they run once more against the sanitized
+# library, the program tests excepted.
 # Other .cpp files of the folder are shared fixtures, compiled once into
-# lumora_fixtures_<folder path below tests, "/" as "_"> and linked into each of them, with
-# their folder on the include path; LIBS adds the fixtures of other folders. Fixtures for every
-# folder live in tests/support (IsolatedFolders, MessageCapture).
+# lumora_fixtures_<folder path below tests, "/" as "_">, with their folder on the include path;
+# LIBS adds the fixtures of other folders. Fixtures for every folder live in tests/support
+# (IsolatedFolders, MessageCapture).
 function(lumora_folder_tests)
-  cmake_parse_arguments(F "" "" "XVFB;SCREEN;PROGRAMS;TIMEOUT;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "" "XVFB;SCREEN;PROGRAMS;TIMEOUT;LIBS;SEPARATE" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" folder ${path})
   set(fixtures ${all})
   if(tests)
     list(REMOVE_ITEM fixtures ${tests})
   endif()
   set(compiled ${fixtures})
   list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+  set(libraries ${F_LIBS})
   if(compiled)
     # Objects, not a static library: a fixture's static constructors run in every program.
-    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
-    string(REPLACE "/" "_" folder ${folder})
     add_library(lumora_fixtures_${folder} OBJECT ${fixtures})
     lumora_test_settings(lumora_fixtures_${folder})
     target_include_directories(lumora_fixtures_${folder} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
-    set(fixtures LIBS lumora_fixtures_${folder} ${F_LIBS})
-  elseif(F_LIBS)
-    list(APPEND fixtures LIBS ${F_LIBS})
+    list(PREPEND libraries lumora_fixtures_${folder})
   endif()
+  if(NOT tests)
+    return()
+  endif()
+  set(readers FALSE)
+  set(readers_flag)
+  foreach(sanitized IN LISTS LUMORA_SANITIZED_TESTS)
+    if(path STREQUAL sanitized OR path MATCHES "^${sanitized}/")
+      set(readers TRUE)
+      set(readers_flag READERS)
+    endif()
+  endforeach()
+
+  set(merged)
+  foreach(src IN LISTS tests)
+    get_filename_component(name ${src} NAME_WE)
+    if(name IN_LIST F_SEPARATE)
+      lumora_test_program(${name} ${src} ${readers_flag} ${libraries})
+      set(program_${name} ${name})
+    else()
+      list(APPEND merged ${src})
+      set(program_${name} tests_${folder})
+    endif()
+  endforeach()
+  if(merged)
+    lumora_test_program(tests_${folder} "${merged}" ${readers_flag} ${libraries})
+  endif()
+
   foreach(src IN LISTS tests)
     get_filename_component(name ${src} NAME_WE)
     set(program FALSE)
     if(name IN_LIST F_PROGRAMS)
       set(program TRUE)
-    endif()
-    if(program AND LUMORA_SANITIZE)
-      continue()
+      set_property(SOURCE ${src} APPEND PROPERTY COMPILE_DEFINITIONS
+        LUMORA_PROGRAM="$<TARGET_FILE:lumorateacher>")
+      add_dependencies(${program_${name}} lumorateacher)
     endif()
     set(extra)
     if(name IN_LIST F_XVFB)
@@ -118,15 +151,73 @@ function(lumora_folder_tests)
     elseif(program)
       list(APPEND extra TIMEOUT 240)
     endif()
+    set(labels)
     if(program)
-      list(APPEND extra LABELS program)
+      list(APPEND labels program)
     endif()
-    lumora_add_test(${name} SOURCES ${src} ${fixtures} ${extra})
-    if(program)
-      target_compile_definitions(${name} PRIVATE LUMORA_PROGRAM="$<TARGET_FILE:lumorateacher>")
-      add_dependencies(${name} lumorateacher)
+    if(readers)
+      list(APPEND labels readers)
     endif()
+    if(labels)
+      list(APPEND extra LABELS ${labels})
+    endif()
+    lumora_add_test(${name} PROGRAM ${program_${name}} ${extra})
   endforeach()
+endfunction()
+
+# lumora_test_program(target sources [READERS] libraries...): a program of test sources, with the
+# fixtures named and the shared main of tests/support. READERS, with LUMORA_SANITIZED_LIBRARY, links
+# the same objects a second time into <target>_sanitized, which loads build/sanitized/liblumora.so
+# and carries the sanitizers' runtimes: the test main starts it instead in the sanitized run.
+function(lumora_test_program target sources)
+  set(libraries ${ARGN})
+  set(readers FALSE)
+  if("READERS" IN_LIST libraries)
+    set(readers TRUE)
+    list(REMOVE_ITEM libraries READERS)
+  endif()
+  add_library(${target}_objects OBJECT ${sources})
+  lumora_test_settings(${target}_objects)
+  target_link_libraries(${target}_objects PRIVATE ${libraries})
+  add_executable(${target} $<TARGET_OBJECTS:${target}_objects>)
+  target_link_libraries(${target} PRIVATE lumora Qt5::Test lumora_testsupport ${libraries})
+  set_target_properties(${target} PROPERTIES BUILD_RPATH "$<TARGET_FILE_DIR:lumora>")
+  if(readers AND LUMORA_SANITIZED_LIBRARY)
+    add_executable(${target}_sanitized $<TARGET_OBJECTS:${target}_objects>)
+    target_link_libraries(${target}_sanitized PRIVATE lumora Qt5::Test lumora_testsupport ${libraries})
+    # Linked against the plain library, whose interface is the same; its only library folder is
+    # that of the sanitized one.
+    set_target_properties(${target}_sanitized PROPERTIES SKIP_BUILD_RPATH ON)
+    target_link_options(${target}_sanitized PRIVATE -fsanitize=address,undefined,float-cast-overflow
+      "-Wl,-rpath,$<TARGET_FILE_DIR:lumora_sanitized>")
+    add_dependencies(${target}_sanitized lumora_sanitized)
+    add_dependencies(${target} ${target}_sanitized)
+  endif()
+endfunction()
+
+# lumora_test_command(variable name): the command that runs the test of that name (for a test
+# of the same program under other conditions).
+function(lumora_test_command variable name)
+  get_property(program GLOBAL PROPERTY LUMORA_TEST_PROGRAM_${name})
+  if(NOT program)
+    message(FATAL_ERROR "lumora_test_command: no test ${name}")
+  endif()
+  set(${variable} $<TARGET_FILE:${program}> ${name} PARENT_SCOPE)
+endfunction()
+
+# lumora_test_variant(name FROM test ENVIRONMENT values...): the test once more, with the
+# environment given; it carries the labels of the test it repeats.
+function(lumora_test_variant name)
+  cmake_parse_arguments(V "" "FROM" "ENVIRONMENT" ${ARGN})
+  lumora_test_command(command ${V_FROM})
+  add_test(NAME ${name} COMMAND ${command})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${V_ENVIRONMENT}")
+  get_test_property(${V_FROM} LABELS labels)
+  if(labels)
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}")
+  endif()
+  get_property(program GLOBAL PROPERTY LUMORA_TEST_PROGRAM_${V_FROM})
+  set_property(GLOBAL PROPERTY LUMORA_TEST_PROGRAM_${name} ${program})
 endfunction()
 
 # Precompiled Qt headers: only the headers the code really uses; the umbrella
@@ -148,29 +239,24 @@ function(lumora_test_settings target)
     TESTS_SOURCE_DIR="${PROJECT_SOURCE_DIR}/tests"
     TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
   target_precompile_headers(${target} REUSE_FROM lumora_testsupport)
-  if(LUMORA_SANITIZE)
-    # the tests are not built with the sanitizers themselves: this tells them the library is
-    target_compile_definitions(${target} PRIVATE LUMORA_SANITIZED_BUILD)
-  endif()
+  # Test code need not be fast, only quick to build: the library keeps its own flags.
+  target_compile_options(${target} PRIVATE ${LUMORA_TEST_FLAGS})
 endfunction()
 
-# lumora_add_test(name SOURCES f... [XVFB [SCREEN WxH]] [LABELS l...] [TIMEOUT s] [LIBS l...])
-# One Qt Test program per class or behaviour. XVFB runs it under a real X server, 1280x800 unless
+# lumora_add_test(name PROGRAM target [XVFB [SCREEN WxH]] [LABELS l...] [TIMEOUT s]): the test of
+# that name, run by the test program given. XVFB runs it under a real X server, 1280x800 unless
 # SCREEN says otherwise.
 function(lumora_add_test name)
-  cmake_parse_arguments(T "XVFB" "TIMEOUT;SCREEN" "SOURCES;LABELS;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  lumora_test_settings(${name})
-  target_link_libraries(${name} PRIVATE ${T_LIBS})
-  set_target_properties(${name} PROPERTIES BUILD_RPATH "$<TARGET_FILE_DIR:lumora>")
+  cmake_parse_arguments(T "XVFB" "PROGRAM;TIMEOUT;SCREEN" "LABELS" ${ARGN})
+  set_property(GLOBAL PROPERTY LUMORA_TEST_PROGRAM_${name} ${T_PROGRAM})
   if(T_XVFB)
     if(NOT T_SCREEN)
       set(T_SCREEN 1280x800)
     endif()
-    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 ${T_SCREEN}x24" $<TARGET_FILE:${name}>)
+    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 ${T_SCREEN}x24" $<TARGET_FILE:${T_PROGRAM}> ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb")
   else()
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${T_PROGRAM} ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
   # Tesseract's OpenMP threads, one set per test program that reads ink or pictures, spin against
@@ -202,7 +288,7 @@ endfunction()
 # brought in. One generated source per header, compiled with the build (a header that does not
 # compile alone stops it); the test "headers_compile_alone" compiles whatever changed since.
 function(lumora_header_check)
-  get_target_property(sources lumora SOURCES)
+  get_property(sources GLOBAL PROPERTY LUMORA_LIBRARY_SOURCES)
   list(FILTER sources INCLUDE REGEX "\\.h$")
   set(generated)
   foreach(header IN LISTS sources)
@@ -222,24 +308,4 @@ function(lumora_header_check)
   target_compile_options(lumora_headercheck PRIVATE -O0 -g0)
   add_test(NAME headers_compile_alone
     COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target lumora_headercheck --parallel 2)
-endfunction()
-
-# lumora_sanitize(folder...): the library's sources of these folders compiled with
-# AddressSanitizer and UBSan (float-to-int overflow included: GCC leaves it out of
-# "undefined"), a finding stopping the program. The other sources keep the flags of a plain
-# build, so that ccache serves them from it; the library and what links it get the runtime.
-function(lumora_sanitize)
-  set(flags -fsanitize=address,undefined,float-cast-overflow -fno-sanitize=vptr
-    -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  get_target_property(sources lumora SOURCES)
-  set(instrumented)
-  foreach(folder IN LISTS ARGN)
-    set(inside ${sources})
-    list(FILTER inside INCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${folder}/.*\\.cpp$")
-    list(APPEND instrumented ${inside})
-  endforeach()
-  # Without the precompiled header: it was built without these flags.
-  set_source_files_properties(${instrumented} PROPERTIES COMPILE_OPTIONS "${flags}"
-    SKIP_PRECOMPILE_HEADERS ON)
-  target_link_options(lumora PUBLIC -fsanitize=address,undefined,float-cast-overflow)
 endfunction()

@@ -334,8 +334,9 @@ BObject *buildPath(BPage *page, const BProperties &map)
 
 // An angle map is a composite of its two lines (under "Sub<n>_" keys), not one stroke: the
 // composite shapes build it, with the solids.
-const ObjectRegistry::Registration registration({ToolSelection::T_PEN, ToolSelection::T_LINE,
-                                                 ToolSelection::T_SHAPE, ToolSelection::T_ANNOSCRIPT},
-                                                buildPath);
+const ObjectRegistry::Registration bpathPropertiesRegistration({ToolSelection::T_PEN, ToolSelection::T_LINE,
+                                                                ToolSelection::T_SHAPE,
+                                                                ToolSelection::T_ANNOSCRIPT},
+                                                               buildPath);
 
 } // namespace

@@ -11,7 +11,7 @@ void registerPropertyTypes()
 
 namespace {
 // The types cross threads from the first signal on, so they are known as soon as the library loads.
-const int registered = (registerPropertyTypes(), 0);
+const int bpropertiesRegistration = (registerPropertyTypes(), 0);
 } // namespace
 
 QString propertiesToString(const BProperties &properties, int indent)

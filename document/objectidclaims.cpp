@@ -11,7 +11,7 @@
 
 namespace {
 
-const QLatin1String subPrefix("Sub");
+const QLatin1String memberPrefix("Sub");
 
 // The "Sub<n>_" prefixes before key, or no match: "objectId" is the object's own, "Sub2_objectId"
 // a member's, "Sub2_Sub0_objectId" a member's member.
@@ -21,7 +21,7 @@ bool splitMemberKey(const QString &key, QLatin1String name, QString &prefix)
         return false;
     prefix = key.left(key.size() - name.size());
     static const QRegularExpression members(QStringLiteral("^(Sub[0-9]+_)*$"));
-    return prefix.isEmpty() || (prefix.startsWith(subPrefix) && members.match(prefix).hasMatch());
+    return prefix.isEmpty() || (prefix.startsWith(memberPrefix) && members.match(prefix).hasMatch());
 }
 
 } // namespace
@@ -83,7 +83,7 @@ void ObjectIdClaims::keepApart(BProperties &map, const char *who)
     for (auto it = map.begin(); it != map.end(); ++it) {
         if (!splitMemberKey(it.key(), Keys::ParentItemId, prefix) || prefix.isEmpty())
             continue;
-        const int cut = prefix.lastIndexOf(subPrefix, prefix.size() - 2);
+        const int cut = prefix.lastIndexOf(memberPrefix, prefix.size() - 2);
         const QString parentPrefix = prefix.left(qMax(0, cut));
         const auto old = renamed.constFind(parentPrefix);
         if (old != renamed.constEnd() && it.value() == old.value())

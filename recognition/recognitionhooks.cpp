@@ -12,8 +12,9 @@ BPath *shapeOfStroke(const QPainterPath &stroke)
     return recognizer.createShape(recognizer.recognize(stroke));
 }
 
-const RecognitionHook::Registration registration(shapeOfStroke, [](QObject *parent) -> HandwritingReader * {
-    return new HandRecognitionText(parent);
-});
+const RecognitionHook::Registration recognitionhooksRegistration(shapeOfStroke,
+                                                                 [](QObject *parent) -> HandwritingReader * {
+                                                                     return new HandRecognitionText(parent);
+                                                                 });
 
 } // namespace

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kIcons = QStringLiteral(":/icons/icons/SessionTools/CustomTools/");
+const QString sessioncustomtoolsKIcons = QStringLiteral(":/icons/icons/SessionTools/CustomTools/");
 constexpr int kColumns = 3;
 
 double uiScale()
@@ -112,7 +112,7 @@ CustomWidget *SessionCustomTools::makeEditorButton(const QString &icon, const QS
 {
     auto *button = new CustomWidget(m_editor);
     button->setFixedSize(width, 40);
-    button->setIconPaths(kIcons + icon);
+    button->setIconPaths(sessioncustomtoolsKIcons + icon);
     button->setThemeObject(QStringLiteral("SessionToolsCustomToolButton"));
     button->setText(text);
     button->setTextPixelSize(int(pixels * uiScale()));

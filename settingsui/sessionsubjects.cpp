@@ -15,7 +15,7 @@
 
 namespace {
 
-struct ItemRow
+struct sessionsubjectsItemRow
 {
     SessionSubjects::Group group;
     int id;
@@ -27,7 +27,7 @@ struct ItemRow
     const char *signal;
 };
 
-const ItemRow itemRows[] = {
+const sessionsubjectsItemRow sessionsubjectsItemRows[] = {
     {SessionSubjects::Maths, 0, "Subjects/FunctionGraph.png",
      QT_TRANSLATE_NOOP("SessionSubjects", "Function Graph"), false, ToolSelection::MMT_FUNCTION_GRAPH,
      "showFunctionPlot()"},
@@ -62,9 +62,9 @@ const ItemRow itemRows[] = {
      "showGeoProtractor(QPoint)"},
 };
 
-const ItemRow *rowOf(SessionSubjects::Group group, int id)
+const sessionsubjectsItemRow *rowOf(SessionSubjects::Group group, int id)
 {
-    for (const ItemRow &row : itemRows) {
+    for (const sessionsubjectsItemRow &row : sessionsubjectsItemRows) {
         if (row.group == group && row.id == id)
             return &row;
     }
@@ -79,7 +79,7 @@ struct SignalProbe : QObject
 };
 
 // A tool is there once something opens it on its signal: the board connects the tools it has.
-bool toolExists(const ItemRow &row)
+bool toolExists(const sessionsubjectsItemRow &row)
 {
     ToolSelection *tools = ToolSelection::instance();
     const int index = tools->metaObject()->indexOfSignal(row.signal);
@@ -108,7 +108,7 @@ SessionSubjects::SessionSubjects(QWidget *parent) : CustomWidget(parent)
 
     const char *handlers[] = {SLOT(mathItemClicked()), SLOT(geometryItemClicked()),
                               SLOT(geographyItemClicked())};
-    for (const ItemRow &row : itemRows) {
+    for (const sessionsubjectsItemRow &row : sessionsubjectsItemRows) {
         Section &section = m_sections[row.group];
         auto *grid = static_cast<QGridLayout *>(section.grid->layout());
         CustomWidget *entry = SessionPresentationTools::makeItem(
@@ -118,7 +118,7 @@ SessionSubjects::SessionSubjects(QWidget *parent) : CustomWidget(parent)
         entry->setGrayOnDisable(true, {}, 0.6);
         connect(entry, SIGNAL(clicked()), this, handlers[row.group]);
         section.items.append(entry);
-        m_rows.insert(entry, &row - itemRows);
+        m_rows.insert(entry, &row - sessionsubjectsItemRows);
     }
     // Only Maths is open at first; the groups open and close independently.
     for (int group = Maths; group <= Geography; ++group) {
@@ -204,7 +204,7 @@ void SessionSubjects::launch(Group group)
 {
     auto *entry = qobject_cast<CustomWidget *>(sender());
     const int id = entry ? entry->property("id").toInt() : -1;
-    const ItemRow *row = rowOf(group, id);
+    const sessionsubjectsItemRow *row = rowOf(group, id);
     ToolSelection *tools = ToolSelection::instance();
     if (!row)
         qDebug() << "SessionSubjects: no tool for the item" << id << "of group" << int(group);
@@ -218,7 +218,7 @@ void SessionSubjects::launch(Group group)
 void SessionSubjects::updateAvailability()
 {
     for (auto it = m_rows.constBegin(); it != m_rows.constEnd(); ++it)
-        it.key()->setEnabled(toolExists(itemRows[it.value()]));
+        it.key()->setEnabled(toolExists(sessionsubjectsItemRows[it.value()]));
 }
 
 void SessionSubjects::showEvent(QShowEvent *event)

@@ -16,7 +16,7 @@
 namespace {
 
 const QString kFolder = QStringLiteral(":/bg/icons/SessionTools/Backgrounds/");
-constexpr int kColumns = 4;
+constexpr int kThemeColumns = 4;
 
 const QRgb kSolidColours[] = {
     qRgb(255, 255, 255), qRgb(0, 0, 0),       qRgb(255, 0, 0),     qRgb(0, 255, 0),     qRgb(0, 0, 255),
@@ -112,7 +112,7 @@ CustomWidget *SessionThemes::addTile(Group *group, const char *slot)
     tile->setFocusPolicy(Qt::NoFocus);
     tile->setFixedSize(side, side);
     const int index = group->grid->count();
-    group->grid->addWidget(tile, index / kColumns, index % kColumns);
+    group->grid->addWidget(tile, index / kThemeColumns, index % kThemeColumns);
     connect(tile, SIGNAL(clicked()), this, slot);
     return tile;
 }

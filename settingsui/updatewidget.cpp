@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString iconFolder = QStringLiteral(":/icons/icons/Settings/");
+const QString updateIconFolder = QStringLiteral(":/icons/icons/Settings/");
 constexpr int RowButtonWidth = 180;
 constexpr int RowButtonHeight = 38;
 } // namespace
@@ -63,7 +63,7 @@ void UpdateWidget::buildStatusPage()
     m_logo = new CustomWidget(m_statusPage);
     m_logo->setObjectName(QStringLiteral("updateLogo"));
     m_logo->setFixedWidgetSize(140, 140);
-    m_logo->setIconPaths(iconFolder + QStringLiteral("UpdateIcon.png"));
+    m_logo->setIconPaths(updateIconFolder + QStringLiteral("UpdateIcon.png"));
     m_title = new CustomWidget(m_statusPage);
     m_title->setObjectName(QStringLiteral("title"));
     m_title->setFixedWidgetSize(120, 30);
@@ -119,7 +119,7 @@ void UpdateWidget::buildDetailsPage()
     auto *closeIcon = new CustomWidget(m_hideDetails);
     closeIcon->setObjectName(QStringLiteral("showDetailsIcon"));
     closeIcon->setFixedWidgetSize(40, 40);
-    closeIcon->setIconPaths(iconFolder + QStringLiteral("Close.png"));
+    closeIcon->setIconPaths(updateIconFolder + QStringLiteral("Close.png"));
     closeIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
     iconRow->addWidget(closeIcon);
     iconRow->addStretch(1);
@@ -185,8 +185,8 @@ void UpdateWidget::buildButtons()
 
 void UpdateWidget::setStatusIcon(const QString &path)
 {
-    m_icon->setIconPaths(iconFolder + path);
-    m_icon->setProperty("iconPath", iconFolder + path);
+    m_icon->setIconPaths(updateIconFolder + path);
+    m_icon->setProperty("iconPath", updateIconFolder + path);
 }
 
 void UpdateWidget::setStatusInfo(AppUpdate::Status status)

@@ -21,7 +21,7 @@ namespace {
 const QString IconFolder = QStringLiteral(":/icons/icons/Lumora/Student/");
 const QString GreyText = QStringLiteral("color: rgb(198,198,198);");
 
-void setPixelSize(QWidget *widget, int pixels)
+void setStudentPixelSize(QWidget *widget, int pixels)
 {
     QFont font = widget->font();
     font.setPixelSize(qMax(1, pixels));
@@ -281,14 +281,14 @@ void StudentForm::updateScale()
     if (!icon.isNull())
         m_sendFileIcon = icon.scaled(side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     m_header->setMinMaxHeight(iconSide);
-    setPixelSize(m_titleLabel, int(34 * scale));
+    setStudentPixelSize(m_titleLabel, int(34 * scale));
     for (QWidget *widget :
          {static_cast<QWidget *>(m_studentNameLabel), static_cast<QWidget *>(m_classPasswordLabel),
           static_cast<QWidget *>(m_studentNameLineEdit), static_cast<QWidget *>(m_classPassworLineEdit)})
-        setPixelSize(widget, int(21 * scale));
+        setStudentPixelSize(widget, int(21 * scale));
     for (QWidget *widget : {static_cast<QWidget *>(m_classTree), static_cast<QWidget *>(m_classStatusLabel),
                             static_cast<QWidget *>(m_availableClassesLabel)})
-        setPixelSize(widget, int(19 * scale));
+        setStudentPixelSize(widget, int(19 * scale));
     resize(int(500 * scale), int(400 * scale));
     if (int(100 * scale) > m_classTree->height())
         resize(width(), height() + int(100 * scale));

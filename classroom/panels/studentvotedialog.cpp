@@ -18,7 +18,7 @@
 namespace {
 const QString DarkLabelStyle = QStringLiteral("background-color: rgb(71,75,85);\ncolor: rgb(250, 250, 250);");
 
-void setPixelSize(QWidget *widget, int pixels)
+void setVotePixelSize(QWidget *widget, int pixels)
 {
     QFont font = widget->font();
     font.setPixelSize(qMax(1, pixels));
@@ -276,9 +276,9 @@ void StudentVoteDialog::updateScale()
     m_preferredSize = QSize(int(580 * scale), int(510 * scale));
     resize(m_preferredSize);
     m_header->setMinMaxHeight(int(45 * scale));
-    setPixelSize(m_labelHeader, int(24 * scale));
+    setVotePixelSize(m_labelHeader, int(24 * scale));
     for (QWidget *label : {m_descriptionLabel, m_timeLeftDescriptionLabel, m_timeLeftLabel, m_labelSec})
-        setPixelSize(label, int(21 * scale));
+        setVotePixelSize(label, int(21 * scale));
     for (QWidget *widget : {static_cast<QWidget *>(m_buttonClose), static_cast<QWidget *>(m_buttonOk),
                             static_cast<QWidget *>(m_buttonCancel), m_resizeCorner})
         scaleWidgetTree(widget, settings->scaleRatio());

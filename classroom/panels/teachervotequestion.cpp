@@ -12,10 +12,10 @@
 #include <QRadioButton>
 
 namespace {
-const QString IconFolder = QStringLiteral(":/icons/icons/Lumora/Teacher/Vote/");
+const QString VoteIconFolder = QStringLiteral(":/icons/icons/Lumora/Teacher/Vote/");
 const QString AnswerLabelName = QStringLiteral("answerLabel");
 const QString AnswerEditName = QStringLiteral("answerLineEdit");
-const QString FontFamily = QStringLiteral("Source Sans Pro");
+const QString VoteFontFamily = QStringLiteral("Source Sans Pro");
 
 const QString ToggleSheet = QStringLiteral(
     "QRadioButton { border-color: rgba(255, 255, 255, 0); }"
@@ -38,7 +38,7 @@ CustomWidget *TeacherVoteQuestion::makeButton(const QString &name, const QString
     auto *button = new CustomWidget(this);
     button->setObjectName(name);
     button->setFixedWidgetSize(side, side);
-    button->setIconPaths(IconFolder + icon);
+    button->setIconPaths(VoteIconFolder + icon);
     button->setToolTip(tip);
     return button;
 }
@@ -48,8 +48,8 @@ void TeacherVoteQuestion::buildForm()
     setObjectName(QStringLiteral("TeacherVoteQuestion"));
     resize(558, 217);
     setStyleSheet(QStringLiteral("border-color: rgba(255, 255, 255, 0);"));
-    const QFont labelFont(FontFamily, 14);
-    const QFont editFont(FontFamily, 12);
+    const QFont labelFont(VoteFontFamily, 14);
+    const QFont editFont(VoteFontFamily, 12);
     auto *grid = new QGridLayout(this);
 
     m_questionLabel = new QLabel(tr("Question:"), this);
@@ -150,8 +150,8 @@ void TeacherVoteQuestion::addAnswerRow(int number, const QString &text)
     // Added rows look like the first one.
     const auto *firstLabel = m_frame->findChild<QLabel *>(AnswerLabelName + QStringLiteral("1"));
     const auto *firstEdit = m_frame->findChild<CustomLineEdit *>(AnswerEditName + QStringLiteral("1"));
-    label->setFont(number > 1 && firstLabel ? firstLabel->font() : QFont(FontFamily, 14));
-    edit->setFont(number > 1 && firstEdit ? firstEdit->font() : QFont(FontFamily, 12));
+    label->setFont(number > 1 && firstLabel ? firstLabel->font() : QFont(VoteFontFamily, 14));
+    edit->setFont(number > 1 && firstEdit ? firstEdit->font() : QFont(VoteFontFamily, 12));
     m_frameLayout->addRow(label, edit);
 }
 

@@ -19,7 +19,8 @@
 #include <QXmlStreamReader>
 
 namespace {
-const FormatRegistry::Registration registration(BDocumentManager::IwbFormat, [] { return new IwbFile; });
+const FormatRegistry::Registration iwbfileRegistration(BDocumentManager::IwbFormat,
+                                                       [] { return new IwbFile; });
 
 bool truthValue(const QStringRef &value)
 {

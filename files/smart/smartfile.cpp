@@ -14,7 +14,8 @@
 #include <QXmlStreamReader>
 
 namespace {
-const FormatRegistry::Registration registration(BDocumentManager::SmartFormat, [] { return new SmartFile; });
+const FormatRegistry::Registration smartfileRegistration(BDocumentManager::SmartFormat,
+                                                         [] { return new SmartFile; });
 } // namespace
 
 ApplyPageShortcuts::~ApplyPageShortcuts() = default;

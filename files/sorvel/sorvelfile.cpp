@@ -9,8 +9,8 @@
 #include <QDebug>
 
 namespace {
-const FormatRegistry::Registration registration(BDocumentManager::SorvelFormat,
-                                                [] { return new SorvelFile; });
+const FormatRegistry::Registration sorvelfileRegistration(BDocumentManager::SorvelFormat,
+                                                          [] { return new SorvelFile; });
 // The part of pages.xml read before parsing starts: a small file is checked whole before the
 // document is touched.
 constexpr qint64 PagesHeadSize = 1 << 20;

@@ -29,7 +29,7 @@ QString alphaText(const QColor &color)
     return QString::number(color.alphaF(), 'g', 2);
 }
 
-bool hasFill(const BObject *object)
+bool styleHasFill(const BObject *object)
 {
     return object->brush().style() != Qt::NoBrush && object->brush().color().alpha() > 0;
 }
@@ -157,7 +157,7 @@ void SvgCodec::writeFillAttributes(BObject *object, QXmlStreamWriter *writer, co
         if (!skipped.contains(name))
             writer->writeAttribute(name, value);
     };
-    if (!hasFill(object)) {
+    if (!styleHasFill(object)) {
         write(QStringLiteral("fill"), QStringLiteral("none"));
         return;
     }

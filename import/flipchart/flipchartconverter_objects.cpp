@@ -11,7 +11,7 @@
 
 namespace {
 
-enum Tag : qint32 {
+enum FlipchartconverterObjectsTag : qint32 {
     ResourceReference = 0x30002,
     ResourceReference2 = 0x30026,
     ResourceReference3 = 0x30027,

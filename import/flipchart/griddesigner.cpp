@@ -6,7 +6,7 @@ namespace PrometheanImport {
 
 namespace {
 
-enum Tag : qint32 {
+enum GriddesignerTag : qint32 {
     Pattern = 0x20002,
     AngleMode = 0x20003,
     VerticalLines = 0x1000b,

@@ -10,7 +10,7 @@ namespace PrometheanImport {
 
 namespace {
 
-enum Tag : qint32 {
+enum ItemTag : qint32 {
     FillStyle = 0x20008,
     GradientDirection = 0x2000e,
     FillColour = 0x430009,

@@ -20,8 +20,8 @@
 #include <exception>
 
 namespace {
-const FormatRegistry::Registration registration(BDocumentManager::PrometheanFormat,
-                                                [] { return new PrometheanFile; });
+const FormatRegistry::Registration prometheanfileRegistration(BDocumentManager::PrometheanFormat,
+                                                              [] { return new PrometheanFile; });
 
 // A flipchart of thousands of pages leaves tens of thousands of raw files: the folder is moved out
 // of the way at once and removed on a worker, so that closing the document does not wait for the

@@ -8,7 +8,7 @@ namespace PrometheanImport {
 
 namespace {
 
-enum Tag : qint32 {
+enum ShapeitemTag : qint32 {
     LineWidth = 0x30003,
     LineStyle = 0x20004,
     CapStyle = 0x20005,

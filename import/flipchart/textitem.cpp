@@ -13,7 +13,7 @@ namespace PrometheanImport {
 
 namespace {
 
-enum Tag : qint32 {
+enum TextitemTag : qint32 {
     SegmentText = 0xa0006,
     SegmentRect = 0x7f0002,
     SegmentPosition = 0x1a0003,

@@ -20,7 +20,7 @@
 
 namespace {
 // The board hands dropped Office documents and PDFs to the one importer it makes through this.
-const OfficeImportHook::Registration registration([](QObject *parent) {
+const OfficeImportHook::Registration iofficedocumentsRegistration([](QObject *parent) {
     return new IOfficeDocuments(parent);
 });
 } // namespace

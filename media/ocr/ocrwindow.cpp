@@ -20,6 +20,6 @@ void show(QWidget *window)
     window->activateWindow();
 }
 
-const ToolWindowHook::Registration registration(QStringLiteral("ImageOcr"), create, show);
+const ToolWindowHook::Registration ocrwindowRegistration(QStringLiteral("ImageOcr"), create, show);
 
 } // namespace

@@ -43,7 +43,7 @@ BObject *buildFromMap(BPage *page, const BProperties &map)
 
 const ObjectRegistry::Registration mediaKinds(ToolSelection::T_MULTIMEDIA, buildFromMap);
 
-const bool registered = [] {
+const bool bmultimediaPropertiesRegistration = [] {
     MediaFactory::registerMedia(
         [](const QString &id, const QString &path, bool autoPlay) -> BObject * {
             auto *media = new BMultimedia(id, false);

@@ -33,7 +33,7 @@ const SpeedStep Steps[] = {{0.25, "1_4x.png", "1_4x_Active.png"},
                            {4.0, "4x.png", "4x_Active.png"}};
 constexpr int StepCount = int(sizeof(Steps) / sizeof(Steps[0]));
 
-const SelectionMediaBar::Maker registered = [] {
+const SelectionMediaBar::Maker mediacontrolsRegistration = [] {
     SelectionMediaBar::Maker maker = [](QWidget *view,
                                         ViewControllerBase *controller) -> SelectionMediaBar * {
         auto *bar = new MediaControls(view, controller);

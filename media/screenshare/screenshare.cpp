@@ -35,9 +35,9 @@ QString findFfmpeg(const QStringList &searchFolders)
 QPointer<QObject> s_crashNotifier;
 QByteArray s_crashSignal;
 
-const ScreenShareHook::Registration
-registration([](const QHostAddress &group) -> ScreenShareServer * { return new ScreenShare(group); },
-             []() -> BObject * { return new ScreenShareWidget(); });
+const ScreenShareHook::Registration screenshareRegistration(
+    [](const QHostAddress &group) -> ScreenShareServer * { return new ScreenShare(group); },
+    []() -> BObject * { return new ScreenShareWidget(); });
 
 } // namespace
 

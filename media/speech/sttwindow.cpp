@@ -18,6 +18,6 @@ void show(QWidget *window)
     window->raise();
 }
 
-const ToolWindowHook::Registration registration(QStringLiteral("STTWidget"), create, show);
+const ToolWindowHook::Registration sttwindowRegistration(QStringLiteral("STTWidget"), create, show);
 
 } // namespace

@@ -5,8 +5,8 @@
 namespace {
 
 const SpeechHook::Registration
-registration([](QObject *parent) -> TextSpeaker * { return new TextToSpeech(parent); },
-             &TextToSpeech::isAvailable);
+texttospeechRegistration([](QObject *parent) -> TextSpeaker * { return new TextToSpeech(parent); },
+                         &TextToSpeech::isAvailable);
 
 } // namespace
 

@@ -92,7 +92,7 @@ QIcon entryIcon(const char *icon)
     return QIcon(path.startsWith(QLatin1Char(':')) ? path : QString::fromLatin1(kSel) + path);
 }
 
-const BoardMenuHooks::Registration registration([]() -> ObjectContextMenu * {
+const BoardMenuHooks::Registration classicappmenuRegistration([]() -> ObjectContextMenu * {
     return ClassicAppMenu::instance(nullptr);
 });
 

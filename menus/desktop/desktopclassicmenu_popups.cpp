@@ -12,15 +12,15 @@
 
 namespace {
 
-const QString kIcons = QStringLiteral(":/icons/icons/classicMenu/");
-const QColor kBackground(213, 213, 213, 255);
-const QColor kChecked(232, 255, 255);
+const QString kPopupIcons = QStringLiteral(":/icons/icons/classicMenu/");
+const QColor kPopupBackground(213, 213, 213, 255);
+const QColor kPopupChecked(232, 255, 255);
 
 QStringList prefixed(const QString &folder, const QStringList &files)
 {
     QStringList paths;
     for (const QString &file : files)
-        paths << kIcons + folder + file;
+        paths << kPopupIcons + folder + file;
     return paths;
 }
 
@@ -35,7 +35,7 @@ CustomWidget *DesktopClassicMenu::newPopup(const QString &item)
     auto *layout = new QVBoxLayout(popup);
     layout->setContentsMargins(0, 0, 0, 0);
     popup->setAutoHide(true);
-    popup->setBackgroundColor(kBackground);
+    popup->setBackgroundColor(kPopupBackground);
     connect(popup, &CustomWidget::focusOut, this, &DesktopClassicMenu::dialogHidden);
     popup->hide();
     m_popups.insert(item, popup);
@@ -147,7 +147,7 @@ void DesktopClassicMenu::buildLinePopup()
         entry->setProperty("type", type);
         entry->setFixedSize(int(125 * m_scale), int(25 * m_scale));
         entry->setIconPaths(icons.at(type), QString());
-        entry->setBackgroundColors(QColor(), kChecked);
+        entry->setBackgroundColors(QColor(), kPopupChecked);
         popup->layout()->addWidget(entry);
         connect(entry, &CustomWidget::clicked, this, &DesktopClassicMenu::clickedLineItem);
         if (type == 0)

@@ -11,9 +11,8 @@ namespace {
 
 const QString kFolder = QStringLiteral(":/icons/icons/setBackgroundImage/");
 
-const BoardMenuHooks::Registration registration([](QWidget *parent) -> BackgroundChooser * {
-    return new ItemSetAsBackgroundWidget(parent);
-});
+const BoardMenuHooks::Registration itemsetasbackgroundwidgetRegistration(
+    [](QWidget *parent) -> BackgroundChooser * { return new ItemSetAsBackgroundWidget(parent); });
 
 } // namespace
 

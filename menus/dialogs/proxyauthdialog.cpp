@@ -15,7 +15,7 @@
 
 namespace {
 // The proxy handler sits below the dialogs; it asks through the dialog registered here.
-const bool registered = [] {
+const bool proxyauthdialogRegistration = [] {
     NetworkProxyHandler::setLoginAsker([] {
         ProxyAuthDialog dialog(Settings::instance()->mainWidget());
         return dialog.exec() == QDialog::Accepted;

@@ -5,7 +5,7 @@
 
 namespace {
 
-const SplitMenuHook::Registration registration({
+const SplitMenuHook::Registration modernmenuSplitRegistration({
     [](QWidget *half, int position, ToolSelection *tools, BDocument *document) -> QWidget * {
         auto *menu = new ModernMenu(half, 1, ModernMenuPos(position), tools);
         menu->setDocument(document);

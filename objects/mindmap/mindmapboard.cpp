@@ -19,7 +19,7 @@
 
 namespace {
 
-const MindMapHook::Registration registration([](ViewController *controller) {
+const MindMapHook::Registration mindmapboardRegistration([](ViewController *controller) {
     return static_cast<MindMapHook::Maps *>(new MindMapBoard(controller));
 });
 

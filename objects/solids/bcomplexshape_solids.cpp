@@ -7,7 +7,7 @@
 namespace {
 
 // One subpath from p to q.
-void addSegment(QPainterPath &path, const QPointF &p, const QPointF &q)
+void addSolidSegment(QPainterPath &path, const QPointF &p, const QPointF &q)
 {
     path.moveTo(p);
     path.lineTo(q);
@@ -29,28 +29,28 @@ void BComplexShape::buildCube(const QRectF &rect)
     const QPointF f1(x, y + d), f2(x + w - d, y + d), f3(x + w - d, y + h), f4(x, y + h);
     const QPointF b1(x + d, y), b2(x + w, y), b3(x + w, y + h - d), b4(x + d, y + h - d);
     QPainterPath visible, hidden;
-    addSegment(visible, f1, f2);
-    addSegment(visible, f2, f3);
-    addSegment(visible, f3, f4);
-    addSegment(visible, f4, f1);
+    addSolidSegment(visible, f1, f2);
+    addSolidSegment(visible, f2, f3);
+    addSolidSegment(visible, f3, f4);
+    addSolidSegment(visible, f4, f1);
     if (h > 0) {
-        addSegment(visible, f1, b1);
-        addSegment(visible, b1, b2);
-        addSegment(visible, b2, b3);
-        addSegment(visible, f2, b2);
-        addSegment(visible, f3, b3);
-        addSegment(hidden, f4, b4);
-        addSegment(hidden, b3, b4);
-        addSegment(hidden, b4, b1);
+        addSolidSegment(visible, f1, b1);
+        addSolidSegment(visible, b1, b2);
+        addSolidSegment(visible, b2, b3);
+        addSolidSegment(visible, f2, b2);
+        addSolidSegment(visible, f3, b3);
+        addSolidSegment(hidden, f4, b4);
+        addSolidSegment(hidden, b3, b4);
+        addSolidSegment(hidden, b4, b1);
     } else {
-        addSegment(visible, b2, b3);
-        addSegment(visible, f2, b2);
-        addSegment(visible, f3, b3);
-        addSegment(visible, f4, b4);
-        addSegment(visible, b3, b4);
-        addSegment(hidden, f1, b1);
-        addSegment(hidden, b1, b2);
-        addSegment(hidden, b4, b1);
+        addSolidSegment(visible, b2, b3);
+        addSolidSegment(visible, f2, b2);
+        addSolidSegment(visible, f3, b3);
+        addSolidSegment(visible, f4, b4);
+        addSolidSegment(visible, b3, b4);
+        addSolidSegment(hidden, f1, b1);
+        addSolidSegment(hidden, b1, b2);
+        addSolidSegment(hidden, b4, b1);
     }
     addVisibleMember(visible);
     addHiddenMember(hidden);
@@ -63,8 +63,8 @@ void BComplexShape::buildCylinder(const QRectF &rect)
     const double yb = y + h - 2 * c;
     const QPointF tl(x, y), tr(x + w, y), bl(x, yb), br(x + w, yb);
     QPainterPath visible, hidden;
-    addSegment(visible, tl, bl);
-    addSegment(visible, tr, br);
+    addSolidSegment(visible, tl, bl);
+    addSolidSegment(visible, tr, br);
     if (h > 0) {
         addArc(visible, tl, tr, c);
         addArc(visible, tl, tr, -c);
@@ -87,8 +87,8 @@ void BComplexShape::buildTruncatedCone(const QRectF &rect)
     const double yt = y - c, yb = y + h - 2 * c;
     const QPointF tl(x + w / 4, yt), tr(x + 3 * w / 4, yt), bl(x, yb), br(x + w, yb);
     QPainterPath visible, hidden;
-    addSegment(visible, tl, bl);
-    addSegment(visible, tr, br);
+    addSolidSegment(visible, tl, bl);
+    addSolidSegment(visible, tr, br);
     if (h > 0) {
         addArc(visible, tl, tr, -c / 2);
         addArc(visible, tl, tr, c / 2);
@@ -111,8 +111,8 @@ void BComplexShape::buildCone(const QRectF &rect)
     const double yb = y + h - 2 * c;
     const QPointF apex(x + w / 2, y), left(x, yb), right(x + w, yb);
     QPainterPath visible, hidden;
-    addSegment(visible, apex, left);
-    addSegment(visible, apex, right);
+    addSolidSegment(visible, apex, left);
+    addSolidSegment(visible, apex, right);
     addArc(visible, left, right, c);
     if (h > 0)
         addArc(hidden, left, right, -c);
@@ -133,9 +133,9 @@ void BComplexShape::buildThreePyramid(const QRectF &rect)
     visible.lineTo(c);
     visible.lineTo(a);
     QPainterPath &edges = h > 0 ? visible : hidden;
-    addSegment(edges, d, b);
-    addSegment(edges, d, c);
-    addSegment(edges, d, a);
+    addSolidSegment(edges, d, b);
+    addSolidSegment(edges, d, c);
+    addSolidSegment(edges, d, a);
     addVisibleMember(visible);
     addHiddenMember(hidden);
 }
@@ -146,22 +146,22 @@ void BComplexShape::buildFourPyramid(const QRectF &rect)
     const QPointF p1(x, y + 1.15 * h), p2(x + 0.15 * w, y + 1.3 * h), p3(x + w, y + 1.15 * h),
         p4(x + 0.85 * w, y + h), top(x + w / 2, y);
     QPainterPath visible, hidden;
-    addSegment(visible, p1, p2);
-    addSegment(visible, p2, p3);
+    addSolidSegment(visible, p1, p2);
+    addSolidSegment(visible, p2, p3);
     if (h > 0) {
-        addSegment(visible, p1, top);
-        addSegment(visible, p3, top);
-        addSegment(visible, p2, top);
-        addSegment(hidden, p3, p4);
-        addSegment(hidden, p4, p1);
-        addSegment(hidden, p4, top);
+        addSolidSegment(visible, p1, top);
+        addSolidSegment(visible, p3, top);
+        addSolidSegment(visible, p2, top);
+        addSolidSegment(hidden, p3, p4);
+        addSolidSegment(hidden, p4, p1);
+        addSolidSegment(hidden, p4, top);
     } else {
-        addSegment(visible, p3, p4);
-        addSegment(visible, p4, p1);
-        addSegment(visible, p1, top);
-        addSegment(visible, p3, top);
-        addSegment(visible, p4, top);
-        addSegment(hidden, p2, top);
+        addSolidSegment(visible, p3, p4);
+        addSolidSegment(visible, p4, p1);
+        addSolidSegment(visible, p1, top);
+        addSolidSegment(visible, p3, top);
+        addSolidSegment(visible, p4, top);
+        addSolidSegment(hidden, p2, top);
     }
     addVisibleMember(visible);
     addHiddenMember(hidden);
@@ -213,6 +213,6 @@ void BComplexShape::buildDihedral(const QRectF &rect)
     visible.lineTo(m2);
     visible.lineTo(x, y + 0.65 * h);
     visible.lineTo(x, y);
-    addSegment(visible, m1, m2);
+    addSolidSegment(visible, m1, m2);
     addVisibleMember(visible);
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-bool same(double a, double b)
+bool sameBorderPlace(double a, double b)
 {
     return qAbs(a - b) <= 1.0;
 }
@@ -67,7 +67,8 @@ QVector<TableCell *> TableBorder::cellsBefore() const
     QVector<TableCell *> found;
     for (TableCell *cell : m_cells) {
         const QRectF r = cell->rect();
-        if (m_vertical ? same(r.x() + r.width(), m_start.x()) : same(r.y() + r.height(), m_start.y()))
+        if (m_vertical ? sameBorderPlace(r.x() + r.width(), m_start.x())
+                       : sameBorderPlace(r.y() + r.height(), m_start.y()))
             found.append(cell);
     }
     return found;
@@ -78,7 +79,7 @@ QVector<TableCell *> TableBorder::cellsAfter() const
     QVector<TableCell *> found;
     for (TableCell *cell : m_cells) {
         const QRectF r = cell->rect();
-        if (m_vertical ? same(r.x(), m_start.x()) : same(r.y(), m_start.y()))
+        if (m_vertical ? sameBorderPlace(r.x(), m_start.x()) : sameBorderPlace(r.y(), m_start.y()))
             found.append(cell);
     }
     return found;
@@ -176,9 +177,9 @@ void TableBorder::stretchCrossingBorders(double delta)
         QPointF end = border->end();
         double &startAlong = m_vertical ? start.rx() : start.ry();
         double &endAlong = m_vertical ? end.rx() : end.ry();
-        if (same(startAlong, line))
+        if (sameBorderPlace(startAlong, line))
             startAlong += delta;
-        if (same(endAlong, line))
+        if (sameBorderPlace(endAlong, line))
             endAlong += delta;
         border->setStart(start);
         border->setEnd(end);

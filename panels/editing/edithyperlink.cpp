@@ -16,8 +16,8 @@
 namespace {
 
 const BoardPanels::Registration<BoardPanels::HyperlinkPanel>
-    registration(&BoardPanels::setHyperlinkPanelFactory,
-                 [](QWidget *parent) { return new EditHyperLink(parent); });
+    edithyperlinkRegistration(&BoardPanels::setHyperlinkPanelFactory,
+                              [](QWidget *parent) { return new EditHyperLink(parent); });
 
 const QString iconFolder = QStringLiteral(":/icons/icons/Hyperlink/");
 

@@ -24,8 +24,8 @@
 namespace {
 
 const BoardPanels::Registration<BoardPanels::PropertyPanel>
-    registration(&BoardPanels::setPropertyPanelFactory,
-                 [](QWidget *parent) { return new PropertyBrowser(nullptr, parent); });
+    propertybrowserRegistration(&BoardPanels::setPropertyPanelFactory,
+                                [](QWidget *parent) { return new PropertyBrowser(nullptr, parent); });
 
 // The largest signed 64-bit integer taken as a double.
 const double largest = double(std::numeric_limits<qint64>::max());

@@ -19,10 +19,11 @@
 
 namespace {
 
-const QString iconFolder = QStringLiteral(":/icons/icons/modernMenu/TextMenu/");
+const QString textBarIconFolder = QStringLiteral(":/icons/icons/modernMenu/TextMenu/");
 
 const BoardPanels::Registration<BoardPanels::TextEditor>
-    registration(&BoardPanels::setTextEditorFactory, [](QWidget *parent) { return new TextEditUi(parent); });
+    textedituiRegistration(&BoardPanels::setTextEditorFactory,
+                           [](QWidget *parent) { return new TextEditUi(parent); });
 
 } // namespace
 
@@ -44,9 +45,9 @@ CustomWidget *TextEditUi::makeButton(const QString &name, const QString &icon, b
     auto *button = new CustomWidget(this);
     button->setObjectName(name);
     button->setFixedWidgetSize(38, 38);
-    button->setIconPaths(iconFolder + icon);
-    button->setBackgroundImagePaths(iconFolder + QStringLiteral("background.png"),
-                                    iconFolder + QStringLiteral("active.png"));
+    button->setIconPaths(textBarIconFolder + icon);
+    button->setBackgroundImagePaths(textBarIconFolder + QStringLiteral("background.png"),
+                                    textBarIconFolder + QStringLiteral("active.png"));
     button->setCheckable(checkable);
     return button;
 }

@@ -24,8 +24,8 @@
 namespace {
 
 const BoardPanels::Registration<BoardPanels::SearchPanel>
-    registration(&BoardPanels::setSearchPanelFactory,
-                 [](QWidget *parent) { return new TextSearchDialog(parent); });
+    textsearchdialogRegistration(&BoardPanels::setSearchPanelFactory,
+                                 [](QWidget *parent) { return new TextSearchDialog(parent); });
 
 // The texts of the current document, page by page, group members after each page's own objects.
 template <class Visit> void forEachText(Visit visit)

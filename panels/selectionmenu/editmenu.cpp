@@ -75,13 +75,13 @@ bool isOrderId(EditMenu::MenuEntry id)
     return id >= EditMenu::ME_ITEM_TO_FRONT && id <= EditMenu::ME_ITEM_TO_BOTTOM;
 }
 
-const int registered = qRegisterMetaType<EditMenu::MenuEntry>("EditMenu::MenuEntry");
+const int editmenuRegistration = qRegisterMetaType<EditMenu::MenuEntry>("EditMenu::MenuEntry");
 
 } // namespace
 
 EditMenu::EditMenu(QWidget *parent) : QWidget(parent)
 {
-    Q_UNUSED(registered)
+    Q_UNUSED(editmenuRegistration)
     // A window of its own that never takes the focus: the selection it acts on stays selected.
     setWindowFlags(windowFlags() | Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -18,7 +18,7 @@ namespace {
 
 const QString iconFolder = QStringLiteral(":/icons/icons/modernMenu/EditMenu/");
 
-const SelectionMenuHook::Registration registration([](QWidget *parent) {
+const SelectionMenuHook::Registration selectionmenuRegistration([](QWidget *parent) {
     return static_cast<SelectionMenuInterface *>(new SelectionMenu(parent));
 });
 

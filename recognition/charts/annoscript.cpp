@@ -12,7 +12,7 @@
 
 namespace {
 
-const AnnoscriptHook::Registration registration([]() -> AnnoscriptHook::Service * {
+const AnnoscriptHook::Registration annoscriptRegistration([]() -> AnnoscriptHook::Service * {
     return Annoscript::instance();
 });
 

@@ -16,7 +16,7 @@ namespace {
 
 using Shape = GeneralShapesRecognizer;
 
-const char *const Generic = "Failed to recognize drawn object";
+const char *const LineChartFailure = "Failed to recognize drawn object";
 // The second base line grows the area by this much upwards and to the right.
 constexpr double AreaMargin = 50;
 // Segments this short carry no direction.
@@ -80,7 +80,7 @@ bool AnnoscriptLineChart::processStroke(BObject *stroke, const QPainterPath &pat
 {
     auto *drawn = dynamic_cast<BPath *>(stroke);
     if (!drawn) {
-        showMessage(tr(Generic));
+        showMessage(tr(LineChartFailure));
         return false;
     }
     const QRectF box = path.controlPointRect().normalized();
@@ -98,7 +98,7 @@ bool AnnoscriptLineChart::startSketch(BPath *stroke, const QPainterPath &path, c
 {
     const BaseLineInfo base = analyseBaseLine(path);
     if (!base.isLine) {
-        showMessage(tr(Generic));
+        showMessage(tr(LineChartFailure));
         return false;
     }
     if (base.length < MinBaseLength) {
@@ -129,7 +129,7 @@ bool AnnoscriptLineChart::finishBase(LineChartSketch &sketch, BPath *stroke, con
         return false;
     }
     if (!(base.horizontal && !sketch.hasHorizontalAxis) && !(base.vertical && !sketch.hasVerticalAxis)) {
-        showMessage(tr(Generic));
+        showMessage(tr(LineChartFailure));
         return false;
     }
     QRectF area = sketch.area.united(box);
@@ -196,7 +196,7 @@ bool AnnoscriptLineChart::addValue(const std::shared_ptr<LineChartSketch> &sketc
         return false;
     const double key = double(int(std::trunc(box.x() + box.width() * 0.5)));
     if (reading != ValueReading::Number || sketch->valueKeys.contains(key)) {
-        showMessage(tr(Generic));
+        showMessage(tr(LineChartFailure));
         return false;
     }
     sketch->valueKeys.append(key);

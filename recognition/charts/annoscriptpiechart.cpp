@@ -12,7 +12,7 @@ namespace {
 
 using Shape = GeneralShapesRecognizer;
 
-const char *const Generic = "Failed to recognize drawn object";
+const char *const PieChartFailure = "Failed to recognize drawn object";
 // A radius may be this much shorter or longer than the circle's, relatively; a diameter the same
 // against twice the radius.
 constexpr double LengthTolerance = 0.4;
@@ -70,7 +70,7 @@ bool AnnoscriptPieChart::processStroke(BObject *stroke, const QPainterPath &path
         return addDescription(stroke, path);
     auto *drawn = dynamic_cast<BPath *>(stroke);
     if (!drawn) {
-        showMessage(tr(Generic));
+        showMessage(tr(PieChartFailure));
         return false;
     }
     const int shapeClass = m_shapeRecognizer.recognize(path);
@@ -102,7 +102,7 @@ bool AnnoscriptPieChart::addLine(BPath *stroke, int shapeClass, const QRectF &bo
     const double length = distance(a, b);
     const std::shared_ptr<ChartInfo> chart = chartAt(box);
     if (!chart) {
-        showMessage(tr(Generic));
+        showMessage(tr(PieChartFailure));
         return false;
     }
     const bool aInside = chart->centerRect.contains(a);
@@ -132,7 +132,7 @@ bool AnnoscriptPieChart::addLine(BPath *stroke, int shapeClass, const QRectF &bo
     }
     const double angle = lineAngle(chart->centre(), outer);
     if (chart->angles.contains(angle)) {
-        showMessage(tr(Generic));
+        showMessage(tr(PieChartFailure));
         return false;
     }
     chart->angles.append(angle);
@@ -144,7 +144,7 @@ bool AnnoscriptPieChart::addValue(BPath *stroke, const QPainterPath &path, const
 {
     const std::shared_ptr<ChartInfo> chart = chartAt(box);
     if (!chart) {
-        showMessage(tr(Generic));
+        showMessage(tr(PieChartFailure));
         return false;
     }
     QString text;
@@ -153,7 +153,7 @@ bool AnnoscriptPieChart::addValue(BPath *stroke, const QPainterPath &path, const
     if (reading == ValueReading::Gone)
         return false;
     if (reading == ValueReading::NoValue) {
-        showMessage(tr(Generic));
+        showMessage(tr(PieChartFailure));
         return false;
     }
     if (reading == ValueReading::NotANumber) {
@@ -163,7 +163,7 @@ bool AnnoscriptPieChart::addValue(BPath *stroke, const QPainterPath &path, const
     const double key = lineAngle(chart->centre(), box.center());
     qDebug() << "CURRENT OBJECT ANGLE:" << key;
     if (chart->valueRects.contains(key)) {
-        showMessage(tr(Generic));
+        showMessage(tr(PieChartFailure));
         return false;
     }
     chart->valueRects.insert(key, stroke->boundingRect());

@@ -31,7 +31,7 @@ bool isLone(const QString &text)
     return text.size() <= 1;
 }
 
-const InkEngine::Factory registration =
+const InkEngine::Factory tesseractinkengineRegistration =
     InkEngine::setFactory([] { return std::unique_ptr<InkEngine>(new TesseractInkEngine()); });
 
 } // namespace

@@ -21,7 +21,7 @@ QFrame *frame(QWidget *parent, const char *name)
     return widget;
 }
 // The settings dialog's Library page shows this status page.
-const SettingsHooks::LibraryPageRegistration registration([](QWidget *parent) {
+const SettingsHooks::LibraryPageRegistration librarywidgetRegistration([](QWidget *parent) {
     return new LibraryWidget(parent);
 });
 } // namespace

@@ -26,12 +26,12 @@ ProgressBarWidget *downloadBox(QWidget *parent, QObject *source, const QString &
     return box;
 }
 
-const RemoteItemHook::Registration
-    registration({[](const QString &sourceId) -> QObject * {
-                      return ResourceController::instance()->managerBySourceId(sourceId);
-                  },
-                  [](QWidget *parent, QObject *source, const QString &title) -> QWidget * {
-                      return downloadBox(parent, source, title);
-                  }});
+const RemoteItemHook::Registration remoteitemregistrationRegistration(
+    {[](const QString &sourceId) -> QObject * {
+         return ResourceController::instance()->managerBySourceId(sourceId);
+     },
+     [](QWidget *parent, QObject *source, const QString &title) -> QWidget * {
+         return downloadBox(parent, source, title);
+     }});
 
 } // namespace

@@ -67,9 +67,9 @@ private:
     int m_taken = 0;
 };
 
-// main() of a test program whose sockets live in a network namespace of their own.
+// The entry of a test whose sockets live in a network namespace of their own (tests/support/testmain.h).
 #define CLASSROOM_NETWORK_TEST_MAIN(TestObject)                                                              \
-    int main(int argc, char **argv)                                                                          \
+    LUMORA_TEST_ENTRY(lumoraRunTest##TestObject)                                                             \
     {                                                                                                        \
         QApplication app(argc, argv);                                                                        \
         ClassroomNetwork::isolate();                                                                         \

@@ -463,7 +463,7 @@ void TstStudentProgram::studentJoinsAndAnswersVotes()
     }
 }
 
-int main(int argc, char **argv)
+LUMORA_TEST_ENTRY(studentprogramTestMain)
 {
     QApplication app(argc, argv);
     // The fake teacher lives in a namespace of the test's own: only the cable leaves it.

@@ -40,9 +40,13 @@ ReceivingSide::ReceivingSide() : m_save(m_root.path() + QStringLiteral("/saved-X
     m_window = FileExchangeWidget::instance();
     if (auto *confirm = m_window->findChild<QCheckBox *>(QStringLiteral("cB_requireConfirmation")))
         confirm->setChecked(false);
-    m_port = freePort();
-    settings->setFileServerPort(m_port);
-    m_server = std::make_unique<ServerFileExchange>(nullptr);
+    // A port found free may be taken by another test before the server binds it: try another.
+    for (int attempt = 0; attempt < 5 && !(m_server && m_server->isListening()); ++attempt) {
+        m_server.reset();
+        m_port = freePort();
+        settings->setFileServerPort(m_port);
+        m_server = std::make_unique<ServerFileExchange>(nullptr);
+    }
 }
 
 ReceivingSide::~ReceivingSide() = default;

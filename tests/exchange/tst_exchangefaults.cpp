@@ -300,7 +300,7 @@ void TstExchangeFaults::unansweredConnectionIsGivenUp()
     nextFileArrives();
 }
 
-int main(int argc, char **argv)
+LUMORA_TEST_ENTRY(exchangefaultsTestMain)
 {
     quint16 port = 0;
     QString folder;

@@ -217,7 +217,7 @@ void TstExchangeTransfer::windowShowsProgressAndHistory()
 
 // In a network namespace of the test's own where it can have one; on the loopback of the machine
 // otherwise.
-int main(int argc, char **argv)
+LUMORA_TEST_ENTRY(exchangetransferTestMain)
 {
     ClassroomNetwork::isolate();
     QApplication app(argc, argv);

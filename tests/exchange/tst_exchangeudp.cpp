@@ -277,7 +277,7 @@ void TstExchangeUdp::datagramsAreTakenOnlyAsTheyShould()
     QCOMPARE(handler.bodies.size(), taken + 1);
 }
 
-int main(int argc, char **argv)
+LUMORA_TEST_ENTRY(exchangeudpTestMain)
 {
     QApplication app(argc, argv);
     ClassroomNetwork::isolate();

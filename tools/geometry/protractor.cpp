@@ -5,11 +5,11 @@
 #include <QPainter>
 
 namespace {
-const char *const Folder = ":/icons/icons/Tools/Disciplines/";
+const char *const protractorFolder = ":/icons/icons/Tools/Disciplines/";
 
-QPixmap icon(const char *name)
+QPixmap protractorIcon(const char *name)
 {
-    const QString path = QString::fromLatin1(Folder) + QString::fromLatin1(name);
+    const QString path = QString::fromLatin1(protractorFolder) + QString::fromLatin1(name);
     QPixmap picture(path);
     if (picture.isNull())
         qWarning() << "Protractor: no icon" << path;
@@ -23,8 +23,9 @@ QRect mappedBounds(const QTransform &transform, const QRect &rect)
 } // namespace
 
 Protractor::Protractor(QWidget *parent)
-    : QWidget(parent), m_blueNode(icon("blueNode.png")), m_blackNode(icon("blackNode.png")),
-      m_close(icon("close.png")), m_rotate(icon("rotate.png")), m_ok(icon("ok.png"))
+    : QWidget(parent), m_blueNode(protractorIcon("blueNode.png")),
+      m_blackNode(protractorIcon("blackNode.png")), m_close(protractorIcon("close.png")),
+      m_rotate(protractorIcon("rotate.png")), m_ok(protractorIcon("ok.png"))
 {
     m_closeRect = QRect(QPoint(0, 0), m_close.size());
     m_blueNodeRect = QRect(QPoint(0, 0), m_blueNode.size());

@@ -6,7 +6,7 @@
 #include <QtMath>
 
 namespace {
-QPointF onCircle(const QPointF &centre, double radius, double angle)
+QPointF protractorFaceOnCircle(const QPointF &centre, double radius, double angle)
 {
     const double a = qDegreesToRadians(angle);
     return QPointF(centre.x() + radius * qCos(a), centre.y() - radius * qSin(a));
@@ -102,7 +102,8 @@ void Protractor::renderPixmap()
     for (int i = 0; i <= 180; ++i) {
         const double angle = i;
         const int length = i % 10 == 0 ? 30 : (i % 5 == 0 ? 20 : 10);
-        const QPointF tickEnd = drawTick(painter, onCircle(m_centre, radius, angle), angle, length);
+        const QPointF tickEnd =
+            drawTick(painter, protractorFaceOnCircle(m_centre, radius, angle), angle, length);
         if (i % 10 != 0)
             continue;
         const QString value = scaleNumber(180 - 180 * (i / 180.0f));
@@ -110,10 +111,11 @@ void Protractor::renderPixmap()
         drawScaleNumber(painter, tickEnd, 180 - (angle + 90), value, i == 90 ? 24 : 14, false);
         if (i != 90) {
             const double opposite = 180 - angle;
-            drawScaleNumber(painter, onCircle(m_centre, inner, opposite), 180 - (opposite + 90), value, 14,
-                            true);
+            drawScaleNumber(painter, protractorFaceOnCircle(m_centre, inner, opposite), 180 - (opposite + 90),
+                            value, 14, true);
         }
-        painter.drawLine(QLineF(onCircle(m_centre, inner, angle), onCircle(m_centre, 20, angle)));
+        painter.drawLine(QLineF(protractorFaceOnCircle(m_centre, inner, angle),
+                                protractorFaceOnCircle(m_centre, 20, angle)));
     }
 
     QPainterPath halfDisc(m_centre);

@@ -9,9 +9,9 @@
 #include <QtMath>
 
 namespace {
-const char *const CloseIcon = ":/icons/icons/Tools/Disciplines/close.png";
-const char *const ResizeIcon = ":/icons/icons/Tools/Disciplines/resize.png";
-const char *const RotateIcon = ":/icons/icons/Tools/Disciplines/rotate.png";
+const char *const triangleCloseIcon = ":/icons/icons/Tools/Disciplines/close.png";
+const char *const triangleResizeIcon = ":/icons/icons/Tools/Disciplines/resize.png";
+const char *const triangleRotateIcon = ":/icons/icons/Tools/Disciplines/rotate.png";
 const char *const BubbleIcon = ":/icons/icons/Tools/Disciplines/bigBubble.png";
 
 // The pivot lies on this image point, whatever the size.
@@ -34,17 +34,17 @@ void Triangle::initControls()
 {
     Discipline::initControls();
     if (!m_closeHandle) {
-        m_closeHandle = new DisciplineControlIcon(QString::fromLatin1(CloseIcon), this);
+        m_closeHandle = new DisciplineControlIcon(QString::fromLatin1(triangleCloseIcon), this);
         connect(m_closeHandle, &DisciplineControlIcon::iconPressed, this, &Triangle::closeDiscipline);
     }
     if (!m_resizeHandle) {
-        m_resizeHandle = new DisciplineControlIcon(QString::fromLatin1(ResizeIcon), this);
+        m_resizeHandle = new DisciplineControlIcon(QString::fromLatin1(triangleResizeIcon), this);
         connect(m_resizeHandle, &DisciplineControlIcon::iconPressed, this, &Triangle::_clearMask);
         connect(m_resizeHandle, &DisciplineControlIcon::iconMoved, this, &Triangle::resizeTriangle);
         connect(m_resizeHandle, &DisciplineControlIcon::iconReleased, this, &Triangle::_updateMask);
     }
     if (!m_rotateHandle) {
-        m_rotateHandle = new DisciplineControlIcon(QString::fromLatin1(RotateIcon), this);
+        m_rotateHandle = new DisciplineControlIcon(QString::fromLatin1(triangleRotateIcon), this);
         connect(m_rotateHandle, &DisciplineControlIcon::iconPressed, this, &Triangle::_clearMask);
         connect(m_rotateHandle, &DisciplineControlIcon::iconMoved, this, &Triangle::rotateTriangle);
         connect(m_rotateHandle, &DisciplineControlIcon::iconReleased, this, &Triangle::rotationFinished);

@@ -6,7 +6,7 @@
 #include <QSpacerItem>
 
 namespace {
-const QString ImageFolder = QStringLiteral(":/icons/icons/Tools/Disciplines/GraphCalc/");
+const QString formulanumberwidgetImageFolder = QStringLiteral(":/icons/icons/Tools/Disciplines/GraphCalc/");
 const QString Prefix = QStringLiteral("a = ");
 
 struct DigitKey
@@ -45,24 +45,25 @@ FormulaNumberWidget::FormulaNumberWidget(QWidget *parent) : CustomWidget(parent)
     for (const DigitKey &entry : digitKeys) {
         CustomWidget *key =
             makeKey(QStringLiteral("digit%1Button").arg(QLatin1String(entry.digit)), entry.row, entry.column);
-        key->setBackgroundImagePaths(ImageFolder + QLatin1String(entry.digit) + QStringLiteral(".png"),
-                                     ImageFolder + QLatin1String(entry.digit) + QStringLiteral("a.png"));
+        key->setBackgroundImagePaths(
+            formulanumberwidgetImageFolder + QLatin1String(entry.digit) + QStringLiteral(".png"),
+            formulanumberwidgetImageFolder + QLatin1String(entry.digit) + QStringLiteral("a.png"));
         connect(key, &CustomWidget::clicked, this, entry.slot);
     }
     m_layout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 4, 3);
     CustomWidget *ok = makeKey(QStringLiteral("applyButton"), 4, 4);
-    ok->setIconPaths(ImageFolder + QStringLiteral("OK.png"));
+    ok->setIconPaths(formulanumberwidgetImageFolder + QStringLiteral("OK.png"));
     connect(ok, &CustomWidget::clicked, this, &FormulaNumberWidget::apply);
     CustomWidget *clear = makeKey(QStringLiteral("clearButton"), 5, 0);
-    clear->setBackgroundImagePaths(ImageFolder + QStringLiteral("c.png"),
-                                   ImageFolder + QStringLiteral("Ca.png"));
+    clear->setBackgroundImagePaths(formulanumberwidgetImageFolder + QStringLiteral("c.png"),
+                                   formulanumberwidgetImageFolder + QStringLiteral("Ca.png"));
     connect(clear, &CustomWidget::clicked, this, &FormulaNumberWidget::clearNumber);
     CustomWidget *dot = makeKey(QStringLiteral("dotButton"), 5, 2);
-    dot->setBackgroundImagePaths(ImageFolder + QStringLiteral("Decimal.png"),
-                                 ImageFolder + QStringLiteral("DecimalA.png"));
+    dot->setBackgroundImagePaths(formulanumberwidgetImageFolder + QStringLiteral("Decimal.png"),
+                                 formulanumberwidgetImageFolder + QStringLiteral("DecimalA.png"));
     connect(dot, &CustomWidget::clicked, this, &FormulaNumberWidget::addDot);
     CustomWidget *cancelKey = makeKey(QStringLiteral("cancelButton"), 5, 4);
-    cancelKey->setIconPaths(ImageFolder + QStringLiteral("Cancel.png"));
+    cancelKey->setIconPaths(formulanumberwidgetImageFolder + QStringLiteral("Cancel.png"));
     connect(cancelKey, &CustomWidget::clicked, this, &FormulaNumberWidget::cancel);
     clearNumber();
 }

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString ImageFolder = QStringLiteral(":/icons/icons/Tools/Disciplines/GraphCalc/");
+const QString formulawidgetFormImageFolder = QStringLiteral(":/icons/icons/Tools/Disciplines/GraphCalc/");
 const QColor PadColor(38, 41, 47);
 
 struct PadKey
@@ -82,8 +82,8 @@ void FormulaWidget::buildForm()
     m_formulaText->setTextFormat(Qt::PlainText);
     m_backspace = makeKey(m_frame, QStringLiteral("backspace"), 70, 70);
     m_backspace->move(850, 5);
-    m_backspace->setBackgroundImagePaths(ImageFolder + QStringLiteral("Backspace.png"),
-                                         ImageFolder + QStringLiteral("BackspaceA.png"));
+    m_backspace->setBackgroundImagePaths(formulawidgetFormImageFolder + QStringLiteral("Backspace.png"),
+                                         formulawidgetFormImageFolder + QStringLiteral("BackspaceA.png"));
     connect(m_backspace, &CustomWidget::clicked, this, &FormulaWidget::removeLastLexem);
     layout->addWidget(m_frame, 0, 0, 1, 5);
 
@@ -120,8 +120,8 @@ void FormulaWidget::buildPad(QGridLayout *layout)
 {
     for (const PadKey &entry : padKeys) {
         CustomWidget *key = makeKey(m_widgetButtons, QLatin1String(entry.name), 70, 70);
-        key->setBackgroundImagePaths(ImageFolder + QLatin1String(entry.image),
-                                     ImageFolder + QLatin1String(entry.pressedImage));
+        key->setBackgroundImagePaths(formulawidgetFormImageFolder + QLatin1String(entry.image),
+                                     formulawidgetFormImageFolder + QLatin1String(entry.pressedImage));
         connect(key, &CustomWidget::clicked, this, entry.slot);
         layout->addWidget(key, entry.row, entry.column);
     }
@@ -133,14 +133,14 @@ void FormulaWidget::buildSideColumn(QGridLayout *layout)
     column->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     m_modeButton = makeKey(this, QStringLiteral("modeButton"), 80, 40);
     m_modeButton->setCheckable(true);
-    m_modeButton->setBackgroundImagePaths(ImageFolder + QStringLiteral("ToggleOff.png"),
-                                          ImageFolder + QStringLiteral("ToggleOn.png"));
+    m_modeButton->setBackgroundImagePaths(formulawidgetFormImageFolder + QStringLiteral("ToggleOff.png"),
+                                          formulawidgetFormImageFolder + QStringLiteral("ToggleOn.png"));
     connect(m_modeButton, &CustomWidget::clicked, this, &FormulaWidget::toggleMode);
     m_applyButton = makeKey(this, QStringLiteral("applyButton"), 60, 60);
-    m_applyButton->setIconPaths(ImageFolder + QStringLiteral("OK.png"));
+    m_applyButton->setIconPaths(formulawidgetFormImageFolder + QStringLiteral("OK.png"));
     connect(m_applyButton, &CustomWidget::clicked, this, &FormulaWidget::applyFormula);
     m_cancelButton = makeKey(this, QStringLiteral("cancelButton"), 60, 60);
-    m_cancelButton->setIconPaths(ImageFolder + QStringLiteral("Cancel.png"));
+    m_cancelButton->setIconPaths(formulawidgetFormImageFolder + QStringLiteral("Cancel.png"));
     connect(m_cancelButton, &CustomWidget::clicked, this, &QWidget::hide);
     column->addWidget(m_modeButton);
     column->addWidget(m_applyButton);

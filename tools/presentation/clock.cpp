@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString iconFolder = QStringLiteral(":/icons/icons/SessionTools/PresentationTools/ClockAnalogue/");
+const QString clockIconFolder = QStringLiteral(":/icons/icons/SessionTools/PresentationTools/ClockAnalogue/");
 } // namespace
 
 Clock::Clock(QWidget *parent) : CustomWidget(parent)
@@ -20,9 +20,9 @@ Clock::Clock(QWidget *parent) : CustomWidget(parent)
     m_layout->addWidget(m_topBar);
     m_layout->addWidget(m_face);
     m_move = new CustomWidget(m_topBar);
-    m_move->setIconPaths(iconFolder + QStringLiteral("Move.png"));
+    m_move->setIconPaths(clockIconFolder + QStringLiteral("Move.png"));
     m_close = new CustomWidget(m_topBar);
-    m_close->setIconPaths(iconFolder + QStringLiteral("Close.png"));
+    m_close->setIconPaths(clockIconFolder + QStringLiteral("Close.png"));
     m_move->setMoveTarget(true, this);
     m_face->setMoveTarget(true, this);
     updateScale();

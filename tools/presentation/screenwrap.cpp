@@ -15,11 +15,12 @@
 #include <QTimer>
 
 namespace {
-const QString iconFolder = QStringLiteral(":/icons/icons/SessionTools/PresentationTools/ScreenWrap/");
+const QString screenwrapIconFolder =
+    QStringLiteral(":/icons/icons/SessionTools/PresentationTools/ScreenWrap/");
 
 QPixmap scaledIcon(const QString &name, int side)
 {
-    const QPixmap icon(iconFolder + name);
+    const QPixmap icon(screenwrapIconFolder + name);
     return icon.isNull() ? icon : icon.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 } // namespace
@@ -37,7 +38,7 @@ ScreenWrap::ScreenWrap(QWidget *parent) : QWidget(parent)
 
 void ScreenWrap::loadDefaultPicture()
 {
-    m_picture = QPixmap(iconFolder + QStringLiteral("screenWrap.png"));
+    m_picture = QPixmap(screenwrapIconFolder + QStringLiteral("screenWrap.png"));
 }
 
 QSize ScreenWrap::screenSize() const

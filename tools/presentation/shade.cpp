@@ -82,7 +82,7 @@ private:
 };
 
 // Pages get a real shade widget once a GUI exists; without one they keep the plain record.
-const bool registered = [] {
+const bool shadeRegistration = [] {
     PageShade::setFactory([](QWidget *parent) -> PageShade * {
         if (!parent)
             return nullptr;

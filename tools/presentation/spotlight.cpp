@@ -10,12 +10,12 @@
 #include <QShortcut>
 
 namespace {
-const QString iconFolder = QStringLiteral(":/icons/icons/SessionTools/PresentationTools/");
+const QString spotlightIconFolder = QStringLiteral(":/icons/icons/SessionTools/PresentationTools/");
 
 CustomWidget *iconButton(QWidget *parent, const QString &icon)
 {
     auto *button = new CustomWidget(parent);
-    button->setIconPaths(iconFolder + icon);
+    button->setIconPaths(spotlightIconFolder + icon);
     return button;
 }
 
@@ -62,7 +62,7 @@ void Spotlight::buildDarknessBar()
 {
     m_bar = new CustomWidget(this);
     m_bar->setFixedWidgetSize(300, 44);
-    m_bar->setBackgroundImagePaths(iconFolder + QStringLiteral("Magnifier/MagnifierOptionBar.png"),
+    m_bar->setBackgroundImagePaths(spotlightIconFolder + QStringLiteral("Magnifier/MagnifierOptionBar.png"),
                                    QString());
     m_bar->setAutoHide(true);
     auto *layout = new QHBoxLayout(m_bar);
@@ -103,7 +103,7 @@ void Spotlight::showSpotlight()
     m_slider->setValue(255);
     if (!m_circle) {
         m_circle = true;
-        m_shape->setIconPaths(iconFolder + QStringLiteral("Spotlight/Rectangle.png"));
+        m_shape->setIconPaths(spotlightIconFolder + QStringLiteral("Spotlight/Rectangle.png"));
     }
     updateMask();
     m_overlay->setGeometry(0, 0, w, h);
@@ -151,8 +151,8 @@ void Spotlight::borderRelased()
 void Spotlight::typeClicked()
 {
     m_circle = !m_circle;
-    m_shape->setIconPaths(iconFolder + (m_circle ? QStringLiteral("Spotlight/Rectangle.png")
-                                                 : QStringLiteral("Spotlight/Circle.png")));
+    m_shape->setIconPaths(spotlightIconFolder + (m_circle ? QStringLiteral("Spotlight/Rectangle.png")
+                                                          : QStringLiteral("Spotlight/Circle.png")));
     updateMask();
 }
 

@@ -57,6 +57,7 @@ void show(QWidget *window)
         camera->showAndRefresh();
 }
 
-const ToolWindowHook::Registration registration(QStringLiteral("PhysicalShow"), create, show);
+const ToolWindowHook::Registration physicalshowwindowRegistration(QStringLiteral("PhysicalShow"), create,
+                                                                  show);
 
 } // namespace

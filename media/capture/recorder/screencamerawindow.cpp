@@ -21,6 +21,7 @@ void show(QWidget *window)
     recorder->showRecorder();
 }
 
-const ToolWindowHook::Registration registration(QStringLiteral("ScreenCamera"), create, show);
+const ToolWindowHook::Registration screencamerawindowRegistration(QStringLiteral("ScreenCamera"), create,
+                                                                  show);
 
 } // namespace

@@ -13,7 +13,7 @@
 
 namespace {
 // A transfer that moves nothing for this long has stalled.
-constexpr int StallTimeoutMs = 30000;
+constexpr int FileStallTimeoutMs = 30000;
 // The largest file the program takes from a Dropbox in one download.
 constexpr qint64 MaxDownloadBytes = qint64(4) << 30;
 // Of an error answer, the log keeps its start.
@@ -205,7 +205,7 @@ void QDropboxFileAsync::startDownload()
         return;
     QNetworkRequest request(requestUrl(false));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(StallTimeoutMs);
+    request.setTransferTimeout(FileStallTimeoutMs);
     m_abortRequested = false;
     m_received = 0;
     m_errorBody.clear();
@@ -249,7 +249,7 @@ bool QDropboxFileAsync::startUpload()
     }
     QNetworkRequest request(requestUrl(true));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(StallTimeoutMs);
+    request.setTransferTimeout(FileStallTimeoutMs);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/octet-stream"));
     m_abortRequested = false;
     if (m_localFile)

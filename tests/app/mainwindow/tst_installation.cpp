@@ -175,7 +175,7 @@ void TstInstallation::documentKindsAreKnown()
     QCOMPARE(QString::fromUtf8(query.output.trimmed()), kind);
 }
 
-int main(int argc, char **argv)
+LUMORA_TEST_ENTRY(installationTestMain)
 {
     if (qEnvironmentVariableIsSet(MimeQuery)) {
         QCoreApplication application(argc, argv);

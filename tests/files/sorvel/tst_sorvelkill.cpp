@@ -3,6 +3,7 @@
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "sorveltesttools.h"
+#include "testmain.h"
 
 #include <QProcess>
 #include <QRandomGenerator>
@@ -55,7 +56,10 @@ void TstSorvelKill::killDuringSaveKeepsThePreviousFile()
     for (int round = 0; round < 3; ++round) {
         QProcess saver;
         saver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        saver.start(QStringLiteral(SAVE_LOOP_PROGRAM), {path, password, m_media});
+        // The sanitized run saves with the sanitized library as well.
+        const QString program = QStringLiteral(SAVE_LOOP_PROGRAM) +
+                                (TestMain::sanitized() ? QStringLiteral("_sanitized") : QString());
+        saver.start(program, {path, password, m_media});
         QVERIFY(saver.waitForStarted(10000));
         // The first complete save gives the file that must survive.
         QByteArray output;

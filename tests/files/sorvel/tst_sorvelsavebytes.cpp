@@ -238,7 +238,7 @@ void TstSorvelSaveBytes::loneSurrogateLosesNothingAfterIt()
 
 // The order of a map's attributes follows the hash of its keys: with a fixed seed it is the same in
 // every run.
-int main(int argc, char **argv)
+LUMORA_TEST_ENTRY(sorvelsavebytesTestMain)
 {
     qSetGlobalQHashSeed(0);
     QApplication app(argc, argv);

@@ -189,7 +189,7 @@ void checkOutcome(const LoadOutcome &outcome, const Expected &expected)
         QVERIFY2(said.isEmpty(), qPrintable(said));
     else
         QVERIFY2(said.contains(expected.told), qPrintable(said));
-    QVERIFY2(outcome.peakAboveKiB < MemoryBoundKiB, qPrintable(QString::number(outcome.peakAboveKiB)));
+    QVERIFY2(outcome.peakAboveKiB < memoryBoundKiB(), qPrintable(QString::number(outcome.peakAboveKiB)));
     // a refused entry is never written, not even in part
     QVERIFY2(outcome.tempBytesLoaded < expected.tempBoundBytes,
              qPrintable(QString::number(outcome.tempBytesLoaded)));

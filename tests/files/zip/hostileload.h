@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testmain.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -44,12 +46,11 @@ LoadOutcome openFile(IOPages &format, const QByteArray &file, const QString &suf
 QString costs(const LoadOutcome &outcome);
 
 // What a test allows a hostile document above the baseline: 1 GiB. AddressSanitizer keeps freed
-// memory in quarantine and pads every allocation, so its build allows twice as much.
-#if defined(__SANITIZE_ADDRESS__) || defined(LUMORA_SANITIZED_BUILD)
-constexpr qint64 MemoryBoundKiB = qint64(2) << 20;
-#else
-constexpr qint64 MemoryBoundKiB = qint64(1) << 20;
-#endif
+// memory in quarantine and pads every allocation, so its run allows twice as much.
+inline qint64 memoryBoundKiB()
+{
+    return TestMain::sanitized() ? qint64(2) << 20 : qint64(1) << 20;
+}
 
 // What a row of a hostile-document table expects.
 struct Expected

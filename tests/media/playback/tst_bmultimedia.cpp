@@ -437,7 +437,7 @@ void TstBMultimedia::cloneOpensItsOwnPlayer()
     QCOMPARE(clone->mediaState(), 2);
 }
 
-int main(int argc, char *argv[])
+LUMORA_TEST_ENTRY(bmultimediaTestMain)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

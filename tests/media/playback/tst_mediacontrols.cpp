@@ -229,7 +229,7 @@ void TstMediaControls::movesUnderThePoint()
     QCOMPARE(bar.objectName(), QStringLiteral("MediaControls"));
 }
 
-int main(int argc, char *argv[])
+LUMORA_TEST_ENTRY(mediacontrolsTestMain)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -137,7 +137,7 @@ void TstMediaFormats::roundTrip()
     QTRY_COMPARE_WITH_TIMEOUT(videoAgain->mediaState(), 2, 20000);
 }
 
-int main(int argc, char *argv[])
+LUMORA_TEST_ENTRY(mediaformatsTestMain)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testmain.h"
+
 #include <QApplication>
 #include <QLineF>
 #include <QPoint>
@@ -39,7 +41,7 @@ public:
 // A test program whose screen has 96 dots per inch, the density the instruments' figures are given
 // for (a centimetre is 37.8 pixels).
 #define INSTRUMENT_TEST_MAIN(TestObject)                                                                     \
-    int main(int argc, char *argv[])                                                                         \
+    LUMORA_TEST_ENTRY(lumoraRunTest##TestObject)                                                             \
     {                                                                                                        \
         qputenv("QT_FONT_DPI", "96");                                                                        \
         QApplication app(argc, argv);                                                                        \

@@ -3,12 +3,13 @@
 #include <QGridLayout>
 
 namespace {
-const QString iconFolder = QStringLiteral(":/icons/icons/SessionTools/PresentationTools/Calendar/");
+const QString navigatewidgetIconFolder =
+    QStringLiteral(":/icons/icons/SessionTools/PresentationTools/Calendar/");
 
 CustomWidget *arrow(QWidget *parent, const QString &icon)
 {
     auto *button = new CustomWidget(parent);
-    button->setIconPaths(iconFolder + icon);
+    button->setIconPaths(navigatewidgetIconFolder + icon);
     button->setBackgroundColor(QColor(255, 255, 255, 5));
     return button;
 }

@@ -8,7 +8,8 @@
 
 namespace {
 
-const QString folder = QStringLiteral(":/icons/icons/SessionTools/PresentationTools/TeachingClock/");
+const QString teachingclockanalogFolder =
+    QStringLiteral(":/icons/icons/SessionTools/PresentationTools/TeachingClock/");
 
 int wrapDegrees(int angle)
 {
@@ -36,7 +37,8 @@ TeachingClockAnalog::TeachingClockAnalog(QWidget *parent) : CustomWidget(parent)
         m_minuteAngles.append(minute * 6.0);
         m_minuteWindows.insert(minute, windowAround(minute * 6, 3));
     }
-    setBackgroundImagePaths(folder + QStringLiteral("AnalogClock.png"), QString(), Qt::IgnoreAspectRatio);
+    setBackgroundImagePaths(teachingclockanalogFolder + QStringLiteral("AnalogClock.png"), QString(),
+                            Qt::IgnoreAspectRatio);
 }
 
 void TeachingClockAnalog::setTime(const QTime &time)
@@ -156,9 +158,9 @@ void TeachingClockAnalog::resizeEvent(QResizeEvent *event)
 {
     CustomWidget::resizeEvent(event);
     const int h = qMax(1, height());
-    m_hourHand =
-        QPixmap(folder + QStringLiteral("clockHourHand.png")).scaledToHeight(h, Qt::SmoothTransformation);
-    m_minuteHand =
-        QPixmap(folder + QStringLiteral("clockMinHand.png")).scaledToHeight(h, Qt::SmoothTransformation);
+    m_hourHand = QPixmap(teachingclockanalogFolder + QStringLiteral("clockHourHand.png"))
+                     .scaledToHeight(h, Qt::SmoothTransformation);
+    m_minuteHand = QPixmap(teachingclockanalogFolder + QStringLiteral("clockMinHand.png"))
+                       .scaledToHeight(h, Qt::SmoothTransformation);
     updateGeometryFields();
 }

@@ -1,7 +1,8 @@
 #include "tools/presentation/clocks/teachingclockdigital.h"
 
 namespace {
-const QString timerFolder = QStringLiteral(":/icons/icons/SessionTools/PresentationTools/Timer/");
+const QString teachingclockdigitalTimerFolder =
+    QStringLiteral(":/icons/icons/SessionTools/PresentationTools/Timer/");
 } // namespace
 
 TeachingClockDigital::TeachingClockDigital(QWidget *parent) : CustomWidget(parent)
@@ -16,10 +17,14 @@ TeachingClockDigital::TeachingClockDigital(QWidget *parent) : CustomWidget(paren
     m_display->setTextFont(font);
     m_display->setTextColor(Qt::white);
     m_display->setTextElided(true);
-    m_hourUpButton = arrowButton("hourUpButton", timerFolder + QStringLiteral("ToggleUp.png"));
-    m_hourDownButton = arrowButton("hourDownButton", timerFolder + QStringLiteral("ToggleDown.png"));
-    m_minuteUpButton = arrowButton("minuteUpButton", timerFolder + QStringLiteral("ToggleUp.png"));
-    m_minuteDownButton = arrowButton("minuteDownButton", timerFolder + QStringLiteral("ToggleDown.png"));
+    m_hourUpButton =
+        arrowButton("hourUpButton", teachingclockdigitalTimerFolder + QStringLiteral("ToggleUp.png"));
+    m_hourDownButton =
+        arrowButton("hourDownButton", teachingclockdigitalTimerFolder + QStringLiteral("ToggleDown.png"));
+    m_minuteUpButton =
+        arrowButton("minuteUpButton", teachingclockdigitalTimerFolder + QStringLiteral("ToggleUp.png"));
+    m_minuteDownButton =
+        arrowButton("minuteDownButton", teachingclockdigitalTimerFolder + QStringLiteral("ToggleDown.png"));
     setTime(m_time);
     layoutDigits();
 }

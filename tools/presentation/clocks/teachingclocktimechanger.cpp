@@ -4,7 +4,8 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString timerFolder = QStringLiteral(":/icons/icons/SessionTools/PresentationTools/Timer/");
+const QString teachingclocktimechangerTimerFolder =
+    QStringLiteral(":/icons/icons/SessionTools/PresentationTools/Timer/");
 } // namespace
 
 TeachingClockTimeChanger::TeachingClockTimeChanger(QWidget *parent) : CustomWidget(parent)
@@ -23,8 +24,9 @@ TeachingClockTimeChanger::TeachingClockTimeChanger(QWidget *parent) : CustomWidg
     m_nextButton->setObjectName(QStringLiteral("nextButton"));
     for (CustomWidget *button : {m_prevButton, m_nextButton}) {
         button->setFixedWidgetSize(20, 20);
-        button->setBackgroundImagePaths(timerFolder + QStringLiteral("Play.png"),
-                                        timerFolder + QStringLiteral("PlayActive.png"));
+        button->setBackgroundImagePaths(teachingclocktimechangerTimerFolder + QStringLiteral("Play.png"),
+                                        teachingclocktimechangerTimerFolder +
+                                            QStringLiteral("PlayActive.png"));
     }
     // The play arrow turned to point back.
     m_prevButton->setBackgroundFlippedX(true);

@@ -5,11 +5,12 @@
 
 namespace {
 
-const MandalaHook::Registration registration{[]() -> MandalaCanvas * { return new Mandala; },
-                                             [](MandalaCanvas *canvas, QWidget *parent) -> QWidget * {
-                                                 auto *settings = new MandalaSettingsWidget(parent);
-                                                 settings->setMandala(dynamic_cast<Mandala *>(canvas));
-                                                 return settings;
-                                             }};
+const MandalaHook::Registration mandalaregistrationRegistration{
+    []() -> MandalaCanvas * { return new Mandala; },
+    [](MandalaCanvas *canvas, QWidget *parent) -> QWidget * {
+        auto *settings = new MandalaSettingsWidget(parent);
+        settings->setMandala(dynamic_cast<Mandala *>(canvas));
+        return settings;
+    }};
 
 } // namespace

@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString anchorPicture = QStringLiteral(":/icons/icons/Hyperlink/Anchors.png");
+const QString boardinboardviewContentAnchorPicture = QStringLiteral(":/icons/icons/Hyperlink/Anchors.png");
 const QString linkScheme = QStringLiteral("notes://");
 
 // An anchor always shows the built-in picture: what a map says of a picture, its file or its
@@ -73,7 +73,7 @@ BObject *BoardInBoardView::objectFromMap(const BProperties &map) const
         return new BText(id);
     case ToolSelection::T_IMAGE: {
         auto *anchor = new BImage(id);
-        anchor->loadImageThreaded(anchorPicture);
+        anchor->loadImageThreaded(boardinboardviewContentAnchorPicture);
         return anchor;
     }
     default:

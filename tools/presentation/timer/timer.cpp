@@ -12,7 +12,7 @@
 #include <QLabel>
 
 namespace {
-const QString iconFolder = QStringLiteral(":/icons/icons/SessionTools/PresentationTools/Timer/");
+const QString timerIconFolder = QStringLiteral(":/icons/icons/SessionTools/PresentationTools/Timer/");
 // The numerals' maxima, hours tens to seconds units: each step walks through valid clock times.
 const int maxima[] = {9, 9, 5, 9, 5, 9};
 // The bell rings while this many seconds or fewer are left.
@@ -295,11 +295,11 @@ void Timer::updateScale()
 void Timer::setStartLook(bool counting)
 {
     if (counting)
-        m_ui->buttonStart->setBackgroundImagePaths(iconFolder + QStringLiteral("Pause.png"),
-                                                   iconFolder + QStringLiteral("PauseActive.png"));
+        m_ui->buttonStart->setBackgroundImagePaths(timerIconFolder + QStringLiteral("Pause.png"),
+                                                   timerIconFolder + QStringLiteral("PauseActive.png"));
     else
-        m_ui->buttonStart->setBackgroundImagePaths(iconFolder + QStringLiteral("Play.png"),
-                                                   iconFolder + QStringLiteral("PlayActive.png"));
+        m_ui->buttonStart->setBackgroundImagePaths(timerIconFolder + QStringLiteral("Play.png"),
+                                                   timerIconFolder + QStringLiteral("PlayActive.png"));
 }
 
 // The step of the present direction follows the ticker only while counting.

@@ -9,14 +9,14 @@
 
 namespace {
 
-const QString iconFolder = QStringLiteral(":/icons/icons/SessionTools/PresentationTools/Timer/");
+const QString timerformIconFolder = QStringLiteral(":/icons/icons/SessionTools/PresentationTools/Timer/");
 
 CustomWidget *headerButton(QWidget *parent, const char *name, const char *icon)
 {
     auto *button = new CustomWidget(parent);
     button->setObjectName(QLatin1String(name));
     button->setFixedWidgetSize(40, 40);
-    button->setIconPaths(iconFolder + QLatin1String(icon));
+    button->setIconPaths(timerformIconFolder + QLatin1String(icon));
     button->setThemeObject(QStringLiteral("DialogHeaderButton"));
     button->setCircleShape(true);
     return button;
@@ -27,7 +27,8 @@ CustomWidget *controlButton(QWidget *parent, const char *name, const char *norma
     auto *button = new CustomWidget(parent);
     button->setObjectName(QLatin1String(name));
     button->setFixedWidgetSize(40, 40);
-    button->setBackgroundImagePaths(iconFolder + QLatin1String(normal), iconFolder + QLatin1String(checked));
+    button->setBackgroundImagePaths(timerformIconFolder + QLatin1String(normal),
+                                    timerformIconFolder + QLatin1String(checked));
     return button;
 }
 
@@ -44,7 +45,7 @@ CustomWidget *colon(QWidget *parent, const char *name)
     auto *dots = new CustomWidget(parent);
     dots->setObjectName(QLatin1String(name));
     dots->setFixedSize(15, 135);
-    dots->setBackgroundImagePaths(iconFolder + QStringLiteral("Dots.png"), QString());
+    dots->setBackgroundImagePaths(timerformIconFolder + QStringLiteral("Dots.png"), QString());
     return dots;
 }
 

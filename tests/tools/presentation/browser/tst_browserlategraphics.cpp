@@ -62,7 +62,7 @@ void TstBrowserLateGraphics::browserShowsItsPage()
     QTRY_VERIFY_WITH_TIMEOUT(PageColour::share(browser.webView()->grab().toImage(), colour) > 0.5, 30000);
 }
 
-int main(int argc, char **argv)
+LUMORA_TEST_ENTRY(browserlategraphicsTestMain)
 {
     Platform::deferWebEngineGraphics();
     QApplication app(argc, argv);
