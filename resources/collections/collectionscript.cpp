@@ -247,7 +247,8 @@ bool takeValue(Reader &in, QVariant *value)
         return ok;
     }
     case Token::Text:
-        *value = token.text;
+        // An empty text is a text, not NULL: a null string would be bound as NULL.
+        *value = token.text.isNull() ? QStringLiteral("") : token.text;
         return sign.isEmpty();
     case Token::Blob:
         *value = QByteArray::fromHex(token.text.toLatin1());

@@ -9,6 +9,7 @@
 #include "app/mainwindow/viewer/zavonetwork.h"
 #include "app/mainwindow/viewer/zavoviewer.h"
 #include "app/settings/settings.h"
+#include "board/graphicsview.h"
 #include "document/bdocument.h"
 #include "files/bdocumentmanager.h"
 #include "isolatedfolders.h"
@@ -506,7 +507,7 @@ void TstZavoViewer::teacherLeavesViewingModeLocally()
     if (byKey) {
         QApplication::setActiveWindow(m_window.get());
         QTRY_VERIFY_WITH_TIMEOUT(m_window->isActiveWindow(), Wait);
-        QTest::keyClick(m_window->boardView(), Qt::Key_Escape);
+        QTest::keyClick(static_cast<QWidget *>(m_window->boardView()), Qt::Key_Escape);
     } else {
         QTest::mouseClick(leave, Qt::LeftButton);
     }
@@ -517,7 +518,7 @@ void TstZavoViewer::teacherLeavesViewingModeLocally()
     QVERIFY(!ZavoController::instance()->currentAction()->hasPageTimer());
     QVERIFY(m_window->boardDocument()->findObject(QStringLiteral("three.sorvel-page3")));
     // Escape does nothing more once the mode has ended.
-    QTest::keyClick(m_window->boardView(), Qt::Key_Escape);
+    QTest::keyClick(static_cast<QWidget *>(m_window->boardView()), Qt::Key_Escape);
     QVERIFY(!m_window->isViewing());
 }
 
