@@ -53,8 +53,9 @@ QString RemoteControlPage::normalisedEntry(const QString &text)
     const QString entry = text.trimmed();
     if (entry.contains(QLatin1Char('/'))) {
         const QPair<QHostAddress, int> subnet = QHostAddress::parseSubnet(entry);
-        return subnet.first.isNull() ? QString()
-                                     : subnet.first.toString() + QLatin1Char('/') + QString::number(subnet.second);
+        return subnet.first.isNull()
+                   ? QString()
+                   : subnet.first.toString() + QLatin1Char('/') + QString::number(subnet.second);
     }
     const QHostAddress address(entry);
     return address.isNull() ? QString() : address.toString();

@@ -30,7 +30,8 @@ void withoutSecrets(QtMsgType type, const QMessageLogContext &context, const QSt
 bool openWithoutLogging(const QUrl &url)
 {
     QStringList secrets;
-    for (QUrl::ComponentFormattingOptions form : {QUrl::FullyEncoded, QUrl::FullyDecoded, QUrl::PrettyDecoded}) {
+    for (QUrl::ComponentFormattingOptions form :
+         {QUrl::FullyEncoded, QUrl::FullyDecoded, QUrl::PrettyDecoded}) {
         const QString query = url.query(form);
         if (!query.isEmpty() && !secrets.contains(query))
             secrets << query;

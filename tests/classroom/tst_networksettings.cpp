@@ -192,7 +192,8 @@ void TstNetworkSettings::firstPasswordIsChosenWhereNoneIsSet()
     UserChannel channel;
     page.loadSettings();
     QVERIFY(page.isLocked());
-    QVERIFY2(page.lockNote()->text().contains(QStringLiteral("none is set yet")), qPrintable(page.lockNote()->text()));
+    QVERIFY2(page.lockNote()->text().contains(QStringLiteral("none is set yet")),
+             qPrintable(page.lockNote()->text()));
     // Cancelled, or left empty: nothing is chosen.
     page.unlockSettings();
     QCOMPARE(page.passwordDialog()->windowTitle(), QStringLiteral("Type new password"));
@@ -212,7 +213,8 @@ void TstNetworkSettings::firstPasswordIsChosenWhereNoneIsSet()
     // Locked again, the page now asks for that password.
     page.applySettings();
     QVERIFY(page.isLocked());
-    QVERIFY2(page.lockNote()->text().contains(QStringLiteral("press Unlock")), qPrintable(page.lockNote()->text()));
+    QVERIFY2(page.lockNote()->text().contains(QStringLiteral("press Unlock")),
+             qPrintable(page.lockNote()->text()));
     page.unlockSettings();
     QCOMPARE(page.passwordDialog()->windowTitle(), QStringLiteral("Type password to access settings"));
     answerPasswordDialog(page, QStringLiteral("guess"), true);

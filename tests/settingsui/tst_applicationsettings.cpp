@@ -7,8 +7,8 @@
 #include "isolatedfolders.h"
 #include "resources/library/librarywidget.h"
 #include "settingsui/applicationsettingswidget.h"
-#include "settingsui/remotecontrolpage.h"
 #include "settingsui/librarypage.h"
+#include "settingsui/remotecontrolpage.h"
 #include "settingsui/settingshooks.h"
 #include "settingsui/themewidget.h"
 #include "settingsui/updatewidget.h"
@@ -24,12 +24,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
-#include <QListWidget>
 #include <QtTest>
 
 #include <memory>
@@ -187,7 +187,8 @@ void TstApplicationSettings::allowedControllersAreKeptWithOk()
     const QStringList shown{QStringLiteral("192.168.1.21"), QStringLiteral("10.0.0.0/8")};
     QCOMPARE(page->entries(), shown);
     click(ok ? dialog->okButton() : dialog->cancelButton());
-    const QStringList kept = ok ? shown : QStringList{QStringLiteral("192.168.1.20"), QStringLiteral("192.168.1.21")};
+    const QStringList kept =
+        ok ? shown : QStringList{QStringLiteral("192.168.1.20"), QStringLiteral("192.168.1.21")};
     QCOMPARE(settings->zavoViewerAllowedHosts(), kept);
     if (ok)
         QCOMPARE(stored(QStringLiteral("zavoViewerAllowedHosts")).toStringList(), shown);

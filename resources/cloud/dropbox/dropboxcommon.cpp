@@ -171,9 +171,10 @@ bool DropBoxCommon::handleRequestTokenFinished(const QString &token, const QStri
         // The request token is in the address: it is shown to the teacher, never logged.
         qDebug() << "DropBox: no web browser could be started for the authorisation page.";
         QMessageBox none(QMessageBox::Information, QStringLiteral("DropBox"),
-                         tr("No web browser could be started for the DropBox authorization."), QMessageBox::Ok);
-        none.setInformativeText(
-            tr("Open this address in a web browser and allow the application there:\n%1").arg(link.toString()));
+                         tr("No web browser could be started for the DropBox authorization."),
+                         QMessageBox::Ok);
+        none.setInformativeText(tr("Open this address in a web browser and allow the application there:\n%1")
+                                    .arg(link.toString()));
         none.setTextInteractionFlags(Qt::TextSelectableByMouse);
         none.setObjectName(QStringLiteral("dropBoxNoBrowser"));
         none.exec();
