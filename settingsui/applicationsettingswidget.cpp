@@ -3,6 +3,7 @@
 #include "app/services/processhelpers.h"
 #include "classroom/panels/networksettings.h"
 #include "settingsui/librarypage.h"
+#include "settingsui/remotecontrolpage.h"
 #include "settingsui/restoreuiscaledialog.h"
 #include "settingsui/settingsbutton.h"
 #include "settingsui/themewidget.h"
@@ -39,6 +40,7 @@ const char *const pageTitles[] = {
     QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "ScreenShare"),
     QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Network"),
     QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Theme"),
+    QT_TRANSLATE_NOOP("ApplicationSettingsWidget", "Remote"),
 };
 
 QWidget *embedded(QWidget *page, QWidget *parent)
@@ -124,6 +126,8 @@ void ApplicationSettingsWidget::buildFrame()
     // The network page comes last in the stack, its button before the theme's.
     CustomWidget *networkButton = addPage(tr(pageTitles[4]), m_networkPage);
     addPage(tr(pageTitles[5]), theme);
+    m_remotePage = new RemoteControlPage;
+    addPage(tr(pageTitles[6]), embedded(m_remotePage, m_pages));
     m_pages->removeWidget(m_networkPage);
     m_pages->addWidget(m_networkPage);
     networkButton->setProperty("page", QVariant::fromValue<QObject *>(m_networkPage));

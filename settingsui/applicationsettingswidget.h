@@ -17,6 +17,7 @@ class CustomLineEdit;
 class CustomSliderWidget;
 class LibraryPage;
 class NetworkSettings;
+class RemoteControlPage;
 class QDoubleSpinBox;
 class QGridLayout;
 class QLabel;
@@ -51,6 +52,7 @@ public:
     UpdateWidget *updatePage() const { return m_updatePage; }
     ThemeWidget *themePage() const { return m_themePage; }
     LibraryPage *libraryPage() const { return m_libraryPage; }
+    RemoteControlPage *remotePage() const { return m_remotePage; }
     QWidget *currentPage() const;
     CustomWidget *pageButton(const QString &title) const;
     CustomWidget *okButton() const { return m_ok; }
@@ -160,6 +162,7 @@ private:
     CustomWidget *m_screenSharePage = nullptr;
     ThemeWidget *m_themePage = nullptr;
     NetworkSettings *m_networkPage = nullptr;
+    RemoteControlPage *m_remotePage = nullptr;
 
     // the Settings page
     QList<QPair<QLabel *, const char *>> m_labels;

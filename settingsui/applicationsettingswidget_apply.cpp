@@ -6,6 +6,7 @@
 #include "classroom/panels/networksettings.h"
 #include "document/toolselection.h"
 #include "import/office/iofficedocuments.h"
+#include "settingsui/remotecontrolpage.h"
 #include "settingsui/restoreuiscaledialog.h"
 #include "settingsui/settingshooks.h"
 #include "widgets/customcheckbox.h"
@@ -64,6 +65,7 @@ void ApplicationSettingsWidget::loadSettings()
         option.box->setChecked((settings->*option.get)());
     setCurrentTool(m_currentPen);
     m_networkPage->loadSettings();
+    m_remotePage->loadSettings();
     updateScreens();
     centreOnScreen();
     loadScreenShare();
@@ -146,6 +148,7 @@ void ApplicationSettingsWidget::applySettings()
         settings->applyLanguage();
     settings->setScaleContentForSmart(checked("checkSmartScaling"));
     m_networkPage->applySettings();
+    m_remotePage->applySettings();
     settings->setSingleAppInstance(checked("checkSingleInstance"));
     settings->setStartInDesktopMode(checked("checkStartInDesktopMode"));
     settings->setModernModeSideDocks(checked("checkDesktopSideDocks"));

@@ -38,6 +38,8 @@ class ModernMenu;
 class QHBoxLayout;
 class QPaintDevice;
 class QProgressBar;
+class QPushButton;
+class QShortcut;
 class SaveFileDialog;
 class SaveImageDialog;
 class SessionToolsDialog;
@@ -167,6 +169,9 @@ public slots:
     // cannot enter it.
     bool startViewingMode(bool setNewDocument) override;
     void stopViewingMode(bool setNewDocument = true) override;
+    // The teacher's own way out of the viewing mode (its button, the Escape key).
+    void leaveViewingMode();
+    bool isViewing() const { return m_viewing; }
 
     // Export and print (mainwindow_export.cpp)
     void savePdfFileDialog(QString filePath = QString());
@@ -288,6 +293,8 @@ private:
     // Asked of the peers in their own threads.
     bool isStudentInClass() const;
     bool isClassOpen() const;
+    void showViewingExit(bool shown);
+    void placeViewingExit();
     void openClassFromCommandLine();
     void updateClassroomTab();
     void toggleStudentForm();
@@ -394,6 +401,10 @@ private:
     bool m_savedDocumentModified = false;
     // The tool put aside while painting is blocked; -1 when none.
     int m_blockSavedTool = -1;
+    // The viewing mode of the remote control, and the teacher's way out of it.
+    bool m_viewing = false;
+    QPushButton *m_viewingExit = nullptr;
+    QShortcut *m_viewingExitKey = nullptr;
     // The document index shown (0 desktop mode, 1 board); -1 until the first changeMode.
     int m_mode = -1;
 };

@@ -333,6 +333,7 @@ void MainWindow::resizeEvent(QResizeEvent *event)
     if (!m_constructing)
         ViewController::instance()->onResize();
     updatePullOutButtonsPos();
+    placeViewingExit();
     if (!m_constructing)
         ViewController::instance()->updatePagesList();
 }

@@ -2,12 +2,15 @@
 // open, their names kept at exit) and the viewing mode of the viewer remote control.
 #include "app/mainwindow/mainwindow.h"
 
+#include "app/mainwindow/viewer/zavocontroller.h"
 #include "app/settings/settings.h"
 #include "classroom/askpeer.h"
 #include "classroom/student.h"
 #include "classroom/teacher.h"
 
 #include <QDebug>
+#include <QPushButton>
+#include <QShortcut>
 
 bool MainWindow::isStudentInClass() const
 {
@@ -47,6 +50,7 @@ bool MainWindow::startViewingMode(bool setNewDocument)
     if (setNewDocument)
         newDocument();
     onBlockPaintingUiChanged(true);
+    showViewingExit(true);
     return true;
 }
 
@@ -58,4 +62,51 @@ void MainWindow::stopViewingMode(bool setNewDocument)
     if (setNewDocument)
         newDocument();
     onBlockPaintingUiChanged(false);
+    showViewingExit(false);
+}
+
+// With the menus hidden the teacher still has a way back of their own: a button on the board
+// and the Escape key.
+void MainWindow::showViewingExit(bool shown)
+{
+    m_viewing = shown;
+    if (!m_viewingExit) {
+        m_viewingExit = new QPushButton(tr("Leave viewing mode (Esc)"), this);
+        m_viewingExit->setObjectName(QStringLiteral("leaveViewingMode"));
+        m_viewingExit->setFocusPolicy(Qt::NoFocus);
+        m_viewingExit->setStyleSheet(QStringLiteral(
+            "QPushButton { background-color: rgba(38, 41, 47, 200); color: rgb(255, 255, 255); "
+            "border: 1px solid rgb(2, 180, 254); padding: 6px 14px; }"
+            "QPushButton:pressed { background-color: rgb(2, 180, 254); }"));
+        connect(m_viewingExit, &QPushButton::clicked, this, &MainWindow::leaveViewingMode);
+        m_viewingExitKey = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+        m_viewingExitKey->setContext(Qt::WindowShortcut);
+        connect(m_viewingExitKey, &QShortcut::activated, this, &MainWindow::leaveViewingMode);
+    }
+    m_viewingExitKey->setEnabled(shown);
+    m_viewingExit->setVisible(shown);
+    if (shown)
+        placeViewingExit();
+}
+
+void MainWindow::placeViewingExit()
+{
+    if (!m_viewingExit || !m_viewingExit->isVisible())
+        return;
+    m_viewingExit->adjustSize();
+    m_viewingExit->move(width() - m_viewingExit->width() - 12, 12);
+    m_viewingExit->raise();
+}
+
+void MainWindow::leaveViewingMode()
+{
+    if (!m_viewing)
+        return;
+    qDebug() << "Viewing mode left by the teacher.";
+    // The remote control's timed pages stop with it and it knows the mode has ended; the lesson
+    // shown stays on the board.
+    if (ZavoController *controller = ZavoController::existing())
+        controller->stopViewing(false);
+    else
+        stopViewingMode(false);
 }

@@ -281,6 +281,8 @@ public:
     void setZavoViewerWSPort(quint16 value) { m_zavoViewerWSPort = value; }
     QStringList zavoViewerAllowedHosts() const { return m_zavoViewerAllowedHosts; }
     void setZavoViewerAllowedHosts(const QStringList &value) { m_zavoViewerAllowedHosts = value; }
+    QStringList zavoViewerAllowedOrigins() const { return m_zavoViewerAllowedOrigins; }
+    void setZavoViewerAllowedOrigins(const QStringList &value) { m_zavoViewerAllowedOrigins = value; }
 
     // ---- update and library
     bool autoUpdate() const { return m_autoUpdate; }
@@ -508,6 +510,7 @@ private:
     void readRunModeMarkers();
     void chooseLanguageFromLocale();
     void readGlobalSettings(const QString &filePath);
+    void readInstallationSettings(QSettings &global);
     void readSettings();
     void computeUiMetrics();
     QString computeTempPath();

@@ -206,6 +206,7 @@ void Settings::readGlobalSettings(const QString &filePath)
     if (filePath.isEmpty())
         qDebug() << "Error, global settings file path is empty.";
     QSettings global(filePath, QSettings::IniFormat);
+    readInstallationSettings(global);
 
     Override overrides[OverrideCount];
 #define LUMORA_SETTING(group, kind, type, name, key, firstRun, missing, storage, override)                   \

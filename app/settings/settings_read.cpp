@@ -229,6 +229,19 @@ private:
 
 } // namespace
 
+// The keys that guard the installation, from the administrator's file: an absent key keeps the
+// program's own value.
+void Settings::readInstallationSettings(QSettings &global)
+{
+    const KeyReader in(global);
+    using SettingKeys::Storage;
+#define LUMORA_SETTING(group, kind, type, name, key, firstRun, missing, storage, override)                   \
+    if (Storage::storage == Storage::Installation && global.contains(SettingKeys::path(#group, key)))        \
+        m_##name = in.read##kind(#group, key, m_##name);
+#include "app/settings/settingskeys.inc"
+#undef LUMORA_SETTING
+}
+
 void Settings::readSettings()
 {
     const KeyReader in(*m_file);
@@ -238,7 +251,8 @@ void Settings::readSettings()
             return !m_ignoreLastSavePathOnRestart;
         if (storage == Storage::Background)
             return m_hasDefaultBg;
-        return true;
+        // Never from the user's own file.
+        return storage != Storage::Installation;
     };
 #define LUMORA_SETTING(group, kind, type, name, key, firstRun, missing, storage, override)                   \
     if (reads(Storage::storage))                                                                             \

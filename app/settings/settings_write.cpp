@@ -80,7 +80,7 @@ void Settings::writeSettings()
     KeyWriter out(file);
     using SettingKeys::Storage;
     const auto writes = [this](Storage storage) {
-        if (storage == Storage::Administered)
+        if (storage == Storage::Administered || storage == Storage::Installation)
             return false;
         if (storage == Storage::CommandLine)
             return !m_proxyFromCommandLine;

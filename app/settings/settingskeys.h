@@ -11,6 +11,7 @@ enum class Storage {
     Remembered,   // a remembered folder: not read while ignoreLastSavePathOnRestart is set
     Background,   // read only when hasDefaultBg is set, always written
     Administered, // set by the administrator: read, never written
+    Installation, // guards the installation: only from the administrator's globalsettings.data
     CommandLine,  // not written while the command line gives the value for this run
 };
 

@@ -17,6 +17,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 // The keyboard icon beside a focused field: 40 pixels, 5 below the field.
 constexpr int KeyboardIconRoom = 48;
@@ -139,6 +141,12 @@ void NetworkSettings::buildForm()
     unlockRow->addWidget(m_unlock);
     unlockRow->addStretch();
     outer->addLayout(unlockRow);
+    m_lockNote = new QLabel(this);
+    m_lockNote->setObjectName(QStringLiteral("lockNote"));
+    m_lockNote->setTextFormat(Qt::PlainText);
+    m_lockNote->setWordWrap(true);
+    m_lockNote->setFont(QFont(QStringLiteral("Source Sans Pro"), 11));
+    outer->addWidget(m_lockNote);
     outer->addSpacerItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
 }
 
@@ -151,6 +159,29 @@ void NetworkSettings::setLocked(bool locked)
 {
     m_lockWidget->setEnabled(!locked);
     m_unlock->setEnabled(locked);
+    showLockNote();
+}
+
+bool NetworkSettings::hasNoPassword()
+{
+    return Settings::instance()->networkWidgetPwd().isEmpty();
+}
+
+// No password is built in: until one is set the page says how it is chosen, after that how it
+// is unlocked.
+void NetworkSettings::showLockNote()
+{
+    const bool first = hasNoPassword();
+    m_unlock->setText(first ? tr("Set Password") : tr("Unlock"), Qt::AlignCenter);
+    if (!isLocked())
+        m_lockNote->setText(tr("Unlocked until the settings are applied or loaded again."));
+    else if (first)
+        m_lockNote->setText(tr("These settings are guarded by a panel password, and none is set yet. "
+                               "Press Set Password to choose it: the page opens, and from then on "
+                               "Unlock asks for it."));
+    else
+        m_lockNote->setText(tr("These settings are guarded by the panel password: press Unlock and "
+                               "type it."));
 }
 
 // ---- the values
@@ -202,11 +233,14 @@ void NetworkSettings::applySettings()
 
 void NetworkSettings::unlockSettings()
 {
-    showPasswordDialog(true);
+    // Whoever opens the page first on an installation that set none chooses the password.
+    m_choosingFirst = hasNoPassword();
+    showPasswordDialog(!m_choosingFirst);
 }
 
 void NetworkSettings::changeAccessPassword()
 {
+    m_choosingFirst = false;
     showPasswordDialog(false);
 }
 
@@ -272,6 +306,9 @@ void NetworkSettings::onChengePwd()
         return;
     Settings::instance()->setNetworkWidgetPwd(typed);
     m_passwordDialog->setTextValue(QString());
+    if (std::exchange(m_choosingFirst, false) && !hasNoPassword())
+        setLocked(false);
+    showLockNote();
 }
 
 void NetworkSettings::wrongPasswordInfo()

@@ -34,6 +34,10 @@ public:
     QSpinBox *ttlBox() const { return m_ttl; }
     QGroupBox *multicastBox() const { return m_multicast; }
     QLabel *addressLabel() const { return m_networkAddressLabel; }
+    // How the page is unlocked, or that a first password is to be chosen.
+    QLabel *lockNote() const { return m_lockNote; }
+    // No panel password is set yet: Unlock chooses the first one.
+    static bool hasNoPassword();
 
 public slots:
     void unlockSettings();
@@ -51,6 +55,7 @@ private:
     void buildForm();
     void showPasswordDialog(bool unlock);
     void setLocked(bool locked);
+    void showLockNote();
 
     QWidget *m_lockWidget = nullptr;
     QLabel *m_networkAddressLabel = nullptr;
@@ -62,5 +67,8 @@ private:
     QLabel *m_infoLabel = nullptr;
     CustomWidget *m_changePassword = nullptr;
     CustomWidget *m_unlock = nullptr;
+    QLabel *m_lockNote = nullptr;
+    // The password dialog chooses the first password: accepted, it unlocks the page.
+    bool m_choosingFirst = false;
     QPointer<QInputDialog> m_passwordDialog;
 };

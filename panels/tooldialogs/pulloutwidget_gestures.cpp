@@ -3,6 +3,7 @@
 
 #include "app/settings/settings.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QMouseEvent>
 
@@ -125,7 +126,11 @@ void PullOutWidget::onControlledWidgetFocusOut(QPoint point)
     if (!kit || bankPromptOpen())
         return;
     if (QRect(kit->mapToGlobal(QPoint(0, 0)), kit->size()).contains(point)) {
-        kit->setFocus(Qt::OtherFocusReason);
+        // A field of the panel that took the focus keeps it: taken back, typing would never
+        // reach the field.
+        QWidget *focus = QApplication::focusWidget();
+        if (!focus || !kit->isAncestorOf(focus))
+            kit->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (QRect(mapToGlobal(QPoint(0, 0)), size()).contains(point))

@@ -417,6 +417,11 @@ void ResourceBankDialog::lineEditFocusChanged(bool focus)
     if (keyboard->isIconVisible() && keyboard->keyboardIconGeometry().contains(cursor))
         return;
     m_keepOpen = m_form.buttonPin->isChecked() || m_form.widgetDialog->isVisibleTo(this);
+    // The focus went to a window the program opened (the collection search): taking it back
+    // would put the board over that window.
+    QWidget *active = QApplication::activeWindow();
+    if (active && active != window())
+        return;
     activateWindow();
     setFocus(Qt::OtherFocusReason);
 }

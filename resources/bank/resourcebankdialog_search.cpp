@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QScreen>
+#include <QWindow>
 
 void ResourceBankDialog::selectSearch()
 {
@@ -36,7 +37,15 @@ void ResourceBankDialog::selectSearch()
         // A window of its own: it opens over the middle of the screen the bank is on.
         if (QScreen *screen = this->screen())
             window->move(screen->availableGeometry().center() - window->rect().center());
+        // Over the full-screen board and modal to it, with the keyboard's focus.
+        window->winId();
+        if (QWidget *board = this->window()) {
+            if (board->windowHandle() && window->windowHandle())
+                window->windowHandle()->setTransientParent(board->windowHandle());
+        }
         window->show();
+        window->raise();
+        window->activateWindow();
         return;
     }
     window->deleteLater();

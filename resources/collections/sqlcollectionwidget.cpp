@@ -3,6 +3,7 @@
 #include "app/settings/settings.h"
 #include "resources/collections/checkdelegate.h"
 #include "resources/collections/collectionquery.h"
+#include "resources/collections/collectionscript.h"
 #include "resources/collections/icondelegate.h"
 #include "resources/collections/sqltableview.h"
 
@@ -10,6 +11,7 @@
 #include <QDebug>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -31,6 +33,8 @@ QPointer<SqlCollectionWidget> theWindow;
 constexpr int MaxStatementLength = 1 << 20;
 // The script's statements: a collection of a few thousand items has a few thousand.
 constexpr int MaxStatements = 200000;
+// The whole script: a large collection's rows go in within a few seconds.
+constexpr qint64 MaxScriptMs = 30000;
 
 class SqlCollectionShowFilter : public QObject
 {
@@ -224,9 +228,17 @@ bool SqlCollectionWidget::runScript(const QString &scriptPath)
     QTextStream in(&file);
     in.setCodec("UTF-8");
     int statements = 0;
+    int refused = 0;
+    QElapsedTimer clock;
+    clock.start();
     // One transaction: a statement each would wait for the disk thousands of times.
     m_database.transaction();
     while (!in.atEnd() && statements < MaxStatements) {
+        if (clock.elapsed() > MaxScriptMs) {
+            qWarning() << "SqlCollectionWidget: the script of" << m_folder << "took longer than"
+                       << MaxScriptMs << "ms, the rest is not read";
+            break;
+        }
         QString statement;
         while (!in.atEnd()) {
             const QString line = in.readLine();
@@ -236,12 +248,32 @@ bool SqlCollectionWidget::runScript(const QString &scriptPath)
         }
         if (statement.isEmpty() || statement.size() > MaxStatementLength)
             continue;
-        QSqlQuery query(m_database);
-        if (query.prepare(statement))
-            query.exec();
         ++statements;
+        QString why;
+        const CollectionScript::Statement taken = CollectionScript::parse(statement, m_tableName, &why);
+        if (taken.kind == CollectionScript::Statement::None) {
+            // Only the first few are told: a hostile script may hold thousands.
+            if (!why.isEmpty() && ++refused <= 5)
+                qWarning().noquote() << "SqlCollectionWidget: a statement of" << scriptPath
+                                     << "is not run:" << why;
+            continue;
+        }
+        QSqlQuery query(m_database);
+        if (!query.prepare(taken.sql))
+            continue;
+        if (taken.kind == CollectionScript::Statement::CreateTable) {
+            query.exec();
+            continue;
+        }
+        for (const QVariantList &row : taken.rows) {
+            for (int i = 0; i < row.size(); ++i)
+                query.bindValue(i, row.at(i));
+            query.exec();
+        }
     }
     m_database.commit();
+    if (refused > 5)
+        qWarning() << "SqlCollectionWidget:" << refused << "statements of the script are not run";
     qDebug() << "Read DB";
     return true;
 }

@@ -45,8 +45,8 @@ public:
     QDialogButtonBox *searchButtons() const { return m_searchButtons; }
     QDialogButtonBox *openButtons() const { return m_openButtons; }
 
-    // Runs the script's statements (one ends at a line ending in ";" or at an empty line); false
-    // when the script cannot be read.
+    // Takes the script's statements (one ends at a line ending in ";" or at an empty line) that
+    // make the collection's table and its rows; false when the script cannot be read.
     bool runScript(const QString &scriptPath);
     void searchOnShow();
     void runSearch(const QString &title, const QString &creator, const QString &subject,

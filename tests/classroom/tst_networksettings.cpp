@@ -55,6 +55,7 @@ private slots:
     void groupAddress_data();
     void groupAddress();
     void newPasswordIsKeptAsItsHash();
+    void firstPasswordIsChosenWhereNoneIsSet();
     void loadShowsTheValuesAndLocks();
     void addressLabelListsTheOwnAddresses();
     void groupFieldShowsTheAddressAsTyped_data();
@@ -178,6 +179,47 @@ void TstNetworkSettings::newPasswordIsKeptAsItsHash()
     unlock(page, PanelPassword);
     QVERIFY(page.isLocked());
     unlock(page, QStringLiteral("N3w-Pass"));
+    QVERIFY(!page.isLocked());
+}
+
+// No password is built in: on an installation that set none, the page says so and its Unlock
+// chooses the first password; from then on it unlocks with it.
+void TstNetworkSettings::firstPasswordIsChosenWhereNoneIsSet()
+{
+    Settings *settings = Settings::instance();
+    settings->setNetworkWidgetPwd(QString());
+    NetworkSettings page;
+    UserChannel channel;
+    page.loadSettings();
+    QVERIFY(page.isLocked());
+    QVERIFY2(page.lockNote()->text().contains(QStringLiteral("none is set yet")),
+             qPrintable(page.lockNote()->text()));
+    // Cancelled, or left empty: nothing is chosen.
+    page.unlockSettings();
+    QCOMPARE(page.passwordDialog()->windowTitle(), QStringLiteral("Type new password"));
+    answerPasswordDialog(page, QStringLiteral("Ch0sen"), false);
+    QVERIFY(page.isLocked());
+    QVERIFY(NetworkSettings::hasNoPassword());
+    page.unlockSettings();
+    answerPasswordDialog(page, QString(), true);
+    QVERIFY(page.isLocked());
+    QVERIFY(NetworkSettings::hasNoPassword());
+    page.unlockSettings();
+    answerPasswordDialog(page, QStringLiteral("Ch0sen"), true);
+    QVERIFY(!page.isLocked());
+    QVERIFY(settings->networkWidgetPwdMatches(QStringLiteral("Ch0sen")));
+    QVERIFY(!settings->networkWidgetPwd().contains(QStringLiteral("Ch0sen")));
+    QCOMPARE(channel.messages.size(), 0);
+    // Locked again, the page now asks for that password.
+    page.applySettings();
+    QVERIFY(page.isLocked());
+    QVERIFY2(page.lockNote()->text().contains(QStringLiteral("press Unlock")),
+             qPrintable(page.lockNote()->text()));
+    page.unlockSettings();
+    QCOMPARE(page.passwordDialog()->windowTitle(), QStringLiteral("Type password to access settings"));
+    answerPasswordDialog(page, QStringLiteral("guess"), true);
+    QVERIFY(page.isLocked());
+    unlock(page, QStringLiteral("Ch0sen"));
     QVERIFY(!page.isLocked());
 }
 

@@ -86,6 +86,8 @@ private slots:
     void handedTextSearchesOnShow();
     void scriptOnlyFromTheResourceFolder_data();
     void scriptOnlyFromTheResourceFolder();
+    void hostileScriptRunsOnlyItsRows_data();
+    void hostileScriptRunsOnlyItsRows();
     void newerStampRebuildsTheDatabase();
     void checksFollowTheSelection();
     void rowPictures_data();
@@ -269,6 +271,78 @@ void TstCollectionSearch::scriptOnlyFromTheResourceFolder()
     QVERIFY(!window->isConnected());
     if (kind == QLatin1String("linked folder"))
         QFile::remove(folder);
+}
+
+void TstCollectionSearch::hostileScriptRunsOnlyItsRows_data()
+{
+    // Each row's statement comes between the table and a row of the collection; $OUT is a
+    // folder outside the resource folder.
+    QTest::addColumn<QString>("statement");
+    QTest::newRow("another database attached") << "ATTACH DATABASE '$OUT/stolen.db' AS stolen;\nCREATE TABLE "
+                                                  "stolen.t (a);\nINSERT INTO stolen.t VALUES (1);";
+    QTest::newRow("a table of another database")
+        << "CREATE TABLE temp.PetsCollection (a);\nINSERT INTO temp.PetsCollection VALUES (1);";
+    QTest::newRow("a recursive query that never ends")
+        << "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n;";
+    QTest::newRow("rows from a recursive query") << "INSERT INTO PetsCollection (Title) WITH RECURSIVE n(i) "
+                                                    "AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+                                                    "SELECT i FROM n;";
+    QTest::newRow("a value that is a query") << "INSERT INTO PetsCollection (Title) VALUES ((WITH RECURSIVE "
+                                                "n(i) AS (SELECT 1 UNION ALL SELECT i + "
+                                                "1 FROM n) SELECT count(*) FROM n));";
+    QTest::newRow("a value that is a function")
+        << "INSERT INTO PetsCollection (Title) VALUES (randomblob(1000000000));";
+    QTest::newRow("a trigger run by every row")
+        << "CREATE TRIGGER t AFTER INSERT ON PetsCollection BEGIN DELETE FROM PetsCollection; END;";
+    QTest::newRow("a pragma") << "PRAGMA writable_schema = ON;";
+    QTest::newRow("a table of another name") << "CREATE TABLE Other (a);";
+    QTest::newRow("a column computed by an expression")
+        << "CREATE TABLE IF NOT EXISTS PetsCollection (a CHECK (length(hex(zeroblob(100000000))) > 0));";
+    QTest::newRow("rows removed") << "DELETE FROM PetsCollection;";
+    QTest::newRow("the table dropped") << "DROP TABLE PetsCollection;";
+    QTest::newRow("two statements on one line")
+        << "INSERT INTO PetsCollection (Title) VALUES ('x'); ATTACH DATABASE '$OUT/stolen.db' AS stolen;";
+    QTest::newRow("an unterminated quote") << "INSERT INTO PetsCollection (Title) VALUES ('x);";
+}
+
+// A collection's script is outside input: only its table and its plain rows go into the
+// database, however the rest is written, and nothing is written outside the collection.
+void TstCollectionSearch::hostileScriptRunsOnlyItsRows()
+{
+    QFETCH(QString, statement);
+    const QString folder = CollectionFixture::write(QStringLiteral("Pets"), {animals().first()});
+    QTemporaryDir outside;
+    statement.replace(QStringLiteral("$OUT"), outside.path());
+    const QString scriptPath = folder + QStringLiteral("/collection.sql");
+    QString script = QString::fromUtf8(readFile(scriptPath));
+    const int rows = script.indexOf(QStringLiteral("INSERT"));
+    QVERIFY(rows > 0);
+    script.insert(rows, statement + QStringLiteral("\n\n"));
+    QVERIFY(writeFile(scriptPath, script.toUtf8()));
+    QFile::remove(folder + QStringLiteral("/SorvelCollection.db"));
+
+    auto window = openWindow(folder);
+    QVERIFY(window->isConnected());
+    QVERIFY(outside.isValid());
+    QCOMPARE(QDir(outside.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    window->runSearch(QStringLiteral("Cat"), QString(), QString(), {}, 1, 40);
+    QCOMPARE(titlesOf(window->resultModel()), QStringList{QStringLiteral("Cat")});
+    QSqlQuery objects(window->database());
+    QVERIFY(objects.exec(QStringLiteral("SELECT type, name FROM sqlite_master")));
+    QStringList schema;
+    while (objects.next())
+        schema << objects.value(0).toString() + QLatin1Char(' ') + objects.value(1).toString();
+    QCOMPARE(schema, QStringList{QStringLiteral("table PetsCollection")});
+    QSqlQuery count(window->database());
+    QVERIFY(count.exec(QStringLiteral("SELECT count(*) FROM PetsCollection")));
+    QVERIFY(count.next());
+    QCOMPARE(count.value(0).toInt(), 1);
+    QSqlQuery databases(window->database());
+    QVERIFY(databases.exec(QStringLiteral("PRAGMA database_list")));
+    int attached = 0;
+    while (databases.next())
+        attached += databases.value(1).toString() == QLatin1String("main") ? 0 : 1;
+    QCOMPARE(attached, 0);
 }
 
 void TstCollectionSearch::newerStampRebuildsTheDatabase()

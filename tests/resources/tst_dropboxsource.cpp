@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QtTest>
@@ -89,6 +90,7 @@ private slots:
     void init();
     void cleanup();
     void signInFromNothingGoesThroughTheBrowser();
+    void noBrowserTellsTheTeacherAndLogsNoToken();
     void declinedAuthorisationSignsNothingIn();
     void storedAccessPairSignsInWithoutBrowser();
     void tokenFileIsProtectedAndSignOutRemovesIt();
@@ -234,6 +236,60 @@ void TstDropboxSource::signInFromNothingGoesThroughTheBrowser()
     QVERIFY(signedInAgain.wait(10000));
     QCOMPARE(m_server.requests(QStringLiteral("/1/oauth/request_token")), tokenRequests);
     QCOMPARE(m_browser.opened.size(), 1);
+}
+
+// Without a browser Qt warns with the address it could not open, and the request token is in it:
+// the log gets the warning without the token, and the teacher is told where to go.
+void TstDropboxSource::noBrowserTellsTheTeacherAndLogsNoToken()
+{
+    answerSignIn();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray browser = qgetenv("BROWSER");
+    QTemporaryDir empty;
+    qputenv("PATH", empty.path().toUtf8());
+    qunsetenv("BROWSER");
+    qunsetenv("DEFAULT_BROWSER");
+    MessageCapture log;
+    auto source = makeSource();
+    QSignalSpy signedIn(source.get(), &RemoteResourceManager::signedIn);
+    QString told;
+    answerBox(QStringLiteral("dropBoxAuthorize"), QMessageBox::Yes);
+    auto *watch = new QTimer;
+    watch->setInterval(20);
+    QObject::connect(watch, &QTimer::timeout, [watch, &told] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (!box || !box->isVisible() || box->objectName() != QLatin1String("dropBoxNoBrowser"))
+                continue;
+            watch->stop();
+            watch->deleteLater();
+            told = box->text() + QLatin1Char('\n') + box->informativeText();
+            box->button(QMessageBox::Ok)->click();
+            return;
+        }
+    });
+    watch->start();
+    answerBox(QStringLiteral("dropBoxAllowed"), QMessageBox::Yes);
+    source->signIn();
+    const bool arrived = signedIn.wait(10000) || signedIn.count() == 1;
+    qputenv("PATH", path);
+    if (!browser.isNull())
+        qputenv("BROWSER", browser);
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_browser, "open");
+    QVERIFY(arrived);
+    QVERIFY(m_browser.opened.isEmpty());
+    QVERIFY2(told.contains(QStringLiteral("No web browser")), qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("oauth_token=rqtoken")), qPrintable(told));
+    bool warned = false;
+    for (const QString &line : log.messages()) {
+        for (const QString &secret : {AppSecret, QStringLiteral("rqtoken"), QStringLiteral("rqsecret"),
+                                      QStringLiteral("acsecret"), QStringLiteral("actoken")})
+            QVERIFY2(!line.contains(secret), qPrintable(line));
+        warned = warned || line.contains(QStringLiteral("/1/oauth/authorize"));
+    }
+    // Qt's warning itself still reaches the log, without the address's query.
+    QVERIFY(warned);
 }
 
 void TstDropboxSource::declinedAuthorisationSignsNothingIn()

@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QProcess>
 #include <QSettings>
 #include <QtTest>
 
@@ -162,6 +163,7 @@ class TstResourceBankProgram : public QObject
     Q_OBJECT
 private slots:
     void bankShowsEveryCategoryAndDragsOntoTheBoard();
+    void collectionSearchComesToTheFrontWithItsResults();
 };
 
 void TstResourceBankProgram::bankShowsEveryCategoryAndDragsOntoTheBoard()
@@ -355,6 +357,66 @@ void TstResourceBankProgram::bankShowsEveryCategoryAndDragsOntoTheBoard()
     QVERIFY(log.contains(QStringLiteral("No remote resource manager chosen")));
     // One failed request, the sign-in's: nothing was listed before it.
     QCOMPARE(log.count(QStringLiteral("DropBox error:")), 1);
+}
+
+// The collection search window opens over the full-screen board, with the keyboard's focus, and
+// shows what the search found.
+void TstResourceBankProgram::collectionSearchComesToTheFrontWithItsResults()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        QSKIP("needs an X server");
+    ProgramDriver driver;
+    QVERIFY(driver.start(QStringLiteral(LUMORA_PROGRAM)));
+    const QString board = driver.windowOf(QStringLiteral("^Lumora Teacher \\("));
+    QVERIFY(!board.isEmpty());
+    QVERIFY(driver.waitForBottomMenu(12).size() >= 12);
+    QPoint handle;
+    QVERIFY(kept(driver, driver.waitForShot([&handle](const QImage &shot) {
+        return !(handle = bankHandle(shot)).isNull();
+    })));
+    QVERIFY(driver.click(handle));
+    QVERIFY(kept(driver, driver.waitForShot([](const QImage &shot) {
+        return isCheckedBlue(buttonColour(shot, categoryButtons[MyComputer]));
+    })));
+    QVERIFY(driver.waitForRest());
+    QVERIFY(driver.click(categoryButtons[Collections]));
+    QVERIFY(kept(driver, driver.waitForShot([](const QImage &shot) {
+        return isCheckedBlue(buttonColour(shot, categoryButtons[Collections]));
+    })));
+    QVERIFY(driver.click(bankPoint(8, 216)));
+    QVERIFY(driver.waitForRest());
+    QVERIFY(driver.click(bankPoint(83, 238)));
+    QVERIFY(kept(driver, driver.waitForShot([](const QImage &shot) { return picturedTiles(shot, 4) == 4; })));
+    const QPoint searchLine = bankPoint(180, 515);
+    QVERIFY(driver.click(searchLine));
+    QVERIFY(driver.typeTo(board, QStringLiteral("animal")));
+    QVERIFY(driver.keyTo(board, {QStringLiteral("Return")}));
+
+    const QString search = driver.windowOf(QStringLiteral("^TeachingPrimaryCollection$"));
+    QVERIFY(!search.isEmpty());
+    // The keyboard's focus is the window's, and it stands above the board where it shows.
+    QProcess focus;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&]() {
+            focus.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
+            return focus.waitForFinished(10000) &&
+                   QString::fromUtf8(focus.readAllStandardOutput()).trimmed() == search;
+        }(),
+        20000);
+    const QRect area = driver.windowGeometry(QStringLiteral("^TeachingPrimaryCollection$"));
+    QVERIFY(!area.isNull());
+    QCOMPARE(driver.windowAt(area.center()), search);
+    // The found animals' pictures in the result table.
+    QVERIFY(kept(driver, driver.waitForShot(
+                             [&area](const QImage &shot) {
+                                 const QRect table(area.left(), area.top() + area.height() * 11 / 20, area.width(),
+                                                   area.height() * 3 / 10);
+                                 return saturatedIn(shot, table) > 60;
+                             },
+                             20000, QStringLiteral("collection-search"))));
+    keepShot(driver, QStringLiteral("collection-search"));
+    QVERIFY(driver.waitForLog(QStringLiteral("Searching DB, expression:")));
+    driver.stop();
 }
 
 QTEST_MAIN(TstResourceBankProgram)

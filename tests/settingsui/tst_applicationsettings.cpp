@@ -8,6 +8,7 @@
 #include "resources/library/librarywidget.h"
 #include "settingsui/applicationsettingswidget.h"
 #include "settingsui/librarypage.h"
+#include "settingsui/remotecontrolpage.h"
 #include "settingsui/settingshooks.h"
 #include "settingsui/themewidget.h"
 #include "settingsui/updatewidget.h"
@@ -23,6 +24,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSignalSpy>
@@ -83,6 +85,8 @@ private slots:
     void initTestCase();
     void init();
     void pagesInTheirOrder();
+    void allowedControllersAreKeptWithOk_data();
+    void allowedControllersAreKeptWithOk();
     void sizesFollowTheScale_data();
     void sizesFollowTheScale();
     void okWritesTheControlsKey_data();
@@ -126,7 +130,7 @@ void TstApplicationSettings::init()
 void TstApplicationSettings::pagesInTheirOrder()
 {
     auto dialog = openDialog();
-    const QStringList titles = {"Settings", "Update", "Library", "ScreenShare", "Network", "Theme"};
+    const QStringList titles = {"Settings", "Update", "Library", "ScreenShare", "Network", "Theme", "Remote"};
     QWidget *previous = nullptr;
     for (const QString &title : titles) {
         CustomWidget *button = dialog->pageButton(title);
@@ -151,6 +155,44 @@ void TstApplicationSettings::pagesInTheirOrder()
     QVERIFY(dialog->currentPage()->isAncestorOf(dialog->libraryPage()));
     click(dialog->pageButton(QStringLiteral("ScreenShare")));
     QCOMPARE(dialog->currentPage()->objectName(), QStringLiteral("pageScreenSharing"));
+}
+
+void TstApplicationSettings::allowedControllersAreKeptWithOk_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("OK keeps the changes") << true;
+    QTest::newRow("Cancel drops them") << false;
+}
+
+// The controllers the teacher let in are listed on the Remote page, which adds an address or a
+// subnet and takes one off; only OK stores what it shows.
+void TstApplicationSettings::allowedControllersAreKeptWithOk()
+{
+    QFETCH(bool, ok);
+    Settings *settings = Settings::instance();
+    settings->setZavoViewerAllowedHosts({QStringLiteral("192.168.1.20"), QStringLiteral("192.168.1.21")});
+    auto dialog = openDialog();
+    click(dialog->pageButton(QStringLiteral("Remote")));
+    RemoteControlPage *page = dialog->remotePage();
+    QVERIFY(dialog->currentPage()->isAncestorOf(page));
+    QCOMPARE(page->entries(), QStringList({QStringLiteral("192.168.1.20"), QStringLiteral("192.168.1.21")}));
+    page->entryField()->setText(QStringLiteral("not an address"));
+    click(page->addButton());
+    QVERIFY(!page->errorLabel()->text().isEmpty());
+    page->entryField()->setText(QStringLiteral(" 10.0.0.0/8 "));
+    click(page->addButton());
+    QVERIFY(page->errorLabel()->text().isEmpty());
+    page->list()->setCurrentRow(0);
+    click(page->removeButton());
+    const QStringList shown{QStringLiteral("192.168.1.21"), QStringLiteral("10.0.0.0/8")};
+    QCOMPARE(page->entries(), shown);
+    click(ok ? dialog->okButton() : dialog->cancelButton());
+    const QStringList kept =
+        ok ? shown : QStringList{QStringLiteral("192.168.1.20"), QStringLiteral("192.168.1.21")};
+    QCOMPARE(settings->zavoViewerAllowedHosts(), kept);
+    if (ok)
+        QCOMPARE(stored(QStringLiteral("zavoViewerAllowedHosts")).toStringList(), shown);
+    settings->setZavoViewerAllowedHosts(QStringList());
 }
 
 void TstApplicationSettings::sizesFollowTheScale_data()

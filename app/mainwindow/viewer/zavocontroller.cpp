@@ -21,6 +21,11 @@ ZavoController *ZavoController::instance(QObject *parent)
     return s_controller;
 }
 
+ZavoController *ZavoController::existing()
+{
+    return s_controller;
+}
+
 ZavoController::ZavoController(QObject *parent) : QObject(parent) {}
 
 ZavoController::~ZavoController()
@@ -31,6 +36,16 @@ ZavoController::~ZavoController()
 ViewingTarget *ZavoController::mainWindow()
 {
     return dynamic_cast<ViewingTarget *>(Settings::instance()->mainWidget());
+}
+
+// One downloader for the run, so that requests in a row leave no threads and no transfers behind.
+ZavoDownloader *ZavoController::downloader()
+{
+    if (!m_downloader) {
+        m_downloader = new ZavoDownloader(this);
+        connect(m_downloader, &ZavoDownloader::onDownloaded, this, &ZavoController::onFileDownloaded);
+    }
+    return m_downloader;
 }
 
 ZavoAction *ZavoController::currentAction() const
@@ -75,6 +90,9 @@ void ZavoController::enqueue(ZavoAction *action)
 
 void ZavoController::clearQueue()
 {
+    // The download of an action that goes would open its file for the next one.
+    if (m_downloader)
+        m_downloader->cancel();
     qDeleteAll(m_queue);
     m_queue.clear();
 }
@@ -90,16 +108,11 @@ void ZavoController::processQueue()
         return;
     const QString source = action->sourceFile();
     if (source.startsWith(QLatin1String("http"))) {
-        auto *downloader = new ZavoDownloader(QUrl(source), this);
-        if (downloader->fileName().isEmpty()) {
-            // Nothing safe to store it as: the address opens nothing.
-            downloader->deleteLater();
+        const QString path = downloader()->download(QUrl(source));
+        // Nothing safe to store it as: the address opens nothing.
+        if (path.isEmpty())
             return;
-        }
-        connect(downloader, &ZavoDownloader::onDownloaded, this, &ZavoController::onFileDownloaded);
-        // Released once it has ended, so that many downloads do not pile up.
-        connect(downloader, &ZavoDownloader::finished, downloader, &QObject::deleteLater);
-        action->setSourceFile(downloader->fileName());
+        action->setSourceFile(path);
         qDebug() << "Remote file path:" << action->sourceFile();
         return;
     }

@@ -6,6 +6,7 @@
 
 class ViewingTarget;
 class ZavoAction;
+class ZavoDownloader;
 
 // What the viewer remote control's requests do to the main window: its viewing mode, the
 // document it opens and the timed page advance. Holds the reply state of the request being
@@ -16,6 +17,8 @@ class ZavoController : public QObject
 
 public:
     static ZavoController *instance(QObject *parent = nullptr);
+    // The controller when there is one; never makes one.
+    static ZavoController *existing();
     ~ZavoController() override;
 
     void markOk() { m_ok = 1; }
@@ -32,6 +35,7 @@ public:
 
     ZavoAction *currentAction() const;
     bool isViewing() const { return m_viewing; }
+    ZavoDownloader *downloader();
 
 private slots:
     void onFileDownloaded();
@@ -47,4 +51,5 @@ private:
     QVector<ZavoAction *> m_queue;
     int m_currentIndex = 0;
     bool m_viewing = false;
+    ZavoDownloader *m_downloader = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "app/mainwindow/viewer/zavonetwork.h"
 
+#include "app/mainwindow/viewer/zavoadmission.h"
 #include "app/mainwindow/viewer/zavomessageparser.h"
 #include "app/settings/settings.h"
 
@@ -7,9 +8,14 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QWebSocket>
+#include <QWebSocketCorsAuthenticator>
 #include <QWebSocketServer>
 
-ZavoNetwork::ZavoNetwork(QObject *parent) : QObject(parent) {}
+ZavoNetwork::ZavoNetwork(QObject *parent) : QObject(parent), m_admission(new ZavoAdmission(this))
+{
+    connect(m_admission, &ZavoAdmission::admitted, this, &ZavoNetwork::onAdmitted);
+    connect(m_admission, &ZavoAdmission::refused, this, &ZavoNetwork::onRefused);
+}
 
 ZavoNetwork::~ZavoNetwork()
 {
@@ -70,6 +76,17 @@ void ZavoNetwork::startWebSocketServer()
             Qt::QueuedConnection);
     connect(m_webSocketServer, &QWebSocketServer::acceptError, this, &ZavoNetwork::serverError,
             Qt::QueuedConnection);
+    // Any web page the teacher visits may open a WebSocket to this computer: a browser names
+    // the page's origin, and only the origins of the settings are served.
+    connect(m_webSocketServer, &QWebSocketServer::originAuthenticationRequired, this,
+            [](QWebSocketCorsAuthenticator *authenticator) {
+                const bool allowed = ZavoAdmission::isAllowedOrigin(
+                    authenticator->origin(), Settings::instance()->zavoViewerAllowedOrigins());
+                if (!allowed)
+                    qDebug() << "ZavoNetwork: refused a web socket of the web origin:"
+                             << authenticator->origin();
+                authenticator->setAllowed(allowed);
+            });
     if (!m_webSocketServer->listen(QHostAddress::Any, Settings::instance()->zavoViewerWSPort()))
         qDebug() << "ZavoNetwork: web socket error unable to listen:" << m_webSocketServer->errorString();
     else
@@ -79,51 +96,59 @@ void ZavoNetwork::startWebSocketServer()
 
 bool ZavoNetwork::isAllowedPeer(const QHostAddress &peer, const QStringList &allowed)
 {
-    bool isV4 = false;
-    const quint32 v4 = peer.toIPv4Address(&isV4);
-    const QHostAddress address = isV4 ? QHostAddress(v4) : peer;
-    if (allowed.isEmpty())
-        return address.isLoopback();
-    for (const QString &entry : allowed) {
-        const QString text = entry.trimmed();
-        if (text.contains(QLatin1Char('/'))) {
-            const QPair<QHostAddress, int> subnet = QHostAddress::parseSubnet(text);
-            if (!subnet.first.isNull() && address.isInSubnet(subnet))
-                return true;
-        } else if (!text.isEmpty() &&
-                   QHostAddress(text).isEqual(address, QHostAddress::ConvertV4MappedToIPv4)) {
-            return true;
-        }
-    }
-    return false;
+    return ZavoAdmission::isAllowedPeer(peer, allowed);
 }
 
-// A controller not allowed is closed at once; an allowed one is kept, the oldest going when
-// there are too many.
+// A controller not allowed is closed at once, one of a new address waits for the teacher; an
+// allowed one is kept, the oldest connection going when there are too many.
 bool ZavoNetwork::admit(QObject *connection, const QHostAddress &peer)
 {
-    if (!isAllowedPeer(peer, Settings::instance()->zavoViewerAllowedHosts())) {
-        qDebug() << "ZavoNetwork: refused a controller not on the allowed list:" << peer.toString();
+    if (m_admission->admit(connection, peer) == ZavoAdmission::Refused)
         return false;
-    }
     m_connections.removeAll(QPointer<QObject>());
     m_connections.append(connection);
     while (m_connections.size() > MaxConnections) {
         QObject *oldest = m_connections.takeFirst();
         qDebug() << "ZavoNetwork: too many connections, closing the oldest";
+        if (!oldest)
+            continue;
+        m_admission->forget(oldest);
+        m_held.remove(oldest);
         if (auto *tcp = qobject_cast<QTcpSocket *>(oldest))
             tcp->abort();
         else if (auto *ws = qobject_cast<QWebSocket *>(oldest))
             ws->abort();
-        if (oldest)
-            oldest->deleteLater();
+        oldest->deleteLater();
     }
     return true;
+}
+
+// The teacher agreed: what the controller sent meanwhile is answered now.
+void ZavoNetwork::onAdmitted(QObject *connection)
+{
+    if (auto *tcp = qobject_cast<QTcpSocket *>(connection)) {
+        if (tcp->bytesAvailable() > 0)
+            readTcp(tcp);
+    } else if (auto *ws = qobject_cast<QWebSocket *>(connection)) {
+        if (m_held.contains(connection))
+            readWebSocketText(ws, m_held.take(connection));
+    }
+}
+
+void ZavoNetwork::onRefused(QObject *connection)
+{
+    m_held.remove(connection);
+    if (auto *tcp = qobject_cast<QTcpSocket *>(connection))
+        tcp->abort();
+    else if (auto *ws = qobject_cast<QWebSocket *>(connection))
+        ws->abort();
 }
 
 void ZavoNetwork::release(QObject *connection)
 {
     m_connections.removeAll(connection);
+    m_admission->forget(connection);
+    m_held.remove(connection);
     connection->deleteLater();
 }
 
@@ -219,6 +244,9 @@ void ZavoNetwork::socketError(QAbstractSocket::SocketError socketError)
 
 void ZavoNetwork::readTcp(QTcpSocket *socket)
 {
+    // A controller that waits for the teacher is read once it is let in.
+    if (m_admission->isWaiting(socket))
+        return;
     if (socket->bytesAvailable() > MaxRequestBytes) {
         qDebug() << "ZavoNetwork: request over" << MaxRequestBytes << "bytes, connection closed";
         socket->abort();
@@ -243,6 +271,11 @@ void ZavoNetwork::sendTcpSocketReply(QTcpSocket *socket)
 
 void ZavoNetwork::readWebSocketText(QWebSocket *socket, const QString &message)
 {
+    // Only its last request is kept while the controller waits for the teacher.
+    if (m_admission->isWaiting(socket)) {
+        m_held.insert(socket, message);
+        return;
+    }
     m_parser->parse(message.toUtf8());
     sendWebSocketReply(socket);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractSocket>
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
@@ -11,6 +12,7 @@ class QTcpServer;
 class QTcpSocket;
 class QWebSocket;
 class QWebSocketServer;
+class ZavoAdmission;
 class ZavoMessageParser;
 
 // The viewer remote control's listeners: a TCP server and a WebSocket server, each read (or text
@@ -35,8 +37,10 @@ public:
     quint16 webSocketPort() const;
     int connectionCount() const { return m_connections.size(); }
 
-    // With an empty list only loopback controllers are served; otherwise only the addresses and
-    // subnets ("192.168.1.0/24") on the list.
+    ZavoAdmission *admission() const { return m_admission; }
+
+    // With an empty list only loopback controllers are served without asking; otherwise only the
+    // addresses and subnets ("192.168.1.0/24") on the list.
     static bool isAllowedPeer(const QHostAddress &peer, const QStringList &allowed);
 
 private slots:
@@ -51,6 +55,8 @@ private:
     void startWebSocketServer();
     bool admit(QObject *connection, const QHostAddress &peer);
     void release(QObject *connection);
+    void onAdmitted(QObject *connection);
+    void onRefused(QObject *connection);
     void readTcp(QTcpSocket *socket);
     void readWebSocketText(QWebSocket *socket, const QString &message);
     void readWebSocketBin(const QByteArray &message);
@@ -61,4 +67,7 @@ private:
     QWebSocketServer *m_webSocketServer = nullptr;
     ZavoMessageParser *m_parser = nullptr;
     QList<QPointer<QObject>> m_connections;
+    ZavoAdmission *m_admission = nullptr;
+    // The last WebSocket request of each controller that waits for the teacher.
+    QHash<QObject *, QString> m_held;
 };

@@ -1,13 +1,13 @@
 #include "resources/cloud/dropbox/dropboxcommon.h"
 
 #include "app/messages/notification.h"
+#include "app/services/browserlaunch.h"
 #include "app/settings/settings.h"
 #include "resources/cloud/protectedtokenfile.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QMessageBox>
 
 namespace {
@@ -166,7 +166,19 @@ bool DropBoxCommon::handleRequestTokenFinished(const QString &token, const QStri
         return false;
     }
     saveTokenFile();
-    QDesktopServices::openUrl(m_client->authorizeLink());
+    const QUrl link = m_client->authorizeLink();
+    if (!BrowserLaunch::openWithoutLogging(link)) {
+        // The request token is in the address: it is shown to the teacher, never logged.
+        qDebug() << "DropBox: no web browser could be started for the authorisation page.";
+        QMessageBox none(QMessageBox::Information, QStringLiteral("DropBox"),
+                         tr("No web browser could be started for the DropBox authorization."),
+                         QMessageBox::Ok);
+        none.setInformativeText(tr("Open this address in a web browser and allow the application there:\n%1")
+                                    .arg(link.toString()));
+        none.setTextInteractionFlags(Qt::TextSelectableByMouse);
+        none.setObjectName(QStringLiteral("dropBoxNoBrowser"));
+        none.exec();
+    }
     QMessageBox second(QMessageBox::Question, QStringLiteral("DropBox"),
                        tr("DropBox authorization is required."), QMessageBox::Yes | QMessageBox::No);
     second.setInformativeText(tr("Application allowed by DropBox account?"));

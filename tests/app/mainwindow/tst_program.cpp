@@ -49,6 +49,7 @@ private slots:
     void damagedSettingsFileStartsWithDefaults();
     void secondInstanceIsRefused();
     void waitingUpdateEndsWithCodeFour();
+    void unverifiedUpdateNeverRunsAndTheProgramStarts_data();
     void unverifiedUpdateNeverRunsAndTheProgramStarts();
 };
 
@@ -388,8 +389,13 @@ void TstProgram::waitingUpdateEndsWithCodeFour()
     ProgramCase run;
     SigningKey key(run.path(QStringLiteral("publisher.pem")));
     QVERIFY(key.isValid());
-    writeFile(run.settingsFolder() + QStringLiteral("settings.data"),
-              "[General]\nreadyToUpdate=true\nupdatePublicKey=" + key.publicKeyPath().toUtf8() + "\n");
+    writeFile(run.settingsFolder() + QStringLiteral("settings.data"), "[General]\nreadyToUpdate=true\n");
+    // The publisher's key is the administrator's to name.
+    const QString global = run.path(QStringLiteral("global"));
+    writeFile(global + QStringLiteral("/globalsettings.data"),
+              "[General]\nupdatePublicKey=" + key.publicKeyPath().toUtf8() + "\n");
+    writeFile(run.appDir() + QStringLiteral("/locations_settings.data"),
+              "globalSettings=" + global.toUtf8() + "\n");
     const QString installer = run.settingsFolder() + QStringLiteral("update/update_LumoraTeacher_9.0.exe");
     const QByteArray script =
         "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + run.path(QStringLiteral("ran")).toUtf8() + "'\n";
@@ -406,13 +412,28 @@ void TstProgram::waitingUpdateEndsWithCodeFour()
     QVERIFY(!run.log().contains(QStringLiteral("Application shown in ms:")));
 }
 
+void TstProgram::unverifiedUpdateNeverRunsAndTheProgramStarts_data()
+{
+    QTest::addColumn<bool>("ownKey");
+    QTest::newRow("a signature that is none") << false;
+    // Anything running as the teacher can write settings.data: a key named there counts for nothing.
+    QTest::newRow("signed with a key the user's own settings name") << true;
+}
+
 void TstProgram::unverifiedUpdateNeverRunsAndTheProgramStarts()
 {
+    QFETCH(bool, ownKey);
     ProgramCase run;
-    writeFile(run.settingsFolder() + QStringLiteral("settings.data"), "[General]\nreadyToUpdate=true\n");
+    SigningKey key(run.path(QStringLiteral("stranger.pem")));
+    QVERIFY(key.isValid());
+    QByteArray settings("[General]\nreadyToUpdate=true\n");
+    if (ownKey)
+        settings += "updatePublicKey=" + key.publicKeyPath().toUtf8() + "\n";
+    writeFile(run.settingsFolder() + QStringLiteral("settings.data"), settings);
     const QString installer = run.settingsFolder() + QStringLiteral("update/update_LumoraTeacher_9.0.exe");
-    writeFile(installer, "#!/bin/sh\ntouch " + run.path(QStringLiteral("ran")).toUtf8() + "\n");
-    writeFile(installer + QStringLiteral(".sig"), "not a signature");
+    const QByteArray script = "#!/bin/sh\ntouch " + run.path(QStringLiteral("ran")).toUtf8() + "\n";
+    writeFile(installer, script);
+    writeFile(installer + QStringLiteral(".sig"), ownKey ? key.sign(script) : QByteArray("not a signature"));
     QFile::setPermissions(installer, QFile::ReadOwner | QFile::ExeOwner);
     QProcess *process = run.start({});
     // Nothing was installed, so the start goes on to the window.

@@ -209,7 +209,7 @@ void TstSettingsKeys::everyKeyReadsWhatTheFileHolds()
 
     QStringList wrong;
     for (const KeyRow &row : keyRows()) {
-        if (row.storage == Storage::Administered) {
+        if (row.storage == Storage::Administered || row.storage == Storage::Installation) {
             if (file.contains(row.path))
                 wrong << row.key + QStringLiteral(": an administrator's key is in the file");
         } else if (!file.contains(row.path)) {
@@ -461,7 +461,7 @@ void TstSettingsKeys::administratorKeysAreNeverWritten()
     QSettings stored(iniPath(), QSettings::IniFormat);
     int administered = 0;
     for (const KeyRow &row : keyRows()) {
-        if (row.storage != Storage::Administered)
+        if (row.storage != Storage::Administered && row.storage != Storage::Installation)
             continue;
         ++administered;
         QVERIFY2(!stored.contains(row.path), qPrintable(row.key));

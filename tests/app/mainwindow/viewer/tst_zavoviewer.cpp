@@ -3,11 +3,13 @@
 // HTTP server with their timed pages, and a modified board that is asked about first.
 #include "app/mainwindow/mainwindow.h"
 #include "app/mainwindow/viewer/zavoaction.h"
+#include "app/mainwindow/viewer/zavoadmission.h"
 #include "app/mainwindow/viewer/zavocontroller.h"
 #include "app/mainwindow/viewer/zavodownloader.h"
 #include "app/mainwindow/viewer/zavonetwork.h"
 #include "app/mainwindow/viewer/zavoviewer.h"
 #include "app/settings/settings.h"
+#include "board/graphicsview.h"
 #include "document/bdocument.h"
 #include "files/bdocumentmanager.h"
 #include "isolatedfolders.h"
@@ -16,11 +18,17 @@
 
 #include <QDir>
 #include <QJsonDocument>
+#include <QPushButton>
+#include <QSettings>
+#include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QWebSocket>
 #include <QtTest>
 
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -52,7 +60,8 @@ struct WsClient
 {
     QWebSocket socket;
     QStringList replies;
-    explicit WsClient(quint16 port)
+    // A browser names the page's origin; a controller that is no web page names none.
+    explicit WsClient(quint16 port, const QString &origin = QString()) : socket(origin)
     {
         QObject::connect(&socket, &QWebSocket::textMessageReceived,
                          [this](const QString &message) { replies << message; });
@@ -93,6 +102,64 @@ QByteArray failure(const char *text)
     return QByteArray("{\"errorString\":\"") + text + "\",\"status\":\"error\"}";
 }
 
+// An HTTP server of the test's own for downloads that never end well: a body without end, one that
+// trickles a byte at a time, or headers and then silence.
+class StreamServer : public QTcpServer
+{
+public:
+    enum Mode { Endless, Trickle, SilentAfterHeaders };
+    explicit StreamServer(Mode mode) : m_mode(mode)
+    {
+        connect(this, &QTcpServer::newConnection, this, [this]() {
+            while (QTcpSocket *socket = nextPendingConnection())
+                serve(socket);
+        });
+        listen(QHostAddress::LocalHost);
+    }
+    QString url(const QString &name) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/%2").arg(serverPort()).arg(name);
+    }
+    qint64 sent = 0;
+
+private:
+    void serve(QTcpSocket *socket)
+    {
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QTcpSocket::readyRead, socket, [this, socket]() {
+            if (!socket->readAll().contains("\r\n\r\n") || socket->property("answered").toBool())
+                return;
+            socket->setProperty("answered", true);
+            socket->write(
+                "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n");
+            if (m_mode == Endless) {
+                // Another block whenever the last has gone: as fast as the reader takes it.
+                connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket]() {
+                    if (socket->bytesToWrite() < 256 * 1024)
+                        sent += socket->write(QByteArray(256 * 1024, 'x'));
+                });
+                sent += socket->write(QByteArray(256 * 1024, 'x'));
+            } else if (m_mode == Trickle) {
+                auto *timer = new QTimer(socket);
+                connect(timer, &QTimer::timeout, socket, [this, socket]() { sent += socket->write("x"); });
+                timer->start(100);
+            }
+        });
+    }
+    Mode m_mode;
+};
+
+int threadCount()
+{
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
+qint64 peakMemoryKb()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 } // namespace
 
 class TstZavoViewer : public QObject
@@ -111,7 +178,15 @@ private slots:
     void requestSplitOverTwoReadsGivesTwoErrors();
     void allowedPeers_data();
     void allowedPeers();
-    void controllerNotOnTheListIsRefused();
+    void controllerNotOnTheListWaitsForTheTeacher_data();
+    void controllerNotOnTheListWaitsForTheTeacher();
+    void webOriginsAreRefused_data();
+    void webOriginsAreRefused();
+    void teacherLeavesViewingModeLocally_data();
+    void teacherLeavesViewingModeLocally();
+    void hostileDownloadsAreBounded_data();
+    void hostileDownloadsAreBounded();
+    void manyRequestsLeaveNoThreadsBehind();
     void oversizedRequestClosesOnlyItsConnection_data();
     void oversizedRequestClosesOnlyItsConnection();
     void silentConnectionsLeaveTheControllerServed();
@@ -293,14 +368,158 @@ void TstZavoViewer::allowedPeers()
     QCOMPARE(ZavoNetwork::isAllowedPeer(QHostAddress(peer), allowed), served);
 }
 
-void TstZavoViewer::controllerNotOnTheListIsRefused()
+void TstZavoViewer::controllerNotOnTheListWaitsForTheTeacher_data()
 {
-    Settings::instance()->setZavoViewerAllowedHosts({QStringLiteral("127.0.0.2")});
-    QCOMPARE(tcpRequest(tcpPort(), R"({"action":"status"})", QHostAddress(QStringLiteral("127.0.0.1"))),
-             QByteArray());
-    QCOMPARE(wsRequest(wsPort(), QStringLiteral(R"({"action":"status"})")), QStringLiteral("not connected"));
-    QCOMPARE(tcpRequest(tcpPort(), R"({"action":"status"})", QHostAddress(QStringLiteral("127.0.0.2"))),
-             QByteArray("{\"device\":\"LumoraTeacher\"}"));
+    QTest::addColumn<bool>("webSocket");
+    QTest::addColumn<bool>("allowed");
+    for (bool webSocket : {false, true}) {
+        const QString kind = webSocket ? QStringLiteral("websocket") : QStringLiteral("tcp");
+        QTest::newRow(qPrintable(kind + QStringLiteral(": the teacher agrees"))) << webSocket << true;
+        QTest::newRow(qPrintable(kind + QStringLiteral(": the teacher refuses"))) << webSocket << false;
+    }
+}
+
+// A controller of an address not on the list is answered only once the teacher has agreed; the
+// address is then remembered, and a refused one is not asked about again in the run.
+void TstZavoViewer::controllerNotOnTheListWaitsForTheTeacher()
+{
+    QFETCH(bool, webSocket);
+    QFETCH(bool, allowed);
+    Settings *settings = Settings::instance();
+    settings->setZavoViewerAllowedHosts({QStringLiteral("127.0.0.2")});
+    UserChannel channel;
+    const QByteArray status(R"({"action":"status"})");
+    const QByteArray device("{\"device\":\"LumoraTeacher\"}");
+
+    std::unique_ptr<WsClient> ws;
+    QTcpSocket tcp;
+    QByteArray reply;
+    if (webSocket) {
+        ws = std::make_unique<WsClient>(wsPort());
+        QVERIFY(ws->connected());
+        ws->socket.sendTextMessage(QString::fromUtf8(status));
+    } else {
+        tcp.connectToHost(QHostAddress::LocalHost, tcpPort());
+        QTRY_VERIFY_WITH_TIMEOUT(tcp.state() == QAbstractSocket::ConnectedState, Wait);
+        tcp.write(status);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(channel.questions.size(), 1, Wait);
+    QVERIFY(channel.questions.first().text.contains(QStringLiteral("127.0.0.1")));
+    // Nothing is answered while the teacher has not said yes.
+    QVERIFY(webSocket ? ws->replies.isEmpty() : tcp.readAll().isEmpty());
+    channel.answerLast(allowed);
+
+    if (allowed) {
+        if (webSocket) {
+            QTRY_COMPARE_WITH_TIMEOUT(ws->replies.size(), 1, Wait);
+            QCOMPARE(ws->replies.first(), QString::fromUtf8(device));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT((reply += tcp.readAll()) == device, Wait);
+        }
+        // Remembered for good, beside what the list held, and served without asking.
+        QVERIFY(settings->zavoViewerAllowedHosts().contains(QStringLiteral("127.0.0.1")));
+        QVERIFY(settings->zavoViewerAllowedHosts().contains(QStringLiteral("127.0.0.2")));
+        QSettings stored(settings->settingsPath() + QStringLiteral("settings.data"), QSettings::IniFormat);
+        QVERIFY(stored.value(QStringLiteral("zavoViewerAllowedHosts"))
+                    .toStringList()
+                    .contains(QStringLiteral("127.0.0.1")));
+        QCOMPARE(tcpRequest(tcpPort(), status), device);
+    } else {
+        if (webSocket)
+            QTRY_VERIFY_WITH_TIMEOUT(ws->socket.state() == QAbstractSocket::UnconnectedState, Wait);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(tcp.state() == QAbstractSocket::UnconnectedState, Wait);
+        QVERIFY(webSocket ? ws->replies.isEmpty() : tcp.readAll().isEmpty());
+        QVERIFY(!settings->zavoViewerAllowedHosts().contains(QStringLiteral("127.0.0.1")));
+        // Refused again without a question.
+        QCOMPARE(tcpRequest(tcpPort(), status), QByteArray());
+    }
+    QCOMPARE(channel.questions.size(), 0);
+    // The listed address is served throughout.
+    QCOMPARE(tcpRequest(tcpPort(), status, QHostAddress(QStringLiteral("127.0.0.2"))), device);
+}
+
+void TstZavoViewer::webOriginsAreRefused_data()
+{
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<QStringList>("allowedOrigins");
+    QTest::addColumn<bool>("served");
+    QTest::newRow("a controller that names no origin") << QString() << QStringList() << true;
+    QTest::newRow("any web page") << "http://evil.example.com" << QStringList() << false;
+    QTest::newRow("a page of the computer itself") << "http://127.0.0.1:8080" << QStringList() << false;
+    QTest::newRow("a page opened from a file") << "null" << QStringList() << false;
+    QTest::newRow("an origin the settings allow")
+        << "https://display.example" << QStringList{"https://display.example/"} << true;
+    QTest::newRow("an origin that only begins like an allowed one")
+        << "https://display.example.evil.com" << QStringList{"https://display.example"} << false;
+}
+
+void TstZavoViewer::webOriginsAreRefused()
+{
+    QFETCH(QString, origin);
+    QFETCH(QStringList, allowedOrigins);
+    QFETCH(bool, served);
+    Settings::instance()->setZavoViewerAllowedOrigins(allowedOrigins);
+    MessageCapture log;
+    WsClient page(wsPort(), origin);
+    if (served) {
+        QVERIFY(page.connected());
+        page.socket.sendTextMessage(QStringLiteral(R"({"action":"start","newDocument":false})"));
+        QTRY_COMPARE_WITH_TIMEOUT(page.replies.size(), 1, Wait);
+        QCOMPARE(page.replies.first(), QStringLiteral("{\"status\":\"ok\"}"));
+        QVERIFY(m_window->isViewing());
+        m_window->stopViewingMode(false);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("refused a web socket of the web origin")),
+                                 Wait);
+        QVERIFY(!page.connected());
+        QVERIFY(!m_window->isViewing());
+    }
+    Settings::instance()->setZavoViewerAllowedOrigins(QStringList());
+}
+
+void TstZavoViewer::teacherLeavesViewingModeLocally_data()
+{
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("the Escape key") << true;
+    QTest::newRow("the button on the board") << false;
+}
+
+// The menus are hidden while a controller shows a lesson: the teacher still has a way back.
+void TstZavoViewer::teacherLeavesViewingModeLocally()
+{
+    QFETCH(bool, byKey);
+    m_http.answer(QStringLiteral("/lessons/three.sorvel"),
+                  readFile(lesson(QStringLiteral("three.sorvel"), 3)));
+    const QByteArray request =
+        QByteArray(R"({"action":"open_file","overideDelay":true,"delay":"500","srcFile":")") +
+        m_http.url(QStringLiteral("/lessons/three.sorvel")).toUtf8() + "\"}";
+    UserChannel channel;
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QCOMPARE(tcpRequest(tcpPort(), request), QByteArray("{\"status\":\"ok\"}"));
+    QVERIFY(waitForObject(m_window.get(), channel, QStringLiteral("three.sorvel-page3")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->boardDocument()->currentPageIndex() == 1, Wait);
+    auto *leave = m_window->findChild<QPushButton *>(QStringLiteral("leaveViewingMode"));
+    QVERIFY(leave);
+    QVERIFY(leave->isVisible());
+    QVERIFY(m_window->isViewing());
+    if (byKey) {
+        QApplication::setActiveWindow(m_window.get());
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->isActiveWindow(), Wait);
+        QTest::keyClick(static_cast<QWidget *>(m_window->boardView()), Qt::Key_Escape);
+    } else {
+        QTest::mouseClick(leave, Qt::LeftButton);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->isViewing(), Wait);
+    QVERIFY(!leave->isVisible());
+    QVERIFY(!ZavoController::instance()->isViewing());
+    // The timed pages stop with it and the lesson stays on the board.
+    QVERIFY(!ZavoController::instance()->currentAction()->hasPageTimer());
+    QVERIFY(m_window->boardDocument()->findObject(QStringLiteral("three.sorvel-page3")));
+    // Escape does nothing more once the mode has ended.
+    QTest::keyClick(static_cast<QWidget *>(m_window->boardView()), Qt::Key_Escape);
+    QVERIFY(!m_window->isViewing());
 }
 
 void TstZavoViewer::oversizedRequestClosesOnlyItsConnection_data()
@@ -453,6 +672,10 @@ void TstZavoViewer::onlyAFinal200Opens_data()
     QTest::newRow("redirect loop is given up") << "/loop/a.sorvel" << false << "redirection not followed";
     QTest::newRow("unfollowed 302 without a target opens nothing")
         << "/nowhere/x.sorvel" << false << "redirection not followed";
+    QTest::newRow("302 to a file of this computer is not followed")
+        << "/local/hostname" << false << "redirection not followed: 302 file";
+    QTest::newRow("302 to another scheme is not followed")
+        << "/other/lesson.sorvel" << false << "redirection not followed: 302 ftp";
 }
 
 void TstZavoViewer::onlyAFinal200Opens()
@@ -472,6 +695,9 @@ void TstZavoViewer::onlyAFinal200Opens()
     noTarget.status = 302;
     noTarget.body = "a lesson in disguise";
     m_http.answer(QStringLiteral("/nowhere/x.sorvel"), noTarget);
+    m_http.redirect(QStringLiteral("/local/hostname"), QStringLiteral("file:///etc/hostname"), 302);
+    m_http.redirect(QStringLiteral("/other/lesson.sorvel"), QStringLiteral("ftp://127.0.0.1/lesson.sorvel"),
+                    302);
     // A board that the download must leave alone when it opens nothing.
     UserChannel channel;
     m_window->documentManager()->setModified(false);
@@ -492,6 +718,77 @@ void TstZavoViewer::onlyAFinal200Opens()
             Settings::instance()->tempPath() + QLatin1Char('/') + QFileInfo(path).fileName();
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(stored), Wait);
     }
+}
+
+void TstZavoViewer::hostileDownloadsAreBounded_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("stallMs");
+    QTest::addColumn<int>("totalMs");
+    QTest::addColumn<QString>("logLine");
+    // Each row sets off one bound; the others stay far away.
+    QTest::newRow("a body without end stops at the size limit")
+        << int(StreamServer::Endless) << 60000 << 120000 << "Error, download larger than";
+    QTest::newRow("a body that trickles stops at the download's time limit")
+        << int(StreamServer::Trickle) << 5000 << 2000 << "download took longer than";
+    QTest::newRow("a server that falls silent stops at the stall limit")
+        << int(StreamServer::SilentAfterHeaders) << 1000 << 120000 << "Reply response error: 200";
+}
+
+// Outside servers decide how much and how fast they send: every download ends within its bounds,
+// leaves no file and the board as it was.
+void TstZavoViewer::hostileDownloadsAreBounded()
+{
+    QFETCH(int, mode);
+    QFETCH(int, stallMs);
+    QFETCH(int, totalMs);
+    QFETCH(QString, logLine);
+    const qint64 limit = qint64(32) << 20;
+    ZavoDownloader::setLimits(limit, stallMs, totalMs);
+    StreamServer server{StreamServer::Mode(mode)};
+    QVERIFY(server.isListening());
+    UserChannel channel;
+    m_window->documentManager()->setModified(false);
+    m_window->openFile(lesson(QStringLiteral("before.sorvel"), 1));
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->boardDocument()->findObject(QStringLiteral("before.sorvel-page1")),
+                             Wait);
+    const qint64 peakBefore = peakMemoryKb();
+    MessageCapture log;
+    const QString name = QStringLiteral("hostile-%1.sorvel").arg(mode);
+    const QByteArray request = R"({"action":"open_file","srcFile":")" + server.url(name).toUtf8() + "\"}";
+    QCOMPARE(tcpRequest(tcpPort(), request), QByteArray("{\"status\":\"ok\"}"));
+    QTRY_VERIFY_WITH_TIMEOUT(log.contains(logLine), Wait);
+    ZavoDownloader::setLimits(0, 0, 0);
+    QVERIFY(!ZavoController::instance()->downloader()->isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(Settings::instance()->tempPath() + QLatin1Char('/') + name),
+                             Wait);
+    QVERIFY(m_window->boardDocument()->findObject(QStringLiteral("before.sorvel-page1")));
+    // The body went to the file as it came, never gathered in memory.
+    QVERIFY2(peakMemoryKb() - peakBefore < limit / 1024,
+             qPrintable(QStringLiteral("%1 kB more at the peak").arg(peakMemoryKb() - peakBefore)));
+    if (mode == StreamServer::Endless)
+        QVERIFY(server.sent > limit);
+}
+
+// Every open_file over HTTP starts a download; one replaces the other, so a flood of requests to
+// a server that never answers leaves neither threads nor transfers behind.
+void TstZavoViewer::manyRequestsLeaveNoThreadsBehind()
+{
+    UpdateServer::Answer silent;
+    silent.silent = true;
+    m_http.answer(QStringLiteral("/slow/lesson.sorvel"), silent);
+    const QByteArray request = R"({"action":"open_file","srcFile":")" +
+                               m_http.url(QStringLiteral("/slow/lesson.sorvel")).toUtf8() + "\"}";
+    QCOMPARE(tcpRequest(tcpPort(), request), QByteArray("{\"status\":\"ok\"}"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_http.requestsFor(QStringLiteral("/slow/lesson.sorvel")) == 1, Wait);
+    const int threads = threadCount();
+    for (int i = 0; i < 50; ++i)
+        QCOMPARE(tcpRequest(tcpPort(), request), QByteArray("{\"status\":\"ok\"}"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_http.requestsFor(QStringLiteral("/slow/lesson.sorvel")) == 51, Wait);
+    QVERIFY2(threadCount() <= threads + 2,
+             qPrintable(QStringLiteral("%1 threads, %2 before").arg(threadCount()).arg(threads)));
+    QVERIFY(ZavoController::instance()->downloader()->isBusy());
+    QCOMPARE(ZavoController::instance()->findChildren<ZavoDownloader *>().size(), 1);
 }
 
 void TstZavoViewer::modifiedBoardIsAskedAboutFirst_data()
