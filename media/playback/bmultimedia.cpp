@@ -408,6 +408,8 @@ void BMultimedia::setVolume(int volume)
     if (libvlc_audio_set_volume(m_player, volume) != 0)
         qDebug() << "Info: unable to set vlume to:" << volume
                  << "state:" << libvlc_media_player_get_state(m_player);
+    else if (volume != m_volume)
+        qDebug() << "Info: volume set to:" << volume;
     m_volume = volume;
 }
 

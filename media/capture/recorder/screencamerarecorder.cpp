@@ -172,6 +172,7 @@ void ScreenCameraRecorder::readFfmpegOutput()
     if (!m_running && m_requested && m_process.state() == QProcess::Running &&
         RecorderCommand::isRecording(QString::fromLocal8Bit(m_errorTail))) {
         m_running = true;
+        qDebug() << "ScreenCameraRecorder: recording";
         emit started();
     }
     if (m_errorTail.size() > kErrorTailBytes)
