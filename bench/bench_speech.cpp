@@ -1,9 +1,16 @@
 // Speech turned into text: the recogniser decoding the spoken "hello world" fixture (about 2 s of
-// speech, 2.8 s with its silence) with the tests' small language model. real_time_factor is the
-// decoding time over the audio's length; below 1 the recogniser keeps up with the teacher.
+// speech, 2.8 s with its silence) with the tests' small language model, and the decoder's own
+// command on the same audio and model as a yardstick. real_time_factor is the decoding time over
+// the audio's length; below 1 the recogniser keeps up with the teacher. recognised is the share of
+// passes that read "hello world".
 #include "bench/support/benchsupport.h"
 #include "media/speech/stt.h"
 #include "speechfixture.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -43,11 +50,44 @@ void BM_DecodeHelloWorld(benchmark::State &state)
     }
     state.counters["audio_s"] = audioSeconds;
     state.counters["real_time_factor"] = decodeSeconds / state.iterations() / audioSeconds;
-    // One decoder hears every utterance and adapts to the voice as it goes, so later passes over
-    // the same words may differ from the first.
+    // One decoder hears every pass, as the panel's recogniser hears every utterance.
     state.counters["recognised"] = double(recognised) / state.iterations();
 }
 BENCHMARK(BM_DecodeHelloWorld)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The same audio, acoustic model, language model and dictionary through pocketsphinx_continuous
+// (Debian's pocketsphinx package), one run a pass; its time includes loading the models.
+void BM_DecodeHelloWorldCommandLine(benchmark::State &state)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("pocketsphinx_continuous"));
+    const QByteArray speech = SpeechFixture::helloWorld();
+    QTemporaryDir folder;
+    const QString raw = folder.filePath(QStringLiteral("hello.raw"));
+    QFile file(raw);
+    if (program.isEmpty() || speech.isEmpty() || !file.open(QIODevice::WriteOnly) ||
+        file.write(speech) != speech.size()) {
+        state.SkipWithError("pocketsphinx_continuous is not installed or the fixture was not written");
+        return;
+    }
+    file.close();
+    const SttModel model = SpeechFixture::smallModel();
+    int recognised = 0;
+    for (auto _ : state) {
+        QProcess decoder;
+        decoder.start(program, {QStringLiteral("-hmm"), model.hmm, QStringLiteral("-lm"), model.lm,
+                                QStringLiteral("-dict"), model.dict, QStringLiteral("-infile"), raw,
+                                QStringLiteral("-logfn"), QStringLiteral("/dev/null")});
+        if (!decoder.waitForFinished(120000) || decoder.exitCode() != 0) {
+            state.SkipWithError("pocketsphinx_continuous did not run");
+            return;
+        }
+        if (QString::fromLatin1(decoder.readAllStandardOutput()).trimmed() == QLatin1String("hello world"))
+            ++recognised;
+    }
+    state.counters["audio_s"] = speech.size() / 32000.0;
+    state.counters["recognised"] = double(recognised) / state.iterations();
+}
+BENCHMARK(BM_DecodeHelloWorldCommandLine)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // Loading the models, which the panel does once on the GUI thread while it shows "Initializing".
 void BM_LoadModels(benchmark::State &state)

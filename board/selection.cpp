@@ -639,6 +639,13 @@ void Selection::focusOutEvent(QFocusEvent *event)
     }
     if (_menuWidget && _menuWidget->rect().contains(_menuWidget->mapFromGlobal(QCursor::pos())))
         return;
+    // The media bar belongs to the selection: using it keeps the object selected.
+    if (_mediaBarWidget && _mediaBarWidget->isVisible() &&
+        _mediaBarWidget->isAncestorOf(QApplication::focusWidget())) {
+        if (QWidget *view = boardView())
+            view->setFocus();
+        return;
+    }
     if ((_classicMenu && _classicMenu->isVisible()) || _textEditMode)
         return;
     if (isTextEditorShown() && _textEditUi->isUnderCursor())

@@ -142,6 +142,13 @@ BObject *ViewController::dropMedia(const QPointF &pos, const QString &path)
         UserMessage::post(tr("%1 cannot be played on the board.").arg(info.fileName()));
         return nullptr;
     }
+    // A file that looks like a clip and opens, but holds nothing its player can play.
+    const QString problem = MediaFactory::playProblem(media);
+    if (!problem.isEmpty()) {
+        delete media;
+        UserMessage::post(tr("%1 cannot be played on the board: %2").arg(info.fileName(), problem));
+        return nullptr;
+    }
     image->moveTo(pos);
     addObjectToPage(image, false);
     // A stream learns its size once it plays: the frame and the bar follow that resize.

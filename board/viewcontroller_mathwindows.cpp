@@ -10,8 +10,36 @@
 #include "document/btext.h"
 
 #include <QDebug>
+#include <QGraphicsView>
 #include <QMetaObject>
 #include <QWidget>
+
+namespace {
+
+// Where a new object of the rectangle (viewport coordinates) is seen: the speech panel and the
+// calculator stand in the middle of the board, and a text put there would lie under them. Below
+// the window, or above it, or else where it was asked for.
+QPoint clearOfFloatingWindow(const QGraphicsView *view, const QWidget *window, const QRect &wanted)
+{
+    if (!window || !window->isVisible() || !view)
+        return wanted.topLeft();
+    const QWidget *viewport = view->viewport();
+    const QRect covered(viewport->mapFromGlobal(window->mapToGlobal(QPoint(0, 0))), window->size());
+    if (!covered.intersects(wanted))
+        return wanted.topLeft();
+    const QRect area = viewport->rect();
+    const int gap = 10;
+    QPoint at(wanted.left(), covered.bottom() + 1 + gap);
+    if (at.y() + wanted.height() > area.bottom()) {
+        at.setY(covered.top() - gap - wanted.height());
+        if (at.y() < area.top())
+            return wanted.topLeft();
+    }
+    at.setX(qBound(area.left(), covered.left(), qMax(area.left(), area.right() - wanted.width())));
+    return at;
+}
+
+} // namespace
 
 void ViewController::showCalculator()
 {
@@ -57,7 +85,7 @@ void ViewController::showFormulaRecognition()
 }
 
 // The text's top-left at the viewport's centre, the last pixel column and row counted as its
-// right and bottom.
+// right and bottom; beside the window that sent it when that window floats over the place.
 void ViewController::addTextItem(QString text)
 {
     Settings *settings = Settings::instance();
@@ -67,8 +95,12 @@ void ViewController::addTextItem(QString text)
     object->setHtml(text.toHtmlEscaped());
     object->fitWidthToContent();
     const QRect viewport = _view ? _view->viewport()->rect() : QRect();
-    const QPointF at((viewport.left() + viewport.right()) / 2, (viewport.top() + viewport.bottom()) / 2);
-    object->setTransform(QTransform::fromTranslate(at.x(), at.y()));
+    QPoint at((viewport.left() + viewport.right()) / 2, (viewport.top() + viewport.bottom()) / 2);
+    if (_view)
+        at = clearOfFloatingWindow(_view, qobject_cast<QWidget *>(sender()),
+                                   QRect(at, object->boundingRect().size().toSize()));
+    const QPointF scenePoint = _view ? _view->mapToScene(at) : QPointF(at);
+    object->setTransform(QTransform::fromTranslate(scenePoint.x(), scenePoint.y()));
     addObjectToPage(object, false);
     if (!_page)
         // addObjectToPage logged it; nothing would own the text.

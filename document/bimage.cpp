@@ -254,12 +254,15 @@ void BImage::setImageData(const QImage &image)
     completeContent();
     update();
     _loadState = 2;
-    if (image.isNull())
+    auto *reader = qobject_cast<ImageReader *>(sender());
+    if (image.isNull() && reader && !reader->failure().isEmpty())
+        _loadError = reader->failure();
+    else if (image.isNull())
         _loadError = QObject::tr("The file %1 is empty, damaged or not a picture.").arg(_fileSource);
     else
         _loadError.clear();
 
-    if (auto *reader = qobject_cast<ImageReader *>(sender())) {
+    if (reader) {
         if (reader->path() != _fileSource) {
             qDebug() << "Error: different file paths for image reader and objects"
                      << "\n\timage reader:" << reader->path() << "\n\tobject:" << _fileSource << objectId();

@@ -46,6 +46,9 @@ QImage ImageReader::readRaster()
     const PictureBounds::Picture picture = PictureBounds::fromFile(_path, _size);
     PictureBounds::noteReduced(picture, _path);
     if (picture.image.isNull()) {
+        // Written before the image is sent: the receiver reads it when the image arrives.
+        if (picture.overBounds)
+            _failure = PictureBounds::tooLargeText(_path, picture.ownSize);
         emit error(tr("ImageReader: error reading image file %1").arg(picture.why));
         return QImage();
     }

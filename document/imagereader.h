@@ -18,6 +18,8 @@ public:
 
     void run() override;
     QString path() const { return _path; }
+    // Why the image that arrived is null, when the picture was too large to read; empty else.
+    QString failure() const { return _failure; }
 
 signals:
     void image(const QImage &image);
@@ -29,4 +31,5 @@ private:
 
     QString _path;
     QSize _size;
+    QString _failure;
 };

@@ -14,12 +14,19 @@ MediaFactory::Opener &opener()
     return opened;
 }
 
+MediaFactory::Problem &problemOf()
+{
+    static MediaFactory::Problem problem;
+    return problem;
+}
+
 } // namespace
 
-void MediaFactory::registerMedia(const Maker &make, const Opener &open)
+void MediaFactory::registerMedia(const Maker &make, const Opener &open, const Problem &problem)
 {
     maker() = make;
     opener() = open;
+    problemOf() = problem;
 }
 
 bool MediaFactory::isRegistered()
@@ -35,4 +42,9 @@ BObject *MediaFactory::make(const QString &id, const QString &path, bool autoPla
 bool MediaFactory::open(BObject *object, const QString &path, bool autoPlay)
 {
     return opener() && object && opener()(object, path, autoPlay);
+}
+
+QString MediaFactory::playProblem(const BObject *object)
+{
+    return problemOf() && object ? problemOf()(object) : QString();
 }

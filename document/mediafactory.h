@@ -17,9 +17,14 @@ using Maker = std::function<BObject *(const QString &id, const QString &path, bo
 // Opens a file in an existing media object; false when it is none or the file does not open.
 using Opener = std::function<bool(BObject *object, const QString &path, bool autoPlay)>;
 
-void registerMedia(const Maker &maker, const Opener &opener);
+// Why a media object that opened its file will play nothing of it (a file cut short, whose
+// player finds neither sound nor picture); empty when it plays or cannot tell.
+using Problem = std::function<QString(const BObject *object)>;
+
+void registerMedia(const Maker &maker, const Opener &opener, const Problem &problem = Problem());
 bool isRegistered();
 BObject *make(const QString &id, const QString &path, bool autoPlay);
 bool open(BObject *object, const QString &path, bool autoPlay);
+QString playProblem(const BObject *object);
 
 } // namespace MediaFactory

@@ -107,6 +107,16 @@ QString refusedText(const QSize &ownSize)
         .arg(bounds.maxPixels / 1000000);
 }
 
+QString tooLargeText(const QString &path, const QSize &ownSize, const Limits &bounds)
+{
+    return tr("The picture %1 is too large: %2 x %3 pixels, more than %4 pixels a side or %5 megapixels.")
+        .arg(path)
+        .arg(ownSize.width())
+        .arg(ownSize.height())
+        .arg(bounds.maxSide)
+        .arg(bounds.maxPixels / 1000000);
+}
+
 QString scaledText(const QSize &ownSize, const QSize &shown)
 {
     return tr("A picture of %1 x %2 pixels is shown at %3 x %4 pixels; it is kept whole in the document.")

@@ -59,6 +59,8 @@ QPixmap pixmapFromFile(const QString &path);
 // object's own rectangle.
 QImage placeholder(const QSize &size = QSize(96, 72));
 QString refusedText(const QSize &ownSize);
+// Why a picture beyond the bounds is not read at all, where no placeholder stands for it.
+QString tooLargeText(const QString &path, const QSize &ownSize, const Limits &bounds = limits());
 QString scaledText(const QSize &ownSize, const QSize &shown);
 
 // Counts and logs a picture that is not shown whole. Readers compare the count before and after

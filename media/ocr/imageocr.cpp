@@ -96,6 +96,14 @@ bool ImageOCR::prepare()
     return true;
 }
 
+// The engine keeps its copy of the picture and its own thresholded pictures until told: a large
+// picture would stay in memory between jobs. Its language data stays loaded.
+void ImageOCR::releasePicture()
+{
+    if (const TesseractLibrary::Functions *tess = TesseractLibrary::functions(); tess && m_engine)
+        tess->clear(m_engine);
+}
+
 void ImageOCR::recognizeText()
 {
     if (!prepare())
@@ -110,6 +118,7 @@ void ImageOCR::recognizeText()
         results.append({hocr ? QString::fromUtf8(hocr) : QString(), -1});
         tess->deleteText(hocr);
     }
+    releasePicture();
     emit recognitionDone();
     for (const auto &result : qAsConst(results))
         emit recognized(result.first, result.second);
@@ -130,6 +139,7 @@ void ImageOCR::analyseLayout()
         } while (tess->next(it, level));
         tess->deleteIterator(it);
     }
+    releasePicture();
     emit textBoxes(boxes);
     emit recognitionDone();
 }

@@ -52,6 +52,7 @@ private:
     bool prepare();
     void recognizeText();
     void analyseLayout();
+    void releasePicture();
 
     QImage m_image;
     bool m_hasImage = false;

@@ -1,6 +1,8 @@
 #include "media/ocr/imageocrwidget.h"
 
+#include "app/messages/notification.h"
 #include "app/settings/settings.h"
+#include "media/ocr/imageocr.h"
 #include "media/ocr/imageocrform.h"
 #include "media/ocr/languageupdater.h"
 #include "media/ocr/textbrowser.h"
@@ -23,6 +25,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QThread>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -118,9 +121,7 @@ QString ImageOcrWidget::title() const
 
 void ImageOcrWidget::setImage(const QImage &image)
 {
-    m_image = image.convertToFormat(QImage::Format_RGB32, Qt::AvoidDither);
-    showImage();
-    fitImage();
+    takePicture(OcrPicture::fromImage(image));
 }
 
 void ImageOcrWidget::setImage(const QPixmap &pixmap)
@@ -130,7 +131,27 @@ void ImageOcrWidget::setImage(const QPixmap &pixmap)
 
 void ImageOcrWidget::setImage(const QString &path)
 {
-    setImage(QImage(path));
+    // the picture before goes first: the new one may be large
+    m_image = QImage();
+    m_form->imagePreview->setPixmap(QPixmap());
+    takePicture(OcrPicture::fromFile(path));
+}
+
+void ImageOcrWidget::takePicture(OcrPicture::Read read)
+{
+    if (!read.refusal.isEmpty()) {
+        qWarning().noquote() << "ImageOcrWidget:" << read.refusal;
+        Notification::instance()->notify(Notification::Warning, tr("Image OCR"), read.refusal);
+    } else if (!read.note.isEmpty()) {
+        qDebug().noquote() << "ImageOcrWidget:" << read.note;
+        Notification::instance()->notify(Notification::Info, tr("Image OCR"), read.note);
+    }
+    // A worker between jobs lets go of the picture before as well.
+    if (m_worker && !(m_thread && m_thread->isRunning()))
+        m_worker->setImage(nullptr);
+    m_image = std::move(read.image);
+    showImage();
+    fitImage();
 }
 
 void ImageOcrWidget::setParentWindow(QWidget *parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/ocr/imagepreview.h"
+#include "media/ocr/ocrpicture.h"
 #include "widgets/customwidget.h"
 
 #include <QHash>
@@ -95,6 +96,7 @@ private:
     void connectForm();
     void prepareLanguageList();
     void prepareThresholds();
+    void takePicture(OcrPicture::Read read);
     void showImage();
     void fitImage();
     void setTitleStatus(const QString &status);
@@ -119,4 +121,6 @@ private:
     qint16 m_backgroundJobs = 0;
     Qt::WindowFlags m_flags;
     QString m_systemLanguageFolder;
+    // Every language file the last scan found, those the language box leaves out too.
+    QStringList m_installedCodes;
 };

@@ -47,13 +47,16 @@ void ImageOcrWidget::searchForLanguageFiles()
 {
     CustomComboBox *box = m_form->cB_Languages;
     box->clear();
+    m_installedCodes.clear();
     QStringList scanned;
-    QStringList codes;
     const auto addLanguage = [&](const QFileInfo &entry) {
         const QString code = entry.fileName().section(QLatin1Char('.'), 0, 0);
+        m_installedCodes << code;
+        // The engine's orientation data finds how a page is turned; it reads no text.
+        if (code == QLatin1String("osd"))
+            return;
         box->addItem(m_updater->languageName(code), entry.absolutePath());
         box->setItemData(box->count() - 1, code, Qt::UserRole + 1);
-        codes << code;
     };
     for (const QString &folder : languageFolders()) {
         scanned << QDir(folder).absolutePath();
@@ -79,7 +82,7 @@ void ImageOcrWidget::searchForLanguageFiles()
         const QFileInfoList entries =
             QDir(m_systemLanguageFolder).entryInfoList({QStringLiteral("*.traineddata")}, QDir::Files);
         for (const QFileInfo &entry : entries) {
-            if (!codes.contains(entry.fileName().section(QLatin1Char('.'), 0, 0)))
+            if (!m_installedCodes.contains(entry.fileName().section(QLatin1Char('.'), 0, 0)))
                 addLanguage(entry);
         }
     }
@@ -99,9 +102,8 @@ void ImageOcrWidget::getAvailableLangList()
 
 void ImageOcrWidget::updateLanguagesList(QHash<QString, QString> langs)
 {
-    QStringList installed;
-    for (int i = 0; i < m_form->cB_Languages->count(); ++i)
-        installed << m_form->cB_Languages->itemData(i, Qt::UserRole + 1).toString();
+    // Installed also when the language box does not offer it (the orientation data).
+    const QStringList &installed = m_installedCodes;
     QList<QTreeWidgetItem *> items;
     for (auto it = langs.constBegin(); it != langs.constEnd(); ++it) {
         auto *item = new QTreeWidgetItem;

@@ -10,6 +10,7 @@
 #include "document/bimage.h"
 #include "document/btext.h"
 #include "media/ocr/imageocr.h"
+#include "media/ocr/ocrmarkup.h"
 #include "media/ocr/textbrowser.h"
 #include "widgets/customcheckbox.h"
 #include "widgets/customcombobox.h"
@@ -104,6 +105,7 @@ void ImageOcrWidget::recognizedText(QString text, int fontSize)
 {
     if (m_pending.isEmpty())
         return;
+    text = OcrMarkup::withLineBreaks(text);
     if (!text.isEmpty()) {
         m_results.append({m_pending.first(), QImage(), text, fontSize});
         m_form->insertToDocument->setEnabled(true);
@@ -120,6 +122,9 @@ void ImageOcrWidget::recognizedText(QString text, int fontSize)
 
 void ImageOcrWidget::threadFinished()
 {
+    // Only the job needs the worker's share of the picture; the next job hands it over again.
+    if (m_worker)
+        m_worker->setImage(nullptr);
     if (!m_pending.isEmpty())
         ocrImage();
     else

@@ -175,6 +175,9 @@ bool BMultimedia::openMedia(const QString &path, bool localHint)
     // The open is synchronous: wait, bounded, for the parse to have read the tracks.
     for (int waited = 0; waited < 5000 && libvlc_media_get_parsed_status(medium) == 0; waited += 10)
         QThread::msleep(10);
+    m_playProblem = local && !m_isCaptureDevice ? unplayableReason(medium) : QString();
+    if (!m_playProblem.isEmpty())
+        qWarning() << "Warning: nothing to play in" << source << m_playProblem;
     m_duration = qMax<qint64>(0, libvlc_media_get_duration(medium));
     m_sizePending = false;
     if (sound) {
@@ -196,6 +199,24 @@ bool BMultimedia::openMedia(const QString &path, bool localHint)
     emit isPlayState(true);
     setLiveFrame(true);
     return true;
+}
+
+// A parsed file in which libvlc found no track at all plays as a black box and then fails: a clip
+// cut short (an MP4 without its index) or one libvlc cannot read.
+QString BMultimedia::unplayableReason(libvlc_media_t *medium)
+{
+    const libvlc_media_parsed_status_t parsed = libvlc_media_get_parsed_status(medium);
+    if (parsed == libvlc_media_parsed_status_failed)
+        return tr("the player cannot read it: the file is damaged or of an unknown kind.");
+    if (parsed != libvlc_media_parsed_status_done)
+        return QString();
+    libvlc_media_track_t **tracks = nullptr;
+    const unsigned count = libvlc_media_tracks_get(medium, &tracks);
+    if (tracks)
+        libvlc_media_tracks_release(tracks, count);
+    return count == 0
+               ? tr("it holds no sound or picture the player can read: the file is damaged or cut short.")
+               : QString();
 }
 
 bool BMultimedia::playerFromMedium(libvlc_media_t *medium, const QStringList &options, bool local)
@@ -387,6 +408,8 @@ void BMultimedia::setVolume(int volume)
     if (libvlc_audio_set_volume(m_player, volume) != 0)
         qDebug() << "Info: unable to set vlume to:" << volume
                  << "state:" << libvlc_media_player_get_state(m_player);
+    else if (volume != m_volume)
+        qDebug() << "Info: volume set to:" << volume;
     m_volume = volume;
 }
 

@@ -68,12 +68,18 @@ public:
     void setRate(double rate);
     double rate() const { return m_rate; }
     QStringList takeVlcErrors();
+    // Why the file the last open took will play nothing (libvlc found neither sound nor picture
+    // in it); empty when it plays or cannot be told at the open.
+    QString playProblem() const { return m_playProblem; }
 
     // Frames
     QSize frameSize() const { return frame().size(); }
     QImage swappedFrame() const { return frame().rgbSwapped(); }
     void fitToRect(const QRectF &rect);
     void setPlaceholderPicture(const QRectF &rect, const QColor &color);
+    // Instead of a black frame, where the clip is not opened here (a peer's map names a file of
+    // the peer's computer): a picture saying that it plays on the teacher's board.
+    void showPlaysElsewhere();
 
 public slots:
     virtual void onResize();
@@ -133,6 +139,7 @@ private:
     // A player of the medium with the options added; the old player goes first. False (the medium
     // released) when libvlc makes none.
     bool playerFromMedium(libvlc_media_t *medium, const QStringList &options, bool local);
+    static QString unplayableReason(libvlc_media_t *medium);
     void attachPlayerEvents();
     void checkLibvlcError();
     void appendVlcError(const QString &message);
@@ -178,6 +185,7 @@ private:
     int m_pendingSeek = -1;
     bool m_logVlcErrors = false;
     double m_rate = 1.0;
+    QString m_playProblem;
     QMutex m_errorsLock;
     QStringList m_vlcErrors;
     // The pixels libvlc decodes into; the painted frame is a view on them, so nothing is copied.

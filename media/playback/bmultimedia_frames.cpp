@@ -1,6 +1,7 @@
 // How libvlc's frames reach the page, libvlc's events and its log.
 #include "media/playback/bmultimedia.h"
 
+#include "app/settings/settings.h"
 #include "document/boardcontroller.h"
 #include "document/toolselection.h"
 
@@ -363,6 +364,41 @@ void BMultimedia::fitToRect(const QRectF &rect)
     if (contentRect().width() > 0)
         setScale(rect.width() / contentRect().width());
     moveTo(rect.topLeft());
+}
+
+void BMultimedia::showPlaysElsewhere()
+{
+    if (objectType() == ToolSelection::T_AUDIO_VLC) {
+        const int side = int(Settings::instance()->audioIconSize().width() * Settings::instance()->uiScale());
+        renderAudioPicture(contentRect().isEmpty() ? QSize(side, side) : contentRect().size().toSize());
+        setLiveFrame(true);
+        return;
+    }
+    QSize size = contentRect().size().toSize();
+    if (size.width() < 16 || size.height() < 16) {
+        size = QSize(320, 240);
+        replaceContent(QPixmap(), QRectF(contentRect().topLeft(), QSizeF(size)));
+    }
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(QColor(38, 41, 47));
+    QPainter painter(&picture);
+    QFont font = painter.font();
+    font.setPixelSize(qBound(10, size.height() / 12, 40));
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    const QRect text = picture.rect().adjusted(size.width() / 10, 0, -size.width() / 10, 0);
+    painter.drawText(text, Qt::AlignCenter | Qt::TextWordWrap, tr("The video plays on the teacher's board."));
+    painter.end();
+    {
+        QMutexLocker lock(&m_frameLock);
+        dropBackBuffer();
+    }
+    m_pixels.clear();
+    m_frameBits = nullptr;
+    setFrame(picture);
+    // the teacher's later maps change its state, never this picture
+    setLiveFrame(true);
+    update();
 }
 
 void BMultimedia::setPlaceholderPicture(const QRectF &rect, const QColor &color)

@@ -33,10 +33,13 @@ BObject *buildFromMap(BPage *page, const BProperties &map)
     page->addAndApply(media, map);
     if (!map.contains(Keys::IsInternal) && !media->isPlaying()) {
         const QString source = media->sourceUrl();
-        if (mayOpenSource(source))
+        if (mayOpenSource(source)) {
             media->openMedia(source, true);
-        else
+        } else {
             qDebug() << "BMultimedia: source" << source << "not opened for this map";
+            if (MapPaths::currentPolicy() == PathPolicy::NoPaths)
+                media->showPlaysElsewhere();
+        }
     }
     return media;
 }
@@ -60,6 +63,10 @@ const bool bmultimediaPropertiesRegistration = [] {
                 return false;
             media->setAutoPlay(autoPlay);
             return media->openMedia(path, true);
+        },
+        [](const BObject *object) {
+            const auto *media = dynamic_cast<const BMultimedia *>(object);
+            return media ? media->playProblem() : QString();
         });
     return true;
 }();

@@ -11,6 +11,7 @@ bool BMultimedia::openStream(const QString &location, const QStringList &options
         return false;
     setSourcePath(location);
     m_isLocal = false;
+    m_playProblem.clear();
     if (location.isEmpty()) {
         if (m_player)
             libvlc_media_player_stop(m_player);

@@ -127,6 +127,11 @@ void MediaControls::buildForm()
                             static_cast<QWidget *>(m_volume), static_cast<QWidget *>(m_mute)})
         controls->addWidget(widget);
     m_layout->addLayout(controls);
+    // The board keeps the keyboard focus: its selection, which shows this bar, lets its objects go
+    // when the board loses the focus, and a press on a slider would take it.
+    setFocusPolicy(Qt::NoFocus);
+    for (QWidget *control : findChildren<QWidget *>())
+        control->setFocusPolicy(Qt::NoFocus);
 }
 
 void MediaControls::setButtonImages(QToolButton *button, const QString &normal, const QString &hover)

@@ -7,7 +7,11 @@
 #include <QVector>
 
 #include <pocketsphinx.h>
+#include <sphinxbase/cmn.h>
 #include <sphinxbase/err.h>
+#include <sphinxbase/feat.h>
+
+#include <type_traits>
 
 namespace {
 
@@ -86,8 +90,31 @@ bool STT::initDecoder()
         return m_ready;
     }
     err_set_logfp(nullptr);
+    keepFirstCepstralMean();
     m_ready = true;
     return m_ready;
+}
+
+// The decoder moves its cepstral mean towards every utterance it hears; after one chunk the next
+// is heard through that chunk's mean and the same words come out wrong. Each chunk starts from
+// the model's own mean instead, as a decoder that is new for every recording does.
+void STT::keepFirstCepstralMean()
+{
+    static_assert(std::is_same<mfcc_t, float>::value, "the library is built with float features");
+    m_firstMean.clear();
+    const feat_t *features = ps_get_feat(m_decoder);
+    const cmn_t *mean = features ? features->cmn_struct : nullptr;
+    if (!mean || !mean->cmn_mean || mean->veclen <= 0)
+        return;
+    m_firstMean = QVector<float>(mean->cmn_mean, mean->cmn_mean + mean->veclen);
+}
+
+void STT::restoreFirstCepstralMean()
+{
+    const feat_t *features = ps_get_feat(m_decoder);
+    cmn_t *mean = features ? features->cmn_struct : nullptr;
+    if (mean && mean->veclen == m_firstMean.size())
+        cmn_live_set(mean, m_firstMean.constData());
 }
 
 void STT::freeDecoder()
@@ -99,6 +126,7 @@ void STT::freeDecoder()
     m_decoder = nullptr;
     m_config = nullptr;
     m_ready = false;
+    m_firstMean.clear();
 }
 
 void STT::addData(const QByteArray &chunk)
@@ -141,6 +169,7 @@ void STT::decode(const QByteArray &chunk)
     QVector<int16> buffer(samples);
     memcpy(buffer.data(), chunk.constData(), size_t(samples) * 2);
     qDebug() << "Sample size:" << samples << "data size:" << chunk.size();
+    restoreFirstCepstralMean();
     if (ps_start_utt(m_decoder) < 0) {
         qDebug() << "ps_start_utt error!";
         return;

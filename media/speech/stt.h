@@ -5,6 +5,7 @@
 #include <QMutex>
 #include <QString>
 #include <QThread>
+#include <QVector>
 
 struct ps_decoder_s;
 struct cmd_ln_s;
@@ -48,6 +49,8 @@ protected:
 private:
     void decode(const QByteArray &chunk);
     void freeDecoder();
+    void keepFirstCepstralMean();
+    void restoreFirstCepstralMean();
 
     QList<QByteArray> m_queue;
     bool m_running = false;
@@ -55,4 +58,6 @@ private:
     cmd_ln_s *m_config = nullptr;
     bool m_ready = false;
     QMutex m_mutex;
+    // The model's cepstral mean, as the decoder starts with it (float as the library's mfcc_t).
+    QVector<float> m_firstMean;
 };

@@ -2,6 +2,7 @@
 // folders. A file is taken only as the kind its contents show; anything else is named to the user
 // and adds nothing.
 #include "boardfixture.h"
+#include "testclips.h"
 
 #include "app/services/usermessage.h"
 #include "app/settings/settings.h"
@@ -137,6 +138,13 @@ void TstDroppedFiles::refusedFileAddsNothing_data()
         << "film.mp4" << QByteArray("just words") << false << "film.mp4 cannot be played";
     QTest::newRow("text named as a flash film")
         << "film.swf" << QByteArray("just words") << false << "film.swf is no Flash film";
+    // It starts as an MP4 does, so it is opened; the player finds nothing in it to play.
+    QTemporaryDir clips;
+    QFile cut(TestClips::cutShort(clips.path()));
+    QVERIFY(cut.open(QIODevice::ReadOnly));
+    QTest::newRow("a video cut short")
+        << "cut.mp4" << cut.readAll() << false
+        << "cut.mp4 cannot be played on the board: it holds no sound or picture";
 }
 
 void TstDroppedFiles::refusedFileAddsNothing()

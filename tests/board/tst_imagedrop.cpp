@@ -53,6 +53,7 @@ private slots:
     void brokenPictureLeavesNoObject_data();
     void brokenPictureLeavesNoObject();
     void twoFilesInOneDropSelectTheSecond();
+    void pictureBeyondTheBoundsIsRefusedAsTooLarge();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
@@ -190,6 +191,27 @@ void TstImageDrop::twoFilesInOneDropSelectTheSecond()
     QTRY_COMPARE_WITH_TIMEOUT(board.commandCount(), commands + 2, 10000);
     for (BObject *object : board.page()->objects())
         QCOMPARE(object->graphicsItem()->mapToScene(QPointF(0, 0)), QPointF(20, 20));
+}
+
+// A picture the board will not decode is no damaged file: the teacher is told it is too large.
+void TstImageDrop::pictureBeyondTheBoundsIsRefusedAsTooLarge()
+{
+    const QString path = write(QStringLiteral("huge.png"), encoded(filled(QSize(100, 80), Qt::red), "PNG"));
+    QVERIFY(!path.isEmpty());
+    Settings *settings = Settings::instance();
+    const int side = settings->maxPictureSide();
+    settings->setMaxPictureSide(64);
+    Board board;
+    const int objects = board.page()->objects().size();
+    board.controller->addDropItem(QPointF(10, 10), QUrl::fromLocalFile(path).toString());
+    QTRY_COMPARE_WITH_TIMEOUT(m_messages.size(), 1, 10000);
+    settings->setMaxPictureSide(side);
+    const QString message = m_messages.first();
+    QVERIFY2(message.contains(QStringLiteral("huge.png")) && message.contains(QStringLiteral("too large")) &&
+                 message.contains(QStringLiteral("100 x 80")),
+             qPrintable(message));
+    QVERIFY2(!message.contains(QStringLiteral("damaged")), qPrintable(message));
+    QTRY_COMPARE_WITH_TIMEOUT(board.page()->objects().size(), objects, 10000);
 }
 
 QTEST_MAIN(TstImageDrop)

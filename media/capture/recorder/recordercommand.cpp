@@ -3,12 +3,15 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QRegularExpression>
 
 namespace {
 
 // A listing is a few dozen lines; more is not ffmpeg speaking.
 constexpr int kMaxListingLines = 4096;
 constexpr int kMaxDevices = 256;
+// ffmpeg's reason is one line; a longer one is not worth a message box.
+constexpr int kMaxReasonLength = 400;
 
 // The text between the first and the second double quote; null when the line has fewer than two.
 QString quoted(const QString &line)
@@ -129,6 +132,36 @@ QString errorMessage(const QString &errorOutput)
             return tr(entry.message);
     }
     return QString();
+}
+
+QString ffmpegReason(const QString &errorOutput)
+{
+    // "[alsa @ 0x55d1c0] [error] cannot open audio device jack (No such file or directory)"
+    static const QRegularExpression tags(QStringLiteral("^(?:\\[[^\\]]* @ [^\\]]*\\]\\s*)?\\[(\\w+)\\]\\s*"));
+    QString last;
+    const QStringList lines = errorOutput.split(QRegularExpression(QStringLiteral("[\\r\\n]")));
+    for (const QString &raw : lines) {
+        QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1String("frame=")) ||
+            line.startsWith(QLatin1String("size=")))
+            continue;
+        const QRegularExpressionMatch tag = tags.match(line);
+        const QString level = tag.hasMatch() ? tag.captured(1) : QString();
+        if (tag.hasMatch())
+            line = line.mid(tag.capturedLength()).trimmed();
+        if (line.isEmpty())
+            continue;
+        if (level == QLatin1String("error") || level == QLatin1String("fatal"))
+            return line.left(kMaxReasonLength);
+        last = line;
+    }
+    return last.left(kMaxReasonLength);
+}
+
+bool isRecording(const QString &errorOutput)
+{
+    return errorOutput.contains(QLatin1String("Press [q] to stop")) ||
+           errorOutput.contains(QLatin1String("\nframe=")) || errorOutput.contains(QLatin1String("\rframe="));
 }
 
 } // namespace RecorderCommand

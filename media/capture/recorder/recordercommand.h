@@ -39,4 +39,10 @@ QString logLine(const QString &program, const QStringList &arguments);
 bool isWmvPath(const QString &path);
 // The user message for what ffmpeg left on its error output at exit; empty when none fits.
 QString errorMessage(const QString &errorOutput);
+// ffmpeg's own words for why it stopped: the first line it logged as an error or a fatal error
+// (its level and source tags taken off), else its last line that is no progress report; empty
+// when it said nothing.
+QString ffmpegReason(const QString &errorOutput);
+// Whether that output shows ffmpeg recording: it says so before it reads its first frame.
+bool isRecording(const QString &errorOutput);
 } // namespace RecorderCommand

@@ -70,8 +70,11 @@ void ScreenCamera::init()
     m_audioBox->addItem(tr("None"));
     const QStringList devices = m_recorder->getAudioDevices();
     m_audioBox->addItems(devices);
-    if (!devices.isEmpty())
-        m_audioBox->setCurrentIndex(1);
+    // The first listed source may be one that cannot record here (a sound server that does not
+    // run): the choice is the one the recorder found to record, or none.
+    const int recording = devices.indexOf(m_recorder->defaultAudioDevice());
+    m_audioBox->setCurrentIndex(m_recorder->defaultAudioDevice().isEmpty() || recording < 0 ? 0
+                                                                                            : recording + 1);
 
     connect(m_bRecord, &CustomWidget::toggled, this, &ScreenCamera::toggleRecord);
     connect(m_bOptions, &CustomWidget::toggled, this, &ScreenCamera::toggleOptions);

@@ -13,6 +13,12 @@ namespace {
 constexpr int kWaitMs = 30000;
 // ffmpeg's time to finish the file after "q" when the program is going down.
 constexpr int kCrashWaitMs = 3000;
+// ffmpeg reports a few lines a second while it records; its reason for stopping is near the end.
+constexpr int kErrorTailBytes = 64 * 1024;
+// A sound source answers a short recording within a second, or refuses at once.
+constexpr int kSourceProbeMs = 5000;
+// ffmpeg's exit code after it finished the file on an interrupt.
+constexpr int kInterruptedExitCode = 255;
 
 QPointer<QObject> s_crashNotifier;
 QByteArray s_crashSignal;
@@ -47,6 +53,7 @@ void ScreenCameraRecorder::init(const QString &ffmpegProgram)
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     connectProcess();
     connect(&m_process, &QProcess::errorOccurred, this, &ScreenCameraRecorder::onProcessError);
+    connect(&m_process, &QProcess::readyReadStandardError, this, &ScreenCameraRecorder::readFfmpegOutput);
     if (s_crashNotifier)
         connect(s_crashNotifier, s_crashSignal.constData(), this, SLOT(crashHandler()));
     updateAudioDevices();
@@ -95,7 +102,8 @@ QStringList ScreenCameraRecorder::recordingArguments(const RecordingRequest &req
 {
     const QString audio = m_audioDevices.contains(request.audio) ? request.audio : QString();
     const QRect source(request.x, request.y, request.inputSize.width(), request.inputSize.height());
-    return Platform::screenRecordingInput(source, audio) + RecorderCommand::outputArguments(request);
+    return Platform::screenRecordingInput(source, audio, request.fps) +
+           RecorderCommand::outputArguments(request);
 }
 
 void ScreenCameraRecorder::start(const QString &path, const QSize &inputSize, const QSize &outputSize,
@@ -128,6 +136,9 @@ void ScreenCameraRecorder::start(const QString &path, const QSize &inputSize, co
     request.y = y;
     m_lastArguments = recordingArguments(request);
     qDebug() << "FFMPEG command:" << RecorderCommand::logLine(m_ffmpegPath, m_lastArguments);
+    m_requested = true;
+    m_stopAsked = false;
+    m_errorTail.clear();
     m_process.start(m_ffmpegPath, m_lastArguments, QIODevice::ReadWrite);
 }
 
@@ -146,31 +157,65 @@ void ScreenCameraRecorder::stopSequence()
         qWarning() << "Warning: closing on process that is not running.";
         return;
     }
+    m_stopAsked = true;
+    if (Platform::askRecordingToFinish(m_process.processId()))
+        return;
     m_process.write("q");
     m_process.waitForBytesWritten(kWaitMs);
 }
 
-void ScreenCameraRecorder::ffmpegStatusChanged(QProcess::ProcessState state)
+// The recording runs from the moment ffmpeg says it records, not from the moment it was started:
+// it opens the screen and the sound first, which takes a while, and the clock would run ahead.
+void ScreenCameraRecorder::readFfmpegOutput()
 {
-    if (state == QProcess::Running && !m_running) {
-        emit started();
+    m_errorTail += m_process.readAllStandardError();
+    if (!m_running && m_requested && m_process.state() == QProcess::Running &&
+        RecorderCommand::isRecording(QString::fromLocal8Bit(m_errorTail))) {
         m_running = true;
-    } else if (state == QProcess::NotRunning && m_running) {
-        emit stopped();
-        m_running = false;
+        qDebug() << "ScreenCameraRecorder: recording";
+        emit started();
     }
+    if (m_errorTail.size() > kErrorTailBytes)
+        m_errorTail = m_errorTail.right(kErrorTailBytes);
 }
 
-void ScreenCameraRecorder::onFinish(int, QProcess::ExitStatus)
+void ScreenCameraRecorder::ffmpegStatusChanged(QProcess::ProcessState state)
 {
-    const QString output = QString::fromLocal8Bit(m_process.readAllStandardError());
-    m_process.readAllStandardOutput();
-    if (output.isEmpty())
+    if (state == QProcess::NotRunning)
+        endRequest();
+}
+
+// Once per start: the window waits for stopped also when ffmpeg gave up before recording.
+void ScreenCameraRecorder::endRequest()
+{
+    if (!m_requested)
         return;
-    const QString message = RecorderCommand::errorMessage(output);
-    if (!message.isEmpty())
-        emit ffmpegError(message);
-    qDebug() << "FFMPEG path: " << m_ffmpegPath;
+    m_requested = false;
+    m_running = false;
+    emit stopped();
+}
+
+void ScreenCameraRecorder::onFinish(int exitCode, QProcess::ExitStatus status)
+{
+    m_errorTail += m_process.readAllStandardError();
+    m_process.readAllStandardOutput();
+    const QString output = QString::fromLocal8Bit(m_errorTail);
+    m_errorTail.clear();
+    const bool asked = m_stopAsked;
+    m_stopAsked = false;
+    const bool endedWell =
+        status == QProcess::NormalExit && (exitCode == 0 || (asked && exitCode == kInterruptedExitCode));
+    const QString known = RecorderCommand::errorMessage(output);
+    const QString reason = RecorderCommand::ffmpegReason(output);
+    if (!known.isEmpty()) {
+        emit ffmpegError(reason.isEmpty() ? known : known + QLatin1Char('\n') + reason);
+    } else if (!endedWell && !(asked && status == QProcess::CrashExit)) {
+        qWarning() << "ScreenCameraRecorder: ffmpeg ended with" << exitCode << status << reason;
+        emit ffmpegError(reason.isEmpty() ? tr("ffmpeg ended with the code %1.").arg(exitCode)
+                                          : tr("ffmpeg: %1").arg(reason));
+    }
+    if (!output.isEmpty())
+        qDebug() << "FFMPEG path: " << m_ffmpegPath;
 }
 
 // A program that cannot be started at all would leave the window waiting with no word.
@@ -179,7 +224,7 @@ void ScreenCameraRecorder::onProcessError(QProcess::ProcessError error)
     if (error != QProcess::FailedToStart || m_running)
         return;
     qWarning() << "ScreenCameraRecorder: ffmpeg failed to start:" << m_process.errorString();
-    emit stopped();
+    endRequest();
     emit ffmpegError(tr("Unable to start ffmpeg: %1").arg(m_process.errorString()));
 }
 
@@ -198,7 +243,40 @@ void ScreenCameraRecorder::updateAudioDevices()
         listing.kill();
         listing.waitForFinished(kWaitMs);
     }
-    m_audioDevices = Platform::parseAudioSources(QString::fromLocal8Bit(listing.readAllStandardOutput()));
+    const QString output = QString::fromLocal8Bit(listing.readAllStandardOutput());
+    m_audioDevices = Platform::parseAudioSources(output);
+    m_defaultAudioDevice.clear();
+    const QStringList candidates =
+        Platform::audioSourcesToTry(m_audioDevices, Platform::defaultAudioSource(output));
+    for (const QString &device : candidates) {
+        if (sourceRecords(device)) {
+            m_defaultAudioDevice = device;
+            break;
+        }
+    }
+    qDebug() << "ScreenCameraRecorder: sound sources" << m_audioDevices.keys() << "recording with"
+             << (m_defaultAudioDevice.isEmpty() ? QStringLiteral("none") : m_defaultAudioDevice);
+}
+
+// A listed source may still be one that cannot open here (a sound server that does not run):
+// it is asked for a moment of sound first.
+bool ScreenCameraRecorder::sourceRecords(const QString &device) const
+{
+    QProcess probe;
+    probe.start(m_ffmpegPath, Platform::audioSourceProbeArguments(device), QIODevice::ReadOnly);
+    if (!probe.waitForStarted(kSourceProbeMs))
+        return false;
+    if (!probe.waitForFinished(kSourceProbeMs)) {
+        probe.kill();
+        probe.waitForFinished(kSourceProbeMs);
+        qDebug() << "ScreenCameraRecorder: the sound source" << device << "did not answer";
+        return false;
+    }
+    const bool records = probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+    if (!records)
+        qDebug() << "ScreenCameraRecorder: the sound source" << device << "does not record:"
+                 << RecorderCommand::ffmpegReason(QString::fromLocal8Bit(probe.readAllStandardError()));
+    return records;
 }
 
 QStringList ScreenCameraRecorder::getAudioDevices() const

@@ -24,6 +24,9 @@ public:
     QStringList lastArguments() const { return m_lastArguments; }
     // The arguments for a request with the devices of the last listing.
     QStringList recordingArguments(const RecordingRequest &request) const;
+    // The sound source a recording takes unless the teacher picks another: the first of the last
+    // listing that was found to record; empty when none does.
+    QString defaultAudioDevice() const { return m_defaultAudioDevice; }
     // Where the program's crash notice comes from (a signal without arguments): every recorder
     // made afterwards stops its ffmpeg on it, so that no recording outlives the program.
     static void setCrashNotifier(QObject *notifier, const char *signal);
@@ -44,6 +47,7 @@ private slots:
     void ffmpegStatusChanged(QProcess::ProcessState state);
     void onFinish(int exitCode, QProcess::ExitStatus status);
     void onProcessError(QProcess::ProcessError error);
+    void readFfmpegOutput();
     void crashHandler();
 
 private:
@@ -51,9 +55,18 @@ private:
     void connectProcess();
     void disconnectProcess();
     void stopSequence();
+    void endRequest();
+    bool sourceRecords(const QString &device) const;
     QString missingMessage() const;
 
     QProcess m_process;
+    // From start() until the recorder has said stopped for it.
+    bool m_requested = false;
+    // Whether a stop was asked for: ffmpeg then ends as it should.
+    bool m_stopAsked = false;
+    // The end of ffmpeg's error output, read as it comes: its last words say why it stopped.
+    QByteArray m_errorTail;
+    QString m_defaultAudioDevice;
     bool m_running = false;
     bool m_ffmpegAvailable = false;
     QMap<QString, QString> m_audioDevices;

@@ -118,6 +118,35 @@ private slots:
         QCOMPARE(board.page()->objects().size(), 2);
     }
 
+    // Three lines of one paragraph stay three lines, in the results and on the page.
+    void keepsTheLinesOfTheText()
+    {
+        Board board;
+        ImageOcrWidget window;
+        window.setImage(OcrPictures::threeLines());
+        window.preview()->addTextArea(area(0, 0, 599, 259));
+        QSignalSpy idle(&window, &ImageOcrWidget::idle);
+        window.ocrImage();
+        QVERIFY(idle.wait(JobTimeout));
+        const auto lines = [](const QString &plain) {
+            QStringList found;
+            for (const QString &line : plain.split(QLatin1Char('\n'))) {
+                if (!line.simplified().isEmpty())
+                    found << line.simplified();
+            }
+            return found;
+        };
+        const QStringList expected{QStringLiteral("Hello World"), QStringLiteral("Good Morning"),
+                                   QStringLiteral("Open The Board")};
+        QCOMPARE(lines(window.form()->tB_DetectedText->toPlainText()), expected);
+        window.insertToDocument();
+        const BObjectList objects = board.page()->objects();
+        QCOMPARE(objects.size(), 1);
+        auto *text = dynamic_cast<BText *>(objects.first());
+        QVERIFY(text);
+        QCOMPARE(lines(text->toPlainText()), expected);
+    }
+
     void resultsComeInMarkingOrder()
     {
         Board board;

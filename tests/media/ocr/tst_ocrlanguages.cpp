@@ -298,8 +298,8 @@ private slots:
         const QString folder = Settings::instance()->settingsPath() + QStringLiteral("tessdata");
         QDir(folder).removeRecursively();
         QVERIFY(QDir().mkpath(folder));
-        for (const char *name :
-             {"eng.traineddata", "deu.traineddata", "xyz.traineddata", "eng.cube.lm.download"}) {
+        for (const char *name : {"eng.traineddata", "deu.traineddata", "xyz.traineddata", "osd.traineddata",
+                                 "eng.cube.lm.download"}) {
             QFile file(folder + "/" + name);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
@@ -326,8 +326,11 @@ private slots:
             installed += yes;
             if (item->data(0, Qt::UserRole).toString() == "eng")
                 QVERIFY(yes);
+            // installed, though not offered for recognition
+            if (item->data(0, Qt::UserRole).toString() == "osd")
+                QVERIFY(yes);
         }
-        QCOMPARE(installed, 2);
+        QCOMPARE(installed, 3);
 
         // No language: recognise and analyse cannot be pressed.
         QDir(folder).removeRecursively();
@@ -343,8 +346,12 @@ private slots:
         QTest::addColumn<QStringList>("system");
         QTest::addColumn<QStringList>("codes");
         QTest::addColumn<QStringList>("folders");
+        // The orientation data reads no text: it is never offered as a language.
         QTest::newRow("fresh install") << QStringList() << QStringList{"eng.traineddata", "osd.traineddata"}
-                                       << QStringList{"eng", "osd"} << QStringList{"system", "system"};
+                                       << QStringList{"eng"} << QStringList{"system"};
+        QTest::newRow("orientation data of our own")
+            << QStringList{"osd.traineddata", "deu.traineddata"} << QStringList{"eng.traineddata"}
+            << QStringList{"deu", "eng"} << QStringList{"ours", "system"};
         QTest::newRow("downloaded copy comes first")
             << QStringList{"eng.traineddata"} << QStringList{"deu.traineddata", "eng.traineddata"}
             << QStringList{"eng", "deu"} << QStringList{"ours", "system"};

@@ -3,6 +3,7 @@
 #include "media/playback/bmultimedia.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
@@ -63,6 +64,34 @@ QString TestClips::alternating(const QString &folder, const QSize &size, int rat
         {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), source},
         {QStringLiteral("-c:v"), QStringLiteral("mpeg2video"), QStringLiteral("-q:v"), QStringLiteral("2"),
          QStringLiteral("-g"), QStringLiteral("1"), QStringLiteral("-f"), QStringLiteral("mpegts")});
+}
+
+QString TestClips::cutShort(const QString &folder, const QString &name)
+{
+    const QString whole = video(folder, QStringLiteral("whole-") + name);
+    QFile file(whole);
+    if (whole.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray half = file.read(file.size() / 2);
+    QFile cut(QDir(folder).filePath(name));
+    if (!cut.open(QIODevice::WriteOnly | QIODevice::Truncate) || cut.write(half) != half.size())
+        return QString();
+    return cut.fileName();
+}
+
+QString TestClips::twoColours(const QString &folder, const QString &name, int firstSeconds,
+                              const QString &firstColour, int secondSeconds, const QString &secondColour)
+{
+    const auto colour = [](const QString &name, int seconds) {
+        return QStringLiteral("color=c=%1:s=160x120:r=25:d=%2").arg(name).arg(seconds);
+    };
+    return runFfmpeg(QDir(folder).filePath(name),
+                     {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      colour(firstColour, firstSeconds), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                      QStringLiteral("-i"), colour(secondColour, secondSeconds),
+                      QStringLiteral("-filter_complex"), QStringLiteral("[0:v][1:v]concat=n=2:v=1:a=0")},
+                     {QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-q:v"),
+                      QStringLiteral("4"), QStringLiteral("-g"), QStringLiteral("25")});
 }
 
 bool TestClips::showsPicture(const BMultimedia &media)

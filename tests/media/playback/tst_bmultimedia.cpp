@@ -412,6 +412,23 @@ void TstBMultimedia::peerMapOpensNoLocalFile()
         auto *media = dynamic_cast<BMultimedia *>(page.applyObjectProperties(map));
         QVERIFY(media);
         QCOMPARE(media->mediaState(), -1);
+        // no black box: a picture says where the clip plays
+        QImage shown(media->contentRect().size().toSize(), QImage::Format_RGB32);
+        QVERIFY(!shown.isNull());
+        shown.fill(Qt::black);
+        QPainter painter(&shown);
+        media->paint(&painter, nullptr, nullptr);
+        painter.end();
+        QCOMPARE(shown.pixelColor(2, 2), QColor(38, 41, 47));
+        int light = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                light += qGray(shown.pixel(x, y)) > 200 ? 1 : 0;
+        }
+        QVERIFY2(light > 50, "the picture holds no text");
+        // the teacher's next map changes its state, not the picture
+        media->setProperties({{Keys::MediaState, QStringLiteral("1")}});
+        QCOMPARE(media->frameSize(), shown.size());
     }
     // the program's own map (undo) opens it
     BPage own;

@@ -1,7 +1,11 @@
 // The control bar under a media object: what it shows of the object, what its buttons and its
 // seek bar do to it, and that each action asks for the object's state to be recorded and sent.
+#include "boardfixture.h"
 #include "testclips.h"
 
+#include "board/graphicsview.h"
+#include "board/selection.h"
+#include "board/viewcontroller.h"
 #include "document/toolselection.h"
 #include "isolatedfolders.h"
 #include "media/playback/bmultimedia.h"
@@ -14,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include <memory>
 
@@ -33,6 +38,7 @@ private slots:
     void snapshotHandsTheFrame();
     void detachedBarDoesNothing();
     void movesUnderThePoint();
+    void usingTheBarKeepsTheObjectSelected();
 
 private:
     std::unique_ptr<BMultimedia> open(const QString &path);
@@ -227,6 +233,46 @@ void TstMediaControls::movesUnderThePoint()
     bar.moveToPoint(QPointF(10.9, 20.9));
     QCOMPARE(bar.pos(), QPoint(10, 25));
     QCOMPARE(bar.objectName(), QStringLiteral("MediaControls"));
+}
+
+// On the board the bar shows while its object is selected, and the selection lets its objects go
+// when the board loses the keyboard focus: pressing the sliders must leave both as they are.
+void TstMediaControls::usingTheBarKeepsTheObjectSelected()
+{
+    Board board;
+    QWidget *window = board.view->window();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    board.view->setFocus();
+    auto *media = dynamic_cast<BMultimedia *>(
+        board.controller->addDropItem(QPointF(100, 100), QUrl::fromLocalFile(m_clip).toString()));
+    QVERIFY(media);
+    QTRY_COMPARE_WITH_TIMEOUT(media->durationSeconds(), 60, 20000);
+    auto *bar = board.view->findChild<MediaControls *>();
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->isVisible());
+    QCOMPARE(bar->media(), media);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->seekBar()->maximum(), 60, 20000);
+    const BObjectList selected{media};
+
+    QSlider *seek = bar->seekBar();
+    const QPoint threeQuarters(seek->width() * 3 / 4, seek->height() / 2);
+    QTest::mousePress(seek, Qt::LeftButton, Qt::NoModifier, threeQuarters);
+    QCOMPARE(board.controller->selection()->selectedObjects(), selected);
+    QVERIFY(bar->isVisible());
+    QTest::mouseRelease(seek, Qt::LeftButton, Qt::NoModifier, threeQuarters);
+    QTRY_VERIFY_WITH_TIMEOUT(media->currentTimeMs() >= 40000, 20000);
+    QCOMPARE(board.controller->selection()->selectedObjects(), selected);
+
+    QSlider *volume = bar->volumeSlider();
+    QCOMPARE(volume->value(), 100);
+    QTest::mouseClick(volume, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(volume->width() / 8, volume->height() / 2));
+    QVERIFY(volume->value() < 100);
+    QCOMPARE(media->volume(), volume->value());
+    QCOMPARE(board.controller->selection()->selectedObjects(), selected);
+    QVERIFY(bar->isVisible());
+    QVERIFY(board.view->hasFocus());
 }
 
 LUMORA_TEST_ENTRY(mediacontrolsTestMain)

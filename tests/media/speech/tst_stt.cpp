@@ -19,6 +19,7 @@ private slots:
     void silenceRenewsDecoder();
     void emptyChunkDoesNothing();
     void queuedChunksShareOnePass();
+    void sameSpeechIsReadAlikeEveryTime();
 };
 
 void TstStt::initTestCase()
@@ -131,6 +132,29 @@ void TstStt::queuedChunksShareOnePass()
     QTRY_COMPARE_WITH_TIMEOUT(status.count(), 2, 60000);
     QCOMPARE(status.at(0).at(0).toBool(), true);
     QCOMPARE(status.at(1).at(0).toBool(), false);
+}
+
+// The decoder command reads the same words right on every run; one recogniser hearing them again
+// and again reads them the same each time, its earlier chunks leaving nothing behind.
+void TstStt::sameSpeechIsReadAlikeEveryTime()
+{
+    STT::setModel(SpeechFixture::smallModel());
+    STT stt;
+    QVERIFY(stt.isReady());
+    QSignalSpy texts(&stt, &STT::detectedText);
+    QSignalSpy status(&stt, &STT::sttStatusChanged);
+    const QByteArray hello = SpeechFixture::helloWorld();
+    for (int pass = 1; pass <= 5; ++pass) {
+        stt.addData(hello);
+        QTRY_COMPARE_WITH_TIMEOUT(status.count(), 2 * pass, 60000);
+    }
+    QStringList read;
+    for (const QList<QVariant> &text : qAsConst(texts))
+        read << text.at(0).toString();
+    const QStringList right{QStringLiteral("hello world"), QStringLiteral("hello world"),
+                            QStringLiteral("hello world"), QStringLiteral("hello world"),
+                            QStringLiteral("hello world")};
+    QCOMPARE(read, right);
 }
 
 QTEST_GUILESS_MAIN(TstStt)

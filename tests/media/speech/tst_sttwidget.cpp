@@ -60,7 +60,7 @@ private slots:
     void levelBarFollowsInput();
     void startWithoutDeviceSpringsBack();
     void closeHides();
-    void spokenTextLandsAtViewportCentre();
+    void spokenTextLandsWhereTheTeacherSeesIt();
 };
 
 void TstSttWidget::initTestCase()
@@ -168,7 +168,9 @@ void TstSttWidget::closeHides()
     QCOMPARE(button(&panel, "startButton")->text(), QStringLiteral("Start"));
 }
 
-void TstSttWidget::spokenTextLandsAtViewportCentre()
+// The text goes to the middle of the board, unless the panel stands there: then beside it, where
+// the teacher sees it.
+void TstSttWidget::spokenTextLandsWhereTheTeacherSeesIt()
 {
     STT::setModel(SpeechFixture::smallModel());
     Board board(QSize(801, 601));
@@ -178,18 +180,43 @@ void TstSttWidget::spokenTextLandsAtViewportCentre()
     QVERIFY(panel);
     QVERIFY(panel->isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(status(panel), QStringLiteral("Ready"), 60000);
+    QWidget *viewport = board.view->viewport();
+    const QRect area = viewport->rect();
+    const QPoint centre((area.width() - 1) / 2, (area.height() - 1) / 2);
+    const auto panelOnViewport = [&] {
+        return QRect(viewport->mapFromGlobal(panel->mapToGlobal(QPoint(0, 0))), panel->size());
+    };
+    const auto shownAt = [&](BText *text) {
+        return board.view->mapFromScene(text->sceneBoundingRect()).boundingRect();
+    };
+
+    // Away from the middle: the text's top-left at the viewport's centre.
+    panel->move(panel->pos() + viewport->mapToGlobal(area.bottomRight() + QPoint(50, 50)) -
+                panel->mapToGlobal(QPoint(0, 0)));
+    QVERIFY(!panelOnViewport().intersects(area));
     QSignalSpy working(panel->audioInput(), &STTAudioInput::sttStatusChanged);
     panel->audioInput()->onNewData(SpeechFixture::helloWorld());
     QTRY_COMPARE_WITH_TIMEOUT(texts(board.page()).size(), 1, 60000);
     BText *text = texts(board.page()).first();
     QCOMPARE(text->toPlainText(), QStringLiteral("hello world"));
-    const QRect viewport = board.view->viewport()->rect();
-    QCOMPARE(text->sceneTransform().map(QPointF(0, 0)),
-             QPointF((viewport.width() - 1) / 2, (viewport.height() - 1) / 2));
+    QCOMPARE(text->sceneTransform().map(QPointF(0, 0)), board.view->mapToScene(centre));
     QTRY_COMPARE_WITH_TIMEOUT(working.count(), 2, 60000);
     QCOMPARE(working.at(0).at(0).toBool(), true);
     QCOMPARE(working.at(1).at(0).toBool(), false);
     QCOMPARE(status(panel), QStringLiteral("Ready"));
+
+    // Over the middle, as the panel first opens: the text lands on the board beside the panel.
+    panel->move(panel->pos() + viewport->mapToGlobal(centre) - panel->mapToGlobal(panel->rect().center()));
+    QVERIFY(panelOnViewport().contains(centre));
+    panel->audioInput()->onNewData(SpeechFixture::helloWorld());
+    QTRY_COMPARE_WITH_TIMEOUT(texts(board.page()).size(), 2, 60000);
+    const QRect shown = shownAt(texts(board.page()).last());
+    QVERIFY2(area.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                  .arg(shown.x())
+                                                  .arg(shown.y())
+                                                  .arg(shown.width())
+                                                  .arg(shown.height())));
+    QVERIFY(!shown.intersects(panelOnViewport()));
     panel->closeSTTWidget();
 }
 

@@ -21,6 +21,10 @@ private slots:
     void screenInput();
     void parseAlsa_data();
     void parseAlsa();
+    void soundSourcesToTry_data();
+    void soundSourcesToTry();
+    void ffmpegReason_data();
+    void ffmpegReason();
     void errorMessage_data();
     void errorMessage();
     void logLine();
@@ -161,13 +165,17 @@ void TstRecorderCommand::screenInput_data()
     QTest::addColumn<QRect>("source");
     QTest::addColumn<QString>("audio");
     QTest::addColumn<QStringList>("arguments");
+    const QStringList logged{"-loglevel", "level+info"};
+    const QStringList queued{"-thread_queue_size", "512", "-probesize", "32", "-analyzeduration", "0"};
     QTest::newRow("whole screen, no sound")
         << QByteArray(":7") << QRect(0, 0, 640, 480) << ""
-        << QStringList{"-f", "x11grab", "-video_size", "640x480", "-i", ":7+0,0"};
+        << logged + queued +
+               QStringList{"-f", "x11grab", "-framerate", "24", "-video_size", "640x480", "-i", ":7+0,0"};
     QTest::newRow("a part of the screen with sound")
         << QByteArray(":7.0") << QRect(100, 50, 320, 240) << "hw:CARD=PCH,DEV=0"
-        << QStringList{"-f",          "x11grab", "-video_size", "320x240", "-i",
-                       ":7.0+100,50", "-f",      "alsa",        "-i",      "hw:CARD=PCH,DEV=0"};
+        << logged + queued + QStringList{"-f",          "x11grab", "-framerate", "24",
+                                         "-video_size", "320x240", "-i",         ":7.0+100,50"} +
+               queued + QStringList{"-f", "alsa", "-i", "hw:CARD=PCH,DEV=0"};
 }
 
 void TstRecorderCommand::screenInput()
@@ -178,7 +186,7 @@ void TstRecorderCommand::screenInput()
     QFETCH(QStringList, arguments);
     const QByteArray before = qgetenv("DISPLAY");
     qputenv("DISPLAY", display);
-    const QStringList made = Platform::screenRecordingInput(source, audio);
+    const QStringList made = Platform::screenRecordingInput(source, audio, QStringLiteral("24"));
     qputenv("DISPLAY", before);
     QCOMPARE(made, arguments);
 }
@@ -214,6 +222,63 @@ void TstRecorderCommand::parseAlsa()
     QFETCH(QString, output);
     QFETCH(Devices, devices);
     QCOMPARE(Platform::parseAudioSources(output), devices);
+}
+
+void TstRecorderCommand::soundSourcesToTry_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("systemDefault");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("only the null device: none to try")
+        << "Auto-detected sources for alsa:\n  null [Discard all samples] (none)\n"
+        << "" << QStringList();
+    QTest::newRow("the marked default first, the null device never")
+        << "Auto-detected sources for alsa:\n  jack [JACK] (none)\n  null [zero] (none)\n"
+           "* sysdefault:CARD=PCH [HDA Intel PCH] (none)\n  pulse [PulseAudio] (none)\n"
+        << "sysdefault:CARD=PCH" << QStringList{"sysdefault:CARD=PCH", "pulse", "jack"};
+    QTest::newRow("sound servers before the rest")
+        << "Auto-detected sources for alsa:\n  hw:CARD=PCH,DEV=0 [HDA] (none)\n  jack [JACK] (none)\n"
+           "  default [Default] (none)\n  pipewire [PipeWire] (none)\n"
+        << "" << QStringList{"default", "pipewire", "hw:CARD=PCH,DEV=0", "jack"};
+}
+
+void TstRecorderCommand::soundSourcesToTry()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, systemDefault);
+    QFETCH(QStringList, order);
+    QCOMPARE(Platform::defaultAudioSource(output), systemDefault);
+    QCOMPARE(Platform::audioSourcesToTry(Platform::parseAudioSources(output), systemDefault), order);
+}
+
+void TstRecorderCommand::ffmpegReason_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a sound source that does not open")
+        << "[info] Input #0, x11grab, from ':7+0,0':\n"
+           "[alsa @ 0x55ee0d753380] [error] cannot open audio device jack (No such file or directory)\n"
+           "[error] jack: Input/output error\n"
+        << "cannot open audio device jack (No such file or directory)";
+    QTest::newRow("an encoder that refuses the frame rate")
+        << "[info] Press [q] to stop, [?] for help\n"
+           "[mpeg1video @ 0x556b067d3340] [warning] too many threads/slices (16), reducing to 15\n"
+           "[mpeg1video @ 0x556b067d3340] [error] MPEG-1/2 does not support 15/1 fps\n"
+           "[error] Error initializing output stream 0:0 -- Error while opening encoder\n[info] Conversion "
+           "failed!\n"
+        << "MPEG-1/2 does not support 15/1 fps";
+    QTest::newRow("untagged output: the last line that is no progress")
+        << "frame=  10 fps=0.0\rframe=  20 fps= 24\r/tmp/x.avi: No space left on device\nframe=  21 fps= 24\r"
+        << "/tmp/x.avi: No space left on device";
+    QTest::newRow("nothing said") << ""
+                                  << "";
+}
+
+void TstRecorderCommand::ffmpegReason()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, reason);
+    QCOMPARE(RecorderCommand::ffmpegReason(output), reason);
 }
 
 void TstRecorderCommand::errorMessage_data()

@@ -8,6 +8,7 @@
 #include "media/capture/recorder/screencamerarecorder.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QScreen>
@@ -34,6 +35,8 @@ private slots:
     void clockFollowsARecording();
     void selectedRectangleBecomesTheSource_data();
     void selectedRectangleBecomesTheSource();
+    void soundChoiceIsASourceThatRecords_data();
+    void soundChoiceIsASourceThatRecords();
 
 private:
     template <class T> T *child(const char *name) const
@@ -280,6 +283,52 @@ void TstScreenCamera::selectedRectangleBecomesTheSource()
              source);
     QCOMPARE(QSize(child<QSpinBox>("sB_outWidth")->value(), child<QSpinBox>("sB_outHeight")->value()),
              QSize(1920, 1080));
+}
+
+// The listing names sources that cannot record here (a sound server that does not run); the
+// window offers them all but starts on one that records, or on "None".
+void TstScreenCamera::soundChoiceIsASourceThatRecords_data()
+{
+    QTest::addColumn<QString>("listing");
+    QTest::addColumn<QStringList>("recording");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("the first listed does not record")
+        << "  jack [JACK Audio Connection Kit] (none)\n  null [Discard all samples] (none)\n"
+           "  pulse [PulseAudio Sound Server] (none)\n"
+        << QStringList{"null", "pulse"} << "pulse";
+    QTest::newRow("none records but the null device")
+        << "  jack [JACK Audio Connection Kit] (none)\n  null [Discard all samples] (none)\n"
+        << QStringList{"null"} << "None";
+    QTest::newRow("the system's default")
+        << "  jack [JACK] (none)\n* sysdefault:CARD=PCH [HDA Intel PCH] (none)\n  pulse [PulseAudio] (none)\n"
+        << QStringList{"jack", "sysdefault:CARD=PCH", "pulse"} << "sysdefault:CARD=PCH";
+}
+
+void TstScreenCamera::soundChoiceIsASourceThatRecords()
+{
+    QFETCH(QString, listing);
+    QFETCH(QStringList, recording);
+    QFETCH(QString, chosen);
+    // Lists the sources; a moment of sound from one of them ends well only for those recording.
+    const QString program = m_dir.filePath(QStringLiteral("listing-ffmpeg"));
+    QFile script(program);
+    QVERIFY(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write("#!/bin/sh\nif [ \"$2\" = \"-sources\" ]; then\n"
+                 "printf 'Auto-detected sources for alsa:\\n'\ncat <<'LISTING'\n" +
+                 listing.toUtf8() +
+                 "LISTING\nexit 0\nfi\n"
+                 "for a in \"$@\"; do if [ \"$prev\" = \"-i\" ]; then device=\"$a\"; fi; prev=\"$a\"; done\n"
+                 "case \" " +
+                 recording.join(QLatin1Char(' ')).toUtf8() +
+                 " \" in *\" $device \"*) exit 0;; esac\n"
+                 "echo \"[alsa @ 0x1] [error] cannot open audio device $device\" >&2\nexit 1\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    makeWindow(new ScreenCameraRecorder(program, nullptr));
+    auto *audio = child<QComboBox>("cB_Audio");
+    QCOMPARE(audio->itemText(0), QStringLiteral("None"));
+    QCOMPARE(audio->count(), listing.count(QLatin1Char('\n')) + 1);
+    QCOMPARE(audio->currentText(), chosen);
 }
 
 QTEST_MAIN(TstScreenCamera)

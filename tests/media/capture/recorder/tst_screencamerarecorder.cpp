@@ -56,6 +56,31 @@ Probe probe(const QString &path)
     return result;
 }
 
+// The frames of the file's video, counted by decoding them.
+int videoFrames(const QString &path)
+{
+    QProcess ffprobe;
+    ffprobe.start(QStringLiteral("ffprobe"),
+                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+                   QStringLiteral("-select_streams"), QStringLiteral("v"), QStringLiteral("-show_entries"),
+                   QStringLiteral("stream=nb_read_frames"), QStringLiteral("-of"), QStringLiteral("csv=p=0"),
+                   path});
+    ffprobe.waitForFinished(120000);
+    return QString::fromLatin1(ffprobe.readAllStandardOutput()).trimmed().toInt();
+}
+
+// The length of the file's sound stream in seconds.
+double probeAudioSeconds(const QString &path)
+{
+    QProcess ffprobe;
+    ffprobe.start(QStringLiteral("ffprobe"),
+                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                   QStringLiteral("a"), QStringLiteral("-show_entries"), QStringLiteral("stream=duration"),
+                   QStringLiteral("-of"), QStringLiteral("csv=p=0"), path});
+    ffprobe.waitForFinished(60000);
+    return QString::fromLatin1(ffprobe.readAllStandardOutput()).trimmed().toDouble();
+}
+
 // Stands in for the program's crash handler.
 class CrashNotice : public QObject
 {
@@ -73,6 +98,10 @@ private slots:
     void initTestCase();
     void recordsEachFormat_data();
     void recordsEachFormat();
+    void recordingHoldsAllItWasAskedFor_data();
+    void recordingHoldsAllItWasAskedFor();
+    void failuresCarryFfmpegsOwnReason_data();
+    void failuresCarryFfmpegsOwnReason();
     void listsTheSoundSources();
     void missingFfmpeg();
     void programGoneBeforeStart();
@@ -171,6 +200,99 @@ void TstScreenCameraRecorder::recordsEachFormat()
              qPrintable(QStringLiteral("%1 s in the file, %2 s recorded").arg(file.duration).arg(seconds)));
 }
 
+// The teacher's clock runs from the moment ffmpeg records to the stop: the file holds every frame
+// of that time, with or without sound, at the end too.
+void TstScreenCameraRecorder::recordingHoldsAllItWasAskedFor_data()
+{
+    QTest::addColumn<QString>("audio");
+    QTest::newRow("no sound") << "";
+    QTest::newRow("the null sound source") << "null";
+}
+
+void TstScreenCameraRecorder::recordingHoldsAllItWasAskedFor()
+{
+    QFETCH(QString, audio);
+    ScreenCameraRecorder recorder;
+    if (!audio.isEmpty() && !recorder.getAudioDevices().contains(audio))
+        QSKIP("no such sound source here");
+    QSignalSpy started(&recorder, &ScreenCameraRecorder::started);
+    QSignalSpy stopped(&recorder, &ScreenCameraRecorder::stopped);
+    QSignalSpy errors(&recorder, &ScreenCameraRecorder::ffmpegError);
+    const QString path = m_dir.filePath(QStringLiteral("eight.mpeg"));
+    const int fps = 24;
+    recorder.start(path, QSize(640, 480), QSize(640, 480), audio, QString::number(fps), 0, 0);
+    QVERIFY(started.wait(30000));
+    QElapsedTimer asked;
+    asked.start();
+    QTRY_VERIFY_WITH_TIMEOUT(asked.elapsed() >= 8000, 30000);
+    recorder.stop();
+    const double seconds = asked.elapsed() / 1000.0;
+    QVERIFY(stopped.wait(30000));
+    QCOMPARE(errors.count(), 0);
+    const int frames = videoFrames(path);
+    const double length = double(frames) / fps;
+    qInfo() << frames << "frames," << length << "s in the file," << seconds << "s asked for";
+    QVERIFY2(qAbs(length - seconds) <= 1.0 / fps,
+             qPrintable(QStringLiteral("%1 frames, %2 s for %3 s").arg(frames).arg(length).arg(seconds)));
+    if (audio.isEmpty())
+        return;
+    // ALSA starts its source a little after the picture: that much of the start may be silent.
+    const double sound = probeAudioSeconds(path);
+    QVERIFY2(sound >= seconds - 0.25 && sound <= seconds + 1.0 / fps,
+             qPrintable(QStringLiteral("%1 s of sound for %2 s").arg(sound).arg(seconds)));
+}
+
+void TstScreenCameraRecorder::failuresCarryFfmpegsOwnReason_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("fps");
+    QTest::addColumn<QString>("audio");
+    QTest::addColumn<bool>("recordingBegan");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("an encoder that refuses the frame rate")
+        << "rate.mpeg"
+        << "15"
+        << "" << true << "MPEG-1/2 does not support 15/1 fps";
+    QTest::newRow("a listed sound source that does not open")
+        << "sound.avi"
+        << "24"
+        << "nosuchcard" << false << "cannot open audio device nosuchcard";
+}
+
+void TstScreenCameraRecorder::failuresCarryFfmpegsOwnReason()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, fps);
+    QFETCH(QString, audio);
+    QFETCH(bool, recordingBegan);
+    QFETCH(QString, reason);
+    // The real ffmpeg, whose listing of sound sources names one more that cannot be opened.
+    const QString program = m_dir.filePath(QStringLiteral("listing-ffmpeg"));
+    QFile script(program);
+    QVERIFY(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write(
+        "#!/bin/sh\nif [ \"$2\" = \"-sources\" ]; then\n"
+        "printf 'Auto-detected sources for alsa:\\n  nosuchcard [A card that is not there] (none)\\n'\n"
+        "exit 0\nfi\nexec " +
+        QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).toUtf8() + " \"$@\"\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    ScreenCameraRecorder recorder(program, nullptr);
+    QVERIFY(recorder.getAudioDevices().contains(QStringLiteral("nosuchcard")));
+    QCOMPARE(recorder.defaultAudioDevice(), QString());
+    QSignalSpy started(&recorder, &ScreenCameraRecorder::started);
+    QSignalSpy stopped(&recorder, &ScreenCameraRecorder::stopped);
+    QSignalSpy errors(&recorder, &ScreenCameraRecorder::ffmpegError);
+    recorder.start(m_dir.filePath(name), QSize(320, 240), QSize(320, 240), audio, fps, 0, 0);
+    QVERIFY(stopped.wait(30000));
+    QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 30000);
+    QCOMPARE(stopped.count(), 1);
+    QCOMPARE(started.count(), recordingBegan ? 1 : 0);
+    const QString message = errors.first().first().toString();
+    QVERIFY2(message.contains(reason), qPrintable(message));
+    QVERIFY(!recorder.isRunning());
+}
+
 void TstScreenCameraRecorder::listsTheSoundSources()
 {
     QProcess ffmpeg;
@@ -263,7 +385,11 @@ void TstScreenCameraRecorder::noDisplayIsReported()
     qputenv("DISPLAY", display);
     QVERIFY(stopped.wait(30000));
     QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 30000);
-    QCOMPARE(errors.first().first().toString(), QStringLiteral("Unable to find capture video device.."));
+    // The known message, then ffmpeg's own words.
+    const QString message = errors.first().first().toString();
+    QVERIFY2(message.startsWith(QStringLiteral("Unable to find capture video device..\n")),
+             qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("Cannot open display")), qPrintable(message));
 }
 
 void TstScreenCameraRecorder::audioThatIsNoDeviceAddsNoSound()
@@ -302,7 +428,10 @@ void TstScreenCameraRecorder::aCrashStopsTheRecording()
     const QString path = m_dir.filePath(QStringLiteral("crashed.mpeg"));
     recorder.start(path, QSize(320, 240), QSize(320, 240), QString(), QStringLiteral("24"), 0, 0);
     QVERIFY(started.wait(30000));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 30000);
+    // a second of the screen recorded before the crash
+    QElapsedTimer recorded;
+    recorded.start();
+    QTRY_VERIFY_WITH_TIMEOUT(recorded.elapsed() >= 1000, 30000);
     emit notice.crashDetected();
     QTRY_VERIFY_WITH_TIMEOUT(!recorder.isRunning(), 30000);
     QCOMPARE(stopped.count(), 1);
