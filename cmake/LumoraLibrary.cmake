@@ -89,7 +89,8 @@ function(lumora_build_library)
     set(flags -fsanitize=address,undefined,float-cast-overflow -fno-sanitize=vptr
       -fno-sanitize-recover=all -fno-omit-frame-pointer)
     lumora_library_part(lumora_readers_sanitized ${readers})
-    target_compile_options(lumora_readers_sanitized PRIVATE ${flags})
+    # -O1, as sanitizers are usually run: the findings are the same, the build quicker.
+    target_compile_options(lumora_readers_sanitized PRIVATE ${flags} -O1 -g1)
     add_library(lumora_sanitized SHARED ${empty})
     set_target_properties(lumora_sanitized PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF
       OUTPUT_NAME lumora LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/sanitized)

@@ -26,8 +26,6 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(BPropertiesList)
-
 namespace {
 
 template <class Kind> QList<Kind *> openWidgets()

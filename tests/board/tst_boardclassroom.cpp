@@ -21,8 +21,6 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(BPropertiesList)
-
 namespace {
 
 // A menu as the controller sees it: only the two indicator slots, counted.

@@ -21,8 +21,6 @@
 #include <QTest>
 #include <QUndoStack>
 
-Q_DECLARE_METATYPE(BPropertiesList)
-
 namespace {
 
 BPath *addStroke(BPage *page, const QPointF &from, const QPointF &to)

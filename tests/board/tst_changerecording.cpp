@@ -18,8 +18,6 @@
 #include <QTest>
 #include <QUndoStack>
 
-Q_DECLARE_METATYPE(BPropertiesList)
-
 namespace {
 
 BPath *addFinishedStroke(BPage *page, int type, const QList<QPointF> &points)

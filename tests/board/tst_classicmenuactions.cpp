@@ -18,8 +18,6 @@
 #include <QTest>
 #include <QUndoStack>
 
-Q_DECLARE_METATYPE(BPropertiesList)
-
 class TstClassicMenuActions : public QObject
 {
     Q_OBJECT

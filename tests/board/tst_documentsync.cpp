@@ -23,8 +23,6 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(BPropertiesList)
-
 class TstDocumentSync : public QObject
 {
     Q_OBJECT

@@ -23,8 +23,6 @@
 #include <QTest>
 #include <QUndoStack>
 
-Q_DECLARE_METATYPE(BPropertiesList)
-
 namespace {
 
 // What a reader leaves: a stroke on the page, never reported, so nothing of it is known yet.

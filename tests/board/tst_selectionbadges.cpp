@@ -19,8 +19,6 @@
 #include <QTextDocument>
 #include <QUndoStack>
 
-Q_DECLARE_METATYPE(BPropertiesList)
-
 namespace {
 
 BPath *addStroke(BPage *page, const QPointF &from, const QPointF &to)

@@ -24,8 +24,6 @@
 #include <QTest>
 #include <QUndoStack>
 
-Q_DECLARE_METATYPE(BPropertiesList)
-
 namespace {
 
 void click(QWidget *widget)

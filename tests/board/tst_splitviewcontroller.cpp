@@ -22,8 +22,6 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(BPropertiesList)
-
 namespace {
 
 // A half as the split screen makes it, shown in a window of its own.

@@ -17,8 +17,6 @@
 #include <QTouchDevice>
 #include <QUndoStack>
 
-Q_DECLARE_METATYPE(BPropertiesList)
-
 namespace {
 
 BPath *addStroke(BPage *page, int type, const QPointF &from, const QPointF &to, double width = 4)

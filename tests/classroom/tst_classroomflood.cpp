@@ -32,7 +32,7 @@ using ClassroomNetwork::computer;
 using ClassroomNetwork::joinText;
 
 const QString Password = QStringLiteral("pw");
-constexpr qint64 SchoolDayMs = 8LL * 60 * 60 * 1000;
+constexpr qint64 classroomfloodSchoolDayMs = 8LL * 60 * 60 * 1000;
 
 // A teacher with an open class whose join answers follow a clock the test moves; until it
 // does, an answer that must wait waits.
@@ -192,7 +192,7 @@ void TstClassroomFlood::guessingOverManyConnectionsTakesMoreThanASchoolDay()
     const qint64 wholeSpace = run.msPerGuess * 10000;
     qInfo("one guess per %lld ms of the class's clock: the 10,000 four-digit passwords take %.1f hours",
           run.msPerGuess, double(wholeSpace) / 3600000.0);
-    QVERIFY2(wholeSpace > SchoolDayMs, qPrintable(QString::number(wholeSpace)));
+    QVERIFY2(wholeSpace > classroomfloodSchoolDayMs, qPrintable(QString::number(wholeSpace)));
 }
 
 void TstClassroomFlood::inflatedSizeIsBounded_data()

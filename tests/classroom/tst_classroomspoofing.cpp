@@ -22,7 +22,7 @@
 namespace {
 const QString Version = QStringLiteral("2.1.0.1901");
 // What the log says of datagrams that are not heartbeats.
-const QString Refused = QStringLiteral("datagrams that are not plain heartbeats");
+const QString classroomspoofingRefused = QStringLiteral("datagrams that are not plain heartbeats");
 
 // What the order does to the student, when it is carried out.
 enum class Effect {
@@ -198,7 +198,8 @@ void TstClassroomSpoofing::ordersByDatagramAreIgnored()
             .arg(room.teacher.id(), attributes),
         children);
     room.spoof(order);
-    QTRY_VERIFY_WITH_TIMEOUT(capture.contains(QStringLiteral("refused 1 ") + Refused), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(capture.contains(QStringLiteral("refused 1 ") + classroomspoofingRefused),
+                             10000);
     QCOMPARE(effects.all(), 0);
     QVERIFY(room.student.isInClass());
     QCOMPARE(room.student.role(), Tamsel::Normal);
@@ -230,7 +231,7 @@ void TstClassroomSpoofing::aFloodOfDatagramsIsToldInOneLine()
             QStringLiteral("peerId=\"%1\" peerName=\"Mark\" className=\"6B\" heartbeat=\"1\"").arg(marker)));
         QTRY_VERIFY_WITH_TIMEOUT(room.student.gateKeeper().teachers().contains(marker), 10000);
     }
-    QCOMPARE(capture.count(Refused), 1);
+    QCOMPARE(capture.count(classroomspoofingRefused), 1);
     QCOMPARE(effects.all(), 0);
     QVERIFY(room.student.isInClass());
 }

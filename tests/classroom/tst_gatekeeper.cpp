@@ -23,7 +23,7 @@ namespace {
 using Roles = QList<int>;
 using Flags = QList<bool>;
 
-QByteArray joinText(const QString &id, const QString &password = QStringLiteral("pw"))
+QByteArray gatekeeperJoinText(const QString &id, const QString &password = QStringLiteral("pw"))
 {
     return ClassroomNetwork::message(QStringLiteral("peerId=\"%1\" peerName=\"Name %1\" className=\"5A\" "
                                                     "classPassword=\"%2\" teacherId=\"t\" action=\"join\" "
@@ -45,7 +45,7 @@ struct Classroom
             auto student = std::make_unique<FakePeer>();
             if (!student->connectTo(QHostAddress::LocalHost, Settings::instance()->tcpPort()))
                 return false;
-            student->sendText(joinText(idOf(i)));
+            student->sendText(gatekeeperJoinText(idOf(i)));
             if (!student->nextText().contains("action=\"acknowledged\""))
                 return false;
             students.push_back(std::move(student));
@@ -263,8 +263,8 @@ void TstGateKeeper::connectionsFromOneAddressStayApart()
     QVERIFY(first.connectTo(QHostAddress::LocalHost, Settings::instance()->tcpPort()));
     QVERIFY(second.connectTo(QHostAddress::LocalHost, Settings::instance()->tcpPort()));
     QTRY_COMPARE_WITH_TIMEOUT(teacher.gateKeeper().clientKeys().size(), 2, 10000);
-    second.sendText(joinText(QStringLiteral("b")));
-    first.sendText(joinText(QStringLiteral("a")));
+    second.sendText(gatekeeperJoinText(QStringLiteral("b")));
+    first.sendText(gatekeeperJoinText(QStringLiteral("a")));
     QVERIFY(first.nextText().contains("acknowledged"));
     QVERIFY(second.nextText().contains("acknowledged"));
     QStringList keys = teacher.gateKeeper().clientKeys();
@@ -298,7 +298,7 @@ void TstGateKeeper::wrongMagicBeforeIdentificationIsRemoved()
     const QString key = QStringLiteral("127.0.0.1:%1").arg(stranger.socket()->localPort());
     QTRY_COMPARE_WITH_TIMEOUT(teacher.gateKeeper().clientKeys(), QStringList{key}, 10000);
     MessageCapture capture;
-    QByteArray frame = ClassroomNetwork::frameOf(joinText(QStringLiteral("x")));
+    QByteArray frame = ClassroomNetwork::frameOf(gatekeeperJoinText(QStringLiteral("x")));
     frame[7] = char(0xBF);
     stranger.sendRaw(frame);
     QVERIFY(stranger.waitForDisconnect());

@@ -20,7 +20,7 @@
 #include <QtTest>
 
 namespace {
-const QString Version = QStringLiteral("2.1.0.1901");
+const QString studentformVersion = QStringLiteral("2.1.0.1901");
 
 PeerData teacherRecord(const QString &id, const QString &className, const QString &name)
 {
@@ -283,7 +283,7 @@ void TstStudentForm::statesOfTheButtons()
 void TstStudentForm::helpAndPresentingExcludeEachOther()
 {
     StudentForm form;
-    Student student(Version);
+    Student student(studentformVersion);
     form.setStudent(&student);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -523,10 +523,10 @@ void TstStudentForm::joinsARealTeacher()
     QFETCH(QString, password);
     QFETCH(bool, admitted);
     MessageCapture capture;
-    Teacher teacher(Version);
+    Teacher teacher(studentformVersion);
     teacher.setName(QStringLiteral("Tess"));
     teacher.createClassRoom(QStringLiteral("5A"), QStringLiteral("Zq7x"));
-    Student student(Version);
+    Student student(studentformVersion);
     student.setName(QStringLiteral("Sam"));
     StudentForm form;
     UserChannel channel;

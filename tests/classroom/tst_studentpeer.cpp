@@ -17,14 +17,14 @@
 #include <memory>
 
 namespace {
-const QString Version = QStringLiteral("2.1.0.1901");
+const QString studentpeerVersion = QStringLiteral("2.1.0.1901");
 
-struct Room
+struct studentpeerRoom
 {
-    Teacher teacher{Version};
-    Student student{Version};
+    Teacher teacher{studentpeerVersion};
+    Student student{studentpeerVersion};
 
-    Room()
+    studentpeerRoom()
     {
         teacher.setName(QStringLiteral("Tess"));
         student.setName(QStringLiteral("Sam"));
@@ -81,7 +81,7 @@ void TstStudentPeer::initTestCase()
 
 void TstStudentPeer::hearsTheClass()
 {
-    Room room;
+    studentpeerRoom room;
     QSignalSpy changed(&room.student, &Peer::peerChanged);
     QTRY_VERIFY_WITH_TIMEOUT(room.heard(), 10000);
     const PeerData heard = room.student.gateKeeper().teachers().value(room.teacher.id());
@@ -107,7 +107,7 @@ void TstStudentPeer::refusals()
     QFETCH(QString, password);
     QFETCH(bool, byAddress);
     QFETCH(QString, reason);
-    Room room;
+    studentpeerRoom room;
     QSignalSpy rejected(&room.student, &Student::rejectedFromClass);
     QSignalSpy left(&room.student, &Student::leftClass);
     QSignalSpy joined(&room.teacher, &Peer::peerChanged);
@@ -128,7 +128,7 @@ void TstStudentPeer::refusals()
 
 void TstStudentPeer::leavesAndJoinsAgain()
 {
-    Room room;
+    studentpeerRoom room;
     QVERIFY(room.join());
     QCOMPARE(room.student.teacherAddress(), QHostAddress(QHostAddress::LocalHost));
     QCOMPARE(room.student.teacherPeerData().className(), QStringLiteral("5A"));
@@ -153,7 +153,7 @@ void TstStudentPeer::leavesAndJoinsAgain()
 
 void TstStudentPeer::closingEndsTheClassWithoutLeaving()
 {
-    Room room;
+    studentpeerRoom room;
     QVERIFY(room.join());
     QSignalSpy left(&room.student, &Student::leftClass);
     QSignalSpy removed(&room.student, &Peer::peerRemoved);
@@ -165,7 +165,7 @@ void TstStudentPeer::closingEndsTheClassWithoutLeaving()
 
 void TstStudentPeer::roles()
 {
-    Room room;
+    studentpeerRoom room;
     QVERIFY(room.join());
     QSignalSpy roles(&room.student, &Student::roleChanged);
     QSignalSpy blocked(&room.student, &Peer::blockPaintingUi);
@@ -185,7 +185,7 @@ void TstStudentPeer::roles()
 
 void TstStudentPeer::votes()
 {
-    Room room;
+    studentpeerRoom room;
     QVERIFY(room.join());
     QSignalSpy started(&room.student, &Student::voteStarted);
     QSignalSpy finished(&room.teacher, &Teacher::votingFinished);
@@ -209,7 +209,7 @@ void TstStudentPeer::votes()
 
 void TstStudentPeer::silentTeacherLeavesTheList()
 {
-    Room room;
+    studentpeerRoom room;
     QSignalSpy removed(&room.student, &Peer::peerRemoved);
     QTRY_VERIFY_WITH_TIMEOUT(room.heard(), 10000);
     room.teacher.closeClassRoom();
@@ -220,7 +220,7 @@ void TstStudentPeer::silentTeacherLeavesTheList()
 
 void TstStudentPeer::boardAndSharedScreenOnlyFromTheTeacher()
 {
-    Room room;
+    studentpeerRoom room;
     QVERIFY(room.join());
     // A fake team mate whose id comes first, so the student waits for its hello.
     FakePeer mate;
@@ -271,7 +271,7 @@ void TstStudentPeer::boardAndSharedScreenOnlyFromTheTeacher()
 
 void TstStudentPeer::classJoinedByAddressLearnsItsNames()
 {
-    Room room;
+    studentpeerRoom room;
     QSignalSpy joined(&room.student, &Student::joinedClass);
     QSignalSpy changed(&room.student, &Peer::peerChanged);
     room.student.joinClassWithIp(QStringLiteral("127.0.0.1"), room.teacher.id(), QStringLiteral("pw"));

@@ -44,9 +44,9 @@ private:
 
 namespace {
 
-enum Input { Drag, Points, FromRect, Arc };
+enum Input { Drag, PointsInput, FromRect, Arc };
 
-QList<QPointF> zigzag()
+QList<QPointF> bpathkindsZigzag()
 {
     return {{40, 40}, {60, 70}, {80, 40}, {100, 70}, {120, 40}, {140, 70}};
 }
@@ -60,8 +60,8 @@ BPath *draw(int type, Input input, const QRectF &rect, ToolSelection *tools)
         path->addPoint(rect.topLeft(), rect.topLeft() + QPointF(rect.width() / 2, rect.height() / 2));
         path->addPoint(rect.topLeft(), rect.bottomRight());
         break;
-    case Points: {
-        const QList<QPointF> points = zigzag();
+    case PointsInput: {
+        const QList<QPointF> points = bpathkindsZigzag();
         path->startStroke(points.first());
         for (int i = 1; i < points.size(); ++i)
             path->addPoint(points.at(i - 1), points.at(i));
@@ -113,17 +113,17 @@ void TstBPathKinds::buildAndRoundTrip_data()
     auto row = [](const char *name, int type, Input input, const QRectF &rect, bool cached) {
         QTest::newRow(name) << type << int(input) << rect << cached;
     };
-    row("pen", T::T_PEN_PEN, Points, drag, true);
-    row("dotted pen", T::T_PEN_DOTTED, Points, drag, false);
-    row("highlighter", T::T_PEN_HIGHTLIGHTER, Points, drag, false);
-    row("chinese brush", T::T_PEN_CHINESE_BRUSH, Points, drag, true);
-    row("paint brush", T::T_PEN_PAINT_BRUSH, Points, drag, true);
-    row("laser", T::T_PEN_LASER, Points, drag, false);
-    row("magic pen", T::T_PEN_MAGIC, Points, drag, true);
-    row("texture pen", T::T_PEN_TEXTURE, Points, drag, true);
-    row("free shape stroke", T::T_SHAPE_FREE, Points, drag, true);
-    row("pie chart stroke", T::T_ANNOSCRIPT_PIE_CHART, Points, drag, true);
-    row("mind map stroke", T::T_ANNOSCRIPT_MIND_MAP, Points, drag, true);
+    row("pen", T::T_PEN_PEN, PointsInput, drag, true);
+    row("dotted pen", T::T_PEN_DOTTED, PointsInput, drag, false);
+    row("highlighter", T::T_PEN_HIGHTLIGHTER, PointsInput, drag, false);
+    row("chinese brush", T::T_PEN_CHINESE_BRUSH, PointsInput, drag, true);
+    row("paint brush", T::T_PEN_PAINT_BRUSH, PointsInput, drag, true);
+    row("laser", T::T_PEN_LASER, PointsInput, drag, false);
+    row("magic pen", T::T_PEN_MAGIC, PointsInput, drag, true);
+    row("texture pen", T::T_PEN_TEXTURE, PointsInput, drag, true);
+    row("free shape stroke", T::T_SHAPE_FREE, PointsInput, drag, true);
+    row("pie chart stroke", T::T_ANNOSCRIPT_PIE_CHART, PointsInput, drag, true);
+    row("mind map stroke", T::T_ANNOSCRIPT_MIND_MAP, PointsInput, drag, true);
     row("arc line", T::T_LINE_ARC, Drag, drag, false);
     row("arrow line", T::T_LINE_ARROW, Drag, drag, false);
     row("dot line", T::T_LINE_DOT, Drag, drag, false);
@@ -183,7 +183,7 @@ void TstBPathKinds::buildAndRoundTrip()
         reference.setShapeFromRect(rect);
         QCOMPARE(built->path(), reference.path());
         QCOMPARE(built->shapeInitRect(), rect);
-    } else if (Input(input) == Points) {
+    } else if (Input(input) == PointsInput) {
         QVERIFY(category == T::T_PEN || category == T::T_SHAPE || category == T::T_ANNOSCRIPT);
         const QRectF bounds = built->strokePath().boundingRect();
         QVERIFY2(bounds.contains(QRectF(41, 41, 98, 28)), qPrintable(QString("%1 %2 %3 %4")

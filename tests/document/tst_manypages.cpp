@@ -9,8 +9,6 @@
 #include <QTest>
 #include <QUndoStack>
 
-Q_DECLARE_METATYPE(BPropertiesList)
-
 namespace {
 
 // Six pages: three in "Default", two in "B", one in "C".

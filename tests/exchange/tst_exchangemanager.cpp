@@ -24,7 +24,7 @@
 #include <memory>
 
 namespace {
-quint16 freePort()
+quint16 exchangemanagerFreePort()
 {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost);
@@ -67,7 +67,7 @@ private:
 void TstExchangeManager::initTestCase()
 {
     initProgramSettings();
-    Settings::instance()->setFileServerPort(freePort());
+    Settings::instance()->setFileServerPort(exchangemanagerFreePort());
     Settings::instance()->setMaxFileSize(0);
     m_manager = std::make_unique<FileExchangeManager>();
     QVERIFY(m_manager->window());
@@ -186,7 +186,7 @@ void TstExchangeManager::transportsAreMadeOnFirstUse()
     udp.peerIp = QStringLiteral("127.0.0.1");
     udp.fileName = file;
     udp.useUdp = true;
-    udp.udpPort = quint16(freePort());
+    udp.udpPort = quint16(exchangemanagerFreePort());
     udp.udpJobSize = 1;
     local.sendFileToLocalPeer(&udp);
     FileExchangeUDPManager *manager = local.udpManager();
@@ -199,7 +199,7 @@ void TstExchangeManager::transportsAreMadeOnFirstUse()
 
 void TstExchangeManager::serverTakesOnlyTheClass()
 {
-    Settings::instance()->setFileServerPort(freePort());
+    Settings::instance()->setFileServerPort(exchangemanagerFreePort());
     LocalExchange local;
     QVERIFY(local.server()->isListening());
     const quint16 port = local.server()->port();

@@ -8,10 +8,10 @@
 #include <QtTest>
 
 namespace {
-enum Action { TypeAndAccept, AcceptEmpty, Cancel, Close };
+enum DialogAction { TypeAndAccept, AcceptEmpty, Cancel, Close };
 
 // Acts on the dialog once its modal loop runs.
-void actLater(PasswordDialog *dialog, Action action, const QString &typed)
+void actLater(PasswordDialog *dialog, DialogAction action, const QString &typed)
 {
     QTimer::singleShot(0, dialog, [=] {
         auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit"));
@@ -76,7 +76,7 @@ void TstPasswordDialog::promptReturnsWhatWasTyped()
     PasswordDialog dialog;
     // A second prompt starts from an empty field.
     for (int round = 0; round < 2; ++round) {
-        actLater(&dialog, Action(action), typed);
+        actLater(&dialog, DialogAction(action), typed);
         const QString password = dialog.prompt(QStringLiteral("This file is encrypted. Enter password:"));
         QCOMPARE(password, result);
         QCOMPARE(password.isNull(), isNull);

@@ -17,9 +17,9 @@
 using PellanGoogleDrive::TokenRecord;
 
 namespace {
-const QString AuthRoute = QStringLiteral("/o/oauth2/v2/auth");
-const QString TokenRoute = QStringLiteral("/oauth2/v4/token");
-const QString InfoRoute = QStringLiteral("/oauth2/v3/tokeninfo");
+const QString googleoauthAuthRoute = QStringLiteral("/o/oauth2/v2/auth");
+const QString googleoauthTokenRoute = QStringLiteral("/oauth2/v4/token");
+const QString googleoauthInfoRoute = QStringLiteral("/oauth2/v3/tokeninfo");
 const QString ClientId = QStringLiteral("12345678901-abcdefghijklmnopqrstuvwxyz012345.apps.example");
 const QString ClientSecret = QStringLiteral("Secret_of_the_client_024");
 const QString Redirect = QStringLiteral("urn:ietf:wg:oauth:2.0:oob");
@@ -70,8 +70,8 @@ void TstGoogleOAuth::initTestCase()
 
 void TstGoogleOAuth::init()
 {
-    m_server.setBody(TokenRoute, "{}", 404);
-    m_server.setBody(InfoRoute, "{}", 404);
+    m_server.setBody(googleoauthTokenRoute, "{}", 404);
+    m_server.setBody(googleoauthInfoRoute, "{}", 404);
 }
 
 void TstGoogleOAuth::configure(OAuth2Google &client)
@@ -99,21 +99,21 @@ void TstGoogleOAuth::consentPage()
     response.status = status;
     if (!location.isEmpty())
         response.headers.insert("Location", location);
-    m_server.setResponse(AuthRoute, response);
+    m_server.setResponse(googleoauthAuthRoute, response);
     OAuth2Google client;
     configure(client);
     QSignalSpy required(&client, &OAuth2Google::authCodeRequired);
-    const int before = m_server.requests(AuthRoute);
+    const int before = m_server.requests(googleoauthAuthRoute);
     client.requestAuthCode();
     QCOMPARE(client.state(), int(OAuth2Google::RequestingCode));
-    QTRY_COMPARE_WITH_TIMEOUT(m_server.requests(AuthRoute), before + 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.requests(googleoauthAuthRoute), before + 1, 10000);
     if (announced) {
         QTRY_COMPARE_WITH_TIMEOUT(required.count(), 1, 10000);
         QCOMPARE(required.at(0).at(0).toString(), QString::fromLatin1(location));
     } else {
         QVERIFY(!required.wait(300));
     }
-    const QUrlQuery query(m_server.lastTarget(AuthRoute));
+    const QUrlQuery query(m_server.lastTarget(googleoauthAuthRoute));
     QCOMPARE(query.queryItemValue(QStringLiteral("response_type")), QStringLiteral("code"));
     QCOMPARE(query.queryItemValue(QStringLiteral("client_id")), ClientId);
     QCOMPARE(query.queryItemValue(QStringLiteral("redirect_uri")), Redirect);
@@ -152,7 +152,7 @@ void TstGoogleOAuth::codeExchange()
     QFETCH(bool, success);
     QFETCH(QString, access);
     QFETCH(QString, refresh);
-    m_server.setBody(TokenRoute, answer, status);
+    m_server.setBody(googleoauthTokenRoute, answer, status);
     OAuth2Google client;
     configure(client);
     client.setTokens(QStringLiteral("old-acc"), QStringLiteral("old-ref"), QTime(), QString());
@@ -175,14 +175,14 @@ void TstGoogleOAuth::codeExchange()
         QVERIFY2(ahead >= 3599 - 86400 * (ahead < 0) && ahead <= 3700 - 86400 * (ahead < 0),
                  qPrintable(client.expiryTime().toString()));
     }
-    const QList<QPair<QString, QString>> form = formOf(m_server.lastBody(TokenRoute));
+    const QList<QPair<QString, QString>> form = formOf(m_server.lastBody(googleoauthTokenRoute));
     const QList<QPair<QString, QString>> expected{{"code", "4/code with spaces&="},
                                                   {"client_id", ClientId},
                                                   {"client_secret", ClientSecret},
                                                   {"redirect_uri", Redirect},
                                                   {"grant_type", "authorization_code"}};
     QCOMPARE(form, expected);
-    QCOMPARE(m_server.lastHeader(TokenRoute, "content-type"),
+    QCOMPARE(m_server.lastHeader(googleoauthTokenRoute, "content-type"),
              QByteArray("application/x-www-form-urlencoded"));
     for (const QString &secret : {ClientSecret, QStringLiteral("acc-1"), QStringLiteral("ref-1")})
         for (const QString &line : log.messages())
@@ -193,7 +193,7 @@ void TstGoogleOAuth::codeExchange()
 
 void TstGoogleOAuth::refreshKeepsWhatTheAnswerLeavesOut()
 {
-    m_server.setBody(TokenRoute, R"({"access_token":"acc-2"})");
+    m_server.setBody(googleoauthTokenRoute, R"({"access_token":"acc-2"})");
     OAuth2Google client;
     configure(client);
     const QTime expiry(10, 0);
@@ -209,7 +209,7 @@ void TstGoogleOAuth::refreshKeepsWhatTheAnswerLeavesOut()
                                                   {"client_id", ClientId},
                                                   {"client_secret", ClientSecret},
                                                   {"grant_type", "refresh_token"}};
-    QCOMPARE(formOf(m_server.lastBody(TokenRoute)), expected);
+    QCOMPARE(formOf(m_server.lastBody(googleoauthTokenRoute)), expected);
 }
 
 void TstGoogleOAuth::refreshWithoutRefreshTokenFailsAtOnce()
@@ -217,11 +217,11 @@ void TstGoogleOAuth::refreshWithoutRefreshTokenFailsAtOnce()
     OAuth2Google client;
     configure(client);
     QSignalSpy failed(&client, &OAuth2Google::failed);
-    const int before = m_server.requests(TokenRoute);
+    const int before = m_server.requests(googleoauthTokenRoute);
     client.refreshToken();
     QCOMPARE(failed.count(), 1);
     QCOMPARE(client.state(), int(OAuth2Google::Idle));
-    QCOMPARE(m_server.requests(TokenRoute), before);
+    QCOMPARE(m_server.requests(googleoauthTokenRoute), before);
 }
 
 void TstGoogleOAuth::verification_data()
@@ -243,9 +243,9 @@ void TstGoogleOAuth::verification()
     QFETCH(bool, authorized);
     QFETCH(bool, expired);
     QFETCH(bool, failed);
-    m_server.setBody(InfoRoute, status == 200 ? R"({"expires_in":"120"})" : R"({"error":"invalid_token"})",
-                     status);
-    m_server.setBody(TokenRoute, R"({"access_token":"acc-new","expires_in":3600})");
+    m_server.setBody(googleoauthInfoRoute,
+                     status == 200 ? R"({"expires_in":"120"})" : R"({"error":"invalid_token"})", status);
+    m_server.setBody(googleoauthTokenRoute, R"({"access_token":"acc-new","expires_in":3600})");
     OAuth2Google client;
     configure(client);
     client.setTokens(QStringLiteral("acc-old"), refreshToken, QTime(), QString());
@@ -258,8 +258,9 @@ void TstGoogleOAuth::verification()
     QCOMPARE(authorizedSpy.count(), authorized ? 1 : 0);
     QCOMPARE(expiredSpy.count(), expired ? 1 : 0);
     QCOMPARE(failedSpy.count(), failed ? 1 : 0);
-    QCOMPARE(QUrlQuery(m_server.lastTarget(InfoRoute)).queryItemValue(QStringLiteral("access_token")),
-             QStringLiteral("acc-old"));
+    QCOMPARE(
+        QUrlQuery(m_server.lastTarget(googleoauthInfoRoute)).queryItemValue(QStringLiteral("access_token")),
+        QStringLiteral("acc-old"));
     if (expired && authorized)
         QCOMPARE(client.accessToken(), QStringLiteral("acc-new"));
 }

@@ -22,7 +22,7 @@ using namespace SettingsDialogFixture;
 
 namespace {
 
-std::unique_ptr<ApplicationSettingsWidget> openDialog()
+std::unique_ptr<ApplicationSettingsWidget> defaultpensOpenDialog()
 {
     std::unique_ptr<ApplicationSettingsWidget> dialog(new ApplicationSettingsWidget);
     dialog->loadSettings();
@@ -103,7 +103,7 @@ void TstDefaultPens::eachPenKind()
     QFETCH(bool, colour);
     QFETCH(bool, widthSignal);
     Settings *settings = Settings::instance();
-    auto dialog = openDialog();
+    auto dialog = defaultpensOpenDialog();
     auto *penButton = dialog->findChild<CustomWidget *>(button);
     auto *thickness = dialog->findChild<CustomSliderWidget *>(QStringLiteral("sliderDefaultLineThickness"));
     auto *lineColour = dialog->findChild<CustomWidget *>(QStringLiteral("wLineDefaultColor"));
@@ -152,7 +152,7 @@ void TstDefaultPens::fillTransparencyAndColour()
 {
     Settings *settings = Settings::instance();
     settings->setFillColor(QColor(10, 20, 30, 255));
-    auto dialog = openDialog();
+    auto dialog = defaultpensOpenDialog();
     auto *fill = dialog->findChild<CustomWidget *>(QStringLiteral("wFillDefaultColor"));
     auto *transparency = dialog->findChild<CustomSliderWidget *>(QStringLiteral("sliderFillTransparency"));
     QCOMPARE(transparency->minimum(), 0);
@@ -176,7 +176,7 @@ void TstDefaultPens::fillTransparencyAndColour()
 void TstDefaultPens::textColour()
 {
     Settings *settings = Settings::instance();
-    auto dialog = openDialog();
+    auto dialog = defaultpensOpenDialog();
     auto *text = dialog->findChild<CustomWidget *>(QStringLiteral("wTextColor"));
     pick(dialog.get(), text, QColor(0, 0, 255));
     QCOMPARE(text->backgroundColor(), QColor(0, 0, 255));
@@ -191,7 +191,7 @@ void TstDefaultPens::cancelThrowsPenEditsAway()
 {
     Settings *settings = Settings::instance();
     const QPen before = settings->defaultToolPen(262).pen;
-    auto dialog = openDialog();
+    auto dialog = defaultpensOpenDialog();
     click(dialog->findChild<CustomWidget *>(QStringLiteral("buttonLaserPen")));
     auto *thickness = dialog->findChild<CustomSliderWidget *>(QStringLiteral("sliderDefaultLineThickness"));
     userMoves(thickness, before.width() == 40 ? 41 : 40);
@@ -213,7 +213,7 @@ void TstDefaultPens::boardPensFollowAfterOk()
     FloatingMenu *palette = FloatingMenu::instance();
     ToolSelection *tools = ToolSelection::instance();
     tools->setCurrentTool(ToolSelection::T_PEN_PEN);
-    auto dialog = openDialog();
+    auto dialog = defaultpensOpenDialog();
     click(dialog->findChild<CustomWidget *>(QStringLiteral("buttonPen")));
     auto *thickness = dialog->findChild<CustomSliderWidget *>(QStringLiteral("sliderDefaultLineThickness"));
     userMoves(thickness, 21);

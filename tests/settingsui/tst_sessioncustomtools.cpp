@@ -14,7 +14,7 @@
 
 namespace {
 
-void click(QWidget *widget)
+void customToolsClick(QWidget *widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
 }
@@ -69,7 +69,7 @@ void TstSessionCustomTools::savingKeepsTheShortcutInTheSettings()
     SessionCustomTools page;
     page.show();
     QSignalSpy autoHide(&page, &SessionCustomTools::autoHideRequest);
-    click(page.showButton());
+    customToolsClick(page.showButton());
     QVERIFY(page.editor()->isVisible());
     QCOMPARE(page.showButton()->text(), QStringLiteral("Hide"));
     QCOMPARE(autoHide.count(), 1);
@@ -80,7 +80,7 @@ void TstSessionCustomTools::savingKeepsTheShortcutInTheSettings()
     page.parametersEdit()->setText(QStringLiteral("-a,-b"));
     page.remarkEdit()->setText(QStringLiteral("x"));
     page.iconPreview()->setIcons(square(Qt::red), QPixmap());
-    click(page.saveButton());
+    customToolsClick(page.saveButton());
 
     Settings *settings = Settings::instance();
     QCOMPARE(settings->customToolsName(), QStringList{"geo"});
@@ -92,7 +92,7 @@ void TstSessionCustomTools::savingKeepsTheShortcutInTheSettings()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("/opt/tools/geo"));
 
-    click(page.showButton());
+    customToolsClick(page.showButton());
     QVERIFY(!page.editor()->isVisible());
     QCOMPARE(page.showButton()->text(), QStringLiteral("Show"));
     QCOMPARE(autoHide.last().first().toBool(), true);
@@ -106,11 +106,11 @@ void TstSessionCustomTools::savingAnExistingNameReplacesIt()
     settings->setCustomToolsDescription({"/bin/a~;~;~;", "/old/geo~;~;~;"});
     SessionCustomTools page;
     page.show();
-    click(page.showButton());
+    customToolsClick(page.showButton());
     page.nameEdit()->setText(QStringLiteral("geo"));
     page.pathEdit()->setText(QStringLiteral("/new/geo"));
     page.iconPreview()->setIcons(square(Qt::green), QPixmap());
-    click(page.saveButton());
+    customToolsClick(page.saveButton());
 
     QCOMPARE(settings->customToolsName(), (QStringList{"a", "geo"}));
     QCOMPARE(settings->customToolsDescription().at(1), QStringLiteral("/new/geo~;~;~;"));
@@ -136,10 +136,10 @@ void TstSessionCustomTools::savingRefusesAMissingField()
     QFETCH(QString, message);
     SessionCustomTools page;
     page.show();
-    click(page.showButton());
+    customToolsClick(page.showButton());
     page.nameEdit()->setText(name);
     page.pathEdit()->setText(path);
-    click(page.saveButton());
+    customToolsClick(page.saveButton());
     QCOMPARE(page.messageLabel()->text(), message);
     QVERIFY(Settings::instance()->customToolsName().isEmpty());
 }
@@ -154,8 +154,8 @@ void TstSessionCustomTools::openEditorLoadsAClickedShortcut()
     SessionCustomTools page;
     page.show();
     QSignalSpy hide(&page, &SessionCustomTools::hideWidgetRequest);
-    click(page.showButton());
-    click(page.item(QStringLiteral("touch")));
+    customToolsClick(page.showButton());
+    customToolsClick(page.item(QStringLiteral("touch")));
 
     QCOMPARE(page.nameEdit()->text(), QStringLiteral("touch"));
     QCOMPARE(page.pathEdit()->text(), QStringLiteral("/usr/bin/touch"));
@@ -177,7 +177,7 @@ void TstSessionCustomTools::clickStartsTheProgramAndHidesThePanel()
     SessionCustomTools page;
     page.show();
     QSignalSpy hide(&page, &SessionCustomTools::hideWidgetRequest);
-    click(page.item(QStringLiteral("touch")));
+    customToolsClick(page.item(QStringLiteral("touch")));
     QCOMPARE(hide.count(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 10000);
 }
@@ -186,15 +186,15 @@ void TstSessionCustomTools::chosenFileFillsPathNameAndIcon()
 {
     SessionCustomTools page;
     page.show();
-    click(page.showButton());
+    customToolsClick(page.showButton());
     page.setFilePrompt([] { return QStringLiteral("/usr/bin/touch"); });
-    click(page.chooseFileButton());
+    customToolsClick(page.chooseFileButton());
     QCOMPARE(page.pathEdit()->text(), QStringLiteral("/usr/bin/touch"));
     QCOMPARE(page.nameEdit()->text(), QStringLiteral("touch"));
 
     // A cancelled dialog changes nothing.
     page.setFilePrompt([] { return QString(); });
-    click(page.chooseFileButton());
+    customToolsClick(page.chooseFileButton());
     QCOMPARE(page.pathEdit()->text(), QStringLiteral("/usr/bin/touch"));
 }
 
@@ -207,10 +207,10 @@ void TstSessionCustomTools::deletingTheLastShortcutLeavesOneEmptyRow()
     SessionCustomTools page;
     page.show();
     QCOMPARE(page.list()->height(), 220);
-    click(page.showButton());
+    customToolsClick(page.showButton());
     for (const QString &name : {"a", "b", "c", "d"}) {
         page.nameEdit()->setText(name);
-        click(page.deleteButton());
+        customToolsClick(page.deleteButton());
     }
     QVERIFY(settings->customToolsName().isEmpty());
     QVERIFY(settings->customToolsDescription().isEmpty());
@@ -230,7 +230,7 @@ void TstSessionCustomTools::clickOnAShortcutDeletedMeanwhileDoesNothing()
     page.show();
     QSignalSpy hide(&page, &SessionCustomTools::hideWidgetRequest);
     clearShortcuts();
-    click(page.item(QStringLiteral("gone")));
+    customToolsClick(page.item(QStringLiteral("gone")));
     QCOMPARE(hide.count(), 0);
 }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-void click(QWidget *widget)
+void sessionsubjectsClick(QWidget *widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
 }
@@ -117,9 +117,9 @@ void TstSessionSubjects::itemOpensItsTool()
     QSignalSpy hide(&page, &SessionSubjects::hideWidgetRequest);
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     if (!page.grid(SessionSubjects::Group(group))->isVisible())
-        click(page.header(SessionSubjects::Group(group)));
+        sessionsubjectsClick(page.header(SessionSubjects::Group(group)));
     QTRY_VERIFY(item->isVisible());
-    click(item);
+    sessionsubjectsClick(item);
     QCOMPARE(opened.count(), 1);
     // From the menu an instrument comes up in the middle of the board: the null point.
     if (signal.endsWith(QByteArrayLiteral("(QPoint)")))
@@ -149,10 +149,10 @@ void TstSessionSubjects::groupsOpenIndependently()
     page.resize(420, 700);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    click(page.header(SessionSubjects::Geography));
+    sessionsubjectsClick(page.header(SessionSubjects::Geography));
     QTRY_VERIFY(page.grid(SessionSubjects::Geography)->isVisible());
     QVERIFY(page.grid(SessionSubjects::Maths)->isVisible());
-    click(page.header(SessionSubjects::Maths));
+    sessionsubjectsClick(page.header(SessionSubjects::Maths));
     QTRY_VERIFY(!page.grid(SessionSubjects::Maths)->isVisible());
     QVERIFY(page.grid(SessionSubjects::Geography)->isVisible());
     QVERIFY(!page.grid(SessionSubjects::Geometry)->isVisible());
@@ -166,15 +166,15 @@ void TstSessionSubjects::clickedItemHidesThePanel()
     dialog.showWidget(false, true);
     QTRY_VERIFY(dialog.isVisible() && !dialog.isAnimationRunning());
     QCOMPARE(dialog.subjectsButton()->text(), QStringLiteral("Subjects\n "));
-    click(dialog.subjectsButton());
+    sessionsubjectsClick(dialog.subjectsButton());
     QCOMPARE(dialog.currentPage(), static_cast<QWidget *>(dialog.subjectsPage()));
     CustomWidget *ruler = dialog.subjectsPage()->item(SessionSubjects::Geometry, 2);
     QVERIFY(ruler);
-    click(dialog.subjectsPage()->header(SessionSubjects::Geometry));
+    sessionsubjectsClick(dialog.subjectsPage()->header(SessionSubjects::Geometry));
     QTRY_VERIFY(ruler->isVisible());
     QVERIFY(ruler->isEnabled());
     QSignalSpy opened(ToolSelection::instance(), &ToolSelection::showRuler);
-    click(ruler);
+    sessionsubjectsClick(ruler);
     QCOMPARE(opened.count(), 1);
     QTRY_VERIFY(!dialog.isVisible());
 }
@@ -202,7 +202,7 @@ void TstSessionSubjects::itemWaitsForItsTool()
     CustomWidget *clock = page.item(SessionSubjects::Maths, 4);
     QVERIFY(!clock->isEnabled());
     QSignalSpy hide(&page, &SessionSubjects::hideWidgetRequest);
-    click(clock);
+    sessionsubjectsClick(clock);
     QCOMPARE(hide.count(), 0);
     // Once something opens the teaching clock, the item is there the next time the page shows.
     int opened = 0;
@@ -212,7 +212,7 @@ void TstSessionSubjects::itemWaitsForItsTool()
     page.show();
     QVERIFY(clock->isEnabled());
     QTRY_VERIFY(clock->isVisible());
-    click(clock);
+    sessionsubjectsClick(clock);
     QCOMPARE(opened, 1);
     QCOMPARE(hide.count(), 1);
 }

@@ -35,7 +35,7 @@ QList<CustomWidget *> tilesOf(QWidget *group)
     return tiles;
 }
 
-void click(QWidget *widget)
+void sessiontoolsdialogClick(QWidget *widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
 }
@@ -90,7 +90,7 @@ void TstSessionToolsDialog::menuButtonsSwitchPages()
     QVERIFY(themes->isChecked());
     QCOMPARE(themes->textColor(), themes->backgroundColorChecked());
 
-    click(presentation);
+    sessiontoolsdialogClick(presentation);
     QCOMPARE(dialog.currentPage(), static_cast<QWidget *>(dialog.presentationPage()));
     QVERIFY(presentation->isChecked());
     QVERIFY(!themes->isChecked());
@@ -98,7 +98,7 @@ void TstSessionToolsDialog::menuButtonsSwitchPages()
     QCOMPARE(presentation->textColor(), presentation->backgroundColorChecked());
 
     // The button of the page shown changes nothing.
-    click(presentation);
+    sessiontoolsdialogClick(presentation);
     QVERIFY(presentation->isChecked());
     QCOMPARE(dialog.currentPage(), static_cast<QWidget *>(dialog.presentationPage()));
     QVERIFY(dialog.isVisible());
@@ -162,7 +162,7 @@ void TstSessionToolsDialog::tileGivesThePageItsBackground()
     QVERIFY(page->groupIndex(group) >= 0);
     CustomSessionSubmenuButton *header = page->headers().at(page->groupIndex(group));
     if (!header->isChecked())
-        click(header);
+        sessiontoolsdialogClick(header);
     QVERIFY(page->tiles(group)->isVisible());
     // The page lays out its opened group before the user looks for the tile.
     for (int pass = 0; pass < 3; ++pass)
@@ -179,7 +179,7 @@ void TstSessionToolsDialog::tileGivesThePageItsBackground()
     QVERIFY(area);
     area->ensureWidgetVisible(chosen);
     QTRY_VERIFY(chosen->visibleRegion().boundingRect().contains(chosen->rect().center()));
-    click(chosen);
+    sessiontoolsdialogClick(chosen);
 
     const PageBackground after = board.page()->background();
     if (colour.isValid())
@@ -210,14 +210,14 @@ void TstSessionToolsDialog::groupsOpenIndependently()
 
     CustomSessionSubmenuButton *grid = headers.at(1);
     QCOMPARE(grid->titleLabel()->text(), QStringLiteral("Grid"));
-    click(grid);
+    sessiontoolsdialogClick(grid);
     QVERIFY(grid->isChecked());
     QVERIFY(grid->arrow()->isChecked());
     QVERIFY(page->tiles(QStringLiteral("grid"))->isVisible());
     QVERIFY(page->lineUnder(QStringLiteral("grid"))->isVisible());
     QVERIFY(page->tiles(QStringLiteral("solid"))->isVisible());
 
-    click(headers.first());
+    sessiontoolsdialogClick(headers.first());
     QVERIFY(!page->tiles(QStringLiteral("solid"))->isVisible());
     QVERIFY(!headers.first()->arrow()->isChecked());
     QVERIFY(page->tiles(QStringLiteral("grid"))->isVisible());
@@ -227,7 +227,7 @@ void TstSessionToolsDialog::quickPenItemShowsAndHidesTheBar()
 {
     Panel panel;
     QTRY_VERIFY(panel.settled());
-    click(panel.dialog.presentationButton());
+    sessiontoolsdialogClick(panel.dialog.presentationButton());
     SessionPresentationTools *page = panel.dialog.presentationPage();
     CustomWidget *item = page->item(15);
     QVERIFY(item);
@@ -241,7 +241,7 @@ void TstSessionToolsDialog::quickPenItemShowsAndHidesTheBar()
             break;
         }
     }
-    click(item);
+    sessiontoolsdialogClick(item);
     QVERIFY(page->quickPen());
     QWidget *top = panel.board.view->window();
     QCOMPARE(page->quickPen()->parentWidget(), top);
@@ -253,7 +253,7 @@ void TstSessionToolsDialog::quickPenItemShowsAndHidesTheBar()
     panel.dialog.showWidget(false, true);
     QTRY_VERIFY(panel.settled());
     QTRY_VERIFY(!page->quickPen()->isAnimationRunning());
-    click(item);
+    sessiontoolsdialogClick(item);
     QTRY_VERIFY(!page->quickPen()->isVisible());
     QVERIFY(!item->isChecked());
     QTRY_VERIFY(!panel.dialog.isVisible());
@@ -261,7 +261,7 @@ void TstSessionToolsDialog::quickPenItemShowsAndHidesTheBar()
     // Switching to the classic style hides a shown bar through the panel.
     panel.dialog.showWidget(false, true);
     QTRY_VERIFY(panel.settled());
-    click(item);
+    sessiontoolsdialogClick(item);
     QTRY_VERIFY(page->quickPen()->isVisible() && !page->quickPen()->isAnimationRunning());
     panel.dialog.hideQuickPen();
     QTRY_VERIFY(!page->quickPen()->isVisible());

@@ -29,7 +29,7 @@ public slots:
 
 namespace {
 
-void click(QWidget *widget)
+void updateWidgetClick(QWidget *widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
 }
@@ -180,9 +180,9 @@ void TstUpdateWidget::detailsAndBack()
     report(page, AppUpdate::UpdateAvailable, QStringLiteral("9.0\nnotes"));
     auto *stack = part<QStackedWidget>(page, "stackedWidget");
     QCOMPARE(stack->currentIndex(), 0);
-    click(part<CustomWidget>(page, "buttonShowDetails"));
+    updateWidgetClick(part<CustomWidget>(page, "buttonShowDetails"));
     QCOMPARE(stack->currentIndex(), 1);
-    click(part<CustomWidget>(page, "buttonHideDetails"));
+    updateWidgetClick(part<CustomWidget>(page, "buttonHideDetails"));
     QCOMPARE(stack->currentIndex(), 0);
 }
 
@@ -193,7 +193,7 @@ void TstUpdateWidget::installLaterClosesThePanel()
     page.show();
     report(page, AppUpdate::ReadyToInstall);
     QSignalSpy closing(&page, &UpdateWidget::closeUpdateWidgetRequest);
-    click(part<CustomWidget>(page, "buttonInstallLater"));
+    updateWidgetClick(part<CustomWidget>(page, "buttonInstallLater"));
     QCOMPARE(closing.count(), 1);
     QVERIFY(Settings::instance()->readyToUpdate());
 }
@@ -213,7 +213,7 @@ void TstUpdateWidget::saveThatSucceededInstalls()
     UpdateWidget page;
     page.show();
     report(page, AppUpdate::ReadyToInstall);
-    click(part<CustomWidget>(page, "buttonInstallNow"));
+    updateWidgetClick(part<CustomWidget>(page, "buttonInstallNow"));
     auto *stack = part<QStackedWidget>(page, "stackedWidget");
     QCOMPARE(stack->currentIndex(), 2);
     QCOMPARE(part<QLabel>(page, "label")->text(),
@@ -221,7 +221,7 @@ void TstUpdateWidget::saveThatSucceededInstalls()
     QVERIFY(part<QWidget>(page, "frameSave")->isVisible());
     QVERIFY(!part<QWidget>(page, "frameInstall")->isVisible());
     const int dialogs = m_window.dialogs;
-    click(part<CustomWidget>(page, "buttonSave"));
+    updateWidgetClick(part<CustomWidget>(page, "buttonSave"));
     QCOMPARE(m_window.dialogs, dialogs + 1);
     emit m_window.documentSaveFinished(saved);
     // Installing clears the ready mark (no package waits here, so nothing starts).
@@ -246,9 +246,9 @@ void TstUpdateWidget::discardInstallsAtOnce()
     UpdateWidget page;
     page.show();
     report(page, AppUpdate::ReadyToInstall);
-    click(part<CustomWidget>(page, "buttonInstallNow"));
+    updateWidgetClick(part<CustomWidget>(page, "buttonInstallNow"));
     const int dialogs = m_window.dialogs;
-    click(part<CustomWidget>(page, "buttonDiscard"));
+    updateWidgetClick(part<CustomWidget>(page, "buttonDiscard"));
     QCOMPARE(m_window.dialogs, dialogs);
     QVERIFY(!settings->readyToUpdate());
 }

@@ -4,7 +4,7 @@
 
 #include <QtTest>
 
-using Action = CommandLineActions::Action;
+using QueuedAction = CommandLineActions::Action;
 
 class TstCommandLineActions : public QObject
 {
@@ -150,7 +150,7 @@ void TstCommandLineActions::parse()
     QCOMPARE(actions->queue().size(), before + (queued ? 1 : 0));
     if (!queued)
         return;
-    const Action action = actions->queue().last();
+    const QueuedAction action = actions->queue().last();
     QCOMPARE(action.type, type);
     QCOMPARE(action.path, path);
     QCOMPARE(action.position, position);

@@ -14,9 +14,6 @@
 
 using namespace ZipTest;
 
-using EntryMap = QMap<QString, QByteArray>;
-Q_DECLARE_METATYPE(EntryMap)
-
 namespace {
 
 // Writes an archive with Python's zipfile: every entry as given, in one of its ways of writing.

@@ -14,9 +14,6 @@
 
 using namespace ZipTest;
 
-using EntryMap = QMap<QString, QByteArray>;
-Q_DECLARE_METATYPE(EntryMap)
-
 namespace {
 
 // A source device that fails after a number of bytes, as a file on a dying disk would.

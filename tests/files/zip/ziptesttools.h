@@ -1,9 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+// The entries of an archive by name, as test rows carry them.
+using EntryMap = QMap<QString, QByteArray>;
+Q_DECLARE_METATYPE(EntryMap)
 
 // Shared fixtures of the zip tests: external tools and hand-made archives.
 namespace ZipTest {

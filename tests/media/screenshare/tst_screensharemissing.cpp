@@ -10,8 +10,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-Q_DECLARE_METATYPE(BPropertiesList)
-
 class TstScreenShareMissing : public QObject
 {
     Q_OBJECT

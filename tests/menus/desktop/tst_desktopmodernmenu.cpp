@@ -13,9 +13,9 @@
 namespace {
 
 // The desktop view stands in: a window over the screen's available area.
-struct Desktop
+struct desktopmodernmenuDesktop
 {
-    Desktop()
+    desktopmodernmenuDesktop()
     {
         screen.setGeometry(Settings::instance()->currentScreenAvailableGeometry());
         screen.show();
@@ -94,7 +94,7 @@ void TstDesktopModernMenu::squareLeavesRoomInEveryDirection()
     QFETCH(int, side);
     QFETCH(int, place);
     Settings::instance()->setStartInDesktopMode(startInDesktop);
-    Desktop desktop;
+    desktopmodernmenuDesktop desktop;
     QCOMPARE(desktop.menu->buttonCount(), buttons);
     QCOMPARE(desktop.menu->size(), QSize(side, side));
     QCOMPARE(desktop.menu->movePosition(), QPoint(place, place));
@@ -150,7 +150,7 @@ void TstDesktopModernMenu::rowStartsInADirectionThatFits()
 void TstDesktopModernMenu::everyButtonShowsItsPicture()
 {
     Settings::instance()->setStartInDesktopMode(true);
-    Desktop desktop;
+    desktopmodernmenuDesktop desktop;
     for (int i = 0; i < desktop.menu->buttonCount(); ++i) {
         CustomWidget *button = desktop.menu->button(DesktopModernMenu::Button(i));
         QVERIFY2(!button->property("icon").value<QPixmap>().isNull(), qPrintable(button->objectName()));
@@ -159,7 +159,7 @@ void TstDesktopModernMenu::everyButtonShowsItsPicture()
 
 void TstDesktopModernMenu::openingFansTheButtonsOutAndHidesTheWindow()
 {
-    Desktop desktop;
+    desktopmodernmenuDesktop desktop;
     QSignalSpy hideApplication(desktop.menu, &DesktopModernMenu::hideApplicationRequest);
     desktop.open();
     QCOMPARE(hideApplication.count(), 1);
@@ -217,7 +217,7 @@ void TstDesktopModernMenu::directionFollowsThePlace()
     QFETCH(int, direction);
     // A small menu on a large screen, so that the square can stand anywhere.
     Settings::instance()->setUiScale(0.2);
-    Desktop desktop;
+    desktopmodernmenuDesktop desktop;
     const QPoint moveAt(int(desktop.screen.width() * x), int(desktop.screen.height() * y));
     CustomWidget *move = desktop.menu->button(DesktopModernMenu::Move);
     const QPoint target = moveAt - desktop.menu->movePosition() - desktop.menu->pos();
@@ -250,7 +250,7 @@ void TstDesktopModernMenu::penHighlighterAndEraserAreToggles()
     QFETCH(int, tool);
     QFETCH(int, width);
     QFETCH(QColor, color);
-    Desktop desktop;
+    desktopmodernmenuDesktop desktop;
     desktop.open();
     ToolSelection *tools = ToolSelection::instance();
     CustomWidget *toggle = desktop.menu->button(DesktopModernMenu::Button(button));
@@ -266,7 +266,7 @@ void TstDesktopModernMenu::penHighlighterAndEraserAreToggles()
 
 void TstDesktopModernMenu::toolChosenElsewhereChecksItsButton()
 {
-    Desktop desktop;
+    desktopmodernmenuDesktop desktop;
     ToolSelection *tools = ToolSelection::instance();
     tools->setCurrentTool(ToolSelection::T_PEN_PEN);
     QVERIFY(desktop.menu->button(DesktopModernMenu::Pen)->isChecked());
@@ -277,7 +277,7 @@ void TstDesktopModernMenu::toolChosenElsewhereChecksItsButton()
 
 void TstDesktopModernMenu::commandButtons()
 {
-    Desktop desktop;
+    desktopmodernmenuDesktop desktop;
     desktop.open();
     ToolSelection *tools = ToolSelection::instance();
     QSignalSpy clear(tools, &ToolSelection::clearPage);
@@ -293,7 +293,7 @@ void TstDesktopModernMenu::commandButtons()
 
 void TstDesktopModernMenu::homeClosesTheFanAndLeavesDesktopMode()
 {
-    Desktop desktop;
+    desktopmodernmenuDesktop desktop;
     Settings *settings = Settings::instance();
     settings->desktopMode();
     QSignalSpy appMode(settings, &Settings::switchToAppMode);
@@ -308,7 +308,7 @@ void TstDesktopModernMenu::homeClosesTheFanAndLeavesDesktopMode()
 
 void TstDesktopModernMenu::dragKeepsTheMoveButtonOnTheScreen()
 {
-    Desktop desktop;
+    desktopmodernmenuDesktop desktop;
     CustomWidget *move = desktop.menu->button(DesktopModernMenu::Move);
     emit move->moveRequest(QPoint(-100000, 100000));
     const QRect onScreen = move->geometry().translated(desktop.menu->pos());
@@ -323,7 +323,7 @@ void TstDesktopModernMenu::dragKeepsTheMoveButtonOnTheScreen()
 void TstDesktopModernMenu::dockClickClosesMovesAndReopens()
 {
     Settings::instance()->setUiScale(0.5);
-    Desktop desktop;
+    desktopmodernmenuDesktop desktop;
     desktop.open();
     CustomWidget *dock = desktop.menu->rightDock();
     QVERIFY(dock->isVisible());
@@ -346,7 +346,7 @@ void TstDesktopModernMenu::dockClickClosesMovesAndReopens()
 
 void TstDesktopModernMenu::scaleChangeSetsTheSpacingFromTheButtonCount()
 {
-    Desktop desktop;
+    desktopmodernmenuDesktop desktop;
     QCOMPARE(desktop.menu->spacing(), 5);
     Settings::instance()->setUiScale(2.0);
     emit Settings::instance()->scaleUpdateRequest();

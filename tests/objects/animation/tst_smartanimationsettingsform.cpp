@@ -29,8 +29,6 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(BPropertiesList)
-
 namespace {
 
 struct Settings5

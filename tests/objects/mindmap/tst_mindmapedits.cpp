@@ -38,10 +38,10 @@ namespace {
 // Root "r0" at (500, 300) with "a1" to its right, "b1" to its left and "a2" above "a1"; every
 // node 130 x 70, so (relative to the centre) r0 is at (-65, -35), a1 at (156, 0), b1 at
 // (-195, 0) and a2 at (221, -121).
-const QList<Node> threeLevels = {{"r0", "", 0, "Plants"},
-                                 {"a1", "r0", 0, "Roots"},
-                                 {"b1", "r0", 180, "Leaves"},
-                                 {"a2", "a1", 90, "Water"}};
+const QList<Node> mindmapeditsThreeLevels = {{"r0", "", 0, "Plants"},
+                                             {"a1", "r0", 0, "Roots"},
+                                             {"b1", "r0", 180, "Leaves"},
+                                             {"a2", "a1", 90, "Water"}};
 const QPointF centre(500, 300);
 
 const QString longTitle = QStringLiteral("Photosynthesis and respiration");
@@ -76,7 +76,7 @@ QString otherFamily()
     return QString();
 }
 
-BMindMap *nodeOf(BPage *page, const QString &id)
+BMindMap *mindmapeditsNodeOf(BPage *page, const QString &id)
 {
     return dynamic_cast<BMindMap *>(page->findObject(id, false));
 }
@@ -156,7 +156,7 @@ void TstMindMapEdits::edit(const QString &what, ViewController *controller, BPag
 {
     Selection *frame = controller->selection();
     const QString target = what == QLatin1String("move") ? QStringLiteral("b1") : QStringLiteral("a1");
-    BMindMap *node = nodeOf(page, target);
+    BMindMap *node = mindmapeditsNodeOf(page, target);
     QVERIFY(node);
     if (what == QLatin1String("none"))
         return;
@@ -223,44 +223,46 @@ void TstMindMapEdits::editGivesTheSameMapEverywhere_data()
     const QSizeF small(130, 70);
 
     QTest::newRow("a tree with a child more places it on its angle from its parent")
-        << threeLevels + QList<Node>{{"a3", "a1", 0, "Soil"}} << "none" << false << all + QStringList{"a1:a3"}
-        << QStringList() << "a3" << QPointF(877, 335) << small << QPointF(877, 370);
+        << mindmapeditsThreeLevels + QList<Node>{{"a3", "a1", 0, "Soil"}} << "none" << false
+        << all + QStringList{"a1:a3"} << QStringList() << "a3" << QPointF(877, 335) << small
+        << QPointF(877, 370);
     QTest::newRow("a tree with a sibling more moves it out along the ray until it is clear")
-        << threeLevels + QList<Node>{{"b2", "r0", 180, "Seeds"}} << "none" << false
+        << mindmapeditsThreeLevels + QList<Node>{{"b2", "r0", 180, "Seeds"}} << "none" << false
         << all + QStringList{"r0:b2"} << QStringList() << "b2" << QPointF(175, 300) << small
         << QPointF(305, 335);
     QTest::newRow("removing a node removes its branch and the line to it")
-        << threeLevels << "remove" << true << QStringList{"r0:b1"} << QStringList() << "b1"
+        << mindmapeditsThreeLevels << "remove" << true << QStringList{"r0:b1"} << QStringList() << "b1"
         << QPointF(305, 300) << small << QPointF(435, 335);
     QTest::newRow("folding hides the branch below the node")
-        << threeLevels << "fold" << false << all << QStringList{"a2"} << "a2" << QPointF(721, 179) << small
-        << QPointF(786, 249);
-    QTest::newRow("unfolding shows it again") << threeLevels << "unfold" << false << all << QStringList()
-                                              << "a2" << QPointF(721, 179) << small << QPointF(786, 249);
+        << mindmapeditsThreeLevels << "fold" << false << all << QStringList{"a2"} << "a2" << QPointF(721, 179)
+        << small << QPointF(786, 249);
+    QTest::newRow("unfolding shows it again")
+        << mindmapeditsThreeLevels << "unfold" << false << all << QStringList() << "a2" << QPointF(721, 179)
+        << small << QPointF(786, 249);
     QTest::newRow("moving a node takes its line along, to the side facing its parent")
-        << threeLevels << "move" << true << all << QStringList() << "b1" << QPointF(305, 500) << small
-        << QPointF(370, 500);
+        << mindmapeditsThreeLevels << "move" << true << all << QStringList() << "b1" << QPointF(305, 500)
+        << small << QPointF(370, 500);
     const QSizeF wide = sizeFor(nodeFont(), longTitle);
     QTest::newRow("a longer title widens the node from its corner")
-        << threeLevels << "title" << true << all << QStringList() << "a1" << QPointF(656, 300) << wide
-        << QPointF(656, 335);
+        << mindmapeditsThreeLevels << "title" << true << all << QStringList() << "a1" << QPointF(656, 300)
+        << wide << QPointF(656, 335);
     const QSizeF large = sizeFor(nodeFont(80), QStringLiteral("Roots"));
     QTest::newRow("the largest font size makes the node larger")
-        << threeLevels << "size" << true << all << QStringList() << "a1" << QPointF(656, 300) << large
-        << QPointF(656, 300 + large.height() / 2);
+        << mindmapeditsThreeLevels << "size" << true << all << QStringList() << "a1" << QPointF(656, 300)
+        << large << QPointF(656, 300 + large.height() / 2);
     const QSizeF other = sizeFor(nodeFont(12, otherFamily()), QStringLiteral("Roots"));
     QTest::newRow("another font family")
-        << threeLevels << "family" << true << all << QStringList() << "a1" << QPointF(656, 300) << other
-        << QPointF(656, 300 + other.height() / 2);
+        << mindmapeditsThreeLevels << "family" << true << all << QStringList() << "a1" << QPointF(656, 300)
+        << other << QPointF(656, 300 + other.height() / 2);
     QTest::newRow("a translucent fill from the frame")
-        << threeLevels << "fill" << true << all << QStringList() << "a1" << QPointF(656, 300) << small
-        << QPointF(656, 335);
+        << mindmapeditsThreeLevels << "fill" << true << all << QStringList() << "a1" << QPointF(656, 300)
+        << small << QPointF(656, 335);
     QTest::newRow("a border colour from the frame")
-        << threeLevels << "border" << true << all << QStringList() << "a1" << QPointF(656, 300) << small
-        << QPointF(656, 335);
+        << mindmapeditsThreeLevels << "border" << true << all << QStringList() << "a1" << QPointF(656, 300)
+        << small << QPointF(656, 335);
     QTest::newRow("a title colour from the panel")
-        << threeLevels << "font colour" << true << all << QStringList() << "a1" << QPointF(656, 300) << small
-        << QPointF(656, 335);
+        << mindmapeditsThreeLevels << "font colour" << true << all << QStringList() << "a1"
+        << QPointF(656, 300) << small << QPointF(656, 335);
 }
 
 void TstMindMapEdits::editGivesTheSameMapEverywhere()
@@ -311,7 +313,7 @@ void TstMindMapEdits::editGivesTheSameMapEverywhere()
             hiddenNodes.append(node->objectId());
     }
     QCOMPARE(hiddenNodes, hidden);
-    BMindMap *node = nodeOf(page, probe);
+    BMindMap *node = mindmapeditsNodeOf(page, probe);
     QVERIFY(node);
     QCOMPARE(QPointF(node->transform().dx(), node->transform().dy()), place);
     QCOMPARE(node->size(), size);
@@ -321,13 +323,14 @@ void TstMindMapEdits::editGivesTheSameMapEverywhere()
     QVERIFY2(!after.join(QLatin1Char('\n')).contains(QLatin1String("lines on the page")),
              qPrintable(after.join(QLatin1Char('\n'))));
     if (edit == QLatin1String("fill"))
-        QCOMPARE(nodeOf(page, QStringLiteral("a1"))->nodeData()->fillColor, QColor(255, 0, 0, 128));
+        QCOMPARE(mindmapeditsNodeOf(page, QStringLiteral("a1"))->nodeData()->fillColor,
+                 QColor(255, 0, 0, 128));
     if (edit == QLatin1String("border"))
-        QCOMPARE(nodeOf(page, QStringLiteral("a1"))->nodeData()->penColor, QColor(0, 0, 255));
+        QCOMPARE(mindmapeditsNodeOf(page, QStringLiteral("a1"))->nodeData()->penColor, QColor(0, 0, 255));
     if (edit == QLatin1String("font colour"))
-        QCOMPARE(nodeOf(page, QStringLiteral("a1"))->nodeData()->fontColor, QColor(0, 128, 0));
+        QCOMPARE(mindmapeditsNodeOf(page, QStringLiteral("a1"))->nodeData()->fontColor, QColor(0, 128, 0));
     if (edit == QLatin1String("family"))
-        QCOMPARE(nodeOf(page, QStringLiteral("a1"))->nodeData()->font.family(), otherFamily());
+        QCOMPARE(mindmapeditsNodeOf(page, QStringLiteral("a1"))->nodeData()->font.family(), otherFamily());
 
     // Undone and redone, step by step.
     QCOMPARE(board.steps(), recorded ? 2 : 1);
@@ -373,10 +376,10 @@ void TstMindMapEdits::editGivesTheSameMapEverywhere()
 void TstMindMapEdits::panelRowsShowTheirNodeAndEmitNothing()
 {
     SyncBoard board;
-    MindMapFixture::buildMap(QStringLiteral("m1"), centre, threeLevels);
+    MindMapFixture::buildMap(QStringLiteral("m1"), centre, mindmapeditsThreeLevels);
     BPage *page = board.document->currentPage();
-    BMindMap *root = nodeOf(page, QStringLiteral("r0"));
-    BMindMap *child = nodeOf(page, QStringLiteral("a1"));
+    BMindMap *root = mindmapeditsNodeOf(page, QStringLiteral("r0"));
+    BMindMap *child = mindmapeditsNodeOf(page, QStringLiteral("a1"));
     child->nodeData()->font.setPointSize(40);
     child->nodeData()->fontColor = QColor(10, 200, 30);
     Selection *frame = board.controller->selection();
@@ -427,7 +430,7 @@ void TstMindMapEdits::panelRowsShowTheirNodeAndEmitNothing()
 void TstMindMapEdits::panelWithoutNodesDoesNothing()
 {
     SyncBoard board;
-    MindMapFixture::buildMap(QStringLiteral("m1"), centre, threeLevels);
+    MindMapFixture::buildMap(QStringLiteral("m1"), centre, mindmapeditsThreeLevels);
     board.controller->selection()->removeSelectedItems();
     board.controller->editMindMap();
     MindMapConfig *config = panel();
@@ -445,8 +448,8 @@ void TstMindMapEdits::panelWithoutNodesDoesNothing()
 void TstMindMapEdits::cancelledColourChangesNothing()
 {
     SyncBoard board;
-    MindMapFixture::buildMap(QStringLiteral("m1"), centre, threeLevels);
-    BMindMap *child = nodeOf(board.document->currentPage(), QStringLiteral("a1"));
+    MindMapFixture::buildMap(QStringLiteral("m1"), centre, mindmapeditsThreeLevels);
+    BMindMap *child = mindmapeditsNodeOf(board.document->currentPage(), QStringLiteral("a1"));
     board.controller->selection()->addObject(child);
     board.controller->editMindMap();
     MindMapConfig *config = panel();
@@ -462,9 +465,9 @@ void TstMindMapEdits::cancelledColourChangesNothing()
 void TstMindMapEdits::typingTitleIsOneStepWhenFinished()
 {
     SyncBoard board;
-    MindMap *map = MindMapFixture::buildMap(QStringLiteral("m1"), centre, threeLevels);
+    MindMap *map = MindMapFixture::buildMap(QStringLiteral("m1"), centre, mindmapeditsThreeLevels);
     BPage *page = board.document->currentPage();
-    BMindMap *child = nodeOf(page, QStringLiteral("a2"));
+    BMindMap *child = mindmapeditsNodeOf(page, QStringLiteral("a2"));
     board.controller->selection()->addObject(child);
     board.controller->editMindMap();
     MindMapConfig *config = panel();

@@ -18,7 +18,7 @@
 
 namespace {
 
-QPainterPath polyline(const QList<QPointF> &points)
+QPainterPath replaystepPolyline(const QList<QPointF> &points)
 {
     QPainterPath path;
     if (points.isEmpty())
@@ -42,7 +42,7 @@ QString state(const QString &body)
     return QString::fromLatin1(qCompress(body.toUtf8()).toBase64());
 }
 
-const QPainterPath square = polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+const QPainterPath square = replaystepPolyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
 
 } // namespace
 
@@ -123,8 +123,8 @@ void TstReplayStep::valuesMakeAStep_data()
     QTest::addColumn<bool>("made");
     QTest::addColumn<int>("duration");
 
-    const QString a = painterPathToString(polyline({{0, 0}, {5, 5}}));
-    const QString b = painterPathToString(polyline({{0, 0}, {9, 9}}));
+    const QString a = painterPathToString(replaystepPolyline({{0, 0}, {5, 5}}));
+    const QString b = painterPathToString(replaystepPolyline({{0, 0}, {9, 9}}));
     const QString red = writeStreamValue(QBrush(Qt::red));
     const QString dottedRed = writeStreamValue(QBrush(Qt::red, Qt::Dense4Pattern));
     const QString blue = writeStreamValue(QBrush(Qt::blue));
@@ -194,7 +194,7 @@ void TstReplayStep::valuesMakeAStep()
     QList<QPointF> points;
     for (int i = 0; i < objectElements; ++i)
         points.append(QPointF(10 * i, 3 * i));
-    BPath *object = objectElements > 0 ? addPath(objectType, polyline(points)) : nullptr;
+    BPath *object = objectElements > 0 ? addPath(objectType, replaystepPolyline(points)) : nullptr;
     BPropertyAnimation step;
     step.setObjectId(object ? object->objectId() : QStringLiteral("text"));
     step.setPropertyName(property);
@@ -340,7 +340,7 @@ void TstReplayStep::outlineIsClosedAtTheEnd()
 
 void TstReplayStep::arrowGrowsWithAFullHead()
 {
-    const QPainterPath arrow = polyline({{0, 0}, {100, 0}});
+    const QPainterPath arrow = replaystepPolyline({{0, 0}, {100, 0}});
     BPath *line = addPath(ToolSelection::T_LINE_ARROW, arrow, 5);
     BPropertyAnimation *step = pathStep(line, arrow);
     QVERIFY(step->parseValues(true));
@@ -360,7 +360,7 @@ void TstReplayStep::arrowGrowsWithAFullHead()
 
 void TstReplayStep::shortWaveIsOneCurve()
 {
-    const QPainterPath wave = polyline({{0, 0}, {10, 0}});
+    const QPainterPath wave = replaystepPolyline({{0, 0}, {10, 0}});
     BPath *line = addPath(ToolSelection::T_LINE_WAVE, wave, 4);
     BPropertyAnimation *step = pathStep(line, wave);
     QVERIFY(step->parseValues(true));
@@ -372,7 +372,7 @@ void TstReplayStep::shortWaveIsOneCurve()
     QCOMPARE(curves, 1);
 
     // A long one is many curves of one wave length each: 6 x pen width.
-    const QPainterPath longWave = polyline({{0, 0}, {240, 0}});
+    const QPainterPath longWave = replaystepPolyline({{0, 0}, {240, 0}});
     BPath *longLine = addPath(ToolSelection::T_LINE_WAVE, longWave, 4);
     BPropertyAnimation *longStep = pathStep(longLine, longWave);
     QVERIFY(longStep->parseValues(true));
@@ -401,7 +401,7 @@ void TstReplayStep::brushStrokeGetsOnlyWhatIsNew()
     QList<QPointF> points;
     for (int i = 0; i < 20; ++i)
         points.append(QPointF(5 * i, i % 2 ? 3 : 0));
-    const QPainterPath target = polyline(points);
+    const QPainterPath target = replaystepPolyline(points);
     BPath *brush = addPath(ToolSelection::T_PEN_PAINT_BRUSH, target);
     BPropertyAnimation *step = pathStep(brush, target);
     QVERIFY(step->parseValues(true));

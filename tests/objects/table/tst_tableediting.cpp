@@ -25,7 +25,7 @@ namespace {
 
 using Rects = QList<QRectF>;
 
-Table *tableOf(BPage *page, const Rects &rects)
+Table *editedTableOf(BPage *page, const Rects &rects)
 {
     QVector<TableCell *> cells;
     for (const QRectF &rect : rects)
@@ -144,7 +144,7 @@ void TstTableEditing::cutting()
     QFETCH(Rects, after);
     BDocument document(BDocument::Board);
     // the second cell stands apart and is never touched
-    Table *table = tableOf(document.page(0), {cell, QRectF(200, 0, 100, 30)});
+    Table *table = editedTableOf(document.page(0), {cell, QRectF(200, 0, 100, 30)});
     TableCell *cut = table->cells().first();
     cut->setTextItem(textOf(QStringLiteral("kept")), false);
     if (operation == 0)
@@ -172,7 +172,7 @@ void TstTableEditing::cutting()
 void TstTableEditing::removingLeavesAHole()
 {
     BDocument document(BDocument::Board);
-    Table *table = tableOf(document.page(0), {{0, 0, 100, 30}, {100, 0, 100, 30}, {200, 0, 100, 30}});
+    Table *table = editedTableOf(document.page(0), {{0, 0, 100, 30}, {100, 0, 100, 30}, {200, 0, 100, 30}});
     QPointer<BText> text = textOf(QStringLiteral("goes"));
     table->cells().at(1)->setTextItem(text, false);
     table->removeCell(table->cells().at(1));
@@ -188,7 +188,7 @@ void TstTableEditing::removingLeavesAHole()
 void TstTableEditing::theLastCellStays()
 {
     BDocument document(BDocument::Board);
-    Table *table = tableOf(document.page(0), {{0, 0, 100, 30}});
+    Table *table = editedTableOf(document.page(0), {{0, 0, 100, 30}});
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("last cell")));
     table->removeCell(table->cells().first());
     QCOMPARE(table->cells().size(), 1);
@@ -221,7 +221,7 @@ void TstTableEditing::merging()
     QFETCH(bool, valid);
     QFETCH(QRectF, merged);
     BDocument document(BDocument::Board);
-    Table *table = tableOf(document.page(0), cells);
+    Table *table = editedTableOf(document.page(0), cells);
     TableCell *origin = table->cells().first();
     table->initMergeCell(origin);
     QVERIFY(table->isMerging());
@@ -255,7 +255,7 @@ void TstTableEditing::merging()
 void TstTableEditing::mergingKeepsOnlyTheOriginText()
 {
     BDocument document(BDocument::Board);
-    Table *table = tableOf(document.page(0), {{0, 0, 100, 30}, {100, 0, 100, 30}});
+    Table *table = editedTableOf(document.page(0), {{0, 0, 100, 30}, {100, 0, 100, 30}});
     QPointer<BText> kept = textOf(QStringLiteral("left"));
     QPointer<BText> lost = textOf(QStringLiteral("right"));
     table->cells().at(0)->setTextItem(kept, false);
@@ -274,7 +274,7 @@ void TstTableEditing::cancellingAMergeChangesNothing()
 {
     BDocument document(BDocument::Board);
     const Rects cells{{0, 0, 100, 30}, {100, 0, 100, 30}};
-    Table *table = tableOf(document.page(0), cells);
+    Table *table = editedTableOf(document.page(0), cells);
     table->initMergeCell(table->cells().at(0));
     table->selector()->iconMoved(TableCellSelector::RightHandle, QPoint(100, 0));
     QVERIFY(table->cells().at(1)->isCellSelected());
@@ -287,7 +287,7 @@ void TstTableEditing::cancellingAMergeChangesNothing()
 void TstTableEditing::theSelectorStopsAtTheOriginCell()
 {
     BDocument document(BDocument::Board);
-    Table *table = tableOf(document.page(0), {{0, 0, 100, 30}, {0, 30, 100, 30}});
+    Table *table = editedTableOf(document.page(0), {{0, 0, 100, 30}, {0, 30, 100, 30}});
     table->initMergeCell(table->cells().at(1));
     TableCellSelector *selector = table->selector();
     // up and back down: the top edge comes back to the origin cell's and stops there
@@ -312,7 +312,7 @@ void TstTableEditing::theSelectorsIconsShowOnAWhitePage()
 {
     QFETCH(int, icon);
     BDocument document(BDocument::Board);
-    Table *table = tableOf(document.page(0), {{100, 100, 100, 30}, {200, 100, 100, 30}});
+    Table *table = editedTableOf(document.page(0), {{100, 100, 100, 30}, {200, 100, 100, 30}});
     table->initMergeCell(table->cells().first());
     ControlIcon *control = table->selector()->icon(icon);
     QVERIFY(control && control->isVisible());
@@ -359,7 +359,7 @@ void TstTableEditing::draggingABorder()
     QFETCH(double, delta);
     QFETCH(Rects, after);
     BDocument document(BDocument::Board);
-    Table *table = tableOf(document.page(0), cells);
+    Table *table = editedTableOf(document.page(0), cells);
     const bool vertical = cells.at(1).x() != cells.at(0).x();
     TableBorder *border = borderAt(table, vertical, line);
     QVERIFY(border);
@@ -385,7 +385,7 @@ void TstTableEditing::contentIsFittedIntoItsCell()
     QFETCH(QSize, picture);
     QFETCH(bool, byHeight);
     BDocument document(BDocument::Board);
-    Table *table = tableOf(document.page(0), {{0, 0, 100, 30}});
+    Table *table = editedTableOf(document.page(0), {{0, 0, 100, 30}});
     QImage image(picture, QImage::Format_RGB32);
     image.fill(Qt::blue);
     auto *content = new BImage(QString());
@@ -416,7 +416,7 @@ void TstTableEditing::aLongTextGrowsItsRow()
     QFETCH(double, below);
     QFETCH(bool, pushed);
     BDocument document(BDocument::Board);
-    Table *table = tableOf(document.page(0), {{0, 0, 100, 30}, {0, 30, 100, below}});
+    Table *table = editedTableOf(document.page(0), {{0, 0, 100, 30}, {0, 30, 100, below}});
     auto *text = new BText(0, 0, 100, 30, QStringLiteral("one two three four five six seven eight nine ten"));
     table->cells().first()->setTextItem(text, false);
     const double needed = text->boundingRect().height();
@@ -430,7 +430,7 @@ void TstTableEditing::aLongTextGrowsItsRow()
 void TstTableEditing::aCellMapWithoutContentForgetsIt()
 {
     BDocument document(BDocument::Board);
-    Table *table = tableOf(document.page(0), {{0, 0, 100, 30}});
+    Table *table = editedTableOf(document.page(0), {{0, 0, 100, 30}});
     TableCell *cell = table->cells().first();
     QPointer<BText> text = textOf(QStringLiteral("old"));
     cell->setTextItem(text, false);
@@ -470,7 +470,7 @@ void TstTableEditing::damagedContent()
     QFETCH(int, cells);
     QFETCH(QString, logged);
     BDocument document(BDocument::Board);
-    Table *table = tableOf(document.page(0), {{0, 0, 100, 30}, {100, 0, 100, 30}});
+    Table *table = editedTableOf(document.page(0), {{0, 0, 100, 30}, {100, 0, 100, 30}});
     QList<BProperties> maps;
     for (int i = 0; i < cellMaps; ++i) {
         BProperties map = table->cells().first()->properties();
@@ -505,7 +505,7 @@ void TstTableEditing::geometryOutOfReach()
     QFETCH(QRectF, stored);
     QFETCH(bool, kept);
     BDocument document(BDocument::Board);
-    Table *table = tableOf(document.page(0), {{0, 0, 100, 30}, {100, 0, 100, 30}});
+    Table *table = editedTableOf(document.page(0), {{0, 0, 100, 30}, {100, 0, 100, 30}});
     TableCell *cell = table->cells().first();
     const QRect tableBefore = table->geometry();
     const QRectF cellBefore = cell->rect();

@@ -110,7 +110,7 @@ QStringList describePlan()
     return lines;
 }
 
-Table *onlyTable(BPage *page)
+Table *tableroundtripOnlyTable(BPage *page)
 {
     Table *found = nullptr;
     for (BObject *object : page->objects()) {
@@ -123,7 +123,7 @@ Table *onlyTable(BPage *page)
 bool storeAndRead(Way way, BDocument &source, BDocument &target, const QString &folder)
 {
     if (way == ByMap) {
-        Table *table = onlyTable(source.page(0));
+        Table *table = tableroundtripOnlyTable(source.page(0));
         table->clearKnownProperties();
         return target.page(0)->applyObjectProperties(table->properties()) != nullptr;
     }
@@ -181,7 +181,7 @@ void TstTableRoundTrip::everyCellComesBack()
 
     BDocument target(BDocument::Board);
     QVERIFY(storeAndRead(Way(way), source, target, folder.path()));
-    Table *read = onlyTable(target.page(0));
+    Table *read = tableroundtripOnlyTable(target.page(0));
     QVERIFY(read);
     QCOMPARE(describe(read), describePlan());
     QCOMPARE(read->transform(), QTransform::fromTranslate(40, 50));

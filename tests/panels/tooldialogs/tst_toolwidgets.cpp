@@ -25,7 +25,7 @@ Q_DECLARE_METATYPE(QMargins)
 
 namespace {
 
-void click(QWidget *widget)
+void toolwidgetsClick(QWidget *widget)
 {
     QVERIFY(widget);
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));

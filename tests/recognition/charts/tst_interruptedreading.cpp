@@ -30,7 +30,7 @@ struct Drawing
     bool readsLastStroke = false;    // the last number stroke is read as it is drawn, not at the start
 };
 
-QPainterPath digit(const QString &text, const QPointF &centre)
+QPainterPath interruptedreadingDigit(const QString &text, const QPointF &centre)
 {
     return Sketch::written(text, centre, 2.5).first();
 }
@@ -42,7 +42,8 @@ Drawing pie()
     const QPointF centre(400, 300);
     const auto radius = [&](double x, double y) { return Sketch::line(centre, centre + QPointF(x, y)); };
     return {{Sketch::ellipse(centre, 120, 120), radius(0, -120), radius(104, 60), radius(-104, 60),
-             digit("2", QPointF(344, 268)), digit("3", QPointF(456, 268)), digit("5", QPointF(400, 365))},
+             interruptedreadingDigit("2", QPointF(344, 268)), interruptedreadingDigit("3", QPointF(456, 268)),
+             interruptedreadingDigit("5", QPointF(400, 365))},
             {},
             true};
 }
@@ -52,21 +53,22 @@ Drawing bars()
 {
     const auto bar = [](double x, double top) { return Sketch::line(QPointF(x, 403), QPointF(x, top)); };
     return {{Sketch::line(QPointF(160, 400), QPointF(640, 400)), bar(240, 250), bar(400, 300), bar(560, 200),
-             digit("3", QPointF(240, 220)), digit("5", QPointF(400, 270)), digit("2", QPointF(560, 170))},
+             interruptedreadingDigit("3", QPointF(240, 220)), interruptedreadingDigit("5", QPointF(400, 270)),
+             interruptedreadingDigit("2", QPointF(560, 170))},
             Sketch::written("Pets", QPointF(400, 120), 2.0)};
 }
 
 // Axes, a line of four points with a value at each, and labels under the points.
 Drawing lines()
 {
-    return {{Sketch::polyline({QPointF(100, 400), QPointF(500, 402)}),
-             Sketch::polyline({QPointF(102, 100), QPointF(100, 401)}),
-             Sketch::polyline({QPointF(150, 350), QPointF(250, 200), QPointF(350, 300), QPointF(450, 120)}),
-             digit("3", QPointF(150, 310)), digit("8", QPointF(250, 160)), digit("5", QPointF(350, 260)),
-             digit("9", QPointF(450, 170))},
-            Sketch::written("Jan", QPointF(150, 450), 1.4) + Sketch::written("Feb", QPointF(250, 450), 1.4) +
-                Sketch::written("Mar", QPointF(350, 450), 1.4) +
-                Sketch::written("Apr", QPointF(450, 450), 1.4)};
+    return {
+        {Sketch::polyline({QPointF(100, 400), QPointF(500, 402)}),
+         Sketch::polyline({QPointF(102, 100), QPointF(100, 401)}),
+         Sketch::polyline({QPointF(150, 350), QPointF(250, 200), QPointF(350, 300), QPointF(450, 120)}),
+         interruptedreadingDigit("3", QPointF(150, 310)), interruptedreadingDigit("8", QPointF(250, 160)),
+         interruptedreadingDigit("5", QPointF(350, 260)), interruptedreadingDigit("9", QPointF(450, 170))},
+        Sketch::written("Jan", QPointF(150, 450), 1.4) + Sketch::written("Feb", QPointF(250, 450), 1.4) +
+            Sketch::written("Mar", QPointF(350, 450), 1.4) + Sketch::written("Apr", QPointF(450, 450), 1.4)};
 }
 
 // Two nodes, each with a title over it, and a connection: the titles are read at the start.

@@ -33,7 +33,7 @@ QPainterPath chartLine()
     return Sketch::polyline({QPointF(150, 350), QPointF(250, 200), QPointF(350, 300), QPointF(450, 120)});
 }
 
-QPainterPath digit(const QString &text, const QPointF &centre)
+QPainterPath linechartDigit(const QString &text, const QPointF &centre)
 {
     return Sketch::written(text, centre, 2.5).first();
 }
@@ -43,7 +43,7 @@ QList<QPainterPath> axesAndLine()
     return {horizontalAxis(), verticalAxis(), chartLine()};
 }
 
-struct Figure
+struct linechartFigure
 {
     QList<QPainterPath> strokes;
     QList<QPainterPath> textStrokes;
@@ -56,7 +56,7 @@ AnnoscriptLineChart *lineRecogniser()
 
 } // namespace
 
-Q_DECLARE_METATYPE(Figure)
+Q_DECLARE_METATYPE(linechartFigure)
 
 class TstLineChart : public QObject
 {
@@ -85,31 +85,32 @@ void TstLineChart::initTestCase()
 
 void TstLineChart::aDrawnLineChartBecomesALineChart_data()
 {
-    QTest::addColumn<Figure>("figure");
+    QTest::addColumn<linechartFigure>("figure");
     QTest::addColumn<QList<double>>("values");
     QTest::addColumn<QStringList>("axisTitles");
     QTest::addColumn<QStringList>("labels");
-    Figure plain{axesAndLine() +
-                     QList<QPainterPath>{digit("3", QPointF(150, 310)), digit("8", QPointF(250, 160)),
-                                         digit("5", QPointF(350, 260)), digit("9", QPointF(450, 170))},
-                 {}};
+    linechartFigure plain{axesAndLine() + QList<QPainterPath>{linechartDigit("3", QPointF(150, 310)),
+                                                              linechartDigit("8", QPointF(250, 160)),
+                                                              linechartDigit("5", QPointF(350, 260)),
+                                                              linechartDigit("9", QPointF(450, 170))},
+                          {}};
     QTest::newRow("four points and a digit near each")
         << plain << QList<double>{3, 8, 5, 9} << QStringList() << QStringList{"", "", "", ""};
 
-    Figure twelve = plain;
-    twelve.strokes.replace(4, digit("1", QPointF(232, 160)));
-    twelve.strokes.insert(5, digit("2", QPointF(268, 160)));
+    linechartFigure twelve = plain;
+    twelve.strokes.replace(4, linechartDigit("1", QPointF(232, 160)));
+    twelve.strokes.insert(5, linechartDigit("2", QPointF(268, 160)));
     QTest::newRow("a one and then a two under one point read 12")
         << twelve << QList<double>{3, 12, 5, 9} << QStringList() << QStringList{"", "", "", ""};
 
-    Figure zero = plain;
+    linechartFigure zero = plain;
     zero.strokes.replace(5, Sketch::written("o", QPointF(350, 260), 2.5).first());
     QTest::newRow("an o reads 0") << zero << QList<double>{3, 8, 0, 9} << QStringList()
                                   << QStringList{"", "", "", ""};
 
     // Above the axis: a title near the top of what is written and one near the axis; below it,
     // one label under each point.
-    Figure described = plain;
+    linechartFigure described = plain;
     described.textStrokes =
         Sketch::written("Sales", QPointF(300, 40), 2.0) + Sketch::written("Year", QPointF(420, 370), 1.6) +
         Sketch::written("Jan", QPointF(150, 450), 1.4) + Sketch::written("Feb", QPointF(250, 450), 1.4) +
@@ -121,7 +122,7 @@ void TstLineChart::aDrawnLineChartBecomesALineChart_data()
 
 void TstLineChart::aDrawnLineChartBecomesALineChart()
 {
-    QFETCH(Figure, figure);
+    QFETCH(linechartFigure, figure);
     QFETCH(QList<double>, values);
     QFETCH(QStringList, axisTitles);
     QFETCH(QStringList, labels);
@@ -255,12 +256,12 @@ void TstLineChart::aSketchWithoutEveryValueWaits()
 {
     ChartBoard board(ToolSelection::T_ANNOSCRIPT_LINE_CHART);
     QCOMPARE(board.draw(axesAndLine()), 3);
-    QCOMPARE(board.draw({digit("3", QPointF(150, 310)), digit("8", QPointF(250, 160)),
-                         digit("5", QPointF(350, 260))}),
+    QCOMPARE(board.draw({linechartDigit("3", QPointF(150, 310)), linechartDigit("8", QPointF(250, 160)),
+                         linechartDigit("5", QPointF(350, 260))}),
              3);
     board.build();
     QVERIFY(board.charts().isEmpty());
-    QVERIFY(board.draw(digit("6", QPointF(450, 170))));
+    QVERIFY(board.draw(linechartDigit("6", QPointF(450, 170))));
     board.build();
     QCOMPARE(board.charts().size(), 1);
     QCOMPARE(board.charts().first()->chartData().values, (QList<double>{3, 8, 5, 6}));

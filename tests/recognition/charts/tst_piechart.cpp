@@ -42,14 +42,14 @@ QPainterPath radius(double degrees, double length = Radius, double from = 0)
     return Sketch::line(at(degrees, from), at(degrees, from + length));
 }
 
-QPainterPath digit(const QString &text, const QPointF &centre)
+QPainterPath piechartDigit(const QString &text, const QPointF &centre)
 {
     return Sketch::written(text, centre, 2.5).first();
 }
 
 // One figure drawn with the pie tool: strokes in number mode, then, optionally, a sector picked and
 // a label written beside the pie in text-entry mode.
-struct Figure
+struct piechartFigure
 {
     QList<QPainterPath> strokes;
     QPointF labelSector; // where the label's first stroke starts; none when null
@@ -65,7 +65,7 @@ QList<QPainterPath> threeRadii()
 
 } // namespace
 
-Q_DECLARE_METATYPE(Figure)
+Q_DECLARE_METATYPE(piechartFigure)
 
 class TstPieChart : public QObject
 {
@@ -96,42 +96,47 @@ void TstPieChart::cleanup()
 
 void TstPieChart::aDrawnPieBecomesAPieChart_data()
 {
-    QTest::addColumn<Figure>("figure");
+    QTest::addColumn<piechartFigure>("figure");
     QTest::addColumn<QList<double>>("values");
     QTest::addColumn<QStringList>("labels");
 
-    Figure three{threeRadii() + QList<QPainterPath>{digit("2", at(150, 65)), digit("3", at(30, 65)),
-                                                    digit("5", at(270, 65))}};
+    piechartFigure three{threeRadii() + QList<QPainterPath>{piechartDigit("2", at(150, 65)),
+                                                            piechartDigit("3", at(30, 65)),
+                                                            piechartDigit("5", at(270, 65))}};
     QTest::newRow("three radii and a digit in each sector")
         << three << QList<double>{2, 3, 5} << QStringList{"", "", ""};
 
-    Figure fifteen{threeRadii() +
-                   QList<QPainterPath>{digit("2", at(150, 65)), digit("1", at(30, 70) - QPointF(20, 0)),
-                                       digit("5", at(30, 70) + QPointF(20, 0)), digit("6", at(270, 65))}};
+    piechartFigure fifteen{threeRadii() + QList<QPainterPath>{piechartDigit("2", at(150, 65)),
+                                                              piechartDigit("1", at(30, 70) - QPointF(20, 0)),
+                                                              piechartDigit("5", at(30, 70) + QPointF(20, 0)),
+                                                              piechartDigit("6", at(270, 65))}};
     QTest::newRow("a one left of a five reads 15")
         << fifteen << QList<double>{2, 15, 6} << QStringList{"", "", ""};
 
-    Figure fiftyOne{threeRadii() +
-                    QList<QPainterPath>{digit("2", at(150, 65)), digit("5", at(30, 70) - QPointF(20, 0)),
-                                        digit("1", at(30, 70) + QPointF(20, 0)), digit("6", at(270, 65))}};
+    piechartFigure fiftyOne{
+        threeRadii() + QList<QPainterPath>{
+                           piechartDigit("2", at(150, 65)), piechartDigit("5", at(30, 70) - QPointF(20, 0)),
+                           piechartDigit("1", at(30, 70) + QPointF(20, 0)), piechartDigit("6", at(270, 65))}};
     QTest::newRow("a five left of a one reads 51")
         << fiftyOne << QList<double>{2, 51, 6} << QStringList{"", "", ""};
 
     // The diameter gives the angles of both its ends, right (0) and left (-pi); the radius up
     // (-pi/2) lies between them.
-    Figure diameter{{circle(), Sketch::line(at(180, Radius), at(0, Radius)), radius(90),
-                     digit("8", at(135, 65)), digit("9", at(45, 65)), digit("3", at(270, 65))}};
+    piechartFigure diameter{{circle(), Sketch::line(at(180, Radius), at(0, Radius)), radius(90),
+                             piechartDigit("8", at(135, 65)), piechartDigit("9", at(45, 65)),
+                             piechartDigit("3", at(270, 65))}};
     QTest::newRow("a diameter and a radius") << diameter << QList<double>{8, 9, 3} << QStringList{"", "", ""};
 
-    Figure single{{circle(), radius(45), digit("8", at(200, 60))}};
+    piechartFigure single{{circle(), radius(45), piechartDigit("8", at(200, 60))}};
     QTest::newRow("a single radius makes one sector") << single << QList<double>{8} << QStringList{""};
 
     // A circle over a pending pie is no new pie but a written zero.
-    Figure zero{threeRadii() + QList<QPainterPath>{digit("0", at(150, 65)), digit("3", at(30, 65)),
-                                                   digit("5", at(270, 65))}};
+    piechartFigure zero{threeRadii() + QList<QPainterPath>{piechartDigit("0", at(150, 65)),
+                                                           piechartDigit("3", at(30, 65)),
+                                                           piechartDigit("5", at(270, 65))}};
     QTest::newRow("a zero written in a sector") << zero << QList<double>{0, 3, 5} << QStringList{"", "", ""};
 
-    Figure labelled = three;
+    piechartFigure labelled = three;
     labelled.labelSector = at(30, 90);
     labelled.label = QStringLiteral("Tea");
     QTest::newRow("a label written beside the pie for its upper right sector")
@@ -140,7 +145,7 @@ void TstPieChart::aDrawnPieBecomesAPieChart_data()
 
 void TstPieChart::aDrawnPieBecomesAPieChart()
 {
-    QFETCH(Figure, figure);
+    QFETCH(piechartFigure, figure);
     QFETCH(QList<double>, values);
     QFETCH(QStringList, labels);
     ChartBoard board(ToolSelection::T_ANNOSCRIPT_PIE_CHART);
@@ -242,7 +247,9 @@ void TstPieChart::aLabelIsReadOnceThePenRests()
     QVERIFY(pie->isDescriptionActive());
     QTRY_VERIFY_WITH_TIMEOUT(!pie->isDescriptionActive(), 20000);
     QCOMPARE(pie->charts().front()->descriptions.values(), QStringList{"Milk"});
-    QCOMPARE(board.draw({digit("2", at(150, 65)), digit("3", at(30, 65)), digit("5", at(270, 65))}), 3);
+    QCOMPARE(board.draw({piechartDigit("2", at(150, 65)), piechartDigit("3", at(30, 65)),
+                         piechartDigit("5", at(270, 65))}),
+             3);
     board.build();
     QCOMPARE(board.charts().size(), 1);
     QCOMPARE(board.charts().first()->chartData().labels, (QStringList{"Milk", "", ""}));
@@ -254,7 +261,7 @@ void TstPieChart::anIncompletePieStaysPendingBesideABuiltOne()
     QVERIFY(board.draw(circle()));
     QVERIFY(board.draw(radius(90)));
     QVERIFY(board.draw(radius(330)));
-    QVERIFY(board.draw(digit("2", at(150, 65))));
+    QVERIFY(board.draw(piechartDigit("2", at(150, 65))));
     // A second pie to the right, complete.
     const QPointF second(750, 300);
     QVERIFY(board.draw(Sketch::ellipse(second, 80, 80)));
@@ -272,7 +279,7 @@ void TstPieChart::anIncompletePieStaysPendingBesideABuiltOne()
 void TstPieChart::buildingReplacesTheStrokesInOneStepEach()
 {
     ChartBoard board(ToolSelection::T_ANNOSCRIPT_PIE_CHART);
-    QCOMPARE(board.draw({circle(), radius(90), digit("3", at(270, 60))}), 3);
+    QCOMPARE(board.draw({circle(), radius(90), piechartDigit("3", at(270, 60))}), 3);
     QCOMPARE(board.board.commandCount(), 0);
     board.build();
     QCOMPARE(board.board.commandCount(), 4);

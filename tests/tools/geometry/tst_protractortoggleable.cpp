@@ -12,7 +12,7 @@ using namespace InstrumentInput;
 
 namespace {
 
-QPoint pressPoint(const Protractor &protractor, const QRect &rect)
+QPoint protractortoggleablePressPoint(const Protractor &protractor, const QRect &rect)
 {
     return protractor.transform().mapRect(rect).center();
 }
@@ -25,14 +25,15 @@ void click(Protractor &protractor, const QPoint &at)
 
 void dragNode(Protractor &protractor, bool blue, const QPoint &by)
 {
-    const QPoint from = pressPoint(protractor, blue ? protractor.blueNodeRect() : protractor.blackNodeRect());
+    const QPoint from = protractortoggleablePressPoint(protractor, blue ? protractor.blueNodeRect()
+                                                                        : protractor.blackNodeRect());
     drag(&protractor, from, from + by, 20);
 }
 
 // Turns by the rotate button about the centre (clockwise on screen positive).
-void turnFace(Protractor &protractor, double degrees, int steps)
+void turnToggleableFace(Protractor &protractor, double degrees, int steps)
 {
-    const QPoint start = pressPoint(protractor, protractor.rotateRect());
+    const QPoint start = protractortoggleablePressPoint(protractor, protractor.rotateRect());
     press(&protractor, start);
     QPoint at = start;
     for (int i = 1; i <= steps; ++i) {
@@ -128,7 +129,7 @@ void TstProtractorToggleable::switchingWhileTurned()
     BoardParent board;
     ProtractorToggleable protractor(&board);
     protractor.showAt(QPoint(200, 100));
-    turnFace(protractor, 30, 3);
+    turnToggleableFace(protractor, 30, 3);
     QVERIFY(qAbs(protractor.rotation() - 30) < 1.5);
     // A corner of the turned button's bounding box, outside the turned button itself.
     const QRect box = protractor.transform().mapRect(protractor.toggleRect());
@@ -167,14 +168,14 @@ void TstProtractorToggleable::turning()
     protractor.showAt(QPoint());
     if (fullCircle)
         click(protractor, protractor.toggleRect().center());
-    turnFace(protractor, degrees, steps);
+    turnToggleableFace(protractor, degrees, steps);
     QVERIFY2(qAbs(protractor.rotation() - rotation) < 1.5,
              qPrintable(QString::number(protractor.rotation())));
     QCOMPARE(protractor.pos(), QPoint(560, 140));
     QVERIFY(QLineF(protractor.transform().map(protractor.centre()), protractor.centre()).length() < 1e-6);
     // The button turns with the face and still switches it.
     QVERIFY(!protractor.mask().isEmpty());
-    click(protractor, pressPoint(protractor, protractor.toggleRect()));
+    click(protractor, protractortoggleablePressPoint(protractor, protractor.toggleRect()));
     QCOMPARE(protractor.isFullCircle(), !fullCircle);
 }
 
@@ -216,7 +217,7 @@ void TstProtractorToggleable::faceSurvivesAShowWhichResetsTheTurn()
     ProtractorToggleable protractor(&board);
     protractor.showAt(QPoint());
     click(protractor, protractor.toggleRect().center());
-    turnFace(protractor, 50, 5);
+    turnToggleableFace(protractor, 50, 5);
     protractor.hide();
     protractor.showAt(QPoint(10, 20));
     QVERIFY(protractor.isFullCircle());

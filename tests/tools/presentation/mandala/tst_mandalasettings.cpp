@@ -14,12 +14,12 @@
 
 namespace {
 
-struct Fixture
+struct mandalasettingsFixture
 {
     Mandala mandala;
     MandalaSettingsWidget settings;
 
-    Fixture()
+    mandalasettingsFixture()
     {
         mandala.setArea(QRectF(0, 0, 400, 300));
         settings.setMandala(&mandala);
@@ -63,7 +63,7 @@ private slots:
 
 void TstMandalaSettings::boundItShowsModesAndSwatches()
 {
-    Fixture f;
+    mandalasettingsFixture f;
     QCOMPARE(f.settings.windowFlags() & (Qt::Dialog | Qt::FramelessWindowHint),
              Qt::Dialog | Qt::FramelessWindowHint);
     QCOMPARE(f.buttons(ModeColorWidget::ModeButton).size(), 6);
@@ -101,7 +101,7 @@ void TstMandalaSettings::flipAndRotateStayOpposite()
 {
     QFETCH(QString, box);
     QFETCH(bool, flip);
-    Fixture f;
+    mandalasettingsFixture f;
     CustomCheckBox *clicked = box == QLatin1String("flip") ? f.settings.flipBox() : f.settings.rotateBox();
     QTest::mouseClick(clicked, Qt::LeftButton);
     QCOMPARE(f.mandala.flip(), flip);
@@ -126,7 +126,7 @@ void TstMandalaSettings::aSwatchChoosesThePenColour()
 {
     QFETCH(bool, colours);
     QFETCH(int, group);
-    Fixture f;
+    mandalasettingsFixture f;
     if (colours)
         QTest::mouseClick(f.settings.coloursBox(), Qt::LeftButton);
     QCOMPARE(f.mandala.keepColours(), colours);
@@ -139,7 +139,7 @@ void TstMandalaSettings::aSwatchChoosesThePenColour()
 
 void TstMandalaSettings::aReleaseOutsideChoosesNothing()
 {
-    Fixture f;
+    mandalasettingsFixture f;
     ModeColorWidget *red = f.swatch(QColor(255, 0, 0));
     QVERIFY(red);
     QTest::mousePress(red, Qt::LeftButton);
@@ -149,7 +149,7 @@ void TstMandalaSettings::aReleaseOutsideChoosesNothing()
 
 void TstMandalaSettings::aModeButtonSetsTheModeAndDropsTheStrokes()
 {
-    Fixture f;
+    mandalasettingsFixture f;
     QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
     press.setPos(QPointF(40, 40));
     press.setButton(Qt::LeftButton);
