@@ -2,6 +2,7 @@
 
 #include "document/bpage.h"
 #include "document/imagereader.h"
+#include "document/propertykeys.h"
 #include "document/resourceloadingset.h"
 #include "document/shownpages.h"
 #include "document/toolselection.h"
@@ -110,6 +111,18 @@ void BImage::dropPictures()
     if (_pixmapBytes.isEmpty())
         return;
     _pixmap = QPixmap();
+    forgetPictureText();
+}
+
+bool BImage::onShownPage() const
+{
+    const auto *page = qobject_cast<const BPage *>(scene());
+    return page && ShownPages::isKept(page);
+}
+
+void BImage::forgetPictureText()
+{
+    _knownProperties.remove(Keys::Pixmap);
     dropMapTexts();
 }
 

@@ -118,6 +118,10 @@ private:
     bool hasPicture() const { return !_pixmap.isNull() || !_pixmapBytes.isEmpty(); }
     // The encoded picture the shown one comes from; the map text made of other bytes goes.
     void keepBytes(const QByteArray &bytes);
+    bool onShownPage() const;
+    // A picture held as bytes on a page not shown keeps no text of them, not even as the value
+    // last reported: the next map makes it again.
+    void forgetPictureText();
     // The picture, decoded from the bytes of its map when it has not been yet.
     const QPixmap &shownPixmap() const;
     // A picture from anywhere but a map; its bytes, if any, no longer belong to it.

@@ -101,8 +101,13 @@ BProperties BImage::properties(int mode)
     putProperty(Keys::IsMovie, flagValue(_isMovie), map);
     putProperty(Keys::ContentRect, writeStreamValue(_contentRect), map);
     putProperty(Keys::ShapePath, writeStreamValue(_shapePath), map);
-    if (mode != 1 && hasPicture())
+    if (mode != 1 && hasPicture()) {
         putProperty(Keys::Pixmap, pixmapText(mode), map);
+        // the text of a picture not shown is the map's alone: a lesson of many pictures keeps
+        // their bytes, not their texts as well
+        if (!_pixmapBytes.isEmpty() && !onShownPage())
+            forgetPictureText();
+    }
     if (mode != 1 && !_image.isNull())
         putProperty(Keys::Image, pictureText(encodeImage(_image, mode)), map);
     return map;

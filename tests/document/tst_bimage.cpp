@@ -4,6 +4,7 @@
 #include "document/bimage.h"
 #include "document/mappaths.h"
 #include "document/propertykeys.h"
+#include "document/shownpages.h"
 #include "document/toolselection.h"
 
 #include <QBuffer>
@@ -296,6 +297,8 @@ void TstBImage::savedPicturesAreTheBytesTheyCameIn()
     if (kept) {
         QCOMPARE(saved, bytes);
         QVERIFY(!image->holdsDecodedPicture());
+        // nor is the text of its bytes kept as the value last reported
+        QVERIFY(!image->knownProperties().contains(QStringLiteral("pixmap")));
     } else {
         QVERIFY(saved.startsWith(savedAs));
     }
@@ -307,6 +310,11 @@ void TstBImage::savedPicturesAreTheBytesTheyCameIn()
     QCOMPARE(QColor(shown.pixel(10, 8)).red() > 150, true);
     image->dropPictures();
     QCOMPARE(image->holdsDecodedPicture(), !kept);
+    // on a page shown, what was reported stays known, so that a change names only itself
+    ShownPages::shown(&page);
+    image->properties();
+    QVERIFY(image->knownProperties().contains(QStringLiteral("pixmap")));
+    ShownPages::forget(&page);
 }
 
 void TstBImage::pictureLetGoComesBackAlike_data()
