@@ -11,8 +11,9 @@ Documents: a flipchart of one page of N rectangles (written by build/bench/bench
 BM_WriteDensePage) and a native lesson of N pages of one picture each, as the import of a PDF at
 150 dpi leaves them (written by build/bench/bench_open, BM_MakePictureLesson), kept in
 build/bench/save-documents/. Printed for each: the seconds from the start until the log says the
-save starts ("Starting to save") and until the program has ended, the share of those seconds the
-program spent idle (less than a tenth of a core), and its peak resident memory.
+save starts ("Starting to save"), until it says the file has been saved and until the program has
+ended, the seconds the program spent idle (less than a tenth of a core) and its peak resident
+memory.
 """
 import argparse
 import glob
@@ -66,7 +67,7 @@ def load_and_save(program, path, limit):
                XDG_DATA_HOME=home + '/data', XDG_CACHE_HOME=home + '/cache', TMPDIR=home,
                oxalDocumentLocation=home)
     env.pop('QT_QPA_PLATFORM', None)
-    saving = ended = peak = None
+    saving = saved = ended = peak = None
     idle = 0.0
     start = time.monotonic()
     process = subprocess.Popen([program, '--action', 'load', path, '--action', 'save', out,
@@ -83,13 +84,17 @@ def load_and_save(program, path, limit):
                 if cpu - last_cpu < 0.1 * (now - last_time):
                     idle += now - last_time
                 last_cpu, last_time = cpu, now
-            if saving is None and 'Starting to save' in log_text(home):
+            text = log_text(home)
+            if saving is None and 'Starting to save' in text:
                 saving = now - start
+            if saved is None and 'has been saved' in text:
+                saved = now - start
             time.sleep(POLL)
         if process.poll() is not None:
             ended = time.monotonic() - start
-            if saving is None and 'Starting to save' in log_text(home):
-                saving = ended
+            text = log_text(home)
+            saving = saving if saving is not None or 'Starting to save' not in text else ended
+            saved = saved if saved is not None or 'has been saved' not in text else ended
     finally:
         if process.poll() is None:
             process.kill()
@@ -97,7 +102,7 @@ def load_and_save(program, path, limit):
         server.stop()
         size = os.path.getsize(out) if os.path.isfile(out) else None
         shutil.rmtree(home, ignore_errors=True)
-    return saving, ended, idle, peak, size
+    return saving, saved, ended, idle, peak, size
 
 
 def main():
@@ -113,10 +118,10 @@ def main():
            [('pictures', int(n)) for n in args.pictures.split(',') if n]
     for kind, count in runs:
         path = written(build, kind, count)
-        saving, ended, idle, peak, size = load_and_save(program, path, args.limit)
-        shown = ['never' if v is None else '%.1f s' % v for v in (saving, ended)]
-        print('%-9s %7d  save starts %-8s ended %-8s idle %.1f s  peak %s MiB  saved %s MiB' % (
-            kind, count, shown[0], shown[1], idle, '?' if peak is None else '%d' % peak,
+        saving, saved, ended, idle, peak, size = load_and_save(program, path, args.limit)
+        shown = ['never' if v is None else '%.1f s' % v for v in (saving, saved, ended)]
+        print('%-9s %7d  save starts %-8s saved %-8s ended %-8s idle %.1f s  peak %s MiB  file %s MiB' % (
+            kind, count, shown[0], shown[1], shown[2], idle, '?' if peak is None else '%d' % peak,
             '?' if size is None else '%.1f' % (size / 1048576.0)), flush=True)
 
 
