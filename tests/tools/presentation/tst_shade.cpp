@@ -33,7 +33,10 @@ class Board : public BoardController
 {
 public:
     QWidget *boardWidget() const override { return window; }
+    // the board shows the current page of its document, as the board controller does
+    BPage *page() const override { return document ? document->currentPage() : nullptr; }
     QWidget *window = nullptr;
+    BDocument *document = nullptr;
 };
 
 void drag(Shade &shade, const QPoint &from, const QPoint &to)
@@ -150,8 +153,11 @@ void TstShade::shadeIsMadeWhenFirstShown()
 void TstShade::shadeComesBackWhereItWas_data()
 {
     QTest::addColumn<QString>("format");
-    QTest::newRow("a notebook of the program's own") << "notebook";
-    QTest::newRow("a native document") << "sorvel";
+    QTest::addColumn<bool>("shownWhileRead"); // the board shows the page the file is read into
+    QTest::newRow("a notebook of the program's own") << "notebook" << false;
+    QTest::newRow("a notebook read onto the page shown") << "notebook" << true;
+    QTest::newRow("a native document") << "sorvel" << false;
+    QTest::newRow("a native document read onto the page shown") << "sorvel" << true;
 }
 
 // A page's shade saved and opened again, then shown as the board shows a page that becomes
@@ -159,6 +165,7 @@ void TstShade::shadeComesBackWhereItWas_data()
 void TstShade::shadeComesBackWhereItWas()
 {
     QFETCH(QString, format);
+    QFETCH(bool, shownWhileRead);
     QWidget window;
     window.resize(800, 600);
     Board board;
@@ -186,12 +193,16 @@ void TstShade::shadeComesBackWhereItWas()
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // pages go later
     BDocument read(BDocument::Board);
+    if (shownWhileRead)
+        board.document = &read;
     io(read)->load(path);
     QCOMPARE(read.pageCount(), 1);
     BPage *page = read.page(0);
     QVERIFY(page->hasShade());
-    page->hideShade(); // another page was current meanwhile
-    page->showShade();
+    if (!shownWhileRead) {
+        page->hideShade(); // another page was current meanwhile
+        page->showShade();
+    }
     QList<Shade *> shown;
     for (Shade *shade : window.findChildren<Shade *>()) {
         if (!shade->isHidden())
