@@ -16,21 +16,31 @@ public:
     DumpLines(const DumpLines &) = delete;
     DumpLines &operator=(const DumpLines &) = delete;
 
-    DumpLines &operator<<(const QByteArray &bytes)
+    DumpLines &operator<<(const QByteArray &bytes) { return append(bytes.constData(), bytes.size()); }
+    DumpLines &operator<<(const char *text) { return append(text, int(qstrlen(text))); }
+    // A number in the base, lower case, without leading zeros, made without a text of its own.
+    DumpLines &number(quint64 value, int base)
     {
-        m_bytes += bytes;
+        char digits[24];
+        int at = int(sizeof(digits));
+        do {
+            digits[--at] = "0123456789abcdef"[value % quint64(base)];
+            value /= quint64(base);
+        } while (value != 0);
+        return append(digits + at, int(sizeof(digits)) - at);
+    }
+
+private:
+    DumpLines &append(const char *data, int size)
+    {
+        m_bytes.append(data, size);
         if (m_bytes.size() >= PieceBytes) {
             m_file.write(m_bytes);
             m_bytes.resize(0);
         }
         return *this;
     }
-    DumpLines &operator<<(const char *text)
-    {
-        return *this << QByteArray::fromRawData(text, int(qstrlen(text)));
-    }
 
-private:
     static constexpr int PieceBytes = 1 << 20;
     QFile &m_file;
     QByteArray m_bytes;
@@ -77,9 +87,11 @@ void FlipchartGraph::writeSegments(const QString &path) const
             const bool negated = segment.second < 0;
             // the absolute value of a negated position, also for the lowest one
             const quint64 position = negated ? quint64(0) - quint64(segment.second) : quint64(segment.second);
-            out << "\t" << (negated ? ">> 0x" : "0x") << QByteArray::number(tag, 16) << " -> 0x"
-                << QByteArray::number(position, 16) << "\t\t[" << QByteArray::number(tag) << " -> "
-                << QByteArray::number(position) << "]\n";
+            out << (negated ? "\t>> 0x" : "\t0x");
+            out.number(tag, 16) << " -> 0x";
+            out.number(position, 16) << "\t\t[";
+            out.number(tag, 10) << " -> ";
+            out.number(position, 10) << "]\n";
         }
     }
 }
