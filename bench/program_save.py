@@ -12,8 +12,8 @@ BM_WriteDensePage) and a native lesson of N pages of one picture each, as the im
 150 dpi leaves them (written by build/bench/bench_open, BM_MakePictureLesson), kept in
 build/bench/save-documents/. Printed for each: the seconds from the start until the log says the
 save starts ("Starting to save"), until it says the file has been saved and until the program has
-ended, the seconds the program spent idle (less than a tenth of a core) and its peak resident
-memory.
+ended, the CPU seconds of all its threads until the file was saved (what a busy machine changes
+least), the seconds it spent idle (less than a tenth of a core) and its peak resident memory.
 """
 import argparse
 import glob
@@ -67,7 +67,7 @@ def load_and_save(program, path, limit):
                XDG_DATA_HOME=home + '/data', XDG_CACHE_HOME=home + '/cache', TMPDIR=home,
                oxalDocumentLocation=home)
     env.pop('QT_QPA_PLATFORM', None)
-    saving = saved = ended = peak = None
+    saving = saved = ended = peak = cpu_saved = None
     idle = 0.0
     start = time.monotonic()
     process = subprocess.Popen([program, '--action', 'load', path, '--action', 'save', out,
@@ -89,6 +89,7 @@ def load_and_save(program, path, limit):
                 saving = now - start
             if saved is None and 'has been saved' in text:
                 saved = now - start
+                cpu_saved = cpu
             time.sleep(POLL)
         if process.poll() is not None:
             ended = time.monotonic() - start
@@ -102,7 +103,7 @@ def load_and_save(program, path, limit):
         server.stop()
         size = os.path.getsize(out) if os.path.isfile(out) else None
         shutil.rmtree(home, ignore_errors=True)
-    return saving, saved, ended, idle, peak, size
+    return saving, saved, ended, cpu_saved, idle, peak, size
 
 
 def main():
@@ -118,10 +119,10 @@ def main():
            [('pictures', int(n)) for n in args.pictures.split(',') if n]
     for kind, count in runs:
         path = written(build, kind, count)
-        saving, saved, ended, idle, peak, size = load_and_save(program, path, args.limit)
-        shown = ['never' if v is None else '%.1f s' % v for v in (saving, saved, ended)]
-        print('%-9s %7d  save starts %-8s saved %-8s ended %-8s idle %.1f s  peak %s MiB  file %s MiB' % (
-            kind, count, shown[0], shown[1], shown[2], idle, '?' if peak is None else '%d' % peak,
+        saving, saved, ended, cpu, idle, peak, size = load_and_save(program, path, args.limit)
+        shown = ['never' if v is None else '%.1f s' % v for v in (saving, saved, ended, cpu)]
+        print('%-9s %7d  save starts %-8s saved %-8s ended %-8s CPU %-8s idle %.1f s  peak %s MiB  file %s MiB' % (
+            kind, count, shown[0], shown[1], shown[2], shown[3], idle, '?' if peak is None else '%d' % peak,
             '?' if size is None else '%.1f' % (size / 1048576.0)), flush=True)
 
 
