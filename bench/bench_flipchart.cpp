@@ -1,6 +1,8 @@
 // Importing a generated flipchart of 100 pages, each with a coloured background, a rectangle, an
 // ellipse, lines, a text of two paragraphs, a picture, a page link and an effect: from the file to
-// the board document, raw folder and dumps included.
+// the board document, raw folder and dumps included. BM_WriteDensePage writes a flipchart of one
+// page of $LUMORA_FLIPCHART_OBJECTS rectangles (default 100,000) as $LUMORA_FLIPCHART_FILE for
+// bench/program_save.py, which times the program loading and saving it.
 #include "bench/support/benchsupport.h"
 #include "document/bdocument.h"
 #include "import/flipchart/prometheanfile.h"
@@ -8,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -99,6 +102,37 @@ BENCHMARK(BM_ImportSharedRecords)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+void BM_WriteDensePage(benchmark::State &state)
+{
+    const QString path = qEnvironmentVariable("LUMORA_FLIPCHART_FILE");
+    const int objects = qEnvironmentVariableIsSet("LUMORA_FLIPCHART_OBJECTS")
+                            ? qEnvironmentVariableIntValue("LUMORA_FLIPCHART_OBJECTS")
+                            : 100000;
+    if (path.isEmpty() || objects <= 0) {
+        state.SkipWithError("LUMORA_FLIPCHART_FILE names no file to write");
+        return;
+    }
+    for (auto _ : state) {
+        Builder builder;
+        const int page = builder.addPage(1024, 768);
+        for (int i = 0; i < objects; ++i) {
+            Placement place;
+            place.x = (i % 100) * 10;
+            place.y = (i / 100 % 75) * 10;
+            place.naturalWidth = 8;
+            place.naturalHeight = 8;
+            place.order = i;
+            // kind 7: a shape
+            builder.addShape(page, 7, place, {{0, 0}, {8, 0}, {8, 8}, {0, 8}, {0, 0}}, Line());
+        }
+        if (!writeFlipchart(state, path, builder.build()))
+            return;
+    }
+    state.counters["objects"] = objects;
+    state.counters["file_MB"] = QFileInfo(path).size() / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_WriteDensePage)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 

@@ -5,9 +5,11 @@
 // Without LUMORA_OPEN_FILE the document of pictures and strokes below is made (88 pages, about
 // 190 MB, kept as $LUMORA_PICTURE_DOC, default: sorvel-pictures.sorvel in the temp folder) and
 // opened. Run one benchmark per process (--benchmark_filter): the peak is the process's.
+// BM_SavePictureLesson opens a lesson of 100 pictures of PDF pages and saves it again.
 #include "bench/support/benchmemory.h"
 #include "bench/support/benchsupport.h"
 #include "bench/support/picturedocument.h"
+#include "bench/support/picturelesson.h"
 #include "board/graphicsview.h"
 #include "document/bdocument.h"
 #include "document/bpage.h"
@@ -127,6 +129,79 @@ void BM_OpenFile(benchmark::State &state)
     state.SetLabel(QFileInfo(path).fileName().toStdString() + (turnPages ? ", every page shown" : ""));
 }
 BENCHMARK(BM_OpenFile)->Arg(0)->Arg(1)->ArgName("turn_pages")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+QString lessonPath()
+{
+    const QString named = qEnvironmentVariable("LUMORA_LESSON_FILE");
+    return named.isEmpty() ? QDir::temp().filePath(QStringLiteral("sorvel-lesson-of-pictures.sorvel"))
+                           : named;
+}
+
+// Writes the lesson of $LUMORA_LESSON_PAGES (default 100) pictures as $LUMORA_LESSON_FILE (default:
+// sorvel-lesson-of-pictures.sorvel in the temp folder), for BM_SavePictureLesson and
+// bench/program_save.py.
+void BM_MakePictureLesson(benchmark::State &state)
+{
+    PictureLesson lesson;
+    if (qEnvironmentVariableIsSet("LUMORA_LESSON_PAGES"))
+        lesson.pages = qEnvironmentVariableIntValue("LUMORA_LESSON_PAGES");
+    for (auto _ : state) {
+        if (!lesson.write(lessonPath()))
+            state.SkipWithError("the lesson could not be written");
+    }
+    state.counters["pages"] = lesson.pages;
+    state.counters["file_MB"] = QFileInfo(lessonPath()).size() / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_MakePictureLesson)->Unit(benchmark::kSecond)->Iterations(1);
+
+// A lesson of 100 pictures opened and saved again: what the save needs beyond what the open left
+// resident. Each picture decoded would be 8.7 MB; the save writes the bytes the pictures came in,
+// so beyond 100 MB the run fails.
+void BM_SavePictureLesson(benchmark::State &state)
+{
+    constexpr double boundMegabytes = 100;
+    if (!QFileInfo(lessonPath()).isFile()) {
+        const int made = QProcess::execute(QCoreApplication::applicationFilePath(),
+                                           {QStringLiteral("--benchmark_filter=BM_MakePictureLesson")});
+        if (made != 0 || !QFileInfo(lessonPath()).isFile()) {
+            state.SkipWithError("the lesson could not be made");
+            return;
+        }
+    }
+    const QString saved = scratch()->filePath(QStringLiteral("saved-again.sorvel"));
+    double opened = 0;
+    double peak = 0;
+    int pages = 0;
+    bool written = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto *document = new BDocument(BDocument::Board);
+        SorvelFile format;
+        format.setDocument(document);
+        format.load(lessonPath());
+        QCoreApplication::processEvents();
+        pages = document->pageCount();
+        opened = BenchMemory::statusMegabytes("VmRSS:");
+        BenchMemory::resetPeak();
+        state.ResumeTiming();
+        written = format.save(saved);
+        state.PauseTiming();
+        peak = BenchMemory::statusMegabytes("VmHWM:");
+        delete document;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = pages;
+    state.counters["rss_opened_MB"] = opened;
+    state.counters["save_peak_MB"] = peak;
+    state.counters["save_above_open_MB"] = peak - opened;
+    state.counters["file_MB"] = QFileInfo(saved).size() / (1024.0 * 1024.0);
+    if (!written)
+        state.SkipWithError("the lesson could not be saved");
+    else if (peak - opened > boundMegabytes)
+        state.SkipWithError("saving the lesson needed more than 100 MB beyond what the open left");
+}
+BENCHMARK(BM_SavePictureLesson)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

@@ -1,7 +1,8 @@
-// Importing a PDF of 25, 100 and 400 lesson pages (text and a drawing on each) onto the board at
+// Importing a PDF of 50, 200 and 400 lesson pages (text and a drawing on each) onto the board at
 // 150 dpi, the way a drop does it: the import window, the real pdfinfo and pdftoppm, and the
-// board making one page per picture. Reports the program's peak memory during the import (the
-// converters run as processes of their own) against the page count, beside what the program
+// board making one page per picture; then saving the lesson as a native document, as the save
+// command does. Reports the program's peak memory during the import (the converters run as
+// processes of their own) and during the save against the page count, beside what the program
 // held before; a peak above 600 MB for any count fails the run.
 #include "app/platform/officetools.h"
 #include "app/services/usermessage.h"
@@ -12,6 +13,7 @@
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
 #include "document/toolselection.h"
+#include "files/bdocumentmanager.h"
 #include "import/office/importofficewindow.h"
 #include "pagefixture.h"
 
@@ -19,6 +21,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -109,11 +112,15 @@ void BM_ImportPdf(benchmark::State &state)
     UserMessage::setQuestionHandler(
         [](const UserMessage::Question &question) { UserMessage::answer(question, true); });
     ViewController *controller = ViewController::instanceWithParent(nullptr);
+    const QString saved = scratch()->filePath(QStringLiteral("lesson-%1.sorvel").arg(pages));
     double before = 0;
-    double peak = 0;
+    double importPeak = 0;
+    double savePeak = 0;
+    bool written = false;
     for (auto _ : state) {
         state.PauseTiming();
-        auto *document = new BDocument(BDocument::Board, controller);
+        auto *manager = new BDocumentManager(controller);
+        BDocument *document = manager->boardDocument();
         GraphicsView view(nullptr, ToolSelection::instance());
         view.resize(1280, 800);
         controller->setBoardDocument(document);
@@ -140,24 +147,32 @@ void BM_ImportPdf(benchmark::State &state)
             state.SkipWithError("the pages did not all come");
             break;
         }
+        importPeak = BenchMemory::statusMegabytes("VmHWM:");
+        // saved as the save command saves: the document manager writes the board document
+        written = manager->save(saved, BDocumentManager::SorvelFormat, QString());
+        QApplication::processEvents();
 
         state.PauseTiming();
-        peak = BenchMemory::statusMegabytes("VmHWM:");
+        savePeak = BenchMemory::statusMegabytes("VmHWM:");
         controller->setPage(nullptr);
         controller->updateViewScale(nullptr);
         controller->setBoardDocument(nullptr);
-        delete document;
+        delete manager;
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
     state.counters["pages"] = pages;
     state.counters["rss_before_MB"] = before;
-    state.counters["peak_MB"] = peak;
-    state.counters["peak_above_before_MB"] = peak - before;
-    if (peak > boundMegabytes)
-        state.SkipWithError("the peak memory of the import went beyond 600 MB");
+    state.counters["import_peak_MB"] = importPeak;
+    state.counters["peak_MB"] = savePeak;
+    state.counters["peak_above_before_MB"] = savePeak - before;
+    state.counters["file_MB"] = QFileInfo(saved).size() / (1024.0 * 1024.0);
+    if (!written)
+        state.SkipWithError("the lesson could not be saved");
+    else if (savePeak > boundMegabytes)
+        state.SkipWithError("the peak memory of the import and save went beyond 600 MB");
 }
-BENCHMARK(BM_ImportPdf)->Arg(25)->Arg(100)->Arg(400)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ImportPdf)->Arg(50)->Arg(200)->Arg(400)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

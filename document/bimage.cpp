@@ -1,9 +1,13 @@
 #include "document/bimage.h"
 
+#include "document/bpage.h"
 #include "document/imagereader.h"
+#include "document/propertykeys.h"
 #include "document/resourceloadingset.h"
+#include "document/shownpages.h"
 #include "document/toolselection.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +17,11 @@
 #include <QPointer>
 #include <QStyleOptionGraphicsItem>
 #include <QThreadPool>
+
+namespace {
+// A picture file's bytes are kept for saving up to the size a map holds.
+constexpr qint64 MaxKeptFileBytes = qint64(128) << 20;
+} // namespace
 
 BImage::BImage(const QString &id) : BObject(id)
 {
@@ -63,10 +72,19 @@ void BImage::takePixmap(const QPixmap &pixmap)
     _shownReduced = false;
 }
 
+void BImage::keepBytes(const QByteArray &bytes)
+{
+    _pixmapBytes = bytes;
+    if (_pixmapTextMode == TextOfBytes) {
+        _pixmapText.clear();
+        _pixmapTextMode = -1;
+    }
+}
+
 void BImage::takeReducedPicture(const PictureBounds::Picture &picture, const QByteArray &original)
 {
     takePixmap(QPixmap::fromImage(picture.image.isNull() ? PictureBounds::placeholder() : picture.image));
-    _pixmapBytes = original;
+    keepBytes(original);
     _shownReduced = !original.isEmpty();
     if (_contentRect.width() < 0 || _contentRect.height() < 0)
         _contentRect.setSize(picture.ownSize);
@@ -77,6 +95,11 @@ void BImage::takeReducedPicture(const PictureBounds::Picture &picture, const QBy
 void BImage::notePictureBounds()
 {
     const PictureBounds::Picture picture = PictureBounds::judge(_pixmapBytes);
+    if (!picture.ownSize.isValid()) {
+        // not a picture that can be read: the map held none, and none is written back
+        keepBytes(QByteArray());
+        return;
+    }
     if (!picture.isShownReduced())
         return;
     _loadError = picture.why;
@@ -88,8 +111,36 @@ void BImage::dropPictures()
     if (_pixmapBytes.isEmpty())
         return;
     _pixmap = QPixmap();
-    _pixmapText.clear();
-    _pixmapTextMode = -1;
+    forgetPictureText();
+}
+
+bool BImage::onShownPage() const
+{
+    const auto *page = qobject_cast<const BPage *>(scene());
+    return page && ShownPages::isKept(page);
+}
+
+void BImage::forgetPictureText()
+{
+    _knownProperties.remove(Keys::Pixmap);
+    dropMapTexts();
+}
+
+void BImage::dropMapTexts()
+{
+    // a text of the picture's bytes is made again at once; an encoded one is kept
+    if (_pixmapTextMode == TextOfBytes) {
+        _pixmapText.clear();
+        _pixmapTextMode = -1;
+    }
+}
+
+void BImage::addedToPage()
+{
+    // read or imported onto a page that is not shown: decoded again when it is
+    const auto *page = qobject_cast<const BPage *>(scene());
+    if (page && !ShownPages::isKept(page))
+        dropPictures();
 }
 
 void BImage::initialize()
@@ -146,8 +197,16 @@ bool BImage::loadImageNow(const QString &path)
     _loadError.clear();
 
     const bool svg = path.endsWith(QLatin1String("svg"), Qt::CaseInsensitive);
-    const PictureBounds::Picture picture =
-        svg ? PictureBounds::renderSvgFile(path) : PictureBounds::fromFile(path);
+    QByteArray bytes;
+    PictureBounds::Picture picture;
+    if (svg) {
+        picture = PictureBounds::renderSvgFile(path);
+    } else {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.size() <= MaxKeptFileBytes)
+            bytes = file.readAll();
+        picture = bytes.isEmpty() ? PictureBounds::fromFile(path) : PictureBounds::fromData(bytes);
+    }
     if (svg && picture.image.isNull()) {
         qDebug() << "BImage: error loaded SVG is invalid" << path;
         // An image without content would be an invisible object on the page.
@@ -155,8 +214,7 @@ bool BImage::loadImageNow(const QString &path)
     }
     if (picture.isShownReduced() && !svg) {
         // too large to show whole: the object keeps its place and the file's bytes
-        QFile file(path);
-        takeReducedPicture(picture, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        takeReducedPicture(picture, bytes);
         completeContent();
         return true;
     }
@@ -165,6 +223,10 @@ bool BImage::loadImageNow(const QString &path)
     if (picture.image.isNull())
         return fail(QObject::tr("The file %1 is empty, damaged or not a picture.").arg(path));
     takePixmap(QPixmap::fromImage(picture.image));
+    // A PNG or JPEG is what a map holds: its bytes are saved as they are, and the decoded picture
+    // can go while its page is not shown. Other kinds are encoded when saved.
+    if (picture.format == "png" || picture.format == "jpeg" || picture.format == "jpg")
+        keepBytes(bytes);
     completeContent();
     return true;
 }
@@ -364,7 +426,36 @@ QImage BImage::toImage() const
 {
     if (_hasMedia && !_isMovie)
         return _image.format() == QImage::Format_RGB16 ? _image.rgbSwapped() : _image;
-    return shownPixmap().toImage();
+    // decoded for the caller only: a picture let go stays let go
+    const bool decoded = !_pixmap.isNull();
+    const QImage image = shownPixmap().toImage();
+    if (!decoded && !_pixmapBytes.isEmpty())
+        _pixmap = QPixmap();
+    return image;
+}
+
+QString BImage::writePictureFile(const QString &base) const
+{
+    QByteArray format;
+    if (!_pixmapBytes.isEmpty()) {
+        QBuffer buffer;
+        buffer.setData(_pixmapBytes);
+        buffer.open(QIODevice::ReadOnly);
+        format = QImageReader::imageFormat(&buffer);
+    }
+    if (format == "png" || format == "jpeg") {
+        const QString path = base + (format == "png" ? QStringLiteral(".png") : QStringLiteral(".jpg"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly) && file.write(_pixmapBytes) == _pixmapBytes.size())
+            return path;
+        qWarning() << "BImage: the picture of" << objectId() << "could not be written to" << path;
+        return QString();
+    }
+    const QString path = base + QStringLiteral(".png");
+    const QImage shown = toImage();
+    if (shown.isNull() || !shown.save(path, "PNG"))
+        return QString();
+    return path;
 }
 
 QRectF BImage::boundingRect() const

@@ -29,8 +29,11 @@ public:
     ~BImage() override;
 
     BObject *clone() const override;
-    // A picture read from a map is kept as its encoded bytes and decoded when first shown.
+    // A picture read from a map or a PNG or JPEG file is kept as its encoded bytes and decoded
+    // when shown; a page not shown keeps no decoded picture.
     void dropPictures() override;
+    void dropMapTexts() override;
+    void addedToPage() override;
     BProperties properties(int mode = 0) override;
     QRectF boundingRect() const override;
     void initialize() override;
@@ -65,6 +68,14 @@ public:
     QPixmap pixmap() const { return shownPixmap(); }
     QImage toImage() const;
     bool hasMedia() const { return _hasMedia; }
+    // The encoded picture as a map or a file gave it (empty when it was made in memory): what the
+    // formats write, without decoding it.
+    QByteArray pictureBytes() const { return _pixmapBytes; }
+    // Whether the picture is held decoded now (a page not shown holds none).
+    bool holdsDecodedPicture() const { return !_pixmap.isNull(); }
+    // Writes the picture as a file named base plus its suffix: its own PNG or JPEG bytes, else
+    // the picture encoded as PNG. The path written, empty when nothing could be.
+    QString writePictureFile(const QString &base) const;
 
     static QByteArray encodeImage(const QImage &image, int mode);
     static QByteArray encodePixmap(const QPixmap &pixmap, int mode);
@@ -100,8 +111,17 @@ private:
     void completeContent();
     void applyMovieState();
     bool fail(const QString &message);
-    // The map text of the pixmap, encoded again only when the pixmap or the mode changed.
+    // The map text of the picture: its own bytes when it has them, else the pixmap encoded again
+    // only when the pixmap or the mode changed.
     QString pixmapText(int mode);
+    // A picture decoded or held encoded.
+    bool hasPicture() const { return !_pixmap.isNull() || !_pixmapBytes.isEmpty(); }
+    // The encoded picture the shown one comes from; the map text made of other bytes goes.
+    void keepBytes(const QByteArray &bytes);
+    bool onShownPage() const;
+    // A picture held as bytes on a page not shown keeps no text of them, not even as the value
+    // last reported: the next map makes it again.
+    void forgetPictureText();
     // The picture, decoded from the bytes of its map when it has not been yet.
     const QPixmap &shownPixmap() const;
     // A picture from anywhere but a map; its bytes, if any, no longer belong to it.
@@ -133,6 +153,7 @@ private:
     bool _threaded = false;
     QString _loadError;
     // Every recorded change reports the map; encoding a picture takes milliseconds.
+    static constexpr int TextOfBytes = -2; // _pixmapTextMode of a text made of _pixmapBytes
     QString _pixmapText;
     qint64 _pixmapTextKey = 0;
     int _pixmapTextMode = -1;

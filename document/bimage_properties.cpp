@@ -76,11 +76,18 @@ QByteArray BImage::encodePixmap(const QPixmap &pixmap, int mode)
 
 QString BImage::pixmapText(int mode)
 {
-    const QPixmap &pixmap = shownPixmap(); // decoded first: a let-go picture has no key yet
-    if (_pixmapTextMode != mode || _pixmapTextKey != pixmap.cacheKey()) {
-        // a picture shown reduced is written back as it came, never as what is shown
-        _pixmapText = pictureText(_shownReduced ? _pixmapBytes : encodePixmap(pixmap, mode));
-        _pixmapTextKey = pixmap.cacheKey();
+    if (!_pixmapBytes.isEmpty()) {
+        // the picture's own bytes, as a map or a file gave them: a save neither decodes nor
+        // encodes it again (a picture shown reduced goes back as it came, never as shown)
+        if (_pixmapTextMode != TextOfBytes) {
+            _pixmapText = pictureText(_pixmapBytes);
+            _pixmapTextMode = TextOfBytes;
+        }
+        return _pixmapText;
+    }
+    if (_pixmapTextMode != mode || _pixmapTextKey != _pixmap.cacheKey()) {
+        _pixmapText = pictureText(encodePixmap(_pixmap, mode));
+        _pixmapTextKey = _pixmap.cacheKey();
         _pixmapTextMode = mode;
     }
     return _pixmapText;
@@ -94,8 +101,13 @@ BProperties BImage::properties(int mode)
     putProperty(Keys::IsMovie, flagValue(_isMovie), map);
     putProperty(Keys::ContentRect, writeStreamValue(_contentRect), map);
     putProperty(Keys::ShapePath, writeStreamValue(_shapePath), map);
-    if (mode != 1 && !shownPixmap().isNull())
+    if (mode != 1 && hasPicture()) {
         putProperty(Keys::Pixmap, pixmapText(mode), map);
+        // the text of a picture not shown is the map's alone: a lesson of many pictures keeps
+        // their bytes, not their texts as well
+        if (!_pixmapBytes.isEmpty() && !onShownPage())
+            forgetPictureText();
+    }
     if (mode != 1 && !_image.isNull())
         putProperty(Keys::Image, pictureText(encodeImage(_image, mode)), map);
     return map;
@@ -125,9 +137,9 @@ void BImage::setProperties(const BProperties &map)
             if (readStreamValue(value, path))
                 _shapePath = path;
         } else if (key == Keys::Pixmap) {
-            // decoded when it is first shown or saved; a picture too large to show whole is told of now
+            // decoded when it is first shown; a picture too large to show whole is told of now
             _pixmap = QPixmap();
-            _pixmapBytes = QByteArray::fromBase64(value.toLatin1());
+            keepBytes(QByteArray::fromBase64(value.toLatin1()));
             _shownReduced = false;
             notePictureBounds();
         } else if (key == Keys::Image) {

@@ -583,6 +583,13 @@ void BPage::showShadeAt(const QRect &rect)
     _shade->showShade();
 }
 
+void BPage::placeShadeAt(const QRect &rect)
+{
+    showShadeAt(rect);
+    if (!isShownPage())
+        hideShade();
+}
+
 void BPage::hideShade()
 {
     _shade->hide();

@@ -105,6 +105,9 @@ public:
     QRect shadeRect() const;
     void showShade();
     void showShadeAt(const QRect &rect);
+    // A reader's shade: placed there and shown, then hidden unless the board shows this page
+    // already (it shows a page's shade when the page becomes current, not later).
+    void placeShadeAt(const QRect &rect);
 
     // Property maps. A map from a peer names files of the peer's machine: the default policy opens
     // no file path; a document reader passes its media folder.

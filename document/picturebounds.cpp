@@ -134,6 +134,7 @@ Picture judge(const QByteArray &bytes)
     QImageReader reader(&buffer);
     Picture picture;
     picture.ownSize = reader.size();
+    picture.format = reader.format();
     if (!picture.ownSize.isValid() || fits(picture.ownSize))
         return picture;
     picture.overBounds = true;
@@ -149,6 +150,7 @@ Picture read(QIODevice *device, const QSize &wanted)
     Picture picture;
     picture.ownSize = reader.size();
     const QByteArray format = reader.format();
+    picture.format = format;
     if (!picture.ownSize.isValid()) {
         // Every decoder the program reads with tells the size first; no size, no decoding.
         picture.verdict = Verdict::Refused;

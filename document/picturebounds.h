@@ -31,7 +31,8 @@ struct Picture
 {
     QImage image;
     Verdict verdict = Verdict::Whole;
-    QSize ownSize; // as the header says; invalid when the header cannot be read
+    QSize ownSize;     // as the header says; invalid when the header cannot be read
+    QByteArray format; // the decoder's name of it ("png", "jpeg"...), empty when not known
     // Why the picture is not shown whole, or why it could not be decoded; empty when it was.
     QString why;
     // The bounds, not damage, made it Scaled or Refused.

@@ -265,13 +265,14 @@ bool BDocumentManager::save(const QString &fileName, SupportedFormats format, co
         return false;
     }
     connectFormat(io);
-    // The file is the board document, in desktop mode too: the desktop layer is never the lesson.
-    emit m_board->previewUpdateRequest();
     if (m_remembersFileName && io->isNativeFormat() && !asStored) {
         m_fileName = fileName;
         m_password = password;
         return save(m_fileName, format, m_password, true);
     }
+    // The file is the board document, in desktop mode too: the desktop layer is never the lesson.
+    // Its preview is made once a save (a page of many objects takes a while to render).
+    emit m_board->previewUpdateRequest();
     io->setDocument(m_board);
     const QString used = m_password;
     m_saving = true;

@@ -102,16 +102,17 @@ QString IwbFile_SavePage::pictureFile(BImage *image)
     const QString source = image->fileSource();
     if (!source.isEmpty() && QFileInfo(source).isFile())
         return source;
-    const QImage shown = image->toImage();
-    if (shown.isNull() || !m_pictures.isValid())
+    if (!m_pictures.isValid())
         return source;
     // the id may come from a file read earlier: only its plain characters name a file
     QString name = image->objectId();
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+    // the picture's own bytes when it has them, not decoded for it
     const QString path =
-        m_pictures.filePath((name.isEmpty() ? QStringLiteral("picture") : name) + QStringLiteral(".png"));
-    if (!shown.save(path, "PNG")) {
-        qWarning("IwbFile: the picture of %s could not be written", qPrintable(image->objectId()));
+        image->writePictureFile(m_pictures.filePath(name.isEmpty() ? QStringLiteral("picture") : name));
+    if (path.isEmpty()) {
+        if (!image->pixmap().isNull())
+            qWarning("IwbFile: the picture of %s could not be written", qPrintable(image->objectId()));
         return source;
     }
     return path;

@@ -174,8 +174,9 @@ bool SmartFile::generateContent(const QString &password, QIODevice *device)
     writer.writeEndElement(); // resources
     writer.writeEndElement(); // manifest
     writer.writeEndDocument();
-    // the writer ends its declaration with a line break; the manifest has none
-    manifest.replace("?>\n", "?>");
+    // the writer ends the document with a line break; the manifest has none
+    if (manifest.endsWith('\n'))
+        manifest.chop(1);
     written = m_zip.addDataEntry(QStringLiteral("imsmanifest.xml"), manifest) && written;
     m_zip.stopWriting();
     if (!written)

@@ -87,9 +87,8 @@ void SmartPageReader::readHeader()
             if (attributes.hasAttribute(QStringLiteral("shadetype"))) {
                 const int left = intAttribute(attributes, "shadeleft");
                 const int top = intAttribute(attributes, "shadetop");
-                m_page->showShadeAt(QRect(left, top, intAttribute(attributes, "shaderight") - left,
-                                          intAttribute(attributes, "shadebottom") - top));
-                m_page->hideShade();
+                m_page->placeShadeAt(QRect(left, top, intAttribute(attributes, "shaderight") - left,
+                                           intAttribute(attributes, "shadebottom") - top));
             }
         } else if (name == QLatin1String("g") &&
                    attributes.value(QStringLiteral("class")) == QLatin1String("foreground")) {

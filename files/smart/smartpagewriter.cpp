@@ -409,9 +409,10 @@ void SmartFile_SavePage::SmartFile_SaveObject::writePicture(BImage *image)
     // the id may come from a file read earlier: only its plain characters name a file
     QString name = image->objectId();
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
-    const QString path = Settings::instance()->tempPath() + QLatin1Char('/') + name + QStringLiteral(".png");
-    image->toImage().save(path, "PNG");
-    image->setSourcePath(path);
+    // the picture's own bytes when it has them, not decoded for it
+    const QString path = image->writePictureFile(Settings::instance()->tempPath() + QLatin1Char('/') + name);
+    if (!path.isEmpty())
+        image->setSourcePath(path);
 }
 
 void SmartFile_SavePage::SmartFile_SaveObject::writeFancyPen(BPath *stroke)

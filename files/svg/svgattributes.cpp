@@ -4,7 +4,6 @@
 #include "document/transformhelpers.h"
 
 #include <QDebug>
-#include <QRegularExpression>
 #include <QTextStream>
 #include <QXmlStreamReader>
 
@@ -153,7 +152,6 @@ QTransform parseTransformList(const QString &text, bool transposedMatrix)
     // The list applies from right to left: each entry is put before what came before it.
     QTransform result;
     const QStringList parts = text.trimmed().split(QLatin1Char(')'));
-    static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
     for (const QString &part : parts) {
         const int open = part.indexOf(QLatin1Char('('));
         if (open < 0)
@@ -162,8 +160,8 @@ QTransform parseTransformList(const QString &text, bool transposedMatrix)
         QString name = part.left(open).trimmed();
         if (name.startsWith(QLatin1Char(',')))
             name = name.mid(1).trimmed();
-        // numbers are separated by commas, spaces or both
-        const QStringList raw = part.mid(open + 1).split(separators, Qt::SkipEmptyParts);
+        // numbers are separated by commas, spaces, both, or only by the sign or point of the next
+        const QStringList raw = numberTokens(part.mid(open + 1));
         QVector<float> arguments;
         for (const QString &argument : raw)
             arguments.append(number(argument));
@@ -239,11 +237,25 @@ QString transformTerms(const QTransform &transform)
 
 QXmlStreamAttributes presentationAttributes(const QXmlStreamReader &reader)
 {
-    static const QStringList properties{
-        "fill",         "fill-opacity",   "fill-rule",       "stroke",           "stroke-opacity",
-        "stroke-width", "stroke-linecap", "stroke-linejoin", "stroke-dasharray", "stroke-dashoffset",
-        "opacity",      "display",        "font-family",     "font-size",        "font-style",
-        "font-weight",  "text-anchor",    "text-decoration"};
+    static const QStringList properties{"fill",
+                                        "fill-opacity",
+                                        "fill-rule",
+                                        "stroke",
+                                        "stroke-opacity",
+                                        "stroke-width",
+                                        "stroke-linecap",
+                                        "stroke-linejoin",
+                                        "stroke-dasharray",
+                                        "stroke-dashoffset",
+                                        "opacity",
+                                        "display",
+                                        "font-family",
+                                        "font-size",
+                                        "font-style",
+                                        "font-weight",
+                                        "text-anchor",
+                                        "text-decoration",
+                                        "color"};
     QXmlStreamAttributes attributes = reader.attributes();
     const QString style = attributes.value(QStringLiteral("style")).toString();
     if (style.isEmpty())
@@ -266,7 +278,7 @@ bool hasPaintAttributes(const QXmlStreamAttributes &attributes)
 {
     static const QStringList paint{"fill",         "fill-opacity",   "stroke",          "stroke-opacity",
                                    "stroke-width", "stroke-linecap", "stroke-linejoin", "stroke-dasharray",
-                                   "opacity"};
+                                   "opacity",      "color"};
     for (const QXmlStreamAttribute &attribute : attributes) {
         if (paint.contains(attribute.qualifiedName().toString()))
             return true;

@@ -38,6 +38,14 @@ float numberAttribute(const QXmlStreamAttributes &attributes, const QString &nam
 // within a millionth of a whole number is that number.
 int truncated(double value);
 
+// The numbers of a list as SVG writes them: separated by spaces, a comma, or only by the sign or
+// the second point that starts the next one ("0-1-1", "-384.57-499.8", ".5.5"). A number keeps
+// its unit suffix; text that is no number is one entry of its own (which reads as 0).
+QStringList numberTokens(const QString &text);
+// The points of a "points" list: pairs of numbers in any of those separations; a number left
+// without its pair is dropped.
+QVector<QPointF> pointList(const QString &text);
+
 QString svgToCssName(const QString &name);
 void putPointsFromString(QVector<QPointF> &points, const QString &text, const QString &pairSeparator,
                          const QString &coordinateSeparator);

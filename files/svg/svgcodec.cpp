@@ -139,6 +139,8 @@ void SvgCodec::readEndElement(const QString &name, BPage *page, BObject *&object
             delete m_gStyleStack.takeLast();
         if (!m_textInheritance.isEmpty())
             m_textInheritance.removeLast();
+        if (!m_colorInheritance.isEmpty())
+            m_colorInheritance.removeLast();
     } else if (name == QLatin1String("switch")) {
         m_switchState = 2;
         if (!m_switches.isEmpty())
@@ -245,10 +247,9 @@ BObject *SvgCodec::createElementObject(const QString &id, const QString &element
         const float x1 = number("x1"), y1 = number("y1");
         object = page->addLine(QRectF(x1, y1, number("x2") - x1, number("y2") - y1), id);
     } else if (element == QLatin1String("polygon") || element == QLatin1String("polyline")) {
-        QVector<QPointF> points;
-        Svg::putPointsFromString(points, attributes.value(QStringLiteral("points")).toString(),
-                                 QStringLiteral(" "), QStringLiteral(","));
-        const QList<QPointF> list = points.toList();
+        // pairs apart by spaces or commas alike, as SVG writes them
+        const QList<QPointF> list =
+            Svg::pointList(attributes.value(QStringLiteral("points")).toString()).toList();
         object =
             element == QLatin1String("polygon") ? page->addPolygon(list, id) : page->addPolyline(list, id);
     } else if (element == QLatin1String("path")) {
@@ -315,8 +316,17 @@ void SvgCodec::pushGroupStyle(QXmlStreamReader &reader, bool linked)
         readLinkedResource(style, reader);
     styleNewObject(style, reader, true);
     m_gStyleStack.append(style);
-    m_textInheritance.append(
-        Svg::inheritedTextAttributes(inheritedText(), Svg::presentationAttributes(reader)));
+    const QXmlStreamAttributes attributes = Svg::presentationAttributes(reader);
+    m_textInheritance.append(Svg::inheritedTextAttributes(inheritedText(), attributes));
+    m_colorInheritance.append(currentColor(attributes));
+}
+
+QColor SvgCodec::currentColor(const QXmlStreamAttributes &attributes) const
+{
+    const QColor own = Svg::parseSvgColor(attributes.value(QStringLiteral("color")).toString().trimmed());
+    if (own.isValid())
+        return own;
+    return m_colorInheritance.isEmpty() ? QColor(Qt::black) : m_colorInheritance.last();
 }
 
 QXmlStreamAttributes SvgCodec::inheritedText() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -90,6 +91,9 @@ public:
     // A "g" (or a drawing's "svg") passing its paint and text properties to what it holds.
     void pushGroupStyle(QXmlStreamReader &reader, bool linked);
     QXmlStreamAttributes inheritedText() const;
+    // What "currentColor" names for an element of these attributes: its own "color", else the one
+    // the groups around it pass on, else black.
+    QColor currentColor(const QXmlStreamAttributes &attributes) const;
     void readStyleGradient(BObject *object, QXmlStreamReader &reader);
     void readGradient(QXmlStreamReader &reader, bool radial);
     // Gives the stops of the gradient read under the id to those read before it that link to it.
@@ -204,7 +208,8 @@ private:
     QMap<QString, QString> m_textStyles;
     QVector<BObject *> m_gStyleStack;
     QVector<QXmlStreamAttributes>
-        m_textInheritance; // per style on the stack: the text properties it passes on
+        m_textInheritance;              // per style on the stack: the text properties it passes on
+    QVector<QColor> m_colorInheritance; // per style on the stack: the "color" it passes on
     ApplyTextStyles *m_textStyleVisitor = nullptr;
     IriResolver *m_resolver = nullptr;
     QMap<QString, QGradient *> m_gradients;

@@ -56,8 +56,14 @@ void SvgCodec::readPresentationAttributes(BObject *object, QXmlStreamReader &rea
     const auto text = [&](const char *name) { return attributes.value(QLatin1String(name)).toString(); };
     const auto number = [&](const char *name) { return Svg::number(text(name)); };
 
+    // "currentColor" paints with the colour the element is given or inherits
+    const auto paint = [&](const char *name) {
+        const QString value = text(name).trimmed();
+        return value == QLatin1String("currentColor") ? currentColor(attributes).name(QColor::HexArgb)
+                                                      : value;
+    };
     if (has("fill")) {
-        const QString fill = text("fill");
+        const QString fill = paint("fill");
         if (fill == QLatin1String("none")) {
             object->setBrushColor(Qt::transparent);
             object->setBrushStyle(Qt::NoBrush);
@@ -81,7 +87,7 @@ void SvgCodec::readPresentationAttributes(BObject *object, QXmlStreamReader &rea
     if (has("fill-opacity"))
         object->setBrushColor(withAlpha(object->brush().color(), number("fill-opacity")));
     if (has("stroke")) {
-        const QString stroke = text("stroke");
+        const QString stroke = paint("stroke");
         const QColor color = Svg::parseSvgColor(stroke);
         if (stroke == QLatin1String("none")) {
             object->setPenStyle(Qt::NoPen);
@@ -126,18 +132,27 @@ void SvgCodec::readPresentationAttributes(BObject *object, QXmlStreamReader &rea
         } else if (dashes != QLatin1String("solid")) {
             if (dashes == QLatin1String("dotted"))
                 dashes = QStringLiteral("1, 5");
+            // lengths apart by commas, spaces or both; an odd list is repeated to make it even
+            QStringList parts = Svg::numberTokens(dashes);
+            if (parts.size() % 2 == 1)
+                parts += parts;
             QVector<qreal> pattern;
-            const QStringList parts = dashes.split(QLatin1Char(','));
+            qreal sum = 0;
             for (int i = 0; i < parts.size(); ++i) {
-                qreal value = Svg::number(parts.at(i)) / referenceWidth;
+                const qreal length = Svg::number(parts.at(i));
+                sum += qMax(qreal(0), length);
+                qreal value = length / referenceWidth;
                 if (i % 2 == 1)
                     value += 1; // the gaps
                 pattern.append(value);
             }
-            const bool drawn = object->pen().style() != Qt::NoPen;
-            object->setPenDashPattern(pattern);
-            if (!drawn)
-                object->setPenStyle(Qt::NoPen);
+            // lengths that add up to nothing draw the line whole, as SVG says
+            if (sum > 0) {
+                const bool drawn = object->pen().style() != Qt::NoPen;
+                object->setPenDashPattern(pattern);
+                if (!drawn)
+                    object->setPenStyle(Qt::NoPen);
+            }
         }
     }
     if (has("stroke-dashoffset"))
@@ -241,6 +256,7 @@ void SvgCodec::readGradient(QXmlStreamReader &reader, bool radial)
         m_gradientTransforms.remove(id);
 
     bool stops = false;
+    float lastOffset = 0; // each stop's offset is at least the one before
     while (!reader.atEnd() && !reader.hasError()) {
         reader.readNext();
         if (reader.isEndElement() && reader.name() == element)
@@ -248,7 +264,8 @@ void SvgCodec::readGradient(QXmlStreamReader &reader, bool radial)
         if (!reader.isStartElement() || reader.name() != QLatin1String("stop"))
             continue;
         const QXmlStreamAttributes stopAttributes = reader.attributes();
-        const float offset = Svg::readNumberAttribute(reader, QStringLiteral("offset"), 1, 1);
+        // a stop without an offset sits at 0, as SVG says
+        const float offset = Svg::readNumberAttribute(reader, QStringLiteral("offset"), 0, 1);
         QColor color;
         if (stopAttributes.hasAttribute(QStringLiteral("stop-color")))
             color = Svg::parseSvgColor(stopAttributes.value(QStringLiteral("stop-color")).toString());
@@ -269,7 +286,8 @@ void SvgCodec::readGradient(QXmlStreamReader &reader, bool radial)
         // a stop without a colour is black, as SVG says
         if (!color.isValid())
             color = QColor(0, 0, 0, color.alpha());
-        gradient->setColorAt(qBound(0.0f, offset, 1.0f), color);
+        lastOffset = qMax(lastOffset, qBound(0.0f, offset, 1.0f));
+        gradient->setColorAt(lastOffset, color);
         stops = true;
     }
     if (!stops && linked && !m_stoplessGradients.contains(linkedId)) {

@@ -1,14 +1,54 @@
 // The two diagnostic dumps written next to the extracted entries after every import.
 #include "import/flipchart/flipchartgraph.h"
 
+#include <QByteArray>
 #include <QFile>
-#include <QTextStream>
 
 namespace {
 
-QString quoted(const QString &text)
+// The dumps have a line per vertex, edge and record of the file (millions for a page of many
+// objects): the lines go through a buffer of bytes, written in large pieces.
+class DumpLines
 {
-    return QLatin1Char('"') + text + QLatin1Char('"');
+public:
+    explicit DumpLines(QFile &file) : m_file(file) { m_bytes.reserve(2 * PieceBytes); }
+    ~DumpLines() { m_file.write(m_bytes); }
+    DumpLines(const DumpLines &) = delete;
+    DumpLines &operator=(const DumpLines &) = delete;
+
+    DumpLines &operator<<(const QByteArray &bytes) { return append(bytes.constData(), bytes.size()); }
+    DumpLines &operator<<(const char *text) { return append(text, int(qstrlen(text))); }
+    // A number in the base, lower case, without leading zeros, made without a text of its own.
+    DumpLines &number(quint64 value, int base)
+    {
+        char digits[24];
+        int at = int(sizeof(digits));
+        do {
+            digits[--at] = "0123456789abcdef"[value % quint64(base)];
+            value /= quint64(base);
+        } while (value != 0);
+        return append(digits + at, int(sizeof(digits)) - at);
+    }
+
+private:
+    DumpLines &append(const char *data, int size)
+    {
+        m_bytes.append(data, size);
+        if (m_bytes.size() >= PieceBytes) {
+            m_file.write(m_bytes);
+            m_bytes.resize(0);
+        }
+        return *this;
+    }
+
+    static constexpr int PieceBytes = 1 << 20;
+    QFile &m_file;
+    QByteArray m_bytes;
+};
+
+QByteArray quotedLabel(const QString &label)
+{
+    return '"' + label.toUtf8() + '"';
 }
 
 } // namespace
@@ -18,17 +58,17 @@ void FlipchartGraph::writeDot(const QString &path) const
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return;
-    QTextStream out(&file);
+    DumpLines out(file);
     out << "digraph G{\n";
     for (auto it = m_vertices.constBegin(); it != m_vertices.constEnd(); ++it)
-        out << quoted(it.value()->label(it.key())) << '\n';
+        out << quotedLabel(it.value()->label(it.key())) << "\n";
     for (const auto &node : m_edges) {
         const FlipchartVertexPtr from = vertex(node.first);
         if (!from)
             continue;
         for (quint32 id : node.second.out) {
             if (const FlipchartVertexPtr to = vertex(id))
-                out << quoted(from->label(node.first)) << " -> " << quoted(to->label(id)) << ";\n";
+                out << quotedLabel(from->label(node.first)) << " -> " << quotedLabel(to->label(id)) << ";\n";
         }
     }
     out << "}\n";
@@ -39,16 +79,19 @@ void FlipchartGraph::writeSegments(const QString &path) const
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
         return;
-    QTextStream out(&file);
+    DumpLines out(file);
     for (auto it = m_vertices.constBegin(); it != m_vertices.constEnd(); ++it) {
-        out << quoted(it.value()->label(it.key())) << '\n';
+        out << quotedLabel(it.value()->label(it.key())) << "\n";
         for (const auto &segment : it.value()->segments()) {
             const quint32 tag = quint32(segment.first);
             const bool negated = segment.second < 0;
             // the absolute value of a negated position, also for the lowest one
             const quint64 position = negated ? quint64(0) - quint64(segment.second) : quint64(segment.second);
-            out << '\t' << (negated ? ">> 0x" : "0x") << QString::number(tag, 16) << " -> 0x"
-                << QString::number(position, 16) << "\t\t[" << tag << " -> " << position << "]\n";
+            out << (negated ? "\t>> 0x" : "\t0x");
+            out.number(tag, 16) << " -> 0x";
+            out.number(position, 16) << "\t\t[";
+            out.number(tag, 10) << " -> ";
+            out.number(position, 10) << "]\n";
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "document/bimage.h"
 #include "document/mappaths.h"
 #include "document/propertykeys.h"
+#include "document/shownpages.h"
 #include "document/toolselection.h"
 
 #include <QBuffer>
@@ -64,6 +65,8 @@ private slots:
     void picturesAreStoredByKind_data();
     void picturesAreStoredByKind();
     void mapRoundTripRebuildsThePicture();
+    void savedPicturesAreTheBytesTheyCameIn_data();
+    void savedPicturesAreTheBytesTheyCameIn();
     void pictureLetGoComesBackAlike_data();
     void pictureLetGoComesBackAlike();
     void animationPlaysAndCopiesPlayTheirOwn();
@@ -238,16 +241,80 @@ void TstBImage::mapRoundTripRebuildsThePicture()
     QCOMPARE(sceneRect(rebuilt), QRectF(30, 40, 40, 20));
     QCOMPARE(rebuilt->hyperlink(), QStringLiteral("txt://seen"));
     QCOMPARE(rebuilt->pixmap().size(), QSize(20, 10));
-    // Stored as JPEG at quality 40: red within a few steps.
+    // Stored as the file's own PNG: red within a few steps.
     const QColor pixel(rebuilt->pixmap().toImage().pixel(10, 5));
     QVERIFY(pixel.red() > 240 && pixel.green() < 16 && pixel.blue() < 16);
-    // The picture is encoded again from decoded JPEG data: its text differs, the rest may not.
+    // The picture's text is compared above by its pixels; the rest may not differ.
     const auto withoutPicture = [](const QString &key) { return key == QLatin1String("pixmap"); };
     const BProperties again = withoutKeys(withoutTimestamps(rebuilt->properties()), withoutPicture);
     const BProperties first = withoutKeys(withoutTimestamps(map), withoutPicture);
     for (auto it = first.constBegin(); it != first.constEnd(); ++it)
         QVERIFY2(again.value(it.key()) == it.value(), qPrintable(it.key()));
     QCOMPARE(again.keys().size(), first.keys().size());
+}
+
+void TstBImage::savedPicturesAreTheBytesTheyCameIn_data()
+{
+    QTest::addColumn<bool>("fromFile"); // else from a map
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("savedAs"); // the start of what is saved; empty: the bytes themselves
+    QImage drawing = filled(QSize(40, 30), Qt::white);
+    QPainter(&drawing).fillRect(QRect(5, 5, 20, 10), QColor(200, 40, 30));
+    const QByteArray png = encoded(drawing, "PNG");
+    const QByteArray jpeg = encoded(drawing, "JPEG");
+    QTest::newRow("a PNG file") << true << png << QByteArray();
+    QTest::newRow("a JPEG file") << true << jpeg << QByteArray();
+    QTest::newRow("a PNG of a map") << false << png << QByteArray();
+    QTest::newRow("a JPEG of a map") << false << jpeg << QByteArray();
+    QTest::newRow("a BMP file is written as the map's kind")
+        << true << encoded(drawing, "BMP") << QByteArray("\xff\xd8", 2);
+}
+
+// A picture on a page not shown is held as its bytes: saving it writes them as they came, and
+// decodes nothing; shown, it is decoded, and let go again when its page is no longer shown.
+void TstBImage::savedPicturesAreTheBytesTheyCameIn()
+{
+    QFETCH(bool, fromFile);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, savedAs);
+    BPage page;
+    BImage *image = nullptr;
+    if (fromFile) {
+        image = page.addImage(QRectF(10, 10, 40, 30), write(QStringLiteral("picture.bin"), bytes), "p1");
+    } else {
+        BImage source;
+        source.setPixmap(QPointF(10, 10), QPixmap::fromImage(filled(QSize(40, 30), Qt::blue)));
+        BProperties map = source.properties();
+        map.insert(QStringLiteral("pixmap"), QString::fromLatin1(bytes.toBase64()));
+        image = dynamic_cast<BImage *>(page.applyObjectProperties(map));
+    }
+    QVERIFY(image);
+    QCOMPARE(image->contentRect().size(), QSizeF(40, 30));
+    const bool kept = savedAs.isEmpty();
+    QCOMPARE(image->holdsDecodedPicture(), !kept);
+    const QByteArray saved =
+        QByteArray::fromBase64(image->properties().value(QStringLiteral("pixmap")).toLatin1());
+    if (kept) {
+        QCOMPARE(saved, bytes);
+        QVERIFY(!image->holdsDecodedPicture());
+        // nor is the text of its bytes kept as the value last reported
+        QVERIFY(!image->knownProperties().contains(QStringLiteral("pixmap")));
+    } else {
+        QVERIFY(saved.startsWith(savedAs));
+    }
+    // what another format takes of it is decoded for it alone
+    QCOMPARE(image->toImage().size(), QSize(40, 30));
+    QCOMPARE(image->holdsDecodedPicture(), !kept);
+    const QImage shown = rendered(*image);
+    QVERIFY(image->holdsDecodedPicture());
+    QCOMPARE(QColor(shown.pixel(10, 8)).red() > 150, true);
+    image->dropPictures();
+    QCOMPARE(image->holdsDecodedPicture(), !kept);
+    // on a page shown, what was reported stays known, so that a change names only itself
+    ShownPages::shown(&page);
+    image->properties();
+    QVERIFY(image->knownProperties().contains(QStringLiteral("pixmap")));
+    ShownPages::forget(&page);
 }
 
 void TstBImage::pictureLetGoComesBackAlike_data()

@@ -184,7 +184,8 @@ void TstBDocumentManager::nativeSaveRemembersAndEncrypts()
     const QString path = m_folder->filePath(QStringLiteral("locked.sorvel"));
     QVERIFY(manager.save(path, M::SorvelFormat, QStringLiteral("pw")));
     QCOMPARE(saved.count(), 1);
-    QVERIFY(previews.count() >= 1);
+    // the current page's preview is made fresh for the file, once
+    QCOMPARE(previews.count(), 1);
     QCOMPARE(manager.fileName(), path);
     QCOMPARE(readFile(path).at(11), char(1));
     // What autosave and the board cache pass on for this document.

@@ -154,11 +154,12 @@ void Shade::showShade()
     if (_desktopMode) {
         setGeometry(Settings::instance()->currentScreenGeometry());
     } else {
-        // The full board area; the board view fills its parent.
+        // Within the board area (the board view fills its parent), where it was put: a page's
+        // shade read from a file or left by a page turn comes back in its place.
         QSize size = _cover->size();
         if (parentWidget())
             size = size.boundedTo(parentWidget()->rect().size());
-        setGeometry(QRect(QPoint(0, 0), size));
+        setGeometry(QRect(pos(), size));
     }
     updateButtonsPos(size());
     showWidget(false, true);

@@ -140,6 +140,7 @@ private slots:
     void mediaReferencesStayInsideThePackage();
     void mediaTargets();
     void mediaTravelInThePackage();
+    void aPictureWithoutItsFileGoesInAsItCame();
 };
 
 void TstIwbFile::initTestCase()
@@ -645,4 +646,31 @@ void TstIwbFile::mediaTravelInThePackage()
 }
 
 QTEST_MAIN(TstIwbFile)
+// A picture whose file is gone (or that came from a map) goes into the package as the bytes it
+// came in, not decoded and encoded again.
+void TstIwbFile::aPictureWithoutItsFileGoesInAsItCame()
+{
+    QTemporaryDir folder;
+    const QString photo =
+        pictureFile(folder.filePath(QStringLiteral("photo.jpg")), QSize(40, 30), Qt::darkCyan);
+    QFile source(photo);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QByteArray jpeg = source.readAll();
+    source.close();
+    BDocument document(BDocument::Board);
+    QVERIFY(document.page(0)->addImage(QRectF(10, 10, 40, 30), photo, QStringLiteral("photo")));
+    QVERIFY(QFile::remove(photo));
+
+    IwbFile format;
+    format.setDocument(&document);
+    const QString path = folder.filePath(QStringLiteral("photo.iwb"));
+    QVERIFY(format.save(path));
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    ZipFile zip;
+    QVERIFY(zip.startReading(&written));
+    QCOMPARE(zip.entryData(QStringLiteral("photo.jpg")), jpeg);
+    zip.stopReading();
+}
+
 #include "tst_iwbfile.moc"

@@ -202,7 +202,9 @@ void TstSmartWriter::writtenPackageHasTheLayout()
                             "<AutoExport time=\"Off\" type=\"None\"/>"));
     QCOMPARE(package.value("manifestStart").toString(),
              QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
-    QCOMPARE(package.value("manifestLines").toInt(), 1); // the start-of-document line only
+    // written without auto-formatting: not a line break, not even after its last element
+    QCOMPARE(package.value("manifestLines").toInt(), 0);
+    QCOMPARE(package.value("manifestEnd").toString(), QStringLiteral("</manifest>"));
     QCOMPARE(strings(package.value("manifest")), (QStringList{"id1", "2006-01", "Kestrovi"}));
     QCOMPARE(strings(package.value("manifestChildren")),
              (QStringList{"metadata", "organizations", "resources"}));

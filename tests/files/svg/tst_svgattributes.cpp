@@ -76,6 +76,14 @@ void TstSvgAttributes::transformLists_data()
         << "translate(10, 20)scale(2)" << false << QPointF(1, 1) << QPointF(12, 22);
     QTest::newRow("entries separated by a comma")
         << "translate(10,20), scale(2)" << false << QPointF(1, 1) << QPointF(12, 22);
+    QTest::newRow("numbers separated only by their signs")
+        << "translate(-384.57-499.8)" << false << QPointF(0, 0) << QPointF(-384.57, -499.8);
+    QTest::newRow("a matrix of numbers separated only by their signs")
+        << "matrix(0-1-1 0 0 0)" << false << QPointF(1, 0) << QPointF(0, -1);
+    QTest::newRow("numbers separated only by a second point")
+        << "translate(.5.25)" << false << QPointF(0, 0) << QPointF(0.5, 0.25);
+    QTest::newRow("numbers with exponents and signs together")
+        << "translate(1e1-2E-1)" << false << QPointF(0, 0) << QPointF(10, -0.2);
     QTest::newRow("a translate of one number moves along x")
         << "translate(7)" << false << QPointF(1, 1) << QPointF(8, 1);
     QTest::newRow("a scale of one number scales both ways")

@@ -47,6 +47,8 @@ private slots:
     void defaultPaint();
     void presentationAttributes_data();
     void presentationAttributes();
+    void currentColorIsInherited_data();
+    void currentColorIsInherited();
     void opacityIsTheWholeObjects_data();
     void opacityIsTheWholeObjects();
     void aDrawingGivesItsContentPaintAndFonts();
@@ -85,6 +87,15 @@ void TstSvgReader::elementsMakeObjects_data()
                              << QRectF(0, 0, 40, 30);
     QTest::newRow("polyline") << "<polyline points=\"0,0 40,10 20,30\"/>" << int(ToolSelection::T_LINE_LINE)
                               << QRectF(0, 0, 40, 30);
+    QTest::newRow("polygon points separated by spaces only")
+        << "<polygon points=\"20 20 80 20 50 80\"/>" << int(ToolSelection::T_SHAPE_POLYGON)
+        << QRectF(20, 20, 60, 60);
+    QTest::newRow("polyline points separated by signs, commas and spaces")
+        << "<polyline points=\"10,10-5 40, 20 30\"/>" << int(ToolSelection::T_LINE_LINE)
+        << QRectF(-5, 10, 25, 30);
+    QTest::newRow("a point without its pair is left out")
+        << "<polygon points=\"0 0 40 0 20 30 7\"/>" << int(ToolSelection::T_SHAPE_POLYGON)
+        << QRectF(0, 0, 40, 30);
     QTest::newRow("path") << "<path d=\"M10 10 h30 v20 z\"/>" << int(ToolSelection::T_SHAPE)
                           << QRectF(10, 10, 30, 20);
     QTest::newRow("a width in pixels") << "<rect x=\"5\" y=\"6\" width=\"100px\" height=\"40\"/>"
@@ -322,6 +333,23 @@ void TstSvgReader::presentationAttributes_data()
     QTest::newRow("a dash array over the pen width, gaps one longer")
         << "stroke=\"#000000\" stroke-width=\"2\" stroke-dasharray=\"6,4\"" << custom << QVector<qreal>{3, 3}
         << 2.0 << black << black;
+    QTest::newRow("a dash array separated by spaces")
+        << "stroke=\"#000000\" stroke-width=\"1\" stroke-dasharray=\"10 5\"" << custom
+        << QVector<qreal>{10, 6} << 1.0 << black << black;
+    QTest::newRow("a dash array of an odd count is repeated")
+        << "stroke=\"#000000\" stroke-width=\"2\" stroke-dasharray=\"4 2 6\"" << custom
+        << QVector<qreal>{2, 2, 3, 3, 1, 4} << 2.0 << black << black;
+    QTest::newRow("a dash array of lengths in units")
+        << "stroke=\"#000000\" stroke-width=\"1\" stroke-dasharray=\"3px,3pt\"" << custom
+        << QVector<qreal>{3, 5} << 1.0 << black << black;
+    QTest::newRow("dashes that add up to nothing leave the line whole")
+        << "stroke=\"#000000\" stroke-width=\"1\" stroke-dasharray=\"0 0\"" << solid << QVector<qreal>()
+        << 1.0 << black << black;
+    QTest::newRow("currentColor paints with the element's colour")
+        << "color=\"#00ff00\" stroke=\"currentColor\" stroke-width=\"1\" fill=\"currentColor\"" << solid
+        << QVector<qreal>() << 1.0 << QColor(0, 255, 0) << QColor(0, 255, 0);
+    QTest::newRow("currentColor without a colour is black")
+        << "fill=\"currentColor\"" << solid << QVector<qreal>() << 4.0 << black << black;
     QTest::newRow("dotted") << "stroke=\"#000000\" stroke-width=\"1\" stroke-dasharray=\"dotted\"" << custom
                             << QVector<qreal>{1, 6} << 1.0 << black << black;
     QTest::newRow("solid leaves the pen")
@@ -378,6 +406,50 @@ void TstSvgReader::presentationAttributes()
         QCOMPARE(object->brush().color().rgba(), fill.rgba());
     } else {
         QCOMPARE(object->brush().style(), Qt::NoBrush);
+    }
+}
+
+void TstSvgReader::currentColorIsInherited_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<QColor>("pen");
+    const QColor red(255, 0, 0), blue(0, 0, 255), green(0, 255, 0), black(0, 0, 0);
+    QTest::newRow("a group's colour for its shape")
+        << "<g color=\"#ff0000\"><rect width=\"9\" height=\"9\" fill=\"currentColor\"/></g>" << red << black;
+    QTest::newRow("the innermost group's colour")
+        << "<g color=\"#ff0000\"><g color=\"#0000ff\"><rect width=\"9\" height=\"9\" "
+           "fill=\"currentColor\"/></g></g>"
+        << blue << black;
+    QTest::newRow("a colour passed on through a group without one")
+        << "<g color=\"#ff0000\"><g><rect width=\"9\" height=\"9\" fill=\"none\" stroke=\"currentColor\"/>"
+           "</g></g>"
+        << QColor() << red;
+    QTest::newRow("a group's paint of currentColor takes its own colour, given in its style")
+        << "<g style=\"color:#00ff00\" fill=\"currentColor\"><rect width=\"9\" height=\"9\"/></g>" << green
+        << black;
+    QTest::newRow("the colour of a whole drawing")
+        << "<svg color=\"#0000ff\"><rect width=\"9\" height=\"9\" fill=\"currentColor\"/></svg>" << blue
+        << black;
+}
+
+void TstSvgReader::currentColorIsInherited()
+{
+    QFETCH(QString, content);
+    QFETCH(QColor, fill);
+    QFETCH(QColor, pen);
+    const auto document = readPageContent(content);
+    QCOMPARE(document->page(0)->objects().size(), 1);
+    BObject *object = document->page(0)->objects().first();
+    if (fill.isValid()) {
+        QCOMPARE(object->brush().style(), Qt::SolidPattern);
+        QCOMPARE(object->brush().color().rgba(), fill.rgba());
+    } else {
+        QCOMPARE(object->brush().style(), Qt::NoBrush);
+    }
+    if (pen != QColor(0, 0, 0)) {
+        QCOMPARE(object->pen().color().rgba(), pen.rgba());
+        QVERIFY(object->pen().style() != Qt::NoPen);
     }
 }
 
@@ -560,9 +632,10 @@ void TstSvgReader::radialGradientDefaults()
     QCOMPARE(radial->center(), QPointF(0.5, 0.5));
     QCOMPARE(radial->radius(), 0.5);
     QCOMPARE(radial->focalPoint(), QPointF(0.5, 0.5));
-    // a stop without an offset sits at 1; the later gradient of the same id replaced the first
+    // a stop without an offset sits at 0, as SVG says; the later gradient of the same id replaced
+    // the first
     QCOMPARE(radial->stops().size(), 1);
-    QCOMPARE(radial->stops().first().first, 1.0);
+    QCOMPARE(radial->stops().first().first, 0.0);
     QCOMPARE(radial->stops().first().second, QColor(0, 0, 255));
     QCOMPARE(static_cast<const QRadialGradient *>(codec.gradient(QStringLiteral("p")))->center().x(), 0.5);
 }

@@ -95,6 +95,11 @@ void TstSvgRender::drawnAsLibrsvgDrawsThem_data()
     QTest::newRow("a group's font and colour for its text") << "fonts-of-a-group";
     QTest::newRow("a text indented in its markup") << "text-indented-in-its-markup";
     QTest::newRow("a gradient taking its stops from one defined later") << "gradient-stops-defined-later";
+    QTest::newRow("transform numbers separated only by signs and points") << "transform-numbers-by-sign";
+    QTest::newRow("dash arrays separated by spaces") << "dash-array-with-spaces";
+    QTest::newRow("points separated by spaces") << "points-with-spaces";
+    QTest::newRow("currentColor from the colour of the groups around") << "current-color-inherited";
+    QTest::newRow("a gradient stop without an offset at the start") << "stop-without-offset";
 }
 
 void TstSvgRender::drawnAsLibrsvgDrawsThem()
@@ -165,6 +170,21 @@ void TstSvgRender::aWrongPictureIsSeen_data()
     QTest::newRow("stops not found") << "gradient-stops-defined-later"
                                      << "xlink:href=\"#e\""
                                      << "";
+    QTest::newRow("a matrix read as zeros") << "transform-numbers-by-sign"
+                                            << "matrix(0-1 1 0 10 90)"
+                                            << "matrix(0,0,0,0,0,0)";
+    QTest::newRow("solid lines for dashes") << "dash-array-with-spaces"
+                                            << "stroke-dasharray=\"12 8\""
+                                            << "";
+    QTest::newRow("a polygon lost") << "points-with-spaces"
+                                    << "points=\"20 20 80 20 50 80\""
+                                    << "";
+    QTest::newRow("currentColor as black") << "current-color-inherited"
+                                           << "<g color=\"#20a040\">"
+                                           << "<g>";
+    QTest::newRow("the first stop at the end") << "stop-without-offset"
+                                               << "<stop stop-color=\"#ff0000\"/>"
+                                               << "<stop offset=\"1\" stop-color=\"#ff0000\"/>";
 }
 
 void TstSvgRender::aWrongPictureIsSeen()

@@ -1,9 +1,13 @@
+#include "document/bdocument.h"
 #include "document/boardcontroller.h"
 #include "document/bpage.h"
+#include "files/smart/smartfile.h"
+#include "files/sorvel/sorvelfile.h"
 #include "isolatedfolders.h"
 #include "tools/presentation/shade.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -19,6 +23,8 @@ private slots:
     void closeTellsThePage();
     void pageOutlivesTheBoard();
     void shadeIsMadeWhenFirstShown();
+    void shadeComesBackWhereItWas_data();
+    void shadeComesBackWhereItWas();
 };
 
 namespace {
@@ -27,7 +33,10 @@ class Board : public BoardController
 {
 public:
     QWidget *boardWidget() const override { return window; }
+    // the board shows the current page of its document, as the board controller does
+    BPage *page() const override { return document ? document->currentPage() : nullptr; }
     QWidget *window = nullptr;
+    BDocument *document = nullptr;
 };
 
 void drag(Shade &shade, const QPoint &from, const QPoint &to)
@@ -84,7 +93,7 @@ void TstShade::closeTellsThePage()
         QVERIFY(page.hasShade());
         auto *shade = window.findChild<Shade *>();
         QVERIFY(shade);
-        QCOMPARE(shade->geometry().size(), QSize(200, 150)); // board mode shows it at the origin
+        QCOMPARE(shade->geometry(), QRect(10, 10, 200, 150));
         shade->hideShade();
         QVERIFY(!page.hasShade());
     }
@@ -134,10 +143,74 @@ void TstShade::shadeIsMadeWhenFirstShown()
         QCOMPARE(window.findChildren<Shade *>().size(), 1);
         auto *shade = window.findChild<Shade *>();
         QVERIFY(!shade->isDesktopMode());
-        QCOMPARE(pages.back()->shadeRect().size(), QSize(200, 150)); // board mode shows it at the origin
+        QCOMPARE(pages.back()->shadeRect(), QRect(10, 10, 200, 150));
         shade->hideShade();
         QVERIFY(!pages.back()->hasShade());
     }
+    BoardController::setMainController(nullptr);
+}
+
+void TstShade::shadeComesBackWhereItWas_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("shownWhileRead"); // the board shows the page the file is read into
+    QTest::newRow("a notebook of the program's own") << "notebook" << false;
+    QTest::newRow("a notebook read onto the page shown") << "notebook" << true;
+    QTest::newRow("a native document") << "sorvel" << false;
+    QTest::newRow("a native document read onto the page shown") << "sorvel" << true;
+}
+
+// A page's shade saved and opened again, then shown as the board shows a page that becomes
+// current: in its place, at its size, shown.
+void TstShade::shadeComesBackWhereItWas()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, shownWhileRead);
+    QWidget window;
+    window.resize(800, 600);
+    Board board;
+    board.window = &window;
+    BoardController::setMainController(&board);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("shaded.") + format);
+    const QRect placed(120, 80, 300, 200);
+    const auto io = [&](BDocument &document) -> std::unique_ptr<IOPages> {
+        std::unique_ptr<IOPages> file;
+        if (format == QLatin1String("notebook"))
+            file = std::make_unique<SmartFile>();
+        else
+            file = std::make_unique<SorvelFile>();
+        file->setDocument(&document);
+        return file;
+    };
+    {
+        BDocument made(BDocument::Board);
+        made.page(0)->addRectangle(QRectF(50, 60, 120, 80), QString());
+        made.page(0)->showShadeAt(placed);
+        // where it is put, it shows
+        QCOMPARE(made.page(0)->shadeRect(), placed);
+        QVERIFY(io(made)->save(path));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // pages go later
+    BDocument read(BDocument::Board);
+    if (shownWhileRead)
+        board.document = &read;
+    io(read)->load(path);
+    QCOMPARE(read.pageCount(), 1);
+    BPage *page = read.page(0);
+    QVERIFY(page->hasShade());
+    if (!shownWhileRead) {
+        page->hideShade(); // another page was current meanwhile
+        page->showShade();
+    }
+    QList<Shade *> shown;
+    for (Shade *shade : window.findChildren<Shade *>()) {
+        if (!shade->isHidden())
+            shown.append(shade);
+    }
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first()->geometry(), placed);
+    QCOMPARE(page->shadeRect(), placed);
     BoardController::setMainController(nullptr);
 }
 

@@ -18,6 +18,7 @@ out = {
     'settings': z.read('settings.xml').decode('utf-8'),
     'manifestStart': manifest_bytes[:38].decode('utf-8'),
     'manifestLines': manifest_bytes.count(b'\n'),
+    'manifestEnd': manifest_bytes[-11:].decode('utf-8'),
     'manifest': [manifest.get('identifier'), manifest.get('version'),
                  manifest.get('{http://www.smarttech.com/2006-01/notebook}filesource')],
     'manifestChildren': [local(c.tag) for c in manifest],
