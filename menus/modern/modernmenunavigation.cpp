@@ -1,5 +1,7 @@
 #include "menus/modern/modernmenunavigation.h"
 
+#include "panels/tooldialogs/pulloutwidget.h"
+
 #include "app/messages/messagehubform.h"
 #include "app/settings/settings.h"
 #include "board/viewcontroller.h"
@@ -117,7 +119,8 @@ void ModernMenuNavigation::placeHomeMenu()
         x = parentWidth - w;
     if (x < 0)
         x = 0;
-    m_home->move(x, y);
+    // Beside the edge tabs, not over them: they stay in reach while the menu is open.
+    m_home->move(PullOutWidget::clearOfTabs(parent, QRect(x, y, w, h)).topLeft());
 }
 
 void ModernMenuNavigation::updateHomeMenuGeometry()
