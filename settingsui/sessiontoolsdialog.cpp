@@ -99,6 +99,8 @@ CustomWidget *SessionToolsDialog::addMenuButton(const QString &name, const QStri
     auto *button = new CustomWidget(m_menuWidget);
     button->setObjectName(name);
     button->setFixedSize(SessionMenuButtonSide, SessionMenuButtonSide);
+    // The buttons stay square: a caption set before its font is fitted must not widen one.
+    button->setTextElided(true);
     // Checked only by the panel: a click on the page shown changes nothing.
     button->setIconPaths(icon);
     button->setText(text);

@@ -65,9 +65,13 @@ private:
     bool press(const QString &name, const QString &windowClass = QString());
     void look(const QString &view, const ScreenReport &report);
     void lookAtBar(const ScreenReport &report, const QString &undo, const QString &redo);
-    bool lookAtSettings(const ScreenReport &board);
-    bool lookAtPanel(const QString &view, const QString &opener, const QString &panelClass,
+    bool lookAtSettings();
+    void lookAtPanel(const QString &view, const QString &opener, const QString &panelClass,
                      const QString &closer = QString());
+    bool openLookAndClose(const QString &view, const QString &opener, const QString &panelClass,
+                          const QString &closer);
+    // A view that could not be opened and closed: what opens it cannot be pressed.
+    void reach(const QString &view, bool reached);
     void driveModern();
     void driveClassic();
 
@@ -344,7 +348,7 @@ void TstScreenFit::lookAtBar(const ScreenReport &report, const QString &undo, co
 }
 
 // The dialog fits the screen and a press-and-drag on its options scrolls them.
-bool TstScreenFit::lookAtSettings(const ScreenReport &)
+bool TstScreenFit::lookAtSettings()
 {
     const ScreenReport dialog = settleOn(QStringLiteral("ApplicationSettingsWidget"));
     look(QStringLiteral("the Settings dialog"), dialog);
@@ -378,9 +382,15 @@ bool TstScreenFit::lookAtSettings(const ScreenReport &)
 }
 
 // Opens a panel with the control that opens it, looks, and closes it the same way (or with the
-// closer given).
-bool TstScreenFit::lookAtPanel(const QString &view, const QString &opener, const QString &panelClass,
+// closer given); a panel that cannot be reached so counts as a fault, and the next view follows.
+void TstScreenFit::lookAtPanel(const QString &view, const QString &opener, const QString &panelClass,
                                const QString &closer)
+{
+    reach(view, openLookAndClose(view, opener, panelClass, closer));
+}
+
+bool TstScreenFit::openLookAndClose(const QString &view, const QString &opener, const QString &panelClass,
+                                    const QString &closer)
 {
     if (!press(opener))
         return false;
@@ -409,28 +419,39 @@ bool TstScreenFit::lookAtPanel(const QString &view, const QString &opener, const
     return true;
 }
 
+void TstScreenFit::reach(const QString &view, bool reached)
+{
+    if (!reached)
+        m_found.insert(
+            QStringLiteral("reach ") + view,
+            {Finding::Cut, view, QStringLiteral("cannot be opened and closed: what opens it does not show")});
+}
+
 void TstScreenFit::driveModern()
 {
     const ScreenReport board = settleOn(QStringLiteral("_buttonHome"));
     lookAtBar(board, QStringLiteral("_buttonUndo"), QStringLiteral("_buttonRedo"));
 
-    QVERIFY(press(QStringLiteral("_buttonHome")));
-    look(QStringLiteral("the Home menu"), settleOn(QStringLiteral("ModernDialogHome")));
-    QVERIFY(press(QStringLiteral("buttonSettings")));
-    QVERIFY(lookAtSettings(board));
+    const auto homeAndSettings = [this]() {
+        if (!press(QStringLiteral("_buttonHome")))
+            return false;
+        look(QStringLiteral("the Home menu"), settleOn(QStringLiteral("ModernDialogHome")));
+        return press(QStringLiteral("buttonSettings")) && lookAtSettings();
+    };
+    reach(QStringLiteral("the Settings dialog"), homeAndSettings());
 
-    QVERIFY(lookAtPanel(QStringLiteral("the Pens pop-up"), QStringLiteral("_buttonPen"),
-                        QStringLiteral("ModernDialogPen")));
-    QVERIFY(lookAtPanel(QStringLiteral("the Draw pop-up"), QStringLiteral("_buttonDraw"),
-                        QStringLiteral("ModernDialogMultiTool")));
-    QVERIFY(lookAtPanel(QStringLiteral("the session tools"), QStringLiteral("pullOutHandle0"),
-                        QStringLiteral("SessionToolsDialog")));
-    QVERIFY(lookAtPanel(QStringLiteral("the resource bank"), QStringLiteral("pullOutHandle1"),
-                        QStringLiteral("ResourceBankDialog")));
-    QVERIFY(lookAtPanel(QStringLiteral("the classroom panel"), QStringLiteral("pullOutHandle3"),
-                        QStringLiteral("TeacherForm"), QStringLiteral("buttonHide3")));
-    QVERIFY(lookAtPanel(QStringLiteral("the page sorter"), QStringLiteral("_buttonPage"),
-                        QStringLiteral("PagesDialog"), QStringLiteral("the board")));
+    lookAtPanel(QStringLiteral("the Pens pop-up"), QStringLiteral("_buttonPen"),
+                QStringLiteral("ModernDialogPen"));
+    lookAtPanel(QStringLiteral("the Draw pop-up"), QStringLiteral("_buttonDraw"),
+                QStringLiteral("ModernDialogMultiTool"));
+    lookAtPanel(QStringLiteral("the session tools"), QStringLiteral("pullOutHandle0"),
+                QStringLiteral("SessionToolsDialog"));
+    lookAtPanel(QStringLiteral("the resource bank"), QStringLiteral("pullOutHandle1"),
+                QStringLiteral("ResourceBankDialog"));
+    lookAtPanel(QStringLiteral("the classroom panel"), QStringLiteral("pullOutHandle3"),
+                QStringLiteral("TeacherForm"), QStringLiteral("buttonHide3"));
+    lookAtPanel(QStringLiteral("the page sorter"), QStringLiteral("_buttonPage"),
+                QStringLiteral("PagesDialog"), QStringLiteral("the board"));
 }
 
 void TstScreenFit::driveClassic()
@@ -438,33 +459,35 @@ void TstScreenFit::driveClassic()
     const ScreenReport board = settleOn(QStringLiteral("File"));
     lookAtBar(board, QStringLiteral("Undo"), QStringLiteral("Redo"));
 
-    QVERIFY(lookAtPanel(QStringLiteral("the File pop-up"), QStringLiteral("File"),
-                        QStringLiteral("classicPopup File")));
+    lookAtPanel(QStringLiteral("the File pop-up"), QStringLiteral("File"),
+                QStringLiteral("classicPopup File"));
     if (board.find(QStringLiteral("More...")) && !board.find(QStringLiteral("More..."))->clip.isEmpty()) {
-        QVERIFY(lookAtPanel(QStringLiteral("the More pop-up"), QStringLiteral("More..."),
-                            QStringLiteral("classicMorePopup")));
+        lookAtPanel(QStringLiteral("the More pop-up"), QStringLiteral("More..."),
+                    QStringLiteral("classicMorePopup"));
     }
-    QVERIFY(lookAtPanel(QStringLiteral("the Pens pop-up"), QStringLiteral("Pens"),
-                        QStringLiteral("classicPopup Pens")));
-    QVERIFY(lookAtPanel(QStringLiteral("the Shape pop-up"), QStringLiteral("Shape"),
-                        QStringLiteral("classicPopup Shape")));
+    lookAtPanel(QStringLiteral("the Pens pop-up"), QStringLiteral("Pens"),
+                QStringLiteral("classicPopup Pens"));
+    lookAtPanel(QStringLiteral("the Shape pop-up"), QStringLiteral("Shape"),
+                QStringLiteral("classicPopup Shape"));
 
-    QVERIFY(press(QStringLiteral("Kestrovi")));
-    const ScreenReport menu = settleOn(QStringLiteral("classicMakerMenu"));
-    look(QStringLiteral("the maker menu"), menu);
-    const QPoint settings = menu.menuEntryPoint(QStringLiteral("System Settings"));
-    QVERIFY(!settings.isNull());
-    QVERIFY(m_driver->click(settings));
-    QVERIFY(lookAtSettings(board));
+    const auto makerMenuAndSettings = [this]() {
+        if (!press(QStringLiteral("Kestrovi")))
+            return false;
+        const ScreenReport menu = settleOn(QStringLiteral("classicMakerMenu"));
+        look(QStringLiteral("the maker menu"), menu);
+        const QPoint settings = menu.menuEntryPoint(QStringLiteral("System Settings"));
+        return !settings.isNull() && m_driver->click(settings) && lookAtSettings();
+    };
+    reach(QStringLiteral("the Settings dialog"), makerMenuAndSettings());
 
-    QVERIFY(lookAtPanel(QStringLiteral("the session tools"), QStringLiteral("pullOutHandle0"),
-                        QStringLiteral("SessionToolsDialog")));
-    QVERIFY(lookAtPanel(QStringLiteral("the resource bank"), QStringLiteral("pullOutHandle1"),
-                        QStringLiteral("ResourceBankDialog")));
-    QVERIFY(lookAtPanel(QStringLiteral("the classroom panel"), QStringLiteral("pullOutHandle3"),
-                        QStringLiteral("TeacherForm"), QStringLiteral("buttonHide3")));
-    QVERIFY(lookAtPanel(QStringLiteral("the page sorter"), QStringLiteral("Pages"),
-                        QStringLiteral("PagesDialog"), QStringLiteral("the board")));
+    lookAtPanel(QStringLiteral("the session tools"), QStringLiteral("pullOutHandle0"),
+                QStringLiteral("SessionToolsDialog"));
+    lookAtPanel(QStringLiteral("the resource bank"), QStringLiteral("pullOutHandle1"),
+                QStringLiteral("ResourceBankDialog"));
+    lookAtPanel(QStringLiteral("the classroom panel"), QStringLiteral("pullOutHandle3"),
+                QStringLiteral("TeacherForm"), QStringLiteral("buttonHide3"));
+    lookAtPanel(QStringLiteral("the page sorter"), QStringLiteral("Pages"), QStringLiteral("PagesDialog"),
+                QStringLiteral("the board"));
 }
 
 QTEST_MAIN(TstScreenFit)
