@@ -13,7 +13,7 @@ namespace {
 
 // How far the pen goes before the content moves: twice the system's drag distance, so that a
 // tap that wobbles stays a tap.
-int dragThreshold()
+int pressDragThreshold()
 {
     return 2 * QApplication::startDragDistance();
 }
@@ -75,7 +75,7 @@ bool PressDragScroller::eventFilter(QObject *watched, QEvent *event)
         if (!m_active || !(mouse->buttons() & Qt::LeftButton))
             return false;
         const int dy = mouse->globalPos().y() - m_pressAt.y();
-        if (!m_dragging && std::abs(dy) < dragThreshold())
+        if (!m_dragging && std::abs(dy) < pressDragThreshold())
             return false;
         if (!m_dragging) {
             // The control that took the press lets go of it far away: no click.

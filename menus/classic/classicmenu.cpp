@@ -7,7 +7,6 @@
 #include "panels/tooldialogs/pulloutwidget.h"
 
 #include <QFontMetrics>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>

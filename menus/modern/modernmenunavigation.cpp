@@ -1,13 +1,12 @@
 #include "menus/modern/modernmenunavigation.h"
 
-#include "panels/tooldialogs/pulloutwidget.h"
-
 #include "app/messages/messagehubform.h"
 #include "app/settings/settings.h"
 #include "board/viewcontroller.h"
 #include "menus/modern/moderndialoghome.h"
 #include "menus/modern/modernmenubutton.h"
 #include "panels/tooldialogs/onetouchtool.h"
+#include "panels/tooldialogs/pulloutwidget.h"
 
 #include <QGridLayout>
 

@@ -58,7 +58,9 @@ void CustomToolDialog::setDialogGeometry(const QRect &rect)
         const int length = column ? rect.height() : rect.width();
         const int lines = linesFor(length);
         const QMargins margins = m_layout->contentsMargins();
-        placeItems(lines, std::max(1, (length - margins.left() - margins.right()) / std::max(1, lineUnit())));
+        const int room =
+            length - (column ? margins.top() + margins.bottom() : margins.left() + margins.right());
+        placeItems(lines, std::max(1, room / std::max(1, lineUnit())));
     }
     moveDialogColorLine();
     for (CustomTextureDialog *chooser : {m_textureDialog, m_magicDialog}) {
