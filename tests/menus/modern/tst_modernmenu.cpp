@@ -19,6 +19,8 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -69,6 +71,7 @@ private slots:
     void geometryAtEachEdge_data();
     void geometryAtEachEdge();
     void freeEndFollowsTheScale();
+    void undoAndRedoStayInViewAfterAScaleChange();
     void moveCyclesTheEdges();
     void splitMenu();
     void openedPanelHeight();
@@ -170,6 +173,31 @@ void TstModernMenu::freeEndFollowsTheScale()
     MenuFixture fixture(0, MMP_BOTTOM, QSize(2400, 1200));
     QCOMPARE(fixture.menu->geometry(), QRect(0, 1200 - 116, 2400, 116));
     QCOMPARE(fixture.menu->layout()->contentsMargins().right(), 90);
+    settings->setUiScale(1.0);
+    settings->setScaleRatio(1.0);
+}
+
+// A teacher who sets the scale to 1.5 on a 1280-pixel screen: the buttons grow, more of them
+// scroll, and Undo and Redo stay whole at the strip's end, beside what scrolls.
+void TstModernMenu::undoAndRedoStayInViewAfterAScaleChange()
+{
+    Settings *settings = Settings::instance();
+    settings->setModernButtonsDescription(true);
+    MenuFixture fixture(0, MMP_BOTTOM, QSize(1280, 1024));
+    settings->setUiScale(1.5);
+    settings->setScaleRatio(1.5);
+    emit settings->scaleUpdateRequest();
+    ModernMenuTools *tools = fixture.menu->toolsPanel();
+    QTRY_COMPARE(fixture.menu->height(), 116);
+    const QRect area = tools->scrollArea()->geometry();
+    for (ModernMenuButton *button : {tools->undoButton(), tools->redoButton()}) {
+        const QRect at(button->mapTo(tools, QPoint()), button->size());
+        QVERIFY2(tools->rect().contains(at), qPrintable(button->objectName()));
+        QVERIFY(!at.intersects(area));
+        QCOMPARE(button->height(), tools->pensButton()->height());
+    }
+    QVERIFY(tools->scrollCueOn()->isVisible());
+    QVERIFY(!QRect(tools->scrollCueOn()->pos(), tools->scrollCueOn()->size()).intersects(area));
     settings->setUiScale(1.0);
     settings->setScaleRatio(1.0);
 }
