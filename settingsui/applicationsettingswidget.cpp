@@ -14,6 +14,7 @@
 #include "widgets/customlineedit.h"
 #include "widgets/customsliderwidget.h"
 #include "widgets/keyboard/keyboard.h"
+#include "widgets/pressdragscroller.h"
 #include "widgets/selectdefaultcolorswidget.h"
 
 #include <QDoubleSpinBox>
@@ -66,7 +67,14 @@ ApplicationSettingsWidget::ApplicationSettingsWidget(QWidget *parent) : CustomWi
     copyPenRecords();
     connectControls();
     Keyboard::instance()->addToMonitor(this, true);
-    enableKineticScrolling(m_scrollArea);
+    enableKineticScrolling(m_scrollArea->viewport());
+    enableOptionDragging();
+}
+
+// A finger flicks the options; a pen or the mouse drags them.
+void ApplicationSettingsWidget::enableOptionDragging()
+{
+    new PressDragScroller(m_scrollArea);
 }
 
 ApplicationSettingsWidget::~ApplicationSettingsWidget()
@@ -96,8 +104,10 @@ void ApplicationSettingsWidget::buildFrame()
     m_scrollArea = new QScrollArea(this);
     m_scrollArea->setObjectName(QStringLiteral("scrollArea"));
     m_scrollArea->setFrameShape(QFrame::NoFrame);
-    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Options below the dialog's edge are announced by a bar: a screen of 768 lines shows two
+    // thirds of them.
+    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scrollArea->setWidgetResizable(true);
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("scrollAreaWidgetContents"));
@@ -111,6 +121,9 @@ void ApplicationSettingsWidget::buildFrame()
     contentLayout->addWidget(m_pages);
     m_scrollArea->setWidget(m_content);
     main->addWidget(m_scrollArea, 1);
+    m_footer = new QWidget(this);
+    m_footer->setObjectName(QStringLiteral("footer"));
+    main->addWidget(m_footer);
 
     m_settingsPage = buildSettingsPage();
     addPage(tr(pageTitles[0]), m_settingsPage)->setChecked(true);
@@ -264,8 +277,10 @@ void ApplicationSettingsWidget::onHeaderMoveRequest(QPoint delta)
 void ApplicationSettingsWidget::centreOnScreen()
 {
     const QRect area = Settings::instance()->currentScreenAvailableGeometry();
+    // By the sizes, not by QRect::center, which rounds down: a dialog as high as the screen
+    // would start a line above it.
     if (area.isValid())
-        move(area.center() - QPoint(width() / 2, height() / 2));
+        move(area.topLeft() + QPoint((area.width() - width()) / 2, (area.height() - height()) / 2));
 }
 
 void ApplicationSettingsWidget::changeEvent(QEvent *event)

@@ -96,6 +96,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void enableOptionDragging();
     // "OK" and "Cancel" before scaling.
     static constexpr int ButtonWidth = 105;
     static constexpr int ButtonHeight = 33;
@@ -153,6 +154,8 @@ private:
     QList<CustomWidget *> m_pageButtons;
     QStringList m_pageTitles;
     QWidget *m_buttons = nullptr;
+    // The band under the options that "OK" and "Cancel" stand in: no option lies under them.
+    QWidget *m_footer = nullptr;
     CustomWidget *m_ok = nullptr;
     CustomWidget *m_cancel = nullptr;
 

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -43,10 +44,11 @@ void ApplicationSettingsWidget::resizeEvent(QResizeEvent *event)
     fitOptionTexts(width);
 }
 
-// One text size for all options: the kit's own size, or smaller until the longest text fits.
+// One text size for all options: the kit's own size at the UI scale, or smaller until the
+// longest text fits.
 void ApplicationSettingsWidget::fitOptionTexts(int boxWidth)
 {
-    int points = 12;
+    int points = qMax(1, int(12 * Settings::instance()->uiScale()));
     const auto fits = [&](int size) {
         for (const Option &option : qAsConst(m_optionBoxes)) {
             QFont font = option.box->label()->font();
@@ -69,11 +71,13 @@ void ApplicationSettingsWidget::updateScale()
     Settings *settings = Settings::instance();
     const double s = settings->uiScale();
     const double ratio = settings->scaleRatio();
-    int height = int(770 * s);
-    const QRect screen = settings->currentScreenGeometry();
+    // No larger than the free part of the screen (a panel of the desktop may take a strip); the
+    // options scroll within it.
+    QSize size(int(720 * s), int(770 * s));
+    const QRect screen = settings->currentScreenAvailableGeometry();
     if (screen.isValid())
-        height = qMin(height, screen.height());
-    setFixedSize(int(720 * s), height);
+        size = size.boundedTo(screen.size());
+    setFixedSize(size);
     for (QWidget *page : {static_cast<QWidget *>(m_updatePage), static_cast<QWidget *>(m_libraryPage),
                           static_cast<QWidget *>(m_screenSharePage)})
         page->setMaximumSize(int(685 * s), int(620 * s));
@@ -95,7 +99,9 @@ void ApplicationSettingsWidget::updateScale()
     for (CustomWidget *swatch : {m_textColor, m_fillColor, m_lineColor})
         fix(swatch, 25, 25);
     fix(m_thickness, 160, 28);
-    m_fillTransparency->setMinimumSize(int(150 * s), int(28 * s));
+    // Its value label takes a fifth of the width in a font of two fifths of the height: "100%"
+    // needs six heights of width.
+    m_fillTransparency->setMinimumSize(int(170 * s), int(28 * s));
     for (CustomWidget *button : qAsConst(m_penButtons))
         fix(button, 75, 43);
     for (CustomWidget *pipette : qAsConst(m_pipettes))
@@ -117,6 +123,10 @@ void ApplicationSettingsWidget::updateScale()
         field->setFont(font);
     }
     const int labelPixels = qMax(1, int(18 * s));
+    // The pen frame's title: 11 points (15 pixels) at scale 1.
+    QFont propertiesFont = m_drawingProperties->font();
+    propertiesFont.setPixelSize(qMax(1, int(15 * s)));
+    m_drawingProperties->setFont(propertiesFont);
     for (const auto &label : qAsConst(m_labels)) {
         QFont font = label.first->font();
         font.setPixelSize(labelPixels);
@@ -130,6 +140,8 @@ void ApplicationSettingsWidget::updateScale()
     for (CustomWidget *button : {m_ok, m_cancel, m_resetScreenShare})
         SettingsButton::fitText(button, buttonPixels);
     m_buttons->layout()->setSpacing(int(ButtonSpacing * s));
+    // The options end above the buttons, with a gap: the buttons' height, their 22 below and 8.
+    m_footer->setFixedHeight(int((ButtonHeight + 22 + 8) * s) - layout()->contentsMargins().bottom());
 
     placeButtons();
     m_uiScale->setValue(qRound(s * 10));
@@ -139,13 +151,14 @@ void ApplicationSettingsWidget::updateScale()
         centreOnScreen();
     const QMargins margins = layout()->contentsMargins();
     m_content->setMaximumWidth(width() - margins.left() - margins.right() + 1);
-    // Every page keeps its last row clear of "OK" and "Cancel" (the network page is the classroom's).
+    // The pages end with a little room above the band of "OK" and "Cancel" (the network page is
+    // the classroom's).
     for (int i = 0; i < m_pages->count(); ++i) {
         QWidget *page = m_pages->widget(i);
         if (page == m_networkPage || !page->layout())
             continue;
         QMargins pageMargins = page->layout()->contentsMargins();
-        pageMargins.setBottom(int(55 * s));
+        pageMargins.setBottom(int(10 * s));
         page->layout()->setContentsMargins(pageMargins);
     }
 }

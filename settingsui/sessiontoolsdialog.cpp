@@ -6,12 +6,19 @@
 #include "settingsui/sessionpresentationtools.h"
 #include "settingsui/sessionsubjects.h"
 #include "settingsui/sessionthemes.h"
-#include "widgets/widgetscaling.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// The category row and its buttons at scale 1.
+constexpr int SessionMenuHeight = 130;
+constexpr int SessionMenuButtonSide = 120;
+
+} // namespace
 
 SessionToolsDialog::SessionToolsDialog(QWidget *parent) : CustomWidget(parent)
 {
@@ -36,7 +43,7 @@ SessionToolsDialog::SessionToolsDialog(QWidget *parent) : CustomWidget(parent)
 
     m_menuWidget = new CustomWidget(this);
     m_menuWidget->setObjectName(QStringLiteral("menuWidget"));
-    m_menuWidget->setFixedHeight(int(130 * Settings::instance()->uiScale()));
+    m_menuWidget->setFixedHeight(SessionMenuHeight);
     auto *menuLayout = new QHBoxLayout(m_menuWidget);
     menuLayout->setSpacing(5);
     menuLayout->setContentsMargins(5, 5, 5, 5);
@@ -91,8 +98,9 @@ CustomWidget *SessionToolsDialog::addMenuButton(const QString &name, const QStri
 {
     auto *button = new CustomWidget(m_menuWidget);
     button->setObjectName(name);
-    const int side = int(120 * Settings::instance()->uiScale());
-    button->setFixedSize(side, side);
+    button->setFixedSize(SessionMenuButtonSide, SessionMenuButtonSide);
+    // The buttons stay square: a caption set before its font is fitted must not widen one.
+    button->setTextElided(true);
     // Checked only by the panel: a click on the page shown changes nothing.
     button->setIconPaths(icon);
     button->setText(text);
@@ -159,7 +167,12 @@ void SessionToolsDialog::updateScale()
     QFont font = m_label->font();
     font.setPixelSize(qMax(1, int(50 * s)));
     m_label->setFont(font);
-    scaleWidgetTree(m_menuWidget, settings->scaleRatio());
-    for (CustomWidget *button : qAsConst(m_buttons))
+    // The row and its buttons from their sizes at scale 1, not from the sizes they have: the
+    // panel may be built after a change of scale, and must not be scaled twice.
+    m_menuWidget->setFixedHeight(int(SessionMenuHeight * s));
+    const int side = int(SessionMenuButtonSide * s);
+    for (CustomWidget *button : qAsConst(m_buttons)) {
+        button->setFixedSize(side, side);
         applyMenuButtonText(button);
+    }
 }

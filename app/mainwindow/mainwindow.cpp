@@ -180,6 +180,9 @@ void MainWindow::createCoreObjects()
     ToolSelection *tools = ToolSelection::instance();
     m_view = new GraphicsView(this, tools);
     connect(tools, &ToolSelection::menuToTop, m_view, &GraphicsView::menuOnTop);
+    // The classic bar moved between the edges: the tabs and their panels stand beside it.
+    connect(tools, &ToolSelection::menuToTop, this, &MainWindow::updatePullOutButtonsPos,
+            Qt::QueuedConnection);
     m_view->setObjectName(QStringLiteral("view"));
 
     buildMenus();
@@ -323,7 +326,7 @@ void MainWindow::setClassicMode(bool isClassic)
     showMenuStyle(isClassic);
     if (isClassic) {
         emit ToolSelection::instance()->menuToTop(classicMenuHeight());
-        showMaximized();
+        showMaximizedOnScreen();
     } else if (!m_constructing) {
         if (Settings::instance()->startWindowed())
             show();

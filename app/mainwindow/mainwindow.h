@@ -84,6 +84,8 @@ public slots:
     void showDesktopMode();
     void showAppMode();
     void showFullscreenMode();
+    // Maximized on its screen, also where no window manager maximizes it.
+    void showMaximizedOnScreen();
     void disableConnections();
     void enableConnections();
 

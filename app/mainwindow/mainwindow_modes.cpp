@@ -231,6 +231,16 @@ void MainWindow::fitIntoScreen()
     }
 }
 
+// A maximize request alone leaves the window at its size where no window manager runs (a
+// classroom computer that starts the program alone), and that size may be larger than the
+// screen: the window takes the screen's free area first.
+void MainWindow::showMaximizedOnScreen()
+{
+    if (QScreen *screen = this->screen())
+        setGeometry(screen->availableGeometry());
+    showMaximized();
+}
+
 // The board view moves into the full-screen window with the page navigation and the classic
 // tool column; leaving takes it back (showAppMode).
 void MainWindow::showFullscreenMode()

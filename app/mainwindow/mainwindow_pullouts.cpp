@@ -14,13 +14,14 @@
 #include "resources/bank/resourcebankdialog.h"
 #include "settingsui/sessiontoolsdialog.h"
 
-// The handles stand beside the modern menu while it is shown, else below the classic bar. They
-// keep their places while a tool's pop-up is open: the pop-up lies over them.
+// The handles stand beside the modern menu while it is shown, clear of the band its tool pop-ups
+// open in, so that they keep their places and no pop-up covers them; in the classic style they
+// stand beside the bar, which the handles read where it lies.
 void MainWindow::pullOutReference(int &height, int &offset) const
 {
     if (isModernMenuVisible()) {
         height = modernMenuHeight();
-        offset = 0;
+        offset = m_modernMenu->toolPopupBand();
     } else {
         height = classicMenuHeight();
         offset = 0;

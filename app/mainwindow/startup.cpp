@@ -228,7 +228,7 @@ int run(int argc, char **argv)
     if (settings->startInDesktopMode())
         window.showDesktopMode();
     else if (settings->classicMode())
-        window.showMaximized();
+        window.showMaximizedOnScreen();
     else if (settings->startWindowed())
         window.showNormal();
     else {

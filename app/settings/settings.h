@@ -410,6 +410,14 @@ public:
     void setMainWindowHandle(WId handle) { m_mainWindowHandle = handle; }
     bool isPaintingBlocked() const { return m_paintingBlocked; }
     void setPaintingBlocked(bool value) { m_paintingBlocked = value; }
+    // The strip of the main window the classic bar takes while it shows (empty otherwise): the
+    // edge panels open beside it, neither under nor over it.
+    QRect classicBarGeometry() const { return m_classicBarGeometry; }
+    void setClassicBarGeometry(const QRect &value) { m_classicBarGeometry = value; }
+    // What the classic bar leaves of a window of that height: the bands it takes at the top and
+    // at the bottom.
+    int classicBarTop() const;
+    int classicBarBottom(int windowHeight) const;
     // The last save target ("filePath", "fileExtension", "filePassword", ...); memory only.
     QMap<QString, QString> &currentDocumentValues() { return m_currentDocumentValues; }
     int jpegQualityLow() const { return 40; }
@@ -552,6 +560,7 @@ private:
     QPointer<QWidget> m_mainWindow;
     WId m_mainWindowHandle = 0;
     bool m_paintingBlocked = false;
+    QRect m_classicBarGeometry;
     QMap<QString, QString> m_currentDocumentValues;
     bool m_rotationSnap = true;
     double m_dragOpacity = 0.8;

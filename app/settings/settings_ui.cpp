@@ -74,6 +74,21 @@ void Settings::setMainWindow(QWidget *window)
     m_mainWindow = window;
 }
 
+// A bar at the window's top starts at y 0; any other lies along the bottom.
+int Settings::classicBarTop() const
+{
+    if (!m_classicMode || m_classicBarGeometry.isEmpty() || m_classicBarGeometry.y() > 0)
+        return 0;
+    return m_classicBarGeometry.bottom() + 1;
+}
+
+int Settings::classicBarBottom(int windowHeight) const
+{
+    if (!m_classicMode || m_classicBarGeometry.isEmpty() || m_classicBarGeometry.y() <= 0)
+        return 0;
+    return qMax(0, windowHeight - m_classicBarGeometry.y());
+}
+
 void Settings::loadTranslators()
 {
     for (const char *file : translationFiles) {

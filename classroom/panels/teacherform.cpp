@@ -301,7 +301,15 @@ void TeacherForm::showWidget(bool showLower)
     const int w = width();
     QRect shown;
     QRect start;
-    switch (settings->modernMenuPos()) {
+    const int edge = settings->classicMode() ? -1 : settings->modernMenuPos();
+    switch (edge) {
+    case -1: {
+        // Beside the classic bar: the panel covers none of its items.
+        const int top = settings->classicBarTop();
+        shown = QRect(0, top, w, parent.height() - top - settings->classicBarBottom(parent.height()));
+        start = shown.translated(-w, 0);
+        break;
+    }
     case 0:
         shown = QRect(0, 0, w, parent.height() - menu);
         start = shown.translated(-w, 0);
@@ -424,6 +432,9 @@ void TeacherForm::updateScale()
         widget->setFont(pixelFont(int(18 * s)));
     for (CustomWidget *button : {m_createTeamPushButton, m_disbandTeamPushButton})
         button->setTextPixelSize(int(18 * s));
+    // The student list's column titles: 10 points (14 pixels) at scale 1, and room for them.
+    m_studentTree->header()->setFont(pixelFont(int(14 * s)));
+    m_studentTree->header()->setDefaultSectionSize(int(75 * s));
 
     m_voteTabWidget->setStyleSheet(QString());
     m_voteTabWidget->tabBar()->setStyleSheet(QString());

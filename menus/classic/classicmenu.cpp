@@ -4,6 +4,7 @@
 #include "app/settings/settings.h"
 #include "menus/classic/classiccaptions.h"
 #include "menus/classic/classicmenubackgroungs.h"
+#include "panels/tooldialogs/pulloutwidget.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -100,6 +101,7 @@ ClassicMenu::ClassicMenu(QWidget *parent) : CustomWidget(parent)
         if (item.id == 32) {
             m_pageLabel = widget->findChild<CustomWidget *>(QStringLiteral("iconWidget"));
             m_pageLabel->setText(QStringLiteral("1"), Qt::AlignCenter);
+            m_pageLabel->setTextPixelSize(pageNumberPixels());
         } else if (item.id == 33) {
             m_screenShareItem = widget;
         }
@@ -159,6 +161,12 @@ int ClassicMenu::itemWidth() const
 int ClassicMenu::itemHeight() const
 {
     return int(65 * m_scale);
+}
+
+// The page number fills the Pages icon as it does at scale 1 (22 pixels in a 50-pixel icon).
+int ClassicMenu::pageNumberPixels() const
+{
+    return qMax(1, int(itemWidth() * 0.44));
 }
 
 int ClassicMenu::barHeight() const
@@ -367,6 +375,32 @@ void ClassicMenu::resizeEvent(QResizeEvent *event)
 {
     m_morePopup->hideWidget();
     CustomWidget::resizeEvent(event);
+    publishGeometry();
+}
+
+void ClassicMenu::moveEvent(QMoveEvent *event)
+{
+    CustomWidget::moveEvent(event);
+    publishGeometry();
+}
+
+void ClassicMenu::showEvent(QShowEvent *event)
+{
+    CustomWidget::showEvent(event);
+    publishGeometry();
+}
+
+void ClassicMenu::hideEvent(QHideEvent *event)
+{
+    CustomWidget::hideEvent(event);
+    publishGeometry();
+}
+
+// The edge panels of the window open beside the bar: they read where it lies.
+void ClassicMenu::publishGeometry()
+{
+    if (parentWidget() && parentWidget()->inherits("MainWindow"))
+        Settings::instance()->setClassicBarGeometry(isVisible() ? geometry() : QRect());
 }
 
 // ---- the More pop-up
@@ -388,9 +422,10 @@ void ClassicMenu::buildMorePopup()
 
     m_moreRow = new CustomWidget;
     m_moreRow->setObjectName(QStringLiteral("classicMoreRow"));
-    auto *row = new QHBoxLayout(m_moreRow);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(5);
+    // One row of items; more rows where the window is too narrow for one.
+    auto *rows = new QVBoxLayout(m_moreRow);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(5);
     m_moreRow->setBackgroundColor(kBarColor);
     scroll->setWidget(m_moreRow);
 
@@ -402,25 +437,57 @@ void ClassicMenu::showMoreActions(QRect rect)
 {
     const int n = m_mainItems.size();
     const int k = qMin(fittingCount(), n);
-    QLayout *row = m_moreRow->layout();
-    while (QLayoutItem *item = row->takeAt(0))
-        delete item;
+    auto *column = static_cast<QVBoxLayout *>(m_moreRow->layout());
+    while (QLayoutItem *row = column->takeAt(0))
+        delete row;
     m_moreRow->update();
+    QList<CustomWidget *> items;
     for (int i = k; i < n; ++i) {
         CustomWidget *item = m_mainItems.at(i);
-        row->addWidget(item);
+        item->setParent(m_moreRow);
         item->setVisible(item != m_screenShareItem || m_screenShareOffered);
+        if (!item->isHidden())
+            items.append(item);
     }
-    const int w = ClassicCaptions::rowWidth(m_mainItems.mid(k), 5);
+    const int spacing = column->spacing();
     const int h = int(65 * m_scale);
-    m_moreRow->setGeometry(0, 0, w, h);
+    const int y = this->y() == 0 ? rect.bottom() + 5 : rect.top() - 70;
+    // Beside the edge tabs, not over them.
+    const QPair<int, int> span = PullOutWidget::tabFreeSpan(parentWidget(), QRect(0, y, width(), h + 2));
+    const int room = qMin(width(), span.second - span.first + 1);
+    // The items fold into as many rows as the room needs: every one of them shows.
+    int rows = 0;
+    int used = 0;
+    int w = 0;
+    QHBoxLayout *row = nullptr;
+    for (CustomWidget *item : qAsConst(items)) {
+        if (!row || used + spacing + item->width() > room) {
+            row = new QHBoxLayout;
+            row->setContentsMargins(0, 0, 0, 0);
+            row->setSpacing(spacing);
+            column->addLayout(row);
+            ++rows;
+            used = item->width();
+        } else {
+            used += spacing + item->width();
+        }
+        row->addWidget(item);
+        w = qMax(w, used);
+    }
+    for (int i = 0; i < column->count(); ++i)
+        static_cast<QHBoxLayout *>(column->itemAt(i)->layout())->addStretch(1);
+    rows = qMax(1, rows);
+    const int height = rows * h + (rows - 1) * spacing;
+    m_moreRow->setGeometry(0, 0, w, height);
 
     int x = int(rect.center().x() - w * 0.5);
     if (x + w > width())
         x = width() - w;
     x = qMax(0, x);
-    const int y = this->y() == 0 ? rect.bottom() + 5 : rect.top() - 70;
-    m_morePopup->setGeometry(x, y, qMin(w, width()), h + 2);
+    // A bar at the bottom opens its rows upwards.
+    const int top = this->y() == 0 ? y : y - (height - h);
+    const QRect popup = PullOutWidget::clearOfTabs(parentWidget(), QRect(x, top, qMin(w, room), height + 2));
+    m_morePopup->setGeometry(popup);
     m_morePopup->showWidget(false, true);
     m_morePopup->update();
 }
@@ -460,6 +527,8 @@ void ClassicMenu::updateScale()
     updateWidgetScale(m_makerItem);
     updateWidgetScale(m_moreItem);
     updateWidgetScale(m_switchItem);
+    if (m_pageLabel)
+        m_pageLabel->setTextPixelSize(pageNumberPixels());
     showMenuItems();
 
     QFont menuFont = m_makerMenu->font();

@@ -139,8 +139,13 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    void publishGeometry();
+    int pageNumberPixels() const;
     void buildMorePopup();
     void seedToolParameters();
     CustomWidget *newPopup(const QString &group, int spacing);

@@ -15,6 +15,7 @@
 #include "menus/classic/classicmenubackgroungs.h"
 #include "panels/pages/pagesdialog.h"
 #include "panels/tooldialogs/onetouchtool.h"
+#include "panels/tooldialogs/pulloutwidget.h"
 
 #include <QBoxLayout>
 #include <QCursor>
@@ -308,12 +309,18 @@ QPoint ClassicMenu::getDialogPos(CustomWidget *sender, CustomWidget *dialog)
     if (x + w > width())
         x = width() - w;
     x = qMax(0, x);
+    // An item inside More opens its pop-up past the whole More pop-up, whose other rows stay in
+    // sight.
+    QRect from(holder->mapTo(window, geometry.topLeft()), geometry.size());
+    if (m_morePopup->isVisible() && m_morePopup->isAncestorOf(sender))
+        from = QRect(from.left(), m_morePopup->y(), from.width(), m_morePopup->height());
     int y = 0;
     if (this->y() == 0)
-        y = holder->mapTo(window, QPoint(0, geometry.top() + geometry.height() - 1)).y() + 5;
+        y = from.bottom() + 5;
     else
-        y = holder->mapTo(window, QPoint(0, geometry.top())).y() - dialog->height() - 5;
-    return QPoint(x, y);
+        y = from.top() - dialog->height() - 5;
+    // Beside the edge tabs, not over them.
+    return PullOutWidget::clearOfTabs(window, QRect(QPoint(x, y), dialog->size())).topLeft();
 }
 
 void ClassicMenu::dialogHidden(QPoint p)
@@ -372,8 +379,13 @@ void ClassicMenu::showResourceBank()
         return;
     Settings *settings = Settings::instance();
     const int w = qMax(0, int(440 * m_scale));
-    const int h = settings->currentScreenAvailableGeometry().height();
-    bank->setGeometry(settings->currentScreenGeometry().left(), 0, w, h);
+    // Beside the bar, which would otherwise cover the panel's title.
+    const int top = settings->classicBarTop();
+    const int window =
+        parentWidget() ? parentWidget()->height() : settings->currentScreenAvailableGeometry().height();
+    const int h = qMin(settings->currentScreenAvailableGeometry().height(), window) - top -
+                  settings->classicBarBottom(window);
+    bank->setGeometry(settings->currentScreenGeometry().left(), top, w, h);
     bank->setProperty("animationSize", QSize(w, h));
     bank->showWidget(false, true);
 }
@@ -384,9 +396,15 @@ void ClassicMenu::showPagesDialog()
         return;
     const QRect available = Settings::instance()->currentScreenAvailableGeometry();
     const int pw = m_pagesDialog->width();
-    const int ph =
+    const int window =
         m_pagesDialog->parentWidget() ? m_pagesDialog->parentWidget()->height() : available.height();
-    m_pagesDialog->setGeometry(available.right() - pw + 1, 0, pw, ph);
+    const Settings *settings = Settings::instance();
+    const int top = settings->classicBarTop();
+    const int ph = window - top - settings->classicBarBottom(window);
+    const QRect shown(available.right() - pw + 1, top, pw, ph);
+    m_pagesDialog->setGeometry(shown);
+    // It slides in from the right edge (the modern menu's rectangles would put it under the bar).
+    m_pagesDialog->setAnimationRects(shown.translated(pw, 0), shown);
     m_pagesDialog->setProperty("animationSize", QSize(pw, ph));
     m_pagesDialog->showPages();
 }

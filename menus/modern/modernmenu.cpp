@@ -11,6 +11,8 @@
 #include <QDebug>
 #include <QGridLayout>
 
+#include <algorithm>
+
 namespace {
 
 ModernMenu::PanelFactory &resourceBankFactory()
@@ -176,10 +178,11 @@ void ModernMenu::updateMenu()
     // The margins come first: the panels size their buttons by the strip's inner thickness as
     // soon as the new geometry reaches them.
     QMargins margins(2, 2, 2, 2);
+    const int endMargin = int(60 * Settings::instance()->uiScale());
     if (m_position == MMP_BOTTOM)
-        margins.setRight(60);
+        margins.setRight(endMargin);
     else if (m_position == MMP_RIGHT)
-        margins.setBottom(60);
+        margins.setBottom(endMargin);
     m_layout->setContentsMargins(margins);
     setGeometry(menu);
     if (m_pagesDialog) {
@@ -220,8 +223,32 @@ void ModernMenu::updateMenu()
     m_tools->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
     if (m_navigation)
         m_navigation->updateHomeMenuGeometry();
+    // The empty end of the strip gives way to buttons that would scroll out of sight.
+    const int free = (horizontal ? W : H) - naturalLength(margins);
+    if (m_position == MMP_BOTTOM)
+        margins.setRight(qBound(2, margins.right() + free, endMargin));
+    else if (m_position == MMP_RIGHT)
+        margins.setBottom(qBound(2, margins.bottom() + free, endMargin));
     m_layout->setContentsMargins(margins);
     m_tools->updateDialogsGeometry();
+}
+
+// The strip's length with every button in view, at the margins given.
+int ModernMenu::naturalLength(const QMargins &margins) const
+{
+    const bool horizontal = isHorizontalMenuPos(m_position);
+    int length = horizontal ? margins.left() + margins.right() : margins.top() + margins.bottom();
+    int cells = 0;
+    for (QWidget *panel : {static_cast<QWidget *>(m_navigation), static_cast<QWidget *>(m_edit),
+                           static_cast<QWidget *>(m_page)}) {
+        if (!panel)
+            continue;
+        const QSize hint = panel->sizeHint();
+        length += std::max(0, horizontal ? hint.width() : hint.height());
+        ++cells;
+    }
+    length += m_tools->naturalLength() + m_layout->spacing() * cells;
+    return length;
 }
 
 void ModernMenu::moveMenu()
@@ -336,4 +363,17 @@ int ModernMenu::openedPanelHeight() const
             return dialog->height() + dialog->subDialogHeight();
     }
     return 0;
+}
+
+int ModernMenu::toolPopupBand() const
+{
+    if (!isHorizontalMenuPos(m_position))
+        return 0;
+    int band = 0;
+    for (CustomToolDialog *dialog : m_tools->toolDialogs())
+        band = std::max(band, dialog->dockedThickness(width()));
+    const Settings *settings = Settings::instance();
+    if (settings->linedToolColors())
+        band += int(35 * settings->uiScale());
+    return band;
 }

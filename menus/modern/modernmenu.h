@@ -37,6 +37,9 @@ public:
     void setToolSelection(ToolSelection *selection);
     ModernMenuPos position() const { return m_position; }
     int openedPanelHeight() const;
+    // The band above (below) a bottom (top) strip that its tallest tool pop-up takes with its
+    // colour row: the edge tabs stand clear of it, so that no pop-up lies over them.
+    int toolPopupBand() const;
     int kind() const { return m_kind; }
 
     PagesDialog *pagesDialog() const { return m_pagesDialog; }
@@ -77,6 +80,7 @@ private:
     void buildPanels();
     void buildSidePanels();
     void connectPanels();
+    int naturalLength(const QMargins &margins) const;
 
     int m_kind;
     ModernMenuPos m_position;

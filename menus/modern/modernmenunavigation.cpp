@@ -6,6 +6,7 @@
 #include "menus/modern/moderndialoghome.h"
 #include "menus/modern/modernmenubutton.h"
 #include "panels/tooldialogs/onetouchtool.h"
+#include "panels/tooldialogs/pulloutwidget.h"
 
 #include <QGridLayout>
 
@@ -117,7 +118,8 @@ void ModernMenuNavigation::placeHomeMenu()
         x = parentWidth - w;
     if (x < 0)
         x = 0;
-    m_home->move(x, y);
+    // Beside the edge tabs, not over them: they stay in reach while the menu is open.
+    m_home->move(PullOutWidget::clearOfTabs(parent, QRect(x, y, w, h)).topLeft());
 }
 
 void ModernMenuNavigation::updateHomeMenuGeometry()

@@ -27,7 +27,7 @@ ModernMenuTools::ModernMenuTools(ModernMenuPos position, int kind, QWidget *pare
     buildDialogs(kind);
     buildScrollCues();
     m_fillColor = Settings::instance()->fillColor();
-    m_content->setFixedWidth(m_count * m_pens->width() + m_grid->spacing() * (m_count - 1));
+    m_content->setFixedWidth(scrolledLength());
 
     m_draw->setChecked(false);
     m_select->setChecked(true);
@@ -65,11 +65,17 @@ void ModernMenuTools::buildScrollArea()
     m_scrollArea->setWidget(m_content);
     m_scrollArea->viewport()->setAutoFillBackground(false);
     m_scrollArea->setGeometry(rect());
+
+    m_pinned = new CustomWidget(this);
+    m_pinned->setObjectName(QStringLiteral("pinnedWidget"));
+    m_pinnedGrid = new QGridLayout(m_pinned);
+    m_pinnedGrid->setContentsMargins(0, 0, 0, 0);
+    m_pinnedGrid->setSpacing(m_grid->spacing());
 }
 
-ModernMenuButton *ModernMenuTools::makeButton(const char *objectName)
+ModernMenuButton *ModernMenuTools::makeButton(const char *objectName, QWidget *parent)
 {
-    auto *button = new ModernMenuButton(m_content);
+    auto *button = new ModernMenuButton(parent ? parent : m_content);
     button->setObjectName(QLatin1String(objectName));
     return button;
 }
@@ -83,8 +89,8 @@ void ModernMenuTools::buildButtons(int kind)
     m_scroll = makeButton("_buttonScroll");
     m_reset = makeButton("_buttonReset");
     m_zoom = makeButton("_buttonZoom");
-    m_undo = makeButton("_buttonUndo");
-    m_redo = makeButton("_buttonRedo");
+    m_undo = makeButton("_buttonUndo", m_pinned);
+    m_redo = makeButton("_buttonRedo", m_pinned);
     m_fill = makeButton("_buttonFill");
     if (kind == 0)
         m_scratch = makeButton("_buttonScratch");
@@ -115,7 +121,10 @@ void ModernMenuTools::addButton(ModernMenuButton *button, const QString &iconKey
 {
     const int height = parentWidget() ? parentWidget()->height() : this->height();
     button->setIconAndText(height, iconKey, caption);
-    m_grid->addWidget(button, 0, m_count);
+    if (button->parentWidget() == m_pinned)
+        m_pinnedGrid->addWidget(button, 0, m_pinnedGrid->count());
+    else
+        m_grid->addWidget(button, 0, m_count);
     connect(button, &ModernMenuButton::buttonClicked, this, &ModernMenuTools::mainItemClicked,
             Qt::UniqueConnection);
     ++m_count;
@@ -168,6 +177,12 @@ void ModernMenuTools::connectDialogs()
                 &ModernMenuTools::updatePullOutButtonsPos);
         connect(dialog, &CustomWidget::visibleChanged, this, &ModernMenuTools::onDialogVisibleChanged);
     }
+    for (CustomToolDialog *dialog : toolDialogs()) {
+        connect(dialog, &CustomToolDialog::dockedSizeChangeRequest, this, [this]() {
+            updateDialogsGeometry();
+            emitPullOutUpdate();
+        });
+    }
 }
 
 QList<CustomToolDialog *> ModernMenuTools::toolDialogs() const
@@ -178,9 +193,11 @@ QList<CustomToolDialog *> ModernMenuTools::toolDialogs() const
 QList<ModernMenuButton *> ModernMenuTools::buttons() const
 {
     QList<ModernMenuButton *> list;
-    for (int i = 0; i < m_grid->count(); ++i) {
-        if (auto *button = qobject_cast<ModernMenuButton *>(m_grid->itemAt(i)->widget()))
-            list.append(button);
+    for (QGridLayout *grid : {m_grid, m_pinnedGrid}) {
+        for (int i = 0; i < grid->count(); ++i) {
+            if (auto *button = qobject_cast<ModernMenuButton *>(grid->itemAt(i)->widget()))
+                list.append(button);
+        }
     }
     return list;
 }

@@ -46,12 +46,16 @@ public:
     void unlockButtons();
 
     int buttonCount() const { return m_count; }
+    // The length along the strip that shows every button without scrolling.
+    int naturalLength() const;
     QList<ModernMenuButton *> buttons() const;
     ModernMenuButton *currentButton() const { return m_current; }
     CustomToolDialog *openDialog() const { return m_openDialog; }
     QColor fillColor() const { return m_fillColor; }
     QScrollArea *scrollArea() const { return m_scrollArea; }
     CustomWidget *contentWidget() const { return m_content; }
+    // Undo and Redo stand here, at the strip's end, outside what scrolls: always in view.
+    CustomWidget *pinnedWidget() const { return m_pinned; }
     // The tool pop-ups in the order in which the menu looks for the open one.
     QList<CustomToolDialog *> toolDialogs() const;
     ModernDialogColorBox *colorBox() const { return m_colorBox; }
@@ -106,7 +110,7 @@ private:
     void buildButtons(int kind);
     void buildDialogs(int kind);
     void connectDialogs();
-    ModernMenuButton *makeButton(const char *objectName);
+    ModernMenuButton *makeButton(const char *objectName, QWidget *parent = nullptr);
     void addButton(ModernMenuButton *button, const QString &iconKey, const QString &caption);
     void emitPullOutUpdate();
     void closeOpenDialog();
@@ -122,10 +126,17 @@ private:
     QScrollBar *stripScrollBar() const;
     void scrollStrip(int direction);
     void updateScrollCues();
+    int buttonLength() const;
+    int scrolledLength() const;
+    int pinnedLength() const;
+    void layoutStrip();
+    void setStripThickness(int thickness);
 
     QScrollArea *m_scrollArea = nullptr;
     CustomWidget *m_content = nullptr;
     QGridLayout *m_grid = nullptr;
+    CustomWidget *m_pinned = nullptr;
+    QGridLayout *m_pinnedGrid = nullptr;
     int m_count = 0;
     ModernMenuPos m_position;
     ModernMenuButton *m_select = nullptr;
@@ -155,4 +166,7 @@ private:
     QPointer<BDocument> m_document;
     QToolButton *m_cueBack = nullptr;
     QToolButton *m_cueOn = nullptr;
+    // The room of the arrows at the two ends while the strip holds more than it shows.
+    int m_cueBackDepth = 0;
+    int m_cueOnDepth = 0;
 };

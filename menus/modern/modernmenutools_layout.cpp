@@ -22,23 +22,37 @@
 
 void ModernMenuTools::moveGridItems(bool toRow)
 {
-    for (int i = 1; i < m_count; ++i) {
-        QLayoutItem *item = toRow ? m_grid->itemAtPosition(i, 0) : m_grid->itemAtPosition(0, i);
-        if (!item || !item->widget())
-            continue;
-        QWidget *widget = item->widget();
-        m_grid->removeWidget(widget);
-        if (toRow)
-            m_grid->addWidget(widget, 0, i);
-        else
-            m_grid->addWidget(widget, i, 0);
+    for (QGridLayout *grid : {m_grid, m_pinnedGrid}) {
+        const int count = grid == m_grid ? m_count : grid->count();
+        for (int i = 1; i < count; ++i) {
+            QLayoutItem *item = toRow ? grid->itemAtPosition(i, 0) : grid->itemAtPosition(0, i);
+            if (!item || !item->widget())
+                continue;
+            QWidget *widget = item->widget();
+            grid->removeWidget(widget);
+            if (toRow)
+                grid->addWidget(widget, 0, i);
+            else
+                grid->addWidget(widget, i, 0);
+        }
+    }
+}
+
+void ModernMenuTools::setStripThickness(int thickness)
+{
+    if (isHorizontalMenuPos(m_position)) {
+        m_content->setFixedHeight(thickness);
+        m_pinned->setFixedHeight(thickness);
+    } else {
+        m_content->setFixedWidth(thickness);
+        m_pinned->setFixedWidth(thickness);
     }
 }
 
 void ModernMenuTools::arrangeHorizontally()
 {
     moveGridItems(true);
-    m_content->setFixedHeight(menuStripThickness(this, m_position));
+    setStripThickness(menuStripThickness(this, m_position));
     resetButtonVisibleChanged(!m_reset->isHidden());
     for (CustomToolDialog *dialog : toolDialogs())
         dialog->arrangeForMenuPosition();
@@ -47,25 +61,80 @@ void ModernMenuTools::arrangeHorizontally()
 void ModernMenuTools::arrangeVertically()
 {
     moveGridItems(false);
-    m_content->setFixedWidth(menuStripThickness(this, m_position));
+    setStripThickness(menuStripThickness(this, m_position));
     resetButtonVisibleChanged(!m_reset->isHidden());
     for (CustomToolDialog *dialog : toolDialogs())
         dialog->arrangeForMenuPosition();
 }
 
+int ModernMenuTools::buttonLength() const
+{
+    return isHorizontalMenuPos(m_position) ? m_pens->width() : m_pens->height();
+}
+
+// The buttons that scroll: all but Undo and Redo, and Reset only while it shows.
+int ModernMenuTools::scrolledLength() const
+{
+    const int n = m_count - 2 - (m_reset->isHidden() ? 1 : 0);
+    return n * buttonLength() + m_grid->spacing() * (n - 1);
+}
+
+int ModernMenuTools::pinnedLength() const
+{
+    return 2 * buttonLength() + m_pinnedGrid->spacing();
+}
+
+int ModernMenuTools::naturalLength() const
+{
+    return scrolledLength() + m_grid->spacing() + pinnedLength();
+}
+
 void ModernMenuTools::resetButtonVisibleChanged(bool visible)
 {
-    const bool vertical = !isHorizontalMenuPos(m_position);
-    const int b = vertical ? m_pens->height() : m_pens->width();
-    const int n = m_count;
-    const int p = m_grid->spacing();
-    const int length = visible ? n * b + p * (n - 1) : (n - 1) * b + p * (n - 2);
-    if (vertical) {
-        m_content->setFixedHeight(length);
-        m_scrollArea->setFixedHeight(std::min(length, height()));
-    } else {
+    Q_UNUSED(visible)
+    const int length = scrolledLength();
+    if (isHorizontalMenuPos(m_position)) {
         m_content->setFixedWidth(length);
-        m_scrollArea->setFixedWidth(std::min(length, width()));
+        m_pinned->setFixedWidth(pinnedLength());
+    } else {
+        m_content->setFixedHeight(length);
+        m_pinned->setFixedHeight(pinnedLength());
+    }
+    layoutStrip();
+}
+
+// The strip from its start: the scrolling buttons, then Undo and Redo. When the buttons do not
+// all fit, the arrows take room of their own at the two ends of the scrolling part, which shows
+// whole buttons only; Undo and Redo stay at the end, beside it.
+void ModernMenuTools::layoutStrip()
+{
+    const bool horizontal = isHorizontalMenuPos(m_position);
+    const int panel = horizontal ? width() : height();
+    const int thickness = horizontal ? height() : width();
+    const int b = buttonLength();
+    const int p = m_grid->spacing();
+    const int content = scrolledLength();
+    const int room = panel - pinnedLength() - p;
+    int view = content;
+    m_cueBackDepth = 0;
+    m_cueOnDepth = 0;
+    if (content > room && b > 0) {
+        // The arrows' least depth along the strip: 22 pixels at the normal scale.
+        const int depth = std::max(12, int(22 * Settings::instance()->uiScale()));
+        const int shown = std::max(1, (room - 2 * depth + p) / (b + p));
+        view = std::min(content, shown * b + (shown - 1) * p);
+        m_cueBackDepth = std::max(depth, (room - view) / 2);
+        m_cueOnDepth = std::max(depth, room - view - m_cueBackDepth);
+    }
+    const int pinnedAt = m_cueBackDepth + view + m_cueOnDepth + p;
+    if (horizontal) {
+        m_scrollArea->setFixedSize(view, thickness);
+        m_scrollArea->move(m_cueBackDepth, 0);
+        m_pinned->move(pinnedAt, 0);
+    } else {
+        m_scrollArea->setFixedSize(thickness, view);
+        m_scrollArea->move(0, m_cueBackDepth);
+        m_pinned->move(0, pinnedAt);
     }
     updateScrollCues();
 }
@@ -76,17 +145,9 @@ void ModernMenuTools::resizeEvent(QResizeEvent *event)
     const QSize size = event->size();
     if (size.width() < 0 || size.height() < 0)
         return;
-    m_scrollArea->setFixedSize(size);
-    m_scrollArea->move(0, 0);
-    const bool resetVisible = !m_reset->isHidden();
-    resetButtonVisibleChanged(resetVisible);
-    if (isHorizontalMenuPos(m_position))
-        m_content->setFixedHeight(size.height());
-    else
-        m_content->setFixedWidth(size.width());
+    setStripThickness(isHorizontalMenuPos(m_position) ? size.height() : size.width());
     updateButtons();
-    resetButtonVisibleChanged(resetVisible);
-    updateScrollCues();
+    resetButtonVisibleChanged(!m_reset->isHidden());
 }
 
 QRect ModernMenuTools::dialogGeometry(QWidget *button, QWidget *dialog) const
@@ -95,13 +156,14 @@ QRect ModernMenuTools::dialogGeometry(QWidget *button, QWidget *dialog) const
     QRect b = button->rect();
     if (parent)
         b.moveTopLeft(parent->mapFromGlobal(button->mapToGlobal(QPoint(0, 0))));
-    const double s = Settings::instance()->uiScale();
     auto *toolDialog = qobject_cast<CustomToolDialog *>(dialog);
     if (toolDialog && toolDialog->docked()) {
         QWidget *menu = parentWidget();
         const QRect m = menu ? menu->geometry() : geometry();
-        const int thickness = int(s * 60);
-        const int breadth = int(s * 83);
+        // One line of items (60 or 83 pixels at scale 1), or more where the menu is too short.
+        const int thickness =
+            toolDialog->dockedThickness(isHorizontalMenuPos(m_position) ? m.width() : m.height());
+        const int breadth = thickness;
         QRect r;
         switch (m_position) {
         case MMP_BOTTOM:

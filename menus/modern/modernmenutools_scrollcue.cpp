@@ -1,18 +1,19 @@
 // ModernMenuTools: the arrows at the ends of the strip that show buttons lie out of sight there,
-// and bring them into view when pressed.
+// and bring them into view when pressed. They have room of their own: no button lies under them.
 #include "menus/modern/modernmenutools.h"
 
 #include "app/settings/settings.h"
 #include "menus/modern/modernmenubutton.h"
 
+#include <QGridLayout>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScroller>
 #include <QToolButton>
 
-namespace {
+#include <algorithm>
 
-// The arrow's depth along the strip, at the normal scale.
-constexpr int CueDepth = 22;
+namespace {
 
 QToolButton *makeCue(QWidget *parent, const char *name)
 {
@@ -53,15 +54,19 @@ QScrollBar *ModernMenuTools::stripScrollBar() const
 }
 
 // A press moves the strip by what it shows less one button, so the button at the far end stays
-// in sight as the first of the next ones.
+// in sight as the first of the next ones; the strip always rests on whole buttons.
 void ModernMenuTools::scrollStrip(int direction)
 {
     QScrollBar *bar = stripScrollBar();
     const bool vertical = !isHorizontalMenuPos(m_position);
     const int view = vertical ? m_scrollArea->viewport()->height() : m_scrollArea->viewport()->width();
-    const int button = vertical ? m_pens->height() : m_pens->width();
-    const int step = std::max(button, view - button);
-    bar->setValue(bar->value() + direction * step);
+    const int pitch = buttonLength() + m_grid->spacing();
+    if (pitch <= 0)
+        return;
+    const int shown = std::max(1, (view + m_grid->spacing()) / pitch);
+    const int step = std::max(1, shown - 1) * pitch;
+    const int at = (bar->value() + pitch / 2) / pitch * pitch;
+    bar->setValue(std::min(bar->maximum(), std::max(bar->minimum(), at + direction * step)));
 }
 
 void ModernMenuTools::updateScrollCues()
@@ -70,21 +75,26 @@ void ModernMenuTools::updateScrollCues()
         return;
     QScrollBar *bar = stripScrollBar();
     const bool vertical = !isHorizontalMenuPos(m_position);
-    const int depth = std::max(12, int(CueDepth * Settings::instance()->uiScale()));
     const QRect area = m_scrollArea->geometry();
     if (vertical) {
         m_cueBack->setArrowType(Qt::UpArrow);
         m_cueOn->setArrowType(Qt::DownArrow);
-        m_cueBack->setGeometry(area.x(), area.y(), area.width(), depth);
-        m_cueOn->setGeometry(area.x(), area.bottom() - depth + 1, area.width(), depth);
+        m_cueBack->setGeometry(area.x(), area.y() - m_cueBackDepth, area.width(), m_cueBackDepth);
+        m_cueOn->setGeometry(area.x(), area.bottom() + 1, area.width(), m_cueOnDepth);
     } else {
         m_cueBack->setArrowType(Qt::LeftArrow);
         m_cueOn->setArrowType(Qt::RightArrow);
-        m_cueBack->setGeometry(area.x(), area.y(), depth, area.height());
-        m_cueOn->setGeometry(area.right() - depth + 1, area.y(), depth, area.height());
+        m_cueBack->setGeometry(area.x() - m_cueBackDepth, area.y(), m_cueBackDepth, area.height());
+        m_cueOn->setGeometry(area.right() + 1, area.y(), m_cueOnDepth, area.height());
     }
-    m_cueBack->setVisible(bar->value() > bar->minimum());
-    m_cueOn->setVisible(bar->value() < bar->maximum());
-    m_cueBack->raise();
-    m_cueOn->raise();
+    // A flick comes to rest on whole buttons, as a press of an arrow does.
+    const qreal pitch = buttonLength() + m_grid->spacing();
+    QScroller *scroller = QScroller::scroller(m_scrollArea->viewport());
+    if (vertical)
+        scroller->setSnapPositionsY(0, pitch);
+    else
+        scroller->setSnapPositionsX(0, pitch);
+    const bool overflow = m_cueBackDepth > 0;
+    m_cueBack->setVisible(overflow && bar->value() > bar->minimum());
+    m_cueOn->setVisible(overflow && bar->value() < bar->maximum());
 }

@@ -49,6 +49,7 @@ CustomToolDialog::CustomToolDialog(QWidget *parent, bool docked, ToolSelection *
     m_checkerButton->hide();
     m_layout->addWidget(m_leadingSpacer, 0, 0);
     m_layout->addWidget(m_trailingSpacer, 0, 2);
+    m_lineItems = {m_leadingSpacer, m_checkerButton, m_trailingSpacer};
 
     connect(this, &CustomWidget::visibleChanged, this, &CustomToolDialog::thisVisibleChanged);
     connect(settings, &Settings::menuColorToolTypeChanged, this,
@@ -64,6 +65,7 @@ void CustomToolDialog::insertBeforeTrailingSpacer(QWidget *widget)
     m_layout->removeWidget(m_trailingSpacer);
     m_layout->addWidget(widget, 0, m_layout->count());
     m_layout->addWidget(m_trailingSpacer, 0, m_layout->count());
+    m_lineItems.insert(m_lineItems.size() - 1, widget);
     setFixedSize(minimumWidth() + widget->minimumWidth(), minimumHeight());
 }
 

@@ -51,6 +51,10 @@ public:
     void setMenuPosition(int position);
     void setDialogGeometry(const QRect &rect);
     void arrangeForMenuPosition();
+    // How thick a docked strip of that length is: one line of items, or as many lines as the
+    // shown items need where one line would not hold them all.
+    int dockedThickness(int length) const;
+    int linesFor(int length) const;
     void watchWidgetVisibility(QWidget *widget);
     // The height that an open colour row or pixmap chooser adds beside the pop-up.
     int subDialogHeight() const;
@@ -89,6 +93,8 @@ signals:
     void zoomOutRequest();
     bool hiddenByFocusOut();
     void updatePullOutButtonsPos();
+    // The items shown changed (another family of tools): the strip may need another thickness.
+    void dockedSizeChangeRequest();
 
 private slots:
     void toolWidgetClicked();
@@ -112,6 +118,10 @@ private slots:
 private:
     CustomWidget *makeButton(const QString &iconKey, const QString &caption);
     void insertBeforeTrailingSpacer(QWidget *widget);
+    QList<QWidget *> shownLineItems() const;
+    int lineUnit() const;
+    int unitsOf(QWidget *item) const;
+    void placeItems(int lines, int unitsPerLine);
     CustomToolSizeWidget *addSlider(int kind);
     void createColorLine();
     void createColorBox();
@@ -153,4 +163,6 @@ private:
     QList<QWidget *> m_focusKeepers;
     int m_menuPosition;
     QList<CustomWidget *> m_buttons;
+    // The grid's items in their order along the strip, the two spacers at the ends.
+    QList<QWidget *> m_lineItems;
 };

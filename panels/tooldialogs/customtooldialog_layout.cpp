@@ -53,6 +53,15 @@ void CustomToolDialog::setDialogGeometry(const QRect &rect)
 {
     setFixedSize(rect.size());
     setGeometry(rect);
+    if (m_docked) {
+        const bool column = isColumnEdge(m_menuPosition);
+        const int length = column ? rect.height() : rect.width();
+        const int lines = linesFor(length);
+        const QMargins margins = m_layout->contentsMargins();
+        const int room =
+            length - (column ? margins.top() + margins.bottom() : margins.left() + margins.right());
+        placeItems(lines, std::max(1, room / std::max(1, lineUnit())));
+    }
     moveDialogColorLine();
     for (CustomTextureDialog *chooser : {m_textureDialog, m_magicDialog}) {
         if (chooser)
@@ -64,20 +73,8 @@ void CustomToolDialog::arrangeForMenuPosition()
 {
     const double s = Settings::instance()->uiScale();
     const bool column = isColumnEdge(m_menuPosition);
-    const int n = m_layout->count();
-    QList<QWidget *> moved;
-    for (int i = 1; i <= n; ++i) {
-        QLayoutItem *item = column ? m_layout->itemAtPosition(0, i) : m_layout->itemAtPosition(i, 0);
-        if (!item || !item->widget())
-            continue;
-        QWidget *widget = item->widget();
-        m_layout->removeWidget(widget);
-        if (column)
-            m_layout->addWidget(widget, i, 0, Qt::AlignHCenter);
-        else
-            m_layout->addWidget(widget, 0, i, Qt::AlignVCenter);
-        moved.append(widget);
-    }
+    placeItems(1, 1);
+    QList<QWidget *> moved = m_lineItems.mid(1);
     for (CustomTextureDialog *chooser : {m_magicDialog, m_textureDialog}) {
         if (chooser)
             column ? chooser->arrangeVertically() : chooser->arrangeHorizontally();

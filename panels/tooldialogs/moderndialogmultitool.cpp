@@ -146,6 +146,9 @@ void ModernDialogMultiTool::changeType(ToolSelection::Tools tool)
     else if (tool == ToolSelection::T_COMPLEX_SHAPE)
         selectTool(m_lastSolidTool);
     setTool();
+    // Another family has another count of buttons: the strip may need more lines or fewer.
+    if (isVisible())
+        emit dockedSizeChangeRequest();
 }
 
 void ModernDialogMultiTool::onToolClicked(ToolSelection::Tools tool)

@@ -182,6 +182,37 @@ void PullOutWidget::rescale(int modernMenuHeight, int submenuHeight)
 
 // Placing -------------------------------------------------------------------------------------
 
+QPair<int, int> PullOutWidget::tabFreeSpan(const QWidget *parent, const QRect &band)
+{
+    if (!parent)
+        return {band.left(), band.right()};
+    int left = 0;
+    int right = parent->width() - 1;
+    // The tabs are children of the window's central widget, the pop-ups of it or of the window.
+    for (const PullOutWidget *tab : parent->findChildren<PullOutWidget *>()) {
+        if (!tab->isVisibleTo(parent) || !tab->parentWidget())
+            continue;
+        const QRect at(tab->parentWidget()->mapTo(parent, tab->pos()), tab->size());
+        if (at.bottom() < band.top() || at.top() > band.bottom())
+            continue;
+        if (at.center().x() < parent->width() / 2)
+            left = qMax(left, at.right() + 1);
+        else
+            right = qMin(right, at.left() - 1);
+    }
+    return {left, right};
+}
+
+QRect PullOutWidget::clearOfTabs(const QWidget *parent, QRect wanted)
+{
+    const QPair<int, int> span = tabFreeSpan(parent, wanted);
+    if (wanted.right() > span.second)
+        wanted.moveRight(span.second);
+    if (wanted.left() < span.first)
+        wanted.moveLeft(span.first);
+    return wanted;
+}
+
 void PullOutWidget::setMirrored(bool mirrored)
 {
     m_mirrored = mirrored;
@@ -246,9 +277,11 @@ void PullOutWidget::updatePos(int modernMenuHeight, int submenuHeight)
     Settings *settings = Settings::instance();
     const int m = modernMenuHeight + submenuHeight;
     if (settings->classicMode()) {
+        // The tabs stand in what the bar leaves of the edge.
+        const int top = settings->classicBarTop();
         setMirrored(false);
         move(edgeX(), y());
-        placeVertically(parentHeight(), 0, false);
+        placeVertically(parentHeight() - top - settings->classicBarBottom(parentHeight()), top, false);
     } else {
         switch (settings->modernMenuPos()) {
         case 1:
@@ -310,12 +343,15 @@ void PullOutWidget::updateControlledWidgetPos(int mainMenuHeight)
     const int ph = parentHeight();
     const int w = kit->width();
     if (settings->classicMode()) {
-        const QRect hidden(-w, 0, w, ph);
+        // Beside the bar, so that the bar hides no title and the panel no item of the bar.
+        const int top = settings->classicBarTop();
+        const int height = ph - top - settings->classicBarBottom(ph);
+        const QRect hidden(-w, top, w, height);
         if (!bankPromptOpen()) {
-            kit->move(-w, 0);
-            kit->resize(w, ph);
+            kit->move(-w, top);
+            kit->resize(w, height);
         }
-        kit->setAnimationRects(hidden, QRect(0, 0, w, ph));
+        kit->setAnimationRects(hidden, QRect(0, top, w, height));
         m_hiddenRect = hidden;
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "widgets/customwidget.h"
 
+#include <QPair>
 #include <QPointer>
 
 #include <functional>
@@ -30,6 +31,11 @@ public:
     void rescale(int modernMenuHeight, int submenuHeight);
 
     int kind() const { return m_kind; }
+    // Where a pop-up of that parent opens instead of the rectangle wanted, so that it covers no
+    // tab shown on the window's edge: moved off the tab's edge, kept in the parent if it can.
+    static QRect clearOfTabs(const QWidget *parent, QRect wanted);
+    // The columns of that parent, left and right, between the tabs that the band crosses.
+    static QPair<int, int> tabFreeSpan(const QWidget *parent, const QRect &band);
     QWidget *controlledWidget() const { return m_controlledWidget; }
     double placeFraction() const { return m_placeFraction; }
     bool isLocked() const { return m_locked; }

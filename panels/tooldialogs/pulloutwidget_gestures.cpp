@@ -47,7 +47,9 @@ void PullOutWidget::mouseMoveEvent(QMouseEvent *event)
         kit->raise();
     }
     const int edge = Settings::instance()->modernMenuPos();
-    if (edge == 2)
+    if (Settings::instance()->classicMode())
+        kit->move(next - w, m_hiddenRect.isValid() ? m_hiddenRect.y() : kit->y()); // beside the bar
+    else if (edge == 2)
         kit->move(next + width(), 0);
     else if (edge == 1)
         kit->move(next - w, menuThickness());

@@ -200,7 +200,7 @@ void TstApplicationSettings::sizesFollowTheScale_data()
     QTest::addColumn<double>("scale");
     QTest::newRow("scale 1") << 1.0;
     QTest::newRow("scale 1.2") << 1.2;
-    QTest::newRow("scale 1.5, no higher than the screen") << 1.5;
+    QTest::newRow("scale 1.5, no larger than the screen") << 1.5;
 }
 
 void TstApplicationSettings::sizesFollowTheScale()
@@ -211,8 +211,9 @@ void TstApplicationSettings::sizesFollowTheScale()
     settings->setUiScale(scale);
     settings->setScaleRatio(scale);
     auto dialog = openDialog();
-    const int screenHeight = settings->currentScreenGeometry().height();
-    QCOMPARE(dialog->size(), QSize(int(720 * scale), qMin(int(770 * scale), screenHeight)));
+    // The free part of the screen bounds it (a desktop panel may take a strip).
+    const QSize screen = settings->currentScreenAvailableGeometry().size();
+    QCOMPARE(dialog->size(), QSize(int(720 * scale), int(770 * scale)).boundedTo(screen));
     QCOMPARE(dialog->okButton()->size(), QSize(int(105 * scale), int(33 * scale)));
     QCOMPARE(dialog->cancelButton()->size(), QSize(int(105 * scale), int(33 * scale)));
     QCOMPARE(dialog->pageButton(QStringLiteral("Theme"))->size(), QSize(int(100 * scale), int(35 * scale)));

@@ -66,6 +66,8 @@ private slots:
     void initTestCase();
     void menuButtonsSwitchPages();
     void everyButtonOfTheRowShowsItsPicture();
+    void categoryRowFollowsTheScale_data();
+    void categoryRowFollowsTheScale();
     void tileGivesThePageItsBackground_data();
     void tileGivesThePageItsBackground();
     void groupsOpenIndependently();
@@ -77,6 +79,43 @@ void TstSessionToolsDialog::initTestCase()
 {
     initProgramSettings();
     Settings::instance()->setUiScale(1.0);
+}
+
+void TstSessionToolsDialog::categoryRowFollowsTheScale_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::newRow("scale 1") << 1.0;
+    QTest::newRow("scale 1.5, as on a board of 1920 x 1080") << 1.5;
+    QTest::newRow("scale 2, as on a 4K board") << 2.0;
+}
+
+// The four category buttons are 120 pixels square times the scale, once, side by side inside the
+// panel, each with its two-line caption inside it.
+void TstSessionToolsDialog::categoryRowFollowsTheScale()
+{
+    QFETCH(double, scale);
+    Settings *settings = Settings::instance();
+    // The first start at that scale: the ratio is the scale itself.
+    settings->setUiScale(scale);
+    settings->setScaleRatio(scale);
+    Panel panel;
+    QTRY_VERIFY(panel.settled());
+    SessionToolsDialog &dialog = panel.dialog;
+    QCOMPARE(dialog.width(), int(510 * scale));
+    QRect previous;
+    for (CustomWidget *button : {dialog.themesButton(), dialog.subjectsButton(), dialog.presentationButton(),
+                                 dialog.customToolsButton()}) {
+        const QRect at(button->mapTo(&dialog, QPoint()), button->size());
+        QCOMPARE(at.size(), QSize(int(120 * scale), int(120 * scale)));
+        QVERIFY2(dialog.rect().contains(at), qPrintable(button->objectName()));
+        QVERIFY(!at.intersects(previous));
+        previous = at;
+        const QFontMetrics metrics(button->textFont());
+        for (const QString &line : button->text().split(QLatin1Char('\n')))
+            QVERIFY2(metrics.horizontalAdvance(line) <= at.width(), qPrintable(line));
+    }
+    settings->setUiScale(1.0);
+    settings->setScaleRatio(1.0);
 }
 
 void TstSessionToolsDialog::menuButtonsSwitchPages()

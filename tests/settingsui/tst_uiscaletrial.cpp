@@ -4,9 +4,9 @@
 
 #include "app/settings/settings.h"
 #include "isolatedfolders.h"
+#include "manualticker.h"
 #include "settingsui/applicationsettingswidget.h"
 #include "settingsui/restoreuiscaledialog.h"
-#include "manualticker.h"
 #include "widgets/customprogressbar.h"
 #include "widgets/customsliderwidget.h"
 
@@ -188,7 +188,9 @@ void TstUiScaleTrial::settingsDialogStaysOpenDuringTheTrial()
     QCOMPARE(stored(keyPath(QStringLiteral("uiScale"))).toDouble(), 1.2);
     QCOMPARE(relaid.count(), 1);
     QVERIFY(dialog.isVisible());
-    QCOMPARE(dialog.width(), 864);
+    // Re-laid in the new scale: its buttons grew; the dialog itself no wider than the screen.
+    QCOMPARE(dialog.okButton()->width(), int(105 * 1.2));
+    QCOMPARE(dialog.width(), qMin(864, settings->currentScreenAvailableGeometry().width()));
     RestoreUiScaleDialog *trial = dialog.restoreDialog();
     QVERIFY(trial && trial->isVisible());
     QCOMPARE(trial->previousScale(), 1.0);

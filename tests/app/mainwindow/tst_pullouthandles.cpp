@@ -1,6 +1,7 @@
-// The pull-out handles on the window's edge stay under what opens over the board: the start menu
-// and a tool's pop-up lie over the handles where they meet, and the handles keep their places
-// while either is open.
+// The pull-out handles on the window's edge stay in reach when something opens over the board:
+// the start menu opens beside them and a tool's pop-up in a band they keep clear of; where a
+// pop-up would still meet one, the pop-up lies over it. The handles keep their places while
+// either is open.
 #include "app/mainwindow/mainwindow.h"
 #include "app/settings/settings.h"
 #include "isolatedfolders.h"
@@ -10,6 +11,7 @@
 #include "menus/modern/modernmenunavigation.h"
 #include "menus/modern/modernmenutools.h"
 #include "panels/tooldialogs/customtooldialog.h"
+#include "panels/tooldialogs/moderndialogcolorline.h"
 #include "panels/tooldialogs/moderndialogpen.h"
 #include "panels/tooldialogs/pulloutwidget.h"
 
@@ -101,18 +103,20 @@ void TstPullOutHandles::popupsLieOverTheHandles()
     ModernDialogHome *home = menu->navigationPanel()->homeDialog();
     menu->navigationPanel()->showHomeDialog();
     QTRY_VERIFY(home->isVisible() && !home->isAnimationRunning());
-    // The start menu opens beside the handles' edge: it meets some of them, and lies over them.
-    QVERIFY(checkPopupOver(window, home, handles) > 0);
+    // The start menu opens beside the handles' edge, next to them and over none.
+    QCOMPARE(checkPopupOver(window, home, handles), 0);
     QCOMPARE(placesOf(handles), places);
     home->hideWidget();
     QTRY_VERIFY(!home->isVisible());
 
-    // A pen pop-up open by the menu leaves the handles where they were.
+    // A pen pop-up open by the menu leaves the handles where they were, and meets none of them.
     ModernMenuTools *tools = menu->findChild<ModernMenuTools *>();
     QVERIFY(tools);
     emit tools->pensButton()->buttonClicked();
     QTRY_VERIFY(tools->penDialog()->isVisible() && !tools->penDialog()->isAnimationRunning());
-    QVERIFY(checkPopupOver(window, tools->penDialog(), handles) >= 0);
+    QCOMPARE(checkPopupOver(window, tools->penDialog(), handles), 0);
+    if (tools->penDialog()->colorLine() && tools->penDialog()->colorLine()->isVisible())
+        QCOMPARE(checkPopupOver(window, tools->penDialog()->colorLine(), handles), 0);
     QCOMPARE(placesOf(handles), places);
 }
 

@@ -186,8 +186,9 @@ void TstClassicProgram::barPenAndContextMenu()
     const QImage popup = driver.screenShot(QStringLiteral("pens-popup"));
     keep(popup, QStringLiteral("classic-pens-popup"));
 
-    // The pop-up closes when the board is clicked; the pen stays the tool and draws.
-    QVERIFY(driver.click(QPoint(bar.width() - 60, bar.height() - 60)));
+    // A second click on the item closes its pop-up; the pen stays the tool and draws. (A click
+    // on the board would draw: the window fills the screen.)
+    QVERIFY(driver.click(itemCentre(bar, kPensIndex)));
     const QPoint from(300, 320);
     const QPoint to(560, 440);
     QImage before;

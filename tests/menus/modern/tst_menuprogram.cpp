@@ -46,10 +46,9 @@ void TstMenuProgram::pensDrawAndUndoRemoves()
     QVERIFY(driver.drag(QPoint(300, 250), QPoint(540, 370)));
     QVERIFY(driver.waitForShot([](const QImage &now) { return inkAlongTheDrag(now) >= 24; }, 20000, "drawn"));
 
-    // The tools end with Eraser and Undo before the page panel's six buttons (Redo lies beyond the
-    // strip's width and scrolls in).
+    // The tools end with Undo and Redo, always in view, before the page panel's six buttons.
     const int pageBack = buttons.size() - 6;
-    const QRect undo = buttons.at(pageBack - 1);
+    const QRect undo = buttons.at(pageBack - 2);
     QVERIFY(driver.click(undo.center()));
     QVERIFY(driver.waitForShot([](const QImage &now) { return inkAlongTheDrag(now) == 0; }, 20000, "undone"));
 

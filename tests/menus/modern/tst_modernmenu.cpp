@@ -19,15 +19,18 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
 
 struct MenuFixture
 {
-    explicit MenuFixture(int kind = 0, ModernMenuPos position = MMP_BOTTOM) : document(BDocument::Board)
+    explicit MenuFixture(int kind = 0, ModernMenuPos position = MMP_BOTTOM, QSize size = QSize(1280, 1024))
+        : document(BDocument::Board)
     {
-        window.resize(1280, 1024);
+        window.resize(size);
         menu = new ModernMenu(&window, kind, position, &tools);
         menu->setDocument(&document);
         window.show();
@@ -67,6 +70,8 @@ private slots:
     void init();
     void geometryAtEachEdge_data();
     void geometryAtEachEdge();
+    void freeEndFollowsTheScale();
+    void undoAndRedoStayInViewAfterAScaleChange();
     void moveCyclesTheEdges();
     void splitMenu();
     void openedPanelHeight();
@@ -99,36 +104,42 @@ void TstModernMenu::geometryAtEachEdge_data()
 {
     QTest::addColumn<int>("position");
     QTest::addColumn<bool>("captions");
+    QTest::addColumn<QSize>("window");
     QTest::addColumn<QRect>("strip");
     QTest::addColumn<QList<int>>("margins");
     QTest::addColumn<QRect>("sorterShown");
     QTest::addColumn<int>("sorterHiddenX");
 
     QTest::newRow("bottom with captions: 77 high, 60 free at the right")
-        << int(MMP_BOTTOM) << true << QRect(0, 947, 1280, 77) << QList<int>{2, 2, 60, 2}
-        << QRect(824, 0, 456, 947) << 1280;
+        << int(MMP_BOTTOM) << true << QSize(1600, 1024) << QRect(0, 947, 1600, 77) << QList<int>{2, 2, 60, 2}
+        << QRect(1144, 0, 456, 947) << 1600;
     QTest::newRow("bottom without captions: 60 high")
-        << int(MMP_BOTTOM) << false << QRect(0, 964, 1280, 60) << QList<int>{2, 2, 60, 2}
-        << QRect(824, 0, 456, 964) << 1280;
-    QTest::newRow("top") << int(MMP_TOP) << true << QRect(0, 0, 1280, 77) << QList<int>{2, 2, 2, 2}
-                         << QRect(824, 77, 456, 947) << 1280;
-    QTest::newRow("left: 50 wide") << int(MMP_LEFT) << true << QRect(0, 0, 50, 1024) << QList<int>{2, 2, 2, 2}
-                                   << QRect(824, 0, 456, 1024) << 1280;
+        << int(MMP_BOTTOM) << false << QSize(1600, 1024) << QRect(0, 964, 1600, 60) << QList<int>{2, 2, 60, 2}
+        << QRect(1144, 0, 456, 964) << 1600;
+    // 1285 pixels of buttons: the free end gives them its room before any scrolls out of sight.
+    QTest::newRow("bottom of a window too narrow for every button: no free end")
+        << int(MMP_BOTTOM) << true << QSize(1280, 1024) << QRect(0, 947, 1280, 77) << QList<int>{2, 2, 2, 2}
+        << QRect(824, 0, 456, 947) << 1280;
+    QTest::newRow("top") << int(MMP_TOP) << true << QSize(1280, 1024) << QRect(0, 0, 1280, 77)
+                         << QList<int>{2, 2, 2, 2} << QRect(824, 77, 456, 947) << 1280;
+    QTest::newRow("left: 50 wide") << int(MMP_LEFT) << true << QSize(1280, 1024) << QRect(0, 0, 50, 1024)
+                                   << QList<int>{2, 2, 2, 2} << QRect(824, 0, 456, 1024) << 1280;
     QTest::newRow("right: the sorter slides in from the left")
-        << int(MMP_RIGHT) << true << QRect(1230, 0, 50, 1024) << QList<int>{2, 2, 2, 60}
-        << QRect(0, 0, 456, 1024) << -456;
+        << int(MMP_RIGHT) << true << QSize(1280, 1500) << QRect(1230, 0, 50, 1500) << QList<int>{2, 2, 2, 60}
+        << QRect(0, 0, 456, 1500) << -456;
 }
 
 void TstModernMenu::geometryAtEachEdge()
 {
     QFETCH(int, position);
     QFETCH(bool, captions);
+    QFETCH(QSize, window);
     QFETCH(QRect, strip);
     QFETCH(QList<int>, margins);
     QFETCH(QRect, sorterShown);
     QFETCH(int, sorterHiddenX);
     Settings::instance()->setModernButtonsDescription(captions);
-    MenuFixture fixture;
+    MenuFixture fixture(0, MMP_BOTTOM, window);
     fixture.menu->moveMenuTo(ModernMenuPos(position));
     QCOMPARE(fixture.menu->geometry(), strip);
     const QMargins m = fixture.menu->layout()->contentsMargins();
@@ -150,6 +161,45 @@ void TstModernMenu::geometryAtEachEdge()
         else
             QVERIFY(button->width() <= strip.width());
     }
+}
+
+// The free end at the bottom strip's right grows with the interface, as everything else does.
+void TstModernMenu::freeEndFollowsTheScale()
+{
+    Settings *settings = Settings::instance();
+    settings->setModernButtonsDescription(true);
+    settings->setUiScale(1.5);
+    settings->setScaleRatio(1.5);
+    MenuFixture fixture(0, MMP_BOTTOM, QSize(2400, 1200));
+    QCOMPARE(fixture.menu->geometry(), QRect(0, 1200 - 116, 2400, 116));
+    QCOMPARE(fixture.menu->layout()->contentsMargins().right(), 90);
+    settings->setUiScale(1.0);
+    settings->setScaleRatio(1.0);
+}
+
+// A teacher who sets the scale to 1.5 on a 1280-pixel screen: the buttons grow, more of them
+// scroll, and Undo and Redo stay whole at the strip's end, beside what scrolls.
+void TstModernMenu::undoAndRedoStayInViewAfterAScaleChange()
+{
+    Settings *settings = Settings::instance();
+    settings->setModernButtonsDescription(true);
+    MenuFixture fixture(0, MMP_BOTTOM, QSize(1280, 1024));
+    settings->setUiScale(1.5);
+    settings->setScaleRatio(1.5);
+    emit settings->scaleUpdateRequest();
+    ModernMenuTools *tools = fixture.menu->toolsPanel();
+    QTRY_COMPARE(fixture.menu->height(), 116);
+    const QRect area = tools->scrollArea()->geometry();
+    for (ModernMenuButton *button : {tools->undoButton(), tools->redoButton()}) {
+        const QRect at(button->mapTo(tools, QPoint()), button->size());
+        QVERIFY2(tools->rect().contains(at), qPrintable(button->objectName()));
+        QVERIFY(!at.intersects(area));
+        QCOMPARE(button->height(), tools->pensButton()->height());
+    }
+    QVERIFY(tools->scrollCueOn()->isVisible());
+    QVERIFY(!QRect(tools->scrollCueOn()->pos(), tools->scrollCueOn()->size()).intersects(area));
+    settings->setUiScale(1.0);
+    settings->setScaleRatio(1.0);
 }
 
 void TstModernMenu::moveCyclesTheEdges()

@@ -354,6 +354,8 @@ void TstModernMenuTools::unlockTwiceConnectsOnce()
     QVERIFY(fixture.tools->penDialog()->isVisible());
 }
 
+// The buttons that scroll are all but Undo and Redo, which stand at the strip's end; a strip too
+// short for them shows whole buttons between two arrows of their own.
 void TstModernMenuTools::contentLengthScrolls()
 {
     Settings::instance()->setModernButtonsDescription(false);
@@ -361,12 +363,17 @@ void TstModernMenuTools::contentLengthScrolls()
     ToolsFixture fixture(0, &selection);
     fixture.tools->resize(400, 50);
     QCOMPARE(fixture.tools->pensButton()->size(), QSize(50, 50));
-    QCOMPARE(fixture.tools->contentWidget()->width(), 12 * 50 + 5 * 11);
-    QCOMPARE(fixture.tools->scrollArea()->width(), 400);
+    QCOMPARE(fixture.tools->contentWidget()->width(), 10 * 50 + 5 * 9);
+    QCOMPARE(fixture.tools->pinnedWidget()->geometry(), QRect(400 - (2 * 50 + 5), 0, 2 * 50 + 5, 50));
+    // 400 less Undo, Redo and a gap leave 290: two arrows of at least 22 and four buttons.
+    QCOMPARE(fixture.tools->scrollArea()->width(), 4 * 50 + 3 * 5);
+    QVERIFY(fixture.tools->scrollArea()->geometry().right() < fixture.tools->pinnedWidget()->x());
     click(fixture.tools->scrollButton());
-    QCOMPARE(fixture.tools->contentWidget()->width(), 13 * 50 + 5 * 12);
+    QCOMPARE(fixture.tools->contentWidget()->width(), 11 * 50 + 5 * 10);
     fixture.tools->resize(900, 50);
-    QCOMPARE(fixture.tools->scrollArea()->width(), 13 * 50 + 5 * 12);
+    QCOMPARE(fixture.tools->scrollArea()->geometry(), QRect(0, 0, 11 * 50 + 5 * 10, 50));
+    QCOMPARE(fixture.tools->pinnedWidget()->x(), 11 * 50 + 5 * 11);
+    QCOMPARE(fixture.tools->naturalLength(), 13 * 50 + 5 * 12);
 }
 
 void TstModernMenuTools::hiddenButtonsShowAScrollCue_data()
@@ -381,7 +388,8 @@ void TstModernMenuTools::hiddenButtonsShowAScrollCue_data()
 }
 
 // Buttons beyond the strip's end are announced by an arrow there; pressing it brings them into
-// view, and the arrow at the other end then shows the way back.
+// view, and the arrow at the other end then shows the way back. Undo and Redo stay in view all
+// the while, and no arrow lies on a button.
 void TstModernMenuTools::hiddenButtonsShowAScrollCue()
 {
     QFETCH(int, position);
@@ -409,29 +417,47 @@ void TstModernMenuTools::hiddenButtonsShowAScrollCue()
         const QRect r(button->mapTo(view, QPoint()), button->size());
         return view->rect().contains(r);
     };
+    const auto inPanel = [&](QWidget *widget) {
+        return QRect(widget->mapTo(tools, QPoint()), widget->size());
+    };
     QToolButton *back = tools->scrollCueBack();
     QToolButton *on = tools->scrollCueOn();
     QVERIFY(back && on);
-    QTRY_COMPARE(!inSight(tools->redoButton()), cued);
+    const auto undoAndRedoShow = [&] {
+        for (QWidget *button : {tools->undoButton(), tools->redoButton()}) {
+            const QRect r = inPanel(button);
+            if (!tools->rect().contains(r) || (on->isVisible() && inPanel(on).intersects(r)) ||
+                (back->isVisible() && inPanel(back).intersects(r)))
+                return false;
+        }
+        return true;
+    };
+    QTRY_COMPARE(!inSight(tools->eraserButton()), cued);
     QCOMPARE(on->isVisible(), cued);
     QVERIFY(!back->isVisible());
+    QVERIFY(undoAndRedoShow());
+    // The arrows have room of their own, beside the buttons that scroll.
+    const QRect area = tools->scrollArea()->geometry();
+    for (QToolButton *cue : {back, on})
+        QVERIFY(!inPanel(cue).intersects(area));
     if (!cued)
         return;
     // The cue lies at the strip's far end, inside the strip, and reads as an arrow that way.
-    const QRect cue(on->mapTo(tools, QPoint()), on->size());
-    QVERIFY(tools->rect().contains(cue));
+    QVERIFY(tools->rect().contains(inPanel(on)));
     QCOMPARE(on->arrowType(), vertical ? Qt::DownArrow : Qt::RightArrow);
-    for (int press = 0; press < 10 && on->isVisible(); ++press)
+    for (int press = 0; press < 10 && on->isVisible(); ++press) {
         QTest::mouseClick(on, Qt::LeftButton);
+        QVERIFY(undoAndRedoShow());
+    }
     QTRY_VERIFY(!on->isVisible());
-    for (QWidget *button : {tools->eraserButton(), tools->undoButton(), tools->redoButton()})
-        QVERIFY2(inSight(button), qPrintable(button->objectName()));
+    QVERIFY2(inSight(tools->eraserButton()), "Eraser");
     QVERIFY(back->isVisible());
     QVERIFY(!inSight(tools->selectButton()));
     for (int press = 0; press < 10 && back->isVisible(); ++press)
         QTest::mouseClick(back, Qt::LeftButton);
     QTRY_VERIFY(inSight(tools->selectButton()));
     QVERIFY(on->isVisible());
+    QVERIFY(undoAndRedoShow());
 }
 
 void TstModernMenuTools::dockedPopupGeometry_data()

@@ -25,6 +25,8 @@ private slots:
     void edgesAndScales();
     void columnTurnsBackIntoRow();
     void colourBoxStaysInsideOnTheLeft();
+    void shortStripFoldsIntoLines_data();
+    void shortStripFoldsIntoLines();
 };
 
 void TstToolDialogLayout::initTestCase()
@@ -187,6 +189,55 @@ void TstToolDialogLayout::colourBoxStaysInsideOnTheLeft()
     const QRect box = pen.subDialogGeometry(button, pen.colorBox());
     QCOMPARE(box.left(), 0);
     QCOMPARE(box.size(), pen.colorBox()->size());
+}
+
+void TstToolDialogLayout::shortStripFoldsIntoLines_data()
+{
+    QTest::addColumn<int>("edge");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("thickness");
+    // The shapes need 1,390 pixels at scale 1: one line on a wide screen, two on 1024 pixels.
+    QTest::newRow("bottom of a wide screen: one line") << 0 << 1600 << 1 << 60;
+    QTest::newRow("bottom of a 1024-pixel screen: two lines") << 0 << 1024 << 2 << 110;
+    QTest::newRow("beside a menu on the left of a 768-line screen: two columns") << 2 << 768 << 2 << 156;
+}
+
+// Where the strip is shorter than its items, the items fold into more lines: each whole, inside
+// the pop-up, none on another.
+void TstToolDialogLayout::shortStripFoldsIntoLines()
+{
+    QFETCH(int, edge);
+    QFETCH(int, length);
+    QFETCH(int, lines);
+    QFETCH(int, thickness);
+    QWidget window;
+    window.resize(1600, 1200);
+    ModernDialogMultiTool multi(&window, true);
+    multi.setMenuPosition(edge);
+    multi.arrangeForMenuPosition();
+    QCOMPARE(multi.linesFor(length), lines);
+    QCOMPARE(multi.dockedThickness(length), thickness);
+    const bool column = edge >= 2;
+    multi.setDialogGeometry(column ? QRect(77, 0, thickness, length)
+                                   : QRect(0, 1200 - 77 - thickness, length, thickness));
+    window.show();
+    multi.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QList<QWidget *> shown;
+    for (QWidget *item : multi.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (item->isVisible() && (item->inherits("CustomToolSizeWidget") || item == multi.checkerButton() ||
+                                  multi.buttons().contains(static_cast<CustomWidget *>(item))))
+            shown.append(item);
+    }
+    QVERIFY(shown.size() > 12);
+    QTRY_VERIFY(multi.rect().contains(shown.last()->geometry()));
+    for (int i = 0; i < shown.size(); ++i) {
+        QVERIFY2(multi.rect().contains(shown.at(i)->geometry()), qPrintable(QString::number(i)));
+        for (int j = i + 1; j < shown.size(); ++j)
+            QVERIFY2(!shown.at(i)->geometry().intersects(shown.at(j)->geometry()),
+                     qPrintable(QStringLiteral("%1 and %2").arg(i).arg(j)));
+    }
 }
 
 QTEST_MAIN(TstToolDialogLayout)
