@@ -2,6 +2,7 @@
 
 #include "board/graphicsview.h"
 #include "board/viewcontrollerbase.h"
+#include "document/bpage.h"
 #include "objects/chart/chart.h"
 #include "objects/chart/chartconfig.h"
 #include "objects/table/tableconfig.h"
@@ -72,6 +73,29 @@ void RichObjectDialogs::showChartDialog(BObject *object)
     dialog->showOnScreen();
 }
 
+// The middle of the view, or the nearest place beside it where the new chart covers nothing of
+// the page: put over what lies in the middle, it hid that.
+QPointF RichObjectDialogs::newChartCentre() const
+{
+    GraphicsView *view = m_controller->view();
+    if (!view)
+        return QPointF();
+    QRectF free = m_controller->freeBoardRect();
+    if (free.isEmpty())
+        free = QRectF(0, 0, view->width(), view->height());
+    const QPointF preferred = view->mapToScene(QPoint(view->width() / 2, view->height() / 2));
+    const QRectF area = view->mapToScene(free.toAlignedRect()).boundingRect();
+    QList<QRectF> taken;
+    if (BPage *page = m_controller->page()) {
+        for (BObject *object : page->objects()) {
+            const QGraphicsItem *item = object->graphicsItem();
+            if (item && item->isVisible())
+                taken.append(item->sceneBoundingRect());
+        }
+    }
+    return Chart::freeCentre(preferred, taken, area);
+}
+
 void RichObjectDialogs::createChart(ChartData data)
 {
     if (!m_controller->page())
@@ -81,7 +105,8 @@ void RichObjectDialogs::createChart(ChartData data)
     GraphicsView *view = m_controller->view();
     if (!chart) {
         chart = new Chart(QString());
-        chart->centerAt(view ? view->width() / 2 : 0, view ? view->height() / 2 : 0);
+        const QPointF centre = newChartCentre();
+        chart->centerAt(int(centre.x()), int(centre.y()));
     }
     chart->setSelected(true);
     chart->setChartData(data);

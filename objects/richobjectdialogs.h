@@ -4,6 +4,7 @@
 #include "objects/chart/chartdata.h"
 
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
 
 class ChartConfig;
@@ -31,6 +32,8 @@ public slots:
     void createChart(ChartData data);
 
 private:
+    QPointF newChartCentre() const;
+
     ViewControllerBase *m_controller;
     QPointer<QWidget> m_parent;
     // Guarded: the window that parents them may delete them first.

@@ -110,6 +110,45 @@ void Chart::centerAt(int x, int y)
     setTransform(QTransform::fromTranslate(x - DefaultSide / 2, y - DefaultSide / 2));
 }
 
+QPointF Chart::freeCentre(const QPointF &preferred, const QList<QRectF> &taken, const QRectF &area)
+{
+    const double step = DefaultSide / 2;
+    const auto freeAt = [&](const QPointF &centre) {
+        const QRectF square(centre.x() - DefaultSide / 2, centre.y() - DefaultSide / 2, DefaultSide,
+                            DefaultSide);
+        if (!area.isEmpty() && !area.contains(square))
+            return false;
+        for (const QRectF &rect : taken) {
+            if (rect.intersects(square))
+                return false;
+        }
+        return true;
+    };
+    if (freeAt(preferred))
+        return preferred;
+    // Rings of places around the preferred one, nearest first; as many as the area holds.
+    const int rings = area.isEmpty() ? 0 : int(std::ceil(qMax(area.width(), area.height()) / step));
+    for (int ring = 1; ring <= rings; ++ring) {
+        QPointF best;
+        double bestDistance = -1;
+        for (int i = -ring; i <= ring; ++i) {
+            for (int j = -ring; j <= ring; ++j) {
+                if (qMax(std::abs(i), std::abs(j)) != ring)
+                    continue;
+                const QPointF centre = preferred + QPointF(i * step, j * step);
+                const double distance = std::hypot(i, j);
+                if ((bestDistance < 0 || distance < bestDistance) && freeAt(centre)) {
+                    best = centre;
+                    bestDistance = distance;
+                }
+            }
+        }
+        if (bestDistance >= 0)
+            return best;
+    }
+    return preferred;
+}
+
 void Chart::updateOpacity()
 {
     setOpacity(m_data.transparency);

@@ -33,6 +33,10 @@ public:
     ChartData chartData() const { return m_data; }
     // A 325 x 325 chart centred on the point.
     void centerAt(int x, int y);
+    // Where a new chart goes: at the preferred centre when its square there covers none of the
+    // taken rectangles, else at the nearest such place found inside the area, stepping outwards
+    // by half a chart; the preferred centre when there is none.
+    static QPointF freeCentre(const QPointF &preferred, const QList<QRectF> &taken, const QRectF &area);
     void updateOpacity();
 
     ChartItem *chartItem() const { return m_painter; }

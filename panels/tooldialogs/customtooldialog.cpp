@@ -81,6 +81,11 @@ CustomWidget *CustomToolDialog::makeButton(const QString &iconKey, const QString
     QFont font = button->textFont();
     if (QFontMetrics(font).horizontalAdvance(caption) >= b)
         button->setTextPixelSize(font.pixelSize() - 1);
+    // A caption wider than the button widens it, with room on both sides: grown to the caption's
+    // width alone, neighbouring captions ran into one another ("Three PyramidFour Pyramid").
+    const int captionWidth = QFontMetrics(button->textFont()).horizontalAdvance(caption) + int(10 * s);
+    if (captionWidth > b)
+        button->setFixedWidgetSize(captionWidth, h);
     button->setTextMarginBottom(int(h * 0.08));
     insertBeforeTrailingSpacer(button);
     button->setThemeObject(QStringLiteral("ToolDialogButton"));
