@@ -73,27 +73,32 @@ void RichObjectDialogs::showChartDialog(BObject *object)
     dialog->showOnScreen();
 }
 
-// The middle of the view, or the nearest place beside it where the new chart covers nothing of
-// the page: put over what lies in the middle, it hid that.
-QPointF RichObjectDialogs::newChartCentre() const
+// A new chart stands in the middle of the view, or at the nearest place beside it where it covers
+// nothing of the page: laid over what the middle holds, it hid that.
+void RichObjectDialogs::keepClearOfThePage(Chart *chart) const
 {
     GraphicsView *view = m_controller->view();
-    if (!view)
-        return QPointF();
+    BPage *page = m_controller->page();
+    if (!view || !page)
+        return;
     QRectF free = m_controller->freeBoardRect();
     if (free.isEmpty())
         free = QRectF(0, 0, view->width(), view->height());
-    const QPointF preferred = view->mapToScene(QPoint(view->width() / 2, view->height() / 2));
     const QRectF area = view->mapToScene(free.toAlignedRect()).boundingRect();
     QList<QRectF> taken;
-    if (BPage *page = m_controller->page()) {
-        for (BObject *object : page->objects()) {
-            const QGraphicsItem *item = object->graphicsItem();
-            if (item && item->isVisible())
-                taken.append(item->sceneBoundingRect());
-        }
+    for (BObject *object : page->objects()) {
+        const QGraphicsItem *item = object->graphicsItem();
+        if (item && item->isVisible() && object != chart)
+            taken.append(item->sceneBoundingRect());
     }
-    return Chart::freeCentre(preferred, taken, area);
+    // Laid out only once it is on the page, a new chart is planned at the size it is made for,
+    // with room for a legend that reaches beyond it.
+    constexpr double Room = 10;
+    const QPointF corner = chart->transform().map(QPointF(0, 0));
+    const QRectF planned = QRectF(corner, Chart::defaultSize()).adjusted(-Room, -Room, Room, Room);
+    const QPointF shift = Chart::freePlace(planned, taken, area) - planned.topLeft();
+    if (!shift.isNull())
+        chart->setTransform(chart->transform() * QTransform::fromTranslate(shift.x(), shift.y()));
 }
 
 void RichObjectDialogs::createChart(ChartData data)
@@ -105,11 +110,12 @@ void RichObjectDialogs::createChart(ChartData data)
     GraphicsView *view = m_controller->view();
     if (!chart) {
         chart = new Chart(QString());
-        const QPointF centre = newChartCentre();
-        chart->centerAt(int(centre.x()), int(centre.y()));
+        chart->centerAt(view ? view->width() / 2 : 0, view ? view->height() / 2 : 0);
     }
     chart->setSelected(true);
     chart->setChartData(data);
+    if (!edited)
+        keepClearOfThePage(chart);
     if (edited)
         m_controller->requestObjectPropertiesChanged(chart);
     else

@@ -4,9 +4,9 @@
 #include "objects/chart/chartdata.h"
 
 #include <QObject>
-#include <QPointF>
 #include <QPointer>
 
+class Chart;
 class ChartConfig;
 class TableConfig;
 class ViewControllerBase;
@@ -32,7 +32,7 @@ public slots:
     void createChart(ChartData data);
 
 private:
-    QPointF newChartCentre() const;
+    void keepClearOfThePage(Chart *chart) const;
 
     ViewControllerBase *m_controller;
     QPointer<QWidget> m_parent;

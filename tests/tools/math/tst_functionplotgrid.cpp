@@ -7,6 +7,8 @@
 #include "tools/math/functionplotgraphicsview.h"
 #include "tools/math/functionplotgrid.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QTest>
 
 #include <cmath>
@@ -39,9 +41,10 @@ private slots:
     void damagedValuesGiveNoMarks();
     void paintsAxesGridAndOrigin();
     void pannedAxesMoveAndAreNotClamped();
+    void labelsTheEdgeWouldCutAreLeftOut();
 
 private:
-    QImage paintedGrid(QPointF pan = QPointF());
+    QImage paintedGrid(QPointF pan = QPointF(), const QSize &size = QSize(980, 520));
 };
 
 void TstFunctionPlotGrid::initTestCase()
@@ -109,10 +112,10 @@ void TstFunctionPlotGrid::damagedValuesGiveNoMarks()
     QVERIFY(PlotGridMarks::marks(step, offset, 490).isEmpty());
 }
 
-QImage TstFunctionPlotGrid::paintedGrid(QPointF pan)
+QImage TstFunctionPlotGrid::paintedGrid(QPointF pan, const QSize &size)
 {
     QWidget owner;
-    owner.setGeometry(0, 0, 980, 520);
+    owner.setGeometry(QRect(QPoint(0, 0), size));
     owner.show();
     auto *plot = new FunctionPlot(&owner);
     plot->showPlot();
@@ -165,6 +168,31 @@ void TstFunctionPlotGrid::pannedAxesMoveAndAreNotClamped()
     for (int x = 0; x < 4; ++x)
         QVERIFY(!isDark(away.pixelColor(x, 100)));
     QVERIFY(isDark(away.pixelColor(100, 260)));
+}
+
+// On a 1366 px wide plot the 720° marks stand 14 px beyond the right edge: their labels would show
+// their first few pixels there, a "7" of a number that is not there. The bands of the degree
+// labels (under the top ticks, over the bottom ones) stay clear at both edges.
+void TstFunctionPlotGrid::labelsTheEdgeWouldCutAreLeftOut()
+{
+    const QImage image = paintedGrid(QPointF(), QSize(1366, 768));
+    QCOMPARE(image.size(), QSize(1366, 768));
+    const int lineHeight = QFontMetrics(QFont(QApplication::font().family(), 10)).height();
+    int dark = 0;
+    for (int x : {0, 1, 2, 3, 1362, 1363, 1364, 1365}) {
+        for (int y = 10; y < 10 + lineHeight; ++y)
+            dark += isDark(image.pixelColor(x, y)) ? 1 : 0;
+        for (int y = 768 - lineHeight - 10; y < 768 - 10; ++y)
+            dark += isDark(image.pixelColor(x, y)) ? 1 : 0;
+    }
+    QCOMPARE(dark, 0);
+    // The labels within reach are all there: 630° near the right edge.
+    int inLabel = 0;
+    for (int x = 683 + 610 - 20; x <= 683 + 610 + 20; ++x) {
+        for (int y = 10; y < 10 + lineHeight; ++y)
+            inLabel += isDark(image.pixelColor(x, y)) ? 1 : 0;
+    }
+    QVERIFY(inLabel > 10);
 }
 
 QTEST_MAIN(TstFunctionPlotGrid)
