@@ -178,7 +178,8 @@ QPoint SelectionMenu::editMenuPosition() const
         if (y + h + m_bottomInset > r.bottom())
             y = r.bottom() - h - m_bottomInset;
     }
-    x = qMax(x, r.left());
+    // A list opened beside a menu at the screen's right edge would run off it.
+    x = qMax(qMin(x, r.right() + 1 - m_editMenu->width()), r.left());
     y = qMax(y, r.top() + m_topInset);
     return QPoint(x, y);
 }
