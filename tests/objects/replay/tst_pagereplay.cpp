@@ -532,9 +532,11 @@ void TstPageReplay::endShowsEverythingAndTellsIt()
 // scratched as the page had it, not as it was drawn.
 void TstPageReplay::endLeavesThePageAsItWas()
 {
+    // Drawn as the card tool draws it: recorded at its end, with its whole cover.
     auto *card = new BScratchCard(QPointF(100, 100), QSizeF(300, 200), QString());
-    card->finishDrawing();
     m_board->controller->addObjectToPage(card, false);
+    card->finishDrawing();
+    m_board->controller->requestObjectPropertiesChanged(card);
     for (int x = 120; x < 380; x += 30)
         card->scratch(QPointF(x, 200));
     m_board->controller->requestObjectPropertiesChanged(card);

@@ -170,25 +170,28 @@ void TstFunctionPlotGrid::pannedAxesMoveAndAreNotClamped()
     QVERIFY(isDark(away.pixelColor(100, 260)));
 }
 
-// On a 1366 px wide plot the 720° marks stand 14 px beyond the right edge: their labels would show
-// their first few pixels there, a "7" of a number that is not there. The bands of the degree
+// On a 1390 px wide plot the ±720° marks stand 2 and 3 px beyond the edges: their labels would show
+// half their width there, a "7" or a "0°" of a number that is not there. The bands of the degree
 // labels (under the top ticks, over the bottom ones) stay clear at both edges.
 void TstFunctionPlotGrid::labelsTheEdgeWouldCutAreLeftOut()
 {
-    const QImage image = paintedGrid(QPointF(), QSize(1366, 768));
-    QCOMPARE(image.size(), QSize(1366, 768));
+    const QSize size(1390, 768);
+    const QImage image = paintedGrid(QPointF(), size);
+    QCOMPARE(image.size(), size);
     const int lineHeight = QFontMetrics(QFont(QApplication::font().family(), 10)).height();
     int dark = 0;
-    for (int x : {0, 1, 2, 3, 1362, 1363, 1364, 1365}) {
-        for (int y = 10; y < 10 + lineHeight; ++y)
-            dark += isDark(image.pixelColor(x, y)) ? 1 : 0;
-        for (int y = 768 - lineHeight - 10; y < 768 - 10; ++y)
-            dark += isDark(image.pixelColor(x, y)) ? 1 : 0;
+    for (int x = 0; x < 8; ++x) {
+        for (int column : {x, size.width() - 1 - x}) {
+            for (int y = 10; y < 10 + lineHeight; ++y)
+                dark += isDark(image.pixelColor(column, y)) ? 1 : 0;
+            for (int y = size.height() - lineHeight - 10; y < size.height() - 10; ++y)
+                dark += isDark(image.pixelColor(column, y)) ? 1 : 0;
+        }
     }
     QCOMPARE(dark, 0);
     // The labels within reach are all there: 630° near the right edge.
     int inLabel = 0;
-    for (int x = 683 + 610 - 20; x <= 683 + 610 + 20; ++x) {
+    for (int x = 695 + 610 - 20; x <= 695 + 610 + 20; ++x) {
         for (int y = 10; y < 10 + lineHeight; ++y)
             inLabel += isDark(image.pixelColor(x, y)) ? 1 : 0;
     }
