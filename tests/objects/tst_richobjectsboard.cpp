@@ -305,10 +305,10 @@ void TstRichObjectsBoard::aNewChartKeepsClearOfWhatTheMiddleHolds()
     QTRY_COMPARE(objectsOf<Chart>(board->page()).size(), 1);
     const QRectF chart = objectsOf<Chart>(board->page()).first()->sceneBoundingRect();
     QVERIFY2(!chart.intersects(drawing->sceneBoundingRect()), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                                          .arg(chart.x())
-                                                                          .arg(chart.y())
-                                                                          .arg(chart.width())
-                                                                          .arg(chart.height())));
+                                                                             .arg(chart.x())
+                                                                             .arg(chart.y())
+                                                                             .arg(chart.width())
+                                                                             .arg(chart.height())));
     const QRectF view = board->view->mapToScene(board->view->viewport()->rect()).boundingRect();
     QVERIFY2(view.contains(chart), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
                                                   .arg(chart.x())
