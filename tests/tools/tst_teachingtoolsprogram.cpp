@@ -3,7 +3,7 @@
 // and what opens after it lies above it; the keyboard tile shows the keyboard on the screen; the
 // plotter's keypad writes x squared; and at 1366 x 768 and 1920 x 1080 the timer, the
 // board-in-board strip, the selection's list and the Draw pop-up keep clear of the bars and of
-// one another, with no caption cut. With LUMORA_KEEP_SHOTS set, the screen shots are kept there.
+// one another, and no caption or plot label is cut. With LUMORA_KEEP_SHOTS set, the screen shots are kept there.
 #include "isolatedfolders.h"
 #include "programdriver.h"
 
@@ -154,6 +154,19 @@ QRect extentOf(const QImage &shot, const std::function<bool(QRgb)> &is, int step
         }
     }
     return found;
+}
+
+// Dark pixels in the outermost columns of the plot's degree-label band under the top ticks: a
+// label the edge cut shows there.
+int cutLabelInk(const QImage &plot)
+{
+    int ink = 0;
+    const int w = plot.width();
+    for (int x : {0, 1, 2, 3, w - 4, w - 3, w - 2, w - 1}) {
+        for (int y = 10; y < 26; ++y)
+            ink += isDark(plot.pixel(x, y)) ? 1 : 0;
+    }
+    return ink;
 }
 
 bool sameRows(const QImage &a, const QImage &b, int top, int bottom)
@@ -335,8 +348,8 @@ void TstTeachingToolsProgram::classicShadeKeyboardTimerAndNotebook()
     driver.stop();
 }
 
-// x, the power key and 2 make x squared: the parabola is drawn and nothing is refused; at either
-// edge of the plot no label is cut.
+// At either edge of the plot no label is cut; x, the power key and 2 make x squared: the parabola
+// is drawn and nothing is refused.
 void TstTeachingToolsProgram::keypadWritesXSquaredAndLabelsStayWhole()
 {
     const QSize size(1920, 1080);
@@ -358,6 +371,7 @@ void TstTeachingToolsProgram::keypadWritesXSquaredAndLabelsStayWhole()
         30000, QStringLiteral("plotter")));
     QVERIFY(driver.waitForRest());
     const QImage plot = driver.screenShot(QStringLiteral("plotter"));
+    QCOMPARE(cutLabelInk(plot), 0);
     // The formula button is the sixth of eight, 60 px and 6 apart, centred in the bar.
     const int first = bar.center().x() - (8 * 60 + 7 * 6) / 2 + 30;
     QVERIFY(driver.click(QPoint(first + 5 * 66, bar.bottom() - 30)));
@@ -531,7 +545,8 @@ void TstTeachingToolsProgram::panelsKeepClearOfTheBars()
         QVERIFY2(captions.size() >= 9, qPrintable(QString::number(captions.size())));
         driver.stop();
     }
-    {
+    // The plot of 1920 x 1080 is looked at by the keypad's test.
+    if (size.width() != 1920) {
         ProgramDriver driver;
         driver.setDisplay(screen.display());
         QVERIFY(driver.start(
@@ -547,13 +562,7 @@ void TstTeachingToolsProgram::panelsKeepClearOfTheBars()
         QVERIFY(driver.waitForRest());
         const QImage plot = driver.screenShot(QStringLiteral("plotter"));
         keep(plot, QStringLiteral("plotter-") + tag);
-        // The degree labels' bands under the top ticks: nothing dark in the outermost columns.
-        int cut = 0;
-        for (int x : {0, 1, 2, 3, size.width() - 4, size.width() - 3, size.width() - 2, size.width() - 1}) {
-            for (int y = 10; y < 26; ++y)
-                cut += isDark(plot.pixel(x, y)) ? 1 : 0;
-        }
-        QCOMPARE(cut, 0);
+        QCOMPARE(cutLabelInk(plot), 0);
         driver.stop();
     }
 }
