@@ -3,7 +3,8 @@
 // and what opens after it lies above it; the keyboard tile shows the keyboard on the screen; the
 // plotter's keypad writes x squared; and at 1366 x 768 and 1920 x 1080 the timer, the
 // board-in-board strip, the selection's list and the Draw pop-up keep clear of the bars and of
-// one another, and no caption or plot label is cut. With LUMORA_KEEP_SHOTS set, the screen shots are kept there.
+// one another, and no caption or plot label is cut. With LUMORA_KEEP_SHOTS set, the screen
+// shots are kept there.
 #include "isolatedfolders.h"
 #include "programdriver.h"
 
