@@ -24,24 +24,36 @@ struct Insets
     int bottom = 0;
 };
 
+// What the menus keep of the board's edges: the bars themselves (the free board area) and, on the
+// modern menu's side, the panel it has open.
 Insets dockedMenuInsets(QObject *owner)
 {
     Insets insets;
     auto *controller = qobject_cast<ViewController *>(owner);
     if (!controller)
         return insets;
+    const QRectF full = controller->freeViewRect(true);
+    const QRectF free = controller->freeViewRect();
+    if (!full.isEmpty() && !free.isEmpty()) {
+        insets.left = int(free.left() - full.left());
+        insets.top = int(free.top() - full.top());
+        insets.right = int(full.right() - free.right());
+        insets.bottom = int(full.bottom() - free.bottom());
+    }
+    if (Settings::instance()->classicMode())
+        return insets;
     switch (Settings::instance()->modernMenuPos()) {
     case 0:
-        insets.bottom = controller->menuPanelHeight();
+        insets.bottom += controller->menuPanelHeight();
         break;
     case 1:
-        insets.top = controller->menuPanelHeight();
+        insets.top += controller->menuPanelHeight();
         break;
     case 2:
-        insets.left = controller->menuPanelWidth();
+        insets.left += controller->menuPanelWidth();
         break;
     case 3:
-        insets.right = controller->menuPanelWidth();
+        insets.right += controller->menuPanelWidth();
         break;
     default:
         break;

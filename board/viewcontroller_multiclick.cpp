@@ -17,6 +17,29 @@
 #include <iterator>
 #include <limits>
 
+namespace {
+
+// A tap leaves a dot a pixel across (the item draws it so): alone it is no writing, and a reader
+// takes it for a stroke of some sign (a backslash). A dot beside letters is read with them.
+bool isOnlyATap(const QList<QPainterPath> &strokes)
+{
+    constexpr double MostTapSpan = 3;
+    QRectF area;
+    bool first = true;
+    for (const QPainterPath &stroke : strokes) {
+        if (stroke.isEmpty())
+            continue;
+        const QRectF bounds = stroke.controlPointRect();
+        area = first ? bounds : area.united(bounds);
+        first = false;
+        if (area.width() > MostTapSpan || area.height() > MostTapSpan)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 MultiClickInput *ViewController::multiClick()
 {
     if (!liveMultiClick()) {
@@ -119,7 +142,9 @@ void ViewController::finishMultiClickAdd()
     switch (m_multiClick->tool()) {
     case ToolSelection::T_TEXT_WORD:
         qDebug() << "HR text detection";
-        if (HandwritingReader *reader = handwritingReader())
+        if (isOnlyATap(m_multiClick->strokes()))
+            qDebug() << "ViewController: a tap alone writes nothing";
+        else if (HandwritingReader *reader = handwritingReader())
             reader->recognizePaths(m_multiClick->strokes());
         else
             qDebug() << "ViewController: no handwriting reader is registered";

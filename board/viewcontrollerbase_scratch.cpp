@@ -36,10 +36,21 @@ bool ViewControllerBase::finishScratchCard()
     ScratchSurface *card = surfaceOf(object);
     if (!card)
         return false;
-    card->finishDrawing();
-    if (QGraphicsItem *item = object->graphicsItem())
+    QGraphicsItem *item = object->graphicsItem();
+    if (item)
         item->setSelected(false);
     object->stopCreationTimer();
+    // A click without a drag leaves the card as it was begun, a few pixels across: too small to
+    // see or to scratch, it is dropped unrecorded. (Where the tool pop-up went away with the
+    // press, the next click meant for it lands here.)
+    constexpr double SmallestSide = 10;
+    const QRectF drawn = item ? item->boundingRect() : QRectF();
+    if (_page && (drawn.width() < SmallestSide || drawn.height() < SmallestSide)) {
+        qDebug() << "Scratch card of" << drawn.size() << "dropped";
+        _page->removeObject(object, true);
+        return true;
+    }
+    card->finishDrawing();
     requestObjectPropertiesChanged(object);
     return true;
 }

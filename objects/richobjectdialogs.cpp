@@ -2,6 +2,7 @@
 
 #include "board/graphicsview.h"
 #include "board/viewcontrollerbase.h"
+#include "document/bpage.h"
 #include "objects/chart/chart.h"
 #include "objects/chart/chartconfig.h"
 #include "objects/table/tableconfig.h"
@@ -72,6 +73,34 @@ void RichObjectDialogs::showChartDialog(BObject *object)
     dialog->showOnScreen();
 }
 
+// A new chart stands in the middle of the view, or at the nearest place beside it where it covers
+// nothing of the page: laid over what the middle holds, it hid that.
+void RichObjectDialogs::keepClearOfThePage(Chart *chart) const
+{
+    GraphicsView *view = m_controller->view();
+    BPage *page = m_controller->page();
+    if (!view || !page)
+        return;
+    QRectF free = m_controller->freeBoardRect();
+    if (free.isEmpty())
+        free = QRectF(0, 0, view->width(), view->height());
+    const QRectF area = view->mapToScene(free.toAlignedRect()).boundingRect();
+    QList<QRectF> taken;
+    for (BObject *object : page->objects()) {
+        const QGraphicsItem *item = object->graphicsItem();
+        if (item && item->isVisible() && object != chart)
+            taken.append(item->sceneBoundingRect());
+    }
+    // Laid out only once it is on the page, a new chart is planned at the size it is made for,
+    // with room for a legend that reaches beyond it.
+    constexpr double Room = 10;
+    const QPointF corner = chart->transform().map(QPointF(0, 0));
+    const QRectF planned = QRectF(corner, Chart::defaultSize()).adjusted(-Room, -Room, Room, Room);
+    const QPointF shift = Chart::freePlace(planned, taken, area) - planned.topLeft();
+    if (!shift.isNull())
+        chart->setTransform(chart->transform() * QTransform::fromTranslate(shift.x(), shift.y()));
+}
+
 void RichObjectDialogs::createChart(ChartData data)
 {
     if (!m_controller->page())
@@ -85,6 +114,8 @@ void RichObjectDialogs::createChart(ChartData data)
     }
     chart->setSelected(true);
     chart->setChartData(data);
+    if (!edited)
+        keepClearOfThePage(chart);
     if (edited)
         m_controller->requestObjectPropertiesChanged(chart);
     else

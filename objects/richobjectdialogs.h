@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
+class Chart;
 class ChartConfig;
 class TableConfig;
 class ViewControllerBase;
@@ -31,6 +32,8 @@ public slots:
     void createChart(ChartData data);
 
 private:
+    void keepClearOfThePage(Chart *chart) const;
+
     ViewControllerBase *m_controller;
     QPointer<QWidget> m_parent;
     // Guarded: the window that parents them may delete them first.

@@ -106,15 +106,31 @@ CustomWidget *SessionPresentationTools::makeItem(QWidget *parent, QGridLayout *g
     return entry;
 }
 
+// A label of several words that does not fit on one line at a readable size takes two lines at
+// that size: shrunk to fit one line, "Formula Recognition" came out at a few pixels.
 void SessionPresentationTools::fitItemText(CustomWidget *entry)
 {
+    const QString text = entry->text();
+    const int readable = qMax(int(entry->height() * 0.1), 1);
     int size = int(entry->height() * 0.122);
     QFont font = entry->textFont();
-    font.setPixelSize(qMax(size, 1));
-    while (size > 1 && QFontMetrics(font).horizontalAdvance(entry->text()) > entry->width()) {
+    const auto widest = [&](bool wrapped) {
+        font.setPixelSize(qMax(size, 1));
+        const QFontMetrics metrics(font);
+        int width = 0;
+        for (const QString &part :
+             wrapped ? text.split(QLatin1Char(' '), Qt::SkipEmptyParts) : QStringList{text})
+            width = qMax(width, metrics.horizontalAdvance(part));
+        return width;
+    };
+    while (size > readable && widest(false) > entry->width())
         --size;
-        font.setPixelSize(size);
-    }
+    const bool wrap = widest(false) > entry->width() && text.contains(QLatin1Char(' '));
+    // Two lines stay in the strip under the item's picture, a fifth of its height.
+    const auto tooTall = [&] { return wrap && 2 * QFontMetrics(font).lineSpacing() > entry->height() * 0.2; };
+    while (size > 1 && (widest(wrap) > entry->width() || tooTall()))
+        --size;
+    entry->setTextWordWrap(wrap);
     entry->setTextPixelSize(qMax(size, 1));
 }
 

@@ -103,6 +103,17 @@ void CustomWidget::setText(const QString &text, Qt::Alignment alignment)
     layoutText();
 }
 
+void CustomWidget::setTextWordWrap(bool wrap)
+{
+    ensureTextLabel();
+    m_textLabel->setWordWrap(wrap);
+}
+
+bool CustomWidget::textWordWrap() const
+{
+    return m_textLabel && m_textLabel->wordWrap();
+}
+
 void CustomWidget::setTextColor(const QColor &color)
 {
     ensureTextLabel();

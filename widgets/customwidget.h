@@ -180,6 +180,9 @@ public:
     void setTextMarginValues(int left, int right, int top, int bottom);
     void setFixedWidgetSize(int width, int height);
     void setTextElided(bool elided) { m_textElided = elided; }
+    // A text wider than the widget breaks between its words onto further lines.
+    void setTextWordWrap(bool wrap);
+    bool textWordWrap() const;
     void setUpdatesSuspended(bool suspended);
     QMap<QString, int> savedWidths() const { return m_savedWidths; }
     void restoreSavedWidths();

@@ -83,6 +83,11 @@ def register(d):
     glyph(C + "oxalIcon", lambda: dot(32, 32, 26, BLUE) + text(32, 44, 32, "L", "#ffffff"))
     glyph(C + "downArrow", lambda: line([(14, 22), (32, 42), (50, 22)], DARK, 6))
     glyph(C + "upArrow", lambda: line([(14, 42), (32, 22), (50, 42)], DARK, 6))
+    glyph(C + "leftArrow", lambda: line([(42, 14), (22, 32), (42, 50)], DARK, 6))
+    glyph(C + "rightArrow", lambda: line([(22, 14), (42, 32), (22, 50)], DARK, 6))
+    # The shade's close button: a cross on a light disc, seen on the grey blind.
+    glyph(C + "Close", lambda: dot(32, 32, 28, "#ffffff") + line([(20, 20), (44, 44)], DARK, 6)
+          + line([(44, 20), (20, 44)], DARK, 6))
     # A checkerboard under the transparency preview.
     glyph(C + "transparent", lambda: "".join(filled_rect(x * 8, y * 8, 8, 8, "#ffffff" if (x + y) % 2 else "#b9bec7")
                                              for x in range(8) for y in range(8)))

@@ -15,9 +15,11 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QLabel>
+#include <QLineF>
 #include <QPainter>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cmath>
 
 const QColor Chart::SeriesColor(232, 0, 0);
@@ -108,6 +110,73 @@ void Chart::setChartData(const ChartData &data)
 void Chart::centerAt(int x, int y)
 {
     setTransform(QTransform::fromTranslate(x - DefaultSide / 2, y - DefaultSide / 2));
+}
+
+QSizeF Chart::defaultSize()
+{
+    return QSizeF(DefaultSide, DefaultSide);
+}
+
+QPointF Chart::freePlace(const QRectF &preferred, const QList<QRectF> &taken, const QRectF &area)
+{
+    const auto covers = [&](const QRectF &rect) { return rect.intersects(preferred); };
+    if (std::none_of(taken.begin(), taken.end(), covers) || area.width() < preferred.width() ||
+        area.height() < preferred.height())
+        return preferred.topLeft();
+    // The area in cells of 8 px, a cell taken when anything covers part of it; a sum table tells
+    // of every block of cells at once whether it is free. Pages of thousands of objects cost one
+    // pass over them.
+    constexpr double Cell = 8;
+    const int columns = qMin(int(std::ceil(area.width() / Cell)), 1000);
+    const int rows = qMin(int(std::ceil(area.height() / Cell)), 1000);
+    const int wide = int(std::ceil(preferred.width() / Cell));
+    const int high = int(std::ceil(preferred.height() / Cell));
+    QVector<int> marks((rows + 1) * (columns + 1), 0);
+    const auto at = [&](int row, int column) -> int & { return marks[row * (columns + 1) + column]; };
+    for (const QRectF &rect : taken) {
+        const QRectF inside = rect.intersected(area);
+        if (inside.isEmpty())
+            continue;
+        const int c0 = qBound(0, int((inside.left() - area.left()) / Cell), columns - 1);
+        const int c1 = qBound(0, int((inside.right() - area.left()) / Cell), columns - 1);
+        const int r0 = qBound(0, int((inside.top() - area.top()) / Cell), rows - 1);
+        const int r1 = qBound(0, int((inside.bottom() - area.top()) / Cell), rows - 1);
+        ++at(r0, c0);
+        --at(r0, c1 + 1);
+        --at(r1 + 1, c0);
+        ++at(r1 + 1, c1 + 1);
+    }
+    // Coverage from the marks, then the sum table of taken cells (one row and column of zeros first).
+    QVector<int> sums((rows + 1) * (columns + 1), 0);
+    const auto sum = [&](int row, int column) -> int & { return sums[row * (columns + 1) + column]; };
+    QVector<int> running(columns + 1, 0);
+    for (int row = 0; row < rows; ++row) {
+        int across = 0;
+        for (int column = 0; column < columns; ++column) {
+            across += at(row, column);
+            running[column] += across;
+            const int takenCell = running[column] > 0 ? 1 : 0;
+            sum(row + 1, column + 1) =
+                takenCell + sum(row, column + 1) + sum(row + 1, column) - sum(row, column);
+        }
+    }
+    QPointF best = preferred.topLeft();
+    double bestDistance = -1;
+    for (int row = 0; row + high <= rows; ++row) {
+        for (int column = 0; column + wide <= columns; ++column) {
+            const int inBlock = sum(row + high, column + wide) - sum(row, column + wide) -
+                                sum(row + high, column) + sum(row, column);
+            if (inBlock > 0)
+                continue;
+            const QPointF place(area.left() + column * Cell, area.top() + row * Cell);
+            const double distance = QLineF(place, preferred.topLeft()).length();
+            if (bestDistance < 0 || distance < bestDistance) {
+                best = place;
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
 }
 
 void Chart::updateOpacity()

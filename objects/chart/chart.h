@@ -33,6 +33,12 @@ public:
     ChartData chartData() const { return m_data; }
     // A 325 x 325 chart centred on the point.
     void centerAt(int x, int y);
+    // The size a new chart is laid out for; its title and legend may reach a little beyond.
+    static QSizeF defaultSize();
+    // Where a new chart of the preferred rectangle goes (its top left corner): where it is when it
+    // covers none of the taken rectangles, else at the nearest place inside the area where it
+    // covers none; where it is when there is none.
+    static QPointF freePlace(const QRectF &preferred, const QList<QRectF> &taken, const QRectF &area);
     void updateOpacity();
 
     ChartItem *chartItem() const { return m_painter; }

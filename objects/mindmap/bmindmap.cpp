@@ -36,6 +36,17 @@ QString colorText(const QColor &color)
     return color.name();
 }
 
+// The font as the node's map writes it, every field of it set. A font that leaves its size unset
+// ("Arial" alone) is drawn at the size of the view it lands in, but written, and read back, at
+// the default 12 points: the node would change as it comes back.
+QFont writtenFont(const QFont &font)
+{
+    QFont written;
+    if (!written.fromString(font.toString()))
+        return font;
+    return written;
+}
+
 } // namespace
 
 BMindMap::BMindMap(const QString &id) : QObject(), BObject(id), QGraphicsItem()
@@ -81,6 +92,7 @@ void BMindMap::setNodeData(const MindMapNodeRecord &record)
     m_record = record;
     if (!m_record)
         return;
+    m_record->font = writtenFont(m_record->font);
     updateSize();
     setStrokeWidth(m_record->penSize);
     setStrokeColor(m_record->penColor);

@@ -32,6 +32,24 @@ QPointF nodeCentre(const BMindMap *node)
     return QPointF(transform.dx(), transform.dy()) + node->boundingRect().center();
 }
 
+// A line is drawn with its parent's border, as the parent's map stores it: lines are made anew
+// whenever a map is built, and the tool current at that moment must not change how they look.
+void takeParentLook(BPath *line, const BMindMap *parent)
+{
+    const MindMapNodeData *record = parent->nodeData();
+    if (!record)
+        return;
+    const QColor color = record->penColor.isValid() ? record->penColor : QColor(Qt::black);
+    if (line->pen().color() != color)
+        line->setPenColor(color);
+    if (line->pen().width() != record->penSize)
+        line->setPenWidth(record->penSize);
+    if (line->pen().style() != Qt::SolidLine)
+        line->setPenStyle(Qt::SolidLine);
+    if (line->brush().style() != Qt::NoBrush)
+        line->setBrush(QBrush());
+}
+
 } // namespace
 
 BPath *MindMap::createLine() const
@@ -131,6 +149,7 @@ void MindMap::updateArrowGeometry(const QString &key)
     }
     // A line into a folded branch stays folded with it.
     line->setVisible(parent->isVisible() && child->isVisible());
+    takeParentLook(line, parent);
     const QPointF from = nodeCentre(parent);
     const QPointF centre = nodeCentre(child);
     const double angle = QLineF(from, centre).angle();

@@ -137,8 +137,11 @@ void BObjectAnimation::itemAnimationFinished()
         start();
         return;
     }
-    emit animationFinished();
     showEverything();
+    // What no step plays (a scratch card's scratched cover, say) comes back as the page had it:
+    // the replay ends on the page as it was.
+    restoreObjects();
+    emit animationFinished();
 }
 
 void BObjectAnimation::showEverything()

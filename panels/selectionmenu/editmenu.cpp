@@ -192,6 +192,30 @@ void EditMenu::alignHeader()
     m_headerLayout->setContentsMargins(0, 0, qMax(0, rowWidth - header), 0);
 }
 
+// The list's rows keep their height where it fits; on a low screen they are made lower, down to
+// a size still easy to touch, so that the list ends above the menu bar instead of over it.
+void EditMenu::fitInto(int room)
+{
+    const QList<EditMenuEntry *> rows = entries();
+    int shown = 0;
+    for (EditMenuEntry *row : rows) {
+        row->setRowHeight(0);
+        shown += row->isHidden() ? 0 : 1;
+    }
+    m_mainWidget->adjustSize();
+    adjustSize();
+    if (shown == 0 || height() <= room)
+        return;
+    const QMargins margins = m_mainWidgetLayout->contentsMargins();
+    const int besideRows = height() - m_mainWidget->height() + margins.top() + margins.bottom();
+    const int lowest = int(26 * Settings::instance()->uiScale());
+    const int rowHeight = qMax(lowest, (room - besideRows) / shown);
+    for (EditMenuEntry *row : rows)
+        row->setRowHeight(rowHeight);
+    m_mainWidget->adjustSize();
+    adjustSize();
+}
+
 EditMenuEntry *EditMenu::entry(const QString &caption) const
 {
     for (EditMenuEntry *row : entries()) {

@@ -57,6 +57,8 @@ public:
     QList<int> lastTypes() const { return m_lastTypes; }
     EditMenuEntry *addEntry(const QString &iconPath, const QString &caption, MenuEntry id);
     void alignHeader();
+    // Lowers the rows when the list would be taller than the room it has (pixels).
+    void fitInto(int room);
 
     // The row with this caption as written in the list (untranslated), or null.
     EditMenuEntry *entry(const QString &caption) const;

@@ -50,7 +50,7 @@ void EditMenuEntry::applyScale()
 {
     const double s = Settings::instance()->uiScale();
     const int width = int(198 * s);
-    const int height = int(38 * s);
+    const int height = m_rowHeight > 0 ? qMin(m_rowHeight, int(38 * s)) : int(38 * s);
     setMinimumSize(width, height);
     setMaximumSize(width, height);
     // The stand-in for the application font runs wider: a long caption gets a smaller size
@@ -67,6 +67,14 @@ void EditMenuEntry::applyScale()
         --pixels;
     }
     m_widgetText->setTextPixelSize(pixels);
+}
+
+void EditMenuEntry::setRowHeight(int height)
+{
+    if (height == m_rowHeight)
+        return;
+    m_rowHeight = height;
+    applyScale();
 }
 
 void EditMenuEntry::resizeEvent(QResizeEvent *event)

@@ -15,6 +15,8 @@ public:
 
     void setEntry(const QString &iconPath, const QString &caption, EditMenu::MenuEntry id);
     void applyScale();
+    // A row lower than its usual height, for a list that would not fit the screen; 0 undoes it.
+    void setRowHeight(int height);
     EditMenu::MenuEntry entryId() const { return m_entryId; }
     QString caption() const { return m_caption; }
     CustomWidget *iconWidget() const { return m_widgetIcon; }
@@ -31,6 +33,7 @@ private slots:
 
 private:
     QHBoxLayout *m_layout = nullptr;
+    int m_rowHeight = 0;
     CustomWidget *m_widgetIcon = nullptr;
     CustomWidget *m_widgetText = nullptr;
     EditMenu::MenuEntry m_entryId = EditMenu::ME_INVALID;

@@ -165,20 +165,21 @@ QPoint SelectionMenu::editMenuPosition() const
         base = settings->isDesktopMode() ? parent->pos() : parent->mapToGlobal(QPoint(0, 0));
     int x = base.x() + this->x();
     int y = base.y() + this->y();
+    const bool windowed = settings->startWindowed();
+    const QRect r = windowed ? settings->currentScreenAvailableGeometry() : settings->currentScreenGeometry();
+    m_editMenu->fitInto(r.height() - m_topInset - (windowed ? 0 : m_bottomInset));
     if (m_popupsOnLeft)
         x = base.x() + (this->x() + width() - 1) - m_editMenu->width() + 1;
     const int h = m_editMenu->height();
-    QRect r;
-    if (settings->startWindowed()) {
-        r = settings->currentScreenAvailableGeometry();
+    if (windowed) {
         if (y + h > r.bottom())
             y = r.bottom() - h;
     } else {
-        r = settings->currentScreenGeometry();
         if (y + h + m_bottomInset > r.bottom())
             y = r.bottom() - h - m_bottomInset;
     }
-    x = qMax(x, r.left());
+    // A list opened beside a menu at the screen's right edge would run off it.
+    x = qMax(qMin(x, r.right() + 1 - m_editMenu->width()), r.left());
     y = qMax(y, r.top() + m_topInset);
     return QPoint(x, y);
 }

@@ -13,6 +13,8 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 
+#include <algorithm>
+
 namespace {
 
 CustomWidget *makeSpacer(QWidget *parent)
@@ -69,6 +71,26 @@ void CustomToolDialog::insertBeforeTrailingSpacer(QWidget *widget)
     setFixedSize(minimumWidth() + widget->minimumWidth(), minimumHeight());
 }
 
+// The caption's size (one pixel less when it is as wide as the button) and the button's width.
+// Along a row a caption wider than the button widens it, with room on both sides: laid out at the
+// button's width, neighbouring captions ran into one another ("Three PyramidFour Pyramid"). In a
+// column the button keeps the column's width and a long caption a smaller size.
+int CustomToolDialog::fitCaption(CustomWidget *button, int width, int height, double scale, bool row)
+{
+    int pixels = int(height * 0.22);
+    button->setTextPixelSize(pixels);
+    if (QFontMetrics(button->textFont()).horizontalAdvance(button->text()) >= width)
+        button->setTextPixelSize(--pixels);
+    button->setTextMarginBottom(int(height * 0.08));
+    const int room = int(10 * scale);
+    if (row)
+        return std::max(width, QFontMetrics(button->textFont()).horizontalAdvance(button->text()) + room);
+    while (pixels > int(8 * scale) &&
+           QFontMetrics(button->textFont()).horizontalAdvance(button->text()) > width - room / 2)
+        button->setTextPixelSize(--pixels);
+    return width;
+}
+
 CustomWidget *CustomToolDialog::makeButton(const QString &iconKey, const QString &caption)
 {
     const double s = Settings::instance()->uiScale();
@@ -78,12 +100,13 @@ CustomWidget *CustomToolDialog::makeButton(const QString &iconKey, const QString
     button->setFixedWidgetSize(b, h);
     button->setIconPaths(iconKey, QString());
     button->setTextMargins(QMargins());
+    // The button takes the width its caption needs here (fitCaption), not from the label.
+    button->setTextElided(true);
     button->setText(caption, Qt::AlignHCenter | Qt::AlignBottom);
-    button->setTextPixelSize(int(h * 0.22));
-    QFont font = button->textFont();
-    if (QFontMetrics(font).horizontalAdvance(caption) >= b)
-        button->setTextPixelSize(font.pixelSize() - 1);
-    button->setTextMarginBottom(int(h * 0.08));
+    // Menus on the left and right edges hold their pop-ups as columns.
+    const int w = fitCaption(button, b, h, s, m_menuPosition != 2 && m_menuPosition != 3);
+    if (w > b)
+        button->setFixedWidgetSize(w, h);
     insertBeforeTrailingSpacer(button);
     button->setThemeObject(QStringLiteral("ToolDialogButton"));
     m_buttons.append(button);

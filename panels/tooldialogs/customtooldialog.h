@@ -117,6 +117,8 @@ private slots:
 
 private:
     CustomWidget *makeButton(const QString &iconKey, const QString &caption);
+    static int fitCaption(CustomWidget *button, int width, int height, double scale, bool row);
+    void fitButtons();
     void insertBeforeTrailingSpacer(QWidget *widget);
     QList<QWidget *> shownLineItems() const;
     int lineUnit() const;

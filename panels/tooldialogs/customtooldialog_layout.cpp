@@ -69,10 +69,24 @@ void CustomToolDialog::setDialogGeometry(const QRect &rect)
     }
 }
 
+// The captioned buttons take the width their edge gives them (fitCaption).
+void CustomToolDialog::fitButtons()
+{
+    const double s = Settings::instance()->uiScale();
+    const int b = int(73 * s);
+    const int h = int(50 * s);
+    const bool row = !isColumnEdge(m_menuPosition);
+    for (CustomWidget *button : qAsConst(m_buttons)) {
+        if (!button->text().isEmpty())
+            button->setFixedSize(fitCaption(button, b, h, s, row), h);
+    }
+}
+
 void CustomToolDialog::arrangeForMenuPosition()
 {
     const double s = Settings::instance()->uiScale();
     const bool column = isColumnEdge(m_menuPosition);
+    fitButtons();
     placeItems(1, 1);
     QList<QWidget *> moved = m_lineItems.mid(1);
     for (CustomTextureDialog *chooser : {m_magicDialog, m_textureDialog}) {
@@ -131,21 +145,18 @@ void CustomToolDialog::updateScale()
             column ? totalHeight += h : totalWidth += a;
             continue;
         }
+        int w = b;
         child->setMinimumSize(b, h);
         child->setMaximumSize(b, h);
         if (auto *button = qobject_cast<CustomWidget *>(child)) {
-            button->setTextPixelSize(int(h * 0.22));
-            if (QFontMetrics(button->textFont()).horizontalAdvance(button->text()) >= b)
-                button->setTextPixelSize(int(h * 0.22) - 1);
-            button->setTextMarginBottom(int(h * 0.08));
-            if (button->width() < b || button->height() < h)
-                button->setFixedSize(b, h);
+            w = button->text().isEmpty() ? b : fitCaption(button, b, h, s, !column);
+            button->setFixedSize(w, h);
         }
         if (column) {
             totalHeight += h;
             totalWidth = std::max(totalWidth, child->width() + m);
         } else {
-            totalWidth += b;
+            totalWidth += w;
         }
     }
     // The colour boxes keep their share of the scale, so they grow and shrink with the rest.

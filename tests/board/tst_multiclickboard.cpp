@@ -80,6 +80,7 @@ private slots:
     void forceDiagramBecomesArrows_data();
     void forceDiagramBecomesArrows();
     void wordBecomesTextWhereItWasWritten();
+    void aTapAloneWritesNothing();
     void pageChangeEndsTheEntry();
     void everyFingerOfATouchCounts();
 
@@ -248,6 +249,26 @@ void TstMultiClickBoard::wordBecomesTextWhereItWasWritten()
     QCOMPARE(texts.first()->transform().dy(), corner.y());
     QCOMPARE(m_board->commandCount(), steps + 1);
     QVERIFY(!m_board->controller->isMultiClickActive());
+}
+
+// A tap leaves a dot a pixel across: read, it came back as a backslash. Alone it is no word and
+// nothing is read or written; the entry ends all the same.
+void TstMultiClickBoard::aTapAloneWritesNothing()
+{
+    m_tools->setCurrentTool(ToolSelection::T_TEXT_WORD);
+    const int steps = m_board->commandCount();
+    const int objects = m_board->page()->objects().size();
+    FixedReader::given.clear();
+    FixedReader::text = QStringLiteral("\\");
+    click(QPoint(300, 300));
+    QVERIFY(m_board->controller->isMultiClickActive());
+    QCOMPARE(entry()->strokes().size(), 1);
+    entry()->wordTimer()->start(1);
+    QTRY_VERIFY(!m_board->controller->isMultiClickActive());
+    FixedReader::text = QStringLiteral("force");
+    QVERIFY(FixedReader::given.isEmpty());
+    QCOMPARE(m_board->page()->objects().size(), objects);
+    QCOMPARE(m_board->commandCount(), steps);
 }
 
 void TstMultiClickBoard::pageChangeEndsTheEntry()

@@ -66,10 +66,12 @@ private slots:
     void cleanup();
     void theCardToolDrawsACard();
     void theScratchToolClearsAndRemovesCards();
+    void aClickWithTheCardToolMakesNoCard();
     void aSolidIsDrawnByItsDrag_data();
     void aSolidIsDrawnByItsDrag();
     void theTableDialogMakesATable();
     void theChartDialogMakesAndEditsACharts();
+    void aNewChartKeepsClearOfWhatTheMiddleHolds();
     void coordinateSystemsCoverTheView_data();
     void coordinateSystemsCoverTheView();
     void aProtractorsAngleJoinsThePage();
@@ -114,6 +116,25 @@ void TstRichObjectsBoard::theCardToolDrawsACard()
     QCOMPARE(card->cover().size(), QSize(200, 150));
     QVERIFY(!card->isSelected());
     QCOMPARE(steps(), 1);
+}
+
+// A click (the pop-up that offered Reveal went away with the press before it) draws no card of a
+// few pixels and records nothing; a drag draws one.
+void TstRichObjectsBoard::aClickWithTheCardToolMakesNoCard()
+{
+    tools->setCurrentTool(ToolSelection::T_SCRATCHCARD);
+    board->drag(board->toView(QPointF(100, 100)), board->toView(QPointF(300, 250)));
+    QCOMPARE(steps(), 1);
+    board->press(board->toView(QPointF(500, 400)));
+    board->release(board->toView(QPointF(500, 400)));
+    QCOMPARE(objectsOf<BScratchCard>(board->page()).size(), 1);
+    QCOMPARE(steps(), 1);
+    QVERIFY(board->controller->selection()->selectedObjects().isEmpty());
+    board->drag(board->toView(QPointF(400, 300)), board->toView(QPointF(404, 420)));
+    QCOMPARE(objectsOf<BScratchCard>(board->page()).size(), 1);
+    board->drag(board->toView(QPointF(400, 300)), board->toView(QPointF(460, 360)));
+    QCOMPARE(objectsOf<BScratchCard>(board->page()).size(), 2);
+    QCOMPARE(steps(), 2);
 }
 
 void TstRichObjectsBoard::theScratchToolClearsAndRemovesCards()
@@ -261,6 +282,41 @@ void TstRichObjectsBoard::theChartDialogMakesAndEditsACharts()
     // a new chart again forgets the edited one
     board->controller->showChart();
     QVERIFY(!dialog->hasEditedChart());
+}
+
+// The middle of the board holds a drawing: the new chart goes beside it, inside the view, rather
+// than over it.
+void TstRichObjectsBoard::aNewChartKeepsClearOfWhatTheMiddleHolds()
+{
+    auto *drawing = new BPath(ToolSelection::T_PEN_PEN, QString(), board->controller);
+    QPainterPath square;
+    square.addRect(QRectF(360, 240, 80, 120));
+    drawing->setPath(square, false);
+    drawing->finishDrawing();
+    board->controller->addObjectToPage(drawing, false);
+    board->controller->selection()->removeSelectedItems();
+    board->controller->showChart();
+    auto *dialog = shownWindow<ChartConfig>();
+    QVERIFY(dialog);
+    dialog->entryTitleEdit()->setText(QStringLiteral("cats"));
+    dialog->entryValueEdit()->setText(QStringLiteral("4"));
+    dialog->addDataEntry();
+    emit dialog->applyButton()->clicked();
+    QTRY_COMPARE(objectsOf<Chart>(board->page()).size(), 1);
+    const QRectF chart = objectsOf<Chart>(board->page()).first()->sceneBoundingRect();
+    QVERIFY2(!chart.intersects(drawing->sceneBoundingRect()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                             .arg(chart.x())
+                                                                             .arg(chart.y())
+                                                                             .arg(chart.width())
+                                                                             .arg(chart.height())));
+    const QRectF view = board->view->mapToScene(board->view->viewport()->rect()).boundingRect();
+    QVERIFY2(view.contains(chart), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                                  .arg(chart.x())
+                                                  .arg(chart.y())
+                                                  .arg(chart.width())
+                                                  .arg(chart.height())
+                                                  .arg(view.width())
+                                                  .arg(view.height())));
 }
 
 void TstRichObjectsBoard::coordinateSystemsCoverTheView_data()

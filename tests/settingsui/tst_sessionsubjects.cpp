@@ -10,7 +10,9 @@
 #include "settingsui/sessionsubjects.h"
 #include "settingsui/sessiontoolsdialog.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -36,6 +38,8 @@ private slots:
     void groupsOpenIndependently();
     void clickedItemHidesThePanel();
     void toolsTheBoardHasAreEnabled();
+    void longLabelsTakeTwoLines_data();
+    void longLabelsTakeTwoLines();
 };
 
 void TstSessionSubjects::initTestCase()
@@ -215,6 +219,42 @@ void TstSessionSubjects::itemWaitsForItsTool()
     sessionsubjectsClick(clock);
     QCOMPARE(opened, 1);
     QCOMPARE(hide.count(), 1);
+}
+
+void TstSessionSubjects::longLabelsTakeTwoLines_data()
+{
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("twoLines");
+    QTest::newRow("Calculator fits on one line") << int(SessionSubjects::Maths) << 3 << false;
+    QTest::newRow("Formula Recognition takes two") << int(SessionSubjects::Maths) << 2 << true;
+    QTest::newRow("30/60 Set Square fits on one line, a little smaller")
+        << int(SessionSubjects::Geometry) << 1 << false;
+}
+
+// A label too wide for its item at a readable size breaks between its words instead of shrinking
+// to a few pixels; each line fits the item, and both stay under the picture.
+void TstSessionSubjects::longLabelsTakeTwoLines()
+{
+    QFETCH(int, group);
+    QFETCH(int, id);
+    QFETCH(bool, twoLines);
+    SessionSubjects page;
+    CustomWidget *item = page.item(SessionSubjects::Group(group), id);
+    QVERIFY(item);
+    auto *label = item->findChild<QLabel *>();
+    QVERIFY(label);
+    QCOMPARE(label->wordWrap(), twoLines);
+    QFont font = item->textFont();
+    font.setPixelSize(item->textPixelSize());
+    const QFontMetrics metrics(font);
+    QVERIFY2(item->textPixelSize() >= 8, qPrintable(QString::number(item->textPixelSize())));
+    for (const QString &word : item->text().split(QLatin1Char(' ')))
+        QVERIFY(metrics.horizontalAdvance(word) <= item->width());
+    if (twoLines)
+        QVERIFY(2 * metrics.lineSpacing() <= item->height() * 0.2);
+    else
+        QVERIFY(metrics.horizontalAdvance(item->text()) <= item->width());
 }
 
 QTEST_MAIN(TstSessionSubjects)

@@ -3,6 +3,7 @@
 #include "tools/math/formulanumberwidget.h"
 #include "tools/math/formularecognition.h"
 #include "tools/math/formulawidget.h"
+#include "tools/math/keypadformula.h"
 #include "widgets/customwidget.h"
 
 #include <QGridLayout>
@@ -75,7 +76,7 @@ FormulaBlockMode1::FormulaBlockMode1(QWidget *parent) : QWidget(parent)
 
     m_numberPad = new FormulaNumberWidget(this);
     m_numberPad->hide();
-    // The keypad takes a handwritten formula as one lexeme of its own notation.
+    // The keypad takes a handwritten formula as one lexeme, as it was written.
     m_recognition = new FormulaRecognition(this);
     m_recognition->setTextResults(true);
     if (FormulaWidget *pad = keypad())
@@ -157,9 +158,13 @@ void FormulaBlockMode1::addLn()
     append(QStringLiteral("ln("));
 }
 
+// x to a power: raises the x or the bracket just written, or writes x raised; the exponent
+// follows from the pad.
 void FormulaBlockMode1::addXu()
 {
-    append(QStringLiteral("pow(x,"));
+    const FormulaWidget *pad = keypad();
+    const bool raise = pad && KeypadFormula::endsWithRaisable(pad->formula());
+    append(raise ? QStringLiteral("^") : QStringLiteral("x^"));
 }
 
 void FormulaBlockMode1::addLog()
@@ -200,16 +205,20 @@ void FormulaBlockMode1::dropBinding()
     m_binding = QMetaObject::Connection();
 }
 
+// The base as a subscript: log_2( reads as the logarithm to base 2.
 void FormulaBlockMode1::addLogString(QString number)
 {
     dropBinding();
-    append(QStringLiteral("log(") + number + QLatin1Char(','));
+    append(QStringLiteral("log_") + number + QLatin1Char('('));
 }
 
+// a to a power; after a number a times sign keeps the two numbers apart.
 void FormulaBlockMode1::addAxString(QString number)
 {
     dropBinding();
-    append(QStringLiteral("pow(") + number + QLatin1Char(','));
+    const FormulaWidget *pad = keypad();
+    const bool apart = pad && KeypadFormula::endsWithNumber(pad->formula());
+    append((apart ? QStringLiteral("*") : QString()) + number + QLatin1Char('^'));
 }
 
 void FormulaBlockMode1::setScale(double scale)

@@ -35,6 +35,10 @@ void FormulaRecognition::formulaInserted(const QString &mathML)
             panel->showMessage(tr("This formula cannot be plotted: %1.").arg(error));
         return;
     }
-    emit detectedFormula(formula);
+    // The keypad's line shows the formula as the teacher wrote it; the right-hand side of "y = …".
+    QString written = panel ? panel->formulaText() : QString();
+    written = written.mid(written.lastIndexOf(QLatin1Char('=')) + 1);
+    written.remove(QLatin1Char(' '));
+    emit detectedFormula(written.isEmpty() ? formula : written);
     m_input->hide();
 }

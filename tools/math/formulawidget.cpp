@@ -1,8 +1,10 @@
 #include "tools/math/formulawidget.h"
 
+#include "app/messages/notification.h"
 #include "app/settings/settings.h"
 #include "tools/math/formulablockmode1.h"
 #include "tools/math/formulablockmode2.h"
+#include "tools/math/keypadformula.h"
 #include "widgets/widgetscaling.h"
 
 #include <QLabel>
@@ -45,18 +47,30 @@ void FormulaWidget::clearFormula()
     m_formulaText->setText(QString());
 }
 
-// The lexemes stay: the plotter clears them when it opens the keypad again.
+// The lexemes stay: the plotter clears them when it opens the keypad again. The formula goes to
+// the plot in the plotter's own notation; one that cannot be read keeps the keypad open, with the
+// reason, for the teacher to finish it.
 void FormulaWidget::applyFormula()
 {
-    const QString text = m_formulaText->text();
-    if (!text.isEmpty())
-        emit formulaCreated(text);
+    const QString text = formula();
+    if (!text.isEmpty()) {
+        QString reason;
+        const QString plotted = KeypadFormula::toPlotNotation(text, &reason);
+        if (plotted.isEmpty()) {
+            if (!reason.isEmpty())
+                reason[0] = reason.at(0).toUpper();
+            Notification::instance()->notify(Notification::Warning, tr("Formula not plotted"),
+                                             reason + QLatin1Char('.'));
+            return;
+        }
+        emit formulaCreated(plotted);
+    }
     hide();
 }
 
 void FormulaWidget::refreshDisplay()
 {
-    m_formulaText->setText(formula());
+    m_formulaText->setText(KeypadFormula::toRichText(formula()));
 }
 
 void FormulaWidget::setMode(bool mode1)

@@ -79,7 +79,7 @@ void FormulaWidget::buildForm()
     m_formulaText->setMinimumHeight(80);
     m_formulaText->setMaximumHeight(80);
     m_formulaText->setFont(QFont(QStringLiteral("Source Sans Pro"), 24));
-    m_formulaText->setTextFormat(Qt::PlainText);
+    m_formulaText->setTextFormat(Qt::RichText);
     m_backspace = makeKey(m_frame, QStringLiteral("backspace"), 70, 70);
     m_backspace->move(850, 5);
     m_backspace->setBackgroundImagePaths(formulawidgetFormImageFolder + QStringLiteral("Backspace.png"),

@@ -83,6 +83,15 @@ QRectF FunctionPlotGrid::boundingRect() const
     return m_rect;
 }
 
+// A label the view's edge would cut is left out: a part of a number reads as another number.
+void FunctionPlotGrid::drawLabel(QPainter *painter, const QRectF &box, int flags, const QString &text) const
+{
+    const QRectF inked = painter->boundingRect(box, flags, text);
+    if (!m_rect.contains(inked))
+        return;
+    painter->drawText(box, flags, text);
+}
+
 // Scene point (0, 0) is the middle of the view; a plot point (x, y) lies at (x·S − cx, −y·S − cy).
 void FunctionPlotGrid::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
@@ -110,8 +119,8 @@ void FunctionPlotGrid::paintAngleMarks(QPainter *painter, const QPointF &center,
         painter->drawLine(QLine(pixel(x), pixel(-h / 2), pixel(x), pixel(5 - h / 2)));
         painter->drawLine(QLine(pixel(x), pixel(h / 2), pixel(x), pixel(h / 2 - 5)));
         const QString label = QString::number(mark.index * 90) + QChar(0x00B0);
-        painter->drawText(QRectF(x - 25, 10 - h / 2, 50, lineHeight), Qt::AlignHCenter, label);
-        painter->drawText(QRectF(x - 25, h / 2 - lineHeight - 10, 50, lineHeight), Qt::AlignHCenter, label);
+        drawLabel(painter, QRectF(x - 25, 10 - h / 2, 50, lineHeight), Qt::AlignHCenter, label);
+        drawLabel(painter, QRectF(x - 25, h / 2 - lineHeight - 10, 50, lineHeight), Qt::AlignHCenter, label);
     }
 }
 
@@ -147,8 +156,8 @@ void FunctionPlotGrid::paintUnitsAlongX(QPainter *painter, const QPointF &center
         painter->drawLine(QLineF(x, -h / 2, x, h / 2));
         painter->setPen(axisPen());
         painter->drawLine(QLineF(x, -cy - 5, x, 5 - cy));
-        painter->drawText(QRectF(x - 25, 10 - cy, 50, lineHeight), Qt::AlignHCenter,
-                          QString::number(mark.index));
+        drawLabel(painter, QRectF(x - 25, 10 - cy, 50, lineHeight), Qt::AlignHCenter,
+                  QString::number(mark.index));
     }
 }
 
@@ -161,8 +170,8 @@ void FunctionPlotGrid::paintUnitsAlongY(QPainter *painter, const QPointF &center
     for (const PlotGridMarks::Mark &mark : PlotGridMarks::marks(m_scale, center.y(), h / 2)) {
         const double y = mark.position;
         painter->drawLine(QLineF(-cx - 5, y, 5 - cx, y));
-        painter->drawText(QRectF(-cx - 60, y - lineHeight / 2.0, 50, lineHeight), Qt::AlignRight,
-                          QString::number(double(-mark.index), 'g', 6));
+        drawLabel(painter, QRectF(-cx - 60, y - lineHeight / 2.0, 50, lineHeight), Qt::AlignRight,
+                  QString::number(double(-mark.index), 'g', 6));
     }
 }
 

@@ -46,6 +46,7 @@ private:
     void paintUnitsAlongX(QPainter *painter, const QPointF &center, int lineHeight) const;
     void paintUnitsAlongY(QPainter *painter, const QPointF &center, int lineHeight) const;
     void paintOrigin(QPainter *painter, const QPointF &center) const;
+    void drawLabel(QPainter *painter, const QRectF &box, int flags, const QString &text) const;
 
     double m_scale = 1.0;
     QRectF m_rect;

@@ -44,8 +44,8 @@ template <class Window> ToolWindowHook::Show call(void (Window::*show)())
 
 const ToolWindowHook::Registration windows[] = {
     {QStringLiteral("BlackScreen"), make<BlackScreen>(), call(&BlackScreen::showSettings)},
-    // The board's own shade, besides the pages' ones: it stays in desktop mode over the screen.
-    {QStringLiteral("Shade"), make<Shade>(), call(&Shade::showShade)},
+    // The board's own shade, besides the pages' ones; its tile shows and closes it.
+    {QStringLiteral("Shade"), make<Shade>(), call(&Shade::toggleToolShade)},
     {QStringLiteral("Spotlight"), make<Spotlight>(), call(&Spotlight::showSpotlight)},
     {QStringLiteral("Clock"), make<Clock>(), call(&Clock::showClock)},
     {QStringLiteral("ScreenWrap"), make<ScreenWrap>(), call(&ScreenWrap::showScreenWrap)},

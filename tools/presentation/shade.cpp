@@ -4,6 +4,7 @@
 #include "document/pageshade.h"
 
 #include <QFrame>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -99,7 +100,6 @@ Shade::Shade(QWidget *parent) : CustomWidget(parent)
     _cover->setFrameShape(QFrame::Box);
     _cover->setFrameShadow(QFrame::Sunken);
     _cover->setLineWidth(2);
-    _cover->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_cover);
@@ -169,6 +169,36 @@ void Shade::hideShade()
 {
     close();
     emit shadeClosed();
+}
+
+// The board's own shade: a second request takes it away. Over the board it lies inside the main
+// window, so that the panels and tool windows opened after it come above it; over the desktop it
+// covers the screen above every window.
+void Shade::toggleToolShade()
+{
+    if (isVisible()) {
+        hideShade();
+        return;
+    }
+    QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
+    const bool overBoard = window && window->isVisible() && !Settings::instance()->isDesktopMode();
+    setDesktopMode(!overBoard);
+    if (overBoard) {
+        setGeometry(window->rect());
+        updateButtonsPos(size());
+        showWidget(false, true);
+        return;
+    }
+    showShade();
+}
+
+void Shade::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        hideShade();
+        return;
+    }
+    CustomWidget::keyPressEvent(event);
 }
 
 void Shade::mousePressEvent(QMouseEvent *event)

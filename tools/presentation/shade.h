@@ -26,6 +26,8 @@ public:
     void setDesktopMode(bool desktop);
     bool isDesktopMode() const { return _desktopMode; }
     void setShadeGeometry(const QRect &rect);
+    // Shows the board's own shade, or closes it when it shows already.
+    void toggleToolShade();
 
 signals:
     void shadeClosed();
@@ -41,6 +43,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     enum class Drag { None, Top, Bottom, Left, Right, Move };

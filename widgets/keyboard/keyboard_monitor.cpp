@@ -200,7 +200,11 @@ void Keyboard::showKeyboard()
             }
         }
         if (!visible && !isIconVisible()) {
-            if (m_target && m_target->parentWidget()) {
+            // Beside a widget as tall as the screen (the board) an icon would only cover it: the
+            // keyboard the icon stands for opens at once.
+            const QRect screen = Settings::instance()->currentScreenGeometry();
+            if (m_target && m_target->parentWidget() &&
+                KeyboardIcon::fitsBeside(globalRect(m_target), m_keyboardIcon->size(), screen)) {
                 m_iconWidget = m_target.data();
                 m_keyboardIcon->showKeyboardIcon(globalRect(m_target));
             } else {

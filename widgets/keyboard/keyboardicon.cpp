@@ -12,18 +12,28 @@ KeyboardIcon::KeyboardIcon(QWidget *parent) : CustomWidget(parent)
                  QStringLiteral(":/icons/icons/KeyboardActive.png"));
 }
 
-QPoint KeyboardIcon::placeFor(const QRect &field, const QSize &icon, int screenHeight)
+QPoint KeyboardIcon::placeFor(const QRect &field, const QSize &icon, const QRect &screen)
 {
-    const int x = field.right() - icon.width();
+    int x = field.right() - icon.width();
     int y = field.bottom() + 5;
-    if (screenHeight < field.bottom() + icon.height() + 5)
+    if (screen.y() + screen.height() < field.bottom() + icon.height() + 5)
         y = field.top() - icon.height() - 5;
+    // A field as tall as the screen (the full-screen board) leaves no room above or below it:
+    // the icon is kept on the screen all the same.
+    x = qBound(screen.left(), x, screen.right() - icon.width() + 1);
+    y = qBound(screen.top(), y, screen.bottom() - icon.height() + 1);
     return QPoint(x, y);
+}
+
+bool KeyboardIcon::fitsBeside(const QRect &field, const QSize &icon, const QRect &screen)
+{
+    return field.bottom() + 5 + icon.height() <= screen.bottom() + 1 ||
+           field.top() - 5 - icon.height() >= screen.top();
 }
 
 void KeyboardIcon::moveBeside(const QRect &field)
 {
-    move(placeFor(field, size(), Settings::instance()->currentScreenGeometry().height()));
+    move(placeFor(field, size(), Settings::instance()->currentScreenGeometry()));
 }
 
 void KeyboardIcon::showKeyboardIcon(QRect lineEditRect)

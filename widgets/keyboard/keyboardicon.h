@@ -11,8 +11,10 @@ public:
     explicit KeyboardIcon(QWidget *parent = nullptr);
 
     // Where the icon goes for a field (global rectangle): at the field's right end, below it, or
-    // above it when the screen ends first.
-    static QPoint placeFor(const QRect &field, const QSize &icon, int screenHeight);
+    // above it when the screen ends first; never off the screen.
+    static QPoint placeFor(const QRect &field, const QSize &icon, const QRect &screen);
+    // Whether there is room on the screen below or above the field.
+    static bool fitsBeside(const QRect &field, const QSize &icon, const QRect &screen);
     void moveBeside(const QRect &field);
 
 public slots:

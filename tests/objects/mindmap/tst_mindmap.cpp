@@ -17,6 +17,8 @@
 #include "objects/mindmap/mindmapkeys.h"
 #include "objects/mindmap/mindmapmanager.h"
 
+#include <QApplication>
+#include <QPainter>
 #include <QPointer>
 #include <QUndoStack>
 #include <QtTest>
@@ -76,6 +78,7 @@ private slots:
     void damagedTreesEndTheLayout_data();
     void damagedTreesEndTheLayout();
     void unknownLineKeyHidesTheLine();
+    void mapComesBackAsItWasDrawn();
 };
 
 void TstMindMap::initTestCase()
@@ -450,6 +453,80 @@ void TstMindMap::unknownLineKeyHidesTheLine()
     QVERIFY(line);
     QVERIFY(!line->isVisible());
     QVERIFY(board.document->currentPage()->objects().contains(line));
+}
+
+namespace {
+
+QImage pictureOf(BPage *page)
+{
+    QImage picture(1000, 700, QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    page->render(&painter, QRectF(0, 0, 1000, 700), QRectF(0, 0, 1000, 700));
+    return picture;
+}
+
+ToolSelection::ToolParams toolWith(const QColor &color, int width, const QColor &fill)
+{
+    ToolSelection::ToolParams params;
+    params.color = color;
+    params.width = width;
+    params.fillColor = fill;
+    return params;
+}
+
+} // namespace
+
+// A map built with the default text font (a family, no size) and whatever tool was current, saved
+// as its nodes' maps and built again from them under another tool: the same picture. The titles
+// once followed the view's font size and the lines the tool of the moment.
+void TstMindMap::mapComesBackAsItWasDrawn()
+{
+    const QFont programFont = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 16));
+    SyncBoard board;
+    BPage *page = board.document->currentPage();
+    ToolSelection *tools = ToolSelection::instance();
+    const ToolSelection::ToolParams saved = tools->currentParams();
+    tools->setCurrentParams(toolWith(QColor(255, 0, 0, 90), 9, Qt::yellow), false);
+    MindMapTree tree = MindMapFixture::treeOf(threeLevels);
+    for (const MindMapNodeRecord &record : qAsConst(tree.records))
+        record->font = QFont(QStringLiteral("Arial"));
+    auto *built = new MindMap;
+    built->setId(QStringLiteral("m1"));
+    built->setCentre(QPointF(500, 300));
+    built->setTree(tree);
+    const QImage drawn = pictureOf(page);
+
+    BPropertiesList stored;
+    BObjectList everything = page->objects();
+    for (BObject *object : everything) {
+        if (dynamic_cast<BMindMap *>(object)) {
+            object->clearKnownProperties();
+            stored.append(object->properties());
+        }
+    }
+    QCOMPARE(stored.size(), 4);
+    for (const BProperties &map : stored)
+        QCOMPARE(map.value(QString(MindMapKeys::PenSize)), QStringLiteral("2"));
+    for (BObject *object : everything)
+        page->removeObject(object, true);
+    board.controller->mindMapManager()->clear();
+
+    tools->setCurrentParams(toolWith(QColor(0, 0, 255), 1, QColor()), false);
+    for (const BProperties &map : stored)
+        page->applyObjectProperties(map);
+    MindMap *again = board.controller->createMindMap(QStringLiteral("m1"), QString());
+    QVERIFY(again);
+    QCOMPARE(again->arrows().size(), 3);
+    for (BPath *line : again->arrows()) {
+        QCOMPARE(line->pen().color(), QColor(Qt::black));
+        QCOMPARE(line->pen().width(), 2);
+    }
+    const QImage back = pictureOf(page);
+    tools->setCurrentParams(saved, false);
+    QApplication::setFont(programFont);
+    QVERIFY(drawn == back);
 }
 
 QTEST_MAIN(TstMindMap)

@@ -16,6 +16,7 @@
 #include "document/toolselection.h"
 #include "objects/replay/bobjectanimation.h"
 #include "objects/replay/bpropertyanimation.h"
+#include "objects/scratch/bscratchcard.h"
 
 #include <QGraphicsItem>
 #include <QPainter>
@@ -95,6 +96,7 @@ private slots:
     void speedChangeKeepsProgress();
     void loopingReplayStartsOverFromTheInitialSettings();
     void endShowsEverythingAndTellsIt();
+    void endLeavesThePageAsItWas();
     void pageIsRestoredExactly();
 
 private:
@@ -524,6 +526,30 @@ void TstPageReplay::endShowsEverythingAndTellsIt()
     QCOMPARE(finished.count(), 1);
     QVERIFY(!replay->isRunning());
     QVERIFY(stroke->isVisible());
+}
+
+// A scratch card's scratching plays no step; played to its end, the replay shows the card
+// scratched as the page had it, not as it was drawn.
+void TstPageReplay::endLeavesThePageAsItWas()
+{
+    // Drawn as the card tool draws it: recorded at its end, with its whole cover.
+    auto *card = new BScratchCard(QPointF(100, 100), QSizeF(300, 200), QString());
+    m_board->controller->addObjectToPage(card, false);
+    card->finishDrawing();
+    m_board->controller->requestObjectPropertiesChanged(card);
+    for (int x = 120; x < 380; x += 30)
+        card->scratch(QPointF(x, 200));
+    m_board->controller->requestObjectPropertiesChanged(card);
+    addStroke({{20, 450}, {300, 500}, {600, 460}}, 400);
+    const QImage before = pagePicture();
+    auto replay = build();
+    QVERIFY(replay->stepCount() >= 1);
+    QSignalSpy finished(replay.get(), &BObjectAnimation::animationFinished);
+    replay->start();
+    replay->group()->setCurrentTime(replay->group()->duration());
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(card->isVisible());
+    QVERIFY(pagePicture() == before);
 }
 
 void TstPageReplay::pageIsRestoredExactly()

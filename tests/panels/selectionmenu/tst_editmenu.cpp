@@ -44,6 +44,7 @@ private slots:
     void headerButtonsReportBackAndDelete();
     void anEmptyListKeepsTheLastSelection();
     void everyRowHasItsIcon();
+    void aLowScreenGetsLowerRows();
 };
 
 void TstEditMenu::initTestCase()
@@ -236,6 +237,26 @@ void TstEditMenu::everyRowHasItsIcon()
         QVERIFY2(!row->iconWidget()->icon().isNull(), qPrintable(row->caption() + " has no icon"));
     }
     QVERIFY(!menu.backButton()->grab().toImage().isNull());
+}
+
+// An image's list (seventeen rows and the header) is taller than a 1366 x 768 screen leaves above
+// an 80 px bar: its rows are made lower so that it ends above the bar; where there is room they
+// keep their height.
+void TstEditMenu::aLowScreenGetsLowerRows()
+{
+    EditMenu menu;
+    menu.updateEntries({T::T_IMAGE});
+    menu.fitInto(2000);
+    const int full = menu.height();
+    QVERIFY(full > 688);
+    for (EditMenuEntry *row : menu.entries())
+        QCOMPARE(row->height(), 38);
+    menu.fitInto(688);
+    QVERIFY2(menu.height() <= 688, qPrintable(QString::number(menu.height())));
+    for (EditMenuEntry *row : menu.entries())
+        QVERIFY(row->height() >= 26 && row->height() < 38);
+    menu.fitInto(2000);
+    QCOMPARE(menu.height(), full);
 }
 
 QTEST_MAIN(TstEditMenu)

@@ -12,6 +12,7 @@
 #include "panels/tooldialogs/moderndialogpen.h"
 #include "panels/tooldialogs/moderndialogsize.h"
 
+#include <QLabel>
 #include <QtTest>
 
 class TstToolDialogLayout : public QObject
@@ -27,6 +28,8 @@ private slots:
     void colourBoxStaysInsideOnTheLeft();
     void shortStripFoldsIntoLines_data();
     void shortStripFoldsIntoLines();
+    void captionsKeepApart_data();
+    void captionsKeepApart();
 };
 
 void TstToolDialogLayout::initTestCase()
@@ -237,6 +240,42 @@ void TstToolDialogLayout::shortStripFoldsIntoLines()
         for (int j = i + 1; j < shown.size(); ++j)
             QVERIFY2(!shown.at(i)->geometry().intersects(shown.at(j)->geometry()),
                      qPrintable(QStringLiteral("%1 and %2").arg(i).arg(j)));
+void TstToolDialogLayout::captionsKeepApart_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::newRow("at scale 1") << 1.0;
+    QTest::newRow("at scale 1.5") << 1.5;
+}
+
+// The solids' captions as shown along a bottom menu: each within its button with room on both
+// sides, so that no two run together ("Three PyramidFour Pyramid").
+void TstToolDialogLayout::captionsKeepApart()
+{
+    QFETCH(double, scale);
+    Settings::instance()->setUiScale(scale);
+    QWidget window;
+    window.resize(1600, 1200);
+    ModernDialogMultiTool multi(&window, true);
+    multi.setMenuPosition(0);
+    multi.arrangeForMenuPosition();
+    multi.setDialogGeometry(QRect(0, 1063, 1600, int(60 * scale)));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    multi.show();
+    multi.changeType(ToolSelection::T_COMPLEX_SHAPE);
+    QTRY_VERIFY(multi.solidButtons().first()->isVisible());
+    int right = -1;
+    for (QWidget *widget : multi.solidButtons()) {
+        auto *button = qobject_cast<CustomWidget *>(widget);
+        QVERIFY(button);
+        auto *label = button->findChild<QLabel *>();
+        QVERIFY(label);
+        const int width = QFontMetrics(label->font()).horizontalAdvance(button->text());
+        const QRect box = button->geometry();
+        const int left = box.center().x() - width / 2;
+        QVERIFY2(left > right + 4, qPrintable(button->text()));
+        right = left + width;
+        QVERIFY2(right < box.right(), qPrintable(button->text()));
     }
 }
 

@@ -211,7 +211,8 @@ void TstFormulaRecognition::handwritingKeyAppendsOneLexeme()
     QTest::keyClicks(panel->formulaEdit(), QStringLiteral("2x^2 + sin(x)"));
     QSignalSpy images(block->recognition(), &FormulaRecognition::detectedImges);
     panel->insertButton()->click();
-    QCOMPARE(keypad.lexemes(), QStringList({QStringLiteral("1+"), QStringLiteral("2*pow(x,2)+sin(x)")}));
+    // The keypad's line shows the formula as written, not the plotter's notation of it.
+    QCOMPARE(keypad.lexemes(), QStringList({QStringLiteral("1+"), QStringLiteral("2x^2+sin(x)")}));
     QCOMPARE(images.count(), 0);
     QVERIFY(panel->isHidden());
 }

@@ -1,6 +1,7 @@
-// The formula keypad: keys append whole lexemes, backspace takes the last one away, the number pad
-// gives log and a^x their base exactly as typed and only to the key that asked, and confirming
-// hands on the formula.
+// The formula keypad: keys append whole lexemes of a formula as a teacher writes it, the display
+// shows it typeset, backspace takes the last lexeme away, the number pad gives log and a^x their
+// base exactly as typed and only to the key that asked, and confirming hands the formula on in
+// the plotter's notation.
 #include "isolatedfolders.h"
 
 #include "tools/math/formulablockmode1.h"
@@ -23,6 +24,8 @@ private slots:
     void cleanup();
     void keysAppendLexemes_data();
     void keysAppendLexemes();
+    void applyingWritesThePlottersNotation_data();
+    void applyingWritesThePlottersNotation();
     void backspaceRemovesWholeLexemes();
     void presetsAppendWholeFunctions();
     void numberPadDeliversTheBaseAsTyped_data();
@@ -86,38 +89,101 @@ void TstFormulaWidget::keysAppendLexemes_data()
 {
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("shown");
     QTest::newRow("digits, brackets, x and pi")
         << QStringList{"digit7Button", "digit8Button", "digit9Button",      "leftBracketButton",
                        "xButton",      "piButton",     "rightBracketButton"}
-        << "789(xpi)";
-    QTest::newRow("the operators and the dot")
+        << "789(xpi)" << QString::fromUtf8("789(x\u03C0)");
+    QTest::newRow("the operators and the dot, printed as on paper")
         << QStringList{"digit1Button", "plusButton",     "digit2Button", "minusButton",
                        "digit3Button", "multiplyButton", "digit4Button", "divideButton",
                        "digit5Button", "dotButton",      "digit6Button", "digit0Button"}
-        << "1+2-3*4/5.60";
+        << "1+2-3*4/5.60" << QString::fromUtf8("1+2\u22123\u00D74/5.60");
     QTest::newRow("every function key opens its bracket")
         << QStringList{"sinButton",    "cosButton",    "tanButton",    "cotButton",
                        "secButton",    "cscButton",    "arcsinButton", "arccosButton",
                        "arctanButton", "arccotButton", "lnButton"}
+        << "sin(cos(tan(cot(sec(csc(arcsin(arccos(arctan(arccot(ln("
         << "sin(cos(tan(cot(sec(csc(arcsin(arccos(arctan(arccot(ln(";
-    QTest::newRow("x to a power waits for the exponent")
-        << QStringList{"powxuButton", "digit2Button", "rightBracketButton"} << "pow(x,2)";
+    QTest::newRow("x, the power key and 2: x squared")
+        << QStringList{"xButton", "powxuButton", "digit2Button"} << "x^2"
+        << "x<sup>2</sup>";
+    QTest::newRow("the power key alone writes x raised")
+        << QStringList{"powxuButton", "digit2Button"} << "x^2"
+        << "x<sup>2</sup>";
+    QTest::newRow("a power still waiting for its exponent")
+        << QStringList{"xButton", "powxuButton"} << "x^" << QString::fromUtf8("x<sup>\u25A1</sup>");
+    QTest::newRow("a bracket raised")
+        << QStringList{"leftBracketButton",  "xButton",     "plusButton",  "digit1Button",
+                       "rightBracketButton", "powxuButton", "digit2Button"}
+        << "(x+1)^2"
+        << "(x+1)<sup>2</sup>";
     QTest::newRow("a power of 3 through the number pad")
-        << QStringList{"powaxButton", "pad:3", "pad:apply", "xButton", "rightBracketButton"} << "pow(3,x)";
+        << QStringList{"powaxButton", "pad:3", "pad:apply", "xButton"} << "3^x"
+        << "3<sup>x</sup>";
+    QTest::newRow("a power of 3 after a number keeps the two apart")
+        << QStringList{"digit2Button", "powaxButton", "pad:3", "pad:apply", "xButton"} << "2*3^x"
+        << QString::fromUtf8("2\u00D73<sup>x</sup>");
     QTest::newRow("a logarithm to base 007, kept as typed")
-        << QStringList{"logButton", "pad:0", "pad:0", "pad:7", "pad:apply"} << "log(007,";
+        << QStringList{"logButton", "pad:0", "pad:0", "pad:7", "pad:apply"} << "log_007("
+        << "log<sub>007</sub>(";
     QTest::newRow("the clear key empties the display")
-        << QStringList{"digit1Button", "sinButton", "clearButton"} << "";
+        << QStringList{"digit1Button", "sinButton", "clearButton"} << ""
+        << "";
 }
 
 void TstFormulaWidget::keysAppendLexemes()
 {
     QFETCH(QStringList, keys);
     QFETCH(QString, formula);
+    QFETCH(QString, shown);
     for (const QString &key : keys)
         press(key);
     QCOMPARE(m_keypad->formula(), formula);
-    QCOMPARE(m_keypad->display()->text(), formula);
+    QCOMPARE(m_keypad->display()->text(), shown);
+}
+
+// What the plotter is handed: its own notation of the formula the keys wrote (powers as pow, a
+// logarithm's base first, every product written out).
+void TstFormulaWidget::applyingWritesThePlottersNotation_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("plotted");
+    QTest::newRow("x squared") << QStringList{"xButton", "powxuButton", "digit2Button"} << "pow(x,2)";
+    QTest::newRow("x squared plus one")
+        << QStringList{"xButton", "powxuButton", "digit2Button", "plusButton", "digit1Button"}
+        << "pow(x,2)+1";
+    QTest::newRow("two x cubed") << QStringList{"digit2Button", "powxuButton", "digit3Button"}
+                                 << "2*pow(x,3)";
+    QTest::newRow("three to the x") << QStringList{"powaxButton", "pad:3", "pad:apply", "xButton"}
+                                    << "pow(3,x)";
+    QTest::newRow("the logarithm to base 2")
+        << QStringList{"logButton", "pad:2", "pad:apply", "xButton", "rightBracketButton"} << "log(2,x)";
+    QTest::newRow("two pi x") << QStringList{"digit2Button", "piButton", "xButton"} << "2*pi*x";
+    QTest::newRow("a sine") << QStringList{"sinButton", "xButton", "rightBracketButton"} << "sin(x)";
+    QTest::newRow("a sine left open is not plotted") << QStringList{"sinButton", "xButton"} << "";
+    QTest::newRow("a power without its exponent is not plotted")
+        << QStringList{"xButton", "powxuButton", "plusButton", "digit1Button"} << "";
+}
+
+void TstFormulaWidget::applyingWritesThePlottersNotation()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, plotted);
+    QSignalSpy created(m_keypad, &FormulaWidget::formulaCreated);
+    for (const QString &key : keys)
+        press(key);
+    press(QStringLiteral("applyButton"));
+    if (plotted.isEmpty()) {
+        // The keypad stays open with what was written, for the teacher to finish it.
+        QCOMPARE(created.count(), 0);
+        QVERIFY(m_keypad->isVisible());
+        QVERIFY(!m_keypad->formula().isEmpty());
+        return;
+    }
+    QCOMPARE(created.count(), 1);
+    QCOMPARE(created.first().first().toString(), plotted);
+    QVERIFY(m_keypad->isHidden());
 }
 
 void TstFormulaWidget::backspaceRemovesWholeLexemes()
@@ -127,19 +193,21 @@ void TstFormulaWidget::backspaceRemovesWholeLexemes()
     for (const QString &key : {QStringLiteral("digit2Button"), QStringLiteral("sinButton"),
                                QStringLiteral("xButton"), QStringLiteral("rightBracketButton")})
         press(key);
-    QCOMPARE(m_keypad->display()->text(), QStringLiteral("2sin(x)"));
+    QCOMPARE(m_keypad->formula(), QStringLiteral("2sin(x)"));
     press(QStringLiteral("backspace"));
-    QCOMPARE(m_keypad->display()->text(), QStringLiteral("2sin(x"));
+    QCOMPARE(m_keypad->formula(), QStringLiteral("2sin(x"));
     press(QStringLiteral("backspace"));
-    QCOMPARE(m_keypad->display()->text(), QStringLiteral("2sin("));
+    QCOMPARE(m_keypad->formula(), QStringLiteral("2sin("));
     press(QStringLiteral("backspace"));
-    QCOMPARE(m_keypad->display()->text(), QStringLiteral("2"));
+    QCOMPARE(m_keypad->formula(), QStringLiteral("2"));
     // A logarithm goes with its base at once.
     press(QStringLiteral("logButton"));
     press(QStringLiteral("pad:5"));
     press(QStringLiteral("pad:apply"));
-    QCOMPARE(m_keypad->display()->text(), QStringLiteral("2log(5,"));
+    QCOMPARE(m_keypad->formula(), QStringLiteral("2log_5("));
+    QCOMPARE(m_keypad->display()->text(), QStringLiteral("2log<sub>5</sub>("));
     press(QStringLiteral("backspace"));
+    QCOMPARE(m_keypad->formula(), QStringLiteral("2"));
     QCOMPARE(m_keypad->display()->text(), QStringLiteral("2"));
 }
 
@@ -165,10 +233,10 @@ void TstFormulaWidget::numberPadDeliversTheBaseAsTyped_data()
     QTest::addColumn<QString>("opener");
     QTest::addColumn<QStringList>("digits");
     QTest::addColumn<QString>("formula");
-    QTest::newRow("leading zeros are kept") << "logButton" << QStringList{"0", "0", "7"} << "log(007,";
-    QTest::newRow("a decimal base") << "logButton" << QStringList{"2", "dot", "5"} << "log(2.5,";
-    QTest::newRow("a trailing dot is a number") << "powaxButton" << QStringList{"3", "dot"} << "pow(3.,";
-    QTest::newRow("a leading dot is a number") << "powaxButton" << QStringList{"dot", "5"} << "pow(.5,";
+    QTest::newRow("leading zeros are kept") << "logButton" << QStringList{"0", "0", "7"} << "log_007(";
+    QTest::newRow("a decimal base") << "logButton" << QStringList{"2", "dot", "5"} << "log_2.5(";
+    QTest::newRow("a trailing dot is a number") << "powaxButton" << QStringList{"3", "dot"} << "3.^";
+    QTest::newRow("a leading dot is a number") << "powaxButton" << QStringList{"dot", "5"} << ".5^";
 }
 
 void TstFormulaWidget::numberPadDeliversTheBaseAsTyped()
@@ -215,7 +283,7 @@ void TstFormulaWidget::numberPadRefusesWhatIsNoNumber()
     QCOMPARE(pad->display()->text(), QStringLiteral("a = "));
     press(QStringLiteral("pad:8"));
     press(QStringLiteral("pad:apply"));
-    QCOMPARE(m_keypad->formula(), QStringLiteral("log(8,"));
+    QCOMPARE(m_keypad->formula(), QStringLiteral("log_8("));
 }
 
 void TstFormulaWidget::cancelledPadDeliversNothingLater()
@@ -229,14 +297,14 @@ void TstFormulaWidget::cancelledPadDeliversNothingLater()
     press(QStringLiteral("powaxButton"));
     press(QStringLiteral("pad:5"));
     press(QStringLiteral("pad:apply"));
-    QCOMPARE(m_keypad->formula(), QStringLiteral("pow(5,"));
-    QCOMPARE(m_keypad->lexemes(), QStringList{QStringLiteral("pow(5,")});
+    QCOMPARE(m_keypad->formula(), QStringLiteral("5^"));
+    QCOMPARE(m_keypad->lexemes(), QStringList{QStringLiteral("5^")});
     // Opened by log again without cancelling the a^x: the number goes to log only.
     press(QStringLiteral("powaxButton"));
     press(QStringLiteral("logButton"));
     press(QStringLiteral("pad:3"));
     press(QStringLiteral("pad:apply"));
-    QCOMPARE(m_keypad->formula(), QStringLiteral("pow(5,log(3,"));
+    QCOMPARE(m_keypad->formula(), QStringLiteral("5^log_3("));
 }
 
 void TstFormulaWidget::applyingEmitsTheFormulaAndHides()

@@ -7,6 +7,8 @@
 #include "tools/math/functionplotgraphicsview.h"
 #include "tools/math/functionplotgrid.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QTest>
 
 #include <cmath>
@@ -39,9 +41,10 @@ private slots:
     void damagedValuesGiveNoMarks();
     void paintsAxesGridAndOrigin();
     void pannedAxesMoveAndAreNotClamped();
+    void labelsTheEdgeWouldCutAreLeftOut();
 
 private:
-    QImage paintedGrid(QPointF pan = QPointF());
+    QImage paintedGrid(QPointF pan = QPointF(), const QSize &size = QSize(980, 520));
 };
 
 void TstFunctionPlotGrid::initTestCase()
@@ -109,10 +112,10 @@ void TstFunctionPlotGrid::damagedValuesGiveNoMarks()
     QVERIFY(PlotGridMarks::marks(step, offset, 490).isEmpty());
 }
 
-QImage TstFunctionPlotGrid::paintedGrid(QPointF pan)
+QImage TstFunctionPlotGrid::paintedGrid(QPointF pan, const QSize &size)
 {
     QWidget owner;
-    owner.setGeometry(0, 0, 980, 520);
+    owner.setGeometry(QRect(QPoint(0, 0), size));
     owner.show();
     auto *plot = new FunctionPlot(&owner);
     plot->showPlot();
@@ -165,6 +168,34 @@ void TstFunctionPlotGrid::pannedAxesMoveAndAreNotClamped()
     for (int x = 0; x < 4; ++x)
         QVERIFY(!isDark(away.pixelColor(x, 100)));
     QVERIFY(isDark(away.pixelColor(100, 260)));
+}
+
+// On a 1390 px wide plot the ±720° marks stand 2 and 3 px beyond the edges: their labels would show
+// half their width there, a "7" or a "0°" of a number that is not there. The bands of the degree
+// labels (under the top ticks, over the bottom ones) stay clear at both edges.
+void TstFunctionPlotGrid::labelsTheEdgeWouldCutAreLeftOut()
+{
+    const QSize size(1390, 768);
+    const QImage image = paintedGrid(QPointF(), size);
+    QCOMPARE(image.size(), size);
+    const int lineHeight = QFontMetrics(QFont(QApplication::font().family(), 10)).height();
+    int dark = 0;
+    for (int x = 0; x < 8; ++x) {
+        for (int column : {x, size.width() - 1 - x}) {
+            for (int y = 10; y < 10 + lineHeight; ++y)
+                dark += isDark(image.pixelColor(column, y)) ? 1 : 0;
+            for (int y = size.height() - lineHeight - 10; y < size.height() - 10; ++y)
+                dark += isDark(image.pixelColor(column, y)) ? 1 : 0;
+        }
+    }
+    QCOMPARE(dark, 0);
+    // The labels within reach are all there: 630° near the right edge.
+    int inLabel = 0;
+    for (int x = 695 + 610 - 20; x <= 695 + 610 + 20; ++x) {
+        for (int y = 10; y < 10 + lineHeight; ++y)
+            inLabel += isDark(image.pixelColor(x, y)) ? 1 : 0;
+    }
+    QVERIFY(inLabel > 10);
 }
 
 QTEST_MAIN(TstFunctionPlotGrid)

@@ -19,6 +19,7 @@
 #include "tools/presentation/spotlight.h"
 
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUndoStack>
 
@@ -92,14 +93,31 @@ void TstPresentationWindows::requestShowsOneWindowOverTheMainWindow()
     window->close();
 }
 
+// Over the board the shade covers the main window from inside it, so that what opens later lies
+// above it; over the desktop it covers the screen. The tile that showed it takes it away again.
 void TstPresentationWindows::toolShadeCoversTheScreen()
 {
     Board board;
-    ToolSelection::instance()->selectMiniTool(ToolSelection::MT_SHADE);
+    ToolSelection *tools = ToolSelection::instance();
+    tools->selectMiniTool(ToolSelection::MT_SHADE);
     auto *shade = qobject_cast<Shade *>(ViewController::instance()->toolWindow(QStringLiteral("Shade")));
     QVERIFY(shade);
+    QVERIFY(!shade->isDesktopMode());
+    QVERIFY(!shade->isWindow());
+    QCOMPARE(shade->geometry(), m_main.rect());
+    QTRY_VERIFY(shade->isVisible());
+    QSignalSpy closed(shade, &Shade::shadeClosed);
+    tools->selectMiniTool(ToolSelection::MT_SHADE);
+    QVERIFY(!shade->isVisible());
+    QCOMPARE(closed.count(), 1);
+
+    Settings::instance()->setDesktopMode(true);
+    tools->selectMiniTool(ToolSelection::MT_SHADE);
+    Settings::instance()->setDesktopMode(false);
     QVERIFY(shade->isDesktopMode());
+    QVERIFY(shade->isWindow());
     QCOMPARE(shade->geometry(), m_main.screen()->geometry());
+    QTRY_VERIFY(shade->isVisible());
     shade->close();
 }
 

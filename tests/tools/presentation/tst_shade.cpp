@@ -5,6 +5,7 @@
 #include "files/sorvel/sorvelfile.h"
 #include "isolatedfolders.h"
 #include "tools/presentation/shade.h"
+#include "widgets/customwidget.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -25,6 +26,9 @@ private slots:
     void shadeIsMadeWhenFirstShown();
     void shadeComesBackWhereItWas_data();
     void shadeComesBackWhereItWas();
+    void everyHandleIsDrawnAndReachable_data();
+    void everyHandleIsDrawnAndReachable();
+    void closeButtonAndEscapeTakeItAway();
 };
 
 namespace {
@@ -115,6 +119,57 @@ void TstShade::pageOutlivesTheBoard()
     page.hideShade();
     page.showShadeAt(QRect(0, 0, 50, 50));
     QVERIFY(page.hasShade());
+}
+
+void TstShade::everyHandleIsDrawnAndReachable_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QPoint>("at"); // the handle's middle on a 400 x 300 shade
+    QTest::newRow("up") << "upArrow" << QPoint(195, 35);
+    QTest::newRow("down") << "downArrow" << QPoint(195, 265);
+    QTest::newRow("left") << "leftArrow" << QPoint(35, 145);
+    QTest::newRow("right") << "rightArrow" << QPoint(365, 145);
+    QTest::newRow("close") << "Close" << QPoint(375, 275);
+}
+
+// Each handle has its picture, and a press where it is drawn reaches the shade through its cover:
+// the cover once let no press through to the close button.
+void TstShade::everyHandleIsDrawnAndReachable()
+{
+    QFETCH(QString, picture);
+    QFETCH(QPoint, at);
+    const QPixmap drawn(QStringLiteral(":/icons/icons/classicMenu/") + picture + QStringLiteral(".png"));
+    QVERIFY2(!drawn.isNull(), qPrintable(picture));
+    QWidget board;
+    board.resize(800, 600);
+    Shade shade(&board);
+    shade.setDesktopMode(false);
+    shade.setShadeGeometry(QRect(0, 0, 400, 300));
+    QWidget *hit = shade.childAt(at);
+    QVERIFY(hit);
+    if (picture == QLatin1String("Close"))
+        QVERIFY(qobject_cast<CustomWidget *>(hit));
+}
+
+void TstShade::closeButtonAndEscapeTakeItAway()
+{
+    QWidget board;
+    board.resize(800, 600);
+    board.show();
+    Shade shade(&board);
+    shade.setDesktopMode(false);
+    shade.setShadeGeometry(QRect(0, 0, 400, 300));
+    shade.show();
+    QSignalSpy closed(&shade, &Shade::shadeClosed);
+    auto *close = qobject_cast<CustomWidget *>(shade.childAt(QPoint(375, 275)));
+    QVERIFY(close);
+    QTest::mouseClick(close, Qt::LeftButton, Qt::NoModifier, QPoint(15, 15));
+    QVERIFY(!shade.isVisible());
+    QCOMPARE(closed.count(), 1);
+    shade.show();
+    QTest::keyClick(&shade, Qt::Key_Escape);
+    QVERIFY(!shade.isVisible());
+    QCOMPARE(closed.count(), 2);
 }
 
 void TstShade::shadeIsMadeWhenFirstShown()

@@ -32,6 +32,7 @@ private slots:
     void explicitRequestByMode_data();
     void explicitRequestByMode();
     void fileDialogNameOpensTheKeyboardAtOnce();
+    void requestBesideTheFullScreenBoardOpensTheKeyboard();
 
 private:
     void focusField(QLineEdit *field);
@@ -90,6 +91,10 @@ void TstKeyboardIcon::placement_data()
     QTest::newRow("above it when the screen ends first")
         << QRect(100, 1010, 200, 30) << 1080 << QPoint(259, 965);
     QTest::newRow("exactly room below") << QRect(100, 1005, 200, 30) << 1080 << QPoint(259, 1039);
+    // Neither above nor below fits: the icon stays on the screen, at the field's right end.
+    QTest::newRow("a field as tall as the screen") << QRect(0, 0, 1920, 1080) << 1080 << QPoint(1879, 0);
+    QTest::newRow("a field reaching past the right edge")
+        << QRect(1800, 100, 400, 30) << 1080 << QPoint(1880, 134);
 }
 
 void TstKeyboardIcon::placement()
@@ -97,7 +102,7 @@ void TstKeyboardIcon::placement()
     QFETCH(QRect, field);
     QFETCH(int, screenHeight);
     QFETCH(QPoint, place);
-    QCOMPARE(KeyboardIcon::placeFor(field, QSize(40, 40), screenHeight), place);
+    QCOMPARE(KeyboardIcon::placeFor(field, QSize(40, 40), QRect(0, 0, 1920, screenHeight)), place);
 }
 
 void TstKeyboardIcon::focusInOffersByMode_data()
@@ -127,7 +132,7 @@ void TstKeyboardIcon::focusInOffersByMode()
     if (icon) {
         const QRect field(m_field->mapToGlobal(QPoint(0, 0)), m_field->size());
         QCOMPARE(m_keyboard->keyboardIconGeometry().topLeft(),
-                 KeyboardIcon::placeFor(field, QSize(40, 40), 800));
+                 KeyboardIcon::placeFor(field, QSize(40, 40), Settings::instance()->currentScreenGeometry()));
         QCOMPARE(m_keyboard->iconWidget(), m_field);
     }
     if (!logged.isEmpty())
@@ -165,7 +170,7 @@ void TstKeyboardIcon::iconFollowsItsField()
     QTRY_VERIFY(m_field->width() > 340);
     const QRect field(m_field->mapToGlobal(QPoint(0, 0)), m_field->size());
     QTRY_COMPARE(m_keyboard->keyboardIconGeometry().topLeft(),
-                 KeyboardIcon::placeFor(field, QSize(40, 40), 800));
+                 KeyboardIcon::placeFor(field, QSize(40, 40), Settings::instance()->currentScreenGeometry()));
     QVERIFY(m_keyboard->keyboardIconGeometry().topLeft() != before);
 }
 
@@ -226,6 +231,28 @@ void TstKeyboardIcon::fileDialogNameOpensTheKeyboardAtOnce()
     m_keyboard->showKeyboard();
     QVERIFY(!m_keyboard->isIconVisible());
     QTRY_VERIFY(m_keyboard->isVisible());
+}
+
+// The board fills the screen: an icon beside it would lie above the screen's top; the keyboard
+// itself opens instead, on the screen.
+void TstKeyboardIcon::requestBesideTheFullScreenBoardOpensTheKeyboard()
+{
+    const QRect screen = Settings::instance()->currentScreenGeometry();
+    QWidget window;
+    window.setGeometry(screen);
+    auto *board = new QWidget(&window);
+    board->setFocusPolicy(Qt::StrongFocus);
+    board->setGeometry(window.rect());
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    board->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), board);
+    m_keyboard->focusChanged(nullptr, nullptr); // no target left from earlier requests
+    m_keyboard->showKeyboard();
+    QVERIFY(!m_keyboard->isIconVisible());
+    QTRY_VERIFY(m_keyboard->isVisible());
+    QVERIFY(screen.contains(m_keyboard->frameGeometry()));
 }
 
 QTEST_MAIN(TstKeyboardIcon)

@@ -2,6 +2,7 @@
 #include "tools/presentation/notebook/boardinboard.h"
 
 #include "app/settings/settings.h"
+#include "document/boardcontroller.h"
 #include "document/bpage.h"
 #include "document/pagebackground.h"
 #include "document/toolselection.h"
@@ -10,6 +11,7 @@
 #include <QDebug>
 #include <QEvent>
 #include <QFileDialog>
+#include <QGraphicsView>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QVariantAnimation>
@@ -20,12 +22,11 @@ namespace {
 
 const QString folder = QStringLiteral(":/icons/icons/SessionTools/PresentationTools/BoardInBoard/");
 
-// At UI scale 1: the tool bar's height and the handle's size; collapsed, the handle and the
-// whole tool bar show after a layout, the handle and this much of the tool bar after a slide.
+// At UI scale 1: the tool bar's height and the handle's size. Collapsed, the handle and the whole
+// tool bar show: cut to part of its height, the bar's buttons were cut in half.
 constexpr int toolBarHeight = 52;
 constexpr int handleWidth = 62;
 constexpr int handleHeight = 77;
-constexpr int slidVisibleBar = 30;
 
 } // namespace
 
@@ -107,6 +108,21 @@ QWidget *BoardInBoard::area() const
     return parentWidget();
 }
 
+// The panel hangs from the top of the board that no bar covers (below the classic bar, or the
+// modern menu docked at the top), in the parent's coordinates; from the parent's top elsewhere.
+int BoardInBoard::hangingTop() const
+{
+    QWidget *parent = area();
+    BoardController *board = BoardController::mainController();
+    const QGraphicsView *view = board ? board->boardView() : nullptr;
+    if (!parent || !view || Settings::instance()->isDesktopMode() || !parent->isAncestorOf(view))
+        return 0;
+    const QRectF free = board->freeBoardRect();
+    if (free.isEmpty())
+        return 0;
+    return qMax(0, view->mapTo(parent, free.topLeft().toPoint()).y());
+}
+
 void BoardInBoard::updateLayout()
 {
     QWidget *parent = area();
@@ -117,7 +133,7 @@ void BoardInBoard::updateLayout()
     const int H = parent->height();
     const int w = int(0.9 * W);
     const int h = int(0.8 * H);
-    setGeometry(int(0.05 * W), int((handleHeight + toolBarHeight) * s - 0.8 * H), w, h);
+    setGeometry(int(0.05 * W), hangingTop() + int((handleHeight + toolBarHeight) * s - 0.8 * H), w, h);
 
     const int bar = int(toolBarHeight * s);
     m_toolBar->setGeometry(0, int(h - handleHeight * s - toolBarHeight * s), w, bar);
@@ -131,11 +147,28 @@ void BoardInBoard::updateLayout()
     m_view->setGeometry(0, 0, w, int(h - (handleHeight + toolBarHeight) * s));
     m_view->viewport()->update();
 
-    // Presses beside the handle reach the board behind the panel.
+    updateMask();
+}
+
+// Presses beside the handle reach the board behind the panel; what of the panel lies above the
+// top it hangs from is cut away, so that a bar there stays seen and pressed.
+void BoardInBoard::updateMask()
+{
+    if (!m_view || !m_toolBar || !m_handle)
+        return;
     QRegion mask(m_view->geometry());
     mask += m_toolBar->geometry();
     mask += m_handle->geometry();
+    const int top = hangingTop() - y();
+    if (top > 0)
+        mask &= QRegion(0, top, width(), qMax(0, height() - top));
     setMask(mask);
+}
+
+void BoardInBoard::moveEvent(QMoveEvent *event)
+{
+    CustomWidget::moveEvent(event);
+    updateMask();
 }
 
 void BoardInBoard::showAndSlide()
@@ -223,8 +256,9 @@ void BoardInBoard::startAnimation()
     const double s = scale();
     m_animating = true;
     m_slide->setStartValue(y());
-    m_slide->setEndValue(int(-height() + handleHeight * s + slidVisibleBar * s));
-    m_slide->setDuration(m_closing ? std::abs(y() / 2) : height());
+    const int top = hangingTop();
+    m_slide->setEndValue(top + int(-height() + (handleHeight + toolBarHeight) * s));
+    m_slide->setDuration(m_closing ? std::abs((y() - top) / 2) : height());
     m_slide->start();
 }
 
@@ -268,12 +302,13 @@ void BoardInBoard::mouseMoveEvent(QMouseEvent *event)
         CustomWidget::mouseMoveEvent(event);
         return;
     }
+    const int hanging = hangingTop();
     const int top = y() + event->globalPos().y() - m_lastPointer.y();
-    if (top <= 0) {
+    if (top <= hanging) {
         move(x(), top);
         m_lastPointer = event->globalPos();
     } else {
-        move(x(), 0);
+        move(x(), hanging);
     }
 }
 

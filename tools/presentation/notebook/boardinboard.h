@@ -55,6 +55,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private slots:
     void hideBoardInBoard();
@@ -72,6 +73,8 @@ private slots:
 private:
     double scale() const;
     QWidget *area() const;
+    int hangingTop() const;
+    void updateMask();
     void showAndSlide();
     QString startFolder();
     QString askFile(const QString &title, const QString &proposed, const QString &filter, bool save);

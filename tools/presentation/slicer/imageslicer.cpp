@@ -1,7 +1,9 @@
 #include "tools/presentation/slicer/imageslicer.h"
 
 #include <QDebug>
+#include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
@@ -15,6 +17,8 @@ const QSize vertexSize(32, 32);
 // A corner made or dragged at a point has its centre under it.
 const QPointF grabOffset(int(vertexSize.width() * 0.5), int(vertexSize.height() * 0.5));
 constexpr double buttonGap = 15;
+// Between the area's edge and the row of buttons outside it.
+constexpr double rowGap = 6;
 
 QPixmap loadScaled(const QString &name, const QSize &size)
 {
@@ -90,11 +94,19 @@ void ImageSlicer::attachToItem(QGraphicsItem *item)
     m_sliceRect = m_area;
 }
 
+// The buttons stand in a row outside the area, above it, or below it where the view ends above:
+// inside it they lay over the image's corner, where the first corners of a cut are clicked.
 void ImageSlicer::setArea(const QRectF &rect)
 {
     prepareGeometryChange();
     m_area = rect;
-    const double y = rect.top() + buttonSize.height();
+    double y = rect.top() - rowGap - buttonSize.height();
+    if (scene() && !scene()->views().isEmpty()) {
+        const QGraphicsView *view = scene()->views().first();
+        const QRectF shown = mapRectFromScene(view->mapToScene(view->viewport()->rect()).boundingRect());
+        if (y < shown.top())
+            y = rect.bottom() + rowGap;
+    }
     double x = rect.left() + buttonGap;
     for (SlicerIcon *button : {&m_accept, &m_cancel, &m_move, &m_clear}) {
         button->position = QPointF(x, y);
@@ -119,7 +131,18 @@ void ImageSlicer::reset()
 
 QRectF ImageSlicer::boundingRect() const
 {
-    return m_area;
+    return m_area.united(m_accept.rect()).united(m_clear.rect());
+}
+
+// Presses reach the slicer inside its area and on its buttons, nowhere else beside them.
+QPainterPath ImageSlicer::shape() const
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    path.addRect(m_area);
+    for (const SlicerIcon *button : {&m_accept, &m_cancel, &m_move, &m_clear})
+        path.addRect(button->rect());
+    return path;
 }
 
 QPolygonF ImageSlicer::anchorPolygon() const

@@ -2,6 +2,7 @@
 
 #include "app/services/secondticker.h"
 #include "app/settings/settings.h"
+#include "document/boardcontroller.h"
 #include "tools/presentation/timer/numberwidget.h"
 #include "tools/presentation/timer/timerform.h"
 #include "tools/presentation/timer/timersounds.h"
@@ -9,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QDebug>
+#include <QGraphicsView>
 #include <QLabel>
 
 namespace {
@@ -87,7 +89,28 @@ void Timer::showTimer()
     m_ui->buttonCountDown->setChecked(true);
     m_ui->buttonCountUp->setChecked(false);
     m_target = -1;
+    if (!m_placed)
+        placeFirstTime();
     showWidget(false, true);
+}
+
+// Shown the first time, the timer stands in the lower right corner of the board that no bar
+// covers: the window's top left corner holds the classic bar's File, Undo and Redo. Later it
+// keeps the place it had.
+void Timer::placeFirstTime()
+{
+    QWidget *parent = parentWidget();
+    BoardController *board = BoardController::mainController();
+    const QGraphicsView *view = board ? board->boardView() : nullptr;
+    const QRectF free = board ? board->freeBoardRect() : QRectF();
+    if (!parent || !view || free.isEmpty())
+        return;
+    m_placed = true;
+    const QRect area(parent->mapFromGlobal(view->mapToGlobal(free.topLeft().toPoint())),
+                     free.size().toSize());
+    const int margin = int(10 * Settings::instance()->uiScale());
+    move(qMax(area.left(), area.right() + 1 - width() - margin),
+         qMax(area.top(), area.bottom() + 1 - height() - margin));
 }
 
 void Timer::hideTimer()
@@ -102,10 +125,11 @@ void Timer::closeEvent(QCloseEvent *event)
     CustomWidget::closeEvent(event);
 }
 
+// Play while the arrows show takes the time set, as leaving the settings would, and starts.
 void Timer::startClicked()
 {
     if (m_settingsMode)
-        return;
+        settingsClicked();
     m_running = true;
     countButtonEnabled(false);
     if (!m_paused) {

@@ -63,6 +63,7 @@ private:
     void setStartLook(bool counting);
     void connectStep(bool connect);
     bool ringsNow() const;
+    void placeFirstTime();
 
     std::unique_ptr<TimerForm> m_ui;
     QList<NumberWidget *> m_timeWidgets;
@@ -75,4 +76,5 @@ private:
     bool m_paused = true;
     bool m_settingsMode = false;
     bool m_countDown = false;
+    bool m_placed = false;
 };

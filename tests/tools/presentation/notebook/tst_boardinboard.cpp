@@ -77,13 +77,14 @@ void TstBoardInBoard::hangsAboveTheBoardAndSlides()
     QCOMPARE(m_panel->geometry(), QRect(96, -735, 1728, 864));
     QVariantAnimation *slide = m_panel->slideAnimation();
     QCOMPARE(slide->duration(), 864);
-    QCOMPARE(slide->endValue().toInt(), -757);
+    // Collapsed, the whole tool bar stays in sight over the handle (129 px): cut to 30 px of its
+    // 52, its 40 px buttons showed their lower half only.
+    QCOMPARE(slide->endValue().toInt(), -735);
     QVERIFY(m_panel->isAnimating());
-    slide->setCurrentTime(432);
-    QCOMPARE(m_panel->y(), -746);
     slide->setCurrentTime(864);
-    QCOMPARE(m_panel->y(), -757);
+    QCOMPARE(m_panel->y(), -735);
     QTRY_VERIFY(!m_panel->isAnimating());
+    QCOMPARE(m_panel->mapToParent(m_panel->toolBar()->geometry().topLeft()).y(), 0);
     // The tool bar's buttons, eleven of them, and the handle below it.
     QCOMPARE(m_panel->toolBar()->buttons().size(), 11);
     QCOMPARE(m_panel->handle()->size(), QSize(62, 77));

@@ -11,6 +11,7 @@
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QtTest>
@@ -33,6 +34,7 @@ private slots:
     void pressInAnEdgeBoxInsertsACorner();
     void pressInsideDragsThePolygon();
     void buttonsClearAndToggle();
+    void buttonsStayInSight();
     void cutMakesPiecesInOneStep_data();
     void cutMakesPiecesInOneStep();
 
@@ -46,10 +48,11 @@ private:
 
 namespace {
 
-// Button row at y 32: accept, cancel, move, clear, each 32 wide, 15 apart.
-const QPointF acceptAt(31, 48);
-const QPointF moveAt(125, 48);
-const QPointF clearAt(172, 48);
+// Button row above the area (6 px over its top, with no view to keep it in sight): accept,
+// cancel, move, clear, each 32 wide, 15 apart.
+const QPointF acceptAt(31, -22);
+const QPointF moveAt(125, -22);
+const QPointF clearAt(172, -22);
 
 QList<QPointF> anchors(const ImageSlicer &slicer)
 {
@@ -99,9 +102,10 @@ void TstImageSlicer::click(const QPointF &at, Qt::MouseButton button)
 
 void TstImageSlicer::clicksMakeThePolygon()
 {
-    QCOMPARE(m_slicer->acceptButton().rect(), QRectF(15, 32, 32, 32));
-    QCOMPARE(m_slicer->clearButton().rect(), QRectF(156, 32, 32, 32));
-    const QList<QPointF> points{{100, 100}, {300, 120}, {200, 300}};
+    QCOMPARE(m_slicer->acceptButton().rect(), QRectF(15, -38, 32, 32));
+    QCOMPARE(m_slicer->clearButton().rect(), QRectF(156, -38, 32, 32));
+    // The row lies outside the image: a corner clicked where the image begins is a corner.
+    const QList<QPointF> points{{20, 20}, {300, 120}, {200, 300}};
     for (const QPointF &p : points)
         click(p);
     // Each corner's centre lies under the click.
@@ -121,10 +125,10 @@ void TstImageSlicer::clicksMakeThePolygon()
     const auto paths = slices.first().first().value<QVector<QPainterPath>>();
     QCOMPARE(paths.size(), 1);
     const QPolygonF polygon = paths.first().toFillPolygon();
-    QCOMPARE(polygon.first(), QPointF(100, 100));
+    QCOMPARE(polygon.first(), QPointF(20, 20));
     QVERIFY(polygon.contains(QPointF(320, 130)));
     QVERIFY(polygon.contains(QPointF(200, 300)));
-    QCOMPARE(polygon.last(), QPointF(100, 100));
+    QCOMPARE(polygon.last(), QPointF(20, 20));
     QCOMPARE(slices.first().at(1).toBool(), false);
     QCOMPARE(m_slicer->vertices().size(), 3);
 }
@@ -256,8 +260,26 @@ void TstImageSlicer::buttonsClearAndToggle()
     click(moveAt);
     QCOMPARE(m_slicer->moveButton().pixmap, plain);
     QSignalSpy cancelled(m_slicer, &ImageSlicer::cancelImageSlicer);
-    click(QPointF(78, 48));
+    click(QPointF(78, -22));
     QCOMPARE(cancelled.size(), 1);
+}
+
+// Where the view ends just above the area, the row goes below it instead, in sight; presses
+// beside the buttons but outside the area reach nothing of the slicer.
+void TstImageSlicer::buttonsStayInSight()
+{
+    QGraphicsView view(m_scene.get());
+    view.setSceneRect(0, 0, 400, 500);
+    view.resize(420, 520);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.ensureVisible(QRectF(0, 0, 1, 1), 0, 0);
+    m_slicer->setArea(QRectF(0, 0, 400, 400));
+    QCOMPARE(m_slicer->acceptButton().rect(), QRectF(15, 406, 32, 32));
+    QVERIFY(m_slicer->boundingRect().contains(m_slicer->clearButton().rect()));
+    QVERIFY(m_slicer->contains(QPointF(31, 422)));
+    QVERIFY(!m_slicer->contains(QPointF(300, 422)));
+    QVERIFY(m_slicer->contains(QPointF(300, 300)));
 }
 
 void TstImageSlicer::cutMakesPiecesInOneStep_data()

@@ -113,6 +113,8 @@ private slots:
     void stopResetsAndFreesTheModeButtons();
     void startWithNothingToCountOpensSettings_data();
     void startWithNothingToCountOpensSettings();
+    void playWhileTheArrowsShowStarts_data();
+    void playWhileTheArrowsShowStarts();
     void numeralsWrapAloneInSettingsMode();
     void closeStopsAndHides();
     void theEmbeddedSoundsArePlayableWaves();
@@ -264,9 +266,38 @@ void TstTimer::startWithNothingToCountOpensSettings()
     QVERIFY(!f.timer->isRunning());
     QVERIFY(f.timer->form()->buttonSettings->isChecked());
     QVERIFY(f.timer->form()->secUnit->upButton()->isVisible());
-    // Start does nothing while the time is set.
+    // With still nothing set, start leaves the arrows up.
     QTest::mouseClick(f.timer->form()->buttonStart, Qt::LeftButton);
     QVERIFY(!f.timer->isRunning());
+    QVERIFY(f.timer->isSettingsMode());
+}
+
+void TstTimer::playWhileTheArrowsShowStarts_data()
+{
+    QTest::addColumn<bool>("down");
+    QTest::addColumn<QString>("afterOneTick");
+    QTest::newRow("counting down from the time set") << true << "00:00:04";
+    QTest::newRow("counting up to the time set") << false << "00:00:01";
+}
+
+// The time set with the arrows counts at once: Play does what leaving the settings and Play did.
+void TstTimer::playWhileTheArrowsShowStarts()
+{
+    QFETCH(bool, down);
+    QFETCH(QString, afterOneTick);
+    Fixture f;
+    if (down)
+        QTest::mouseClick(f.timer->form()->buttonCountUp, Qt::LeftButton);
+    QTest::mouseClick(f.timer->form()->buttonSettings, Qt::LeftButton);
+    setWithArrows(*f.timer, QStringLiteral("00:00:05"));
+    QTest::mouseClick(f.timer->form()->buttonStart, Qt::LeftButton);
+    QVERIFY(f.timer->isRunning());
+    QVERIFY(!f.timer->isSettingsMode());
+    QVERIFY(!f.timer->form()->buttonSettings->isChecked());
+    QVERIFY(!f.timer->form()->secUnit->upButton()->isVisible());
+    QCOMPARE(f.tick(1), QStringList{afterOneTick});
+    if (!down)
+        QCOMPARE(f.timer->target(), 5);
 }
 
 void TstTimer::numeralsWrapAloneInSettingsMode()
