@@ -240,6 +240,9 @@ void TstToolDialogLayout::shortStripFoldsIntoLines()
         for (int j = i + 1; j < shown.size(); ++j)
             QVERIFY2(!shown.at(i)->geometry().intersects(shown.at(j)->geometry()),
                      qPrintable(QStringLiteral("%1 and %2").arg(i).arg(j)));
+    }
+}
+
 void TstToolDialogLayout::captionsKeepApart_data()
 {
     QTest::addColumn<double>("scale");
