@@ -76,6 +76,8 @@ public:
         m_hash.reset();
     }
     void udpFileEnded(int student) { report(student, m_bytes, m_hash.result().toHex()); }
+    // Every recipient of a job is told the same key of its datagrams.
+    void setKey(const QByteArray &key) { m_key = key; }
 
 private:
     void readDatagrams()
@@ -84,7 +86,7 @@ private:
             const QByteArray datagram = m_udp.receiveDatagram().data();
             UdpDatagram::Payload payload;
             if (UdpDatagram::announcedLength(datagram) != datagram.size() - UdpDatagram::HeaderSize ||
-                !UdpDatagram::decode(datagram.mid(UdpDatagram::HeaderSize), &payload) ||
+                !UdpDatagram::decode(datagram.mid(UdpDatagram::HeaderSize), m_key, &payload) ||
                 payload.id != m_nextId)
                 continue;
             Message message;
@@ -105,6 +107,7 @@ private:
     QUdpSocket m_udp;
     std::vector<std::unique_ptr<FakeStudent>> m_students;
     bool m_jobRunning = false;
+    QByteArray m_key;
     qint64 m_nextId = 0;
     qint64 m_bytes = 0;
     QCryptographicHash m_hash{QCryptographicHash::Sha256};
@@ -143,6 +146,8 @@ void FakeStudent::take(const Message &message)
         FileExchangeWire::prepare(in);
         readConfigConnection(in, request);
         m_udp = request.useUdp;
+        if (m_udp)
+            m_room->setKey(QByteArray::fromBase64(request.handshake));
         ConfigConnection reply;
         reply.handshake = FileExchangeWire::handshakeText();
         reply.speedLimit = 1048576;

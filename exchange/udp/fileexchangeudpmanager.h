@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVector>
 
+#include "exchange/wire/filedigest.h"
+
 class ClientFileExchange;
 struct FilePeerInfo;
 class MessageHandlerFileExchange;
@@ -45,9 +47,15 @@ public:
     // A handler's connection ended: its recipient leaves the job.
     void clientLeft(MessageHandlerFileExchange *handler);
 
-    // The receiving side: the only address datagrams are taken from, and the start of a new file,
-    // whose payloads count from 0 again.
+    // The sending side: the key of the running job, which each recipient gets over its control
+    // connection, and the SHA-256 of the job's file once every byte of it went out.
+    QByteArray jobKey() const { return m_jobKey; }
+    QString fileDigest() const { return m_fileDigest; }
+
+    // The receiving side: the only address datagrams are taken from, the key their tags must
+    // check with, and the start of a new file, whose payloads count from 0 again.
     void setSource(const QHostAddress &address);
+    void setKey(const QByteArray &key) { m_key = key; }
     void startReceiving();
 
     quint16 port() const { return m_port; }
@@ -97,6 +105,11 @@ private:
     int m_resendTimerId = -1;
     QByteArray m_buffer;
     QByteArray m_lastBody;
+    QByteArray m_lastDatagram;
+    QByteArray m_jobKey;
+    QByteArray m_key;
+    FileDigest m_digest;
+    QString m_fileDigest;
     bool m_useMulticast = false;
     quint16 m_port = 0;
     QString m_multicastGroup;

@@ -30,6 +30,11 @@ void FileExchangeUDPManager::startJob(const FilePeerInfo &record)
     m_payloadId = 0;
     m_buffer.clear();
     m_lastBody.clear();
+    m_lastDatagram.clear();
+    // A key of its own for every job: datagrams of an earlier job do not check in this one.
+    m_jobKey = UdpDatagram::newKey();
+    m_digest.reset();
+    m_fileDigest.clear();
     if (m_resendTimerId != -1)
         killTimer(m_resendTimerId);
     m_resendTimerId = -1;
@@ -157,6 +162,7 @@ bool FileExchangeUDPManager::fillBuffer()
     }
     m_buffer += bytes;
     m_readPos += bytes.size();
+    m_digest.add(bytes);
     return true;
 }
 
@@ -183,6 +189,7 @@ void FileExchangeUDPManager::sendUdpData()
         return;
     const QVector<QPointer<MessageHandlerFileExchange>> handlers = m_handlers;
     if (m_readPos == m_fileSize && m_buffer.isEmpty()) {
+        m_fileDigest = m_digest.hex();
         endJob();
         for (const QPointer<MessageHandlerFileExchange> &handler : handlers) {
             if (handler)
@@ -208,8 +215,11 @@ void FileExchangeUDPManager::writePayload(const QByteArray &body, bool resend)
 {
     if (!m_socket)
         return;
-    const QByteArray datagram = UdpDatagram::encode(FileExchangeWire::FileExchangePayload,
-                                                    resend ? m_payloadId - 1 : m_payloadId, body);
+    // A resend repeats the datagram as it went: the same id, body and tag.
+    if (!resend || m_lastDatagram.isEmpty())
+        m_lastDatagram = UdpDatagram::encode(FileExchangeWire::FileExchangePayload,
+                                             resend ? m_payloadId - 1 : m_payloadId, body, m_jobKey);
+    const QByteArray &datagram = m_lastDatagram;
     const QHostAddress target =
         m_useMulticast ? QHostAddress(m_multicastGroup) : QHostAddress(QHostAddress::Broadcast);
     const qint64 written = m_socket->writeDatagram(datagram, target, m_port);

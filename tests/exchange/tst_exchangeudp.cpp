@@ -37,6 +37,14 @@ QByteArray dataBody(const QByteArray &chunk)
 {
     return FileExchangeWire::body(Message(REC_GetData, chunk));
 }
+
+// The key the receiving manager of a test was told over its control connection.
+const QByteArray JobKey(UdpDatagram::KeySize, '\x5a');
+
+QByteArray datagramOf(qint32 type, qint64 id, const QByteArray &body, const QByteArray &key = JobKey)
+{
+    return UdpDatagram::encode(type, id, body, key);
+}
 } // namespace
 
 class TstExchangeUdp : public QObject
@@ -208,8 +216,8 @@ void TstExchangeUdp::datagramsAreTakenOnlyAsTheyShould_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QList<QByteArray>>("datagrams");
     QTest::addColumn<int>("taken");
-    const QByteArray first = UdpDatagram::encode(1, 0, dataBody("first"));
-    const QByteArray second = UdpDatagram::encode(1, 1, dataBody("second"));
+    const QByteArray first = datagramOf(1, 0, dataBody("first"));
+    const QByteArray second = datagramOf(1, 1, dataBody("second"));
     const QString peer = QStringLiteral("127.0.0.1");
     QTest::newRow("the first payload from the control peer is taken")
         << peer << QList<QByteArray>{first} << 1;
@@ -219,14 +227,12 @@ void TstExchangeUdp::datagramsAreTakenOnlyAsTheyShould_data()
         << peer << QList<QByteArray>{first, first, second} << 2;
     QTest::newRow("a payload that skips an id is dropped") << peer << QList<QByteArray>{second} << 0;
     QTest::newRow("only file data travels by datagram")
-        << peer
-        << QList<QByteArray>{UdpDatagram::encode(1, 0,
-                                                 FileExchangeWire::body(Message(REC_SendCompleted, {})))}
+        << peer << QList<QByteArray>{datagramOf(1, 0, FileExchangeWire::body(Message(REC_SendCompleted, {})))}
         << 0;
     QTest::newRow("a payload of type 0 is dropped")
-        << peer << QList<QByteArray>{UdpDatagram::encode(0, 0, dataBody("x"))} << 0;
+        << peer << QList<QByteArray>{datagramOf(0, 0, dataBody("x"))} << 0;
     QTest::newRow("a payload of type 2 is dropped")
-        << peer << QList<QByteArray>{UdpDatagram::encode(2, 0, dataBody("x"))} << 0;
+        << peer << QList<QByteArray>{datagramOf(2, 0, dataBody("x"))} << 0;
     QByteArray oversized = first;
     qToBigEndian<quint32>(262145, oversized.data());
     QTest::newRow("a payload announcing 262145 bytes is dropped")
@@ -238,11 +244,36 @@ void TstExchangeUdp::datagramsAreTakenOnlyAsTheyShould_data()
     QTest::newRow("a body that claims to inflate past its bound is dropped") << peer << [&] {
         QByteArray compressed = qCompress(dataBody("x"));
         qToBigEndian<quint32>(130u << 20, compressed.data());
-        const QByteArray payload = FileExchangeWire::data(qint32(1), qint64(0), compressed);
+        QByteArray payload = FileExchangeWire::data(qint32(1), qint64(0), compressed);
+        payload += UdpDatagram::tagOf(JobKey, payload.constData(), payload.size());
         QByteArray datagram(4, '\0');
         qToBigEndian<quint32>(quint32(payload.size()), datagram.data());
         return QList<QByteArray>{datagram + payload};
     }() << 0;
+    // Anyone on the network may send to the port with the teacher's address as its source: what
+    // counts is the tag, which needs the key that only the control connection carried.
+    const QByteArray forged = [&] {
+        QByteArray bytes = datagramOf(1, 0, dataBody("forged"));
+        bytes[bytes.size() - 1] = char(bytes.at(bytes.size() - 1) ^ 1);
+        return bytes;
+    }();
+    QTest::newRow("a datagram whose tag is altered is dropped")
+        << peer << QList<QByteArray>{forged, first} << 1;
+    QTest::newRow("a datagram made with another key is dropped")
+        << peer << QList<QByteArray>{datagramOf(1, 0, dataBody("forged"), UdpDatagram::newKey()), first} << 1;
+    QTest::newRow("a datagram of an earlier job, with that job's key, is dropped")
+        << peer
+        << QList<QByteArray>{datagramOf(1, 0, dataBody("old"), QByteArray(UdpDatagram::KeySize, 'o')), first}
+        << 1;
+    QTest::newRow("a datagram without a tag is dropped") << peer << [&] {
+        const QByteArray payload = FileExchangeWire::data(qint32(1), qint64(0), qCompress(dataBody("bare")));
+        QByteArray datagram(4, '\0');
+        qToBigEndian<quint32>(quint32(payload.size()), datagram.data());
+        return QList<QByteArray>{datagram + payload, first};
+    }() << 1;
+    QTest::newRow("a forged datagram with the next id does not take the place of the real one")
+        << peer
+        << QList<QByteArray>{datagramOf(1, 0, dataBody("forged"), UdpDatagram::newKey()), first, second} << 2;
 }
 
 void TstExchangeUdp::datagramsAreTakenOnlyAsTheyShould()
@@ -261,6 +292,7 @@ void TstExchangeUdp::datagramsAreTakenOnlyAsTheyShould()
     BodyRecorder handler;
     manager.addHandler(&handler);
     manager.setSource(QHostAddress(QStringLiteral("127.0.0.1")));
+    manager.setKey(JobKey);
     manager.setUp(&record, false);
     manager.startReceiving();
     QVERIFY(manager.isBound());
@@ -269,12 +301,15 @@ void TstExchangeUdp::datagramsAreTakenOnlyAsTheyShould()
     for (const QByteArray &datagram : datagrams)
         QCOMPARE(sender.writeDatagram(datagram, QHostAddress::LocalHost, port), qint64(datagram.size()));
     // A last datagram that is always taken when it comes next, so the wait has an end.
-    const QByteArray marker = UdpDatagram::encode(1, taken, dataBody("marker"));
+    const QByteArray marker = datagramOf(1, taken, dataBody("marker"));
     QUdpSocket control;
     QVERIFY(control.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0));
     QCOMPARE(control.writeDatagram(marker, QHostAddress::LocalHost, port), qint64(marker.size()));
     QTRY_VERIFY_WITH_TIMEOUT(!handler.bodies.isEmpty() && handler.bodies.last() == dataBody("marker"), 10000);
     QCOMPARE(handler.bodies.size(), taken + 1);
+    for (const QByteArray &body : qAsConst(handler.bodies))
+        QVERIFY2(!body.contains("forged") && !body.contains("old") && !body.contains("bare"),
+                 body.constData());
 }
 
 int main(int argc, char **argv)
