@@ -43,6 +43,7 @@ protected:
 private:
     void connectSocket();
     void createManager();
+    void sendAtOnce();
     void attachIncomingRecord();
     void refuse(FilePeerInfo *job, const char *logText);
     void stopConnectTimer();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/connection/messagehandler.h"
+#include "exchange/wire/compressionchoice.h"
 #include "exchange/wire/filedigest.h"
 #include "exchange/wire/message.h"
 
@@ -171,6 +172,8 @@ private:
     QBasicTimer m_offerTimer;
     // The name the file's frames are shared under while this connection sends it over TCP.
     QString m_framesKey;
+    // Whether this connection's chunks that would shrink are sent compressed.
+    CompressionChoice m_compression;
     // The UDP path: the digest of what came, and the one the sender gave with the metadata.
     FileDigest m_receivedDigest;
     QString m_expectedDigest;

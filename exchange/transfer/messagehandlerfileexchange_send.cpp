@@ -101,6 +101,8 @@ void MessageHandlerFileExchange::startSending()
     m_windowStart = 0;
     m_buffer.clear();
     m_bufferAt = 0;
+    // Each file finds out anew whether compressing its chunks pays.
+    m_compression = CompressionChoice();
     if (m_udpManager) {
         m_udpManager->setFile(m_file);
         m_udpManager->setFileSize(m_fileSize);
@@ -118,6 +120,7 @@ void MessageHandlerFileExchange::onDataRequest()
 {
     if (!m_peerInfo || !m_isSender || !m_file || !m_file->isOpen())
         return;
+    m_compression.answered();
     m_waitingForPeerUser = false;
     if (m_paused) {
         m_peerInfo->setStatusText(tr("Paused"));
@@ -193,10 +196,12 @@ void MessageHandlerFileExchange::sendFileDataToPeer()
     }
     SharedFrames &shared = SharedFrames::instance();
     int n = 0;
+    bool compressed = false;
     QByteArray frame =
-        m_framesKey.isEmpty() ? QByteArray() : shared.take(m_framesKey, m_bytesTransferred, &n);
+        m_framesKey.isEmpty() ? QByteArray() : shared.take(m_framesKey, m_bytesTransferred, &n, &compressed);
     if (!frame.isEmpty()) {
         // Another connection sent this chunk already: its bytes need not even be read here.
+        m_compression.started(n);
         if (m_bytesDone >= m_bytesTransferred + n) {
             dropSent(n);
         } else {
@@ -211,12 +216,15 @@ void MessageHandlerFileExchange::sendFileDataToPeer()
             return;
         }
         n = qMin(unsentBytes(), m_chunkSize);
-        frame = FileExchangeWire::frame(
-            FileExchangeWire::body(REC_GetData, m_buffer.constData() + m_bufferAt, n));
+        m_compression.started(n);
+        frame = FileExchangeWire::frame(FileExchangeWire::body(REC_GetData, m_buffer.constData() + m_bufferAt, n),
+                                        FileExchangeWire::FileExchangePayload, m_compression.compressNext(),
+                                        &compressed);
         if (!m_framesKey.isEmpty())
-            shared.keep(m_framesKey, m_bytesTransferred, n, frame);
+            shared.keep(m_framesKey, m_bytesTransferred, n, compressed, frame);
         dropSent(n);
     }
+    m_compression.framed(compressed);
     writeFrame(frame);
     m_bytesTransferred += n;
 }

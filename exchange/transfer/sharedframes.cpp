@@ -41,13 +41,14 @@ void SharedFrames::leave(const QString &key)
     }
 }
 
-QByteArray SharedFrames::take(const QString &key, qint64 offset, int *length)
+QByteArray SharedFrames::take(const QString &key, qint64 offset, int *length, bool *compressed)
 {
     auto it = m_frames.find(Place(key, offset));
     if (it == m_frames.end())
         return QByteArray();
     const QByteArray bytes = it.value().bytes;
     *length = it.value().length;
+    *compressed = it.value().compressed;
     if (--it.value().takersLeft <= 0) {
         m_bytes -= bytes.size();
         m_frames.erase(it);
@@ -55,7 +56,7 @@ QByteArray SharedFrames::take(const QString &key, qint64 offset, int *length)
     return bytes;
 }
 
-void SharedFrames::keep(const QString &key, qint64 offset, int length, const QByteArray &frame)
+void SharedFrames::keep(const QString &key, qint64 offset, int length, bool compressed, const QByteArray &frame)
 {
     // Alone with the file, nobody else would take it.
     const int others = m_senders.value(key) - 1;
@@ -63,7 +64,7 @@ void SharedFrames::keep(const QString &key, qint64 offset, int length, const QBy
         return;
     while (m_bytes + frame.size() > MaximumBytes && !m_frames.isEmpty())
         dropOldest();
-    m_frames.insert(Place(key, offset), Frame{frame, length, others, m_order++});
+    m_frames.insert(Place(key, offset), Frame{frame, length, compressed, others, m_order++});
     m_bytes += frame.size();
 }
 

@@ -25,9 +25,9 @@ public:
     void leave(const QString &key);
     // The frame of the chunk at the offset and the count of file bytes it carries, when another
     // connection made it; an empty frame otherwise.
-    QByteArray take(const QString &key, qint64 offset, int *length);
+    QByteArray take(const QString &key, qint64 offset, int *length, bool *compressed);
     // The frame a connection made, for the others that send the same file.
-    void keep(const QString &key, qint64 offset, int length, const QByteArray &frame);
+    void keep(const QString &key, qint64 offset, int length, bool compressed, const QByteArray &frame);
 
     qint64 bytesHeld() const { return m_bytes; }
     int sendersOf(const QString &key) const { return m_senders.value(key); }
@@ -37,6 +37,7 @@ private:
     {
         QByteArray bytes;
         int length = 0;
+        bool compressed = false;
         int takersLeft = 0;
         quint64 order = 0;
     };

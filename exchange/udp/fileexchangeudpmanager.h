@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVector>
 
+#include "exchange/wire/compressionchoice.h"
 #include "exchange/wire/filedigest.h"
 
 class ClientFileExchange;
@@ -110,6 +111,8 @@ private:
     QByteArray m_key;
     FileDigest m_digest;
     QString m_fileDigest;
+    // Whether the job's datagrams that would shrink are sent compressed.
+    CompressionChoice m_compression;
     bool m_useMulticast = false;
     quint16 m_port = 0;
     QString m_multicastGroup;

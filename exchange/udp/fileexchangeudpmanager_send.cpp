@@ -14,7 +14,10 @@
 
 namespace {
 const char *ReadyProperty = "isUdpReady";
-}
+// How many datagrams the recipient asked for and did not get yet: one that took a datagram
+// someone else sent asks twice before the next goes, and neither request may be lost.
+const char *RequestsProperty = "udpRequests";
+} // namespace
 
 void FileExchangeUDPManager::startJob(const FilePeerInfo &record)
 {
@@ -33,6 +36,7 @@ void FileExchangeUDPManager::startJob(const FilePeerInfo &record)
     m_lastDatagram.clear();
     // A key of its own for every job: datagrams of an earlier job do not check in this one.
     m_jobKey = UdpDatagram::newKey();
+    m_compression = CompressionChoice();
     m_digest.reset();
     m_fileDigest.clear();
     if (m_resendTimerId != -1)
@@ -76,8 +80,10 @@ void FileExchangeUDPManager::dataSendRequested(QAbstractSocket *socket)
         qDebug() << "FeUDP: error got dataSendRequested on empty client list.";
         return;
     }
-    if (ClientFileExchange *client = clientOf(socket))
+    if (ClientFileExchange *client = clientOf(socket)) {
+        client->setProperty(RequestsProperty, client->property(RequestsProperty).toInt() + 1);
         client->setProperty(ReadyProperty, true);
+    }
     releaseWhenReady();
 }
 
@@ -95,8 +101,11 @@ void FileExchangeUDPManager::releaseWhenReady()
         if (!client->property(ReadyProperty).toBool())
             return;
     }
-    for (ClientFileExchange *client : qAsConst(m_clients))
-        client->setProperty(ReadyProperty, false);
+    for (ClientFileExchange *client : qAsConst(m_clients)) {
+        const int left = client->property(RequestsProperty).toInt() - 1;
+        client->setProperty(RequestsProperty, left);
+        client->setProperty(ReadyProperty, left > 0);
+    }
     m_sendScheduled = true;
     QTimer::singleShot(0, this, &FileExchangeUDPManager::sendUdpData);
 }
@@ -182,6 +191,8 @@ void FileExchangeUDPManager::failJob()
 void FileExchangeUDPManager::sendUdpData()
 {
     m_sendScheduled = false;
+    // Every recipient asked for the next datagram: the last one's time is known.
+    m_compression.answered();
     if (m_resendTimerId != -1)
         killTimer(m_resendTimerId);
     m_resendTimerId = -1;
@@ -201,6 +212,7 @@ void FileExchangeUDPManager::sendUdpData()
     if (!fillBuffer())
         return failJob();
     const int n = qMin(m_chunkSize, m_buffer.size());
+    m_compression.started(n);
     m_lastBody = FileExchangeWire::body(Message(REC_GetData, m_buffer.left(n)));
     writePayload(m_lastBody, false);
     ++m_payloadId;
@@ -209,6 +221,9 @@ void FileExchangeUDPManager::sendUdpData()
         if (handler)
             handler->addBytesSent(n);
     }
+    // Requests that came while this datagram waited to go (a recipient that took a datagram
+    // someone else sent asks twice) would otherwise wait for a request that never comes.
+    releaseWhenReady();
 }
 
 void FileExchangeUDPManager::writePayload(const QByteArray &body, bool resend)
@@ -216,9 +231,13 @@ void FileExchangeUDPManager::writePayload(const QByteArray &body, bool resend)
     if (!m_socket)
         return;
     // A resend repeats the datagram as it went: the same id, body and tag.
-    if (!resend || m_lastDatagram.isEmpty())
+    if (!resend || m_lastDatagram.isEmpty()) {
+        bool compressed = false;
         m_lastDatagram = UdpDatagram::encode(FileExchangeWire::FileExchangePayload,
-                                             resend ? m_payloadId - 1 : m_payloadId, body, m_jobKey);
+                                             resend ? m_payloadId - 1 : m_payloadId, body, m_jobKey,
+                                             m_compression.compressNext(), &compressed);
+        m_compression.framed(compressed);
+    }
     const QByteArray &datagram = m_lastDatagram;
     const QHostAddress target =
         m_useMulticast ? QHostAddress(m_multicastGroup) : QHostAddress(QHostAddress::Broadcast);

@@ -43,9 +43,10 @@ bool isKey(const QByteArray &key)
     return key.size() == KeySize;
 }
 
-QByteArray encode(qint32 type, qint64 id, const QByteArray &body, const QByteArray &key)
+QByteArray encode(qint32 type, qint64 id, const QByteArray &body, const QByteArray &key, bool mayCompress,
+                  bool *wasCompressed)
 {
-    const QByteArray compressed = BodyCompression::compress(body);
+    const QByteArray compressed = BodyCompression::compress(body, 0, mayCompress, wasCompressed);
     const int fields = FieldsSize + compressed.size();
     QByteArray datagram(HeaderSize + fields + TagSize, Qt::Uninitialized);
     char *at = datagram.data() + HeaderSize;

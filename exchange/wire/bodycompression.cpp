@@ -73,29 +73,36 @@ qint64 deflateInto(DeflateState &state, int level, const char *data, int size, c
 }
 } // namespace
 
-int levelFor(const char *data, int size)
+bool shrinks(const char *data, int size)
 {
-    if (size < SmallBody)
-        return Z_DEFAULT_COMPRESSION;
+    if (size < SampleSize)
+        return true;
     char sample[SampleSize + 64];
     const qint64 packed = deflateInto(sampleDeflater, Z_BEST_SPEED, data, SampleSize, sample, sizeof(sample));
-    return packed >= 0 && packed < qint64(SampleSize * StoreAbove) ? Z_BEST_SPEED : Z_NO_COMPRESSION;
+    return packed >= 0 && packed < qint64(SampleSize * StoreAbove);
 }
 
-QByteArray compress(const QByteArray &body, int prefix)
+QByteArray compress(const QByteArray &body, int prefix, bool mayCompress, bool *compressed)
 {
     const int room = int(compressBound(uLong(body.size())));
     QByteArray out(prefix + LengthSize + room, Qt::Uninitialized);
     qToBigEndian<quint32>(quint32(body.size()), out.data() + prefix);
+    if (compressed)
+        *compressed = false;
     if (body.isEmpty()) {
         // As qCompress writes it: the length alone.
         out.truncate(prefix + LengthSize);
         return out;
     }
-    const qint64 written = deflateInto(bodyDeflater, levelFor(body.constData(), body.size()),
-                                       body.constData(), body.size(), out.data() + prefix + LengthSize, room);
+    int level = Z_DEFAULT_COMPRESSION;
+    if (body.size() >= SmallBody)
+        level = mayCompress && shrinks(body.constData(), body.size()) ? Z_BEST_SPEED : Z_NO_COMPRESSION;
+    const qint64 written =
+        deflateInto(bodyDeflater, level, body.constData(), body.size(), out.data() + prefix + LengthSize, room);
     if (written < 0)
         return QByteArray();
+    if (compressed)
+        *compressed = level != Z_NO_COMPRESSION;
     out.truncate(prefix + LengthSize + int(written));
     return out;
 }

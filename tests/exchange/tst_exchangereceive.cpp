@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTreeWidget>
 #include <QtEndian>
@@ -122,6 +123,8 @@ private slots:
     void trickledFrameArrives();
     void manySendersAtOnce();
     void spoofedTeacherStillAsksTheUser();
+    void senderIsNamedByTheClass_data();
+    void senderIsNamedByTheClass();
     void offersFromOutsideTheClassAreRefused();
     void floodOfOffersIsBounded();
     void keptInputsLeaveTheReceiverServing_data();
@@ -528,6 +531,42 @@ void TstExchangeReceive::teacherSends(ExchangePeer &teacher, const QByteArray &c
     teacher.send(Message(REC_SendCompleted, QByteArray()));
     QTRY_VERIFY_WITH_TIMEOUT(m_side->finishedFiles().contains(QStringLiteral("worksheet.pdf")), 10000);
     QCOMPARE(sha256(readFile(m_side->saveFolder() + QStringLiteral("/worksheet.pdf"))), sha256(content));
+}
+
+// The sender's row carries the class's name for the computer, whatever the sender calls itself or
+// when it says no name at all; without a class the given name is all there is.
+void TstExchangeReceive::senderIsNamedByTheClass_data()
+{
+    QTest::addColumn<bool>("inClass");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a classmate who gives no name") << true << "" << "Cleo";
+    QTest::newRow("a classmate who calls itself the teacher") << true << "Tess" << "Cleo";
+    QTest::newRow("without a class, the name given") << false << "Sam" << "Sam";
+}
+
+void TstExchangeReceive::senderIsNamedByTheClass()
+{
+    QFETCH(bool, inClass);
+    QFETCH(QString, given);
+    QFETCH(QString, shown);
+    ClassOfThree policy;
+    if (inClass)
+        m_side->server()->setPolicy(&policy);
+    const auto noClass = qScopeGuard([this] { m_side->server()->setPolicy(nullptr); });
+    ExchangePeer sender;
+    QVERIFY(sender.connectTo(m_side->port(), QHostAddress::LocalHost, ClassOfThree::classmate()));
+    sender.send(Message(REQ_ConfigConnection, introduction(given, 1)));
+    QCOMPARE(sender.next().type, qint32(REC_ConfigConnection));
+    sender.send(Message(REC_FileInfo, FileExchangeWire::data(QStringLiteral("essay.odt"), qint64(5))));
+    QCOMPARE(sender.next().type, qint32(REQ_GetData));
+    QTreeWidget *queue = m_side->window()->receiveQueue();
+    QTRY_COMPARE_WITH_TIMEOUT(queue->topLevelItemCount(), 1, 5000);
+    QCOMPARE(queue->topLevelItem(0)->text(QueueRow::PeerColumn), shown);
+    sender.send(Message(REC_GetData, QByteArray("essay")));
+    QCOMPARE(sender.next().type, qint32(REQ_GetData));
+    sender.send(Message(REC_SendCompleted, QByteArray()));
+    QTRY_COMPARE_WITH_TIMEOUT(m_side->finishedFiles(), QStringList{QStringLiteral("essay.odt")}, 10000);
 }
 
 // Any computer on the network may offer a file and call itself the teacher: only the class's

@@ -16,11 +16,14 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QNetworkDatagram>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <QUdpSocket>
 #include <QtEndian>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -59,6 +62,8 @@ private slots:
     void everyRecipientGetsTheFile();
     void jobsFollowOneAnother();
     void recipientThatLeavesHoldsNobodyUp();
+    void forgedDatagramsDoNotRewriteTheFile_data();
+    void forgedDatagramsDoNotRewriteTheFile();
     void datagramsAreTakenOnlyAsTheyShould_data();
     void datagramsAreTakenOnlyAsTheyShould();
 
@@ -209,6 +214,100 @@ void TstExchangeUdp::recipientThatLeavesHoldsNobodyUp()
     QCOMPARE(files.size(), 2);
     for (const QString &name : files)
         QCOMPARE(sha256(readFile(saved(name))), sha256(content));
+}
+
+// Listens on the data path's port beside the recipients and answers every datagram of the job at
+// once with one of its own for the next id: a chunk of junk, with the teacher's source address.
+// It is quicker than the teacher, who waits for every recipient to ask for the next.
+class Forger : public QObject
+{
+public:
+    // key: the job's key when the forger is a recipient of the job itself, else empty. once: only
+    // the datagram after the first, so that the copy has the file's length.
+    Forger(quint16 port, std::function<QByteArray()> key, bool once) : m_key(std::move(key)), m_once(once)
+    {
+        m_listen.bind(QHostAddress::AnyIPv4, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
+        m_send.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0);
+        connect(&m_listen, &QUdpSocket::readyRead, this, &Forger::answer);
+        m_port = port;
+    }
+    int forged = 0;
+
+private:
+    void answer()
+    {
+        while (m_listen.hasPendingDatagrams()) {
+            const QNetworkDatagram datagram = m_listen.receiveDatagram();
+            if (datagram.senderPort() == m_send.localPort() || datagram.data().size() < 16)
+                continue;
+            const qint64 id = qFromBigEndian<qint64>(datagram.data().constData() + 8);
+            if (m_once && forged > 0)
+                continue;
+            const QByteArray body = dataBody(QByteArray(30720, 'J'));
+            const QByteArray key = m_key();
+            QByteArray forgedDatagram;
+            if (key.isEmpty()) {
+                // As the protocol's description lays a datagram out, with no tag.
+                const QByteArray payload = FileExchangeWire::data(qint32(1), id + 1, qCompress(body));
+                forgedDatagram = QByteArray(4, '\0') + payload;
+                qToBigEndian<quint32>(quint32(payload.size()), forgedDatagram.data());
+            } else {
+                forgedDatagram = UdpDatagram::encode(1, id + 1, body, key);
+            }
+            m_send.writeDatagram(forgedDatagram, QHostAddress::Broadcast, m_port);
+            ++forged;
+        }
+    }
+
+    QUdpSocket m_listen;
+    QUdpSocket m_send;
+    quint16 m_port = 0;
+    std::function<QByteArray()> m_key;
+    bool m_once = false;
+};
+
+void TstExchangeUdp::forgedDatagramsDoNotRewriteTheFile_data()
+{
+    QTest::addColumn<bool>("insider");
+    QTest::newRow("someone on the network forges the next datagram") << false;
+    QTest::newRow("a recipient of the job forges it with the job's key") << true;
+}
+
+void TstExchangeUdp::forgedDatagramsDoNotRewriteTheFile()
+{
+    QFETCH(bool, insider);
+    Settings::instance()->setFileExchangeUseMulticast(false);
+    // Whole datagrams only: a forged chunk is as long as the one it stands for, so that only what
+    // the bytes are can tell the copy from the file.
+    const QByteArray content = randomBytes(34 * FileExchangeUDPManager::ChunkSize, 23);
+    const QString source = m_sources.filePath(QStringLiteral("test.pdf"));
+    QVERIFY(writeFile(source, content));
+    const int historyBefore = m_window->historyList()->count();
+    const quint16 port = quint16(m_window->findChild<QSpinBox *>(QStringLiteral("sB_udpPort"))->value());
+    Forger forger(port, [&]() -> QByteArray {
+        if (!insider || !m_exchange->udpManager())
+            return QByteArray();
+        return m_exchange->udpManager()->jobKey();
+    }, insider);
+    MessageCapture log;
+    addRecipients(2);
+    queue(source);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->sendQueue()->topLevelItemCount(), 0, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->receiveQueue()->topLevelItemCount(), 0, 20000);
+    QVERIFY(forger.forged > 0);
+    const QStringList files = QDir(m_save.path()).entryList(QDir::Files | QDir::Hidden);
+    if (!insider) {
+        // The teacher's file arrives whole, as if nobody had tried.
+        QCOMPARE(files.size(), 2);
+        for (const QString &name : files)
+            QCOMPARE(sha256(readFile(saved(name))), sha256(content));
+        QCOMPARE(m_window->historyList()->count(), historyBefore + 4);
+        return;
+    }
+    // A copy spoilt by a datagram that checked is not kept, and nobody is told it arrived.
+    QVERIFY2(files.isEmpty(), qPrintable(files.join(QLatin1Char(' '))));
+    QVERIFY(m_window->historyList()->count() < historyBefore + 4);
+    QVERIFY(log.contains(QStringLiteral("MHFE: the file that came over UDP is not the one that was sent")));
 }
 
 void TstExchangeUdp::datagramsAreTakenOnlyAsTheyShould_data()
