@@ -21,10 +21,10 @@
 #include "exchange/localexchange.h"
 #include "exchange/window/fileexchangewidget.h"
 #include "exchange/window/queuerow.h"
+#include "exchange/wire/filedigest.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -38,9 +38,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <vector>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -75,7 +75,7 @@ QByteArray writeSource(const QString &path, qint64 size)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QByteArray();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    FileDigest hash;
     quint64 x = 0x9e3779b97f4a7c15ULL;
     QByteArray block(1 << 20, Qt::Uninitialized);
     for (qint64 done = 0; done < size;) {
@@ -88,21 +88,23 @@ QByteArray writeSource(const QString &path, qint64 size)
             words[i] = x;
         }
         const QByteArray part = block.left(n);
-        hash.addData(part);
+        hash.add(part);
         if (file.write(part) != n)
             return QByteArray();
         done += n;
     }
-    return hash.result().toHex();
+    return hash.hex().toLatin1();
 }
 
 QByteArray fileSha(const QString &path)
 {
     QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+    FileDigest hash;
+    if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
-    return hash.result().toHex();
+    while (!file.atEnd())
+        hash.add(file.read(1 << 20));
+    return hash.hex().toLatin1();
 }
 
 QHostAddress student(int n)
@@ -163,7 +165,8 @@ public:
         arguments << QStringLiteral("--veth") << QString::number(students);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QCoreApplication::applicationFilePath(), arguments);
-        return m_process.waitForStarted(10000) && waitFor([this] { return read().contains("netns"); }, 30000) &&
+        return m_process.waitForStarted(10000) &&
+               waitFor([this] { return read().contains("netns"); }, 30000) &&
                VethPair::connectTo(m_process.processId()) &&
                waitFor([this] { return read().contains("ready"); }, 30000);
     }
@@ -227,13 +230,15 @@ SocatRun socat(const QString &source, const QList<QHostAddress> &targets, const 
         const QString sink = saveFolder.isEmpty()
                                  ? QStringLiteral("OPEN:/dev/null")
                                  : QStringLiteral("CREATE:%1/socat-%2.bin").arg(saveFolder).arg(i);
-        listener->start(QStringLiteral("nsenter"),
-                        {"-t", VethPair::otherNamespacePid(), "-n", "socat", "-d", "-d", "-u",
-                         QStringLiteral("TCP-LISTEN:%1,bind=%2,reuseaddr").arg(Port).arg(targets.at(i).toString()),
-                         sink});
+        listener->start(
+            QStringLiteral("nsenter"),
+            {"-t", VethPair::otherNamespacePid(), "-n", "socat", "-d", "-d", "-u",
+             QStringLiteral("TCP-LISTEN:%1,bind=%2,reuseaddr").arg(Port).arg(targets.at(i).toString()),
+             sink});
         QByteArray said;
         if (!listener->waitForStarted(10000) ||
-            !waitFor([&] { return said.append(listener->readAllStandardError()).contains("listening on"); }, 10000))
+            !waitFor([&] { return said.append(listener->readAllStandardError()).contains("listening on"); },
+                     10000))
             return run;
         listeners.push_back(std::move(listener));
     }
@@ -248,8 +253,9 @@ SocatRun socat(const QString &source, const QList<QHostAddress> &targets, const 
     }
     const bool ended = waitFor(
         [&] {
-            return std::all_of(listeners.begin(), listeners.end(),
-                               [](const std::unique_ptr<QProcess> &p) { return p->state() == QProcess::NotRunning; });
+            return std::all_of(listeners.begin(), listeners.end(), [](const std::unique_ptr<QProcess> &p) {
+                return p->state() == QProcess::NotRunning;
+            });
         },
         10 * 60 * 1000);
     const double seconds = clock.elapsed() / 1000.0;
@@ -288,7 +294,8 @@ struct Measured
 };
 
 template <typename Condition>
-Measured sendAndWait(TeacherSide &teacher, const QString &source, Condition arrived, int timeoutMs, int tickMs = 50)
+Measured sendAndWait(TeacherSide &teacher, const QString &source, Condition arrived, int timeoutMs,
+                     int tickMs = 50)
 {
     Measured run;
     run.rssBefore = BenchMemory::statusMegabytes("VmRSS:");
@@ -326,7 +333,7 @@ QByteArray writeText(const QString &path, qint64 size)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QByteArray();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    FileDigest hash;
     const QByteArrayList words = QByteArray("the a of exercise page fraction answer draw write read "
                                             "number teacher class lesson board 12 34 5 678 note sum")
                                      .split(' ');
@@ -342,12 +349,12 @@ QByteArray writeText(const QString &path, qint64 size)
             block += (x >> 32) % 11 == 0 ? ".\n" : " ";
         }
         const QByteArray part = block.left(int(qMin<qint64>(block.size(), size - done)));
-        hash.addData(part);
+        hash.add(part);
         if (file.write(part) != part.size())
             return QByteArray();
         done += part.size();
     }
-    return hash.result().toHex();
+    return hash.hex().toLatin1();
 }
 
 // One 200 MiB file to the program's own receiving side over the cable, beside socat on the same
@@ -452,8 +459,8 @@ void BM_ClassBesideTheFloor(benchmark::State &state)
             for (const QByteArrayList &report : room.reports().mid(before))
                 whole += report.at(2).toLongLong() == size && report.at(3) == sha ? 1 : 0;
             if (!run.done || whole != students) {
-                state.SkipWithError(
-                    qPrintable(QStringLiteral("%1 of %2 students got the file whole").arg(whole).arg(students)));
+                state.SkipWithError(qPrintable(
+                    QStringLiteral("%1 of %2 students got the file whole").arg(whole).arg(students)));
                 return;
             }
             seconds.append(run.seconds);
@@ -471,7 +478,13 @@ void BM_ClassBesideTheFloor(benchmark::State &state)
         state.counters["peak_over_before_MiB"] = median(peak);
     }
 }
-BENCHMARK(BM_ClassBesideTheFloor)->ArgName("students")->Arg(1)->Arg(10)->Arg(40)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ClassBesideTheFloor)
+    ->ArgName("students")
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(40)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 // 100 MiB to the class of 40 over the UDP data path: once, to all of them.
 void BM_FileToTheClassOverUdp(benchmark::State &state)
@@ -486,8 +499,9 @@ void BM_FileToTheClassOverUdp(benchmark::State &state)
         setPath(true);
         Settings::instance()->setSpeedLimit(0);
         OtherSide students;
-        if (!students.start({QStringLiteral("--students"), QString::number(FilePort), QString::number(UdpPort)},
-                            ClassSize)) {
+        if (!students.start(
+                {QStringLiteral("--students"), QString::number(FilePort), QString::number(UdpPort)},
+                ClassSize)) {
             state.SkipWithError("the fake students did not start");
             return;
         }
@@ -526,7 +540,8 @@ void BM_GibibyteArrivesWhole(benchmark::State &state)
         setPath(udp);
         Settings::instance()->setSpeedLimit(0);
         OtherSide receiver;
-        if (!receiver.start({QStringLiteral("--receiver"), QString::number(FilePort), saved.path()}, recipients)) {
+        if (!receiver.start({QStringLiteral("--receiver"), QString::number(FilePort), saved.path()},
+                            recipients)) {
             state.SkipWithError("the receiving program did not start");
             return;
         }
@@ -569,8 +584,8 @@ void BM_SpeedLimitPerWindow(benchmark::State &state)
         setPath(false);
         Settings::instance()->setSpeedLimit(limitKiB);
         OtherSide students;
-        if (!students.start({QStringLiteral("--students"), QString::number(FilePort), QString::number(UdpPort)},
-                            1)) {
+        if (!students.start(
+                {QStringLiteral("--students"), QString::number(FilePort), QString::number(UdpPort)}, 1)) {
             state.SkipWithError("the fake student did not start");
             return;
         }

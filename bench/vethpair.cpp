@@ -63,8 +63,7 @@ bool enterOtherSide(int students)
         if (!ip({"addr", "add", student(i).toString() + QStringLiteral("/16"), "dev", OtherLink}))
             return false;
     }
-    return ip({"link", "set", OtherLink, "up"}) &&
-           ip({"route", "add", "224.0.0.0/4", "dev", OtherLink});
+    return ip({"link", "set", OtherLink, "up"}) && ip({"route", "add", "224.0.0.0/4", "dev", OtherLink});
 }
 
 bool connectTo(qint64 pid)
@@ -76,15 +75,16 @@ bool connectTo(qint64 pid)
            ip({"addr", "add", teacher().toString() + QStringLiteral("/16"), "dev", TeacherLink}) &&
            ip({"link", "set", TeacherLink, "up"}) &&
            ip({"route", "replace", "224.0.0.0/4", "dev", TeacherLink, "src", teacher().toString()}) &&
-           ip({"route", "replace", "broadcast", "255.255.255.255", "dev", TeacherLink, "table", "local", "src",
-               teacher().toString()});
+           ip({"route", "replace", "broadcast", "255.255.255.255", "dev", TeacherLink, "table", "local",
+               "src", teacher().toString()});
 }
 
 void disconnect()
 {
     ip({"link", "del", TeacherLink});
     ip({"route", "replace", "224.0.0.0/4", "dev", "lo", "src", "127.0.0.1"});
-    ip({"route", "replace", "broadcast", "255.255.255.255", "dev", "lo", "table", "local", "src", "127.0.0.1"});
+    ip({"route", "replace", "broadcast", "255.255.255.255", "dev", "lo", "table", "local", "src",
+        "127.0.0.1"});
     otherPid = 0;
 }
 

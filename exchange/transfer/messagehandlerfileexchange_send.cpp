@@ -217,9 +217,9 @@ void MessageHandlerFileExchange::sendFileDataToPeer()
         }
         n = qMin(unsentBytes(), m_chunkSize);
         m_compression.started(n);
-        frame = FileExchangeWire::frame(FileExchangeWire::body(REC_GetData, m_buffer.constData() + m_bufferAt, n),
-                                        FileExchangeWire::FileExchangePayload, m_compression.compressNext(),
-                                        &compressed);
+        frame = FileExchangeWire::frame(
+            FileExchangeWire::body(REC_GetData, m_buffer.constData() + m_bufferAt, n),
+            FileExchangeWire::FileExchangePayload, m_compression.compressNext(), &compressed);
         if (!m_framesKey.isEmpty())
             shared.keep(m_framesKey, m_bytesTransferred, n, compressed, frame);
         dropSent(n);

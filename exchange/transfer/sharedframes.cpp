@@ -56,7 +56,8 @@ QByteArray SharedFrames::take(const QString &key, qint64 offset, int *length, bo
     return bytes;
 }
 
-void SharedFrames::keep(const QString &key, qint64 offset, int length, bool compressed, const QByteArray &frame)
+void SharedFrames::keep(const QString &key, qint64 offset, int length, bool compressed,
+                        const QByteArray &frame)
 {
     // Alone with the file, nobody else would take it.
     const int others = m_senders.value(key) - 1;

@@ -105,6 +105,8 @@ private:
     int m_expectedClients = 0;
     int m_resendTimerId = -1;
     QByteArray m_buffer;
+    // The sending side: where the bytes of the buffer not sent yet begin.
+    int m_bufferAt = 0;
     QByteArray m_lastBody;
     QByteArray m_lastDatagram;
     QByteArray m_jobKey;

@@ -32,6 +32,7 @@ void FileExchangeUDPManager::startJob(const FilePeerInfo &record)
     m_readPos = 0;
     m_payloadId = 0;
     m_buffer.clear();
+    m_bufferAt = 0;
     m_lastBody.clear();
     m_lastDatagram.clear();
     // A key of its own for every job: datagrams of an earlier job do not check in this one.
@@ -155,7 +156,7 @@ QIODevice *FileExchangeUDPManager::readDevice()
 
 bool FileExchangeUDPManager::fillBuffer()
 {
-    if (m_readPos == m_fileSize || m_buffer.size() >= m_chunkSize)
+    if (m_readPos == m_fileSize || m_buffer.size() - m_bufferAt >= m_chunkSize)
         return true;
     const qint64 count = qMin<qint64>(m_readSize, m_fileSize - m_readPos);
     QIODevice *device = readDevice();
@@ -169,6 +170,9 @@ bool FileExchangeUDPManager::fillBuffer()
         qDebug() << "FileExchange: read error." << device->errorString() << "read requested:" << count;
         return false;
     }
+    // What went out of the block goes before the next is read, never datagram by datagram.
+    m_buffer.remove(0, m_bufferAt);
+    m_bufferAt = 0;
     m_buffer += bytes;
     m_readPos += bytes.size();
     m_digest.add(bytes);
@@ -199,7 +203,7 @@ void FileExchangeUDPManager::sendUdpData()
     if (!m_jobRunning)
         return;
     const QVector<QPointer<MessageHandlerFileExchange>> handlers = m_handlers;
-    if (m_readPos == m_fileSize && m_buffer.isEmpty()) {
+    if (m_readPos == m_fileSize && m_buffer.size() == m_bufferAt) {
         m_fileDigest = m_digest.hex();
         endJob();
         for (const QPointer<MessageHandlerFileExchange> &handler : handlers) {
@@ -211,12 +215,16 @@ void FileExchangeUDPManager::sendUdpData()
     }
     if (!fillBuffer())
         return failJob();
-    const int n = qMin(m_chunkSize, m_buffer.size());
+    const int n = qMin(m_chunkSize, m_buffer.size() - m_bufferAt);
     m_compression.started(n);
-    m_lastBody = FileExchangeWire::body(Message(REC_GetData, m_buffer.left(n)));
+    m_lastBody = FileExchangeWire::body(REC_GetData, m_buffer.constData() + m_bufferAt, n);
     writePayload(m_lastBody, false);
     ++m_payloadId;
-    m_buffer.remove(0, n);
+    m_bufferAt += n;
+    if (m_bufferAt == m_buffer.size()) {
+        m_buffer.clear();
+        m_bufferAt = 0;
+    }
     for (const QPointer<MessageHandlerFileExchange> &handler : handlers) {
         if (handler)
             handler->addBytesSent(n);
@@ -233,9 +241,9 @@ void FileExchangeUDPManager::writePayload(const QByteArray &body, bool resend)
     // A resend repeats the datagram as it went: the same id, body and tag.
     if (!resend || m_lastDatagram.isEmpty()) {
         bool compressed = false;
-        m_lastDatagram = UdpDatagram::encode(FileExchangeWire::FileExchangePayload,
-                                             resend ? m_payloadId - 1 : m_payloadId, body, m_jobKey,
-                                             m_compression.compressNext(), &compressed);
+        m_lastDatagram =
+            UdpDatagram::encode(FileExchangeWire::FileExchangePayload, resend ? m_payloadId - 1 : m_payloadId,
+                                body, m_jobKey, m_compression.compressNext(), &compressed);
         m_compression.framed(compressed);
     }
     const QByteArray &datagram = m_lastDatagram;

@@ -28,8 +28,8 @@ QByteArray newKey();
 // Whether a key a sender gave is one: a job's key is 32 bytes.
 bool isKey(const QByteArray &key);
 // A large body is compressed only when mayCompress and it shrinks; *compressed says which.
-QByteArray encode(qint32 type, qint64 id, const QByteArray &body, const QByteArray &key, bool mayCompress = true,
-                  bool *compressed = nullptr);
+QByteArray encode(qint32 type, qint64 id, const QByteArray &body, const QByteArray &key,
+                  bool mayCompress = true, bool *compressed = nullptr);
 // The tag of a payload's fields under the key.
 QByteArray tagOf(const QByteArray &key, const char *fields, int size);
 // The length a datagram's first four bytes announce; -1 for a shorter datagram.

@@ -97,8 +97,8 @@ QByteArray compress(const QByteArray &body, int prefix, bool mayCompress, bool *
     int level = Z_DEFAULT_COMPRESSION;
     if (body.size() >= SmallBody)
         level = mayCompress && shrinks(body.constData(), body.size()) ? Z_BEST_SPEED : Z_NO_COMPRESSION;
-    const qint64 written =
-        deflateInto(bodyDeflater, level, body.constData(), body.size(), out.data() + prefix + LengthSize, room);
+    const qint64 written = deflateInto(bodyDeflater, level, body.constData(), body.size(),
+                                       out.data() + prefix + LengthSize, room);
     if (written < 0)
         return QByteArray();
     if (compressed)

@@ -21,7 +21,8 @@ constexpr double StoreAbove = 0.9;
 bool shrinks(const char *data, int size);
 // The compressed form of the body, written after `prefix` bytes left for the caller. A large
 // body is compressed only when mayCompress and it shrinks; *compressed tells which it was.
-QByteArray compress(const QByteArray &body, int prefix = 0, bool mayCompress = true, bool *compressed = nullptr);
+QByteArray compress(const QByteArray &body, int prefix = 0, bool mayCompress = true,
+                    bool *compressed = nullptr);
 // The body, inflated to no more than maxSize bytes whatever the ratio; empty when the data is
 // damaged, runs on past the length it declares, or declares more than maxSize.
 QByteArray inflate(const QByteArray &compressed, int maxSize);

@@ -540,9 +540,12 @@ void TstExchangeReceive::senderIsNamedByTheClass_data()
     QTest::addColumn<bool>("inClass");
     QTest::addColumn<QString>("given");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("a classmate who gives no name") << true << "" << "Cleo";
-    QTest::newRow("a classmate who calls itself the teacher") << true << "Tess" << "Cleo";
-    QTest::newRow("without a class, the name given") << false << "Sam" << "Sam";
+    QTest::newRow("a classmate who gives no name") << true << ""
+                                                   << "Cleo";
+    QTest::newRow("a classmate who calls itself the teacher") << true << "Tess"
+                                                              << "Cleo";
+    QTest::newRow("without a class, the name given") << false << "Sam"
+                                                     << "Sam";
 }
 
 void TstExchangeReceive::senderIsNamedByTheClass()

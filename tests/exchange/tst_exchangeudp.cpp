@@ -226,7 +226,8 @@ public:
     // the datagram after the first, so that the copy has the file's length.
     Forger(quint16 port, std::function<QByteArray()> key, bool once) : m_key(std::move(key)), m_once(once)
     {
-        m_listen.bind(QHostAddress::AnyIPv4, port, QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
+        m_listen.bind(QHostAddress::AnyIPv4, port,
+                      QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint);
         m_send.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0);
         connect(&m_listen, &QUdpSocket::readyRead, this, &Forger::answer);
         m_port = port;
@@ -284,11 +285,14 @@ void TstExchangeUdp::forgedDatagramsDoNotRewriteTheFile()
     QVERIFY(writeFile(source, content));
     const int historyBefore = m_window->historyList()->count();
     const quint16 port = quint16(m_window->findChild<QSpinBox *>(QStringLiteral("sB_udpPort"))->value());
-    Forger forger(port, [&]() -> QByteArray {
-        if (!insider || !m_exchange->udpManager())
-            return QByteArray();
-        return m_exchange->udpManager()->jobKey();
-    }, insider);
+    Forger forger(
+        port,
+        [&]() -> QByteArray {
+            if (!insider || !m_exchange->udpManager())
+                return QByteArray();
+            return m_exchange->udpManager()->jobKey();
+        },
+        insider);
     MessageCapture log;
     addRecipients(2);
     queue(source);
