@@ -197,11 +197,13 @@ void MessageHandlerFileExchange::sendFileDataToPeer()
     SharedFrames &shared = SharedFrames::instance();
     int n = 0;
     bool compressed = false;
+    BodyCompression::Outcome outcome = BodyCompression::Outcome::Stored;
     QByteArray frame =
         m_framesKey.isEmpty() ? QByteArray() : shared.take(m_framesKey, m_bytesTransferred, &n, &compressed);
     if (!frame.isEmpty()) {
         // Another connection sent this chunk already: its bytes need not even be read here.
         m_compression.started(n);
+        outcome = compressed ? BodyCompression::Outcome::Compressed : BodyCompression::Outcome::Stored;
         if (m_bytesDone >= m_bytesTransferred + n) {
             dropSent(n);
         } else {
@@ -219,12 +221,13 @@ void MessageHandlerFileExchange::sendFileDataToPeer()
         m_compression.started(n);
         frame = FileExchangeWire::frame(
             FileExchangeWire::body(REC_GetData, m_buffer.constData() + m_bufferAt, n),
-            FileExchangeWire::FileExchangePayload, m_compression.compressNext(), &compressed);
+            FileExchangeWire::FileExchangePayload, m_compression.compressNext(), &outcome);
+        compressed = outcome == BodyCompression::Outcome::Compressed;
         if (!m_framesKey.isEmpty())
             shared.keep(m_framesKey, m_bytesTransferred, n, compressed, frame);
         dropSent(n);
     }
-    m_compression.framed(compressed);
+    m_compression.framed(outcome);
     writeFrame(frame);
     m_bytesTransferred += n;
 }

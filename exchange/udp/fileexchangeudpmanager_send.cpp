@@ -240,11 +240,11 @@ void FileExchangeUDPManager::writePayload(const QByteArray &body, bool resend)
         return;
     // A resend repeats the datagram as it went: the same id, body and tag.
     if (!resend || m_lastDatagram.isEmpty()) {
-        bool compressed = false;
+        BodyCompression::Outcome outcome = BodyCompression::Outcome::Stored;
         m_lastDatagram =
             UdpDatagram::encode(FileExchangeWire::FileExchangePayload, resend ? m_payloadId - 1 : m_payloadId,
-                                body, m_jobKey, m_compression.compressNext(), &compressed);
-        m_compression.framed(compressed);
+                                body, m_jobKey, m_compression.compressNext(), &outcome);
+        m_compression.framed(outcome);
     }
     const QByteArray &datagram = m_lastDatagram;
     const QHostAddress target =

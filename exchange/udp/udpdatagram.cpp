@@ -44,9 +44,9 @@ bool isKey(const QByteArray &key)
 }
 
 QByteArray encode(qint32 type, qint64 id, const QByteArray &body, const QByteArray &key, bool mayCompress,
-                  bool *wasCompressed)
+                  BodyCompression::Outcome *outcome)
 {
-    const QByteArray compressed = BodyCompression::compress(body, 0, mayCompress, wasCompressed);
+    const QByteArray compressed = BodyCompression::compress(body, 0, mayCompress, outcome);
     const int fields = FieldsSize + compressed.size();
     QByteArray datagram(HeaderSize + fields + TagSize, Qt::Uninitialized);
     char *at = datagram.data() + HeaderSize;

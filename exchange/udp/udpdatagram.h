@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/wire/bodycompression.h"
+
 #include <QByteArray>
 
 // One datagram of the UDP data path: the payload length (32 bits, big-endian), then the payload:
@@ -27,9 +29,9 @@ struct Payload
 QByteArray newKey();
 // Whether a key a sender gave is one: a job's key is 32 bytes.
 bool isKey(const QByteArray &key);
-// A large body is compressed only when mayCompress and it shrinks; *compressed says which.
+// A large body is compressed only when mayCompress and it shrinks; *outcome says which.
 QByteArray encode(qint32 type, qint64 id, const QByteArray &body, const QByteArray &key,
-                  bool mayCompress = true, bool *compressed = nullptr);
+                  bool mayCompress = true, BodyCompression::Outcome *outcome = nullptr);
 // The tag of a payload's fields under the key.
 QByteArray tagOf(const QByteArray &key, const char *fields, int size);
 // The length a datagram's first four bytes announce; -1 for a shorter datagram.

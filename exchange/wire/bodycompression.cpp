@@ -82,27 +82,31 @@ bool shrinks(const char *data, int size)
     return packed >= 0 && packed < qint64(SampleSize * StoreAbove);
 }
 
-QByteArray compress(const QByteArray &body, int prefix, bool mayCompress, bool *compressed)
+QByteArray compress(const QByteArray &body, int prefix, bool mayCompress, Outcome *outcome)
 {
     const int room = int(compressBound(uLong(body.size())));
     QByteArray out(prefix + LengthSize + room, Qt::Uninitialized);
     qToBigEndian<quint32>(quint32(body.size()), out.data() + prefix);
-    if (compressed)
-        *compressed = false;
+    Outcome result = Outcome::Compressed;
+    int level = Z_DEFAULT_COMPRESSION;
+    if (body.size() >= SmallBody) {
+        if (!mayCompress)
+            result = Outcome::Stored;
+        else if (!shrinks(body.constData(), body.size()))
+            result = Outcome::Incompressible;
+        level = result == Outcome::Compressed ? Z_BEST_SPEED : Z_NO_COMPRESSION;
+    }
+    if (outcome)
+        *outcome = result;
     if (body.isEmpty()) {
         // As qCompress writes it: the length alone.
         out.truncate(prefix + LengthSize);
         return out;
     }
-    int level = Z_DEFAULT_COMPRESSION;
-    if (body.size() >= SmallBody)
-        level = mayCompress && shrinks(body.constData(), body.size()) ? Z_BEST_SPEED : Z_NO_COMPRESSION;
     const qint64 written = deflateInto(bodyDeflater, level, body.constData(), body.size(),
                                        out.data() + prefix + LengthSize, room);
     if (written < 0)
         return QByteArray();
-    if (compressed)
-        *compressed = level != Z_NO_COMPRESSION;
     out.truncate(prefix + LengthSize + int(written));
     return out;
 }

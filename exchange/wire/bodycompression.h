@@ -17,12 +17,21 @@ constexpr int SampleSize = 4096;
 // A sample that keeps more than this share of its size counts as not compressing.
 constexpr double StoreAbove = 0.9;
 
+// What became of a body.
+enum class Outcome {
+    Compressed,
+    // Tried on its first bytes, which did not shrink: stored.
+    Incompressible,
+    // Not tried, as the caller asked: stored.
+    Stored
+};
+
 // Whether the body's first bytes shrink at zlib's fastest level.
 bool shrinks(const char *data, int size);
 // The compressed form of the body, written after `prefix` bytes left for the caller. A large
-// body is compressed only when mayCompress and it shrinks; *compressed tells which it was.
+// body is compressed only when mayCompress and it shrinks; *outcome tells which it was.
 QByteArray compress(const QByteArray &body, int prefix = 0, bool mayCompress = true,
-                    bool *compressed = nullptr);
+                    Outcome *outcome = nullptr);
 // The body, inflated to no more than maxSize bytes whatever the ratio; empty when the data is
 // damaged, runs on past the length it declares, or declares more than maxSize.
 QByteArray inflate(const QByteArray &compressed, int maxSize);

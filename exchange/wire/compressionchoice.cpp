@@ -1,7 +1,13 @@
 #include "exchange/wire/compressionchoice.h"
 
+#include <QtGlobal>
+
 bool CompressionChoice::compressNext()
 {
+    if (m_untried > 0) {
+        --m_untried;
+        return false;
+    }
     // Compressed first: on a slow network the first chunks are the ones that count.
     if (m_compressed <= 0)
         return true;
@@ -17,6 +23,17 @@ void CompressionChoice::started(int bytes)
     m_bytes = bytes;
     m_timing = bytes > 0;
     m_clock.start();
+}
+
+void CompressionChoice::framed(BodyCompression::Outcome outcome)
+{
+    m_compressedNow = outcome == BodyCompression::Outcome::Compressed;
+    if (outcome == BodyCompression::Outcome::Incompressible) {
+        m_untried = m_nextUntried;
+        m_nextUntried = qMin(m_nextUntried * 2, LongestUntried);
+    } else if (m_compressedNow) {
+        m_nextUntried = 1;
+    }
 }
 
 void CompressionChoice::answered()

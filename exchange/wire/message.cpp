@@ -39,12 +39,13 @@ QByteArray body(qint32 type, const char *data, int size)
     return bytes;
 }
 
-QByteArray frame(const QByteArray &body, qint32 payloadType, bool mayCompress, bool *compressed)
+QByteArray frame(const QByteArray &body, qint32 payloadType, bool mayCompress,
+                 BodyCompression::Outcome *outcome)
 {
     // Made in place: the frame's length, the payload type and the compressed body's length go
     // before the compressed form.
     constexpr int Head = 12;
-    QByteArray bytes = BodyCompression::compress(body, Head, mayCompress, compressed);
+    QByteArray bytes = BodyCompression::compress(body, Head, mayCompress, outcome);
     qToBigEndian<quint32>(quint32(bytes.size() - 4), bytes.data());
     qToBigEndian<qint32>(payloadType, bytes.data() + 4);
     qToBigEndian<quint32>(quint32(bytes.size() - Head), bytes.data() + 8);

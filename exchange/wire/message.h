@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/wire/bodycompression.h"
+
 #include <QByteArray>
 #include <QDataStream>
 #include <QString>
@@ -70,9 +72,9 @@ template <typename... Values> QByteArray data(const Values &...values)
 }
 // The whole frame that carries a body: the payload length, then the payload (its type and the
 // compressed body).
-// A large body is compressed only when mayCompress and it shrinks; *compressed says which.
+// A large body is compressed only when mayCompress and it shrinks; *outcome says which.
 QByteArray frame(const QByteArray &body, qint32 payloadType = FileExchangePayload, bool mayCompress = true,
-                 bool *compressed = nullptr);
+                 BodyCompression::Outcome *outcome = nullptr);
 
 // A payload read back: its type and the compressed body. False when the payload is cut short or
 // runs on past the body.
