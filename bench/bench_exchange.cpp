@@ -35,6 +35,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -220,11 +225,12 @@ struct SocatRun
     double senderCpuSeconds = 0;
 };
 
-SocatRun socat(const QString &source, const QList<QHostAddress> &targets, const QString &saveFolder)
+constexpr int SocatPort = 7000;
+
+using Processes = std::vector<std::unique_ptr<QProcess>>;
+
+bool listen(Processes &listeners, const QList<QHostAddress> &targets, const QString &saveFolder)
 {
-    constexpr int Port = 7000;
-    SocatRun run;
-    std::vector<std::unique_ptr<QProcess>> listeners;
     for (int i = 0; i < targets.size(); ++i) {
         auto listener = std::make_unique<QProcess>();
         const QString sink = saveFolder.isEmpty()
@@ -233,31 +239,45 @@ SocatRun socat(const QString &source, const QList<QHostAddress> &targets, const 
         listener->start(
             QStringLiteral("nsenter"),
             {"-t", VethPair::otherNamespacePid(), "-n", "socat", "-d", "-d", "-u",
-             QStringLiteral("TCP-LISTEN:%1,bind=%2,reuseaddr").arg(Port).arg(targets.at(i).toString()),
+             QStringLiteral("TCP-LISTEN:%1,bind=%2,reuseaddr").arg(SocatPort).arg(targets.at(i).toString()),
              sink});
         QByteArray said;
         if (!listener->waitForStarted(10000) ||
             !waitFor([&] { return said.append(listener->readAllStandardError()).contains("listening on"); },
                      10000))
-            return run;
+            return false;
         listeners.push_back(std::move(listener));
     }
-    std::vector<std::unique_ptr<QProcess>> senders;
+    return true;
+}
+
+bool allEnded(const Processes &listeners)
+{
+    return waitFor(
+        [&] {
+            return std::all_of(listeners.begin(), listeners.end(), [](const std::unique_ptr<QProcess> &p) {
+                return p->state() == QProcess::NotRunning;
+            });
+        },
+        10 * 60 * 1000, 5);
+}
+
+SocatRun socat(const QString &source, const QList<QHostAddress> &targets, const QString &saveFolder)
+{
+    SocatRun run;
+    Processes listeners;
+    if (!listen(listeners, targets, saveFolder))
+        return run;
+    Processes senders;
     QElapsedTimer clock;
     clock.start();
     for (const QHostAddress &target : targets) {
         senders.push_back(std::make_unique<QProcess>());
         senders.back()->start(QStringLiteral("/usr/bin/time"),
                               {"-f", "cpu %U %S", "socat", "-u", QStringLiteral("FILE:%1").arg(source),
-                               QStringLiteral("TCP:%1:%2").arg(target.toString()).arg(Port)});
+                               QStringLiteral("TCP:%1:%2").arg(target.toString()).arg(SocatPort)});
     }
-    const bool ended = waitFor(
-        [&] {
-            return std::all_of(listeners.begin(), listeners.end(), [](const std::unique_ptr<QProcess> &p) {
-                return p->state() == QProcess::NotRunning;
-            });
-        },
-        10 * 60 * 1000);
+    const bool ended = allEnded(listeners);
     const double seconds = clock.elapsed() / 1000.0;
     for (const std::unique_ptr<QProcess> &sender : senders) {
         sender->waitForFinished(60000);
@@ -273,6 +293,71 @@ SocatRun socat(const QString &source, const QList<QHostAddress> &targets, const 
         for (int i = 0; i < targets.size(); ++i)
             QFile::remove(QStringLiteral("%1/socat-%2.bin").arg(saveFolder).arg(i));
     }
+    return run;
+}
+
+// The floor of one thread, as the teacher's program has one for its connections: this thread
+// writes the file, read into memory first, to every socket at once as each takes more, into
+// socat's listeners.
+SocatRun oneThread(const QString &source, const QList<QHostAddress> &targets)
+{
+    SocatRun run;
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        return run;
+    const QByteArray content = file.readAll();
+    Processes listeners;
+    if (!listen(listeners, targets, QString()))
+        return run;
+    struct Sink
+    {
+        int fd = -1;
+        qint64 sent = 0;
+    };
+    std::vector<Sink> sinks;
+    for (const QHostAddress &target : targets) {
+        Sink sink;
+        sink.fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(SocatPort);
+        address.sin_addr.s_addr = htonl(target.toIPv4Address());
+        if (sink.fd < 0 || ::connect(sink.fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0)
+            return run;
+        ::fcntl(sink.fd, F_SETFL, ::fcntl(sink.fd, F_GETFL) | O_NONBLOCK);
+        sinks.push_back(sink);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const std::clock_t cpu = std::clock();
+    size_t open = sinks.size();
+    std::vector<pollfd> polls(sinks.size());
+    while (open > 0) {
+        for (size_t i = 0; i < sinks.size(); ++i)
+            polls[i] = {sinks[i].sent < content.size() ? sinks[i].fd : -1, POLLOUT, 0};
+        if (::poll(polls.data(), nfds_t(polls.size()), 10000) <= 0)
+            break;
+        for (size_t i = 0; i < sinks.size(); ++i) {
+            if (!(polls[i].revents & POLLOUT))
+                continue;
+            Sink &sink = sinks[i];
+            const ssize_t n =
+                ::send(sink.fd, content.constData() + sink.sent,
+                       size_t(qMin<qint64>(256 * 1024, content.size() - sink.sent)), MSG_NOSIGNAL);
+            if (n > 0)
+                sink.sent += n;
+            if (sink.sent == content.size()) {
+                ::shutdown(sink.fd, SHUT_WR);
+                --open;
+            }
+        }
+    }
+    run.senderCpuSeconds = double(std::clock() - cpu) / CLOCKS_PER_SEC;
+    const bool ended = open == 0 && allEnded(listeners);
+    if (ended)
+        run.seconds = clock.elapsed() / 1000.0;
+    for (const Sink &sink : sinks)
+        ::close(sink.fd);
     return run;
 }
 
@@ -413,8 +498,10 @@ void BM_OneFileBesideSocat(benchmark::State &state)
 BENCHMARK(BM_OneFileBesideSocat)->ArgName("text")->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
 
 // 100 MiB to a class of range(0) students over TCP, each on a connection of its own, beside the
-// floor: socat sending the same bytes to as many sockets at once over the same cable. Reports
-// both times and both senders' processor time, medians of three runs taken in turns.
+// floor: socat sending the same bytes to as many sockets at once over the same cable, one
+// process each, and one thread here writing them to as many sockets, as the teacher's program
+// has one thread for its connections. Reports the times and the senders' processor time,
+// medians of three runs taken in turns.
 void BM_ClassBesideTheFloor(benchmark::State &state)
 {
     if (!isolated(state))
@@ -438,16 +525,19 @@ void BM_ClassBesideTheFloor(benchmark::State &state)
         for (int i = 0; i < students; ++i)
             targets.append(student(i));
         TeacherSide teacher(students);
-        QList<double> floorSeconds, floorCpu, seconds, cpu, roomCpu, peak;
+        QList<double> floorSeconds, floorCpu, threadSeconds, threadCpu, seconds, cpu, roomCpu, peak;
         // Taken in turns, so that both see the machine as busy as it is.
         for (int i = 0; i < Runs; ++i) {
             const SocatRun floor = socat(source, targets, QString());
-            if (floor.seconds < 0) {
+            const SocatRun single = oneThread(source, targets);
+            if (floor.seconds < 0 || single.seconds < 0) {
                 state.SkipWithError("socat did not carry the file (is it installed?)");
                 return;
             }
             floorSeconds.append(floor.seconds);
             floorCpu.append(floor.senderCpuSeconds);
+            threadSeconds.append(single.seconds);
+            threadCpu.append(single.senderCpuSeconds);
             const int before = room.reports().size();
             const double roomBefore = room.cpuSeconds();
             const Measured run = sendAndWait(
@@ -470,8 +560,11 @@ void BM_ClassBesideTheFloor(benchmark::State &state)
         state.counters["students"] = students;
         state.counters["floor_s"] = median(floorSeconds);
         state.counters["floor_cpu_s"] = median(floorCpu);
+        state.counters["one_thread_floor_s"] = median(threadSeconds);
+        state.counters["one_thread_floor_cpu_s"] = median(threadCpu);
         state.counters["program_s"] = median(seconds);
         state.counters["times_floor"] = median(seconds) / median(floorSeconds);
+        state.counters["times_one_thread_floor"] = median(seconds) / median(threadSeconds);
         state.counters["teacher_cpu_s"] = median(cpu);
         state.counters["teacher_cpu_per_student_s"] = median(cpu) / students;
         state.counters["students_cpu_s"] = median(roomCpu);
