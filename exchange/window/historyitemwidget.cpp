@@ -108,6 +108,8 @@ HistoryItemWidget::HistoryItemWidget(QWidget *parent) : QWidget(parent)
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("l_Summary"));
     m_summary->setTextFormat(Qt::PlainText);
+    // A long name takes a second line rather than hiding the date.
+    m_summary->setWordWrap(true);
     m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     middle->addWidget(m_summary);
     m_filePathRow = new QWidget(this);
