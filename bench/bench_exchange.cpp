@@ -229,7 +229,7 @@ constexpr int SocatPort = 7000;
 
 using Processes = std::vector<std::unique_ptr<QProcess>>;
 
-bool listen(Processes &listeners, const QList<QHostAddress> &targets, const QString &saveFolder)
+bool startListeners(Processes &listeners, const QList<QHostAddress> &targets, const QString &saveFolder)
 {
     for (int i = 0; i < targets.size(); ++i) {
         auto listener = std::make_unique<QProcess>();
@@ -266,7 +266,7 @@ SocatRun socat(const QString &source, const QList<QHostAddress> &targets, const 
 {
     SocatRun run;
     Processes listeners;
-    if (!listen(listeners, targets, saveFolder))
+    if (!startListeners(listeners, targets, saveFolder))
         return run;
     Processes senders;
     QElapsedTimer clock;
@@ -307,7 +307,7 @@ SocatRun oneThread(const QString &source, const QList<QHostAddress> &targets)
         return run;
     const QByteArray content = file.readAll();
     Processes listeners;
-    if (!listen(listeners, targets, QString()))
+    if (!startListeners(listeners, targets, QString()))
         return run;
     struct Sink
     {

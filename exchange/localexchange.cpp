@@ -269,7 +269,8 @@ ClientFileExchange *LocalExchange::groupClient(const QString &address)
     // The open connection to the address when it is free, else any free one, else a new one.
     ClientFileExchange *spare = nullptr;
     for (ClientFileExchange *client : qAsConst(m_groupClients)) {
-        if (!client->manager() || client->manager()->status() != MessageHandlerFileExchange::TS_IDLE)
+        if (!client->manager() || client->hasPendingJob() ||
+            client->manager()->status() != MessageHandlerFileExchange::TS_IDLE)
             continue;
         const QAbstractSocket *socket = client->socket();
         if (socket && socket->state() == QAbstractSocket::ConnectedState &&

@@ -1,6 +1,7 @@
 // One file to several recipients over the UDP data path, in a network namespace of the test's
 // own where broadcasts stay on its loopback: every recipient gets the file byte for byte, jobs
-// follow one another, and a recipient that leaves does not hold up the others.
+// follow one another, and a recipient that leaves does not hold up the others; datagrams that
+// someone else sends do not rewrite the file. Over TCP the recipients of one file get it at once.
 #include "app/settings/settings.h"
 #include "classroomnetwork.h"
 #include "exchange/filepeerinfo.h"
@@ -17,6 +18,7 @@
 #include <QGroupBox>
 #include <QListWidget>
 #include <QNetworkDatagram>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QUdpSocket>
@@ -60,6 +62,7 @@ private slots:
     void cleanup();
     void everyRecipientGetsTheFile_data();
     void everyRecipientGetsTheFile();
+    void tcpJobsGoToEveryoneAtOnce();
     void jobsFollowOneAnother();
     void recipientThatLeavesHoldsNobodyUp();
     void forgedDatagramsDoNotRewriteTheFile_data();
@@ -163,6 +166,50 @@ void TstExchangeUdp::everyRecipientGetsTheFile()
         QVERIFY2(!name.endsWith(QStringLiteral(".part")), qPrintable(name));
         QCOMPARE(sha256(readFile(saved(name))), sha256(content));
     }
+}
+
+// Over TCP, one file queued for several students goes to all of them at once, each on its own
+// connection; the next file's students, at other addresses, get it on the same connections
+// re-aimed, every one of them.
+void TstExchangeUdp::tcpJobsGoToEveryoneAtOnce()
+{
+    Settings::instance()->setFileExchangeUseUDP(false);
+    const auto udpAgain = qScopeGuard([] { Settings::instance()->setFileExchangeUseUDP(true); });
+    for (int i = 0; i < 4; ++i) {
+        auto *row = new QTreeWidgetItem(m_window->peerList());
+        row->setText(0, QStringLiteral("Student %1").arg(i));
+        row->setData(0, LocalExchange::PeerIdRole, QStringLiteral("t%1").arg(i));
+        row->setData(0, LocalExchange::PeerAddressRole, QStringLiteral("127.0.0.%1").arg(i + 1));
+    }
+    const auto select = [this](int first) {
+        for (int i = 0; i < 4; ++i)
+            m_window->peerList()->topLevelItem(i)->setSelected(i == first || i == first + 1);
+    };
+    const int historyBefore = m_window->historyList()->count();
+    QStringList sources;
+    for (int i = 0; i < 2; ++i) {
+        sources.append(m_sources.filePath(QStringLiteral("class%1.bin").arg(i)));
+        QVERIFY(writeFile(sources.last(), randomBytes(3 << 20, quint32(40 + i))));
+    }
+    select(0);
+    queue(sources.at(0));
+    select(2);
+    queue(sources.at(1));
+    QTreeWidget *sending = m_window->sendQueue();
+    QCOMPARE(sending->topLevelItemCount(), 4);
+    // The first file's two rows run together; the second file's wait for them.
+    const auto running = [sending](int row) {
+        return sending->topLevelItem(row)->data(0, Qt::UserRole + 2).isValid();
+    };
+    QVERIFY(running(0) && running(1));
+    QVERIFY(!running(2) && !running(3));
+    QTRY_COMPARE_WITH_TIMEOUT(sending->topLevelItemCount(), 0, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->historyList()->count(), historyBefore + 8, 20000);
+    const QStringList files = QDir(m_save.path()).entryList(QDir::Files | QDir::Hidden);
+    QCOMPARE(files.size(), 4);
+    for (const QString &name : files)
+        QCOMPARE(sha256(readFile(saved(name))),
+                 sha256(randomBytes(3 << 20, name.startsWith("class0") ? 40 : 41)));
 }
 
 void TstExchangeUdp::jobsFollowOneAnother()
