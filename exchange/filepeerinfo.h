@@ -55,6 +55,9 @@ struct FilePeerInfo
     QHash<QString, QVariant> metaData;
     QPointer<FileExchangeUDPManager> udpManager;
     int udpJobSize = 0;
+    // The rows of one file queued for several recipients over TCP run at once, each on a
+    // connection of its own, and share each chunk's compressed frame; -1 for a row on its own.
+    int tcpJobId = -1;
     QPointer<FileExchangeWidget> window;
     QPointer<MessageHandlerFileExchange> handler;
     qint64 lastBytes = 0;

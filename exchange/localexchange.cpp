@@ -4,8 +4,10 @@
 #include "classroom/student.h"
 #include "exchange/connection/client.h"
 #include "exchange/connection/clientfileexchange.h"
+#include "exchange/connection/messagehandlermanager.h"
 #include "exchange/connection/serverfileexchange.h"
 #include "exchange/filepeerinfo.h"
+#include "exchange/transfer/messagehandlerfileexchange.h"
 #include "exchange/udp/fileexchangeudpmanager.h"
 #include "exchange/window/fileexchangewidget.h"
 
@@ -44,6 +46,8 @@ LocalExchange::~LocalExchange()
     m_server = nullptr;
     delete m_tcpClient;
     m_tcpClient = nullptr;
+    qDeleteAll(m_groupClients);
+    m_groupClients.clear();
     delete m_udpManager;
     m_udpManager = nullptr;
 }
@@ -61,7 +65,7 @@ bool LocalExchange::isTeacherSide() const
 bool LocalExchange::admits(const QHostAddress &address) const
 {
     if (m_studentInClass)
-        return true;
+        return sameHost(m_teacherAddress, address);
     const QTreeWidget *list = peerList();
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         if (sameHost(QHostAddress(list->topLevelItem(i)->data(0, PeerAddressRole).toString()), address))
@@ -73,6 +77,38 @@ bool LocalExchange::admits(const QHostAddress &address) const
 bool LocalExchange::isTeacher(const QHostAddress &address) const
 {
     return m_studentInClass && sameHost(m_teacherAddress, address);
+}
+
+QString LocalExchange::nameOf(const QHostAddress &address) const
+{
+    if (!admits(address))
+        return QString();
+    const QTreeWidget *list = peerList();
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = list->topLevelItem(i);
+        if (sameHost(QHostAddress(row->data(0, PeerAddressRole).toString()), address))
+            return row->text(0);
+    }
+    return QString();
+}
+
+QString LocalExchange::localName() const
+{
+    auto *peer = qobject_cast<Peer *>(m_studentInClass ? m_studentPeer.data() : m_teacherPeer.data());
+    return PeerQuestion::ask(
+        peer, [](Peer *asked) { return asked->name(); }, QString());
+}
+
+QHostAddress LocalExchange::askTeacherAddress() const
+{
+    return PeerQuestion::ask(
+        qobject_cast<Student *>(m_studentPeer.data()), [](Student *asked) { return asked->teacherAddress(); },
+        QHostAddress());
+}
+
+void LocalExchange::tellWindowWhoSends()
+{
+    FileExchangeWidget::instance()->setSendsAsTeacher(isTeacherSide());
 }
 
 void LocalExchange::setPeer(QObject *peer)
@@ -92,6 +128,7 @@ void LocalExchange::setPeer(QObject *peer)
     default:
         break;
     }
+    tellWindowWhoSends();
 }
 
 void LocalExchange::studentJoinedClass()
@@ -108,6 +145,7 @@ void LocalExchange::studentJoinedClass()
     m_studentInClass = true;
     m_teacherId = teacher.id();
     m_teacherAddress = address;
+    tellWindowWhoSends();
     // The teacher's own students are no targets of a program that sits in another's class.
     clearPeerList();
     if (!teacher.id().isEmpty())
@@ -130,6 +168,7 @@ void LocalExchange::studentLeftClass()
     m_teacherId.clear();
     m_teacherAddress = QHostAddress();
     clearPeerList();
+    tellWindowWhoSends();
 }
 
 void LocalExchange::clearPeerList()
@@ -147,12 +186,15 @@ void LocalExchange::clearPeerList()
 
 void LocalExchange::peerChanged(PeerData data, QHostAddress address)
 {
-    // A student's program hears every teacher on the network; only its own class's is a target.
+    // A student's program hears every teacher on the network; only its own class's is a target,
+    // and it is reached where the classroom connection to it goes, whatever a heartbeat says.
     if (m_studentInClass && data.type() == Tamsel::Teacher) {
         if (data.id() != m_teacherId)
             return;
-        if (!address.isNull())
-            m_teacherAddress = address;
+        const QHostAddress connected = askTeacherAddress();
+        if (!connected.isNull())
+            m_teacherAddress = connected;
+        address = m_teacherAddress;
     }
     QTreeWidget *list = peerList();
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
@@ -200,6 +242,10 @@ void LocalExchange::sendFileToLocalPeer(FilePeerInfo *filePeerInfo)
         return;
     if (isTeacherSide())
         filePeerInfo->senderIsTeacher = true;
+    // A file sent from the window's own page carries no name of a request: the class's name
+    // for this computer goes instead.
+    if (filePeerInfo->localName.isEmpty())
+        filePeerInfo->localName = localName();
     if (filePeerInfo->useUdp) {
         if (!m_udpManager)
             m_udpManager = new FileExchangeUDPManager(this);
@@ -207,9 +253,36 @@ void LocalExchange::sendFileToLocalPeer(FilePeerInfo *filePeerInfo)
         m_udpManager->addClient(filePeerInfo);
         return;
     }
+    if (filePeerInfo->tcpJobId >= 0) {
+        groupClient(filePeerInfo->peerIp)->sendFile(filePeerInfo);
+        return;
+    }
     if (!m_tcpClient) {
         m_tcpClient = new ClientFileExchange(this, nullptr, QString());
         m_tcpClient->setObjectName(QStringLiteral("LocalClient"));
     }
     m_tcpClient->sendFile(filePeerInfo);
+}
+
+ClientFileExchange *LocalExchange::groupClient(const QString &address)
+{
+    // The open connection to the address when it is free, else any free one, else a new one.
+    ClientFileExchange *spare = nullptr;
+    for (ClientFileExchange *client : qAsConst(m_groupClients)) {
+        if (!client->manager() || client->hasPendingJob() ||
+            client->manager()->status() != MessageHandlerFileExchange::TS_IDLE)
+            continue;
+        const QAbstractSocket *socket = client->socket();
+        if (socket && socket->state() == QAbstractSocket::ConnectedState &&
+            sameHost(socket->peerAddress(), QHostAddress(address)))
+            return client;
+        if (!spare)
+            spare = client;
+    }
+    if (spare)
+        return spare;
+    auto *client = new ClientFileExchange(this, nullptr, QString());
+    client->setObjectName(QStringLiteral("GroupClient %1").arg(m_groupClients.size()));
+    m_groupClients.append(client);
+    return client;
 }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 class ClientFileExchange;
 class FileExchangeUDPManager;
@@ -41,10 +42,14 @@ public:
     // in no class.
     bool isTeacherSide() const;
 
-    // The teacher takes files only from the students of its class; a student from anyone, the
-    // teacher being the computer of the class it joined.
+    // The teacher takes files only from the students of its class, a student only from the
+    // teacher of the class it joined: the computer at the other end of its own classroom
+    // connection, never one that only says it is.
     bool admits(const QHostAddress &address) const override;
     bool isTeacher(const QHostAddress &address) const override;
+    QString nameOf(const QHostAddress &address) const override;
+    // The local user's name, as the class knows it.
+    QString localName() const;
 
 signals:
     void peerLeft(QString peerId);
@@ -61,9 +66,15 @@ private:
     QTreeWidget *peerList() const;
     void connectStudentPeers(QObject *student);
     void clearPeerList();
+    // The address of the student's classroom connection to its teacher, asked anew.
+    QHostAddress askTeacherAddress() const;
+    void tellWindowWhoSends();
+    // A connection of its own for a transfer that runs beside others of the same file.
+    ClientFileExchange *groupClient(const QString &address);
 
     ServerFileExchange *m_server = nullptr;
     ClientFileExchange *m_tcpClient = nullptr;
+    QVector<ClientFileExchange *> m_groupClients;
     FileExchangeUDPManager *m_udpManager = nullptr;
     QPointer<QObject> m_peer;
     QPointer<QObject> m_teacherPeer;

@@ -36,7 +36,13 @@ void Client::socketRead()
         qDebug() << "Client: socket has no data.";
         return;
     }
+    const QPointer<Client> alive(this);
     takeBytes(bytes);
+    // The two sides take turns: the answers to what was read go now, not when the event loop
+    // next comes round, which would hold both sides up on every chunk. Only after the whole read:
+    // a write that finds the peer gone drops what is still to be read.
+    if (alive && m_socket && m_socket->state() == QAbstractSocket::ConnectedState)
+        m_socket->flush();
 }
 
 bool Client::isOpen() const

@@ -20,6 +20,7 @@ ClientFileExchange::ClientFileExchange(QObject *parent, QAbstractSocket *socket,
         return;
     connectSocket();
     createManager();
+    sendAtOnce();
     m_idleTimer.start(IncomingIdleMs, this);
     if (socket->bytesAvailable() > 0) {
         attachIncomingRecord();
@@ -38,6 +39,14 @@ void ClientFileExchange::connectSocket()
             Qt::QueuedConnection);
     connect(m_socket, &QIODevice::readyRead, this, &Client::socketRead, Qt::QueuedConnection);
     connect(m_socket, &QAbstractSocket::errorOccurred, this, &ClientFileExchange::socketError);
+}
+
+void ClientFileExchange::sendAtOnce()
+{
+    // The sides take turns, one message each: the tail of a chunk held back until the last one is
+    // acknowledged (Nagle's rule) would cost every chunk a round trip.
+    if (m_socket)
+        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
 }
 
 void ClientFileExchange::createManager()
@@ -175,6 +184,7 @@ void ClientFileExchange::socketState(QAbstractSocket::SocketState state)
     case QAbstractSocket::ConnectedState:
         stopConnectTimer();
         NetworkUtils::setKeepAlive(m_socket);
+        sendAtOnce();
         emit sockConnected();
         break;
     default:

@@ -28,6 +28,8 @@ public:
     void sendFile(FilePeerInfo *job);
     void setPolicy(const PeerPolicy *policy);
     MessageHandlerManager *manager() const { return m_manager; }
+    // A job waits for the connection to close before it is re-aimed.
+    bool hasPendingJob() const { return m_pendingJob || m_reconnectPending; }
 
 public slots:
     void destroy();
@@ -43,6 +45,7 @@ protected:
 private:
     void connectSocket();
     void createManager();
+    void sendAtOnce();
     void attachIncomingRecord();
     void refuse(FilePeerInfo *job, const char *logText);
     void stopConnectTimer();

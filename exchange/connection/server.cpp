@@ -59,6 +59,13 @@ void Server::newConnection()
             delete socket;
             continue;
         }
+        if (clientsFrom(socket->peerAddress()) >= MaximumClientsPerAddress) {
+            qDebug() << "Server: refusing a connection from" << socket->peerAddress() << "that has"
+                     << MaximumClientsPerAddress << "open";
+            socket->abort();
+            delete socket;
+            continue;
+        }
         if (m_clients.size() >= MaximumClients) {
             qDebug() << "Server: refusing a connection from" << socket->peerAddress() << "with"
                      << m_clients.size() << "connections open";
@@ -68,6 +75,17 @@ void Server::newConnection()
         }
         createClient(socket);
     }
+}
+
+int Server::clientsFrom(const QHostAddress &address) const
+{
+    int count = 0;
+    for (const Client *client : m_clients) {
+        const QAbstractSocket *socket = client->socket();
+        if (socket && socket->peerAddress().isEqual(address, QHostAddress::ConvertV4MappedToIPv4))
+            ++count;
+    }
+    return count;
 }
 
 void Server::removeClient(Client *client)

@@ -6,6 +6,7 @@
 
 class Client;
 class PeerPolicy;
+class QHostAddress;
 class QTcpServer;
 class QTcpSocket;
 
@@ -18,6 +19,9 @@ class Server : public QObject
 public:
     // Connections held at once; a crowd beyond it is refused as it comes.
     static constexpr int MaximumClients = 128;
+    // Connections of one computer held at once: a copy of the program sends one file at a time,
+    // so a computer that offers more is flooding and cannot take the others' places.
+    static constexpr int MaximumClientsPerAddress = 8;
 
     explicit Server(QObject *parent = nullptr);
     ~Server() override;
@@ -38,6 +42,7 @@ public slots:
 
 protected:
     virtual void createClient(QTcpSocket *socket) = 0;
+    int clientsFrom(const QHostAddress &address) const;
 
     QTcpServer *m_tcpServer = nullptr;
     QVector<Client *> m_clients;

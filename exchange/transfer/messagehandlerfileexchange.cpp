@@ -13,6 +13,7 @@
 
 namespace {
 int idleTimeoutMs = MessageHandlerFileExchange::DefaultIdleTimeoutMs;
+int offerTimeoutMs = MessageHandlerFileExchange::DefaultOfferTimeoutMs;
 // What a peer writes is shown in pop-ups as plain text, and only so much of it.
 constexpr int ShownTextLength = 300;
 } // namespace
@@ -25,6 +26,16 @@ void MessageHandlerFileExchange::setIdleTimeout(int ms)
 int MessageHandlerFileExchange::idleTimeout()
 {
     return idleTimeoutMs;
+}
+
+void MessageHandlerFileExchange::setOfferTimeout(int ms)
+{
+    offerTimeoutMs = ms;
+}
+
+int MessageHandlerFileExchange::offerTimeout()
+{
+    return offerTimeoutMs;
 }
 
 MessageHandlerFileExchange::MessageHandlerFileExchange(QAbstractSocket *socket, QObject *parent)
@@ -114,6 +125,7 @@ void MessageHandlerFileExchange::detach()
     m_waitingForGroup = false;
     m_metaDataSent = false;
     m_idleTimer.stop();
+    m_offerTimer.stop();
 }
 
 void MessageHandlerFileExchange::endTransfer(bool succeeded)
@@ -180,6 +192,11 @@ bool MessageHandlerFileExchange::isWaitingForUser() const
 
 void MessageHandlerFileExchange::timerEvent(QTimerEvent *event)
 {
+    if (event->timerId() == m_offerTimer.timerId()) {
+        m_offerTimer.stop();
+        refuseUnansweredOffer();
+        return;
+    }
     if (event->timerId() == m_idleTimer.timerId()) {
         if (!m_peerInfo || isWaitingForUser()) {
             restartIdleTimer();
@@ -209,14 +226,23 @@ void MessageHandlerFileExchange::sendMessage(const Message &message)
 
 qint64 MessageHandlerFileExchange::sendPayload(QIODevice *socket, const QByteArray &body, int payloadType)
 {
+    return writeFrameTo(socket, FileExchangeWire::frame(body, payloadType));
+}
+
+qint64 MessageHandlerFileExchange::writeFrameTo(QIODevice *socket, const QByteArray &frame)
+{
     if (!socket)
         return -1;
-    const QByteArray frame = FileExchangeWire::frame(body, payloadType);
     const qint64 written = socket->write(frame);
     if (written != frame.size())
         qDebug() << "FileExchange: error writing data to socket:" << socket->errorString()
                  << "written:" << written << "of:" << frame.size();
     return written;
+}
+
+void MessageHandlerFileExchange::writeFrame(const QByteArray &frame)
+{
+    writeFrameTo(m_socket, frame);
 }
 
 void MessageHandlerFileExchange::sendErrorMessage(const QString &text)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "exchange/connection/messagehandler.h"
+#include "exchange/wire/compressionchoice.h"
+#include "exchange/wire/filedigest.h"
 #include "exchange/wire/message.h"
 
 #include <QBasicTimer>
@@ -42,9 +44,13 @@ public:
     // A transfer that hears nothing from its peer for this long is given up (a transfer that waits
     // for a user, or is paused, waits as long as it takes).
     static constexpr int DefaultIdleTimeoutMs = 30000;
+    // An offer the receiving user leaves unanswered this long is refused, and its part file goes.
+    static constexpr int DefaultOfferTimeoutMs = 120000;
     // The tests' transfers give up sooner.
     static void setIdleTimeout(int ms);
     static int idleTimeout();
+    static void setOfferTimeout(int ms);
+    static int offerTimeout();
 
     MessageHandlerFileExchange(QAbstractSocket *socket, QObject *parent = nullptr);
     ~MessageHandlerFileExchange() override;
@@ -74,6 +80,8 @@ public:
 
     void sendMessage(const Message &message);
     static qint64 sendPayload(QIODevice *socket, const QByteArray &body, int payloadType);
+    static qint64 writeFrameTo(QIODevice *socket, const QByteArray &frame);
+    void writeFrame(const QByteArray &frame);
     void sendErrorMessage(const QString &text);
     void failTransfer(const QString &text);
     void sendTextMessage(const QString &text);
@@ -111,12 +119,14 @@ private:
     void startSending();
     void onDataRequest();
     bool readBlock();
-    void sendMetaData();
+    int unsentBytes() const { return m_buffer.size() - m_bufferAt; }
+    void dropSent(int n);
+    void sendMetaData(const QHash<QString, QVariant> &metaData);
     void finishSend();
 
     // The receiving side (messagehandlerfileexchange_receive.cpp)
     void onConfigRequest(const QByteArray &data);
-    void takeUdpPath(const ConfigConnection &request);
+    bool takeUdpPath(const ConfigConnection &request);
     void onFileInfo(const QByteArray &data);
     bool refusesSize(qint64 size);
     void acceptAtOnce();
@@ -125,6 +135,7 @@ private:
     void onFileMetaData(const QByteArray &data);
     void onSendCompleted();
     void onPauseRequest();
+    void refuseUnansweredOffer();
 
     // The connection's end (messagehandlerfileexchange_end.cpp)
     void reportLoss();
@@ -143,6 +154,8 @@ private:
     bool m_isSender = false;
     bool m_paused = false;
     QByteArray m_buffer;
+    // The sending side: where the unsent bytes of the buffer begin.
+    int m_bufferAt = 0;
     int m_speedLimit = 1048576;
     int m_ioBlockSize = 1048576;
     int m_chunkSize = 65536;
@@ -156,4 +169,12 @@ private:
     bool m_metaDataSent = false;
     bool m_retryScheduled = false;
     QBasicTimer m_idleTimer;
+    QBasicTimer m_offerTimer;
+    // The name the file's frames are shared under while this connection sends it over TCP.
+    QString m_framesKey;
+    // Whether this connection's chunks that would shrink are sent compressed.
+    CompressionChoice m_compression;
+    // The UDP path: the digest of what came, and the one the sender gave with the metadata.
+    FileDigest m_receivedDigest;
+    QString m_expectedDigest;
 };

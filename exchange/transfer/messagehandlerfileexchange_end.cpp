@@ -4,6 +4,7 @@
 
 #include "exchange/filepeerinfo.h"
 #include "exchange/transfer/receivedfile.h"
+#include "exchange/transfer/sharedframes.h"
 #include "exchange/udp/fileexchangeudpmanager.h"
 
 #include <QAbstractSocket>
@@ -78,6 +79,10 @@ void MessageHandlerFileExchange::onDisconnected()
 void MessageHandlerFileExchange::resetTransfer()
 {
     stopProgressTimer();
+    if (!m_framesKey.isEmpty()) {
+        SharedFrames::instance().leave(m_framesKey);
+        m_framesKey.clear();
+    }
     if (m_file) {
         m_file->close();
         delete m_file;
@@ -93,6 +98,7 @@ void MessageHandlerFileExchange::resetTransfer()
         m_received = nullptr;
     }
     m_buffer.clear();
+    m_bufferAt = 0;
     m_fileSize = -1;
     m_bytesDone = 0;
     m_bytesTransferred = 0;

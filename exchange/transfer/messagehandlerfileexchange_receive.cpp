@@ -10,8 +10,10 @@
 #include "exchange/transfer/receivedfile.h"
 #include "exchange/transfer/savename.h"
 #include "exchange/udp/fileexchangeudpmanager.h"
+#include "exchange/udp/udpdatagram.h"
 #include "exchange/window/queuerow.h"
 #include "exchange/wire/configconnection.h"
+#include "exchange/wire/filedigest.h"
 #include "exchange/wire/metadata.h"
 
 #include <QAbstractSocket>
@@ -40,15 +42,17 @@ void MessageHandlerFileExchange::onConfigRequest(const QByteArray &data)
         m_peerInfo->setHandler(this);
         m_peerInfo->peerIp = m_socket->peerAddress().toString();
     }
-    m_peerInfo->peerName = request.senderName;
+    // The class's name for the computer, not the one the sender gives itself.
+    const QString known = m_policy ? m_policy->nameOf(m_socket->peerAddress()) : QString();
+    m_peerInfo->peerName = known.isEmpty() ? request.senderName : known;
     m_peerInfo->localName = request.recipientName;
     // Whoever connects may claim to be the teacher; the class says who is.
     m_peerInfo->senderIsTeacher = m_policy && m_policy->isTeacher(m_socket->peerAddress());
     if (request.acceptanceRequired == 0 && !m_peerInfo->senderIsTeacher)
         qDebug() << "MHFE: a sender that is not the class's teacher asks to be accepted without asking";
     m_peerInfo->setPeerNameText();
-    if (request.useUdp)
-        takeUdpPath(request);
+    if (request.useUdp && !takeUdpPath(request))
+        return;
     setStatus(TS_NEGOTIATING);
     qDebug() << "MHFileExchange: warning local or remote peer name empty";
     restartIdleTimer();
@@ -63,8 +67,17 @@ void MessageHandlerFileExchange::onConfigRequest(const QByteArray &data)
     sendMessage(Message(REC_ConfigConnection, bytes));
 }
 
-void MessageHandlerFileExchange::takeUdpPath(const ConfigConnection &request)
+bool MessageHandlerFileExchange::takeUdpPath(const ConfigConnection &request)
 {
+    // Without the job's key nothing tells the sender's datagrams from anybody's: such a sender
+    // is told so, and nothing is received.
+    const QByteArray key = QByteArray::fromBase64(request.handshake);
+    if (!UdpDatagram::isKey(key)) {
+        qDebug() << "MHFE: a request for the UDP path without the key of its datagrams is refused";
+        failTransfer(tr("Unable to receive the file over UDP."));
+        endTransfer(false);
+        return false;
+    }
     UdpInformation udp;
     udp.useUdp = true;
     udp.useMulticast = request.useMulticast;
@@ -80,7 +93,9 @@ void MessageHandlerFileExchange::takeUdpPath(const ConfigConnection &request)
     m_udpManager->addHandler(this);
     // Datagrams count only when they come from the computer at the other end of this connection.
     m_udpManager->setSource(m_socket->peerAddress());
+    m_udpManager->setKey(key);
     m_udpManager->setUp(m_peerInfo, false);
+    return true;
 }
 
 bool MessageHandlerFileExchange::refusesSize(qint64 size)
@@ -113,6 +128,8 @@ void MessageHandlerFileExchange::onFileInfo(const QByteArray &data)
     m_bytesTransferred = 0;
     m_windowStart = 0;
     m_buffer.clear();
+    m_receivedDigest.reset();
+    m_expectedDigest.clear();
 
     m_received = new ReceivedFile;
     if (!m_received->create(Settings::instance()->defaultFileSavePath(), path)) {
@@ -145,6 +162,8 @@ void MessageHandlerFileExchange::onFileInfo(const QByteArray &data)
     } else if (m_peerInfo->requiresConfirmation()) {
         sendTextMessage(tr("Waiting for send approval."));
         setStatus(TS_CONFIRMATION_REQUESTED);
+        // A crowd of offers nobody answers would hold the connections and their part files.
+        m_offerTimer.start(offerTimeout(), this);
     } else {
         acceptAtOnce();
     }
@@ -172,6 +191,18 @@ void MessageHandlerFileExchange::answerConfirmation(bool accept)
     m_socket->disconnectFromHost();
 }
 
+void MessageHandlerFileExchange::refuseUnansweredOffer()
+{
+    if (!m_peerInfo || m_transferStatus != TS_CONFIRMATION_REQUESTED)
+        return;
+    qDebug() << "MHFE: an offer left unanswered for" << offerTimeout() / 1000 << "s is refused";
+    // The row takes no answer any more; it ends as a rejected file does.
+    m_peerInfo->setColumnText(QueueRow::ConfirmColumn, tr("Rejected"));
+    if (m_peerInfo->queueItem)
+        m_peerInfo->queueItem->setData(QueueRow::ConfirmColumn, QueueRow::ConfirmRole, QStringLiteral("0"));
+    answerConfirmation(false);
+}
+
 void MessageHandlerFileExchange::onData(const QByteArray &data)
 {
     if (!m_peerInfo || m_isSender || !m_received || !m_received->isOpen())
@@ -194,6 +225,8 @@ void MessageHandlerFileExchange::onData(const QByteArray &data)
     }
     m_bytesDone += data.size();
     m_buffer += data;
+    if (m_peerInfo->useUdp)
+        m_receivedDigest.add(data);
     if ((m_buffer.size() > m_ioBlockSize || m_bytesDone == m_fileSize) && !writeBuffer())
         return;
     m_bytesTransferred += data.size();
@@ -224,6 +257,7 @@ void MessageHandlerFileExchange::onFileMetaData(const QByteArray &data)
     FileExchangeWire::prepare(in);
     if (!MetaData::read(in, &map))
         return protocolError("MHFE: the file's metadata is damaged");
+    m_expectedDigest = map.value(FileDigest::MetaDataKey).toString();
     m_peerInfo->metaData = MetaData::known(map);
     m_peerInfo->updateMetaDataItem();
     sendMessage(Message(REC_OnFileMetaData, QByteArray()));
@@ -234,6 +268,16 @@ void MessageHandlerFileExchange::onSendCompleted()
     if (!m_peerInfo || m_isSender || !m_received)
         return;
     const bool whole = m_bytesDone == m_fileSize && m_buffer.isEmpty() && m_transferStatus == TS_RECEIVING;
+    // Datagrams may have come from anyone who knew the job's key: the file counts only when its
+    // bytes are the ones the sender read.
+    if (whole && m_peerInfo->useUdp && m_receivedDigest.hex() != m_expectedDigest) {
+        qDebug() << "MHFE: the file that came over UDP is not the one that was sent";
+        setStatus(TS_ERROR);
+        reportFailedReceive(
+            tr("Error: received <b>%1</b> is not the file that was sent.").arg(shownFileName()));
+        endTransfer(false);
+        return;
+    }
     if (whole && m_received->commit()) {
         m_peerInfo->fileName = m_received->finalPath();
         m_peerInfo->setColumnText(QueueRow::FileColumn, m_peerInfo->fileName);

@@ -4,8 +4,10 @@
 #include "app/messages/notification.h"
 #include "app/settings/settings.h"
 #include "exchange/filepeerinfo.h"
+#include "exchange/transfer/sharedframes.h"
 #include "exchange/udp/fileexchangeudpmanager.h"
 #include "exchange/wire/configconnection.h"
+#include "exchange/wire/filedigest.h"
 
 #include <QAbstractSocket>
 #include <QDebug>
@@ -32,10 +34,14 @@ void MessageHandlerFileExchange::onConnected()
         config.udpPort = m_peerInfo->udpPort;
         config.multicastGroup = m_peerInfo->multicastGroup;
         m_udpManager = m_peerInfo->udpManager;
-        if (m_udpManager)
+        if (m_udpManager) {
             m_udpManager->addHandler(this);
-        else
+            // The request's handshake field is empty for the receiver, which never reads it: it
+            // carries the key of the job's datagrams, which only this connection's peer learns.
+            config.handshake = m_udpManager->jobKey().toBase64();
+        } else {
             qDebug() << "MHFE: critical error, using UDP no UDP manager";
+        }
     }
     if (m_peerInfo->peerName.isEmpty() || m_peerInfo->localName.isEmpty())
         qDebug() << "MHFileExchange: warning local or remote peer name empty";
@@ -94,9 +100,15 @@ void MessageHandlerFileExchange::startSending()
     m_bytesTransferred = 0;
     m_windowStart = 0;
     m_buffer.clear();
+    m_bufferAt = 0;
+    // Each file finds out anew whether compressing its chunks pays.
+    m_compression = CompressionChoice();
     if (m_udpManager) {
         m_udpManager->setFile(m_file);
         m_udpManager->setFileSize(m_fileSize);
+    } else {
+        m_framesKey = SharedFrames::keyOf(m_peerInfo->fileName);
+        SharedFrames::instance().join(m_framesKey);
     }
     // Only the name: the sender's folders are none of the receiver's business.
     const QString name = QFileInfo(m_peerInfo->fileName).fileName();
@@ -108,6 +120,7 @@ void MessageHandlerFileExchange::onDataRequest()
 {
     if (!m_peerInfo || !m_isSender || !m_file || !m_file->isOpen())
         return;
+    m_compression.answered();
     m_waitingForPeerUser = false;
     if (m_paused) {
         m_peerInfo->setStatusText(tr("Paused"));
@@ -122,31 +135,29 @@ void MessageHandlerFileExchange::onDataRequest()
         }
         return;
     }
-    if (m_bytesDone == m_fileSize && m_buffer.isEmpty()) {
+    if (m_bytesDone == m_fileSize && unsentBytes() == 0) {
         resetTransfer();
         if (!m_peerInfo->metaData.isEmpty())
-            sendMetaData();
+            sendMetaData(m_peerInfo->metaData);
         else
             finishSend();
         return;
     }
-    if (readBlock()) {
-        sendFileDataToPeer();
-    } else {
-        setStatus(TS_ERROR);
-        m_socket->close();
-    }
+    sendFileDataToPeer();
 }
 
 bool MessageHandlerFileExchange::readBlock()
 {
-    if (m_bytesDone == m_fileSize || m_buffer.size() >= m_chunkSize)
+    if (m_bytesDone == m_fileSize || unsentBytes() >= m_chunkSize)
         return true;
     const qint64 n = qMin<qint64>(m_ioBlockSize, m_fileSize - m_bytesDone);
     if (!m_file->seek(m_bytesDone)) {
         qDebug() << "FileExchange: read error." << m_file->errorString() << "read requested:" << n;
         return false;
     }
+    // What was sent of the block goes before the next is read, never chunk by chunk.
+    m_buffer.remove(0, m_bufferAt);
+    m_bufferAt = 0;
     const QByteArray bytes = m_file->read(n);
     // A file that shrank since it was announced cannot be sent whole.
     if (bytes.size() != n) {
@@ -159,9 +170,20 @@ bool MessageHandlerFileExchange::readBlock()
     return true;
 }
 
+void MessageHandlerFileExchange::dropSent(int n)
+{
+    m_bufferAt += n;
+    if (m_bufferAt >= m_buffer.size()) {
+        m_buffer.clear();
+        m_bufferAt = 0;
+    }
+}
+
 void MessageHandlerFileExchange::sendFileDataToPeer()
 {
     if (m_retryScheduled || !m_peerInfo || !m_isSender || !m_file || !m_file->isOpen() || m_paused)
+        return;
+    if (m_bytesDone == m_fileSize && unsentBytes() == 0)
         return;
     // The window's bytes may pass the limit by the one chunk that opened it.
     if (m_speedLimit != 0 && m_bytesTransferred - m_windowStart > m_speedLimit) {
@@ -172,18 +194,48 @@ void MessageHandlerFileExchange::sendFileDataToPeer()
         });
         return;
     }
-    if (m_buffer.isEmpty() && !readBlock())
-        return;
-    const int n = qMin(m_buffer.size(), m_chunkSize);
-    sendMessage(Message(REC_GetData, m_buffer.left(n)));
-    m_buffer.remove(0, n);
+    SharedFrames &shared = SharedFrames::instance();
+    int n = 0;
+    bool compressed = false;
+    BodyCompression::Outcome outcome = BodyCompression::Outcome::Stored;
+    QByteArray frame =
+        m_framesKey.isEmpty() ? QByteArray() : shared.take(m_framesKey, m_bytesTransferred, &n, &compressed);
+    if (!frame.isEmpty()) {
+        // Another connection sent this chunk already: its bytes need not even be read here.
+        m_compression.started(n);
+        outcome = compressed ? BodyCompression::Outcome::Compressed : BodyCompression::Outcome::Stored;
+        if (m_bytesDone >= m_bytesTransferred + n) {
+            dropSent(n);
+        } else {
+            m_buffer.clear();
+            m_bufferAt = 0;
+            m_bytesDone = m_bytesTransferred + n;
+        }
+    } else {
+        if (!readBlock()) {
+            setStatus(TS_ERROR);
+            m_socket->close();
+            return;
+        }
+        n = qMin(unsentBytes(), m_chunkSize);
+        m_compression.started(n);
+        frame = FileExchangeWire::frame(
+            FileExchangeWire::body(REC_GetData, m_buffer.constData() + m_bufferAt, n),
+            FileExchangeWire::FileExchangePayload, m_compression.compressNext(), &outcome);
+        compressed = outcome == BodyCompression::Outcome::Compressed;
+        if (!m_framesKey.isEmpty())
+            shared.keep(m_framesKey, m_bytesTransferred, n, compressed, frame);
+        dropSent(n);
+    }
+    m_compression.framed(outcome);
+    writeFrame(frame);
     m_bytesTransferred += n;
 }
 
-void MessageHandlerFileExchange::sendMetaData()
+void MessageHandlerFileExchange::sendMetaData(const QHash<QString, QVariant> &metaData)
 {
     m_metaDataSent = true;
-    sendMessage(Message(REC_FileMetaData, FileExchangeWire::data(m_peerInfo->metaData)));
+    sendMessage(Message(REC_FileMetaData, FileExchangeWire::data(metaData)));
 }
 
 void MessageHandlerFileExchange::finishSend()
@@ -230,14 +282,19 @@ void MessageHandlerFileExchange::udpSendFinished()
         sendMessage(Message(REQ_PauseSend, QByteArray()));
         return;
     }
-    if (m_bytesDone != m_fileSize || !m_buffer.isEmpty()) {
+    if (m_bytesDone != m_fileSize || unsentBytes() != 0) {
         setStatus(TS_ERROR);
         m_socket->close();
         return;
     }
+    // Over UDP the metadata always goes: it tells the recipient the digest of the whole file.
+    const QString digest = m_udpManager ? m_udpManager->fileDigest() : QString();
     resetTransfer();
-    if (!m_peerInfo->metaData.isEmpty())
-        sendMetaData();
+    QHash<QString, QVariant> metaData = m_peerInfo->metaData;
+    if (!digest.isEmpty())
+        metaData.insert(FileDigest::MetaDataKey, digest);
+    if (!metaData.isEmpty())
+        sendMetaData(metaData);
     else
         finishSend();
 }

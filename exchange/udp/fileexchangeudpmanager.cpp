@@ -195,8 +195,12 @@ void FileExchangeUDPManager::processPayload(const QByteArray &payload)
         return;
     }
     UdpDatagram::Payload read;
-    if (!UdpDatagram::decode(payload, &read))
+    // Whoever is on the network can send to the port and the source address is easily forged:
+    // only a tag made with the job's key counts.
+    if (!UdpDatagram::decode(payload, m_key, &read)) {
+        qDebug() << "FeUDP: a datagram whose tag does not check is dropped";
         return;
+    }
     if (read.type == 0) {
         qDebug() << "FeUDP: error payload type in invalid";
         return;

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QVector>
 
+#include "exchange/wire/compressionchoice.h"
+#include "exchange/wire/filedigest.h"
+
 class ClientFileExchange;
 struct FilePeerInfo;
 class MessageHandlerFileExchange;
@@ -45,9 +48,15 @@ public:
     // A handler's connection ended: its recipient leaves the job.
     void clientLeft(MessageHandlerFileExchange *handler);
 
-    // The receiving side: the only address datagrams are taken from, and the start of a new file,
-    // whose payloads count from 0 again.
+    // The sending side: the key of the running job, which each recipient gets over its control
+    // connection, and the SHA-256 of the job's file once every byte of it went out.
+    QByteArray jobKey() const { return m_jobKey; }
+    QString fileDigest() const { return m_fileDigest; }
+
+    // The receiving side: the only address datagrams are taken from, the key their tags must
+    // check with, and the start of a new file, whose payloads count from 0 again.
     void setSource(const QHostAddress &address);
+    void setKey(const QByteArray &key) { m_key = key; }
     void startReceiving();
 
     quint16 port() const { return m_port; }
@@ -96,7 +105,16 @@ private:
     int m_expectedClients = 0;
     int m_resendTimerId = -1;
     QByteArray m_buffer;
+    // The sending side: where the bytes of the buffer not sent yet begin.
+    int m_bufferAt = 0;
     QByteArray m_lastBody;
+    QByteArray m_lastDatagram;
+    QByteArray m_jobKey;
+    QByteArray m_key;
+    FileDigest m_digest;
+    QString m_fileDigest;
+    // Whether the job's datagrams that would shrink are sent compressed.
+    CompressionChoice m_compression;
     bool m_useMulticast = false;
     quint16 m_port = 0;
     QString m_multicastGroup;

@@ -14,7 +14,10 @@
 
 namespace {
 const char *ReadyProperty = "isUdpReady";
-}
+// How many datagrams the recipient asked for and did not get yet: one that took a datagram
+// someone else sent asks twice before the next goes, and neither request may be lost.
+const char *RequestsProperty = "udpRequests";
+} // namespace
 
 void FileExchangeUDPManager::startJob(const FilePeerInfo &record)
 {
@@ -29,7 +32,14 @@ void FileExchangeUDPManager::startJob(const FilePeerInfo &record)
     m_readPos = 0;
     m_payloadId = 0;
     m_buffer.clear();
+    m_bufferAt = 0;
     m_lastBody.clear();
+    m_lastDatagram.clear();
+    // A key of its own for every job: datagrams of an earlier job do not check in this one.
+    m_jobKey = UdpDatagram::newKey();
+    m_compression = CompressionChoice();
+    m_digest.reset();
+    m_fileDigest.clear();
     if (m_resendTimerId != -1)
         killTimer(m_resendTimerId);
     m_resendTimerId = -1;
@@ -71,8 +81,10 @@ void FileExchangeUDPManager::dataSendRequested(QAbstractSocket *socket)
         qDebug() << "FeUDP: error got dataSendRequested on empty client list.";
         return;
     }
-    if (ClientFileExchange *client = clientOf(socket))
+    if (ClientFileExchange *client = clientOf(socket)) {
+        client->setProperty(RequestsProperty, client->property(RequestsProperty).toInt() + 1);
         client->setProperty(ReadyProperty, true);
+    }
     releaseWhenReady();
 }
 
@@ -90,8 +102,11 @@ void FileExchangeUDPManager::releaseWhenReady()
         if (!client->property(ReadyProperty).toBool())
             return;
     }
-    for (ClientFileExchange *client : qAsConst(m_clients))
-        client->setProperty(ReadyProperty, false);
+    for (ClientFileExchange *client : qAsConst(m_clients)) {
+        const int left = client->property(RequestsProperty).toInt() - 1;
+        client->setProperty(RequestsProperty, left);
+        client->setProperty(ReadyProperty, left > 0);
+    }
     m_sendScheduled = true;
     QTimer::singleShot(0, this, &FileExchangeUDPManager::sendUdpData);
 }
@@ -141,7 +156,7 @@ QIODevice *FileExchangeUDPManager::readDevice()
 
 bool FileExchangeUDPManager::fillBuffer()
 {
-    if (m_readPos == m_fileSize || m_buffer.size() >= m_chunkSize)
+    if (m_readPos == m_fileSize || m_buffer.size() - m_bufferAt >= m_chunkSize)
         return true;
     const qint64 count = qMin<qint64>(m_readSize, m_fileSize - m_readPos);
     QIODevice *device = readDevice();
@@ -155,8 +170,12 @@ bool FileExchangeUDPManager::fillBuffer()
         qDebug() << "FileExchange: read error." << device->errorString() << "read requested:" << count;
         return false;
     }
+    // What went out of the block goes before the next is read, never datagram by datagram.
+    m_buffer.remove(0, m_bufferAt);
+    m_bufferAt = 0;
     m_buffer += bytes;
     m_readPos += bytes.size();
+    m_digest.add(bytes);
     return true;
 }
 
@@ -176,13 +195,16 @@ void FileExchangeUDPManager::failJob()
 void FileExchangeUDPManager::sendUdpData()
 {
     m_sendScheduled = false;
+    // Every recipient asked for the next datagram: the last one's time is known.
+    m_compression.answered();
     if (m_resendTimerId != -1)
         killTimer(m_resendTimerId);
     m_resendTimerId = -1;
     if (!m_jobRunning)
         return;
     const QVector<QPointer<MessageHandlerFileExchange>> handlers = m_handlers;
-    if (m_readPos == m_fileSize && m_buffer.isEmpty()) {
+    if (m_readPos == m_fileSize && m_buffer.size() == m_bufferAt) {
+        m_fileDigest = m_digest.hex();
         endJob();
         for (const QPointer<MessageHandlerFileExchange> &handler : handlers) {
             if (handler)
@@ -193,23 +215,38 @@ void FileExchangeUDPManager::sendUdpData()
     }
     if (!fillBuffer())
         return failJob();
-    const int n = qMin(m_chunkSize, m_buffer.size());
-    m_lastBody = FileExchangeWire::body(Message(REC_GetData, m_buffer.left(n)));
+    const int n = qMin(m_chunkSize, m_buffer.size() - m_bufferAt);
+    m_compression.started(n);
+    m_lastBody = FileExchangeWire::body(REC_GetData, m_buffer.constData() + m_bufferAt, n);
     writePayload(m_lastBody, false);
     ++m_payloadId;
-    m_buffer.remove(0, n);
+    m_bufferAt += n;
+    if (m_bufferAt == m_buffer.size()) {
+        m_buffer.clear();
+        m_bufferAt = 0;
+    }
     for (const QPointer<MessageHandlerFileExchange> &handler : handlers) {
         if (handler)
             handler->addBytesSent(n);
     }
+    // Requests that came while this datagram waited to go (a recipient that took a datagram
+    // someone else sent asks twice) would otherwise wait for a request that never comes.
+    releaseWhenReady();
 }
 
 void FileExchangeUDPManager::writePayload(const QByteArray &body, bool resend)
 {
     if (!m_socket)
         return;
-    const QByteArray datagram = UdpDatagram::encode(FileExchangeWire::FileExchangePayload,
-                                                    resend ? m_payloadId - 1 : m_payloadId, body);
+    // A resend repeats the datagram as it went: the same id, body and tag.
+    if (!resend || m_lastDatagram.isEmpty()) {
+        BodyCompression::Outcome outcome = BodyCompression::Outcome::Stored;
+        m_lastDatagram =
+            UdpDatagram::encode(FileExchangeWire::FileExchangePayload, resend ? m_payloadId - 1 : m_payloadId,
+                                body, m_jobKey, m_compression.compressNext(), &outcome);
+        m_compression.framed(outcome);
+    }
+    const QByteArray &datagram = m_lastDatagram;
     const QHostAddress target =
         m_useMulticast ? QHostAddress(m_multicastGroup) : QHostAddress(QHostAddress::Broadcast);
     const qint64 written = m_socket->writeDatagram(datagram, target, m_port);

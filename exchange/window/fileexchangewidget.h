@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classroom/uifileinfo.h"
+#include "exchange/window/historyfile.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -68,6 +69,9 @@ public:
     void setPeerType(int type);
     int peerType() const { return m_peerType; }
     bool isConfirmationRequired() const;
+    // This program sends as the class's teacher: the receive size limit does not hold its files.
+    void setSendsAsTeacher(bool teacher) { m_sendsAsTeacher = teacher; }
+    bool sendsAsTeacher() const { return m_sendsAsTeacher; }
     QTreeWidget *peerList() const { return m_peerList; }
     QTreeWidget *sendQueue() const { return m_sendQueue; }
     QTreeWidget *receiveQueue() const { return m_receiveQueue; }
@@ -189,13 +193,14 @@ private:
     void startSend(QTreeWidgetItem *row);
     void startPeerSend(QTreeWidgetItem *row, bool startJob);
     void startUdpJob(int jobId);
+    void startTcpJob(int jobId);
     void confirmReceive(bool accept);
     QList<QTreeWidgetItem *> selectedRows(QTreeWidget *tree) const;
     static FilePeerInfo *recordOf(const QTreeWidgetItem *row);
 
     // The history (fileexchangewidget_history.cpp)
     void addHistoryEntry(QTreeWidgetItem *row, bool sent);
-    void addEntry(const QString &filePath, const QHash<QString, QVariant> &metaData, bool sent, int peerType);
+    void addEntry(const HistoryFile::Record &record);
     void readHistory();
     void writeHistory();
 
@@ -222,6 +227,8 @@ private:
     QPixmap m_directoryIcon;
     QPixmap m_fileIcon;
     int m_udpJobCounter = 0;
+    int m_tcpJobCounter = 0;
+    bool m_sendsAsTeacher = false;
     bool m_firstShow = true;
     bool m_embedded = false;
     QPointer<QWidget> m_homeParent;

@@ -19,16 +19,17 @@ QString FileExchangeWidget::historyFilePath() const
     return Settings::instance()->settingsPath() + QStringLiteral("filehistory.data");
 }
 
-void FileExchangeWidget::addEntry(const QString &filePath, const QHash<QString, QVariant> &metaData,
-                                  bool sent, int peerType)
+void FileExchangeWidget::addEntry(const HistoryFile::Record &record)
 {
     auto *item = new QListWidgetItem(m_history);
     auto *entry = new HistoryItemWidget(m_history);
-    entry->setPeerType(peerType);
-    entry->setTypeIcon(peerTypeIcon(peerType));
-    entry->setSent(sent);
-    entry->setFilePath(filePath);
-    entry->setMetaData(metaData, m_notifyAboutDueDate->isChecked());
+    entry->setPeerType(record.peerType);
+    entry->setTypeIcon(peerTypeIcon(record.peerType));
+    entry->setSent(record.sent);
+    entry->setFilePath(record.filePath);
+    entry->setOtherSide(record.otherSide);
+    entry->setTransferred(record.transferred);
+    entry->setMetaData(record.metaData, m_notifyAboutDueDate->isChecked());
     item->setSizeHint(entry->size());
     m_history->setItemWidget(item, entry);
 }
@@ -42,7 +43,14 @@ void FileExchangeWidget::addHistoryEntry(QTreeWidgetItem *row, bool sent)
         metaData.insert(MetaData::Annotation, note);
     if (due.isValid())
         metaData.insert(MetaData::DueDate, due);
-    addEntry(row->text(FileColumn), metaData, sent, row->data(TypeColumn, PeerTypeRole).toInt());
+    HistoryFile::Record record;
+    record.filePath = row->text(FileColumn);
+    record.metaData = metaData;
+    record.sent = sent;
+    record.peerType = row->data(TypeColumn, PeerTypeRole).toInt();
+    record.otherSide = row->text(PeerColumn);
+    record.transferred = QDateTime::currentDateTime();
+    addEntry(record);
     // Written at once: an abnormal end keeps the history.
     writeHistory();
 }
@@ -82,7 +90,7 @@ void FileExchangeWidget::notifyAboutDueDate(bool checked)
 void FileExchangeWidget::readHistory()
 {
     for (const HistoryFile::Record &record : HistoryFile::read(historyFilePath()))
-        addEntry(record.filePath, record.metaData, record.sent, record.peerType);
+        addEntry(record);
 }
 
 void FileExchangeWidget::writeHistory()
@@ -94,7 +102,8 @@ void FileExchangeWidget::writeHistory()
             qDebug() << "FileExchangeWidget: error history item dont have widget";
             continue;
         }
-        records.append({entry->filePath(), entry->metaData(), entry->sent(), entry->peerType()});
+        records.append({entry->filePath(), entry->metaData(), entry->sent(), entry->peerType(),
+                        entry->otherSide(), entry->transferred()});
     }
     HistoryFile::write(historyFilePath(), records);
 }

@@ -35,9 +35,10 @@ QList<QTreeWidgetItem *> FileExchangeWidget::selectedRows(QTreeWidget *tree) con
 
 bool FileExchangeWidget::isTooLarge(const QString &path) const
 {
-    // 0 is no limit.
+    // 0 is no limit. The limit is what this computer receives: the teacher's files to the class
+    // go whatever its size, as the setting says.
     const qint64 limit = Settings::instance()->maxFileSize();
-    if (limit <= 0 || QFileInfo(path).size() <= limit)
+    if (limit <= 0 || m_sendsAsTeacher || QFileInfo(path).size() <= limit)
         return false;
     Notification::instance()->notify(Notification::Warning, tr("File exchange"), tr("Added file to big."));
     qDebug() << "FileExchange: warning, added file to large.";
@@ -120,6 +121,8 @@ void FileExchangeWidget::enqueueSend(UiFileInfo request)
         request.peerName = recipient->text(0);
         QTreeWidgetItem *row = newSendItem(request);
         const bool withUdp = udp && recipients.size() > 1;
+        if (!udp && recipients.size() > 1)
+            row->setData(TypeColumn, TcpJobRole, m_tcpJobCounter);
         if (withUdp) {
             UdpInformation information;
             information.useUdp = true;
@@ -136,6 +139,8 @@ void FileExchangeWidget::enqueueSend(UiFileInfo request)
     }
     if (udp)
         ++m_udpJobCounter;
+    else if (recipients.size() > 1)
+        ++m_tcpJobCounter;
     startQueue();
 }
 
@@ -229,10 +234,31 @@ void FileExchangeWidget::startPeerSend(QTreeWidgetItem *row, bool startJob)
         }
         record->udpJobSize = waiting;
     }
+    const QVariant tcpJob = row->data(TypeColumn, TcpJobRole);
+    if (tcpJob.isValid())
+        record->tcpJobId = tcpJob.toInt();
     row->setData(TypeColumn, RecordRole, QVariant::fromValue(static_cast<void *>(record)));
     emit sendFileToLocalPeer(record);
     if (startJob && udp.isValid())
         startUdpJob(record->udpJobId);
+    else if (startJob && tcpJob.isValid())
+        startTcpJob(record->tcpJobId);
+}
+
+// The other recipients of the file go at once, each on its own connection: the file is read and
+// compressed once for all of them, and nobody waits for a slower classmate's whole transfer.
+void FileExchangeWidget::startTcpJob(int jobId)
+{
+    QList<QTreeWidgetItem *> rows;
+    for (int i = 0; i < m_sendQueue->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *each = m_sendQueue->topLevelItem(i);
+        const QVariant job = each->data(TypeColumn, TcpJobRole);
+        if (each->data(TypeColumn, PeerTypeRole).toInt() == PT_LOCAL &&
+            !each->data(TypeColumn, RecordRole).isValid() && job.isValid() && job.toInt() == jobId)
+            rows.append(each);
+    }
+    for (QTreeWidgetItem *row : qAsConst(rows))
+        startPeerSend(row, false);
 }
 
 void FileExchangeWidget::startUdpJob(int jobId)
@@ -293,8 +319,10 @@ void FileExchangeWidget::onFileSendToPeer(QTreeWidgetItem *item)
         addHistoryEntry(item, true);
     delete recordOf(item);
     delete item;
-    if (m_sendQueue->topLevelItemCount() == 0)
+    if (m_sendQueue->topLevelItemCount() == 0) {
         m_udpJobCounter = 0;
+        m_tcpJobCounter = 0;
+    }
     startQueue();
 }
 

@@ -1,6 +1,6 @@
 #include "exchange/window/historyfile.h"
 
-#include "classroom/classroomblock.h"
+#include "exchange/wire/bodycompression.h"
 #include "exchange/wire/message.h"
 #include "exchange/wire/metadata.h"
 
@@ -11,8 +11,12 @@
 
 namespace HistoryFile {
 
+const QString OtherSideKey = QStringLiteral("H_Peer");
+const QString TransferredKey = QStringLiteral("H_Date");
+
 namespace {
-// The inflated history is held whole; no more than this.
+// The inflated history is held whole; no more than this. A history of one folder's files
+// compresses far better than a hundredfold: it is bounded by its length, not by a ratio.
 constexpr int MaximumInflated = 256 * 1024 * 1024;
 } // namespace
 
@@ -24,7 +28,12 @@ QByteArray encode(const QList<Record> &records)
     out << quint32(records.size());
     for (const Record &record : records) {
         out << record.filePath;
-        MetaData::write(out, record.metaData);
+        QHash<QString, QVariant> metaData = record.metaData;
+        if (!record.otherSide.isEmpty())
+            metaData.insert(OtherSideKey, record.otherSide);
+        if (record.transferred.isValid())
+            metaData.insert(TransferredKey, record.transferred);
+        MetaData::write(out, metaData);
         out << record.sent << record.peerType;
     }
     return qCompress(data);
@@ -32,7 +41,7 @@ QByteArray encode(const QList<Record> &records)
 
 QList<Record> decode(const QByteArray &compressed)
 {
-    const QByteArray data = ClassroomBlock::uncompress(compressed, MaximumInflated);
+    const QByteArray data = BodyCompression::inflate(compressed, MaximumInflated);
     QDataStream in(data);
     FileExchangeWire::prepare(in);
     quint32 count = 0;
@@ -46,6 +55,12 @@ QList<Record> decode(const QByteArray &compressed)
         in >> record.sent >> record.peerType;
         if (in.status() != QDataStream::Ok)
             return {};
+        const QVariant side = record.metaData.value(OtherSideKey);
+        if (side.userType() == QMetaType::QString)
+            record.otherSide = side.toString();
+        const QVariant when = record.metaData.value(TransferredKey);
+        if (when.userType() == QMetaType::QDateTime)
+            record.transferred = when.toDateTime();
         record.metaData = MetaData::known(record.metaData);
         records.append(record);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -15,7 +16,14 @@ struct Record
     QHash<QString, QVariant> metaData;
     bool sent = false;
     qint32 peerType = 0;
+    // Kept in the record's metadata under keys of their own, which a reader that knows only the
+    // note and the due date drops: the other side's name and when the transfer ended.
+    QString otherSide;
+    QDateTime transferred;
 };
+
+extern const QString OtherSideKey;
+extern const QString TransferredKey;
 
 // The largest history file read; a history of that size is tens of thousands of entries.
 constexpr qint64 MaximumFileSize = 64 * 1024 * 1024;

@@ -20,7 +20,12 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString Clear = QStringLiteral("background-color: rgba(255, 255, 255, 0);");
+// Clear behind its own widget only: a rule without a selector would also reach the tool tips
+// shown for it, which then draw their text on nothing.
+QString clearBehind(const QString &type, const QString &name)
+{
+    return QStringLiteral("%1#%2 { background-color: rgba(255, 255, 255, 0); }").arg(type, name);
+}
 
 // The note may have come from a peer: its markup is shown, but nothing it names is loaded, so that
 // a note cannot have this computer read its files (an endless one among them) to show them.
@@ -100,9 +105,16 @@ HistoryItemWidget::HistoryItemWidget(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_typeIcon);
 
     auto *middle = new QVBoxLayout;
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("l_Summary"));
+    m_summary->setTextFormat(Qt::PlainText);
+    // A long name takes a second line rather than hiding the date.
+    m_summary->setWordWrap(true);
+    m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    middle->addWidget(m_summary);
     m_filePathRow = new QWidget(this);
     m_filePathRow->setObjectName(QStringLiteral("wfilePath"));
-    m_filePathRow->setStyleSheet(Clear);
+    m_filePathRow->setStyleSheet(clearBehind(QStringLiteral("QWidget"), m_filePathRow->objectName()));
     auto *pathLayout = new QHBoxLayout(m_filePathRow);
     auto *pathCaption = new QLabel(tr("Path:"), m_filePathRow);
     pathCaption->setObjectName(QStringLiteral("type_Icon_2"));
@@ -119,12 +131,12 @@ HistoryItemWidget::HistoryItemWidget(QWidget *parent) : QWidget(parent)
 
     m_metaInfo = new QWidget(this);
     m_metaInfo->setObjectName(QStringLiteral("wMetaInfo"));
-    m_metaInfo->setStyleSheet(Clear);
+    m_metaInfo->setStyleSheet(clearBehind(QStringLiteral("QWidget"), m_metaInfo->objectName()));
     auto *metaLayout = new QVBoxLayout(m_metaInfo);
     metaLayout->setContentsMargins(4, 4, 4, 4);
     m_fileMessage = new QTextEdit(m_metaInfo);
     m_fileMessage->setObjectName(QStringLiteral("te_fileMessage"));
-    m_fileMessage->setStyleSheet(Clear);
+    m_fileMessage->setStyleSheet(clearBehind(QStringLiteral("QTextEdit"), m_fileMessage->objectName()));
     m_fileMessage->setFrameShape(QFrame::NoFrame);
     m_fileMessage->setFrameShadow(QFrame::Plain);
     m_fileMessage->setUndoRedoEnabled(false);
@@ -168,6 +180,46 @@ void HistoryItemWidget::setFilePath(const QString &path)
 {
     m_filePath = path;
     static_cast<PathLabel *>(m_filePathLabel)->setPath(path);
+    showSummary();
+}
+
+void HistoryItemWidget::setOtherSide(const QString &name)
+{
+    m_otherSide = name;
+    showSummary();
+}
+
+void HistoryItemWidget::setTransferred(const QDateTime &when)
+{
+    m_transferred = when;
+    showSummary();
+}
+
+void HistoryItemWidget::setSent(bool sent)
+{
+    m_sent = sent;
+    showSummary();
+}
+
+QString HistoryItemWidget::summary() const
+{
+    const QString name = QFileInfo(m_filePath).fileName();
+    QString text;
+    if (m_otherSide.isEmpty())
+        text = m_sent ? tr("Sent %1").arg(name) : tr("Received %1").arg(name);
+    else
+        text = m_sent ? tr("Sent %1 to %2").arg(name, m_otherSide)
+                      : tr("Received %1 from %2").arg(name, m_otherSide);
+    if (m_transferred.isValid())
+        text = tr("%1, %2").arg(text, m_transferred.toString(QStringLiteral("dd.MM.yyyy hh:mm")));
+    return text;
+}
+
+void HistoryItemWidget::showSummary()
+{
+    m_summary->setText(summary());
+    // The whole line where the entry is too narrow for it.
+    m_summary->setToolTip(m_summary->text());
 }
 
 void HistoryItemWidget::setTypeIcon(const QPixmap &icon)

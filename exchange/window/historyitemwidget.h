@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -9,9 +10,10 @@ class QLabel;
 class QTextEdit;
 class QToolButton;
 
-// One entry of the transfer history: the file's path, or the note and due date that travelled
-// with it, a button that opens the file's folder and one that removes the entry, and a notice
-// shortly before the due date of a received task.
+// One entry of the transfer history: a line with the file's name, its direction, the other side
+// and the date, then the file's path, or the note and due date that travelled with it, a button
+// that opens the file's folder and one that removes the entry, and a notice shortly before the
+// due date of a received task.
 class HistoryItemWidget : public QWidget
 {
     Q_OBJECT
@@ -28,11 +30,18 @@ public:
     // notices: remind the user of a received file's due date.
     void setMetaData(const QHash<QString, QVariant> &metaData, bool notices);
     QHash<QString, QVariant> metaData() const { return m_metaData; }
-    void setSent(bool sent) { m_sent = sent; }
+    void setSent(bool sent);
     bool sent() const { return m_sent; }
     void setPeerType(int type) { m_peerType = type; }
     int peerType() const { return m_peerType; }
     void setTypeIcon(const QPixmap &icon);
+    // Who the file went to or came from, and when: the first line of the entry says it with the
+    // file's name and the direction.
+    void setOtherSide(const QString &name);
+    QString otherSide() const { return m_otherSide; }
+    void setTransferred(const QDateTime &when);
+    QDateTime transferred() const { return m_transferred; }
+    QString summary() const;
     // Seconds until the due notice shows; -1 when none is waiting.
     int secondsToNotice() const { return m_noticeIn; }
     // The folder the open button shows.
@@ -45,8 +54,10 @@ private slots:
 
 private:
     void scheduleDueNotice(const QDateTime &due);
+    void showSummary();
 
     QLabel *m_typeIcon = nullptr;
+    QLabel *m_summary = nullptr;
     QWidget *m_filePathRow = nullptr;
     QLabel *m_filePathLabel = nullptr;
     QWidget *m_metaInfo = nullptr;
@@ -57,6 +68,8 @@ private:
     QString m_filePath;
     QHash<QString, QVariant> m_metaData;
     bool m_sent = false;
+    QString m_otherSide;
+    QDateTime m_transferred;
     int m_peerType = -1;
     int m_noticeIn = -1;
 };

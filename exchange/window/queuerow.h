@@ -27,6 +27,8 @@ constexpr int UdpRole = Qt::UserRole + 7;
 // Set by the transport when the transfer ended: true only when the file arrived whole. Only such
 // rows become history entries.
 constexpr int SucceededRole = Qt::UserRole + 8;
+// The job of a row queued with others for one file over TCP; such rows start together.
+constexpr int TcpJobRole = Qt::UserRole + 9;
 
 // Column 3
 constexpr int DoneRole = Qt::UserRole + 3;

@@ -1,8 +1,10 @@
 #include "exchange/wire/message.h"
 
-#include "classroom/classroomblock.h"
+#include "exchange/wire/bodycompression.h"
 
 #include <QtEndian>
+
+#include <cstring>
 
 QDataStream &operator<<(QDataStream &out, const Message &message)
 {
@@ -27,12 +29,27 @@ QByteArray body(const Message &message)
     return data(message);
 }
 
-QByteArray frame(const QByteArray &body, qint32 payloadType)
+QByteArray body(qint32 type, const char *data, int size)
 {
-    const QByteArray payload = data(payloadType, qCompress(body));
-    QByteArray bytes(4, Qt::Uninitialized);
-    qToBigEndian<quint32>(quint32(payload.size()), bytes.data());
-    return bytes + payload;
+    QByteArray bytes(8 + size, Qt::Uninitialized);
+    qToBigEndian<qint32>(type, bytes.data());
+    qToBigEndian<quint32>(quint32(size), bytes.data() + 4);
+    if (size > 0)
+        memcpy(bytes.data() + 8, data, size_t(size));
+    return bytes;
+}
+
+QByteArray frame(const QByteArray &body, qint32 payloadType, bool mayCompress,
+                 BodyCompression::Outcome *outcome)
+{
+    // Made in place: the frame's length, the payload type and the compressed body's length go
+    // before the compressed form.
+    constexpr int Head = 12;
+    QByteArray bytes = BodyCompression::compress(body, Head, mayCompress, outcome);
+    qToBigEndian<quint32>(quint32(bytes.size() - 4), bytes.data());
+    qToBigEndian<qint32>(payloadType, bytes.data() + 4);
+    qToBigEndian<quint32>(quint32(bytes.size() - Head), bytes.data() + 8);
+    return bytes;
 }
 
 bool readPayload(const QByteArray &payload, qint32 *type, QByteArray *compressed)
@@ -45,7 +62,7 @@ bool readPayload(const QByteArray &payload, qint32 *type, QByteArray *compressed
 
 QByteArray inflate(const QByteArray &compressed)
 {
-    return ClassroomBlock::uncompress(compressed, MaximumBody);
+    return BodyCompression::inflate(compressed, MaximumBody);
 }
 
 bool readBody(const QByteArray &body, Message *message)

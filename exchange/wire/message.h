@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/wire/bodycompression.h"
+
 #include <QByteArray>
 #include <QDataStream>
 #include <QString>
@@ -47,15 +49,18 @@ constexpr qint32 FileExchangePayload = 1;
 constexpr quint32 MaximumFrame = 131072;
 // The largest file chunk in one data message.
 constexpr int ChunkSize = 65536;
-// The largest message body a reader inflates: a full chunk with its two fields is 65544 bytes;
-// a note that travels with a file may be longer, but a frame's 128 KiB never legitimately
-// inflate to more than this.
+// The largest message body a reader inflates, whatever it was compressed from: a full chunk with
+// its two fields is 65544 bytes; a note that travels with a file may be longer, but no legal
+// body is longer than this. A chunk of zeros shrinks to a thousandth: bodies are bounded by
+// their length, never by a ratio.
 constexpr int MaximumBody = 1 << 20;
 
 // A stream over the bytes, at the protocol's format.
 void prepare(QDataStream &stream);
 // The body of a message: its type, then its data, on a fresh stream.
 QByteArray body(const Message &message);
+// The same for data given by its bytes, written as a (non-null) byte array.
+QByteArray body(qint32 type, const char *data, int size);
 // A message's data: each value written on a fresh stream, in order.
 template <typename... Values> QByteArray data(const Values &...values)
 {
@@ -67,12 +72,15 @@ template <typename... Values> QByteArray data(const Values &...values)
 }
 // The whole frame that carries a body: the payload length, then the payload (its type and the
 // compressed body).
-QByteArray frame(const QByteArray &body, qint32 payloadType = FileExchangePayload);
+// A large body is compressed only when mayCompress and it shrinks; *outcome says which.
+QByteArray frame(const QByteArray &body, qint32 payloadType = FileExchangePayload, bool mayCompress = true,
+                 BodyCompression::Outcome *outcome = nullptr);
 
 // A payload read back: its type and the compressed body. False when the payload is cut short or
 // runs on past the body.
 bool readPayload(const QByteArray &payload, qint32 *type, QByteArray *compressed);
-// The body inflated, never beyond MaximumBody; empty when it is damaged or claims more.
+// The body inflated, never beyond MaximumBody however well it compressed; empty when it is
+// damaged or claims more.
 QByteArray inflate(const QByteArray &compressed);
 // The message a body holds; false when the body is cut short or runs on past its data.
 bool readBody(const QByteArray &body, Message *message);

@@ -38,6 +38,11 @@ bool Namespaces::cutStudent()
     return runIp({"-n", student, "link", "set", m_studentLink, "down"});
 }
 
+bool Namespaces::addTeacherSideAddress(const QString &address)
+{
+    return runIp({"-n", teacher, "addr", "add", address + QStringLiteral("/24"), "dev", m_teacherLink});
+}
+
 bool Namespaces::side(const QString &name, const QString &link, const QString &address)
 {
     return runIp({"-n", name, "link", "set", "lo", "up"}) &&

@@ -18,6 +18,8 @@ public:
     bool create();
     // The student's end of the cable goes down: nothing it sent last reaches the teacher.
     bool cutStudent();
+    // Another computer on the teacher's side of the cable, at the address.
+    bool addTeacherSideAddress(const QString &address);
 
     QString teacher;
     QString student;

@@ -7,11 +7,13 @@
 #include "exchange/window/fileexchangewidget.h"
 #include "exchange/wire/configconnection.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTcpServer>
 #include <QTest>
 #include <QtEndian>
@@ -138,7 +140,16 @@ void ExchangePeer::sendRaw(const QByteArray &bytes)
 
 void ExchangePeer::send(const Message &message)
 {
-    sendRaw(FileExchangeWire::frame(FileExchangeWire::body(message)));
+    const QByteArray body = FileExchangeWire::body(message);
+    if (!m_defaultLevel) {
+        sendRaw(FileExchangeWire::frame(body));
+        return;
+    }
+    const QByteArray payload =
+        FileExchangeWire::data(qint32(FileExchangeWire::FileExchangePayload), qCompress(body));
+    QByteArray length(4, '\0');
+    qToBigEndian<quint32>(quint32(payload.size()), length.data());
+    sendRaw(length + payload);
 }
 
 bool ExchangePeer::introduce(const QString &name)
@@ -296,6 +307,17 @@ int runReceivingProgram(quint16 port, const QString &folder)
     fputs("ready\n", stdout);
     fflush(stdout);
     return QCoreApplication::exec();
+}
+
+QByteArray blankPicture()
+{
+    QImage page(1240, 1754, QImage::Format_RGB888);
+    page.fill(Qt::white);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    page.save(&buffer, "BMP");
+    return bytes;
 }
 
 QByteArray sha256(const QByteArray &bytes)

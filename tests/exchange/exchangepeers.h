@@ -107,6 +107,9 @@ public:
     QTcpSocket &socket() { return *m_socket; }
     void sendRaw(const QByteArray &bytes);
     void send(const Message &message);
+    // Frames compressed with zlib's default level, as the protocol's own description has every
+    // copy compress them, instead of the level the program picks.
+    void useDefaultLevel(bool on) { m_defaultLevel = on; }
     // The introduction; true when the reply came and carries the handshake.
     bool introduce(const QString &name = QStringLiteral("Sam"));
     // The receiving side's answer to an introduction, with the handshake and version given.
@@ -124,6 +127,7 @@ private:
 
     std::unique_ptr<QTcpSocket> m_socket;
     QByteArray m_pending;
+    bool m_defaultLevel = false;
 };
 
 // A receiver of the test's own on a free loopback port: each connection made to it becomes an
@@ -144,3 +148,6 @@ private:
 
 // The SHA-256 of the bytes, for messages.
 QByteArray sha256(const QByteArray &bytes);
+// A blank white A4 page at 150 dpi as a 24-bit BMP, as a scanner or a paint program saves it:
+// 6.5 MB that compress a thousandfold.
+QByteArray blankPicture();

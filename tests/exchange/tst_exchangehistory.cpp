@@ -19,6 +19,8 @@ QList<HistoryFile::Record> sample()
     sent.metaData.insert(MetaData::DueDate, QDateTime(QDate(2027, 1, 11), QTime(9, 0), Qt::UTC));
     sent.sent = true;
     sent.peerType = 1;
+    sent.otherSide = QStringLiteral("Sam");
+    sent.transferred = QDateTime(QDate(2027, 1, 4), QTime(10, 15), Qt::UTC);
     HistoryFile::Record received;
     received.filePath = QStringLiteral("/home/tess/Received/sam_0.odt");
     received.sent = false;
@@ -38,6 +40,8 @@ class TstExchangeHistory : public QObject
 private slots:
     void layout();
     void roundTripKeepsEveryField();
+    void otherSideAndDateAreTwoMorePairs();
+    void historyOfOneFolderReadsBack();
     void fileRoundTrip();
     void damagedHistoryIsEmpty_data();
     void damagedHistoryIsEmpty();
@@ -76,9 +80,46 @@ void TstExchangeHistory::roundTripKeepsEveryField()
         QCOMPARE(back[i].metaData, records[i].metaData);
         QCOMPARE(back[i].sent, records[i].sent);
         QCOMPARE(back[i].peerType, records[i].peerType);
+        QCOMPARE(back[i].otherSide, records[i].otherSide);
+        QCOMPARE(back[i].transferred, records[i].transferred);
     }
     QCOMPARE(back[0].metaData.value(MetaData::DueDate).toDateTime(),
              QDateTime(QDate(2027, 1, 11), QTime(9, 0), Qt::UTC));
+}
+
+// The other side and the date are two more pairs of the record's map, of the two kinds of value
+// the map holds anyway: a reader that knows only the note and the due date drops them.
+void TstExchangeHistory::otherSideAndDateAreTwoMorePairs()
+{
+    QDataStream in(qUncompress(HistoryFile::encode(sample().mid(0, 1))));
+    in.setVersion(QDataStream::Qt_5_6);
+    quint32 count = 0;
+    QString path;
+    QHash<QString, QVariant> map;
+    bool sent = false;
+    qint32 type = 0;
+    in >> count >> path >> map >> sent >> type;
+    QCOMPARE(in.status(), QDataStream::Ok);
+    QVERIFY(in.atEnd());
+    QCOMPARE(map.size(), 4);
+    QCOMPARE(map.value(HistoryFile::OtherSideKey).userType(), int(QMetaType::QString));
+    QCOMPARE(map.value(HistoryFile::OtherSideKey).toString(), QStringLiteral("Sam"));
+    QCOMPARE(map.value(HistoryFile::TransferredKey).userType(), int(QMetaType::QDateTime));
+    QCOMPARE(MetaData::known(map), sample().first().metaData);
+}
+
+// A history of one folder's files compresses far more than a hundredfold; it is read whole.
+void TstExchangeHistory::historyOfOneFolderReadsBack()
+{
+    QList<HistoryFile::Record> records;
+    HistoryFile::Record record;
+    record.filePath = QStringLiteral("/home/tess/Received/homework.pdf");
+    record.peerType = 1;
+    for (int i = 0; i < 20000; ++i)
+        records.append(record);
+    const QByteArray file = HistoryFile::encode(records);
+    QVERIFY(file.size() * 100 < qUncompress(file).size());
+    QCOMPARE(HistoryFile::decode(file).size(), 20000);
 }
 
 void TstExchangeHistory::fileRoundTrip()

@@ -4,6 +4,7 @@
 // connections only from the computers of the class.
 #include "app/settings/settings.h"
 #include "classroom/peerdata.h"
+#include "classroom/teacher.h"
 #include "exchange/connection/clientfileexchange.h"
 #include "exchange/connection/serverfileexchange.h"
 #include "exchange/fileexchangemanager.h"
@@ -55,6 +56,7 @@ private slots:
     void recipientListFollowsTheClass();
     void departedPeerIsToldEvenWhenNotListed();
     void transportsAreMadeOnFirstUse();
+    void teacherSendsAsTheTeacher();
     void serverTakesOnlyTheClass();
 
 private:
@@ -195,6 +197,37 @@ void TstExchangeManager::transportsAreMadeOnFirstUse()
     QCOMPARE(local.tcpClient(), client);
     QTRY_COMPARE_WITH_TIMEOUT(manager->clientCount(), 0, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!tcp.handler, 10000);
+}
+
+// The teacher's program: every transfer is the teacher's, carries the class's name for the teacher
+// when the window gave none (a file sent from the window's own page), and the receive size limit
+// does not hold back what it sends.
+void TstExchangeManager::teacherSendsAsTheTeacher()
+{
+    Teacher teacher(QStringLiteral("2.1.0.1901"));
+    teacher.setName(QStringLiteral("Tess"));
+    LocalExchange local;
+    local.setPeer(&teacher);
+    QVERIFY(local.isTeacherSide());
+    QVERIFY(m_manager->window()->sendsAsTeacher());
+    const QString file = m_files.filePath(QStringLiteral("b.txt"));
+    QVERIFY(writeFile(file, "b"));
+    FilePeerInfo job;
+    job.peerIp = QStringLiteral("127.0.0.1");
+    job.fileName = file;
+    local.sendFileToLocalPeer(&job);
+    QVERIFY(job.senderIsTeacher);
+    QCOMPARE(job.localName, QStringLiteral("Tess"));
+    // A name the window gave stays.
+    FilePeerInfo named;
+    named.peerIp = QStringLiteral("127.0.0.1");
+    named.fileName = file;
+    named.localName = QStringLiteral("Ms Tess Smith");
+    QTRY_VERIFY_WITH_TIMEOUT(!job.handler, 10000);
+    local.sendFileToLocalPeer(&named);
+    QCOMPARE(named.localName, QStringLiteral("Ms Tess Smith"));
+    QTRY_VERIFY_WITH_TIMEOUT(!named.handler, 10000);
+    m_manager->window()->setSendsAsTeacher(false);
 }
 
 void TstExchangeManager::serverTakesOnlyTheClass()

@@ -23,8 +23,11 @@
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 // Takes the addresses the desktop would open.
@@ -57,6 +60,10 @@ private slots:
     void cleanup();
     void entryWithoutNoteShowsThePath();
     void entryWithNoteShowsNoteAndDueDate();
+    void entrySaysWhatWentWhereAndWhen_data();
+    void entrySaysWhatWentWhereAndWhen();
+    void toolTipsAreLegible_data();
+    void toolTipsAreLegible();
     void noteNamesNothingToLoad();
     void dueNotice_data();
     void dueNotice();
@@ -75,7 +82,8 @@ private slots:
 
 private:
     HistoryItemWidget *lastEntry() const;
-    void addEntry(const QString &path, const QHash<QString, QVariant> &meta, bool sent);
+    void addEntry(const QString &path, const QHash<QString, QVariant> &meta, bool sent,
+                  const QString &otherSide = QString());
 
     FileExchangeWidget *m_window = nullptr;
 };
@@ -99,13 +107,15 @@ HistoryItemWidget *TstExchangePanels::lastEntry() const
 }
 
 // As a transfer ends: a row handed back through the window's end signal.
-void TstExchangePanels::addEntry(const QString &path, const QHash<QString, QVariant> &meta, bool sent)
+void TstExchangePanels::addEntry(const QString &path, const QHash<QString, QVariant> &meta, bool sent,
+                                 const QString &otherSide)
 {
     const int before = m_window->historyList()->count();
     QTreeWidget *tree = sent ? m_window->sendQueue() : m_window->receiveQueue();
     auto *row = new QTreeWidgetItem(tree);
     row->setData(QueueRow::TypeColumn, QueueRow::PeerTypeRole, int(PT_LOCAL));
     row->setText(QueueRow::FileColumn, path);
+    row->setText(QueueRow::PeerColumn, otherSide);
     if (meta.contains(MetaData::Annotation))
         row->setData(QueueRow::TypeColumn, QueueRow::AnnotationRole, meta.value(MetaData::Annotation));
     if (meta.contains(MetaData::DueDate))
@@ -147,6 +157,109 @@ void TstExchangePanels::entryWithNoteShowsNoteAndDueDate()
     QCOMPARE(meta->toolTip(), QStringLiteral("/home/tess/sheet.pdf"));
     QTRY_VERIFY(!entry->findChild<QWidget *>(QStringLiteral("wfilePath")));
     QVERIFY(entry->sent());
+}
+
+void TstExchangePanels::entrySaysWhatWentWhereAndWhen_data()
+{
+    QTest::addColumn<bool>("sent");
+    QTest::addColumn<QString>("otherSide");
+    QTest::addColumn<bool>("withNote");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("a file sent to a student") << true << "Sam" << false << "Sent sheet.pdf to Sam";
+    QTest::newRow("a file received from the teacher")
+        << false << "Tess" << false << "Received sheet.pdf from Tess";
+    QTest::newRow("a file with a note, whose path is only a tool tip")
+        << false << "Tess" << true << "Received sheet.pdf from Tess";
+    QTest::newRow("a row that named nobody") << true << "" << false << "Sent sheet.pdf";
+}
+
+void TstExchangePanels::entrySaysWhatWentWhereAndWhen()
+{
+    QFETCH(bool, sent);
+    QFETCH(QString, otherSide);
+    QFETCH(bool, withNote);
+    QFETCH(QString, line);
+    const QDateTime before = QDateTime::currentDateTime();
+    addEntry(QStringLiteral("/home/tess/Worksheets/sheet.pdf"),
+             withNote ? metaOf(QStringLiteral("Page 12"), QDateTime()) : QHash<QString, QVariant>(), sent,
+             otherSide);
+    HistoryItemWidget *entry = lastEntry();
+    const QLabel *summary = entry->findChild<QLabel *>(QStringLiteral("l_Summary"));
+    QVERIFY(summary);
+    QVERIFY2(summary->text().startsWith(line + QStringLiteral(", ")), qPrintable(summary->text()));
+    const QDateTime when = QDateTime::fromString(summary->text().section(QStringLiteral(", "), -1),
+                                                 QStringLiteral("dd.MM.yyyy hh:mm"));
+    QVERIFY(when.isValid());
+    QVERIFY(qAbs(when.secsTo(before)) < 120);
+    // As the next start reads it.
+    const HistoryFile::Record record = HistoryFile::read(m_window->historyFilePath()).last();
+    QCOMPARE(record.otherSide, otherSide);
+    QVERIFY(qAbs(record.transferred.secsTo(before)) < 5);
+    HistoryItemWidget restarted(m_window->historyList());
+    restarted.setSent(record.sent);
+    restarted.setFilePath(record.filePath);
+    restarted.setOtherSide(record.otherSide);
+    restarted.setTransferred(record.transferred);
+    QCOMPARE(restarted.summary(), summary->text());
+}
+
+// A tool tip over an entry reads as one: its text stands out from what it is drawn on.
+void TstExchangePanels::toolTipsAreLegible_data()
+{
+    QTest::addColumn<bool>("withNote");
+    QTest::addColumn<QString>("widget");
+    QTest::newRow("the path of an entry with a note") << true << "wMetaInfo";
+    QTest::newRow("the path of an entry without one") << false << "l_FilePath";
+}
+
+void TstExchangePanels::toolTipsAreLegible()
+{
+    QFETCH(bool, withNote);
+    QFETCH(QString, widget);
+    addEntry(QStringLiteral("/home/tess/Worksheets/a rather long name of a worksheet.pdf"),
+             withNote ? metaOf(QStringLiteral("Page 12"), QDateTime()) : QHash<QString, QVariant>(), false);
+    m_window->showPage(FileExchangeWidget::HistoryPage);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QWidget *target = lastEntry()->findChild<QWidget *>(widget);
+    QVERIFY(target);
+    QToolTip::showText(target->mapToGlobal(QPoint(4, 4)), target->toolTip(), target);
+    QWidget *tip = nullptr;
+    QTRY_VERIFY((tip = [] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->inherits("QTipLabel") && top->isVisible())
+                return top;
+        }
+        return static_cast<QWidget *>(nullptr);
+    }()));
+    const QImage shot = tip->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    // The colour most of it shows is what the text is drawn on.
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x)
+            ++counts[shot.pixel(x, y)];
+    }
+    QRgb ground = 0;
+    for (auto it = counts.begin(); it != counts.end(); ++it) {
+        if (it.value() > counts.value(ground))
+            ground = it.key();
+    }
+    const auto luminance = [](const QColor &color) {
+        const auto channel = [](double c) {
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) +
+               0.0722 * channel(color.blueF());
+    };
+    const QColor groundColour = QColor::fromRgba(ground);
+    const QColor text = tip->palette().color(tip->foregroundRole());
+    const double a = luminance(groundColour) * groundColour.alphaF();
+    const double b = luminance(text);
+    const double contrast = (qMax(a, b) + 0.05) / (qMin(a, b) + 0.05);
+    QToolTip::hideText();
+    QVERIFY2(qAlpha(ground) == 255 && contrast >= 4.5,
+             qPrintable(QStringLiteral("text %1 on %2, contrast %3")
+                            .arg(text.name(QColor::HexArgb), groundColour.name(QColor::HexArgb))
+                            .arg(contrast)));
 }
 
 void TstExchangePanels::noteNamesNothingToLoad()

@@ -3,9 +3,13 @@
 // the teacher panel as a user does: the send-file icon of the student's row, "Choose File", the
 // file dialog, "Send". The student's program takes the teacher's file without asking and saves it
 // whole; the teacher's queue shows the transfer while it runs and its history shows it after.
+// Before that, another computer on the teacher's side of the cable offers the student a script
+// in the teacher's name: the student's program does not even answer it.
 #include "app/settings/settings.h"
 #include "classroom/panels/teacherform.h"
 #include "exchange/window/fileexchangewidget.h"
+#include "exchange/wire/configconnection.h"
+#include "exchange/wire/message.h"
 #include "exchangepeers.h"
 #include "isolatedfolders.h"
 #include "programdriver.h"
@@ -15,6 +19,7 @@
 #include <QDir>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QTcpSocket>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -112,6 +117,46 @@ int changedPixels(const QImage &a, const QImage &b, const QRect &area)
     return changed;
 }
 
+// Another computer's offer, made from `from` to the student's file server: the introduction of a
+// sender that says it is the teacher and the announcement of a script. "answered" when the
+// student's program answers, "refused" when it closes the connection unanswered.
+int offerAsStranger(const QString &from, const QString &to, quint16 port)
+{
+    QTcpSocket socket;
+    if (!socket.bind(QHostAddress(from), 0))
+        return 2;
+    socket.connectToHost(QHostAddress(to), port);
+    if (!socket.waitForConnected(10000)) {
+        fputs("refused\n", stdout);
+        return 0;
+    }
+    ConfigConnection request;
+    request.senderName = QStringLiteral("Tess");
+    request.acceptanceRequired = 0;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    FileExchangeWire::prepare(out);
+    writeConfigConnection(out, request);
+    socket.write(FileExchangeWire::frame(FileExchangeWire::body(Message(REQ_ConfigConnection, bytes))));
+    socket.write(FileExchangeWire::frame(FileExchangeWire::body(
+        Message(REC_FileInfo, FileExchangeWire::data(QStringLiteral("homework-answers.sh"), qint64(12))))));
+    socket.flush();
+    const bool answered = socket.waitForReadyRead(10000) && socket.bytesAvailable() > 0;
+    fputs(answered ? "answered\n" : "refused\n", stdout);
+    return 0;
+}
+
+// The stranger runs in the teacher's namespace: this program again, with --offer.
+QByteArray strangerOffers(const QString &netns, const QString &from)
+{
+    QProcess stranger;
+    stranger.start(QStringLiteral("ip"), {"netns", "exec", netns, QCoreApplication::applicationFilePath(),
+                                          "--offer", from, Namespaces::studentAddress(), "63002"});
+    if (!stranger.waitForFinished(30000))
+        return QByteArray();
+    return stranger.readAllStandardOutput().trimmed();
+}
+
 } // namespace
 
 class TstExchangeProgram : public QObject
@@ -148,6 +193,13 @@ void TstExchangeProgram::teacherSendsAWorksheetFromThePanel()
     QVERIFY2(room.startTeacher(), "the teacher's class did not open");
     QVERIFY2(room.joinStudent(), "the student did not join the class");
     QVERIFY2(teacher.waitForLog(QStringLiteral("TeacherForm: student shown:")), "the panel shows no student");
+
+    // A computer beside the teacher's offers a script as "Tess": it is no computer of the class.
+    const QString stranger = QStringLiteral("10.219.0.3");
+    QVERIFY(room.net.addTeacherSideAddress(stranger));
+    QCOMPARE(strangerOffers(room.net.teacher, stranger), QByteArray("refused"));
+    QVERIFY2(student.waitForLog(QStringLiteral("Server: refusing a connection from")),
+             "the student's program took the stranger's connection");
 
     const QRect window = teacher.windowGeometry(QStringLiteral("^Lumora Teacher \\("));
     QVERIFY(window.isValid());
@@ -187,6 +239,7 @@ void TstExchangeProgram::teacherSendsAWorksheetFromThePanel()
     QCOMPARE(sha256(readFile(saved)), sha256(worksheet));
     QCOMPARE(QDir(received).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("worksheet 3.pdf")});
+    QVERIFY(!student.waitForLog(QStringLiteral("homework-answers"), 1));
     QVERIFY(student.waitForLog(QStringLiteral("--- on file received")));
     QVERIFY(student.waitForShot([](const QImage &) { return true; }, 20000, QStringLiteral("received")));
     keepShot(student.screenShot(QStringLiteral("received")), QStringLiteral("exchange-student-received.png"));
@@ -203,5 +256,16 @@ void TstExchangeProgram::teacherSendsAWorksheetFromThePanel()
     student.stop();
 }
 
-QTEST_MAIN(TstExchangeProgram)
+int main(int argc, char **argv)
+{
+    if (argc == 5 && qstrcmp(argv[1], "--offer") == 0) {
+        QCoreApplication app(argc, argv);
+        return offerAsStranger(QString::fromLatin1(argv[2]), QString::fromLatin1(argv[3]),
+                               quint16(QByteArray(argv[4]).toUInt()));
+    }
+    QApplication app(argc, argv);
+    TstExchangeProgram test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_exchangeprogram.moc"

@@ -2,16 +2,19 @@
 // their own name, and cut, oversized, malformed, spoofed, trickled, silent and crowded senders
 // leave nothing under a final name, nothing outside the save folder, and a server that goes on.
 #include "app/settings/settings.h"
+#include "exchange/connection/peerpolicy.h"
 #include "exchange/connection/serverfileexchange.h"
 #include "exchange/transfer/messagehandlerfileexchange.h"
 #include "exchange/transfer/savename.h"
 #include "exchange/window/fileexchangewidget.h"
+#include "exchange/window/queuerow.h"
 #include "exchange/wire/configconnection.h"
 #include "exchangepeers.h"
 #include "isolatedfolders.h"
 
 #include <QCheckBox>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTreeWidget>
 #include <QtEndian>
@@ -45,6 +48,48 @@ struct ShortIdleTime
     }
 };
 
+// A class as a student's program knows it: the teacher's computer, and one classmate's that the
+// class lets in as well, each by its address and name.
+class ClassOfThree : public PeerPolicy
+{
+public:
+    static QHostAddress teacher() { return QHostAddress(QStringLiteral("127.0.3.1")); }
+    static QHostAddress classmate() { return QHostAddress(QStringLiteral("127.0.3.2")); }
+    bool admits(const QHostAddress &address) const override
+    {
+        return address.isEqual(teacher()) || address.isEqual(classmate());
+    }
+    bool isTeacher(const QHostAddress &address) const override { return address.isEqual(teacher()); }
+    QString nameOf(const QHostAddress &address) const override
+    {
+        return address.isEqual(teacher())     ? QStringLiteral("Tess")
+               : address.isEqual(classmate()) ? QStringLiteral("Cleo")
+                                              : QString();
+    }
+};
+
+// Each offer waits for the user this long while it lives.
+struct ShortOfferTime
+{
+    ShortOfferTime() { MessageHandlerFileExchange::setOfferTimeout(4000); }
+    ~ShortOfferTime()
+    {
+        MessageHandlerFileExchange::setOfferTimeout(MessageHandlerFileExchange::DefaultOfferTimeoutMs);
+    }
+};
+
+QByteArray introduction(const QString &name, qint32 acceptanceRequired)
+{
+    ConfigConnection request;
+    request.senderName = name;
+    request.acceptanceRequired = acceptanceRequired;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    FileExchangeWire::prepare(out);
+    writeConfigConnection(out, request);
+    return bytes;
+}
+
 QByteArray compressedClaiming(quint32 size, const QByteArray &body)
 {
     QByteArray compressed = qCompress(body);
@@ -63,6 +108,8 @@ private slots:
     void cleanup();
     void wholeFilesArrive_data();
     void wholeFilesArrive();
+    void compressibleFilesArrive_data();
+    void compressibleFilesArrive();
     void sameNameIsNumbered();
     void malformedFramesClose_data();
     void malformedFramesClose();
@@ -76,10 +123,16 @@ private slots:
     void trickledFrameArrives();
     void manySendersAtOnce();
     void spoofedTeacherStillAsksTheUser();
+    void senderIsNamedByTheClass_data();
+    void senderIsNamedByTheClass();
+    void offersFromOutsideTheClassAreRefused();
+    void floodOfOffersIsBounded();
     void keptInputsLeaveTheReceiverServing_data();
     void keptInputsLeaveTheReceiverServing();
 
 private:
+    void teacherSends(ExchangePeer &teacher, const QByteArray &content);
+
     std::unique_ptr<ReceivingSide> m_side;
     int m_historyAtStart = 0;
 };
@@ -133,6 +186,31 @@ void TstExchangeReceive::wholeFilesArrive()
     QCOMPARE(QFileInfo(saved).size(), qint64(size));
     QTRY_COMPARE_WITH_TIMEOUT(m_side->window()->historyList()->count(), m_historyAtStart + 1, 5000);
     QVERIFY(m_side->filesOutside().isEmpty());
+}
+
+void TstExchangeReceive::compressibleFilesArrive_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("a mebibyte of zeros") << QByteArray(1048576, '\0');
+    QTest::newRow("a mebibyte of repeated text")
+        << QByteArray("Homework for Monday: page 12, exercises 1 to 4. ").repeated(21400);
+    QTest::newRow("a blank white A4 picture") << blankPicture();
+    QTest::newRow("random bytes") << randomBytes(1048576 + 3, 77);
+}
+
+// From a sender that compresses as the protocol's description says, at zlib's default level,
+// where a chunk of zeros becomes a frame of a few dozen bytes.
+void TstExchangeReceive::compressibleFilesArrive()
+{
+    QFETCH(QByteArray, content);
+    ExchangePeer sender;
+    sender.useDefaultLevel(true);
+    QVERIFY(sender.connectTo(m_side->port()));
+    QSignalSpy received(m_side->window(), &FileExchangeWidget::fileReceivedFromPeer);
+    QVERIFY2(sender.sendFile(QStringLiteral("page.bmp"), content), "the receiver broke off the transfer");
+    QVERIFY(received.wait(10000) || received.count() == 1);
+    QCOMPARE(m_side->finishedFiles(), QStringList{QStringLiteral("page.bmp")});
+    QCOMPARE(sha256(readFile(m_side->saveFolder() + QStringLiteral("/page.bmp"))), sha256(content));
 }
 
 void TstExchangeReceive::sameNameIsNumbered()
@@ -371,7 +449,9 @@ void TstExchangeReceive::manySendersAtOnce()
     std::vector<std::unique_ptr<ExchangePeer>> senders;
     for (int i = 0; i < Senders; ++i) {
         senders.push_back(std::make_unique<ExchangePeer>());
-        QVERIFY(senders.back()->connectTo(m_side->port()));
+        // Each from a computer of its own: one computer holds only a few connections.
+        QVERIFY(senders.back()->connectTo(m_side->port(), QHostAddress::LocalHost,
+                                          QHostAddress(QStringLiteral("127.0.2.%1").arg(i + 1))));
         QVERIFY(senders.back()->introduce(QStringLiteral("S%1").arg(i)));
         senders.back()->send(
             Message(REC_FileInfo, FileExchangeWire::data(QStringLiteral("n%1.bin").arg(i), qint64(70000))));
@@ -420,6 +500,149 @@ void TstExchangeReceive::spoofedTeacherStillAsksTheUser()
     sender.socket().abort();
     QTRY_COMPARE_WITH_TIMEOUT(m_side->window()->receiveQueue()->topLevelItemCount(), 0, 10000);
     QVERIFY(m_side->savedFiles().isEmpty());
+}
+
+// The teacher's file goes through while others press theirs on the student: it carries the
+// class's name for the teacher whatever the sender calls itself.
+void TstExchangeReceive::teacherSends(ExchangePeer &teacher, const QByteArray &content)
+{
+    QVERIFY(teacher.connectTo(m_side->port(), QHostAddress::LocalHost, ClassOfThree::teacher()));
+    teacher.send(Message(REQ_ConfigConnection, introduction(QStringLiteral("Anyone"), 0)));
+    QCOMPARE(teacher.next().type, qint32(REC_ConfigConnection));
+    teacher.send(Message(REC_FileInfo,
+                         FileExchangeWire::data(QStringLiteral("worksheet.pdf"), qint64(content.size()))));
+    QCOMPARE(teacher.next().type, qint32(REQ_GetData));
+    QTreeWidget *queue = m_side->window()->receiveQueue();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (int i = 0; i < queue->topLevelItemCount(); ++i) {
+                if (queue->topLevelItem(i)
+                        ->text(QueueRow::FileColumn)
+                        .endsWith(QStringLiteral("worksheet.pdf")))
+                    return queue->topLevelItem(i)->text(QueueRow::PeerColumn) == QStringLiteral("Tess");
+            }
+            return false;
+        }(),
+        5000);
+    for (int at = 0; at < content.size(); at += FileExchangeWire::ChunkSize) {
+        teacher.send(Message(REC_GetData, content.mid(at, FileExchangeWire::ChunkSize)));
+        QCOMPARE(teacher.next().type, qint32(REQ_GetData));
+    }
+    teacher.send(Message(REC_SendCompleted, QByteArray()));
+    QTRY_VERIFY_WITH_TIMEOUT(m_side->finishedFiles().contains(QStringLiteral("worksheet.pdf")), 10000);
+    QCOMPARE(sha256(readFile(m_side->saveFolder() + QStringLiteral("/worksheet.pdf"))), sha256(content));
+}
+
+// The sender's row carries the class's name for the computer, whatever the sender calls itself or
+// when it says no name at all; without a class the given name is all there is.
+void TstExchangeReceive::senderIsNamedByTheClass_data()
+{
+    QTest::addColumn<bool>("inClass");
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a classmate who gives no name") << true << ""
+                                                   << "Cleo";
+    QTest::newRow("a classmate who calls itself the teacher") << true << "Tess"
+                                                              << "Cleo";
+    QTest::newRow("without a class, the name given") << false << "Sam"
+                                                     << "Sam";
+}
+
+void TstExchangeReceive::senderIsNamedByTheClass()
+{
+    QFETCH(bool, inClass);
+    QFETCH(QString, given);
+    QFETCH(QString, shown);
+    ClassOfThree policy;
+    if (inClass)
+        m_side->server()->setPolicy(&policy);
+    const auto noClass = qScopeGuard([this] { m_side->server()->setPolicy(nullptr); });
+    ExchangePeer sender;
+    QVERIFY(sender.connectTo(m_side->port(), QHostAddress::LocalHost, ClassOfThree::classmate()));
+    sender.send(Message(REQ_ConfigConnection, introduction(given, 1)));
+    QCOMPARE(sender.next().type, qint32(REC_ConfigConnection));
+    sender.send(Message(REC_FileInfo, FileExchangeWire::data(QStringLiteral("essay.odt"), qint64(5))));
+    QCOMPARE(sender.next().type, qint32(REQ_GetData));
+    QTreeWidget *queue = m_side->window()->receiveQueue();
+    QTRY_COMPARE_WITH_TIMEOUT(queue->topLevelItemCount(), 1, 5000);
+    QCOMPARE(queue->topLevelItem(0)->text(QueueRow::PeerColumn), shown);
+    sender.send(Message(REC_GetData, QByteArray("essay")));
+    QCOMPARE(sender.next().type, qint32(REQ_GetData));
+    sender.send(Message(REC_SendCompleted, QByteArray()));
+    QTRY_COMPARE_WITH_TIMEOUT(m_side->finishedFiles(), QStringList{QStringLiteral("essay.odt")}, 10000);
+}
+
+// Any computer on the network may offer a file and call itself the teacher: only the class's
+// own computers get an answer, told apart by the address of their connection.
+void TstExchangeReceive::offersFromOutsideTheClassAreRefused()
+{
+    ClassOfThree policy;
+    m_side->server()->setPolicy(&policy);
+    m_side->window()->findChild<QCheckBox *>(QStringLiteral("cB_requireConfirmation"))->setChecked(false);
+    constexpr int Offers = 200;
+    std::vector<std::unique_ptr<ExchangePeer>> strangers;
+    for (int i = 0; i < Offers; ++i) {
+        strangers.push_back(std::make_unique<ExchangePeer>());
+        const QHostAddress from(QStringLiteral("127.0.4.%1").arg(i % 250 + 1));
+        if (!strangers.back()->connectTo(m_side->port(), QHostAddress::LocalHost, from))
+            continue;
+        strangers.back()->send(Message(REQ_ConfigConnection, introduction(QStringLiteral("Tess"), 0)));
+        strangers.back()->send(
+            Message(REC_FileInfo, FileExchangeWire::data(QStringLiteral("homework-answers.sh"), qint64(4))));
+        // The receiver runs in this thread: it takes the connections as they come.
+        QCoreApplication::processEvents();
+    }
+    ExchangePeer teacher;
+    teacherSends(teacher, randomBytes(300000, 5));
+    for (const std::unique_ptr<ExchangePeer> &stranger : strangers) {
+        QCOMPARE(stranger->next(100).type, qint32(Invalid));
+        QVERIFY(stranger->waitClosed(5000));
+    }
+    QCOMPARE(m_side->savedFiles(), QStringList{QStringLiteral("worksheet.pdf")});
+    m_side->server()->setPolicy(nullptr);
+}
+
+// A computer of the class that floods the student with offers nobody answers holds only a few
+// connections, each only for a while, and leaves no part file behind.
+void TstExchangeReceive::floodOfOffersIsBounded()
+{
+    const ShortOfferTime offers;
+    ClassOfThree policy;
+    m_side->server()->setPolicy(&policy);
+    m_side->window()->findChild<QCheckBox *>(QStringLiteral("cB_requireConfirmation"))->setChecked(true);
+    constexpr int Offers = 200;
+    std::vector<std::unique_ptr<ExchangePeer>> flood;
+    QTreeWidget *queue = m_side->window()->receiveQueue();
+    int answered = 0;
+    int held = 0;
+    for (int i = 0; i < Offers; ++i) {
+        flood.push_back(std::make_unique<ExchangePeer>());
+        if (flood.back()->connectTo(m_side->port(), QHostAddress::LocalHost, ClassOfThree::classmate())) {
+            flood.back()->send(Message(REQ_ConfigConnection, introduction(QStringLiteral("Cleo"), 1)));
+            if (flood.back()->next(300).type == REC_ConfigConnection) {
+                ++answered;
+                flood.back()->send(Message(
+                    REC_FileInfo, FileExchangeWire::data(QStringLiteral("offer%1.bin").arg(i), qint64(10))));
+            }
+        }
+        // Offers time out while the flood goes on; never more than the bound wait at once.
+        held = qMax(held, m_side->server()->clients().size());
+        QVERIFY2(queue->topLevelItemCount() <= Server::MaximumClientsPerAddress,
+                 qPrintable(QString::number(queue->topLevelItemCount())));
+    }
+    QVERIFY2(held <= Server::MaximumClientsPerAddress, qPrintable(QString::number(held)));
+    QVERIFY(answered > 0);
+    QVERIFY2(answered < Offers / 4, qPrintable(QString::number(answered)));
+    // The teacher's file is taken meanwhile, without asking.
+    ExchangePeer teacher;
+    teacherSends(teacher, randomBytes(200000, 6));
+    // Unanswered, the offers are refused in time and leave nothing.
+    QTRY_COMPARE_WITH_TIMEOUT(queue->topLevelItemCount(), 0, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_side->savedFiles(), QStringList{QStringLiteral("worksheet.pdf")}, 10000);
+    for (const std::unique_ptr<ExchangePeer> &offer : flood)
+        QVERIFY(offer->waitClosed(5000));
+    QCOMPARE(m_side->window()->historyList()->count(), m_historyAtStart + 1);
+    m_side->server()->setPolicy(nullptr);
 }
 
 void TstExchangeReceive::keptInputsLeaveTheReceiverServing_data()

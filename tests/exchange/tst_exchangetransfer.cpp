@@ -74,22 +74,29 @@ void TstExchangeTransfer::cleanup()
 
 void TstExchangeTransfer::filesArriveWhole_data()
 {
-    QTest::addColumn<int>("size");
-    QTest::newRow("an empty file") << 0;
-    QTest::newRow("one byte") << 1;
-    QTest::newRow("one byte short of a chunk") << 65535;
-    QTest::newRow("exactly one chunk") << 65536;
-    QTest::newRow("one byte over a chunk") << 65537;
-    QTest::newRow("one byte short of thirty kilobytes") << 30719;
-    QTest::newRow("thirty kilobytes") << 30720;
-    QTest::newRow("one byte over thirty kilobytes") << 30721;
-    QTest::newRow("more than two read blocks") << 2 * 1048576 + 5;
+    QTest::addColumn<QByteArray>("content");
+    const auto random = [](int size) { return randomBytes(size, quint32(size) * 3 + 1); };
+    QTest::newRow("an empty file") << random(0);
+    QTest::newRow("one byte") << random(1);
+    QTest::newRow("one byte short of a chunk") << random(65535);
+    QTest::newRow("exactly one chunk") << random(65536);
+    QTest::newRow("one byte over a chunk") << random(65537);
+    QTest::newRow("one byte short of thirty kilobytes") << random(30719);
+    QTest::newRow("thirty kilobytes") << random(30720);
+    QTest::newRow("one byte over thirty kilobytes") << random(30721);
+    QTest::newRow("more than two read blocks") << random(2 * 1048576 + 5);
+    // Files that shrink to a thousandth of their size in a frame.
+    QTest::newRow("a mebibyte of zeros") << QByteArray(1048576, '\0');
+    QTest::newRow("a mebibyte of repeated text")
+        << QByteArray("The quick brown fox jumps over the lazy dog. ").repeated(23302);
+    QTest::newRow("a blank white A4 picture") << blankPicture();
+    QTest::newRow("a picture that is half blank")
+        << blankPicture().left(3 << 20) + random(1 << 20) + QByteArray(1 << 20, '\xff');
 }
 
 void TstExchangeTransfer::filesArriveWhole()
 {
-    QFETCH(int, size);
-    const QByteArray content = randomBytes(size, quint32(size) * 3 + 1);
+    QFETCH(QByteArray, content);
     m_sender->queue(m_sender->fileOf(QStringLiteral("sheet.bin"), content));
     QTRY_COMPARE_WITH_TIMEOUT(history(), m_historyAtStart + 2, 20000);
     QCOMPARE(m_side->savedFiles(), QStringList{QStringLiteral("sheet.bin")});

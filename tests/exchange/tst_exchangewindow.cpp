@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -29,6 +30,7 @@ private slots:
     void formatSize_data();
     void formatSize();
     void filesTimesRecipientsMakeOneRowEach();
+    void oneRecipientIsNoJob();
     void sendNeedsFilesAndARecipient();
     void udpJobsStartTogether();
     void udpJobCountsAgainFromZeroOnceTheQueueIsEmpty();
@@ -157,18 +159,42 @@ void TstExchangeWindow::filesTimesRecipientsMakeOneRowEach()
         QCOMPARE(row->data(TypeColumn, PeerTypeRole).toInt(), int(PT_LOCAL));
     }
     QCOMPARE(m_window->pages()->currentIndex(), int(FileExchangeWidget::QueuePage));
-    // Only the first row starts; the others wait without a record.
-    QCOMPARE(m_started.size(), 1);
-    QCOMPARE(recordOf(sendRow(0)), m_started.first());
+    // The first file starts, to both recipients at once, each on a connection of its own (one
+    // job); the other files wait without a record.
+    QCOMPARE(m_started.size(), 2);
+    QCOMPARE(recordOf(sendRow(0)), m_started.at(0));
+    QCOMPARE(recordOf(sendRow(1)), m_started.at(1));
     QCOMPARE(m_started.first()->fileName, files.first());
-    QCOMPARE(m_started.first()->peerIp, QStringLiteral("10.0.0.2"));
-    for (int i = 1; i < 6; ++i)
+    QCOMPARE(m_started.at(0)->peerIp, QStringLiteral("10.0.0.2"));
+    QCOMPARE(m_started.at(1)->peerIp, QStringLiteral("10.0.0.3"));
+    QVERIFY(m_started.at(0)->tcpJobId >= 0);
+    QCOMPARE(m_started.at(1)->tcpJobId, m_started.at(0)->tcpJobId);
+    for (int i = 2; i < 6; ++i)
         QVERIFY(!sendRow(i)->data(TypeColumn, RecordRole).isValid());
-    // The first ends; the next one starts.
+    // One of the job ends: the other still runs, so nothing new starts.
     end(sendRow(0), true);
-    QTRY_COMPARE(m_started.size(), 2);
-    QCOMPARE(queue->topLevelItemCount(), 5);
-    QCOMPARE(m_started.last()->peerName, QStringLiteral("Bob"));
+    QTRY_COMPARE(queue->topLevelItemCount(), 5);
+    QCOMPARE(m_started.size(), 2);
+    // The whole job ended: the next file starts to both, as a job of its own.
+    end(sendRow(0), true);
+    QTRY_COMPARE(m_started.size(), 4);
+    QCOMPARE(queue->topLevelItemCount(), 4);
+    QCOMPARE(m_started.at(2)->fileName, files.at(1));
+    QCOMPARE(m_started.at(2)->peerName, QStringLiteral("Ann"));
+    QCOMPARE(m_started.at(3)->peerName, QStringLiteral("Bob"));
+    QCOMPARE(m_started.at(3)->tcpJobId, m_started.at(2)->tcpJobId);
+    QVERIFY(m_started.at(2)->tcpJobId != m_started.at(0)->tcpJobId);
+}
+
+void TstExchangeWindow::oneRecipientIsNoJob()
+{
+    addRecipients({"Ann", "Bob"}, {"Ann"});
+    m_window->chooseFiles({fileOf("a.txt", 3), fileOf("b.txt", 4)});
+    send();
+    // One after the other on the one connection, as before.
+    QCOMPARE(m_window->sendQueue()->topLevelItemCount(), 2);
+    QCOMPARE(m_started.size(), 1);
+    QCOMPARE(m_started.first()->tcpJobId, -1);
 }
 
 void TstExchangeWindow::sendNeedsFilesAndARecipient()
@@ -241,21 +267,29 @@ void TstExchangeWindow::udpJobCountsAgainFromZeroOnceTheQueueIsEmpty()
 void TstExchangeWindow::sizeLimit_data()
 {
     QTest::addColumn<qint64>("limit");
+    QTest::addColumn<bool>("teacher");
     QTest::addColumn<QList<int>>("sizes");
     QTest::addColumn<QList<int>>("queued");
     QTest::newRow("a file one byte over the limit is refused, the others go")
-        << qint64(1000) << QList<int>{1001, 1000, 0} << QList<int>{1000, 0};
-    QTest::newRow("a limit of 0 is no limit") << qint64(0) << QList<int>{5000, 0} << QList<int>{5000, 0};
+        << qint64(1000) << false << QList<int>{1001, 1000, 0} << QList<int>{1000, 0};
+    QTest::newRow("a limit of 0 is no limit")
+        << qint64(0) << false << QList<int>{5000, 0} << QList<int>{5000, 0};
     QTest::newRow("a limit past 2 GiB takes every small file")
-        << (qint64(4096) << 20) << QList<int>{7, 70000} << QList<int>{7, 70000};
+        << (qint64(4096) << 20) << false << QList<int>{7, 70000} << QList<int>{7, 70000};
+    // The limit is what a computer receives; the teacher's files to the class ignore it.
+    QTest::newRow("the teacher's file over the limit goes")
+        << qint64(1000) << true << QList<int>{6 << 20, 1001, 10} << QList<int>{6 << 20, 1001, 10};
 }
 
 void TstExchangeWindow::sizeLimit()
 {
     QFETCH(qint64, limit);
+    QFETCH(bool, teacher);
     QFETCH(QList<int>, sizes);
     QFETCH(QList<int>, queued);
     Settings::instance()->setMaxFileSize(limit);
+    m_window->setSendsAsTeacher(teacher);
+    const auto student = qScopeGuard([this] { m_window->setSendsAsTeacher(false); });
     addRecipients({"Ann"}, {"Ann"});
     QStringList files;
     for (int i = 0; i < sizes.size(); ++i)
@@ -312,6 +346,9 @@ void TstExchangeWindow::departingPeerTakesItsWaitingRows()
     send();
     QCOMPARE(m_window->sendQueue()->topLevelItemCount(), 4);
     QVERIFY(recordOf(sendRow(0)));
+    // The first file goes to both at once.
+    QVERIFY(recordOf(sendRow(1)));
+    QCOMPARE(m_started.size(), 2);
     const int history = m_window->historyList()->count();
     m_window->peerLeft(QStringLiteral("ann"));
     // Ann's running row waits for its transport to end; her waiting row is gone, Bob's stay.
@@ -322,7 +359,8 @@ void TstExchangeWindow::departingPeerTakesItsWaitingRows()
                     sendRow(i)->text(PeerColumn));
     QCOMPARE(left, (QStringList{"1.txt Ann", "1.txt Bob", "2.txt Bob"}));
     QCOMPARE(m_window->historyList()->count(), history);
-    QCOMPARE(m_started.size(), 1);
+    // The departure starts nothing.
+    QCOMPARE(m_started.size(), 2);
 }
 
 void TstExchangeWindow::incomingFileIsAnsweredOnce()

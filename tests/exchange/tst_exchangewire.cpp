@@ -48,6 +48,10 @@ private slots:
     void metaDataOfOtherKindsIsRefused();
     void damagedPayloads_data();
     void damagedPayloads();
+    void bodiesInflateWhateverTheirRatio_data();
+    void bodiesInflateWhateverTheirRatio();
+    void framesAreQtCompressForms_data();
+    void framesAreQtCompressForms();
     void damagedBodies_data();
     void damagedBodies();
     void savedName_data();
@@ -253,6 +257,62 @@ void TstExchangeWire::damagedPayloads()
     qint32 type = 0;
     QByteArray compressed;
     QVERIFY(!FileExchangeWire::readPayload(payload, &type, &compressed));
+}
+
+void TstExchangeWire::bodiesInflateWhateverTheirRatio_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    const auto chunk = [](const QByteArray &bytes) {
+        return FileExchangeWire::body(Message(REC_GetData, bytes));
+    };
+    QTest::newRow("a chunk of zeros") << chunk(QByteArray(FileExchangeWire::ChunkSize, '\0'));
+    QTest::newRow("a chunk of white pixels") << chunk(QByteArray(FileExchangeWire::ChunkSize, '\xff'));
+    QTest::newRow("a chunk of repeated text") << chunk(QByteArray("Read chapter 3. ").repeated(4096));
+    QTest::newRow("the largest body, all zeros") << QByteArray(FileExchangeWire::MaximumBody, '\0');
+}
+
+// Written at zlib's default level, as the protocol's own description has every copy write them,
+// and as the program writes them: a bound on the length, never on the ratio.
+void TstExchangeWire::bodiesInflateWhateverTheirRatio()
+{
+    QFETCH(QByteArray, body);
+    const QByteArray atDefault = qCompress(body);
+    QVERIFY(atDefault.size() * 100 < body.size());
+    QCOMPARE(FileExchangeWire::inflate(atDefault), body);
+    qint32 type = 0;
+    QByteArray compressed;
+    QVERIFY(FileExchangeWire::readPayload(FileExchangeWire::frame(body).mid(4), &type, &compressed));
+    QCOMPARE(FileExchangeWire::inflate(compressed), body);
+}
+
+void TstExchangeWire::framesAreQtCompressForms_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<double>("largestShare");
+    QTest::newRow("a control message") << QByteArray() << 10.0;
+    QTest::newRow("random bytes are stored, barely larger")
+        << randomBytes(FileExchangeWire::ChunkSize, 3) << 1.001;
+    QTest::newRow("text shrinks") << QByteArray("Homework: page 12, exercises 1 to 4.\n").repeated(1800)
+                                  << 0.2;
+    QTest::newRow("zeros shrink to almost nothing") << QByteArray(FileExchangeWire::ChunkSize, '\0') << 0.01;
+    QTest::newRow("a chunk that starts random and goes on blank")
+        << randomBytes(8192, 4) + QByteArray(FileExchangeWire::ChunkSize - 8192, '\0') << 1.001;
+    QTest::newRow("a chunk that starts blank and goes on random")
+        << QByteArray(8192, '\0') + randomBytes(FileExchangeWire::ChunkSize - 8192, 5) << 1.0;
+}
+
+// Any zlib level is a valid stream: Qt's own reader takes every frame the program writes.
+void TstExchangeWire::framesAreQtCompressForms()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(double, largestShare);
+    const QByteArray body = FileExchangeWire::body(Message(REC_GetData, data));
+    const QByteArray frame = FileExchangeWire::frame(body);
+    QCOMPARE(word(frame, 0), quint32(frame.size() - 4));
+    QCOMPARE(word(frame, 8), quint32(frame.size() - 12));
+    QCOMPARE(qUncompress(frame.mid(12)), body);
+    QVERIFY2(frame.size() - 12 <= body.size() * largestShare + 64, qPrintable(QString::number(frame.size())));
+    QVERIFY(quint32(frame.size() - 4) <= FileExchangeWire::MaximumFrame);
 }
 
 void TstExchangeWire::damagedBodies_data()

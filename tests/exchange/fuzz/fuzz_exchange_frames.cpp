@@ -124,8 +124,13 @@ void readDatagram(const QByteArray &datagram)
     const qint64 length = UdpDatagram::announcedLength(datagram);
     if (length < 0 || length > UdpDatagram::MaximumPayload)
         return;
+    // The fields before the tag are what a peer of the job shapes: they get a tag that checks,
+    // so that the reader behind it is reached.
+    const QByteArray key(UdpDatagram::KeySize, 'k');
+    const QByteArray fields = datagram.mid(UdpDatagram::HeaderSize);
     UdpDatagram::Payload payload;
-    if (!UdpDatagram::decode(datagram.mid(UdpDatagram::HeaderSize), &payload))
+    const QByteArray tagged = fields + UdpDatagram::tagOf(key, fields.constData(), fields.size());
+    if (!UdpDatagram::decode(tagged, key, &payload))
         return;
     Message message;
     if (FileExchangeWire::readBody(FileExchangeWire::inflate(payload.compressed), &message))
