@@ -180,12 +180,12 @@ function(lumora_test_program target sources)
   lumora_test_settings(${target}_objects)
   set_target_properties(${target}_objects PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMORA_TEST_UNITY_SIZE})
   target_link_libraries(${target}_objects PRIVATE ${libraries})
-  add_executable(${target} $<TARGET_OBJECTS:${target}_objects>)
+  add_executable(${target} $<TARGET_OBJECTS:${target}_objects> $<TARGET_OBJECTS:lumora_testmain>)
   target_link_libraries(${target} PRIVATE lumora Qt5::Test lumora_testsupport ${libraries})
   set_target_properties(${target} PROPERTIES BUILD_RPATH "$<TARGET_FILE_DIR:lumora>"
     AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
   if(readers AND LUMORA_SANITIZED_LIBRARY)
-    add_executable(${target}_sanitized $<TARGET_OBJECTS:${target}_objects>)
+    add_executable(${target}_sanitized $<TARGET_OBJECTS:${target}_objects> $<TARGET_OBJECTS:lumora_testmain>)
     target_link_libraries(${target}_sanitized PRIVATE lumora Qt5::Test lumora_testsupport ${libraries})
     # Linked against the plain library, whose interface is the same; its only library folder is
     # that of the sanitized one.

@@ -256,7 +256,7 @@ void TstExchangeProgram::teacherSendsAWorksheetFromThePanel()
     student.stop();
 }
 
-int main(int argc, char **argv)
+LUMORA_TEST_ENTRY(exchangeprogramTestMain)
 {
     if (argc == 5 && qstrcmp(argv[1], "--offer") == 0) {
         QCoreApplication app(argc, argv);
