@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs every Debian package that the build, the tests and the program need.
+# Installs every Debian package that the build, the tests, the program and the benchmarks' yardsticks
+# (socat, rsvg-convert, pocketsphinx_continuous) need.
 set -e
 SUDO=
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
@@ -16,7 +17,8 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   ffmpeg espeak-ng poppler-utils \
   libreoffice-writer-nogui libreoffice-impress-nogui ccache cmake ninja-build pkg-config g++ \
   googletest libbenchmark-dev clang libclang-rt-14-dev \
-  hershey-fonts-data fonts-dejavu-core fonts-dejavu-extra unzip python3 openssl iproute2 procps locales desktop-file-utils shared-mime-info
+  hershey-fonts-data fonts-dejavu-core fonts-dejavu-extra unzip python3 openssl iproute2 procps locales desktop-file-utils shared-mime-info \
+  socat librsvg2-bin pocketsphinx
 # Number formatting is tested under a comma-decimal locale as well.
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   $SUDO sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
