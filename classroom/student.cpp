@@ -213,6 +213,9 @@ void Student::onClosing(const XmlProperties &properties)
     setTeacherId(QString());
     setClassName(QString());
     setClassPassword(QString());
+    gateKeeper().clearTeamMembers();
+    // Without a class nobody steers the board: it is the student's own again.
+    emit blockPaintingUi(false);
 }
 
 void Student::onDocumentUpdate()

@@ -20,6 +20,7 @@ class BDocument;
 class BDocumentManager;
 class FileExchangeManager;
 class BPage;
+class ClassroomOutbox;
 class ClassicMenu;
 class DesktopClassicMenu;
 class DesktopModernMenu;
@@ -148,6 +149,8 @@ public slots:
     void wireTeacherFormOnDemand();
     void initFileExchange();
     void connectPeer(Peer *peer);
+    // What the board sends the class, decided as each change is made (created on first use).
+    ClassroomOutbox *classroomOutbox();
     void connectStudent(Student *student);
     void connectTeacher(Teacher *teacher);
     void onBlockPaintingUiChanged(bool block = false);
@@ -179,6 +182,9 @@ public slots:
 
     // Closing (mainwindow_closing.cpp)
     void continueLumoraCloseEvent(bool result);
+
+    // The class kept across a crash (mainwindow_classrecord.cpp)
+    void continueReopenClass(bool result);
     void finishCloseEvent(QDialogButtonBox::ButtonRole result);
     void quitApp();
 
@@ -283,12 +289,17 @@ private:
 
     // classroom (mainwindow_classroom.cpp, mainwindow_promotion.cpp, mainwindow_viewing.cpp)
     QString askNativeFileName();
+    void askToKeepOwnBoard();
     void stopPeerThreads();
     void storePeerNames();
     // Asked of the peers in their own threads.
     bool isStudentInClass() const;
     bool isClassOpen() const;
     void openClassFromCommandLine();
+    void openClassAs(const QString &teacherName, const QString &className, const QString &password);
+    void rememberOpenClass(const QString &className, const QString &password);
+    void forgetOpenClass();
+    void offerToReopenClass();
     void updateClassroomTab();
     void toggleStudentForm();
 
@@ -386,9 +397,16 @@ private:
     bool m_studentInClass = false;
     bool m_classroomTabIsStudents = false;
     FileExchangeManager *m_fileExchange = nullptr;
+    ClassroomOutbox *m_classroomOutbox = nullptr;
+    // The teacher peer's id, known before its thread runs; the id a reopened class had.
+    QString m_teacherId;
+    QString m_teacherIdToReuse;
     QPointer<ApplicationSettingsWidget> m_settingsWidget;
     QThread m_studentThread;
     QThread m_teacherThread;
+    // What waits for the document to be saved first (saveToSorvel).
+    enum class SaveFirst { Promotion, Join, OwnBoard };
+    SaveFirst m_saveFirstFor = SaveFirst::Promotion;
     // The teacher's document kept while a student presents, and whether it was modified.
     BPropertiesList m_savedDocument;
     bool m_savedDocumentModified = false;

@@ -105,10 +105,13 @@ private:
                             bool checkable);
     QTreeWidgetItem *findClassItem(const QString &id) const;
     void dropVoteDialog();
+    static QString watchingAgainText(Tamsel::Role previous);
     // The message with texts from other computers inside: shown as text, never as markup.
     static void postWithPeerText(const QString &text);
 
     QString m_teacherId;
+    // The role the teacher last gave: what the next role ends is said with it.
+    Tamsel::Role m_role = Tamsel::Normal;
     CustomWidget *m_header = nullptr;
     QLabel *m_titleLabel = nullptr;
     CustomWidget *m_buttonClose = nullptr;

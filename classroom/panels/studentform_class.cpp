@@ -98,6 +98,7 @@ void StudentForm::onClassJoinAllowed()
     QTreeWidgetItem *row = m_classTree->currentItem();
     if (!row)
         return;
+    m_role = Tamsel::Normal;
     m_teacherId = row->text(IdColumn);
     const QString password = m_classPassworLineEdit->text();
     const QString address = row->data(AddressColumn, AddressRole).toString();
@@ -144,6 +145,7 @@ void StudentForm::setClassLeft()
     m_needHelpPushButton->setEnabled(false);
     m_readyToPresentPushButton->setEnabled(false);
     m_teacherId.clear();
+    m_role = Tamsel::Normal;
     dropVoteDialog();
 }
 
