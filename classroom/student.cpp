@@ -197,6 +197,8 @@ void Student::leaveClass()
 void Student::teacherSocketDisconnected()
 {
     qDebug() << "--- teacherSocketDisconnected:" << type();
+    if (isInClass())
+        emit connectionLost(teacherId(), className());
     leaveClass();
 }
 

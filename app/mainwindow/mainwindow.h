@@ -395,6 +395,8 @@ private:
     QPointer<StudentForm> m_studentForm;
     // The classroom tab opens the student panel on a student's computer (mainwindow_pullouts.cpp).
     bool m_studentInClass = false;
+    // The student peer last blocked the painting and has not released it since.
+    bool m_studentBlocked = false;
     bool m_classroomTabIsStudents = false;
     FileExchangeManager *m_fileExchange = nullptr;
     ClassroomOutbox *m_classroomOutbox = nullptr;

@@ -250,8 +250,10 @@ void MainWindow::studentWantsToJoin()
     if (!m_studentForm)
         return;
     if (m_documentManager->isModified()) {
+        // Not modal: a join asked for by an earlier answer (a broken class joined again) must not
+        // stop the student's other windows.
         UserMessage::ask(tr("Do you want to save your work before joining a class?"), this,
-                         SLOT(continueStudentWantsToJoin(bool)));
+                         SLOT(continueStudentWantsToJoin(bool)), false);
         return;
     }
     m_studentForm->onClassJoinAllowed();
@@ -301,6 +303,12 @@ void MainWindow::onBlockPaintingUiChanged(bool block)
 // other buttons stay usable, so that a blocked student can still leave or ask for help.
 void MainWindow::onStudentBlockingChanged(bool block)
 {
+    // Blocked again while blocked (watching, then told to watch): the board already follows the
+    // teacher's and holds nothing of the student's own to ask about.
+    const bool wasBlocked = m_studentBlocked;
+    m_studentBlocked = block;
+    if (block && wasBlocked)
+        return;
     if (!block) {
         if (m_studentForm)
             m_studentForm->setReadyButtonVisible(true);
@@ -320,7 +328,9 @@ void MainWindow::onStudentBlockingChanged(bool block)
 void MainWindow::askToKeepOwnBoard()
 {
     ViewController::instance()->holdIncomingChanges();
-    UserMessage::ask(tr("Do you want to save work?"), this, SLOT(continueOnStudentBlockingChanged(bool)));
+    // Not modal: the teacher's order comes unasked, and a vote window must stay usable meanwhile.
+    UserMessage::ask(tr("Do you want to save work?"), this, SLOT(continueOnStudentBlockingChanged(bool)),
+                     false);
 }
 
 void MainWindow::continueOnStudentBlockingChanged(bool result)
@@ -332,7 +342,7 @@ void MainWindow::continueOnStudentBlockingChanged(bool result)
             // A save that fails asks again: the board is not replaced by a failure.
             if (!saveToSorvel(name)) {
                 UserMessage::ask(tr("Do you want to save work?"), this,
-                                 SLOT(continueOnStudentBlockingChanged(bool)));
+                                 SLOT(continueOnStudentBlockingChanged(bool)), false);
                 return;
             }
         }

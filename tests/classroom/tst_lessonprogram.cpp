@@ -27,12 +27,24 @@
 namespace {
 
 const QStringList StudentNames{QStringLiteral("Ann"), QStringLiteral("Bob")};
+// The whole menu strip of a student's screen: Home, Save, One Touch, the twelve tools and the page
+// panel's six; a teacher's has Share as well. A strip seen while it is laid out has fewer.
+constexpr int StudentButtons = 21;
 const QRegularExpression Recorded(QStringLiteral("Undo point created for objects:\\s+\"([0-9a-f]{6,8})\""));
 
 bool isChecked(const QImage &shot, const QRect &button)
 {
     const QRgb pixel = shot.pixel(button.left() + 2, button.top() + 2);
     return qAbs(qRed(pixel) - 2) <= 12 && qAbs(qGreen(pixel) - 180) <= 12 && qAbs(qBlue(pixel) - 254) <= 12;
+}
+
+// A screen shot of the program for the folder named by LUMORA_SCREENSHOTS, to look at.
+void keepShot(ProgramDriver &driver, const QString &name)
+{
+    static int shots = 0;
+    const QString folder = qEnvironmentVariable("LUMORA_SCREENSHOTS");
+    if (!folder.isEmpty())
+        driver.screenShot().save(QDir(folder).filePath(QString::number(++shots) + QLatin1Char('-') + name));
 }
 
 int countIn(const ProgramDriver &driver, const QString &text)
@@ -106,7 +118,10 @@ BoardPages boardOf(const QString &path)
         QMap<QString, BProperties> objects;
         for (BObject *object : page->objects()) {
             object->clearKnownProperties();
-            objects.insert(object->objectId(), object->properties(0));
+            BProperties map = object->properties(0);
+            // The moment the map is made, not a property of the object.
+            map.remove(QStringLiteral("timestamp"));
+            objects.insert(object->objectId(), map);
         }
         pages.append({page->pageId(), objects});
     }
@@ -209,16 +224,26 @@ bool TstLessonProgram::teacherMenu()
     ProgramDriver &teacher = m_lesson->teacher();
     m_window = teacher.windowGeometry(QStringLiteral("^Lumora Teacher \\("));
     // Home, Share, Save, One Touch, the tools from Select on, the page panel's six at the end.
-    m_buttons = teacher.waitForBottomMenu(14);
+    m_buttons = teacher.waitForBottomMenu(StudentButtons + 1);
     m_select = ProgramDriver::checkedButton(teacher.screenShot(), m_buttons);
-    return m_window.isValid() && m_buttons.size() >= 14 && m_select >= 0;
+    return m_window.isValid() && m_buttons.size() > StudentButtons && m_select >= 0;
 }
 
 bool TstLessonProgram::pickPens(ProgramDriver &driver, const QList<QRect> &buttons)
 {
-    // Select, Scroll, Zoom, Pens.
-    const int select = ProgramDriver::checkedButton(driver.screenShot(), buttons);
-    return select >= 0 && driver.pickButton(buttons, select + 3);
+    // Pens, Draw, Text, Vote, Fill, Scratch, Eraser, Undo, Redo, then the page panel's six.
+    const int pens = buttons.size() - 15;
+    // Pressed again until it shows checked: a press while the board was still locked does nothing.
+    for (int press = 0; pens >= 0 && press < 3; ++press) {
+        if (!driver.click(buttons.at(pens).center()))
+            break;
+        if (driver.waitForShot([&](const QImage &shot) { return isChecked(shot, buttons.at(pens)); }, 10000))
+            return driver.waitForRest();
+    }
+    keepShot(driver, QStringLiteral("pens-%1.png").arg(pens));
+    qWarning() << "The strip's buttons:" << buttons;
+    qWarning().noquote() << "The pens were not picked; the log ends:" << driver.logText().right(6000);
+    return false;
 }
 
 bool TstLessonProgram::drawOnTeacher(int index)
@@ -237,6 +262,9 @@ bool TstLessonProgram::showSorter()
 {
     ProgramDriver &teacher = m_lesson->teacher();
     const QRect page = m_buttons.at(m_buttons.size() - 3);
+    // A sorter that a stroke just sent away is still sliding out.
+    if (!teacher.waitForRest())
+        return false;
     if (isChecked(teacher.screenShot(), page))
         return true;
     return teacher.click(page.center()) &&
@@ -248,8 +276,11 @@ bool TstLessonProgram::sorterClick(const QPoint &point, const QString &step, int
 {
     ProgramDriver &teacher = m_lesson->teacher();
     const int before = countIn(teacher, step);
-    if (point.x() < 0 || !teacher.click(point) || !waitForMore(teacher, step, before))
+    if (point.x() < 0 || !teacher.click(point) || !waitForMore(teacher, step, before)) {
+        keepShot(teacher, QStringLiteral("sorter-%1.png").arg(step));
+        qWarning() << "The click at" << point << "did not bring" << step;
         return false;
+    }
     m_pages = pagesNow;
     return true;
 }
@@ -328,8 +359,8 @@ void TstLessonProgram::pageChangesReachEveryStudent()
     for (int i = 0; i < m_lesson->studentCount(); ++i) {
         ProgramDriver &student = m_lesson->student(i);
         // Home, Save, One Touch: a student has no Share button of its own while watching.
-        const QList<QRect> buttons = student.waitForBottomMenu(4);
-        QVERIFY(buttons.size() >= 4);
+        const QList<QRect> buttons = student.waitForBottomMenu(StudentButtons);
+        QVERIFY(buttons.size() >= StudentButtons);
         const QString studentFile = file(StudentNames.at(i) + QStringLiteral("-pages.sorvel"));
         QVERIFY(student.click(buttons.at(1).center()));
         QVERIFY2(saveThroughDialog(student, studentFile),
@@ -341,22 +372,204 @@ void TstLessonProgram::pageChangesReachEveryStudent()
 
 void TstLessonProgram::saveFirstBeforeAStudentPresents()
 {
-    QSKIP("not yet");
+    ProgramDriver &teacher = m_lesson->teacher();
+    ProgramDriver &ann = m_lesson->student(0);
+    TeacherPanelProbe panel(m_window, StudentNames);
+    QVERIFY(panel.settle());
+    // Changed since the teacher saved: a promotion asks to save first.
+    QVERIFY(drawOnTeacher(40));
+    const QString stroke = recordedIds(teacher).last();
+    // Ann, the first to join, is the chosen row.
+    const int roles = countIn(ann, QStringLiteral("Incoming change peer role"));
+    QVERIFY(teacher.click(panel.button(QStringLiteral("presentPushButton"))));
+    QVERIFY(answerQuestion(teacher,
+                           QStringLiteral("Do you want to save work before work of Student is shown?"),
+                           QDialogButtonBox::Ok));
+    const QString saved = file(QStringLiteral("teacher-before-present.sorvel"));
+    QVERIFY2(saveThroughDialog(teacher, saved), "OK, save first wrote no file");
+    bool found = false;
+    for (const auto &page : boardOf(saved))
+        found = found || page.second.contains(stroke);
+    QVERIFY2(found, "the file saved first lacks the teacher's last stroke");
+    // Only then does Ann present.
+    QVERIFY(waitForMore(ann, QStringLiteral("Incoming change peer role"), roles));
+    QVERIFY(ann.waitForLog(QStringLiteral("MessageHub: message: You have been made a presenter.")));
 }
 
 void TstLessonProgram::disbandedTeamAsksAndKeepsEachStudentsBoard()
 {
-    QSKIP("not yet");
+    ProgramDriver &teacher = m_lesson->teacher();
+    TeacherPanelProbe panel(m_window, StudentNames);
+    QVERIFY(panel.settle());
+    // Bob is chosen too, and the two make a team.
+    const QString released = QStringLiteral("Block painting UI changed to: false");
+    QList<int> releases;
+    for (int i = 0; i < m_lesson->studentCount(); ++i)
+        releases << countIn(m_lesson->student(i), released);
+    QVERIFY(teacher.click(panel.rowName(1)));
+    QVERIFY(teacher.click(panel.button(QStringLiteral("createTeamPushButton"))));
+    // Each is a team member once its board is free.
+    for (int i = 0; i < m_lesson->studentCount(); ++i)
+        QVERIFY(waitForMore(m_lesson->student(i), released, releases.at(i)));
+    // Each draws on the team's board, which both then hold.
+    QStringList teamStrokes;
+    for (int i = 0; i < m_lesson->studentCount(); ++i) {
+        ProgramDriver &student = m_lesson->student(i);
+        const QList<QRect> buttons = student.waitForBottomMenu(StudentButtons);
+        QVERIFY(buttons.size() >= StudentButtons);
+        QVERIFY(pickPens(student, buttons));
+        const int before = recordedIds(student).size();
+        // Right of the student panel that stands in the middle of the screen.
+        QVERIFY(student.drag(QPoint(1000, 220 + 90 * i), QPoint(1320, 260 + 90 * i), 10));
+        QVERIFY(QTest::qWaitFor([&] { return recordedIds(student).size() > before; }, 20000));
+        teamStrokes << recordedIds(student).last();
+    }
+    for (int i = 0; i < m_lesson->studentCount(); ++i) {
+        for (const QString &id : qAsConst(teamStrokes))
+            QVERIFY2(QTest::qWaitFor([&] { return recordedIds(m_lesson->student(i)).contains(id); }, 30000),
+                     "a team mate's stroke did not reach the other");
+    }
+
+    // The teacher disbands the team: each student is asked first, and keeps the team's board
+    // with OK; the teacher's board comes only after the answer.
+    QVERIFY(teacher.click(panel.button(QStringLiteral("disbandTeamPushButton"))));
+    const QString question = QStringLiteral("Do you want to save work?");
+    for (int i = 0; i < m_lesson->studentCount(); ++i) {
+        ProgramDriver &student = m_lesson->student(i);
+        QVERIFY(student.waitForLog(QStringLiteral("MessageHub: message: Your team has been disbanded.")));
+        QVERIFY(!student.logText().contains(QStringLiteral("You have stopped being a presenter")));
+    }
+    ProgramDriver &ann = m_lesson->student(0);
+    const int waited = countIn(ann, QStringLiteral("changes of the class that waited"));
+    QVERIFY(answerQuestion(ann, question, QDialogButtonBox::Ok));
+    const QString annsFile = file(QStringLiteral("ann-team.sorvel"));
+    QVERIFY2(saveThroughDialog(ann, annsFile), "Ann's own board was not saved");
+    QStringList saved;
+    for (const auto &page : boardOf(annsFile))
+        saved += page.second.keys();
+    // The team's strokes are on the team's board only: the teacher's never had them.
+    for (const QString &id : qAsConst(teamStrokes))
+        QVERIFY2(saved.contains(id), "the file lacks a stroke of the team's board");
+    QVERIFY(waitForMore(ann, QStringLiteral("changes of the class that waited"), waited));
+    // Bob keeps nothing: Cancel, and the teacher's board takes his.
+    ProgramDriver &bob = m_lesson->student(1);
+    const int bobWaited = countIn(bob, QStringLiteral("changes of the class that waited"));
+    QVERIFY(answerQuestion(bob, question, QDialogButtonBox::Cancel));
+    QVERIFY(waitForMore(bob, QStringLiteral("changes of the class that waited"), bobWaited));
 }
 
 void TstLessonProgram::crashedTeacherOpensTheClassAgain()
 {
-    QSKIP("not yet");
+    ProgramDriver &teacher = m_lesson->teacher();
+    const QRegularExpression opened(QStringLiteral("Opening class: \"5A\" \\( \"([0-9a-f]+)\" \\)"));
+    const QString teacherId = opened.match(teacher.logText()).captured(1);
+    QVERIFY(!teacherId.isEmpty());
+    // A stroke that an autosave holds, then two that none does.
+    const QRegularExpression autosaved(QStringLiteral("File (\\S+~autosave-[^ ]+\\.sorvel) has been saved"));
+    const int autosaves = teacher.logText().count(autosaved);
+    QVERIFY(drawOnTeacher(60));
+    const QString kept = recordedIds(teacher).last();
+    QVERIFY2(QTest::qWaitFor([&] { return teacher.logText().count(autosaved) > autosaves; }, 150000),
+             "no autosave came");
+    QVERIFY(drawOnTeacher(61));
+    QVERIFY(drawOnTeacher(62));
+    const QStringList lost = recordedIds(teacher).mid(recordedIds(teacher).indexOf(kept) + 1);
+    QCOMPARE(lost.size(), 2);
+    for (int i = 0; i < m_lesson->studentCount(); ++i)
+        QVERIFY(
+            QTest::qWaitFor([&] { return recordedIds(m_lesson->student(i)).contains(lost.last()); }, 30000));
+    QString autosaveFile;
+    auto it = autosaved.globalMatch(teacher.logText());
+    while (it.hasNext())
+        autosaveFile = it.next().captured(1);
+
+    QList<int> left;
+    for (int i = 0; i < m_lesson->studentCount(); ++i)
+        left << countIn(m_lesson->student(i), QStringLiteral("Ordered to leave class"));
+    teacher.kill();
+    // What a crash loses: every change after the last autosave, the class's own copies aside.
+    QStringList restored;
+    for (const auto &page : boardOf(autosaveFile))
+        restored += page.second.keys();
+    QVERIFY(restored.contains(kept));
+    for (const QString &id : lost)
+        QVERIFY(!restored.contains(id));
+    qInfo().noquote() << QStringLiteral(
+                             "A crash of the teacher's program lost %1 strokes, those drawn after the "
+                             "last autosave (autosaves %2 minute apart here, 15 by default)")
+                             .arg(lost.size())
+                             .arg(1);
+    // Each student is told, and asks with one answer to join again once the class is back.
+    const QString lostQuestion =
+        QStringLiteral("The connection to the class \"5A\" was lost. Do you want to join "
+                       "it again as soon as it can be reached?");
+    for (int i = 0; i < m_lesson->studentCount(); ++i) {
+        QVERIFY2(
+            waitForMore(m_lesson->student(i), QStringLiteral("Ordered to leave class"), left.at(i), 90000),
+            "a student never noticed the teacher had gone");
+        QVERIFY(answerQuestion(m_lesson->student(i), lostQuestion, QDialogButtonBox::Ok));
+    }
+
+    // The program again: the board comes back from the autosave and the class with one answer.
+    QVERIFY(m_lesson->startTeacher(false));
+    QVERIFY(answerQuestion(teacher,
+                           QStringLiteral("A document to restore was found.\nDo you want to restore it?"),
+                           QDialogButtonBox::Ok));
+    QVERIFY(answerQuestion(
+        teacher,
+        QStringLiteral("The program ended while the class \"5A\" was open. Do you want to open "
+                       "it again?"),
+        QDialogButtonBox::Ok));
+    QVERIFY2(teacher.waitForLog(QStringLiteral("Opening class: \"5A\" ( \"%1\" )").arg(teacherId)),
+             "the class did not open again under its id");
+    QVERIFY(teacherMenu());
+
+    // Each joins again as soon as it hears the class; its board, more complete than the
+    // teacher's, is saved first.
+    const QString joinQuestion = QStringLiteral("Do you want to save your work before joining a class?");
+    for (int i = 0; i < m_lesson->studentCount(); ++i) {
+        ProgramDriver &student = m_lesson->student(i);
+        const int joined = countIn(student, QStringLiteral("joined the class"));
+        QVERIFY(answerQuestion(student, joinQuestion, QDialogButtonBox::Ok));
+        const QString saved = file(StudentNames.at(i) + QStringLiteral("-before-joining.sorvel"));
+        QVERIFY2(saveThroughDialog(student, saved), "the student's board was not saved before the join");
+        QStringList ids;
+        for (const auto &page : boardOf(saved))
+            ids += page.second.keys();
+        for (const QString &id : lost)
+            QVERIFY2(ids.contains(id), "the student's saved board lacks what the teacher's crash lost");
+        QVERIFY(waitForMore(student, QStringLiteral("joined the class"), joined));
+    }
 }
 
 void TstLessonProgram::closedClassGivesTheBoardBack()
 {
-    QSKIP("not yet");
+    ProgramDriver &teacher = m_lesson->teacher();
+    TeacherPanelProbe panel(m_window, StudentNames);
+    QVERIFY(panel.settle());
+    const QString released = QStringLiteral("Block painting UI changed to: false");
+    QList<int> closings;
+    QList<int> releases;
+    for (int i = 0; i < m_lesson->studentCount(); ++i) {
+        closings << countIn(m_lesson->student(i), QStringLiteral("Incoming closing"));
+        releases << countIn(m_lesson->student(i), released);
+    }
+    QVERIFY(teacher.click(panel.button(QStringLiteral("closeClassPushButton"))));
+    for (int i = 0; i < m_lesson->studentCount(); ++i) {
+        ProgramDriver &student = m_lesson->student(i);
+        QVERIFY(waitForMore(student, QStringLiteral("Incoming closing"), closings.at(i)));
+        QVERIFY(waitForMore(student, released, releases.at(i)));
+        // The board is the student's own again: the pens draw.
+        const QList<QRect> buttons = student.waitForBottomMenu(StudentButtons);
+        QVERIFY(buttons.size() >= StudentButtons);
+        QVERIFY(pickPens(student, buttons));
+        const int before = recordedIds(student).size();
+        QVERIFY(student.drag(QPoint(1000, 440), QPoint(1320, 480), 10));
+        const bool drawn = QTest::qWaitFor([&] { return recordedIds(student).size() > before; }, 20000);
+        if (!drawn)
+            keepShot(student, QStringLiteral("closed-%1.png").arg(i));
+        QVERIFY2(drawn, "the student cannot draw once the class is closed");
+    }
 }
 
 QTEST_MAIN(TstLessonProgram)
