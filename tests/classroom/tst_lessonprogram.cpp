@@ -5,7 +5,8 @@
 // student presents, "OK, save first" writes the teacher's board; a team disbanded asks each
 // student first and saves the student's own board; after the teacher's program is killed the
 // class opens again as it was with one answer, and a student who joins again is asked first and
-// saves its more complete board; once the class is closed the student draws again.
+// saves its more complete board; a student whose cable is down for 18 s joins again with one
+// answer and catches up; once the class is closed the student draws again.
 #include "lessonprobes.h"
 #include "lessonroom.h"
 
@@ -17,6 +18,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -63,20 +65,12 @@ bool waitForMore(const ProgramDriver &driver, const QString &text, int before, i
     return false;
 }
 
-// The ids of the objects whose change the log recorded, in order.
-QStringList recordedIds(const ProgramDriver &driver)
-{
-    QStringList ids;
-    auto it = Recorded.globalMatch(driver.logText());
-    while (it.hasNext())
-        ids.append(it.next().captured(1));
-    return ids;
-}
-
 // Answers the newest question of the program's message hub with the button.
-bool answerQuestion(ProgramDriver &driver, const QString &question, QDialogButtonBox::StandardButton which)
+// The question must have been asked more often than the given number of times.
+bool answerQuestion(ProgramDriver &driver, const QString &question, QDialogButtonBox::StandardButton which,
+                    int askedBefore = 0)
 {
-    if (!driver.waitForLog(QStringLiteral("MessageHub: question: ") + question))
+    if (!waitForMore(driver, QStringLiteral("MessageHub: question: ") + question, askedBefore))
         return false;
     QRect hub;
     if (!QTest::qWaitFor(
@@ -92,6 +86,16 @@ bool answerQuestion(ProgramDriver &driver, const QString &question, QDialogButto
     hub = driver.windowGeometry(QStringLiteral("^Messages$"));
     const QPoint button = hubButton(hub, question, which);
     return button.x() >= 0 && driver.click(button);
+}
+
+// The ids of the objects whose change the log recorded, in order.
+QStringList recordedIds(const ProgramDriver &driver)
+{
+    QStringList ids;
+    auto it = Recorded.globalMatch(driver.logText());
+    while (it.hasNext())
+        ids.append(it.next().captured(1));
+    return ids;
 }
 
 // Types the file's path into the program's save dialog and takes it.
@@ -175,6 +179,7 @@ private slots:
     void saveFirstBeforeAStudentPresents();
     void disbandedTeamAsksAndKeepsEachStudentsBoard();
     void crashedTeacherOpensTheClassAgain();
+    void brokenLinkJoinsAgainWithOneAnswer();
     void closedClassGivesTheBoardBack();
 
 private:
@@ -540,6 +545,62 @@ void TstLessonProgram::crashedTeacherOpensTheClassAgain()
             QVERIFY2(ids.contains(id), "the student's saved board lacks what the teacher's crash lost");
         QVERIFY(waitForMore(student, QStringLiteral("joined the class"), joined));
     }
+}
+
+// Bob's cable is down for 18 s while the teacher draws. Either his connection lives through it
+// and carries what he missed, or it breaks: then he is told, and one answer joins him again as
+// soon as the class is heard, which brings the whole board.
+void TstLessonProgram::brokenLinkJoinsAgainWithOneAnswer()
+{
+    ProgramDriver &teacher = m_lesson->teacher();
+    ProgramDriver &bob = m_lesson->student(1);
+    QVERIFY(pickPens(teacher, m_buttons));
+    const QString lostQuestion =
+        QStringLiteral("The connection to the class \"5A\" was lost. Do you want to join "
+                       "it again as soon as it can be reached?");
+    const int asked = countIn(bob, QStringLiteral("MessageHub: question: ") + lostQuestion);
+    QVERIFY(m_lesson->network().cutStudent(1));
+    QElapsedTimer down;
+    down.start();
+    QVERIFY(drawOnTeacher(80));
+    QVERIFY(drawOnTeacher(81));
+    const QString missed = recordedIds(teacher).last();
+    // The length of the outage is what the test is about, not a wait for a result.
+    QTest::qWait(int(qMax<qint64>(0, 18000 - down.elapsed())));
+    QVERIFY(m_lesson->network().mendStudent(1));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return recordedIds(bob).contains(missed) ||
+                   countIn(bob, QStringLiteral("MessageHub: question: ") + lostQuestion) > asked;
+        },
+        90000));
+    if (recordedIds(bob).contains(missed)) {
+        qInfo() << "Bob's connection lived through the outage";
+        return;
+    }
+    qInfo() << "Bob's connection broke; he joins again";
+    const int joined = countIn(bob, QStringLiteral("joined the class"));
+    const QString joinQuestion = QStringLiteral("Do you want to save your work before joining a class?");
+    const int joinAsked = countIn(bob, QStringLiteral("MessageHub: question: ") + joinQuestion);
+    QVERIFY(answerQuestion(bob, lostQuestion, QDialogButtonBox::Ok, asked));
+    QVERIFY(answerQuestion(bob, joinQuestion, QDialogButtonBox::Ok, joinAsked));
+    QVERIFY(saveThroughDialog(bob, file(QStringLiteral("bob-before-rejoining.sorvel"))));
+    QVERIFY(waitForMore(bob, QStringLiteral("joined the class"), joined, 60000));
+    // Caught up: what was drawn while he was away is on his board.
+    const QList<QRect> buttons = bob.waitForBottomMenu(StudentButtons);
+    QVERIFY(buttons.size() >= StudentButtons);
+    const QString caughtUp = file(QStringLiteral("bob-caught-up.sorvel"));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            if (!bob.click(buttons.at(1).center()) || !saveThroughDialog(bob, caughtUp))
+                return false;
+            QStringList ids;
+            for (const auto &page : boardOf(caughtUp))
+                ids += page.second.keys();
+            QFile::remove(caughtUp);
+            return ids.contains(missed);
+        },
+        60000));
 }
 
 void TstLessonProgram::closedClassGivesTheBoardBack()
