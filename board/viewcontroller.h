@@ -14,6 +14,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRectF>
+#include <QSet>
 #include <QVector>
 
 #include <functional>
@@ -353,13 +354,24 @@ public slots:
     void screenShareStopped();
     void classCreated();
     void classClosed();
+    // The own role of this computer's student.
     void studentRoleChanged(Tamsel::Role role);
+    // On the teacher's computer: the role the teacher gave one student. The teacher's share gives
+    // way only while a student's board is shown to the class.
+    void classStudentRoleChanged(Tamsel::Role role, const QString &studentId);
     void studentWatchStarted();
     void studentPresentStarted();
     void remoteScreenFrameReceived(QImage frame);
     void removeScreenShareObject();
     // A student in a class sees the whole of the board the teacher sends, whatever its own screen.
     void setFollowingTeacher(bool following);
+    // While held, what the class sends this board waits, in the order it came, and is applied
+    // once the last hold ends: the board stays the user's own while they are asked about it.
+    void holdIncomingChanges();
+    void releaseIncomingChanges();
+    bool isHoldingIncomingChanges() const { return _incomingHolds > 0; }
+    // Applies a change the class sent at once, or after the hold.
+    void applyIncoming(std::function<void()> change);
     bool isFollowingTeacher() const { return _followingTeacher; }
     void showWholePeerBoard();
 
@@ -569,6 +581,10 @@ private:
     ScreenShareServer *_screenShare = nullptr;
     bool _screenShareOffered = false;
     bool _classRunning = false;
+    // The students whose board the class sees, as the teacher set them.
+    QSet<QString> _presentingStudents;
+    int _incomingHolds = 0;
+    QList<std::function<void()>> _heldIncoming;
     bool _followingTeacher = false;
     // The editing panels live in the main window; the guards notice when it deletes them.
     BoardPanels::HyperlinkPanel *_hyperlinkEditor = nullptr;

@@ -231,6 +231,10 @@ void ViewController::deleteClassroomReplay()
 
 void ViewController::onAnimationAction(QString action, QString value, BPropertiesList properties)
 {
+    if (isHoldingIncomingChanges()) {
+        applyIncoming([this, action, value, properties] { onAnimationAction(action, value, properties); });
+        return;
+    }
     bool relayed = true;
     AnimationHook::PageReplay *replay = classroomReplay();
     if (action == Keys::AnimationCreate) {

@@ -216,6 +216,7 @@ void ViewController::classCreated()
 void ViewController::classClosed()
 {
     _classRunning = false;
+    _presentingStudents.clear();
     disableScreenShare();
 }
 
@@ -229,8 +230,24 @@ void ViewController::studentRoleChanged(Tamsel::Role role)
     }
 }
 
+void ViewController::classStudentRoleChanged(Tamsel::Role role, const QString &studentId)
+{
+    const bool presenting = role == Tamsel::Present || role == Tamsel::PresentTeamMember;
+    if (presenting)
+        _presentingStudents.insert(studentId);
+    else
+        _presentingStudents.remove(studentId);
+    if (!_presentingStudents.isEmpty())
+        studentPresentStarted();
+    else if (_classRunning)
+        studentWatchStarted();
+}
+
+// Nobody presents: a presenter's shared screen leaves the board and the teacher's Share comes
+// back; a share of the teacher's own that runs goes on.
 void ViewController::studentWatchStarted()
 {
+    _presentingStudents.clear();
     removeScreenShareObject();
     enableScreenShare();
 }
@@ -245,6 +262,32 @@ void ViewController::setFollowingTeacher(bool following)
     _followingTeacher = following;
     if (following)
         showWholePeerBoard();
+}
+
+void ViewController::holdIncomingChanges()
+{
+    ++_incomingHolds;
+    qDebug() << "ViewController: the class's changes wait for an answer";
+}
+
+void ViewController::releaseIncomingChanges()
+{
+    if (_incomingHolds > 0)
+        --_incomingHolds;
+    if (_incomingHolds > 0)
+        return;
+    qDebug() << "ViewController: applying" << _heldIncoming.size() << "changes of the class that waited";
+    // A change applied may ask again and hold what follows it.
+    while (_incomingHolds == 0 && !_heldIncoming.isEmpty())
+        _heldIncoming.takeFirst()();
+}
+
+void ViewController::applyIncoming(std::function<void()> change)
+{
+    if (_incomingHolds > 0)
+        _heldIncoming.append(std::move(change));
+    else
+        change();
 }
 
 void ViewController::showWholePeerBoard()

@@ -61,6 +61,10 @@ BPropertiesList marked(const BPropertiesList &maps, const QString &key, int inde
 
 void ViewController::onDocumentUpdate(BPropertiesList propertiesList, bool isFull)
 {
+    if (isHoldingIncomingChanges()) {
+        applyIncoming([this, propertiesList, isFull] { onDocumentUpdate(propertiesList, isFull); });
+        return;
+    }
     // Paths in a peer's maps name files of the peer's machine: only embedded data is used.
     MapPaths::Scope peerPaths(PathPolicy::NoPaths);
     if (isFull) {

@@ -118,7 +118,6 @@ private:
     void registerClient(const QString &key, PeerNetworkClient *client);
     void discardClient(PeerNetworkClient *client);
     bool isReceivingRole(Tamsel::Role role) const;
-    bool isBoardBlocked() const;
     void sendToEach(const QHash<QString, PeerData> peers, const QString &message, Tamsel::Role role);
     Tamsel::Type myType() const;
     Tamsel::Role myRole() const;

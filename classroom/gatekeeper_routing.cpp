@@ -6,7 +6,6 @@
 #include "classroom/classroomblock.h"
 #include "classroom/peer.h"
 #include "classroom/peernetworkclient.h"
-#include "document/boardcontroller.h"
 
 #include <QDebug>
 
@@ -22,12 +21,6 @@ bool GateKeeper::isReceivingRole(Tamsel::Role role) const
     default:
         return true;
     }
-}
-
-bool GateKeeper::isBoardBlocked() const
-{
-    const BoardController *board = BoardController::mainController();
-    return board && board->isUndoSuppressed();
 }
 
 void GateKeeper::sendToEach(const QHash<QString, PeerData> peers, const QString &message, Tamsel::Role role)
@@ -60,13 +53,8 @@ void GateKeeper::sendMessage(MessageKind kind, const QString &message, Tamsel::R
     if (type == Tamsel::Student && (ownRole == Tamsel::Normal || ownRole == Tamsel::WorkAlone) &&
         kind != MessageKind::VoteAnswers && kind != MessageKind::ClassAction)
         return;
-    const bool controlKind = kind == MessageKind::Vote || kind == MessageKind::VoteAnswers ||
-                             kind == MessageKind::Heartbeat || kind == MessageKind::ClassAction ||
-                             kind == MessageKind::Relay;
-    if (!controlKind && isBoardBlocked()) {
-        qDebug() << "Not sending data because ViewController is blocking" << ownRole;
-        return;
-    }
+    // Whether the board's own change may go out at all was decided on the GUI thread as it was
+    // made (ClassroomOutbox): this thread reads nothing of the GUI's.
 
     switch (kind) {
     case MessageKind::DocumentUpdate:

@@ -197,6 +197,8 @@ void Student::leaveClass()
 void Student::teacherSocketDisconnected()
 {
     qDebug() << "--- teacherSocketDisconnected:" << type();
+    if (isInClass())
+        emit connectionLost(teacherId(), className());
     leaveClass();
 }
 
@@ -213,6 +215,9 @@ void Student::onClosing(const XmlProperties &properties)
     setTeacherId(QString());
     setClassName(QString());
     setClassPassword(QString());
+    gateKeeper().clearTeamMembers();
+    // Without a class nobody steers the board: it is the student's own again.
+    emit blockPaintingUi(false);
 }
 
 void Student::onDocumentUpdate()

@@ -50,6 +50,8 @@ signals:
     void clearDocumentCache();
     void voteEndedByTeacher(QString peerId, QString voteId);
     void clearSavedDocumentProperties();
+    // The connection to the teacher of the class joined broke (the student did not leave).
+    void connectionLost(QString teacherId, QString className);
 
 public slots:
     void sendClassJoin();

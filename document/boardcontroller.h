@@ -23,7 +23,8 @@ public:
     virtual BPage *page() const { return nullptr; }
     // Show this page (null: show none).
     virtual void setPage(BPage *) {}
-    // The classroom's gate keepers read this from their own threads.
+    // Raised while the controller applies changes itself; the classroom's outbox reads it on the
+    // GUI thread as each change is made, so that such changes are not sent on.
     virtual bool isUndoSuppressed() const { return _undoSuppressed; }
     virtual void setUndoSuppressed(bool suppressed) { _undoSuppressed = suppressed; }
     // Rebuild the page list of the page panels.

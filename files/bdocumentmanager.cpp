@@ -346,10 +346,10 @@ void BDocumentManager::removeObjectsNotIn(const QStringList &objectIds)
     }
 }
 
-void BDocumentManager::connectDocumentActions(QObject *peer)
+void BDocumentManager::connectDocumentActions(QObject *peer, Qt::ConnectionType type)
 {
-    connect(m_board, SIGNAL(sendAction(QString)), peer, SLOT(sendAction(QString)), Qt::QueuedConnection);
-    connect(m_desktop, SIGNAL(sendAction(QString)), peer, SLOT(sendAction(QString)), Qt::QueuedConnection);
+    connect(m_board, SIGNAL(sendAction(QString)), peer, SLOT(sendAction(QString)), type);
+    connect(m_desktop, SIGNAL(sendAction(QString)), peer, SLOT(sendAction(QString)), type);
 }
 
 bool BDocumentManager::isModified() const

@@ -67,9 +67,9 @@ public:
     void removeAllPages() override;
     void removePagesNotIn(const QStringList &pageIds) override;
     void removeObjectsNotIn(const QStringList &objectIds);
-    // Connects both documents' sendAction to the peer's sendAction(QString) slot, queued: the peer
-    // lives in its network thread.
-    void connectDocumentActions(QObject *peer);
+    // Connects both documents' sendAction to the receiver's sendAction(QString) slot, queued by
+    // default: a peer lives in its network thread.
+    void connectDocumentActions(QObject *peer, Qt::ConnectionType type = Qt::QueuedConnection);
 
     bool isModified() const override;
     void setModified(bool modified) override;

@@ -53,16 +53,18 @@ CustomPageWidget::CustomPageWidget(QWidget *parent) : CustomWidget(parent)
     m_numberLabel->setMaximumHeight(int(28 * s));
     m_numberLabel->setAlignment(Qt::AlignCenter);
 
-    auto makeButton = [this](const char *icon, int side) {
+    auto makeButton = [this](const char *icon, int side, const char *name) {
         auto *button = new CustomWidget(this);
+        button->setObjectName(QLatin1String(name));
         button->setIconPaths(QString::fromLatin1(icon));
         button->setFixedWidgetSize(side, side);
         return button;
     };
-    m_addButton = makeButton(":/icons/icons/PageDialog/AddPage.png", int(28 * s));
-    m_duplicateButton = makeButton(":/icons/icons/PageDialog/CopyPage.png", int(28 * s));
-    m_upButton = makeButton(":/icons/icons/PageDialog/UpButton.png", int(25 * s));
-    m_downButton = makeButton(":/icons/icons/PageDialog/DownButton.png", int(25 * s));
+    m_addButton = makeButton(":/icons/icons/PageDialog/AddPage.png", int(28 * s), "addPageButton");
+    m_duplicateButton =
+        makeButton(":/icons/icons/PageDialog/CopyPage.png", int(28 * s), "duplicatePageButton");
+    m_upButton = makeButton(":/icons/icons/PageDialog/UpButton.png", int(25 * s), "pageUpButton");
+    m_downButton = makeButton(":/icons/icons/PageDialog/DownButton.png", int(25 * s), "pageDownButton");
 
     m_leftColumn->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Minimum));
     m_leftColumn->addWidget(m_upButton);
@@ -76,6 +78,7 @@ CustomPageWidget::CustomPageWidget(QWidget *parent) : CustomWidget(parent)
     m_mainLayout->addLayout(m_rightColumn);
 
     m_removeButton = new CustomCheckBox(this);
+    m_removeButton->setObjectName(QStringLiteral("removeSelectButton"));
     m_removeButton->setCheckIcons(QStringLiteral(":/icons/icons/PageDialog/SelectButton.png"),
                                   QStringLiteral(":/icons/icons/PageDialog/SelectButtonActive.png"));
     placeRemoveButton(s);

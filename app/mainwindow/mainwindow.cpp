@@ -106,6 +106,11 @@ MainWindow::~MainWindow()
         settings->setSaveDialogState(m_saveDialog->saveState());
     // Only this copy's own autosave file goes; one still offered back stays for the next start.
     m_autoSaver->removeAutosaveFile();
+    // An orderly end closed the class: only a crash leaves it to be opened again.
+    settings->setOpenClassName(QString());
+    settings->setOpenClassPassword(QString());
+    settings->setOpenClassTeacherName(QString());
+    settings->setOpenClassTeacherId(QString());
     settings->writeSettings();
 
     QPointer<ViewController> controller = ViewController::instance();
@@ -223,6 +228,8 @@ void MainWindow::wireCommands()
             Platform::closeTouchKeyboard();
     });
     connect(settings, &Settings::switchToDesktopMode, this, &MainWindow::showDesktopMode);
+    // The file named before a student presents is written, and the promotion follows it.
+    connect(this, &MainWindow::saveToSorvelForPromotedStudent, this, &MainWindow::saveToSorvel);
     connect(settings, &Settings::switchToFullscreenMode, this, &MainWindow::showFullscreenMode);
     connect(m_view, &GraphicsView::sceneTransformChanged, this, &MainWindow::onSceneTransformChanged);
     connect(m_autoSaver, &AutoSaver::autoSaveRequest, this, &MainWindow::saveFile);

@@ -20,6 +20,7 @@ class BDocument;
 class BDocumentManager;
 class FileExchangeManager;
 class BPage;
+class ClassroomOutbox;
 class ClassicMenu;
 class DesktopClassicMenu;
 class DesktopModernMenu;
@@ -152,6 +153,8 @@ public slots:
     void wireTeacherFormOnDemand();
     void initFileExchange();
     void connectPeer(Peer *peer);
+    // What the board sends the class, decided as each change is made (created on first use).
+    ClassroomOutbox *classroomOutbox();
     void connectStudent(Student *student);
     void connectTeacher(Teacher *teacher);
     void onBlockPaintingUiChanged(bool block = false);
@@ -186,6 +189,9 @@ public slots:
 
     // Closing (mainwindow_closing.cpp)
     void continueLumoraCloseEvent(bool result);
+
+    // The class kept across a crash (mainwindow_classrecord.cpp)
+    void continueReopenClass(bool result);
     void finishCloseEvent(QDialogButtonBox::ButtonRole result);
     void quitApp();
 
@@ -290,6 +296,7 @@ private:
 
     // classroom (mainwindow_classroom.cpp, mainwindow_promotion.cpp, mainwindow_viewing.cpp)
     QString askNativeFileName();
+    void askToKeepOwnBoard();
     void stopPeerThreads();
     void storePeerNames();
     // Asked of the peers in their own threads.
@@ -298,6 +305,10 @@ private:
     void showViewingExit(bool shown);
     void placeViewingExit();
     void openClassFromCommandLine();
+    void openClassAs(const QString &teacherName, const QString &className, const QString &password);
+    void rememberOpenClass(const QString &className, const QString &password);
+    void forgetOpenClass();
+    void offerToReopenClass();
     void updateClassroomTab();
     void toggleStudentForm();
 
@@ -393,11 +404,20 @@ private:
     QPointer<StudentForm> m_studentForm;
     // The classroom tab opens the student panel on a student's computer (mainwindow_pullouts.cpp).
     bool m_studentInClass = false;
+    // The student peer last blocked the painting and has not released it since.
+    bool m_studentBlocked = false;
     bool m_classroomTabIsStudents = false;
     FileExchangeManager *m_fileExchange = nullptr;
+    ClassroomOutbox *m_classroomOutbox = nullptr;
+    // The teacher peer's id, known before its thread runs; the id a reopened class had.
+    QString m_teacherId;
+    QString m_teacherIdToReuse;
     QPointer<ApplicationSettingsWidget> m_settingsWidget;
     QThread m_studentThread;
     QThread m_teacherThread;
+    // What waits for the document to be saved first (saveToSorvel).
+    enum class SaveFirst { Promotion, Join, OwnBoard };
+    SaveFirst m_saveFirstFor = SaveFirst::Promotion;
     // The teacher's document kept while a student presents, and whether it was modified.
     BPropertiesList m_savedDocument;
     bool m_savedDocumentModified = false;

@@ -8,6 +8,7 @@
 #include "app/services/usermessage.h"
 #include "app/settings/settings.h"
 #include "board/viewcontroller.h"
+#include "classroom/classroomoutbox.h"
 #include "classroom/panels/studentform.h"
 #include "classroom/panels/teacherform.h"
 #include "classroom/student.h"
@@ -34,7 +35,6 @@ Student *MainWindow::student()
     connect(&m_studentThread, &QThread::finished, peer, &QObject::deleteLater);
     m_studentThread.start(QThread::InheritPriority);
     connectStudent(peer);
-    m_documentManager->connectDocumentActions(peer);
     return peer;
 }
 
@@ -45,12 +45,15 @@ Teacher *MainWindow::teacher()
     Settings *settings = Settings::instance();
     auto *peer = new Teacher(Settings::versionString());
     m_teacher = peer;
+    // Given before the peer's thread runs, and never changed there.
+    if (!m_teacherIdToReuse.isEmpty())
+        peer->setId(m_teacherIdToReuse);
+    m_teacherId = peer->id();
     peer->setName(settings->defaultTeacherName());
     peer->moveToThread(&m_teacherThread);
     connect(&m_teacherThread, &QThread::finished, peer, &QObject::deleteLater);
     m_teacherThread.start(QThread::InheritPriority);
     connectTeacher(peer);
-    m_documentManager->connectDocumentActions(peer);
     return peer;
 }
 
@@ -63,6 +66,25 @@ void MainWindow::stopPeerThreads()
     }
 }
 
+// Everything the board sends the class passes one outbox on the GUI thread, connected directly
+// to what makes the changes: it decides there, as each change is made, whether it goes out, and
+// hands the peers what goes in the order it was made.
+ClassroomOutbox *MainWindow::classroomOutbox()
+{
+    if (m_classroomOutbox)
+        return m_classroomOutbox;
+    m_classroomOutbox = new ClassroomOutbox(this);
+    ViewController *controller = ViewController::instance();
+    connect(controller, &ViewController::documentUpdate, m_classroomOutbox,
+            &ClassroomOutbox::sendDocumentUpdate);
+    // Replays and effect changes go both ways as animation actions.
+    connect(controller, qOverload<QString, QString, BPropertiesList>(&ViewController::animationAction),
+            m_classroomOutbox, &ClassroomOutbox::sendAnimationAction);
+    connect(this, &MainWindow::documentUpdate, m_classroomOutbox, &ClassroomOutbox::sendDocumentUpdate);
+    m_documentManager->connectDocumentActions(m_classroomOutbox, Qt::DirectConnection);
+    return m_classroomOutbox;
+}
+
 void MainWindow::connectPeer(Peer *peer)
 {
     ViewController *controller = ViewController::instance();
@@ -73,19 +95,17 @@ void MainWindow::connectPeer(Peer *peer)
             queued);
     connect(controller, &ViewController::doneProcessingIncomingMessage, peer,
             &Peer::doneProcessingIncomingMessage, queued);
-    connect(controller, &ViewController::documentUpdate, peer, &Peer::sendDocumentUpdate, queued);
+    ClassroomOutbox *outbox = classroomOutbox();
+    outbox->connectPeer(peer);
+    if (BDocument *document = currentDocument())
+        connect(document, &BDocument::documentUpdate, outbox, &ClassroomOutbox::sendDocumentUpdate,
+                Qt::UniqueConnection);
     connect(peer, &Peer::changeMode, this, &MainWindow::changeMode, queued);
     connect(peer, &Peer::documentUpdate, controller, &ViewController::onDocumentUpdate, queued);
-    // Replays and effect changes go both ways as animation actions.
     connect(peer, &Peer::animationAction, controller, &ViewController::onAnimationAction, queued);
-    connect(controller, qOverload<QString, QString, BPropertiesList>(&ViewController::animationAction), peer,
-            &Peer::sendAnimationAction, queued);
-    connect(this, &MainWindow::documentUpdate, peer, &Peer::sendDocumentUpdate, queued);
     connect(peer, &Peer::blockPaintingUi, this, &MainWindow::onBlockPaintingUiChanged, queued);
     connect(peer, &Peer::undoRequest, this, &MainWindow::onUndoRequest, queued);
     connect(peer, &Peer::redoRequest, this, &MainWindow::onRedoRequest, queued);
-    if (BDocument *document = currentDocument())
-        connect(document, &BDocument::documentUpdate, peer, &Peer::sendDocumentUpdate, queued);
     connect(peer, &Peer::requestFullDocumentUpdate, controller, &ViewController::onFullDocumentUpdateRequest,
             queued);
     connect(peer, &Peer::remoteScreenFrameReceived, controller, &ViewController::remoteScreenFrameReceived);
@@ -123,10 +143,10 @@ void MainWindow::connectTeacher(Teacher *teacher)
     connect(this, &MainWindow::closeRequest, teacher, &Teacher::closeClassRoom, queued);
     connect(teacher, &Teacher::classCreated, controller, &ViewController::classCreated, queued);
     connect(teacher, &Teacher::classClosed, controller, &ViewController::classClosed, queued);
-    // The student's id is not needed on the board.
-    connect(
-        teacher, &Teacher::studentRoleChanged, controller,
-        [controller](Tamsel::Role role, QString) { controller->studentRoleChanged(role); }, queued);
+    // A role the teacher gives a student is not this computer's own: it leaves the teacher's
+    // share alone unless a student's board is shown.
+    connect(teacher, &Teacher::studentRoleChanged, controller, &ViewController::classStudentRoleChanged,
+            queued);
     connect(teacher, &Teacher::presentingStudentLeaveClass, controller, &ViewController::studentWatchStarted,
             queued);
 }
@@ -167,6 +187,8 @@ void MainWindow::initTeacherForm()
             Qt::QueuedConnection);
     connect(m_teacherForm, &TeacherForm::closeClass, this, &MainWindow::updateClassroomTab,
             Qt::QueuedConnection);
+    connect(m_teacherForm, &TeacherForm::openClass, this, &MainWindow::rememberOpenClass);
+    connect(m_teacherForm, &TeacherForm::closeClass, this, &MainWindow::forgetOpenClass);
     updateClassroomTab();
     initFileExchange();
 }
@@ -192,13 +214,7 @@ void MainWindow::openClassFromCommandLine()
                 .arg(commandLine->className()));
         return;
     }
-    Teacher *peer = teacher();
-    QMetaObject::invokeMethod(peer, "setName", Qt::QueuedConnection,
-                              Q_ARG(QString, commandLine->teacherName()));
-    showTeacherForm();
-    m_teacherForm->setTeacherName(commandLine->teacherName());
-    m_teacherForm->setClassCredentials(commandLine->className(), commandLine->classPassword());
-    m_teacherForm->on_openClassPushButton_clicked();
+    openClassAs(commandLine->teacherName(), commandLine->className(), commandLine->classPassword());
 }
 
 // ---- the student panel
@@ -234,21 +250,30 @@ void MainWindow::studentWantsToJoin()
     if (!m_studentForm)
         return;
     if (m_documentManager->isModified()) {
+        // Not modal: a join asked for by an earlier answer (a broken class joined again) must not
+        // stop the student's other windows.
         UserMessage::ask(tr("Do you want to save your work before joining a class?"), this,
-                         SLOT(continueStudentWantsToJoin(bool)));
+                         SLOT(continueStudentWantsToJoin(bool)), false);
         return;
     }
     m_studentForm->onClassJoinAllowed();
 }
 
+// Joining replaces the board with the teacher's: the student's own goes to a file first, and the
+// class is joined only once it is written. Cancel, here or in the file dialog, joins nothing.
 void MainWindow::continueStudentWantsToJoin(bool result)
 {
-    if (result)
-        saveToSorvelBeforePromoteStudent();
-    else
-        m_documentManager->setModified(false);
-    if (m_studentForm)
-        m_studentForm->onClassJoinAllowed();
+    if (!result) {
+        qDebug() << "MainWindow: the work is not saved, the class is not joined";
+        return;
+    }
+    const QString name = askNativeFileName();
+    if (name.isEmpty()) {
+        qDebug() << "MainWindow: no file was chosen, the class is not joined";
+        return;
+    }
+    m_saveFirstFor = SaveFirst::Join;
+    saveToSorvel(name);
 }
 
 // ---- painting blocked and released
@@ -278,6 +303,12 @@ void MainWindow::onBlockPaintingUiChanged(bool block)
 // other buttons stay usable, so that a blocked student can still leave or ask for help.
 void MainWindow::onStudentBlockingChanged(bool block)
 {
+    // Blocked again while blocked (watching, then told to watch): the board already follows the
+    // teacher's and holds nothing of the student's own to ask about.
+    const bool wasBlocked = m_studentBlocked;
+    m_studentBlocked = block;
+    if (block && wasBlocked)
+        return;
     if (!block) {
         if (m_studentForm)
             m_studentForm->setReadyButtonVisible(true);
@@ -289,18 +320,36 @@ void MainWindow::onStudentBlockingChanged(bool block)
         return;
     }
     if (m_documentManager->isModified())
-        UserMessage::ask(tr("Do you want to save work?"), this, SLOT(continueOnStudentBlockingChanged(bool)));
+        askToKeepOwnBoard();
+}
+
+// The teacher's board takes the student's place (a role, a team disbanded): until the student
+// has answered, and saved when asked to, what the class sends waits and the board stays theirs.
+void MainWindow::askToKeepOwnBoard()
+{
+    ViewController::instance()->holdIncomingChanges();
+    // Not modal: the teacher's order comes unasked, and a vote window must stay usable meanwhile.
+    UserMessage::ask(tr("Do you want to save work?"), this, SLOT(continueOnStudentBlockingChanged(bool)),
+                     false);
 }
 
 void MainWindow::continueOnStudentBlockingChanged(bool result)
 {
     if (result) {
         const QString name = askNativeFileName();
-        if (!name.isEmpty())
-            saveToSorvel(name);
+        if (!name.isEmpty()) {
+            m_saveFirstFor = SaveFirst::OwnBoard;
+            // A save that fails asks again: the board is not replaced by a failure.
+            if (!saveToSorvel(name)) {
+                UserMessage::ask(tr("Do you want to save work?"), this,
+                                 SLOT(continueOnStudentBlockingChanged(bool)), false);
+                return;
+            }
+        }
     }
     if (m_studentForm)
         m_studentForm->setReadyButtonVisible(false);
+    ViewController::instance()->releaseIncomingChanges();
 }
 
 void MainWindow::onStudentInClassChanged(bool inClass, QString className)
@@ -314,6 +363,8 @@ void MainWindow::onStudentInClassChanged(bool inClass, QString className)
                        QLatin1Char('"'));
     } else {
         setWindowTitle(m_titleBase + QStringLiteral(" - Untitled.sorvel*"));
+        // A class that ended, closed by the teacher or left, leaves no shared screen behind.
+        ViewController::instance()->removeScreenShareObject();
     }
 }
 
@@ -328,16 +379,21 @@ void MainWindow::onClassLeave()
     doneProcessing(17);
 }
 
+// In the order the class sent them, also after changes that wait for an answer.
 void MainWindow::onUndoRequest()
 {
-    if (BDocument *document = currentDocument())
-        document->undo();
-    doneProcessing(15);
+    ViewController::instance()->applyIncoming([this] {
+        if (BDocument *document = currentDocument())
+            document->undo();
+        doneProcessing(15);
+    });
 }
 
 void MainWindow::onRedoRequest()
 {
-    if (BDocument *document = currentDocument())
-        document->redo();
-    doneProcessing(16);
+    ViewController::instance()->applyIncoming([this] {
+        if (BDocument *document = currentDocument())
+            document->redo();
+        doneProcessing(16);
+    });
 }

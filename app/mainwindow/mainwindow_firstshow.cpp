@@ -112,6 +112,7 @@ void MainWindow::runFirstShowWork()
     QTimer::singleShot(100, this, &MainWindow::checkTempFreeSpace);
     QTimer::singleShot(100, Theme::instance(), SLOT(checkThemeValidation()));
     processCommandLine();
+    offerToReopenClass();
     // The restore offer and the file given on the command line follow the board's first frame:
     // a lesson starts to open as soon as the empty board shows, with no wait of its own. A start
     // in desktop mode paints no board and goes on at once; the bound only keeps a board that is

@@ -10,6 +10,7 @@
 #include "document/toolselection.h"
 #include "menus/classic/classicmenu.h"
 #include "menus/modern/modernmenu.h"
+#include "panels/pages/pagesdialog.h"
 #include "resources/bank/resourcebankdialog.h"
 #include "settingsui/sessiontoolsdialog.h"
 
@@ -36,6 +37,9 @@ void MainWindow::buildMenus()
     connect(m_modernMenu, &ModernMenu::resetPageTransform, this, &MainWindow::resetPageTransform);
     connect(m_modernMenu, &ModernMenu::updatePullOutButtonsPosRequest, this,
             &MainWindow::updatePullOutButtonsPos);
+    // The page sorter's page changes (add, move, remove, duplicate; also from the classic bar,
+    // which shares it) reach the class as the window's own.
+    connect(m_modernMenu->pagesDialog(), &PagesDialog::documentUpdate, this, &MainWindow::documentUpdate);
     m_modernMenu->setVisible(!settings->classicMode());
     // The selection menu keeps clear of a docked menu's open panel; the side panels' width is
     // not reported yet.

@@ -15,6 +15,7 @@
 #include "menus/desktop/desktopmodernmenu.h"
 #include "menus/dialogs/fullscreenwidget.h"
 #include "menus/modern/modernmenu.h"
+#include "panels/pages/pagesdialog.h"
 #include "panels/tooldialogs/onetouchtool.h"
 #include "resources/bank/resourcebankdialog.h"
 
@@ -369,7 +370,13 @@ void MainWindow::addPage()
         return;
     const BPage *current = document->currentPage();
     const QString group = current ? current->pageGroup() : QStringLiteral("Default");
-    BPage *page = document->addPage(QString(), group);
+    BPage *page = nullptr;
+    {
+        // The turn to the new page belongs to this step: one undo step, and one update that
+        // tells the class of the page.
+        const PagesDialogQuietStep quiet(document);
+        page = document->addPage(QString(), group);
+    }
     if (!page)
         return;
     auto *command = new BPageUndo(tr("Adding a new page"));
@@ -379,6 +386,7 @@ void MainWindow::addPage()
     }
     command->setDocument(document);
     command->setPageCreation(page);
+    emit documentUpdate(command->redoProperties(), false);
 }
 
 void MainWindow::updatePage()

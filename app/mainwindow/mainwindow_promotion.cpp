@@ -4,6 +4,7 @@
 
 #include "app/services/usermessage.h"
 #include "board/viewcontroller.h"
+#include "classroom/panels/studentform.h"
 #include "classroom/panels/teacherform.h"
 #include "files/bdocumentmanager.h"
 #include "panels/savefiledialog.h"
@@ -30,31 +31,61 @@ QString MainWindow::askNativeFileName()
     return name;
 }
 
+// A cancelled dialog promotes nobody.
 void MainWindow::saveToSorvelBeforePromoteStudent()
 {
     const QString name = askNativeFileName();
-    if (!name.isEmpty())
-        emit saveToSorvelForPromotedStudent(name);
+    if (name.isEmpty()) {
+        qDebug() << "MainWindow: no file was chosen, the student does not present";
+        return;
+    }
+    m_saveFirstFor = SaveFirst::Promotion;
+    emit saveToSorvelForPromotedStudent(name);
 }
 
+// The step that waited for the save follows only once the file is written: the promotion, the
+// join, or the teacher's board taking the student's place.
 bool MainWindow::saveToSorvel(QString fileName)
 {
+    const SaveFirst purpose = m_saveFirstFor;
+    m_saveFirstFor = SaveFirst::Promotion;
     const QFileInfo info(fileName);
     const BDocumentManager::SupportedFormats format = BDocumentManager::formatForFileName(fileName);
-    // A promotion replaces the board: without its copy saved, the teacher's work would be at risk.
     if (!m_documentManager->save(fileName, format, QString())) {
-        qDebug() << "MainWindow: the document was not saved before the promotion:" << fileName;
-        UserMessage::post(
-            tr("The document could not be saved to %1, so the student was not made a presenter.")
-                .arg(fileName));
+        qDebug() << "MainWindow: the document was not saved first:" << fileName;
+        switch (purpose) {
+        case SaveFirst::Promotion:
+            UserMessage::post(
+                tr("The document could not be saved to %1, so the student was not made a presenter.")
+                    .arg(fileName));
+            break;
+        case SaveFirst::Join:
+            UserMessage::post(
+                tr("The document could not be saved to %1, so the class was not joined.").arg(fileName));
+            break;
+        case SaveFirst::OwnBoard:
+            UserMessage::post(tr("The document could not be saved to %1.").arg(fileName));
+            break;
+        }
         return false;
     }
+    qDebug() << "MainWindow: saved first to" << fileName;
     setWindowTitle(m_titleBase + QStringLiteral(" - ") + info.completeBaseName() + QLatin1Char('.') +
                    info.completeSuffix());
     emit documentSaved();
     m_documentManager->setModified(false);
-    if (m_teacherForm)
-        m_teacherForm->continueStudentPresentAfterSave();
+    switch (purpose) {
+    case SaveFirst::Promotion:
+        if (m_teacherForm)
+            m_teacherForm->continueStudentPresentAfterSave();
+        break;
+    case SaveFirst::Join:
+        if (m_studentForm)
+            m_studentForm->onClassJoinAllowed();
+        break;
+    case SaveFirst::OwnBoard:
+        break;
+    }
     return true;
 }
 

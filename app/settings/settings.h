@@ -254,6 +254,14 @@ public:
     bool networkWidgetPwdMatches(const QString &password) const;
     QString className() const { return m_className; }
     void setClassName(const QString &value) { m_className = value; }
+    QString openClassName() const { return m_openClassName; }
+    void setOpenClassName(const QString &value) { m_openClassName = value; }
+    QString openClassPassword() const { return m_openClassPassword; }
+    void setOpenClassPassword(const QString &value) { m_openClassPassword = value; }
+    QString openClassTeacherName() const { return m_openClassTeacherName; }
+    void setOpenClassTeacherName(const QString &value) { m_openClassTeacherName = value; }
+    QString openClassTeacherId() const { return m_openClassTeacherId; }
+    void setOpenClassTeacherId(const QString &value) { m_openClassTeacherId = value; }
     QString classIP() const { return m_classIP; }
     void setClassIP(const QString &value) { m_classIP = value; }
     bool disableTamselWarnings() const { return m_disableTamselWarnings; }

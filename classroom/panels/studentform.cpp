@@ -237,6 +237,7 @@ void StudentForm::setStudent(Student *student)
     connect(student, &Student::roleChanged, this, &StudentForm::roleChanged, queued);
     connect(student, &Student::voteStarted, this, &StudentForm::voteStarted, queued);
     connect(student, &Student::voteEndedByTeacher, this, &StudentForm::voteEndedByTeacher, queued);
+    connect(student, &Student::connectionLost, this, &StudentForm::onConnectionLost, queued);
     connect(this, &StudentForm::leaveClass, student, &Student::leaveClass, queued);
     connect(this, &StudentForm::joinClass, student, &Student::joinClass, queued);
     connect(this, &StudentForm::joinClassWithIp, student, &Student::joinClassWithIp, queued);

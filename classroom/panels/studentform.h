@@ -95,6 +95,10 @@ public slots:
     void addNewClass(QString ip, QString id);
     void onErrorNotification(QString title, QString message);
     void updateScale();
+    // The connection to the class broke: the student is told, and one answer joins it again as
+    // soon as its teacher is heard.
+    void onConnectionLost(QString teacherId, QString className);
+    void continueRejoin(bool result);
 
 private:
     void fitListHeader();
@@ -105,10 +109,17 @@ private:
                             bool checkable);
     QTreeWidgetItem *findClassItem(const QString &id) const;
     void dropVoteDialog();
+    static QString watchingAgainText(Tamsel::Role previous);
+    void rejoinWhenHeard();
     // The message with texts from other computers inside: shown as text, never as markup.
     static void postWithPeerText(const QString &text);
 
     QString m_teacherId;
+    // The role the teacher last gave: what the next role ends is said with it.
+    Tamsel::Role m_role = Tamsel::Normal;
+    // The class whose connection broke, and whether the student asked to join it again.
+    QString m_rejoinTeacherId;
+    bool m_rejoinWanted = false;
     CustomWidget *m_header = nullptr;
     QLabel *m_titleLabel = nullptr;
     CustomWidget *m_buttonClose = nullptr;

@@ -45,6 +45,7 @@ void StudentForm::peerChanged(PeerData data, QHostAddress address)
     }
     m_classTree->resizeColumnToContents(SessionColumn);
     m_classTree->resizeColumnToContents(TeacherColumn);
+    rejoinWhenHeard();
 }
 
 void StudentForm::peerRemoved(QString peerId)
@@ -84,6 +85,8 @@ void StudentForm::on_joinClassPushButton_clicked()
 {
     if (!m_teacherId.isEmpty() || m_classTree->selectedItems().size() != 1)
         return;
+    // A join of the student's own choosing ends the wait for a broken class.
+    m_rejoinWanted = false;
     m_needHelpPushButton->setChecked(false);
     emit isDocumentSaved();
 }
@@ -98,6 +101,7 @@ void StudentForm::onClassJoinAllowed()
     QTreeWidgetItem *row = m_classTree->currentItem();
     if (!row)
         return;
+    m_role = Tamsel::Normal;
     m_teacherId = row->text(IdColumn);
     const QString password = m_classPassworLineEdit->text();
     const QString address = row->data(AddressColumn, AddressRole).toString();
@@ -144,6 +148,7 @@ void StudentForm::setClassLeft()
     m_needHelpPushButton->setEnabled(false);
     m_readyToPresentPushButton->setEnabled(false);
     m_teacherId.clear();
+    m_role = Tamsel::Normal;
     dropVoteDialog();
 }
 
@@ -194,4 +199,39 @@ void StudentForm::performClassLeave(bool doLeave)
     setClassLeft();
     emit leaveClass();
     m_readyToPresentPushButton->setEnabled(false);
+}
+
+// ---- a broken connection
+
+void StudentForm::onConnectionLost(QString teacherId, QString className)
+{
+    qDebug() << "StudentForm: the connection to the class" << className << "was lost";
+    m_rejoinTeacherId = teacherId;
+    m_rejoinWanted = false;
+    // Not modal: the board and the other windows stay usable while the question waits.
+    UserMessage::ask(tr("The connection to the class \"%1\" was lost. Do you want to join it again as soon "
+                        "as it can be reached?")
+                         .arg(className),
+                     this, SLOT(continueRejoin(bool)), false);
+}
+
+void StudentForm::continueRejoin(bool result)
+{
+    m_rejoinWanted = result && !m_rejoinTeacherId.isEmpty();
+    rejoinWhenHeard();
+}
+
+// The class's row comes back with its teacher's next heartbeat; the join then catches the board up.
+void StudentForm::rejoinWhenHeard()
+{
+    if (!m_rejoinWanted || isInClass())
+        return;
+    QTreeWidgetItem *row = findClassItem(m_rejoinTeacherId);
+    if (!row)
+        return;
+    qDebug() << "StudentForm: joining the class again";
+    m_classTree->clearSelection();
+    m_classTree->setCurrentItem(row);
+    row->setSelected(true);
+    on_joinClassPushButton_clicked();
 }

@@ -39,14 +39,30 @@ void StudentForm::on_studentNameLineEdit_textChanged(QString text)
     emit studentNameChange(text);
 }
 
+// Watching again is told by what it ends: presenting, a team or working alone.
+QString StudentForm::watchingAgainText(Tamsel::Role previous)
+{
+    switch (previous) {
+    case Tamsel::TeamMember:
+    case Tamsel::PresentTeamMember:
+        return tr("Your team has been disbanded. You are watching the teacher's board again, and what you "
+                  "draw is no longer shown to your team mates.");
+    case Tamsel::WorkAlone:
+        return tr("You have stopped working alone. You are watching the teacher's board again.");
+    default:
+        return tr("You have stopped being a presenter. Changes you make on the board will no longer be shown "
+                  "to other students.");
+    }
+}
+
 void StudentForm::roleChanged(Tamsel::Role role)
 {
+    const Tamsel::Role previous = m_role;
+    m_role = role;
     QString text;
     switch (role) {
     case Tamsel::Normal:
-        text =
-            tr("You have stopped being a presenter. Changes you make on the board will no longer be shown to "
-               "other students.");
+        text = watchingAgainText(previous);
         break;
     case Tamsel::Present:
         text = tr(

@@ -132,6 +132,11 @@ void TeacherForm::setTeacherName(const QString &name)
     m_teacherNameLineEdit->setText(name);
 }
 
+QString TeacherForm::teacherName() const
+{
+    return m_teacherNameLineEdit->text();
+}
+
 QString TeacherForm::roleDisplayText(int role)
 {
     switch (role) {

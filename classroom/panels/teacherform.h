@@ -54,6 +54,7 @@ public:
     void setClassCredentials(QString name, QString password);
     // Fills the teacher name field, which also renames the teacher peer.
     void setTeacherName(const QString &name);
+    QString teacherName() const;
     bool isClassOpen() const { return m_classOpen; }
     QTreeWidget *studentTree() const { return m_studentTree; }
     static QString roleDisplayText(int role);

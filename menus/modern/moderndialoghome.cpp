@@ -59,6 +59,12 @@ ModernDialogHome::ModernDialogHome(QWidget *parent) : CustomWidget(parent)
     adjustToContents();
 
     connectCommands(true);
+    // Saving changes nothing on the board: a student whose board follows the teacher's keeps a
+    // copy of the lesson with Save and Save As.
+    connect(m_form.value(QStringLiteral("buttonSave")), &CustomWidget::clicked, this,
+            &ModernDialogHome::save);
+    connect(m_form.value(QStringLiteral("buttonSaveAs")), &CustomWidget::clicked, this,
+            &ModernDialogHome::saveAs);
     connect(m_form.value(QStringLiteral("buttonSettings")), &CustomWidget::clicked, this,
             &ModernDialogHome::settings);
     connect(m_form.value(QStringLiteral("buttonMessage")), &CustomWidget::clicked, this,
@@ -185,8 +191,6 @@ void ModernDialogHome::connectCommands(bool on)
     const QList<QPair<const char *, void (ModernDialogHome::*)()>> commands = {
         {"buttonNew", &ModernDialogHome::newDocument},
         {"buttonOpen", &ModernDialogHome::openDocument},
-        {"buttonSave", &ModernDialogHome::save},
-        {"buttonSaveAs", &ModernDialogHome::saveAs},
         {"buttonPrint", &ModernDialogHome::print}};
     for (const auto &command : commands) {
         CustomWidget *button = m_form.value(QLatin1String(command.first));

@@ -166,19 +166,20 @@ void ModernMenuNavigation::hideScreenShareIcon()
     m_shareButton->hide();
 }
 
+// Save stays: it changes nothing on the board, and a student following the teacher keeps the lesson
+// with it.
 void ModernMenuNavigation::lockButtons()
 {
     m_home->lockButtons();
-    for (ModernMenuButton *button : {m_saveButton, m_oneTouchButton})
-        disconnect(button, &ModernMenuButton::buttonClicked, this, &ModernMenuNavigation::mainItemClicked);
+    disconnect(m_oneTouchButton, &ModernMenuButton::buttonClicked, this,
+               &ModernMenuNavigation::mainItemClicked);
 }
 
 void ModernMenuNavigation::unlockButtons()
 {
     m_home->unlockButtons();
-    for (ModernMenuButton *button : {m_saveButton, m_oneTouchButton})
-        connect(button, &ModernMenuButton::buttonClicked, this, &ModernMenuNavigation::mainItemClicked,
-                Qt::UniqueConnection);
+    connect(m_oneTouchButton, &ModernMenuButton::buttonClicked, this, &ModernMenuNavigation::mainItemClicked,
+            Qt::UniqueConnection);
 }
 
 void ModernMenuNavigation::resizeEvent(QResizeEvent *event)

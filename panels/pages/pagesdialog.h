@@ -16,6 +16,24 @@ class QLabel;
 class QScrollArea;
 class QTimer;
 
+class BoardController;
+
+// A page change made as part of a sorter's step: while it lasts the document records no undo
+// step of its own and the class hears nothing of it; the step says what changed.
+class PagesDialogQuietStep
+{
+public:
+    explicit PagesDialogQuietStep(BDocument *document);
+    ~PagesDialogQuietStep();
+    PagesDialogQuietStep(const PagesDialogQuietStep &) = delete;
+    PagesDialogQuietStep &operator=(const PagesDialogQuietStep &) = delete;
+
+private:
+    BDocument *m_document;
+    BoardController *m_board;
+    bool m_wasSuppressed = false;
+};
+
 // The page sorter: one tile per page under the names of the page groups (made as it comes on
 // screen). The teacher goes to a
 // page, adds, duplicates, drags and removes pages; each change is an undo step on the document

@@ -4,6 +4,7 @@
 
 #include "board/viewcontroller.h"
 #include "document/bdocument.h"
+#include "document/boardcontroller.h"
 #include "document/bpage.h"
 #include "document/bpageundo.h"
 #include "document/propertykeys.h"
@@ -15,14 +16,21 @@
 #include <QFrame>
 #include <QTimer>
 
-namespace {
-
-BoardController *controller()
+PagesDialogQuietStep::PagesDialogQuietStep(BDocument *document)
+    : m_document(document), m_board(BoardController::mainController())
 {
-    return BoardController::mainController();
+    m_wasSuppressed = m_board && m_board->isUndoSuppressed();
+    m_document->setUndoEnabled(false);
+    if (m_board)
+        m_board->setUndoSuppressed(true);
 }
 
-} // namespace
+PagesDialogQuietStep::~PagesDialogQuietStep()
+{
+    m_document->setUndoEnabled(true);
+    if (m_board)
+        m_board->setUndoSuppressed(m_wasSuppressed);
+}
 
 BPage *PagesDialog::addEmptyPage(bool suppressUndoCreation)
 {
@@ -34,16 +42,19 @@ BPage *PagesDialog::addEmptyPage(bool suppressUndoCreation)
     if (auto *tile = qobject_cast<CustomPageWidget *>(sender()))
         group = tile->pageGroup;
 
-    m_document->setUndoEnabled(false);
-    if (BoardController *board = controller())
-        board->setUndoSuppressed(true);
-    BPage *page = m_document->addPage(QString(), group);
-    m_document->setUndoEnabled(true);
-    if (!page) {
-        if (BoardController *board = controller())
-            board->setUndoSuppressed(false);
-        return nullptr;
+    BPage *page = nullptr;
+    {
+        // The turn to the new page is part of this step: it is neither an undo step nor an
+        // update of its own; the class hears the page once, below.
+        const PagesDialogQuietStep quiet(m_document);
+        page = m_document->addPage(QString(), group);
+        // The background is the page's own from the start, and goes with it to the class.
+        auto *board = ViewController::instance();
+        if (page && board)
+            board->applyDefaultBackground();
     }
+    if (!page)
+        return nullptr;
     if (!suppressUndoCreation) {
         auto *command = new BPageUndo(QStringLiteral("Adding a new page"));
         m_document->pushUndo(command);
@@ -54,20 +65,33 @@ BPage *PagesDialog::addEmptyPage(bool suppressUndoCreation)
     map.insert(Keys::PageIndex, QString::number(m_document->pageIndex(page->pageId())));
     map.insert(Keys::CurrentPage, QStringLiteral("1"));
     map.insert(Keys::SuppresUndoCreation, suppressUndoCreation ? QStringLiteral("1") : QStringLiteral("0"));
-    if (auto *board = ViewController::instance())
-        board->applyDefaultBackground();
-    if (BoardController *board = controller())
-        board->setUndoSuppressed(false);
     emit documentUpdate(BPropertiesList{map}, false);
     return page;
 }
 
+// The copy, its objects with it, is one undo step and one update: the class gets the objects
+// too, not an empty page of the copy's id.
 void PagesDialog::duplicatePage()
 {
     auto *tile = qobject_cast<CustomPageWidget *>(sender());
     if (m_removeMode || !m_document || !tile)
         return;
-    m_document->duplicatePage(tile->pageId);
+    const int before = m_document->pageCount();
+    {
+        const PagesDialogQuietStep quiet(m_document);
+        m_document->duplicatePage(tile->pageId);
+    }
+    BPage *copy = m_document->currentPage();
+    if (m_document->pageCount() == before || !copy || copy->pageId() == tile->pageId)
+        return;
+    auto *command = new BPageUndo(QStringLiteral("Duplicating a page"));
+    if (!m_document->pushUndo(command)) {
+        delete command;
+        return;
+    }
+    command->setDocument(m_document);
+    command->setPageCreation(copy);
+    emit documentUpdate(command->redoProperties(), false);
 }
 
 void PagesDialog::pushPageMove(const BPropertiesList &oldList)

@@ -87,6 +87,12 @@ void TstBoardClassroom::indicatorFollowsTheClass_data()
         << QStringList{"studentWatchStarted"} << true << QStringList{"show"};
     QTest::newRow("a student's presentation takes it from the teacher")
         << QStringList{"classCreated", "studentPresentStarted"} << false << QStringList{"show", "hide"};
+    // On the teacher's computer the roles are the students', not its own.
+    QTest::newRow("a student the teacher sets to work alone leaves it to the teacher")
+        << QStringList{"classCreated", "teacher: work alone"} << true << QStringList{"show", "show"};
+    QTest::newRow("a student the teacher makes presenter takes it until the student watches again")
+        << QStringList{"classCreated", "teacher: present", "teacher: watch"} << true
+        << QStringList{"show", "hide", "show"};
 }
 
 void TstBoardClassroom::indicatorFollowsTheClass()
@@ -100,7 +106,13 @@ void TstBoardClassroom::indicatorFollowsTheClass()
     board.controller->setClassroomMenus(&modern, &classic);
     QSignalSpy sent(board.controller, &ViewController::documentUpdate);
     for (const QString &event : events) {
-        if (event == QLatin1String("present"))
+        if (event == QLatin1String("teacher: work alone"))
+            board.controller->classStudentRoleChanged(Tamsel::WorkAlone, QStringLiteral("ann"));
+        else if (event == QLatin1String("teacher: present"))
+            board.controller->classStudentRoleChanged(Tamsel::Present, QStringLiteral("ann"));
+        else if (event == QLatin1String("teacher: watch"))
+            board.controller->classStudentRoleChanged(Tamsel::Normal, QStringLiteral("ann"));
+        else if (event == QLatin1String("present"))
             board.controller->studentRoleChanged(Tamsel::Present);
         else if (event == QLatin1String("normal"))
             board.controller->studentRoleChanged(Tamsel::Normal);

@@ -2,8 +2,9 @@
 // teacher shares the board's screen with the Share button of the menu, by ffmpeg over UDP or by
 // libvlc over HTTP, the student's board shows the teacher's screen in its viewer (colour bars
 // shown on the teacher's screen only appear on the student's, in the same order), and the Share
-// button again ends the share on both sides. The HTTP stream is taken only on the teacher's
-// classroom address.
+// button again ends the share on both sides; a role change between leaves the share running and
+// the Share button in place. The HTTP stream is taken only on the teacher's classroom address.
+#include "lessonprobes.h"
 #include "programdriver.h"
 #include "twocomputers.h"
 
@@ -163,6 +164,28 @@ void TstScreenShareProgram::studentSeesTheTeachersScreen()
         qWarning().noquote() << "The student's log ends:" << student.logText().right(6000);
     }
     QVERIFY2(shown, "the student's viewer does not show the teacher's screen");
+
+    // The teacher sets every student to watch (a role change): the share goes on, and the Share
+    // button stays to end it below.
+    {
+        ProgramDriver::useProgramFont();
+        TeacherPanelProbe panel(teacher.windowGeometry(QStringLiteral("^Lumora Teacher \\(")),
+                                {QStringLiteral("Example Student")});
+        QVERIFY(panel.settle());
+        const int roles = student.logText().count(QStringLiteral("Incoming change peer role"));
+        QVERIFY(teacher.click(panel.button(QStringLiteral("allWatchPushButton"))));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return student.logText().count(QStringLiteral("Incoming change peer role")) > roles; },
+            30000));
+        QVERIFY2(student.waitForShot([](const QImage &now) { return showsBars(now, 1000); }, 30000,
+                                     "student-role"),
+                 "the share ended with the role change");
+        QVERIFY2(!teacher.logText().contains(QStringLiteral("ScreenSharing stopped")),
+                 "a role change stopped the teacher's share");
+        QVERIFY(teacher.waitForShot(
+            [&](const QImage &now) { return ProgramDriver::bottomMenuButtons(now).size() == buttons.size(); },
+            20000, "teacher-role"));
+    }
 
     // The Share button again: ffmpeg ends, the stop is announced and the viewer goes.
     QVERIFY(teacher.click(buttons.at(1).center()));

@@ -78,6 +78,10 @@ private slots:
     void leaving();
     void roleOrders_data();
     void roleOrders();
+    void watchingAgainSaysWhatEnded_data();
+    void watchingAgainSaysWhatEnded();
+    void brokenConnectionJoinsAgainWithOneAnswer_data();
+    void brokenConnectionJoinsAgainWithOneAnswer();
     void votes_data();
     void votes();
     void voteCancelledByTheTeacher();
@@ -372,6 +376,80 @@ void TstStudentForm::roleOrders()
     QCOMPARE(channel.messages, message.isEmpty() ? QStringList() : QStringList{message});
     QVERIFY(!ready->isChecked());
     QVERIFY(!ready->isEnabled());
+}
+
+// Watching again is told by what it ends: a disbanded team is no presenter stopping.
+void TstStudentForm::watchingAgainSaysWhatEnded_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<QString>("message");
+    const QString team = QStringLiteral(
+        "Your team has been disbanded. You are watching the teacher's board again, and what you draw is no "
+        "longer shown to your team mates.");
+    QTest::newRow("a team disbanded") << int(Tamsel::TeamMember) << team;
+    QTest::newRow("a presenting team disbanded") << int(Tamsel::PresentTeamMember) << team;
+    QTest::newRow("working alone ended")
+        << int(Tamsel::WorkAlone)
+        << "You have stopped working alone. You are watching the teacher's board again.";
+    QTest::newRow("presenting ended") << int(Tamsel::Present)
+                                      << "You have stopped being a presenter. Changes you make on the board "
+                                         "will no longer be shown to other students.";
+}
+
+void TstStudentForm::watchingAgainSaysWhatEnded()
+{
+    QFETCH(int, before);
+    QFETCH(QString, message);
+    StudentForm form;
+    UserChannel channel;
+    joinWithoutPeer(form);
+    form.roleChanged(Tamsel::Role(before));
+    channel.messages.clear();
+    form.roleChanged(Tamsel::Normal);
+    QCOMPARE(channel.messages, QStringList{message});
+}
+
+// A connection that broke is told, and OK joins the class again as soon as its teacher is heard;
+// Cancel leaves the student out.
+void TstStudentForm::brokenConnectionJoinsAgainWithOneAnswer_data()
+{
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<bool>("heardBefore");
+    QTest::newRow("OK with the class heard again later: joined when heard") << true << false;
+    QTest::newRow("OK with the class heard already: joined at once") << true << true;
+    QTest::newRow("Cancel: the student stays out") << false << false;
+}
+
+void TstStudentForm::brokenConnectionJoinsAgainWithOneAnswer()
+{
+    QFETCH(bool, accepted);
+    QFETCH(bool, heardBefore);
+    StudentForm form;
+    UserChannel channel;
+    joinWithoutPeer(form);
+    QSignalSpy asked(&form, &StudentForm::isDocumentSaved);
+    form.onConnectionLost(QStringLiteral("t1"), QStringLiteral("5A"));
+    form.setClassLeft();
+    form.peerRemoved(QStringLiteral("t1"));
+    QCOMPARE(channel.questions.size(), 1);
+    QCOMPARE(
+        channel.questions.first().text,
+        QStringLiteral("The connection to the class \"5A\" was lost. Do you want to join it again as soon as "
+                       "it can be reached?"));
+    QVERIFY(!channel.questions.first().modal);
+    // Another class heard meanwhile is not the one asked for.
+    form.peerChanged(teacherRecord("t2", "6B", "Tom"), QHostAddress());
+    if (heardBefore)
+        form.peerChanged(teacherRecord("t1", "5A", "Tess"), QHostAddress());
+    channel.answerLast(accepted);
+    if (!heardBefore)
+        form.peerChanged(teacherRecord("t1", "5A", "Tess"), QHostAddress());
+    QCOMPARE(asked.count(), accepted ? 1 : 0);
+    if (accepted)
+        QCOMPARE(form.classTree()->currentItem()->text(StudentForm::IdColumn), QStringLiteral("t1"));
+    // Once only: the next heartbeat joins nothing more.
+    form.peerChanged(teacherRecord("t1", "5A", "Tess"), QHostAddress());
+    QCOMPARE(asked.count(), accepted ? 1 : 0);
 }
 
 void TstStudentForm::votes_data()

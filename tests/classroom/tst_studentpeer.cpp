@@ -57,6 +57,7 @@ private slots:
     void refusals();
     void leavesAndJoinsAgain();
     void closingEndsTheClassWithoutLeaving();
+    void brokenConnectionIsReported();
     void roles();
     void votes();
     void silentTeacherLeavesTheList();
@@ -157,10 +158,35 @@ void TstStudentPeer::closingEndsTheClassWithoutLeaving()
     QVERIFY(room.join());
     QSignalSpy left(&room.student, &Student::leftClass);
     QSignalSpy removed(&room.student, &Peer::peerRemoved);
+    QSignalSpy blocked(&room.student, &Peer::blockPaintingUi);
+    QSignalSpy lost(&room.student, &Student::connectionLost);
     room.teacher.closeClassRoom();
     QTRY_VERIFY_WITH_TIMEOUT(!room.student.isInClass(), 10000);
     QCOMPARE(removed.count(), 1);
     QCOMPARE(left.count(), 0);
+    // Nobody steers the board any more: it is the student's own again.
+    QVERIFY(!blocked.isEmpty());
+    QCOMPARE(blocked.last().at(0).toBool(), false);
+    // A class closed by its teacher is no broken connection.
+    QCOMPARE(lost.count(), 0);
+}
+
+// A connection to the teacher that breaks, unlike a leave, is reported with the class.
+void TstStudentPeer::brokenConnectionIsReported()
+{
+    Room room;
+    QVERIFY(room.join());
+    QSignalSpy lost(&room.student, &Student::connectionLost);
+    QSignalSpy left(&room.student, &Student::leftClass);
+    room.teacher.gateKeeper().removePeer(room.student.id());
+    QVERIFY(left.wait(10000));
+    QCOMPARE(lost.count(), 1);
+    QCOMPARE(lost.at(0).at(0).toString(), room.teacher.id());
+    QCOMPARE(lost.at(0).at(1).toString(), QStringLiteral("5A"));
+    // Leaving of one's own accord reports nothing.
+    QVERIFY(room.join());
+    room.student.leaveClass();
+    QCOMPARE(lost.count(), 1);
 }
 
 void TstStudentPeer::roles()

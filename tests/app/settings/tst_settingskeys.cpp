@@ -475,6 +475,8 @@ void TstSettingsKeys::passwordsAreNeverStoredInClearText()
     settings->setProxyAddress(QStringLiteral("proxy.test"));
     settings->setProxyPassword(QStringLiteral("s3cret-proxy"));
     settings->setNetworkWidgetPwd(QStringLiteral("s3cret-panel"));
+    // The password of a class kept open for the next start after a crash.
+    settings->setOpenClassPassword(QStringLiteral("s3cret-class"));
     settings->writeSettings();
     const QByteArray text = readFile(iniPath());
     QVERIFY(!text.contains("s3cret"));
@@ -488,6 +490,7 @@ void TstSettingsKeys::passwordsAreNeverStoredInClearText()
     Settings::destroyInstance();
     settings = Settings::instance();
     QCOMPARE(settings->proxyPassword(), QStringLiteral("s3cret-proxy"));
+    QCOMPARE(settings->openClassPassword(), QStringLiteral("s3cret-class"));
     QVERIFY(settings->networkWidgetPwdMatches(QStringLiteral("s3cret-panel")));
     QVERIFY(!settings->networkWidgetPwdMatches(QStringLiteral("S3cret-panel")));
     QVERIFY(!settings->networkWidgetPwd().contains(QStringLiteral("s3cret")));

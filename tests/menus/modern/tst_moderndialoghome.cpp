@@ -146,7 +146,9 @@ void TstModernDialogHome::lockedCommands_data()
     QTest::addColumn<bool>("acts");
 
     QTest::newRow("New does nothing") << "buttonNew" << QByteArray(SIGNAL(newDocument())) << false;
-    QTest::newRow("Save does nothing") << "buttonSave" << QByteArray(SIGNAL(quickSave())) << false;
+    // A student whose board follows the teacher's keeps a copy of the lesson.
+    QTest::newRow("Save still saves") << "buttonSave" << QByteArray(SIGNAL(quickSave())) << true;
+    QTest::newRow("Open does nothing") << "buttonOpen" << QByteArray(SIGNAL(open())) << false;
     QTest::newRow("Print does nothing") << "buttonPrint" << QByteArray(SIGNAL(print(bool))) << false;
     QTest::newRow("Settings still works") << "buttonSettings" << QByteArray(SIGNAL(settings())) << true;
 }

@@ -257,6 +257,12 @@ void TstModernMenu::lockStopsMoving()
     QCOMPARE(int(fixture.menu->position()), int(MMP_BOTTOM));
     fixture.click(fixture.menu->pagePanel()->addPageButton());
     QCOMPARE(fixture.document.pageCount(), 1);
+    // Saving changes nothing on the board: a student whose board follows the teacher's saves.
+    if (ModernMenuNavigation *navigation = fixture.menu->navigationPanel()) {
+        QSignalSpy saved(Settings::instance(), &Settings::quickSave);
+        fixture.click(navigation->saveButton());
+        QCOMPARE(saved.count(), 1);
+    }
     fixture.menu->setUiLocked(false);
     fixture.menu->setUiLocked(false);
     emit fixture.menu->pagePanel()->moveMenuRequest();
