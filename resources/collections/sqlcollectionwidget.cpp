@@ -32,6 +32,39 @@ constexpr int MaxStatementLength = 1 << 20;
 // The script's statements: a collection of a few thousand items has a few thousand.
 constexpr int MaxStatements = 200000;
 
+// A collection's script fills its own database: a statement that opens or writes another file
+// (ATTACH, VACUUM INTO) or lets one go (DETACH) is no part of it. Its first word after white space
+// and comments.
+bool opensAnotherFile(const QString &statement)
+{
+    int at = 0;
+    while (at < statement.size()) {
+        if (statement.at(at).isSpace()) {
+            ++at;
+        } else if (statement.midRef(at, 2) == QLatin1String("--")) {
+            at = statement.indexOf(QLatin1Char('\n'), at);
+            if (at < 0)
+                return false;
+        } else if (statement.midRef(at, 2) == QLatin1String("/*")) {
+            at = statement.indexOf(QLatin1String("*/"), at + 2);
+            if (at < 0)
+                return false;
+            at += 2;
+        } else {
+            break;
+        }
+    }
+    int end = at;
+    while (end < statement.size() && statement.at(end).isLetter())
+        ++end;
+    const QStringRef word = statement.midRef(at, end - at);
+    for (const char *command : {"ATTACH", "DETACH", "VACUUM"}) {
+        if (word.compare(QLatin1String(command), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 class SqlCollectionShowFilter : public QObject
 {
 public:
@@ -236,6 +269,12 @@ bool SqlCollectionWidget::runScript(const QString &scriptPath)
         }
         if (statement.isEmpty() || statement.size() > MaxStatementLength)
             continue;
+        if (opensAnotherFile(statement)) {
+            qWarning() << "SqlCollectionWidget: a statement of" << scriptPath
+                       << "that opens another file is left out:" << statement.left(80);
+            ++statements;
+            continue;
+        }
         QSqlQuery query(m_database);
         if (query.prepare(statement))
             query.exec();

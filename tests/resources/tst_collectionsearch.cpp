@@ -86,6 +86,8 @@ private slots:
     void handedTextSearchesOnShow();
     void scriptOnlyFromTheResourceFolder_data();
     void scriptOnlyFromTheResourceFolder();
+    void scriptWritesNoOtherFile_data();
+    void scriptWritesNoOtherFile();
     void newerStampRebuildsTheDatabase();
     void checksFollowTheSelection();
     void rowPictures_data();
@@ -269,6 +271,34 @@ void TstCollectionSearch::scriptOnlyFromTheResourceFolder()
     QVERIFY(!window->isConnected());
     if (kind == QLatin1String("linked folder"))
         QFile::remove(folder);
+}
+
+void TstCollectionSearch::scriptWritesNoOtherFile_data()
+{
+    QTest::addColumn<QString>("statement"); // %1: the file it would write
+    QTest::newRow("a database attached and filled")
+        << "ATTACH DATABASE '%1' AS elsewhere;\nCREATE TABLE elsewhere.t (a TEXT);";
+    QTest::newRow("attached in lower case behind a comment") << "/* items */ attach '%1' as other;";
+    QTest::newRow("the database copied into a file") << "VACUUM INTO '%1';";
+}
+
+// A collection's script fills its own database and writes no other file; the rest of it runs.
+void TstCollectionSearch::scriptWritesNoOtherFile()
+{
+    QFETCH(QString, statement);
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("written.db"));
+    const QString folder = CollectionFixture::write(QStringLiteral("Animals"), animals());
+    const QString script = folder + QStringLiteral("/collection.sql");
+    QByteArray text = readFile(script);
+    text.prepend(statement.arg(target).toUtf8() + '\n');
+    QVERIFY(writeFile(script, text));
+    QFile::remove(folder + QStringLiteral("/SorvelCollection.db"));
+    auto window = openWindow(folder);
+    QVERIFY(window->isConnected());
+    QVERIFY2(!QFileInfo::exists(target), qPrintable(target));
+    window->runSearch(QStringLiteral("cat"), QString(), QString(), {0, 5, 6}, 1, 40);
+    QVERIFY(!titlesOf(window->resultModel()).isEmpty());
 }
 
 void TstCollectionSearch::newerStampRebuildsTheDatabase()
