@@ -135,6 +135,7 @@ private slots:
     void portsDeriveFromTheUdpPort();
     void outOfRangeValuesKeepTheirLowBits();
     void valuesOfTheWrongTypeGiveTheDefaults();
+    void storedColourOfAnUnknownModelGivesTheDefault();
     void garbageLinesKeepTheOtherKeys();
     void ignoreLastSavePathKeepsTheFirstRunFolders();
     void customToolLists_data();
@@ -275,6 +276,19 @@ void TstSettingsKeys::valuesOfTheWrongTypeGiveTheDefaults()
     QCOMPARE(settings->speechRate(), 5); // the good values of the file are kept
     QVERIFY(capture.contains(QStringLiteral("autoSaveInterval")));
     QVERIFY(QFile::exists(iniPath()));
+}
+
+// Found by fuzzing: a colour stored in Qt's binary form whose colour model is a number Qt does not
+// know (49) was copied as it was, which is undefined.
+void TstSettingsKeys::storedColourOfAnUnknownModelGivesTheDefault()
+{
+    MessageCapture capture;
+    Settings *settings =
+        freshStore(readFile(QStringLiteral(TEST_DATA_DIR "/fuzz-settings-colour-of-unknown-model.data")));
+    QVERIFY(!settings->fillColor().isValid());
+    QVERIFY(capture.contains(QStringLiteral("fillColor")));
+    QCOMPARE(settings->textColor(), QColor(0x12, 0x34, 0x56));
+    QCOMPARE(settings->speechRate(), 4);
 }
 
 void TstSettingsKeys::garbageLinesKeepTheOtherKeys()
