@@ -9,6 +9,7 @@
 #include "document/bpage.h"
 #include "document/btext.h"
 #include "notebooktools.h"
+#include "tests/support/fuzzreplay/fuzzmaps.h"
 #include "tools/presentation/notebook/boardinboard.h"
 #include "tools/presentation/notebook/boardinboardedge.h"
 #include "tools/presentation/notebook/boardinboardview.h"
@@ -38,6 +39,8 @@ private slots:
     void failedSavesAreTold();
     void notesFileNames_data();
     void notesFileNames();
+    void notesNamingAParentStayInTheNotebook_data();
+    void notesNamingAParentStayInTheNotebook();
 
 private:
     std::unique_ptr<Board> m_board;
@@ -267,6 +270,39 @@ void TstBoardInBoard::notesFileNames()
     QFETCH(bool, isNotes);
     QCOMPARE(BoardInBoard::notesFileName(chosen), saved);
     QCOMPARE(NotesManager::isNotesFile(chosen), isNotes);
+}
+
+void TstBoardInBoard::notesNamingAParentStayInTheNotebook_data()
+{
+    QTest::addColumn<QByteArray>("notes");
+    QTest::newRow("a text whose parent is nowhere")
+        << NotesFormat::write({{{QStringLiteral("objectType"), QStringLiteral("T_TEXT")},
+                                {QStringLiteral("objectId"), QStringLiteral("n1")},
+                                {QStringLiteral("htmlText"), QStringLiteral("<p>x</p>")},
+                                {QStringLiteral("parentItemId"), QStringLiteral("nowhere")}}});
+    // Found by fuzzing: read twice, the second read freed objects the board's page still listed.
+    QFile found(QStringLiteral(TEST_DATA_DIR "/fuzz-notes-text-names-a-parent.txt"));
+    QVERIFY(found.open(QIODevice::ReadOnly));
+    QTest::newRow("the notes fuzzing found")
+        << NotesFormat::write(FuzzMaps::read(found.readAll().mid(1))); // after the byte of its form
+}
+
+// An object of the notebook that names a parent is looked for on the notebook's page: it never
+// joins the objects of the board's page, which would keep it after the notebook let it go.
+void TstBoardInBoard::notesNamingAParentStayInTheNotebook()
+{
+    QFETCH(QByteArray, notes);
+    BPage *boardPage = m_board->controller->page();
+    QVERIFY(boardPage);
+    const int before = boardPage->objects().size();
+    for (int reading = 0; reading < 2; ++reading) {
+        QVERIFY(m_panel->view()->loadContent(notes));
+        QCOMPARE(boardPage->objects().size(), before);
+    }
+    m_panel->view()->clearContent();
+    QCOMPARE(boardPage->objects().size(), before);
+    QVERIFY(m_panel->view()->loadContent(NotebookTools::textNotes({QStringLiteral("after")})));
+    QCOMPARE(NotebookTools::notebookTexts(), QStringList{QStringLiteral("after")});
 }
 
 QTEST_MAIN(TstBoardInBoard)
