@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
@@ -37,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Every size of the interface follows the scale: it must stay within the slider's range.
     const double scale = settings->uiScale();
     if (!std::isfinite(scale) || scale < Settings::MinUiScale || scale > Settings::MaxUiScale)
-        abort();
+        FuzzApplication::fail("the interface scale is outside its range:", QString::number(scale));
     settings->writeSettings();
     return 0;
 }

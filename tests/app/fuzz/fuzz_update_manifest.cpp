@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
-#include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -27,11 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QMetaObject::invokeMethod(update, "readReplyXml", Qt::DirectConnection, Q_ARG(QString, xml));
     const QString version = update->newVersion();
     if (!version.isEmpty() && !AppUpdate::isVersionNumber(version))
-        abort();
+        FuzzApplication::fail("a version taken as newer is no version number:", version);
     // The same text as a version number of its own, against the program's and against itself.
     const QString line = xml.left(256);
     AppUpdate::isNewerThan(QStringLiteral("2.1.0.1901"), line);
     if (AppUpdate::isNewerThan(line, line))
-        abort();
+        FuzzApplication::fail("a version is newer than itself:", line);
     return 0;
 }

@@ -16,7 +16,6 @@
 #include <QUrl>
 
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
@@ -42,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     viewerParser->parse(request);
     const QByteArray reply = viewerParser->reply();
     if (!QJsonDocument::fromJson(reply).isObject())
-        abort();
+        FuzzApplication::fail("the reply is no JSON object:", QString::fromUtf8(reply));
     // The queue is emptied before it runs: its run, posted by the request, finds nothing.
     ZavoController::instance()->clearQueue();
     QCoreApplication::sendPostedEvents(ZavoController::instance());
@@ -52,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (action.parse(object)) {
         const QString target = ZavoDownloader::safeTarget(QUrl(action.sourceFile()), downloadFolder);
         if (!target.isEmpty() && QFileInfo(target).absolutePath() != QDir(downloadFolder).absolutePath())
-            abort();
+            FuzzApplication::fail("a download would be stored outside its folder:", target);
     }
     return 0;
 }

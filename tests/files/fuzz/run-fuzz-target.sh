@@ -6,6 +6,7 @@
 # dictionary, and the target adds the seeds it writes itself. A crashing input is written to
 # <build>/<target>-findings/; keep it in the reader's test data under a name that says what it was,
 # name it in the .inputs file, and give it a row with its outcome in the reader's test.
+# FUZZ_NO_BUILD=1 runs the target as it was built last.
 set -e
 cd "$(dirname "$0")/../../.."
 TARGET=$1
@@ -17,7 +18,12 @@ if [ -z "$TARGET" ] || [ -z "$SOURCE" ]; then
 fi
 FOLDER=$(dirname "$SOURCE")
 . tests/files/fuzz/fuzz-build.sh
-build_fuzz_target "$TARGET"
+[ -n "$FUZZ_NO_BUILD" ] || build_fuzz_target "$TARGET"
+# Absolute: a target may change its working folder when it starts.
+case "$BUILD_DIR" in
+  /*) ;;
+  *) BUILD_DIR=$PWD/$BUILD_DIR ;;
+esac
 
 CORPUS="$BUILD_DIR/$TARGET-corpus"
 FINDINGS="$BUILD_DIR/$TARGET-findings"
@@ -41,9 +47,10 @@ grep -v '^[[:space:]]*\(#\|$\)' "$FOLDER/$TARGET.inputs" | while read -r first r
   done
 done
 DICT_OPTION=
-[ -f "$FOLDER/$TARGET.dict" ] && DICT_OPTION="-dict=$FOLDER/$TARGET.dict"
+[ -f "$FOLDER/$TARGET.dict" ] && DICT_OPTION="-dict=$PWD/$FOLDER/$TARGET.dict"
 # Leak checking is off: Qt keeps process-wide caches that it never frees.
 TMPDIR=${FUZZ_TMPDIR:-/dev/shm} ASAN_OPTIONS=detect_leaks=0 LUMORA_FUZZ_WRITE_SEEDS="$CORPUS" \
+  SORVEL_FUZZ_WRITE_SEEDS="$CORPUS" IWB_FUZZ_WRITE_SEEDS="$CORPUS" FLIPCHART_FUZZ_WRITE_SEEDS="$CORPUS" \
   "$BUILD_DIR/$FOLDER/$TARGET" "$CORPUS" $DICT_OPTION -max_total_time="$SECONDS_TO_RUN" \
   -max_len=65536 -rss_limit_mb=2048 -timeout=20 -detect_leaks=0 -print_final_stats=1 \
   -artifact_prefix="$FINDINGS/"

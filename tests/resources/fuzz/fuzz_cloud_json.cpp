@@ -1,18 +1,20 @@
 // Feeds arbitrary bytes to the readers of the cloud sources' JSON answers: a Dropbox file's
-// metadata and the account, and a ClassFlow store list answer turned into the bank's records. Every
-// name a record or a file gives that becomes part of a local path must stay one plain name.
+// metadata and the account, and a ClassFlow store list answer turned into the bank's records. A
+// record's icon name and the file it is downloaded to must stay plain names of the temporary folder.
+#include "app/settings/settings.h"
 #include "resources/cloud/classflow/classflowremoteresourcemanager.h"
 #include "resources/cloud/cloudnames.h"
 #include "resources/cloud/dropbox/qdropboxaccount.h"
 #include "resources/cloud/dropbox/qdropboxfileinfo.h"
 #include "tests/support/fuzzreplay/fuzzapplication.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
@@ -22,7 +24,7 @@ void checkPlainName(const QString &name)
 {
     if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String("..") ||
         name == QLatin1String(".") || name.contains(QChar(0)))
-        abort();
+        FuzzApplication::fail("a name that becomes part of a path is no plain name:", name);
 }
 
 } // namespace
@@ -45,11 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         checkPlainName(CloudNames::safeComponent(file.path().section(QLatin1Char('/'), -1)));
     const QDropboxAccount account(text);
     const QJsonObject answer = QJsonDocument::fromJson(bytes).object();
+    const QString temporary = QDir(Settings::instance()->tempPath()).absolutePath();
     for (const RemoteResource &record : classFlow->recordsOf(answer)) {
         checkPlainName(record.iconName);
-        const QString fileName = record.url.section(QLatin1Char('>'), -1);
-        checkPlainName(fileName);
-        classFlow->cachedFilePath(record.url, QString(), true);
+        // Where the record's file is downloaded to: a file of the temporary folder itself.
+        const QFileInfo cached(classFlow->cachedFilePath(record.url, QString(), true));
+        checkPlainName(cached.fileName());
+        if (cached.absolutePath() != temporary)
+            FuzzApplication::fail("a download would be stored outside the temporary folder:",
+                                  cached.filePath());
     }
     return 0;
 }

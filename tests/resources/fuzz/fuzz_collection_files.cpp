@@ -38,18 +38,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QDir(collectionFolder).removeRecursively();
     QDir().mkpath(collectionFolder);
     const bool script = data[0] % 2 == 0;
-    QFile file(collectionFolder + (script ? QStringLiteral("/collection.sql") : QStringLiteral("/SorvelCollection.db")));
+    QFile file(collectionFolder +
+               (script ? QStringLiteral("/collection.sql") : QStringLiteral("/SorvelCollection.db")));
     if (!file.open(QIODevice::WriteOnly))
         return 0;
     file.write(reinterpret_cast<const char *>(data) + 1, qint64(size - 1));
     file.close();
-    auto window = std::make_unique<SqlCollectionWidget>(QStringLiteral("SorvelCollection.db"), collectionFolder,
-                                                        QStringLiteral("cat"), false);
+    auto window = std::make_unique<SqlCollectionWidget>(QStringLiteral("SorvelCollection.db"),
+                                                        collectionFolder, QStringLiteral("cat"), false);
     if (!window->isConnected() && script)
         return 0;
-    for (const QStringList &search : {QStringList{QStringLiteral("cat"), QString(), QString()},
-                                      QStringList{QString(), QStringLiteral("x' OR 1=1 --"), QString()},
-                                      QStringList{QString(), QString(), QStringLiteral("sea, river ,,lake")}}) {
+    for (const QStringList &search :
+         {QStringList{QStringLiteral("cat"), QString(), QString()},
+          QStringList{QString(), QStringLiteral("x' OR 1=1 --"), QString()},
+          QStringList{QString(), QString(), QStringLiteral("sea, river ,,lake")}}) {
         window->runSearch(search.at(0), search.at(1), search.at(2), {0, 5, 6}, 1, 40);
         QSqlQueryModel *model = window->resultModel();
         for (int row = 0; model && row < qMin(model->rowCount(), 64); ++row) {

@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
@@ -22,14 +21,14 @@ void readCatalog(const QString &xml)
     const LibraryCatalog catalog = LibraryCatalog::parse(xml);
     if (LibraryCatalog::isValidVersion(catalog.version)) {
         if (catalog.version.contains(QLatin1Char('/')) || catalog.version.size() > 64)
-            abort();
+            FuzzApplication::fail("a version taken names more than a file:", catalog.version);
         LibraryCatalog::isNewerVersion(catalog.version, QStringLiteral("1.2.3"));
         LibraryCatalog::isNewerVersion(QStringLiteral("1.2.3"), catalog.version);
     }
     if (LibraryCatalog::isValidTopFolder(catalog.topFolder) && !catalog.topFolder.isEmpty()) {
         const QString folder = QDir::cleanPath(catalogScratch->path() + QLatin1Char('/') + catalog.topFolder);
         if (QFileInfo(folder).absolutePath() != QDir(catalogScratch->path()).absolutePath())
-            abort();
+            FuzzApplication::fail("a top folder taken leaves the bank:", catalog.topFolder);
     }
 }
 
@@ -46,9 +45,10 @@ void checkArchive(const QByteArray &bytes)
         return;
     BZipReader reader(path, QIODevice::ReadOnly);
     for (const BZipEntryInfo &entry : reader.entryList()) {
-        const QString inside = QDir::cleanPath(catalogScratch->path() + QStringLiteral("/work/") + entry.filePath);
-        if (entry.isLink || !inside.startsWith(catalogScratch->path() + QStringLiteral("/work/")))
-            abort();
+        const QString work = catalogScratch->path() + QStringLiteral("/work");
+        const QString inside = QDir::cleanPath(work + QLatin1Char('/') + entry.filePath);
+        if (entry.isLink || (inside != work && !inside.startsWith(work + QLatin1Char('/'))))
+            FuzzApplication::fail("an archive taken has an entry that leaves its folder:", entry.filePath);
     }
 }
 

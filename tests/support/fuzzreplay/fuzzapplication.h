@@ -4,6 +4,9 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstdio>
+#include <cstdlib>
+
 // What a fuzz target starts with: no messages (unless LUMORA_FUZZ_VERBOSE is set), and an application without
 // a screen for the targets that make pages or widgets (the replay program has made one already).
 namespace FuzzApplication {
@@ -28,6 +31,15 @@ inline void start(const char *name)
 inline QString seedFolder()
 {
     return QString::fromLocal8Bit(qgetenv("LUMORA_FUZZ_WRITE_SEEDS"));
+}
+
+// A check of the target that does not hold: what and why on standard error, then the run stops as
+// on a crash, so that libFuzzer keeps the input.
+inline void fail(const char *what, const QString &detail = QString())
+{
+    std::fprintf(stderr, "fuzz check failed: %s %s\n", what, qPrintable(detail.left(400)));
+    std::fflush(stderr);
+    std::abort();
 }
 
 } // namespace FuzzApplication

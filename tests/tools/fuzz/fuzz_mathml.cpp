@@ -10,7 +10,6 @@
 #include <QPainter>
 
 #include <cstdint>
-#include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -28,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (document.setContent(mathML)) {
         const QSize size = document.size();
         if (size.width() > MathMLDocument::MaxExtent || size.height() > MathMLDocument::MaxExtent)
-            abort();
+            FuzzApplication::fail("a formula larger than the renderer takes was laid out");
         QImage picture(size.boundedTo(QSize(512, 256)).expandedTo(QSize(1, 1)),
                        QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::transparent);
