@@ -18,8 +18,32 @@
 #include <QTime>
 #include <QTranslator>
 
+#include <new>
+
 namespace {
 Settings *s_instance = nullptr;
+
+// Qt reads a value stored in its binary form ("@Variant(...)") at the sizes the value states: a
+// damaged one can claim more memory than there is, and Qt's reading of the file then throws, at
+// every start. The file is tried in a copy first, so that Qt's cache of the file itself is never
+// left half read.
+bool isReadableByQt(const QString &path)
+{
+    const QString copy = path + QStringLiteral(".check");
+    QFile::remove(copy);
+    if (!QFile::copy(path, copy))
+        return true; // nothing to try it in: read as it is
+    bool readable = true;
+    try {
+        QSettings probe(copy, QSettings::IniFormat);
+        // Reading the keys reads every section, and with it every value.
+        probe.allKeys();
+    } catch (const std::bad_alloc &) {
+        readable = false;
+    }
+    QFile::remove(copy);
+    return readable;
+}
 
 // Backslashes turned into "/" and no trailing "/".
 QString normalisedBase(QString path)
@@ -58,6 +82,8 @@ Settings::Settings() : QObject(nullptr)
     computeUiMetrics();
 
     m_settingsFilePath = m_settingsPath + QStringLiteral("settings.data");
+    if (QFile::exists(m_settingsFilePath) && !isReadableByQt(m_settingsFilePath))
+        setAsideDamagedFile();
     m_file = new QSettings(m_settingsFilePath, QSettings::IniFormat, this);
     initToolPens();
 
@@ -75,7 +101,9 @@ Settings::Settings() : QObject(nullptr)
 
     if (!m_globalSettingsPath.isEmpty()) {
         const QString globalFile = m_globalSettingsPath + QStringLiteral("globalsettings.data");
-        if (QFile::exists(globalFile)) {
+        if (QFile::exists(globalFile) && !isReadableByQt(globalFile)) {
+            qWarning() << "Settings: the global settings file" << globalFile << "is damaged and is not read";
+        } else if (QFile::exists(globalFile)) {
             qDebug() << "Reading global settings from:" << globalFile;
             readGlobalSettings(globalFile);
         } else {
@@ -85,6 +113,23 @@ Settings::Settings() : QObject(nullptr)
     }
 
     applyLanguage();
+}
+
+void Settings::setAsideDamagedFile()
+{
+    // Kept beside under a name of its own, nothing of it lost; the settings start as at a first run.
+    const QString aside = m_settingsFilePath + QStringLiteral(".damaged");
+    QFile::remove(aside);
+    const bool kept = QFile::rename(m_settingsFilePath, aside);
+    if (!kept)
+        QFile::remove(m_settingsFilePath);
+    qWarning() << "Settings: the settings file" << m_settingsFilePath << "cannot be read"
+               << (kept ? "and is kept as" : "and is removed") << (kept ? aside : QString());
+    m_startupMessages.append(kept
+                                 ? tr("The settings file could not be read: it is kept as %1, and the "
+                                      "settings start afresh.")
+                                       .arg(QDir::toNativeSeparators(aside))
+                                 : tr("The settings file could not be read, and the settings start afresh."));
 }
 
 Settings::~Settings()

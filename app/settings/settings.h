@@ -508,6 +508,8 @@ private:
     void readRunModeMarkers();
     void chooseLanguageFromLocale();
     void readGlobalSettings(const QString &filePath);
+    // A settings file Qt cannot read is renamed to settings.data.damaged, with a message at start.
+    void setAsideDamagedFile();
     void readSettings();
     void computeUiMetrics();
     QString computeTempPath();

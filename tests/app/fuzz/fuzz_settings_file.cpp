@@ -9,6 +9,13 @@
 #include <cmath>
 #include <cstdint>
 
+// An allocation larger than memory fails as in the program, as Qt's std::bad_alloc, which the
+// settings store must take; the sanitizers' runtime would stop the run there instead.
+extern "C" const char *__asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
+
 namespace {
 
 QString settingsFile;

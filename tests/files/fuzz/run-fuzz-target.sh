@@ -46,6 +46,9 @@ grep -v '^[[:space:]]*\(#\|$\)' "$FOLDER/$TARGET.inputs" | while read -r first r
     fi
   done
 done
+# <target>.options: libFuzzer options of the target's own, on one line.
+EXTRA_OPTIONS=
+[ -f "$FOLDER/$TARGET.options" ] && EXTRA_OPTIONS=$(cat "$FOLDER/$TARGET.options")
 DICT_OPTION=
 [ -f "$FOLDER/$TARGET.dict" ] && DICT_OPTION="-dict=$PWD/$FOLDER/$TARGET.dict"
 # Leak checking is off: Qt keeps process-wide caches that it never frees.
@@ -53,4 +56,4 @@ TMPDIR=${FUZZ_TMPDIR:-/dev/shm} ASAN_OPTIONS=detect_leaks=0 LUMORA_FUZZ_WRITE_SE
   SORVEL_FUZZ_WRITE_SEEDS="$CORPUS" IWB_FUZZ_WRITE_SEEDS="$CORPUS" FLIPCHART_FUZZ_WRITE_SEEDS="$CORPUS" \
   "$BUILD_DIR/$FOLDER/$TARGET" "$CORPUS" $DICT_OPTION -max_total_time="$SECONDS_TO_RUN" \
   -max_len=65536 -rss_limit_mb=2048 -timeout=20 -detect_leaks=0 -print_final_stats=1 \
-  -artifact_prefix="$FINDINGS/"
+  -artifact_prefix="$FINDINGS/" $EXTRA_OPTIONS
