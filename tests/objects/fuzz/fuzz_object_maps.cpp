@@ -32,14 +32,13 @@ namespace {
 
 FuzzBoard *objectBoard;
 
-const int forcedKinds[] = {ToolSelection::T_NONE,        ToolSelection::T_TABLE,
-                           ToolSelection::T_CHART,       ToolSelection::T_MULTIMEDIA,
-                           ToolSelection::T_VIDEO_VLC,   ToolSelection::T_AUDIO_VLC,
-                           ToolSelection::T_SCRATCHCARD, ToolSelection::T_3DSHAPE_CUBE,
-                           ToolSelection::T_MULTICLICK,  ToolSelection::T_PHYSICAL_FORCE,
-                           ToolSelection::T_TEXT,        ToolSelection::T_IMAGE,
-                           ToolSelection::T_GROUP,       ToolSelection::T_PEN_PEN,
-                           ToolSelection::T_SHAPE_2DCOORDSYSTEM, ToolSelection::T_VIDEO_GIF};
+const int forcedKinds[] = {
+    ToolSelection::T_NONE,           ToolSelection::T_TABLE,        ToolSelection::T_CHART,
+    ToolSelection::T_MULTIMEDIA,     ToolSelection::T_VIDEO_VLC,    ToolSelection::T_AUDIO_VLC,
+    ToolSelection::T_SCRATCHCARD,    ToolSelection::T_3DSHAPE_CUBE, ToolSelection::T_MULTICLICK,
+    ToolSelection::T_PHYSICAL_FORCE, ToolSelection::T_TEXT,         ToolSelection::T_IMAGE,
+    ToolSelection::T_GROUP,          ToolSelection::T_PEN_PEN,      ToolSelection::T_SHAPE_2DCOORDSYSTEM,
+    ToolSelection::T_VIDEO_GIF};
 constexpr int kindCount = int(sizeof forcedKinds / sizeof forcedKinds[0]);
 
 // The maps of objects of every rich kind, one file each, behind the byte of their kind.
@@ -58,9 +57,10 @@ void writeObjectSeeds(const QString &folder)
         }
     };
     BPage *page = objectBoard->document->currentPage();
-    auto *table = new Table(QVector<TableCell *>{new TableCell(nullptr, QRectF(0, 0, 100, 30), nullptr, QString()),
-                                                 new TableCell(nullptr, QRectF(100, 0, 100, 30), nullptr, QString())},
-                            QString());
+    auto *table =
+        new Table(QVector<TableCell *>{new TableCell(nullptr, QRectF(0, 0, 100, 30), nullptr, QString()),
+                                       new TableCell(nullptr, QRectF(100, 0, 100, 30), nullptr, QString())},
+                  QString());
     page->addObject(table);
     table->cells().first()->setTextItem(new BText(0, 0, 100, 30, QStringLiteral("cell")), false);
     seed(QStringLiteral("table"), ToolSelection::T_TABLE, table);
@@ -77,11 +77,13 @@ void writeObjectSeeds(const QString &folder)
     card->scratch(QPointF(20, 310));
     page->addObject(card);
     seed(QStringLiteral("scratchcard"), ToolSelection::T_SCRATCHCARD, card);
-    auto *cube = new BComplexShape(ToolSelection::T_3DSHAPE_CUBE, QRectF(300, 300, 60, 40), ToolSelection::instance());
+    auto *cube =
+        new BComplexShape(ToolSelection::T_3DSHAPE_CUBE, QRectF(300, 300, 60, 40), ToolSelection::instance());
     cube->commit();
     page->addObject(cube);
     seed(QStringLiteral("cube"), ToolSelection::T_3DSHAPE_CUBE, cube);
-    BObject *text = page->addText(QRectF(10, 10, 120, 30), QStringLiteral("<p>seed</p>"), QStringLiteral("t1"));
+    BObject *text =
+        page->addText(QRectF(10, 10, 120, 30), QStringLiteral("<p>seed</p>"), QStringLiteral("t1"));
     seed(QStringLiteral("text"), ToolSelection::T_TEXT, text);
     page->deleteObjects();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -107,7 +109,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1)
         return 0;
     const int kind = forcedKinds[data[0] % kindCount];
-    BPropertiesList maps = FuzzMaps::read(QByteArray(reinterpret_cast<const char *>(data) + 1, int(size - 1)), 16);
+    // Every media object starts a player engine of its own, which takes a good part of a second:
+    // two of them reach what more would.
+    const bool media =
+        ToolSelection::toolGroup(kind) == ToolSelection::T_MULTIMEDIA && kind != ToolSelection::T_IMAGE;
+    BPropertiesList maps =
+        FuzzMaps::read(QByteArray(reinterpret_cast<const char *>(data) + 1, int(size - 1)), media ? 2 : 16);
     BPage *page = objectBoard->document->currentPage();
     {
         MapPaths::Scope fromElsewhere(PathPolicy::NoPaths);
