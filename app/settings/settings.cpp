@@ -2,6 +2,7 @@
 
 #include "app/platform/knownfolders.h"
 #include "app/platform/privatefolder.h"
+#include "app/platform/survives.h"
 #include "app/services/passwordhash.h"
 #include "app/settings/networkproxyhandler.h"
 
@@ -23,26 +24,24 @@
 namespace {
 Settings *s_instance = nullptr;
 
-// Qt reads a value stored in its binary form ("@Variant(...)") at the sizes the value states: a
-// damaged one can claim more memory than there is, and Qt's reading of the file then throws, at
-// every start. The file is tried in a copy first, so that Qt's cache of the file itself is never
-// left half read.
+// Qt reads a value stored in its binary form ("@Variant(...)") at the sizes and kinds the value
+// states: a damaged one can claim more memory than there is (Qt's reading then throws) or make
+// one of Qt's readers of those kinds crash, at every start. The file is read once in a copy of
+// the process first; Qt's own cache of the file in the program is not touched by it.
 bool isReadableByQt(const QString &path)
 {
-    const QString copy = path + QStringLiteral(".check");
-    QFile::remove(copy);
-    if (!QFile::copy(path, copy))
-        return true; // nothing to try it in: read as it is
-    bool readable = true;
-    try {
-        QSettings probe(copy, QSettings::IniFormat);
-        // Reading the keys reads every section, and with it every value.
-        probe.allKeys();
-    } catch (const std::bad_alloc &) {
-        readable = false;
-    }
-    QFile::remove(copy);
-    return readable;
+    return Platform::survives(
+        [&path] {
+            try {
+                // Reading the keys reads every section, and with it every value.
+                QSettings probe(path, QSettings::IniFormat);
+                probe.allKeys();
+                return true;
+            } catch (const std::bad_alloc &) {
+                return false;
+            }
+        },
+        10000);
 }
 
 // Backslashes turned into "/" and no trailing "/".

@@ -303,12 +303,14 @@ void TstSettingsKeys::storedColourOfAnUnknownModelGivesTheDefault()
 }
 
 // Found by fuzzing: a value in Qt's binary form that claims a list of two billion entries made
-// Qt's reading of the file throw, so the program ended at every start.
+// Qt's reading of the file throw, and another made Qt's reader crash: the program ended at every
+// start.
 void TstSettingsKeys::fileQtCannotReadIsSetAside_data()
 {
     QTest::addColumn<QString>("file");
     QTest::newRow("a list claiming two billion entries") << "fuzz-settings-list-claims-billions.data";
     QTest::newRow("the file fuzzing found") << "fuzz-settings-list-claims-billions-as-found.data";
+    QTest::newRow("a value that makes Qt's reader crash") << "fuzz-settings-variant-that-crashes-qt.data";
 }
 
 void TstSettingsKeys::fileQtCannotReadIsSetAside()
