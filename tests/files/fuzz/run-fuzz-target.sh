@@ -49,8 +49,10 @@ done
 # <target>.options: libFuzzer options of the target's own, on one line.
 EXTRA_OPTIONS=
 [ -f "$FOLDER/$TARGET.options" ] && EXTRA_OPTIONS=$(cat "$FOLDER/$TARGET.options")
+# The dictionary: FUZZ_DICT when it names one, else <target>.dict.
 DICT_OPTION=
 [ -f "$FOLDER/$TARGET.dict" ] && DICT_OPTION="-dict=$PWD/$FOLDER/$TARGET.dict"
+[ -n "$FUZZ_DICT" ] && DICT_OPTION="-dict=$PWD/$FUZZ_DICT"
 # Leak checking is off: Qt keeps process-wide caches that it never frees.
 TMPDIR=${FUZZ_TMPDIR:-/dev/shm} ASAN_OPTIONS=detect_leaks=0 LUMORA_FUZZ_WRITE_SEEDS="$CORPUS" \
   SORVEL_FUZZ_WRITE_SEEDS="$CORPUS" IWB_FUZZ_WRITE_SEEDS="$CORPUS" FLIPCHART_FUZZ_WRITE_SEEDS="$CORPUS" \
