@@ -37,7 +37,9 @@ Theme::Theme() : QObject(nullptr)
                    {REPLACE_ICON_COLOR, QStringLiteral("replace_icon_color")},
                    {BG_COLOR_CIRCLED, QStringLiteral("bg_color_circled")}};
     ensureUserCopy();
+    m_starting = true;
     loadThemeFile();
+    m_starting = false;
 }
 
 void Theme::ensureUserCopy()
@@ -92,8 +94,13 @@ bool Theme::readThemeFile(const QString &path)
     }
     if (!why.isEmpty()) {
         qWarning() << "Theme: the theme file" << path << "is not read:" << why;
-        UserMessage::post(
-            tr("The theme file %1 cannot be used: %2.").arg(QDir::toNativeSeparators(path), why));
+        const QString message =
+            tr("The theme file %1 cannot be used: %2.").arg(QDir::toNativeSeparators(path), why);
+        // At start no window can show it yet: the first one does.
+        if (m_starting)
+            Settings::instance()->startupMessages().append(message);
+        else
+            UserMessage::post(message);
         return false;
     }
     m_raw = bytes;

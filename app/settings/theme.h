@@ -64,4 +64,5 @@ private:
     QMap<QString, ColorMap> m_colors;
     QMap<QString, QString> m_icons;
     bool m_hasIcons = false;
+    bool m_starting = false;
 };

@@ -33,6 +33,7 @@ private slots:
     void unusableThemeFileIsPassedOver_data();
     void unusableThemeFileIsPassedOver();
     void unusableUserCopyKeepsValues();
+    void unusableThemeFileAtStartIsToldByTheFirstWindow();
 
 private:
     void useThemeFile(const QString &path);
@@ -280,6 +281,22 @@ void TstTheme::unusableUserCopyKeepsValues()
     QCOMPARE(m_messages.size(), 1);
     QVERIFY(QFile::remove(copy));
     QVERIFY(Theme::instance()->restoreDefaultThemeFile());
+}
+
+// At start the message hub does not exist yet: the message waits for the first window.
+void TstTheme::unusableThemeFileAtStartIsToldByTheFirstWindow()
+{
+    QVERIFY(Theme::instance()->restoreDefaultThemeFile());
+    Settings::instance()->setThemeXml(QStringLiteral("/dev/zero"));
+    Settings::instance()->startupMessages().clear();
+    m_messages.clear();
+    Theme theme; // a fresh start
+    QCOMPARE(theme.colorsFor(QStringLiteral("DialogHeader")).value(Theme::BG_COLOR),
+             QStringLiteral("30,32,37"));
+    QCOMPARE(Settings::instance()->startupMessages(),
+             QStringList{QStringLiteral("The theme file /dev/zero cannot be used: it is not a file.")});
+    QVERIFY(m_messages.isEmpty());
+    Settings::instance()->startupMessages().clear();
 }
 
 QTEST_MAIN(TstTheme)

@@ -34,14 +34,17 @@ struct ReplayInput
 // The input being fed, for the line a crash leaves.
 char currentInput[4096];
 
+// What handled each fatal signal before (the sanitizers' reports): it handles it again.
+struct sigaction previousActions[NSIG];
+
 void tellCurrentInput(int signal)
 {
     const char before[] = "\nfuzz replay: stopped by a signal while feeding ";
     if (write(STDERR_FILENO, before, sizeof before - 1) < 0 ||
         write(STDERR_FILENO, currentInput, strlen(currentInput)) < 0 || write(STDERR_FILENO, "\n", 1) < 0) {
     }
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    // Back to the handler before; a fault happens again as the handler returns, abort() goes on.
+    sigaction(signal, &previousActions[signal], nullptr);
 }
 
 QVector<ReplayInput> namedInputs(const QString &inputsFile, QString *why)
@@ -143,8 +146,12 @@ int main(int argc, char **argv)
     QTemporaryDir scratch;
     if (!scratch.isValid())
         return 2;
-    for (int signal : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
-        std::signal(signal, tellCurrentInput);
+    for (int signal : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
+        struct sigaction action = {};
+        action.sa_handler = tellCurrentInput;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, &previousActions[signal]);
+    }
     int failed = 0;
     const QStringList wanted = only;
     for (const FuzzReplay::Target &target : FuzzReplay::targets()) {
