@@ -4,6 +4,8 @@
 
 #include "board/inklayerstate.h"
 
+#include <QGraphicsScene>
+
 namespace {
 
 // What the kept pictures may take: four full HD pages, one page of a 4K screen.

@@ -4,6 +4,7 @@
 
 #include "board/inklayerstate.h"
 
+#include <QGraphicsScene>
 #include <QPainter>
 
 #include <cmath>

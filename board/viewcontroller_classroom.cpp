@@ -14,6 +14,7 @@
 #include "document/mediafactory.h"
 
 #include <QDebug>
+#include <QGraphicsItem>
 #include <QHostAddress>
 #include <QRegularExpression>
 

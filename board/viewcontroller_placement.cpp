@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QGraphicsItem>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
@@ -119,8 +120,16 @@ void ViewController::updateMediaPos()
 
 void ViewController::updateObjectParent(BObject *object)
 {
-    if (_page && object)
-        _page->attachToParentObject(object);
+    if (!object)
+        return;
+    // An object on a page of its own (a page read while another is shown, the notebook's) finds
+    // its parent there: attached to the current page it would join that page's objects as well.
+    QGraphicsItem *item = object->graphicsItem();
+    BPage *page = item ? dynamic_cast<BPage *>(item->scene()) : nullptr;
+    if (!page)
+        page = _page;
+    if (page)
+        page->attachToParentObject(object);
 }
 
 void ViewController::setCurrentPageTo(int pageIndex)

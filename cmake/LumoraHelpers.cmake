@@ -71,14 +71,14 @@ endfunction()
 # a real X server, those under SCREEN one whose screen has that size. The names under PROGRAMS
 # start the real program (LUMORA_PROGRAM names it): they wait for it to be built, get 240 s unless
 # TIMEOUT says otherwise and carry the label "program". The tests of a folder in
-# LUMORA_SANITIZED_TESTS carry the label "readers": they run once more against the sanitized
-# library, the program tests excepted.
+# LUMORA_SANITIZED_TESTS, or those named under READERS, carry the label "readers": they run once
+# more against the sanitized library (the program tests never do).
 # Other .cpp files of the folder are shared fixtures, compiled once into
 # lumora_fixtures_<folder path below tests, "/" as "_">, with their folder on the include path;
 # LIBS adds the fixtures of other folders. Fixtures for every folder live in tests/support
 # (IsolatedFolders, MessageCapture).
 function(lumora_folder_tests)
-  cmake_parse_arguments(F "" "" "XVFB;SCREEN;PROGRAMS;TIMEOUT;LIBS;SEPARATE" ${ARGN})
+  cmake_parse_arguments(F "" "" "XVFB;SCREEN;PROGRAMS;TIMEOUT;LIBS;SEPARATE;READERS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
   file(GLOB all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   file(RELATIVE_PATH path ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
@@ -105,9 +105,11 @@ function(lumora_folder_tests)
   foreach(sanitized IN LISTS LUMORA_SANITIZED_TESTS)
     if(path STREQUAL sanitized OR path MATCHES "^${sanitized}/")
       set(readers TRUE)
-      set(readers_flag READERS)
     endif()
   endforeach()
+  if(readers OR F_READERS)
+    set(readers_flag READERS)
+  endif()
 
   set(merged)
   foreach(src IN LISTS tests)
@@ -155,7 +157,7 @@ function(lumora_folder_tests)
     if(program)
       list(APPEND labels program)
     endif()
-    if(readers)
+    if((readers OR name IN_LIST F_READERS) AND NOT program)
       list(APPEND labels readers)
     endif()
     if(labels)
@@ -171,29 +173,44 @@ endfunction()
 # and carries the sanitizers' runtimes: the test main starts it instead in the sanitized run.
 function(lumora_test_program target sources)
   set(libraries ${ARGN})
-  set(readers FALSE)
+  set(readers)
   if("READERS" IN_LIST libraries)
-    set(readers TRUE)
+    set(readers READERS)
     list(REMOVE_ITEM libraries READERS)
   endif()
   add_library(${target}_objects OBJECT ${sources})
   lumora_test_settings(${target}_objects)
-  set_target_properties(${target}_objects PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMORA_TEST_UNITY_SIZE})
   target_link_libraries(${target}_objects PRIVATE ${libraries})
-  add_executable(${target} $<TARGET_OBJECTS:${target}_objects> $<TARGET_OBJECTS:lumora_testmain>)
-  target_link_libraries(${target} PRIVATE lumora Qt5::Test lumora_testsupport ${libraries})
-  set_target_properties(${target} PROPERTIES BUILD_RPATH "$<TARGET_FILE_DIR:lumora>"
-    AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
-  if(readers AND LUMORA_SANITIZED_LIBRARY)
-    add_executable(${target}_sanitized $<TARGET_OBJECTS:${target}_objects> $<TARGET_OBJECTS:lumora_testmain>)
-    target_link_libraries(${target}_sanitized PRIVATE lumora Qt5::Test lumora_testsupport ${libraries})
-    # Linked against the plain library, whose interface is the same; its only library folder is
-    # that of the sanitized one.
-    set_target_properties(${target}_sanitized PROPERTIES SKIP_BUILD_RPATH ON AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  set_target_properties(${target}_objects PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMORA_TEST_UNITY_SIZE})
+  lumora_twin_program(${target} ${readers}
+    SOURCES $<TARGET_OBJECTS:${target}_objects> $<TARGET_OBJECTS:lumora_testmain>
+    LIBS Qt5::Test lumora_testsupport ${libraries})
+endfunction()
+
+# lumora_twin_program(target [READERS] SOURCES s... LIBS l...): a program of the tests over the
+# library; with READERS and LUMORA_SANITIZED_LIBRARY also <target>_sanitized of the same sources,
+# linked with the sanitizers' runtimes, whose only library folder is that of build/sanitized.
+function(lumora_twin_program target)
+  cmake_parse_arguments(P "READERS" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${target} ${P_SOURCES})
+  target_link_libraries(${target} PRIVATE lumora ${P_LIBS})
+  set_target_properties(${target} PROPERTIES BUILD_RPATH "$<TARGET_FILE_DIR:lumora>")
+  if(P_READERS AND LUMORA_SANITIZED_LIBRARY)
+    add_executable(${target}_sanitized ${P_SOURCES})
+    target_link_libraries(${target}_sanitized PRIVATE lumora ${P_LIBS})
+    # Linked against the plain library, whose interface is the same.
+    set_target_properties(${target}_sanitized PROPERTIES SKIP_BUILD_RPATH ON)
     target_link_options(${target}_sanitized PRIVATE -fsanitize=address,undefined,float-cast-overflow
       "-Wl,-rpath,$<TARGET_FILE_DIR:lumora_sanitized>")
     add_dependencies(${target}_sanitized lumora_sanitized)
     add_dependencies(${target} ${target}_sanitized)
+  endif()
+  # Sources made of objects have nothing for moc, uic or rcc.
+  if(P_SOURCES MATCHES "^\\$<TARGET_OBJECTS:")
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    if(TARGET ${target}_sanitized)
+      set_target_properties(${target}_sanitized PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    endif()
   endif()
 endfunction()
 

@@ -11,9 +11,21 @@
 #include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QLineF>
+#include <QMetaEnum>
 #include <QRandomGenerator>
 #include <QVariantAnimation>
 #include <QtMath>
+
+namespace {
+
+// A number a map or a peer gives for one of the animation's choices: one the enumeration does not
+// name is its first value (no animation, no direction ...), never a value outside the enumeration.
+template <typename Choice> Choice smartChoice(int value)
+{
+    return QMetaEnum::fromType<Choice>().valueToKey(value) ? Choice(value) : Choice(0);
+}
+
+} // namespace
 
 BSmartAnimation::BSmartAnimation(BObject *object, QObject *parent) : QObject(parent)
 {
@@ -82,11 +94,11 @@ void BSmartAnimation::setParameters(int type, int direction, int speed, int repe
         stop();
     if (_type == FadeOut)
         restoreOpacity();
-    _type = Type(type);
-    _direction = Direction(direction);
-    _speed = Speed(speed);
-    _repeat = Repeat(repeat);
-    _trigger = Trigger(trigger);
+    _type = smartChoice<Type>(type);
+    _direction = smartChoice<Direction>(direction);
+    _speed = smartChoice<Speed>(speed);
+    _repeat = smartChoice<Repeat>(repeat);
+    _trigger = smartChoice<Trigger>(trigger);
     if (wasRunning)
         start(_trigger);
 }
@@ -107,15 +119,15 @@ void BSmartAnimation::setProperties(const BProperties &map)
     for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
         const QString &key = it.key();
         if (key == Keys::SmartType)
-            _type = Type(it.value().toInt());
+            _type = smartChoice<Type>(it.value().toInt());
         else if (key == Keys::SmartDirection)
-            _direction = Direction(it.value().toInt());
+            _direction = smartChoice<Direction>(it.value().toInt());
         else if (key == Keys::SmartSpeed)
-            _speed = Speed(it.value().toInt());
+            _speed = smartChoice<Speed>(it.value().toInt());
         else if (key == Keys::SmartTrigger)
-            _trigger = Trigger(it.value().toInt());
+            _trigger = smartChoice<Trigger>(it.value().toInt());
         else if (key == Keys::SmartRepeat)
-            _repeat = Repeat(it.value().toInt());
+            _repeat = smartChoice<Repeat>(it.value().toInt());
     }
     // Judged against the map's own type, so the outcome does not depend on the hash order.
     auto options = map.constFind(Keys::SmartAnimationOptions);

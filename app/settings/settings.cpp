@@ -2,6 +2,7 @@
 
 #include "app/platform/knownfolders.h"
 #include "app/platform/privatefolder.h"
+#include "app/platform/survives.h"
 #include "app/services/passwordhash.h"
 #include "app/settings/networkproxyhandler.h"
 
@@ -18,8 +19,30 @@
 #include <QTime>
 #include <QTranslator>
 
+#include <new>
+
 namespace {
 Settings *s_instance = nullptr;
+
+// Qt reads a value stored in its binary form ("@Variant(...)") at the sizes and kinds the value
+// states: a damaged one can claim more memory than there is (Qt's reading then throws) or make
+// one of Qt's readers of those kinds crash, at every start. The file is read once in a copy of
+// the process first; Qt's own cache of the file in the program is not touched by it.
+bool isReadableByQt(const QString &path)
+{
+    return Platform::survives(
+        [&path] {
+            try {
+                // Reading the keys reads every section, and with it every value.
+                QSettings probe(path, QSettings::IniFormat);
+                probe.allKeys();
+                return true;
+            } catch (const std::bad_alloc &) {
+                return false;
+            }
+        },
+        10000);
+}
 
 // Backslashes turned into "/" and no trailing "/".
 QString normalisedBase(QString path)
@@ -58,6 +81,8 @@ Settings::Settings() : QObject(nullptr)
     computeUiMetrics();
 
     m_settingsFilePath = m_settingsPath + QStringLiteral("settings.data");
+    if (QFile::exists(m_settingsFilePath) && !isReadableByQt(m_settingsFilePath))
+        setAsideDamagedFile();
     m_file = new QSettings(m_settingsFilePath, QSettings::IniFormat, this);
     initToolPens();
 
@@ -75,7 +100,9 @@ Settings::Settings() : QObject(nullptr)
 
     if (!m_globalSettingsPath.isEmpty()) {
         const QString globalFile = m_globalSettingsPath + QStringLiteral("globalsettings.data");
-        if (QFile::exists(globalFile)) {
+        if (QFile::exists(globalFile) && !isReadableByQt(globalFile)) {
+            qWarning() << "Settings: the global settings file" << globalFile << "is damaged and is not read";
+        } else if (QFile::exists(globalFile)) {
             qDebug() << "Reading global settings from:" << globalFile;
             readGlobalSettings(globalFile);
         } else {
@@ -85,6 +112,23 @@ Settings::Settings() : QObject(nullptr)
     }
 
     applyLanguage();
+}
+
+void Settings::setAsideDamagedFile()
+{
+    // Kept beside under a name of its own, nothing of it lost; the settings start as at a first run.
+    const QString aside = m_settingsFilePath + QStringLiteral(".damaged");
+    QFile::remove(aside);
+    const bool kept = QFile::rename(m_settingsFilePath, aside);
+    if (!kept)
+        QFile::remove(m_settingsFilePath);
+    qWarning() << "Settings: the settings file" << m_settingsFilePath << "cannot be read"
+               << (kept ? "and is kept as" : "and is removed") << (kept ? aside : QString());
+    m_startupMessages.append(kept
+                                 ? tr("The settings file could not be read: it is kept as %1, and the "
+                                      "settings start afresh.")
+                                       .arg(QDir::toNativeSeparators(aside))
+                                 : tr("The settings file could not be read, and the settings start afresh."));
 }
 
 Settings::~Settings()

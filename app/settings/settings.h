@@ -527,6 +527,8 @@ private:
     void chooseLanguageFromLocale();
     void readGlobalSettings(const QString &filePath);
     void readInstallationSettings(QSettings &global);
+    // A settings file Qt cannot read is renamed to settings.data.damaged, with a message at start.
+    void setAsideDamagedFile();
     void readSettings();
     void computeUiMetrics();
     QString computeTempPath();

@@ -7,6 +7,7 @@
 #include "app/settings/settingskeys.h"
 
 #include <QBuffer>
+#include <QDataStream>
 #include <QDebug>
 #include <QImageReader>
 #include <QMetaEnum>
@@ -190,7 +191,7 @@ public:
             return missing;
         const QVariant value = raw(group, key);
         if (value.userType() == QMetaType::QColor)
-            return value.value<QColor>();
+            return storedColor(value, key, missing);
         return QColor(value.toString());
     }
 
@@ -208,6 +209,25 @@ public:
     }
 
 private:
+    // A colour in Qt's stored form may name any number as its colour model, and copying such a
+    // colour is undefined: its model is read from Qt's own stream of it (a byte, first) and only a
+    // colour of a model Qt knows is taken.
+    QColor storedColor(const QVariant &value, const char *key, const QColor &missing) const
+    {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << *static_cast<const QColor *>(value.constData());
+        const int model = bytes.isEmpty() ? -1 : int(qint8(bytes.at(0)));
+        if (model < QColor::Invalid || model > QColor::ExtendedRgb) {
+            complain(key);
+            return missing;
+        }
+        QDataStream in(bytes);
+        QColor color;
+        in >> color;
+        return color;
+    }
+
     bool has(const char *group, const char *key) const
     {
         return m_file.contains(SettingKeys::path(group, key));

@@ -4,6 +4,7 @@
 #include "app/settings/settings.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
@@ -36,7 +37,9 @@ Theme::Theme() : QObject(nullptr)
                    {REPLACE_ICON_COLOR, QStringLiteral("replace_icon_color")},
                    {BG_COLOR_CIRCLED, QStringLiteral("bg_color_circled")}};
     ensureUserCopy();
+    m_starting = true;
     loadThemeFile();
+    m_starting = false;
 }
 
 void Theme::ensureUserCopy()
@@ -63,16 +66,54 @@ QString Theme::text(const QString &iconKey) const
     return m_icons.value(iconKey);
 }
 
+QString Theme::refusal(const QString &path)
+{
+    // A FIFO or a device would be read without end (or never): only a file's bytes are a theme.
+    const QFileInfo info(path);
+    if (!info.exists())
+        return tr("it does not exist");
+    if (!info.isFile())
+        return tr("it is not a file");
+    if (info.size() > MaxThemeBytes)
+        return tr("it is larger than %1 KB").arg(MaxThemeBytes >> 10);
+    return QString();
+}
+
+bool Theme::readThemeFile(const QString &path)
+{
+    QString why = refusal(path);
+    QFile file(path);
+    if (why.isEmpty() && !file.open(QIODevice::ReadOnly))
+        why = file.errorString();
+    QByteArray bytes;
+    if (why.isEmpty()) {
+        // Read no further than the bound, whatever the file has grown to since.
+        bytes = file.read(MaxThemeBytes + 1);
+        if (bytes.size() > MaxThemeBytes)
+            why = tr("it is larger than %1 KB").arg(MaxThemeBytes >> 10);
+    }
+    if (!why.isEmpty()) {
+        qWarning() << "Theme: the theme file" << path << "is not read:" << why;
+        const QString message =
+            tr("The theme file %1 cannot be used: %2.").arg(QDir::toNativeSeparators(path), why);
+        // At start no window can show it yet: the first one does.
+        if (m_starting)
+            Settings::instance()->startupMessages().append(message);
+        else
+            UserMessage::post(message);
+        return false;
+    }
+    m_raw = bytes;
+    return true;
+}
+
 bool Theme::loadThemeFile()
 {
-    QString path = Settings::instance()->themeXml();
-    if (!QFile::exists(path))
-        path = userThemePath();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const QString named = Settings::instance()->themeXml();
+    QString path = QFile::exists(named) ? named : userThemePath();
+    // A file that cannot be a theme is passed over like a missing one: the user copy is read.
+    if (!readThemeFile(path) && (path == userThemePath() || !readThemeFile(userThemePath())))
         return false;
-    m_raw = file.readAll();
-    file.close();
     parse();
     emit themeChanged();
     return true;

@@ -27,6 +27,9 @@ public:
 
     using ColorMap = QMap<T_TYPE, QString>;
 
+    // The built-in theme is 18 KB: a theme file larger than this is no theme.
+    static constexpr qint64 MaxThemeBytes = 1 << 20;
+
     static Theme *instance();
 
     // Makes sure the user copy exists and reads the theme; instance() uses this one.
@@ -50,6 +53,10 @@ private slots:
 
 private:
     void ensureUserCopy();
+    // Why the path cannot be read as a theme (not a plain file, too large); empty when it can.
+    static QString refusal(const QString &path);
+    // The file's bytes as the raw theme; false, with a message for the user, when it is refused.
+    bool readThemeFile(const QString &path);
     void parse();
 
     QMap<T_TYPE, QString> m_roleNames;
@@ -57,4 +64,5 @@ private:
     QMap<QString, ColorMap> m_colors;
     QMap<QString, QString> m_icons;
     bool m_hasIcons = false;
+    bool m_starting = false;
 };

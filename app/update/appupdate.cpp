@@ -228,9 +228,8 @@ void AppUpdate::replyFinished()
                                tr("The update manifest is larger than %1 bytes.").arg(MaxManifestBytes));
             return;
         }
-        readReplyXml(QString::fromUtf8(body));
-        m_busy = false;
         releaseReply();
+        readManifestAside(body);
         return;
     }
     if (m_mode == PackageRequest) {

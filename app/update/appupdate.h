@@ -40,12 +40,14 @@ public:
     static constexpr qint64 MaxPackageBytes = qint64(1) << 30;
     static constexpr int MaxRedirections = 8;
     static constexpr int StallTimeoutMs = 60000;
+    // The longest version number taken: it names the package file.
+    static constexpr int MaxVersionLength = 64;
 
     static AppUpdate *instance();
     static QString updateFolder();
     // Asked at every start, before anything needs the updater and its network access.
     static bool readyToInstall();
-    // Dot-separated numbers, as the manifest's version number must be.
+    // Dot-separated numbers, as the manifest's version number must be, of at most MaxVersionLength.
     static bool isVersionNumber(const QString &version);
     // Whether the given version is newer than the program's version (both dot-separated).
     static bool isNewerThan(const QString &programVersion, const QString &version);
@@ -89,6 +91,12 @@ private:
 
     AppUpdate();
 
+    // The manifest's values for this program: "version", "url" and "description".
+    static QMap<QString, QString> manifestValues(const QString &xml);
+    static QMap<QString, QString> versionValues(QXmlStreamReader &reader);
+    // Reads the manifest on a worker thread; its values come back to takeManifest.
+    void readManifestAside(const QByteArray &body);
+    void takeManifest(const QMap<QString, QString> &values);
     QNetworkReply *get(const QUrl &url);
     void startPackageRequest();
     void releaseReply();

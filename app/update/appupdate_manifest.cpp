@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <QRegularExpression>
+#include <QThreadPool>
 #include <QXmlStreamReader>
 
 namespace {
@@ -15,25 +16,50 @@ const QString productName = QStringLiteral("Lumora Teacher");
 bool AppUpdate::isVersionNumber(const QString &version)
 {
     static const QRegularExpression number(QStringLiteral("^\\d+(\\.\\d+)*$"));
-    return number.match(version).hasMatch();
+    return version.size() <= MaxVersionLength && number.match(version).hasMatch();
+}
+
+void AppUpdate::readManifestAside(const QByteArray &body)
+{
+    // A manifest of a megabyte takes its time to read: the window goes on meanwhile, and the
+    // updater stays busy until the values are back.
+    QThreadPool::globalInstance()->start([this, body] {
+        const QMap<QString, QString> values = manifestValues(QString::fromUtf8(body));
+        QMetaObject::invokeMethod(
+            this,
+            [this, values] {
+                takeManifest(values);
+                m_busy = false;
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void AppUpdate::readReplyXml(const QString &xml)
 {
-    if (xml.isEmpty()) {
-        emit statusChanged(UpToDate, QString());
-        return;
-    }
+    takeManifest(manifestValues(xml));
+}
+
+QMap<QString, QString> AppUpdate::manifestValues(const QString &xml)
+{
+    qDebug() << "AppUpdate: reading a manifest of" << xml.size() << "characters";
     QMap<QString, QString> values;
+    if (xml.isEmpty())
+        return values;
     QXmlStreamReader reader(xml);
     while (!reader.atEnd() && !reader.hasError()) {
         reader.readNext();
         if (reader.isStartElement() && reader.name() == QLatin1String("PRODUCT") &&
             reader.attributes().value(QLatin1String("NAME")).toString().toUpper() == productName.toUpper()) {
-            values = parseVersion(reader);
+            values = versionValues(reader);
             break;
         }
     }
+    return values;
+}
+
+void AppUpdate::takeManifest(const QMap<QString, QString> &values)
+{
     const QString version = values.value(QStringLiteral("version"));
     if (version.isEmpty()) {
         emit statusChanged(UpToDate, QString());
@@ -57,6 +83,11 @@ void AppUpdate::readReplyXml(const QString &xml)
 }
 
 QMap<QString, QString> AppUpdate::parseVersion(QXmlStreamReader &reader)
+{
+    return versionValues(reader);
+}
+
+QMap<QString, QString> AppUpdate::versionValues(QXmlStreamReader &reader)
 {
     QMap<QString, QString> values;
     const QString system = Platform::updateSystemName().toUpper();
@@ -96,28 +127,41 @@ bool AppUpdate::isNewerVersion(const QString &version)
     return newer;
 }
 
+namespace {
+
+// A version part as the number it stands for: leading zeros count as nothing, and a part that is
+// no number counts as 0.
+qlonglong versionPart(const QString &part)
+{
+    bool ok = false;
+    const qlonglong value = part.toLongLong(&ok);
+    return ok ? value : 0;
+}
+
+// What the server sends is logged by its start only.
+QString versionForLog(const QStringList &parts)
+{
+    const QString text = parts.join(QLatin1Char('.'));
+    return text.size() > 80 ? text.left(80) + QStringLiteral("...") : text;
+}
+
+} // namespace
+
 bool AppUpdate::isNewerThan(const QString &programVersion, const QString &version)
 {
     QStringList app = programVersion.split(QLatin1Char('.'));
     QStringList server = version.split(QLatin1Char('.'));
     qDebug() << "Input version,"
-             << "app:" << app << "server:" << server;
+             << "app:" << versionForLog(app) << "server:" << versionForLog(server);
     while (app.size() < server.size())
         app.append(QStringLiteral("0"));
     while (server.size() < app.size())
         server.append(QStringLiteral("0"));
     qDebug() << "Corrected versions,"
-             << "app:" << app << "server:" << server;
+             << "app:" << versionForLog(app) << "server:" << versionForLog(server);
     for (int i = 0; i < app.size(); ++i) {
-        QString ours = app.at(i);
-        QString theirs = server.at(i);
-        while (ours.size() < theirs.size())
-            ours.prepend(QLatin1Char('0'));
-        while (theirs.size() < ours.size())
-            theirs.prepend(QLatin1Char('0'));
-        // A part that is no number counts as 0.
-        const qlonglong a = ours.toLongLong();
-        const qlonglong b = theirs.toLongLong();
+        const qlonglong a = versionPart(app.at(i));
+        const qlonglong b = versionPart(server.at(i));
         if (b < a)
             return false;
         if (b > a)

@@ -226,8 +226,10 @@ bool IwbFile::generateContent(const QString &password, QIODevice *device)
         }
         written = m_zip.addDataEntry(entry.name, source.readAll()) && written;
     }
+    // A package the disk could not take is reported with what the disk says (the save base).
+    const bool packageWriteFailed = m_zip.writeFailed();
     m_zip.stopWriting();
-    if (!written)
+    if (!written && !packageWriteFailed)
         setSaveError(tr("The IWB package could not be written."));
     return written;
 }

@@ -178,8 +178,10 @@ bool SmartFile::generateContent(const QString &password, QIODevice *device)
     if (manifest.endsWith('\n'))
         manifest.chop(1);
     written = m_zip.addDataEntry(QStringLiteral("imsmanifest.xml"), manifest) && written;
+    // A package the disk could not take is reported with what the disk says (the save base).
+    const bool packageWriteFailed = m_zip.writeFailed();
     m_zip.stopWriting();
-    if (!written)
+    if (!written && !packageWriteFailed)
         setSaveError(tr("The SMART Notebook package could not be written."));
     return written;
 }

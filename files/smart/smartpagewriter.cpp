@@ -32,10 +32,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using T = ToolSelection;
 
 namespace {
+
+// A page's extent in whole pixels: a page grows to an object far out, which a file may place
+// beyond what an int holds.
+int pageExtent(qreal extent)
+{
+    return int(qBound<qreal>(0, extent, std::numeric_limits<int>::max()));
+}
 
 const QString svgNs = QStringLiteral("http://www.w3.org/2000/svg");
 const QString xlinkNs = QStringLiteral("http://www.w3.org/1999/xlink");
@@ -118,10 +126,10 @@ void SmartFile_SavePage::visit(BPage *page)
     writer.writeNamespace(svgNs, QStringLiteral("svg"));
     // pages with pictures and ink images name them through xlink
     writer.writeNamespace(xlinkNs, QStringLiteral("xlink"));
-    const int sceneWidth = int(page->sceneWidth());
+    const int sceneWidth = pageExtent(page->sceneWidth());
     const bool wide = Settings::instance()->scaleContentForSmart() && sceneWidth > 800;
     writer.writeAttribute(QStringLiteral("width"), QString::number(wide ? sceneWidth : 800));
-    writer.writeAttribute(QStringLiteral("height"), QString::number(int(page->sceneHeight())));
+    writer.writeAttribute(QStringLiteral("height"), QString::number(pageExtent(page->sceneHeight())));
     writer.writeAttribute(QStringLiteral("xml:id"), page->pageId());
     if (page->hasShade()) {
         const QRect shade = page->shadeRect();

@@ -207,9 +207,11 @@ bool SorvelFile::generateContent(const QString &password, QIODevice *device)
                 continue;
             }
             if (!m_zip.addDeviceEntry(entry.name, &file)) {
-                // A media file that fails half-way is a failed save, not a smaller document.
+                // A media file that fails half-way is a failed save, not a smaller document. When
+                // the package could not take it, what the disk says is the reason, not the file.
                 qWarning("SorvelFile: could not store %s", qUtf8Printable(entry.path));
-                setSaveError(tr("could not store %1").arg(entry.path));
+                if (!m_zip.writeFailed())
+                    setSaveError(tr("could not store %1").arg(entry.path));
                 ok = false;
                 break;
             }

@@ -95,6 +95,11 @@ bool ZipFile::hasNoReader() const
     return true;
 }
 
+bool ZipFile::writeFailed() const
+{
+    return m_writer && m_writer->status() == BZipWriter::ZipWriteError;
+}
+
 bool ZipFile::hasNoWriter() const
 {
     if (m_writer)

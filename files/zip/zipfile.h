@@ -60,6 +60,9 @@ public:
 
     bool hasNoReader() const;
     bool hasNoWriter() const;
+    // The archive being written could not take what was written to it (a full disk, say), as
+    // against an entry whose source could not be read.
+    bool writeFailed() const;
 
     // The folder extractToTemp writes into: the application temp folder unless one is set here.
     QString tempFolder() const;

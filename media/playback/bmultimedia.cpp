@@ -44,7 +44,12 @@ BMultimedia::BMultimedia(const BMultimedia &other) : BImage(other), m_logVlcErro
     m_rate = other.m_rate;
     setTransform(QTransform::fromTranslate(other.pos().x() + other.transform().dx(),
                                            other.pos().y() + other.transform().dy()));
-    openMedia(other.fileSource(), other.m_isLocal);
+    // A copy is what its original is: one whose source was never opened (a peer's map may name a
+    // file that is not the peer's to open here) opens nothing either.
+    if (other.m_player)
+        openMedia(other.fileSource(), other.m_isLocal);
+    else
+        setSourcePath(other.fileSource());
 }
 
 BMultimedia::~BMultimedia()
@@ -131,7 +136,9 @@ bool BMultimedia::openMedia(const QString &path, bool localHint)
         source.startsWith(QDir::toNativeSeparators(QStringLiteral("\\")), Qt::CaseInsensitive) ||
         source.startsWith(QLatin1String("rtsp"), Qt::CaseInsensitive) ||
         source.startsWith(QLatin1String("udp"), Qt::CaseInsensitive);
-    const bool local = localHint && !remote;
+    // A source without a scheme is a file, whatever its map says: handed to the player as an
+    // address, the player tried its network kinds on it and could end the program when stopped.
+    const bool local = (localHint && !remote) || !source.contains(QLatin1String("://"));
     m_isLocal = local;
     if (source.isEmpty()) {
         setSourcePath(source);

@@ -79,6 +79,8 @@ private slots:
     void unknownTypeNameGivesMinusOne();
     void mapWithoutStartKeyStopsRunningEffect();
     void effectSettingsTravelInTheMap();
+    void effectChoicesOutsideTheirRangeReadAsNone_data();
+    void effectChoicesOutsideTheirRangeReadAsNone();
     void specialMaps();
     void creationTimerIsReadOnce();
     void objectMadeAtOnceTookNoTime();
@@ -504,6 +506,41 @@ void TstBObject::effectSettingsTravelInTheMap()
     // A page-entry effect does not start on a peer's click request.
     target.setProperties({{"startSmartAnimation", "1"}});
     QVERIFY(!target.smartAnimation()->isRunning());
+}
+
+void TstBObject::effectChoicesOutsideTheirRangeReadAsNone_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("a trigger past page entry") << "smartTrigger"
+                                               << "2147483647";
+    QTest::newRow("a negative direction") << "smartDirection"
+                                          << "-1";
+    QTest::newRow("a type past random") << "smartType"
+                                        << "10";
+    QTest::newRow("a speed past fast") << "smartSpeed"
+                                       << "3";
+    QTest::newRow("a repeat past indefinite") << "smartRepeat"
+                                              << "7";
+}
+
+// A peer's or a file's number for an effect's choice that names none is the first choice, never a
+// value outside the choices (which the sanitizers stop as undefined behaviour).
+void TstBObject::effectChoicesOutsideTheirRangeReadAsNone()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    BText source;
+    source.ensureSmartAnimation();
+    source.smartAnimation()->setParameters(BSmartAnimation::FlyIn, BSmartAnimation::Left,
+                                           BSmartAnimation::Fast, BSmartAnimation::Twice,
+                                           BSmartAnimation::PageEntry);
+    BProperties map = source.properties();
+    map.insert(key, value);
+    BText target(map.value("objectId"));
+    target.setProperties(map);
+    QVERIFY(target.smartAnimation());
+    QCOMPARE(target.smartAnimation()->properties().value(key), QStringLiteral("0"));
 }
 
 void TstBObject::specialMaps()

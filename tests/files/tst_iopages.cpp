@@ -3,11 +3,16 @@
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "files/crypto.h"
+#include "files/iwb/iwbfile.h"
+#include "files/smart/smartfile.h"
+#include "files/sorvel/sorvelfile.h"
 #include "sorveltesttools.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -93,8 +98,15 @@ private slots:
     void saveOutcomes_data();
     void saveOutcomes();
     void fullDiskSaysSo();
+    void fullDiskWithPicturesSaysSo_data();
+    void fullDiskWithPicturesSaysSo();
 
 private:
+    // A test of a full disk runs itself again in a mount namespace of its own, which only root can
+    // make, and mounts a filesystem of 64 KB there: the folder there; empty in the run that started
+    // it, with why in skip when it could not run and in failure when it failed.
+    QString smallDisk(const char *function, QString *skip, QString *failure);
+
     QScopedPointer<QTemporaryDir> m_folder;
 };
 
@@ -333,39 +345,69 @@ void TstIOPages::saveOutcomes()
              QStringList{QStringLiteral("doc.txt")});
 }
 
-// A disk that fills up while the file is written: a filesystem of a few kilobytes is mounted for
-// it, in a mount namespace of its own, which only root can make; elsewhere the case is skipped.
-void TstIOPages::fullDiskSaysSo()
+QString TstIOPages::smallDisk(const char *function, QString *skip, QString *failure)
 {
     if (qEnvironmentVariableIsEmpty("LUMORA_PRIVATE_MOUNTS")) {
+        // The run in the namespace leaves this file as soon as it has started: a run that started
+        // and failed fails here, one that never started is skipped.
+        const QString started = m_folder->filePath(QStringLiteral("started-in-namespace"));
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LUMORA_PRIVATE_MOUNTS"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("LUMORA_PRIVATE_MOUNTS"), started);
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::ForwardedChannels);
+        // The row of a data-driven test alone.
+        QString test = QString::fromLatin1(function);
+        if (QTest::currentDataTag())
+            test += QLatin1Char(':') + QString::fromUtf8(QTest::currentDataTag());
         child.start(QStringLiteral("unshare"),
                     {QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private"),
-                     QCoreApplication::applicationFilePath(), QStringLiteral("fullDiskSaysSo")});
-        QVERIFY(child.waitForStarted(30000));
-        QVERIFY(child.waitForFinished(120000));
-        if (child.exitCode() == 1 && child.exitStatus() == QProcess::NormalExit &&
-            !QFileInfo(QStringLiteral("/proc/self/ns/mnt")).exists())
-            QSKIP("no mount namespaces here");
-        if (child.exitCode() != 0)
-            QSKIP("no private mount namespace could be made here");
-        return;
+                     QCoreApplication::applicationFilePath(), test});
+        if (!child.waitForStarted(30000) || !child.waitForFinished(120000)) {
+            *skip = QStringLiteral("unshare did not run");
+            return QString();
+        }
+        const bool ran = QFileInfo::exists(started);
+        if (ran && (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0))
+            *failure = QStringLiteral("the run in a mount namespace of its own failed");
+        else if (!ran && !QFileInfo(QStringLiteral("/proc/self/ns/mnt")).exists())
+            *skip = QStringLiteral("no mount namespaces here");
+        else if (!ran)
+            *skip = QStringLiteral("no private mount namespace could be made here");
+        // The run in the namespace has done the test.
+        return QString();
     }
+    writeFile(qEnvironmentVariable("LUMORA_PRIVATE_MOUNTS"), "started");
     // never mount in the namespace the rest of the machine shares
     const QString own = QFileInfo(QStringLiteral("/proc/self/ns/mnt")).symLinkTarget();
     const QString first = QFileInfo(QStringLiteral("/proc/1/ns/mnt")).symLinkTarget();
-    if (own.isEmpty() || own == first)
-        QSKIP("not in a mount namespace of its own");
+    if (own.isEmpty() || own == first) {
+        *skip = QStringLiteral("not in a mount namespace of its own");
+        return QString();
+    }
     const QString small = m_folder->filePath(QStringLiteral("small"));
-    QVERIFY(QDir().mkpath(small));
-    if (QProcess::execute(QStringLiteral("mount"),
+    if (!QDir().mkpath(small) ||
+        QProcess::execute(QStringLiteral("mount"),
                           {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                           QStringLiteral("size=64k"), QStringLiteral("tmpfs"), small}) != 0)
-        QSKIP("tmpfs cannot be mounted here");
+                           QStringLiteral("size=64k"), QStringLiteral("tmpfs"), small}) != 0) {
+        *skip = QStringLiteral("tmpfs cannot be mounted here");
+        return QString();
+    }
+    return small;
+}
+
+// A disk that fills up while the file is written.
+void TstIOPages::fullDiskSaysSo()
+{
+    QString skip;
+    QString failure;
+    const QString small = smallDisk("fullDiskSaysSo", &skip, &failure);
+    if (!failure.isEmpty())
+        QFAIL(qPrintable(failure));
+    if (!skip.isEmpty())
+        QSKIP(qPrintable(skip));
+    if (small.isEmpty())
+        return;
     const QString path = small + QStringLiteral("/doc.txt");
     QVERIFY(writeFile(path, "previous"));
     BDocument document(BDocument::Board);
@@ -378,6 +420,60 @@ void TstIOPages::fullDiskSaysSo()
     const QString error = errors.at(0).at(0).toString();
     QVERIFY2(error.contains(QLatin1String("there is not enough space on the disk")), qPrintable(error));
     QCOMPARE(readFile(path), QByteArray("previous"));
+    QProcess::execute(QStringLiteral("umount"), {small});
+}
+
+void TstIOPages::fullDiskWithPicturesSaysSo_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("a native document") << "sorvel";
+    QTest::newRow("an IWB file") << "iwb";
+    QTest::newRow("a SMART Notebook") << "notebook";
+}
+
+// A document whose picture does not fit on the disk: the disk is the cause, not the picture.
+void TstIOPages::fullDiskWithPicturesSaysSo()
+{
+    QFETCH(QString, suffix);
+    QString skip;
+    QString failure;
+    const QString small = smallDisk("fullDiskWithPicturesSaysSo", &skip, &failure);
+    if (!failure.isEmpty())
+        QFAIL(qPrintable(failure));
+    if (!skip.isEmpty())
+        QSKIP(qPrintable(skip));
+    if (small.isEmpty())
+        return;
+    // Noise does not shrink: the picture's file is larger than the whole disk.
+    QImage noise(256, 256, QImage::Format_RGB32);
+    QRandomGenerator random(81);
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random.generate());
+    }
+    const QString picture = m_folder->filePath(QStringLiteral("noise.png"));
+    QVERIFY(noise.save(picture));
+    QVERIFY(QFileInfo(picture).size() > 128 * 1024);
+    BDocument document(BDocument::Board);
+    QVERIFY(document.page(0)->addImage(QRectF(0, 0, 256, 256), picture, QString()));
+    std::unique_ptr<IOPages> format;
+    if (suffix == QLatin1String("sorvel"))
+        format.reset(new SorvelFile);
+    else if (suffix == QLatin1String("iwb"))
+        format.reset(new IwbFile);
+    else
+        format.reset(new SmartFile);
+    format->setDocument(&document);
+    const QString path = small + QStringLiteral("/lesson.") + suffix;
+    QVERIFY(writeFile(path, "previous"));
+    QSignalSpy errors(format.get(), &IOPages::loadError);
+    QVERIFY(!format->save(path));
+    QCOMPARE(errors.count(), 1);
+    const QString error = errors.at(0).at(0).toString();
+    QVERIFY2(error.contains(QLatin1String("there is not enough space on the disk")), qPrintable(error));
+    QVERIFY2(!error.contains(picture), qPrintable(error));
+    QCOMPARE(readFile(path), QByteArray("previous"));
+    format->setDocument(nullptr);
     QProcess::execute(QStringLiteral("umount"), {small});
 }
 

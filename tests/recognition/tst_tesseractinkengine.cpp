@@ -18,7 +18,7 @@
 
 namespace {
 
-QList<InkStroke> inkOf(const QList<QPainterPath> &paths)
+QList<InkStroke> tesseractinkengineInkOf(const QList<QPainterPath> &paths)
 {
     QList<InkStroke> ink;
     for (const QPainterPath &path : paths) {
@@ -126,7 +126,7 @@ void TstTesseractInkEngine::onlyListedNamesAreOpened()
     QCOMPARE(engine.recognizers(), QStringList());
     QVERIFY(!engine.open(QStringLiteral("../eng")));
     QVERIFY(!engine.open(root.filePath(QStringLiteral("eng"))));
-    QCOMPARE(engine.recognize(inkOf(HersheyText::write(QStringLiteral("12"), QPointF(0, 50)))).status,
+    QCOMPARE(engine.recognize(tesseractinkengineInkOf(HersheyText::write(QStringLiteral("12"), QPointF(0, 50)))).status,
              InkEngine::Status::NoResult);
 }
 
@@ -146,7 +146,7 @@ void TstTesseractInkEngine::theWatchdogEndsALongRecognition()
     TesseractInkEngine engine(QString(), 1);
     QVERIFY(engine.open(QStringLiteral("eng")));
     const QString line = QStringLiteral("hello Chart hello Chart hello Chart hello Chart");
-    const InkEngine::Result result = engine.recognize(inkOf(HersheyText::write(line, QPointF(0, 50))));
+    const InkEngine::Result result = engine.recognize(tesseractinkengineInkOf(HersheyText::write(line, QPointF(0, 50))));
     QCOMPARE(result.status, InkEngine::Status::NoResult);
     QVERIFY(result.text.isEmpty());
 }

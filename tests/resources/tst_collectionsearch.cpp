@@ -88,6 +88,8 @@ private slots:
     void scriptOnlyFromTheResourceFolder();
     void hostileScriptRunsOnlyItsRows_data();
     void hostileScriptRunsOnlyItsRows();
+    void scriptWritesNoOtherFile_data();
+    void scriptWritesNoOtherFile();
     void newerStampRebuildsTheDatabase();
     void checksFollowTheSelection();
     void rowPictures_data();
@@ -343,6 +345,34 @@ void TstCollectionSearch::hostileScriptRunsOnlyItsRows()
     while (databases.next())
         attached += databases.value(1).toString() == QLatin1String("main") ? 0 : 1;
     QCOMPARE(attached, 0);
+}
+
+void TstCollectionSearch::scriptWritesNoOtherFile_data()
+{
+    QTest::addColumn<QString>("statement"); // %1: the file it would write
+    QTest::newRow("a database attached and filled")
+        << "ATTACH DATABASE '%1' AS elsewhere;\nCREATE TABLE elsewhere.t (a TEXT);";
+    QTest::newRow("attached in lower case behind a comment") << "/* items */ attach '%1' as other;";
+    QTest::newRow("the database copied into a file") << "VACUUM INTO '%1';";
+}
+
+// A collection's script fills its own database and writes no other file; the rest of it runs.
+void TstCollectionSearch::scriptWritesNoOtherFile()
+{
+    QFETCH(QString, statement);
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("written.db"));
+    const QString folder = CollectionFixture::write(QStringLiteral("Animals"), animals());
+    const QString script = folder + QStringLiteral("/collection.sql");
+    QByteArray text = readFile(script);
+    text.prepend(statement.arg(target).toUtf8() + '\n');
+    QVERIFY(writeFile(script, text));
+    QFile::remove(folder + QStringLiteral("/SorvelCollection.db"));
+    auto window = openWindow(folder);
+    QVERIFY(window->isConnected());
+    QVERIFY2(!QFileInfo::exists(target), qPrintable(target));
+    window->runSearch(QStringLiteral("cat"), QString(), QString(), {0, 5, 6}, 1, 40);
+    QVERIFY(!titlesOf(window->resultModel()).isEmpty());
 }
 
 void TstCollectionSearch::newerStampRebuildsTheDatabase()

@@ -28,6 +28,12 @@ QList<QByteArray> testNames();
 // UBSan: allowances such as memory bounds are wider there.
 bool sanitized();
 
+// In the sanitized run (LUMORA_SANITIZED_RUN=1) a test runs in the twin of its program that
+// loads the sanitized library and carries the sanitizers' runtimes (<program>_sanitized, beside
+// it): the plain program starts the twin in its place, the twin checks which library it loaded.
+// Returns false, having said why, when neither can go on.
+bool enterSanitizedRun(char **argv);
+
 } // namespace TestMain
 
 #define LUMORA_TEST_ENTRY(function)                                                                          \

@@ -155,7 +155,9 @@ double Calculator::numberAt(const QStringList &values, int index) const
     }
     bool ok = false;
     const double value = QLocale::c().toDouble(text, &ok);
-    return ok ? value : 0;
+    // A number beyond the largest double is an overflow, shown as 'inf' like a result beyond it;
+    // one too small for a double reads as 0.
+    return ok || std::isinf(value) ? value : 0;
 }
 
 double Calculator::getResult(const QStringList &values, const QStringList &calculations)

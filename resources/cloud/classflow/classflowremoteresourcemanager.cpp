@@ -157,6 +157,16 @@ void ClassFlowRemoteResourceManager::searchResutsRetrieved(QNetworkReply *reply)
     const QJsonObject answer = QJsonDocument::fromJson(body).object();
     if (searchResultsCount() < 0)
         setSearchResultsCount(answer.value(QStringLiteral("totalElements")).toInt(0));
+    for (const RemoteResource &resource : recordsOf(answer)) {
+        qDebug() << "Adding to cache: " << resource.url;
+        appendToCache(resource);
+    }
+    downloadIcons();
+}
+
+QVector<RemoteResource> ClassFlowRemoteResourceManager::recordsOf(const QJsonObject &answer) const
+{
+    QVector<RemoteResource> records;
     for (const QJsonValue &value : answer.value(QStringLiteral("data")).toArray()) {
         const QJsonObject item = value.toObject();
         const QString objectId = item.value(QStringLiteral("objectId")).toString();
@@ -176,10 +186,9 @@ void ClassFlowRemoteResourceManager::searchResutsRetrieved(QNetworkReply *reply)
             CloudNames::safeComponent(iconNameOf(item.value(QStringLiteral("thumbnailPath")).toString()));
         resource.url = recordUrl(objectId, objectType, fileName);
         resource.title = item.value(QStringLiteral("name")).toString();
-        qDebug() << "Adding to cache: " << resource.url;
-        appendToCache(resource);
+        records.append(resource);
     }
-    downloadIcons();
+    return records;
 }
 
 QString ClassFlowRemoteResourceManager::cachedFilePath(const QString &url, const QString &fileName,

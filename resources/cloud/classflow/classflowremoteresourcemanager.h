@@ -2,8 +2,10 @@
 
 #include "resources/remote/remoteresourcemanager.h"
 
+#include <QJsonObject>
 #include <QPointer>
 #include <QUrl>
+#include <QVector>
 
 // The ClassFlow store as a source of the resource bank: a search of its marketplace for
 // pictures, sounds and videos, twelve results per list request, with the store's previews as
@@ -21,6 +23,8 @@ public:
     // The record's address for an object of the store: a download address when its type is one
     // the bank can take, else its id; then ">" and the file name.
     QString recordUrl(const QString &objectId, const QString &objectType, const QString &fileName) const;
+    // The records of a list answer of the store, its items without a usable id left out.
+    QVector<RemoteResource> recordsOf(const QJsonObject &answer) const;
     // The icon's file name from the thumbnail path: "photo.jpg.png" is the preview of photo.jpg.
     static QString iconNameOf(const QString &thumbnailPath);
     // A record's address names its file after its last ">".

@@ -122,6 +122,15 @@ QByteArray pngBytes(const QColor &color)
 }
 } // namespace
 
+#ifdef LUMORA_SANITIZED_BUILD
+// The sanitizers' runtime stops the program at an allocation larger than memory; the settings
+// store must see it fail as it fails in the program, as Qt's std::bad_alloc.
+extern "C" const char *__asan_default_options()
+{
+    return "allocator_may_return_null=1";
+}
+#endif
+
 class TstSettingsKeys : public QObject
 {
     Q_OBJECT
@@ -135,6 +144,9 @@ private slots:
     void portsDeriveFromTheUdpPort();
     void outOfRangeValuesKeepTheirLowBits();
     void valuesOfTheWrongTypeGiveTheDefaults();
+    void storedColourOfAnUnknownModelGivesTheDefault();
+    void fileQtCannotReadIsSetAside_data();
+    void fileQtCannotReadIsSetAside();
     void garbageLinesKeepTheOtherKeys();
     void ignoreLastSavePathKeepsTheFirstRunFolders();
     void customToolLists_data();
@@ -275,6 +287,46 @@ void TstSettingsKeys::valuesOfTheWrongTypeGiveTheDefaults()
     QCOMPARE(settings->speechRate(), 5); // the good values of the file are kept
     QVERIFY(capture.contains(QStringLiteral("autoSaveInterval")));
     QVERIFY(QFile::exists(iniPath()));
+}
+
+// Found by fuzzing: a colour stored in Qt's binary form whose colour model is a number Qt does not
+// know (49) was copied as it was, which is undefined.
+void TstSettingsKeys::storedColourOfAnUnknownModelGivesTheDefault()
+{
+    MessageCapture capture;
+    Settings *settings =
+        freshStore(readFile(QStringLiteral(TEST_DATA_DIR "/fuzz-settings-colour-of-unknown-model.data")));
+    QVERIFY(!settings->fillColor().isValid());
+    QVERIFY(capture.contains(QStringLiteral("fillColor")));
+    QCOMPARE(settings->textColor(), QColor(0x12, 0x34, 0x56));
+    QCOMPARE(settings->speechRate(), 4);
+}
+
+// Found by fuzzing: a value in Qt's binary form that claims a list of two billion entries made
+// Qt's reading of the file throw, and another made Qt's reader crash: the program ended at every
+// start.
+void TstSettingsKeys::fileQtCannotReadIsSetAside_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("a list claiming two billion entries") << "fuzz-settings-list-claims-billions.data";
+    QTest::newRow("the file fuzzing found") << "fuzz-settings-list-claims-billions-as-found.data";
+    QTest::newRow("a value that makes Qt's reader crash") << "fuzz-settings-variant-that-crashes-qt.data";
+}
+
+void TstSettingsKeys::fileQtCannotReadIsSetAside()
+{
+    QFETCH(QString, file);
+    const QByteArray damaged = readFile(QStringLiteral(TEST_DATA_DIR "/") + file);
+    Settings *settings = freshStore(damaged);
+    QCOMPARE(settings->autoSaveInterval(), 15); // the first run's value
+    QCOMPARE(readFile(iniPath() + QStringLiteral(".damaged")), damaged);
+    QVERIFY(!QFile::exists(iniPath()));
+    QCOMPARE(settings->startupMessages().size(), 1);
+    QVERIFY(settings->startupMessages().first().contains(QStringLiteral("settings.data.damaged")));
+    // What the program writes at its end is a file it reads again.
+    settings->setAutoSaveInterval(9);
+    settings->writeSettings();
+    QCOMPARE(freshStore(readFile(iniPath()))->autoSaveInterval(), 9);
 }
 
 void TstSettingsKeys::garbageLinesKeepTheOtherKeys()

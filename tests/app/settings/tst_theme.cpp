@@ -3,9 +3,12 @@
 #include "app/settings/theme.h"
 #include "isolatedfolders.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using RoleMap = QMap<int, QString>;
 
@@ -27,6 +30,10 @@ private slots:
     void themeWithoutIconsIsReset_data();
     void themeWithoutIconsIsReset();
     void validThemeIsNotReset();
+    void unusableThemeFileIsPassedOver_data();
+    void unusableThemeFileIsPassedOver();
+    void unusableUserCopyKeepsValues();
+    void unusableThemeFileAtStartIsToldByTheFirstWindow();
 
 private:
     void useThemeFile(const QString &path);
@@ -218,6 +225,78 @@ void TstTheme::validThemeIsNotReset()
     QVERIFY(QMetaObject::invokeMethod(Theme::instance(), "checkThemeValidation"));
     QVERIFY(m_messages.isEmpty());
     QCOMPARE(changed.count(), 0);
+}
+
+void TstTheme::unusableThemeFileIsPassedOver_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("why");
+    const QString fifo = m_folders.path(QStringLiteral("theme.fifo"));
+    QFile::remove(fifo);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString large = m_folders.path(QStringLiteral("large-theme.xml"));
+    QFile file(large);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    // Sparse: the size is there without writing it.
+    QVERIFY(file.resize(Theme::MaxThemeBytes + 1));
+    file.close();
+    const QString folder = m_folders.path(QStringLiteral("theme-folder.xml"));
+    QVERIFY(QDir().mkpath(folder));
+    QTest::newRow("a FIFO, which would never be written") << fifo << "it is not a file";
+    QTest::newRow("a device without end") << "/dev/zero"
+                                          << "it is not a file";
+    QTest::newRow("a folder") << folder << "it is not a file";
+    QTest::newRow("a file one byte over the bound") << large << "it is larger than 1024 KB";
+}
+
+void TstTheme::unusableThemeFileIsPassedOver()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, why);
+    QVERIFY(Theme::instance()->restoreDefaultThemeFile());
+    Settings::instance()->setThemeXml(path);
+    m_messages.clear();
+    QSignalSpy changed(Theme::instance(), &Theme::themeChanged);
+    // The user copy is read instead, as for a theme file that has gone.
+    QVERIFY(Theme::instance()->loadThemeFile());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(Theme::instance()->colorsFor(QStringLiteral("DialogHeader")).value(Theme::BG_COLOR),
+             QStringLiteral("30,32,37"));
+    QCOMPARE(m_messages, QStringList{QStringLiteral("The theme file %1 cannot be used: %2.").arg(path, why)});
+}
+
+void TstTheme::unusableUserCopyKeepsValues()
+{
+    useThemeFile(QStringLiteral(TEST_DATA_DIR "/theme-cases.xml"));
+    const QString copy = Theme::userThemePath();
+    QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::WriteOwner);
+    QVERIFY(QFile::remove(copy));
+    QCOMPARE(::mkfifo(QFile::encodeName(copy).constData(), 0600), 0);
+    Settings::instance()->setThemeXml(copy);
+    m_messages.clear();
+    QSignalSpy changed(Theme::instance(), &Theme::themeChanged);
+    QVERIFY(!Theme::instance()->loadThemeFile());
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(Theme::instance()->text(QStringLiteral("pair")), QStringLiteral(":/a.png;:/b.png"));
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(QFile::remove(copy));
+    QVERIFY(Theme::instance()->restoreDefaultThemeFile());
+}
+
+// At start the message hub does not exist yet: the message waits for the first window.
+void TstTheme::unusableThemeFileAtStartIsToldByTheFirstWindow()
+{
+    QVERIFY(Theme::instance()->restoreDefaultThemeFile());
+    Settings::instance()->setThemeXml(QStringLiteral("/dev/zero"));
+    Settings::instance()->startupMessages().clear();
+    m_messages.clear();
+    Theme theme; // a fresh start
+    QCOMPARE(theme.colorsFor(QStringLiteral("DialogHeader")).value(Theme::BG_COLOR),
+             QStringLiteral("30,32,37"));
+    QCOMPARE(Settings::instance()->startupMessages(),
+             QStringList{QStringLiteral("The theme file /dev/zero cannot be used: it is not a file.")});
+    QVERIFY(m_messages.isEmpty());
+    Settings::instance()->startupMessages().clear();
 }
 
 QTEST_MAIN(TstTheme)

@@ -76,6 +76,7 @@ private slots:
     void unreachableServerReportsNoConnection();
     void secondCheckWhileBusySendsNothing();
     void oversizedManifestIsRefused();
+    void manifestIsReadOffTheGuiThread();
     void signedPackageDownloadsAndItsInstallerRuns_data();
     void signedPackageDownloadsAndItsInstallerRuns();
     void refusedPackagesInstallNothing_data();
@@ -218,6 +219,8 @@ void TstAppUpdate::versionNumbers_data()
     QTest::newRow("letters") << "9.0a" << false;
     QTest::newRow("empty") << "" << false;
     QTest::newRow("arabic-indic digits") << QString::fromUtf8("\u0669.\u0660") << false;
+    QTest::newRow("64 characters") << "9." + QString(62, QLatin1Char('0')) << true;
+    QTest::newRow("65 characters") << "9." + QString(63, QLatin1Char('0')) << false;
 }
 
 void TstAppUpdate::versionNumbers()
@@ -265,6 +268,10 @@ void TstAppUpdate::manifestDecides_data()
     QTest::newRow("a version with letters is refused")
         << productStart + version("9.0a", url, "odd") + productEnd << int(AppUpdate::Failed)
         << "The update server named an invalid version: 9.0a" << unchanged;
+    QTest::newRow("a version of a million digits is refused at once")
+        << productStart + version(QByteArray(1000000, '1'), url, "long") + productEnd
+        << int(AppUpdate::Failed)
+        << "The update server named an invalid version: " + QString(40, QLatin1Char('1')) << unchanged;
     QTest::newRow("a manifest cut inside its versions gives what it read")
         << productStart + version("9.0", url, "cut") + "<VERSION NUMB" << int(AppUpdate::UpdateAvailable)
         << "9.0\ncut" << QString::fromLatin1(url);
@@ -330,6 +337,34 @@ void TstAppUpdate::oversizedManifestIsRefused()
     QCOMPARE(log.last(), AppUpdate::Failed);
     QVERIFY2(log.lastText.contains(QStringLiteral("larger than")), qPrintable(log.lastText));
     QCOMPARE(AppUpdate::instance()->newVersion(), QString());
+}
+
+namespace {
+
+QThread *manifestReader = nullptr;
+QtMessageHandler previousHandler = nullptr;
+
+void noteManifestReader(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("AppUpdate: reading a manifest")))
+        manifestReader = QThread::currentThread();
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+} // namespace
+
+// A large manifest takes its time to read: the window must go on meanwhile.
+void TstAppUpdate::manifestIsReadOffTheGuiThread()
+{
+    manifestReader = nullptr;
+    previousHandler = qInstallMessageHandler(noteManifestReader);
+    const StatusLog log =
+        check(productStart + version("9.0", "http://127.0.0.1:1/x.exe", "<p>New</p>") + productEnd);
+    qInstallMessageHandler(previousHandler);
+    QCOMPARE(log.last(), AppUpdate::UpdateAvailable);
+    QVERIFY(manifestReader);
+    QVERIFY(manifestReader != QThread::currentThread());
 }
 
 void TstAppUpdate::signedPackageDownloadsAndItsInstallerRuns_data()

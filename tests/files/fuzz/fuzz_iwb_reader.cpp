@@ -95,7 +95,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     static int argc = 1;
     static char name[] = "fuzz_iwb_reader";
     static char *argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    // The replay program of the plain build has made its application already.
+    if (!QCoreApplication::instance())
+        new QApplication(argc, argv);
     scratch = new QTemporaryDir;
     qputenv("oxalDocumentLocation", scratch->path().toLocal8Bit());
     qputenv("TMPDIR", scratch->path().toLocal8Bit());

@@ -5,6 +5,7 @@
 #include "document/bdocument.h"
 #include "document/bpage.h"
 #include "document/eventcontrol.h"
+#include "files/zip/zipfile.h"
 #include "isolatedfolders.h"
 #include "ziptesttools.h"
 
@@ -34,6 +35,9 @@ const Finding findings[] = {
     // a page of every kind the reader knows: a group, an ink stroke, a table, a sound link, a
     // text and a file link; a ruler and a compass
     {"seed-page-of-every-kind.svg", 1, 6, 2},
+    // an object placed so far out that the page grew beyond what an int holds: written again, the
+    // page's size was an undefined conversion
+    {"fuzz-smart-page-beyond-whole-numbers.svg", 1, 2, 2},
 };
 
 // A page file goes into a package of its own, as the fuzz target packs it.
@@ -91,6 +95,7 @@ private slots:
     void keptInputs_data();
     void keptInputs();
     void everyKeptInputHasARow();
+    void pageBeyondWholeNumbersIsWrittenWithTheLargestSize();
 };
 
 void TstSmartSafety::keptInputs_data()
@@ -138,6 +143,24 @@ void TstSmartSafety::everyKeptInputHasARow()
                                           [&](const Finding &f) { return name == QLatin1String(f.file); });
         QVERIFY2(replayed, qPrintable(name + QStringLiteral(" is kept without the outcome it must give")));
     }
+}
+
+// A page that grew to an object far out has a size no int holds: it is written as the largest
+// one, where its conversion was undefined (in the plain build a negative height).
+void TstSmartSafety::pageBeyondWholeNumbersIsWrittenWithTheLargestSize()
+{
+    QFile input(QStringLiteral(TEST_DATA_DIR "/fuzz-smart-page-beyond-whole-numbers.svg"));
+    QVERIFY(input.open(QIODevice::ReadOnly));
+    BDocument document(BDocument::Board);
+    QVERIFY(load(document, packageOf(input.readAll())));
+    QVERIFY(document.page(0)->sceneHeight() > 2147483647.0);
+    QByteArray package = written(document);
+    QBuffer device(&package);
+    device.open(QIODevice::ReadOnly);
+    ZipFile zip;
+    QVERIFY(zip.startReading(&device));
+    const QByteArray page = zip.entryData(QStringLiteral("page0.svg"));
+    QVERIFY2(page.contains(" height=\"2147483647\""), page.left(400).constData());
 }
 
 QTEST_MAIN(TstSmartSafety)

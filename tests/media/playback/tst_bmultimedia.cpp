@@ -82,20 +82,26 @@ void TstBMultimedia::openRules_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<int>("type");
     QTest::addColumn<bool>("local");
+    QTest::addColumn<bool>("hint"); // whether the source is said to be local
     const int video = ToolSelection::T_VIDEO_VLC;
     const int sound = ToolSelection::T_AUDIO_VLC;
     const int image = ToolSelection::T_IMAGE;
-    QTest::newRow("a video file is a video object") << "%1" << true << "%1" << video << true;
-    QTest::newRow("a file URL names the file itself") << "file://%1" << true << "%1" << video << true;
-    QTest::newRow("a wav file is a sound object") << "%2" << true << "%2" << sound << true;
+    QTest::newRow("a video file is a video object") << "%1" << true << "%1" << video << true << true;
+    QTest::newRow("a file URL names the file itself") << "file://%1" << true << "%1" << video << true << true;
+    QTest::newRow("a wav file is a sound object") << "%2" << true << "%2" << sound << true << true;
     QTest::newRow("an upper-case suffix is no sound suffix")
-        << "%3/TONE.WAV" << true << "%3/TONE.WAV" << video << true;
-    QTest::newRow("a missing file does not open") << "%3/gone.avi" << false << "%3/gone.avi" << image << true;
-    QTest::newRow("an empty source does not open") << "" << false << "" << image << true;
+        << "%3/TONE.WAV" << true << "%3/TONE.WAV" << video << true << true;
+    QTest::newRow("a missing file does not open")
+        << "%3/gone.avi" << false << "%3/gone.avi" << image << true << true;
+    QTest::newRow("an empty source does not open") << "" << false << "" << image << true << true;
     QTest::newRow("an rtsp address is never local")
-        << "rtsp://127.0.0.1:1/none" << true << "rtsp://127.0.0.1:1/none" << video << false;
+        << "rtsp://127.0.0.1:1/none" << true << "rtsp://127.0.0.1:1/none" << video << false << true;
     QTest::newRow("a udp address in capitals is never local")
-        << "UDP://@127.0.0.1:1" << true << "UDP://@127.0.0.1:1" << video << false;
+        << "UDP://@127.0.0.1:1" << true << "UDP://@127.0.0.1:1" << video << false << true;
+    // A source without a scheme is a file, also when its map says it is no local one.
+    QTest::newRow("a path said not to be local is a file") << "%1" << true << "%1" << video << true << false;
+    QTest::newRow("a missing path said not to be local does not open")
+        << "%3/gone.avi" << false << "%3/gone.avi" << image << true << false;
 }
 
 void TstBMultimedia::openRules()
@@ -105,6 +111,7 @@ void TstBMultimedia::openRules()
     QFETCH(QString, source);
     QFETCH(int, type);
     QFETCH(bool, local);
+    QFETCH(bool, hint);
     const QString upper = m_folder.filePath(QStringLiteral("TONE.WAV"));
     if (!QFile::exists(upper))
         QVERIFY(QFile::copy(m_tone, upper));
@@ -114,7 +121,7 @@ void TstBMultimedia::openRules()
             .replace(QLatin1String("%3"), m_folder.path());
     };
     BMultimedia media;
-    QCOMPARE(media.openMedia(fill(path), true), opens);
+    QCOMPARE(media.openMedia(fill(path), hint), opens);
     QCOMPARE(media.fileSource(), fill(source));
     QCOMPARE(media.objectType(), type);
     QCOMPARE(media.properties().value(Keys::IsLocal), local ? QStringLiteral("1") : QStringLiteral("0"));
@@ -429,6 +436,12 @@ void TstBMultimedia::peerMapOpensNoLocalFile()
         // the teacher's next map changes its state, not the picture
         media->setProperties({{Keys::MediaState, QStringLiteral("1")}});
         QCOMPARE(media->frameSize(), shown.size());
+        // Nor does a copy of it (found by fuzzing: the copy opened the file).
+        std::unique_ptr<BObject> copy(media->clone());
+        auto *clone = dynamic_cast<BMultimedia *>(copy.get());
+        QVERIFY(clone);
+        QCOMPARE(clone->fileSource(), m_clip);
+        QCOMPARE(clone->mediaState(), -1);
     }
     // the program's own map (undo) opens it
     BPage own;

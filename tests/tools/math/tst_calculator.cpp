@@ -120,6 +120,15 @@ void TstCalculator::keysLeaveTheDisplay_data()
         << keys("0", {QStringLiteral("1/x"), QStringLiteral("+/-")}) << "inf";
     QTest::newRow("back after infinity") << keys("0", {QStringLiteral("1/x"), Back}) << "0";
     QTest::newRow("digits are never cut") << keys("123456789012") << "123456789012";
+    // The largest double is about 1.8e308: 309 nines are beyond it.
+    QTest::newRow("a typed number beyond the largest double is an overflow")
+        << keys(QString(309, QLatin1Char('9')) + "*2=") << "inf";
+    QTest::newRow("a negative typed number beyond it too")
+        << keys(QString(309, QLatin1Char('9')), {QStringLiteral("+/-")}) + keys("*2=") << "-inf";
+    QTest::newRow("an overflow on the right side of a sum") << keys("1+" + QString(309, QLatin1Char('9')) + "=")
+                                                            << "inf";
+    QTest::newRow("a typed number too small for a double is 0")
+        << keys("0." + QString(400, QLatin1Char('0')) + "1+1=") << "1";
 }
 
 void TstCalculator::keysLeaveTheDisplay()

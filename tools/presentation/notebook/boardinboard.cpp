@@ -64,9 +64,10 @@ BoardInBoard::BoardInBoard(QWidget *parent) : CustomWidget(parent)
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setSceneRect(-2147483648.0, -2147483648.0, 4294967295.0, 4294967295.0);
 
+    // No gradient: the background's own, whose spread and modes are set (Qt's default gradient
+    // leaves them undefined).
     PageBackground background;
     background.color = QColor();
-    background.gradient = QGradient();
     background.pixmap = QPixmap(folder + QStringLiteral("boardBg.png"));
     background.pixmapPath = folder + QStringLiteral("boardBg.png");
     background.placement = qint16(BgType::STRETCHED_FORCED);

@@ -107,6 +107,9 @@ bool BoardInBoardView::loadContent(const QByteArray &bytes)
             for (const QString &key : anchorPictureKeys)
                 map.remove(key);
         }
+        // The notebook's objects stand alone: one made the child of another would go with it
+        // while the notebook still lists it.
+        map.remove(Keys::ParentItemId);
         addNotebookObject(object);
         object->applyProperties(map);
     }

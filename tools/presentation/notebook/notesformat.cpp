@@ -1,6 +1,7 @@
 #include "tools/presentation/notebook/notesformat.h"
 
 #include "classroom/classroomblock.h"
+#include "document/propertykeys.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -58,6 +59,15 @@ bool read(const QByteArray &bytes, BPropertiesList &maps, QString *why)
     in >> count;
     if (in.status() != QDataStream::Ok || count < 0 || count > payload.size() / SmallestMap)
         return refuse(why, "The notes are damaged: their object count is wrong.");
+    if (count > MaximumObjects) {
+        if (why)
+            *why = QCoreApplication::translate("NotesFormat", "The notes hold %1 objects, more than the %2 a "
+                                                              "notebook takes.")
+                       .arg(count)
+                       .arg(MaximumObjects);
+        return false;
+    }
+    qint64 textCharacters = 0;
     // Nothing is reserved by the stored counts: a list grows only by the maps really read.
     BPropertiesList read;
     for (qint32 i = 0; i < count; ++i) {
@@ -73,6 +83,11 @@ bool read(const QByteArray &bytes, BPropertiesList &maps, QString *why)
             in >> key >> value;
             if (in.status() != QDataStream::Ok)
                 return refuse(why, "The notes are damaged: an object is cut short.");
+            if (key == Keys::HtmlText) {
+                textCharacters += value.size();
+                if (textCharacters > MaximumTextCharacters)
+                    return refuse(why, "The notes hold more text than a notebook takes.");
+            }
             map.insert(key, value);
         }
         read.append(map);

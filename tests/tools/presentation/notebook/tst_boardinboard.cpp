@@ -9,6 +9,7 @@
 #include "document/bpage.h"
 #include "document/btext.h"
 #include "notebooktools.h"
+#include "tests/support/fuzzreplay/fuzzmaps.h"
 #include "tools/presentation/notebook/boardinboard.h"
 #include "tools/presentation/notebook/boardinboardedge.h"
 #include "tools/presentation/notebook/boardinboardview.h"
@@ -38,6 +39,8 @@ private slots:
     void failedSavesAreTold();
     void notesFileNames_data();
     void notesFileNames();
+    void notesNamingAParentStayInTheNotebook_data();
+    void notesNamingAParentStayInTheNotebook();
 
 private:
     std::unique_ptr<Board> m_board;
@@ -268,6 +271,56 @@ void TstBoardInBoard::notesFileNames()
     QFETCH(bool, isNotes);
     QCOMPARE(BoardInBoard::notesFileName(chosen), saved);
     QCOMPARE(NotesManager::isNotesFile(chosen), isNotes);
+}
+
+void TstBoardInBoard::notesNamingAParentStayInTheNotebook_data()
+{
+    QTest::addColumn<QByteArray>("notes");
+    QTest::newRow("a text whose parent is nowhere")
+        << NotesFormat::write({{{QStringLiteral("objectType"), QStringLiteral("T_TEXT")},
+                                {QStringLiteral("objectId"), QStringLiteral("n1")},
+                                {QStringLiteral("htmlText"), QStringLiteral("<p>x</p>")},
+                                {QStringLiteral("parentItemId"), QStringLiteral("nowhere")}}});
+    QTest::newRow("a stroke whose parent is the text before it")
+        << NotesFormat::write({{{QStringLiteral("objectType"), QStringLiteral("T_TEXT")},
+                                {QStringLiteral("objectId"), QStringLiteral("p1")},
+                                {QStringLiteral("htmlText"), QStringLiteral("<p>parent</p>")}},
+                               {{QStringLiteral("objectType"), QStringLiteral("T_PEN_PEN")},
+                                {QStringLiteral("objectId"), QStringLiteral("c1")},
+                                {QStringLiteral("parentItemId"), QStringLiteral("p1")}}});
+    // Found by fuzzing: read twice, the second read freed objects the board's page still listed, or
+    // objects that had gone with the object they were made children of.
+    for (const char *name :
+         {"fuzz-notes-text-names-a-parent.txt", "fuzz-notes-note-names-another-as-parent.txt"}) {
+        QFile found(QStringLiteral(TEST_DATA_DIR "/") + QLatin1String(name));
+        QVERIFY(found.open(QIODevice::ReadOnly));
+        QTest::newRow(name) << NotesFormat::write(
+            FuzzMaps::read(found.readAll().mid(1))); // after the byte of its form
+    }
+}
+
+// An object of the notebook that names a parent stays an object of the notebook's own: it never
+// joins the objects of the board's page, which would keep it after the notebook let it go, nor
+// becomes the child of another note, which would take it along when it goes.
+void TstBoardInBoard::notesNamingAParentStayInTheNotebook()
+{
+    QFETCH(QByteArray, notes);
+    BPage *boardPage = m_board->controller->page();
+    QVERIFY(boardPage);
+    const int before = boardPage->objects().size();
+    for (int reading = 0; reading < 2; ++reading) {
+        QVERIFY(m_panel->view()->loadContent(notes));
+        QCOMPARE(boardPage->objects().size(), before);
+        // Each object of the notebook is one of its own, the child of none.
+        auto *notebook = dynamic_cast<BPage *>(m_panel->view()->scene());
+        QVERIFY(notebook);
+        for (BObject *object : notebook->objects())
+            QVERIFY(!object->graphicsItem() || !object->graphicsItem()->parentItem());
+    }
+    m_panel->view()->clearContent();
+    QCOMPARE(boardPage->objects().size(), before);
+    QVERIFY(m_panel->view()->loadContent(NotebookTools::textNotes({QStringLiteral("after")})));
+    QCOMPARE(NotebookTools::notebookTexts(), QStringList{QStringLiteral("after")});
 }
 
 QTEST_MAIN(TstBoardInBoard)

@@ -17,6 +17,8 @@ private slots:
     void damagedBytesAreRefused_data();
     void damagedBytesAreRefused();
     void oversizedFileIsRefused();
+    void notebookBounds_data();
+    void notebookBounds();
 };
 
 namespace {
@@ -114,6 +116,59 @@ void TstNotesFormat::oversizedFileIsRefused()
     QVERIFY(!why.isEmpty());
     QCOMPARE(bytes, QByteArray("untouched"));
     QVERIFY(!NotesFormat::readFile(folder.filePath(QStringLiteral("missing.notes")), bytes, &why));
+}
+
+// Notes of more objects, or more text, than a notebook can show are refused whole: a 400 KB notes
+// file of 100,000 anchors took 4.4 GB and 49 s to open.
+void TstNotesFormat::notebookBounds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("read");
+    const auto objects = [](int count) {
+        BPropertiesList maps;
+        for (int i = 0; i < count; ++i)
+            maps.append({{QStringLiteral("objectType"), QStringLiteral("T_IMAGE")},
+                         {QStringLiteral("objectId"), QString::number(i, 16)}});
+        return NotesFormat::write(maps);
+    };
+    // Letters that do not shrink a hundredfold, as the notes' block would refuse.
+    const auto letters = [](int count) {
+        QString text(count, Qt::Uninitialized);
+        quint32 state = 81;
+        for (QChar &c : text) {
+            state = state * 1103515245u + 12345u;
+            c = QLatin1Char("abcdefgh"[(state >> 16) & 7]);
+        }
+        return text;
+    };
+    const auto texts = [letters](int characters) {
+        const QString half = letters(characters / 2);
+        const QString rest = letters(characters - half.size());
+        return NotesFormat::write(
+            {{{QStringLiteral("objectType"), QStringLiteral("T_TEXT")}, {QStringLiteral("htmlText"), half}},
+             {{QStringLiteral("objectType"), QStringLiteral("T_TEXT")}, {QStringLiteral("htmlText"), rest}}});
+    };
+    QTest::newRow("as many objects as a notebook takes") << objects(NotesFormat::MaximumObjects) << true;
+    QTest::newRow("one object more") << objects(NotesFormat::MaximumObjects + 1) << false;
+    QTest::newRow("as much text as a notebook takes, in two texts")
+        << texts(NotesFormat::MaximumTextCharacters) << true;
+    QTest::newRow("one character more") << texts(NotesFormat::MaximumTextCharacters + 1) << false;
+}
+
+void TstNotesFormat::notebookBounds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, read);
+    const BPropertiesList before{{{QStringLiteral("kept"), QStringLiteral("as it was")}}};
+    BPropertiesList maps = before;
+    QString why;
+    QCOMPARE(NotesFormat::read(bytes, maps, &why), read);
+    if (read) {
+        QVERIFY(maps != before);
+    } else {
+        QVERIFY(why.contains(QLatin1String("than")));
+        QCOMPARE(maps, before);
+    }
 }
 
 QTEST_GUILESS_MAIN(TstNotesFormat)
