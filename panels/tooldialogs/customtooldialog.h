@@ -56,6 +56,8 @@ public:
     int dockedThickness(int length) const;
     int linesFor(int length) const;
     void watchWidgetVisibility(QWidget *widget);
+    // Some items were shown or hidden: they are laid out again along the strip.
+    void shownItemsChanged();
     // The height that an open colour row or pixmap chooser adds beside the pop-up.
     int subDialogHeight() const;
 
@@ -124,6 +126,7 @@ private:
     int lineUnit() const;
     int unitsOf(QWidget *item) const;
     void placeItems(int lines, int unitsPerLine);
+    void placeLines();
     CustomToolSizeWidget *addSlider(int kind);
     void createColorLine();
     void createColorBox();

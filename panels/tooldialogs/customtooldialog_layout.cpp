@@ -53,15 +53,8 @@ void CustomToolDialog::setDialogGeometry(const QRect &rect)
 {
     setFixedSize(rect.size());
     setGeometry(rect);
-    if (m_docked) {
-        const bool column = isColumnEdge(m_menuPosition);
-        const int length = column ? rect.height() : rect.width();
-        const int lines = linesFor(length);
-        const QMargins margins = m_layout->contentsMargins();
-        const int room =
-            length - (column ? margins.top() + margins.bottom() : margins.left() + margins.right());
-        placeItems(lines, std::max(1, room / std::max(1, lineUnit())));
-    }
+    if (m_docked)
+        placeLines();
     moveDialogColorLine();
     for (CustomTextureDialog *chooser : {m_textureDialog, m_magicDialog}) {
         if (chooser)

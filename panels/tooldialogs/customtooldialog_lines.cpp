@@ -75,6 +75,31 @@ int CustomToolDialog::dockedThickness(int length) const
     return first + (linesFor(length) - 1) * more;
 }
 
+// The items folded for the strip's present length.
+void CustomToolDialog::placeLines()
+{
+    const bool column = isColumnMenuEdge(m_menuPosition);
+    const int length = column ? height() : width();
+    const QMargins margins = m_layout->contentsMargins();
+    const int room = length - (column ? margins.top() + margins.bottom() : margins.left() + margins.right());
+    placeItems(linesFor(length), std::max(1, room / std::max(1, lineUnit())));
+}
+
+// In folded lines every hidden item waits in one cell: items shown later (another family of
+// tools) take their own cells here, at once, not only when the menu hands the strip again; the
+// menu then gives the strip the thickness their lines need. A hidden pop-up is laid out when it
+// is handed its strip on showing.
+void CustomToolDialog::shownItemsChanged()
+{
+    if (!isVisible())
+        return;
+    if (m_docked) {
+        placeLines();
+        m_layout->activate();
+    }
+    emit dockedSizeChangeRequest();
+}
+
 // One line: the items in their order between the two spacers. More lines: the spacers along the
 // two ends, the items filling the lines cell by cell.
 void CustomToolDialog::placeItems(int lines, int unitsPerLine)

@@ -147,8 +147,7 @@ void ModernDialogMultiTool::changeType(ToolSelection::Tools tool)
         selectTool(m_lastSolidTool);
     setTool();
     // Another family has another count of buttons: the strip may need more lines or fewer.
-    if (isVisible())
-        emit dockedSizeChangeRequest();
+    shownItemsChanged();
 }
 
 void ModernDialogMultiTool::onToolClicked(ToolSelection::Tools tool)

@@ -526,10 +526,14 @@ void TstTeachingToolsProgram::panelsKeepClearOfTheBars()
                  "the list runs off the screen's right edge");
 
         // The Draw pop-up's solids: nine captions, none run into its neighbour. A click on the
-        // empty board closes the list and the selection first.
+        // empty board closes the list and the selection first. The bar is read again then: the
+        // picture may have been selected when it was first read, and a selection's Copy and Cut
+        // make the strip scroll on a narrow screen, its buttons moved right of the arrow's room.
         QVERIFY(driver.click(QPoint(size.width() / 4, 200)));
         QVERIFY(driver.waitForRest());
-        QVERIFY(driver.pickButton(buttons, 7));
+        const QList<QRect> idle = ProgramDriver::bottomMenuButtons(driver.screenShot(QStringLiteral("idle")));
+        QVERIFY(idle.size() >= 10);
+        QVERIFY(driver.pickButton(idle, 7));
         const QImage draw = driver.screenShot(QStringLiteral("draw"));
         // The family bar's checked button (the shapes) at the left of the tool row; the solids'
         // button follows it.

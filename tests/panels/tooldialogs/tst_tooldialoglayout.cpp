@@ -246,39 +246,60 @@ void TstToolDialogLayout::shortStripFoldsIntoLines()
 void TstToolDialogLayout::captionsKeepApart_data()
 {
     QTest::addColumn<double>("scale");
-    QTest::newRow("at scale 1") << 1.0;
-    QTest::newRow("at scale 1.5") << 1.5;
+    QTest::addColumn<int>("length");
+    QTest::newRow("at scale 1") << 1.0 << 1600;
+    QTest::newRow("at scale 1.5") << 1.5 << 1600;
+    QTest::newRow("on a 1024-pixel screen") << 1.0 << 1024;
+    QTest::newRow("on a 4K screen at scale 2") << 2.0 << 3840;
 }
 
 // The solids' captions as shown along a bottom menu: each within its button with room on both
-// sides, so that no two run together ("Three PyramidFour Pyramid").
+// sides, so that no two run together ("Three PyramidFour Pyramid"). The strip is handed as the
+// menu hands it, as many lines thick as the shapes shown first need; where the solids need more
+// lines than one, a caption keeps apart from its neighbours in its own line.
 void TstToolDialogLayout::captionsKeepApart()
 {
     QFETCH(double, scale);
+    QFETCH(int, length);
     Settings::instance()->setUiScale(scale);
     QWidget window;
-    window.resize(1600, 1200);
+    window.resize(length, 1200);
     ModernDialogMultiTool multi(&window, true);
     multi.setMenuPosition(0);
     multi.arrangeForMenuPosition();
-    multi.setDialogGeometry(QRect(0, 1063, 1600, int(60 * scale)));
+    const int thickness = multi.dockedThickness(length);
+    multi.setDialogGeometry(QRect(0, 1200 - 77 - thickness, length, thickness));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     multi.show();
     multi.changeType(ToolSelection::T_COMPLEX_SHAPE);
     QTRY_VERIFY(multi.solidButtons().first()->isVisible());
+    // The strip holds the solids' lines as it is: the pop-up lays them out without another one.
+    QVERIFY(multi.dockedThickness(length) <= thickness);
+    const QList<QWidget *> solids = multi.solidButtons();
+    QRect before;
     int right = -1;
-    for (QWidget *widget : multi.solidButtons()) {
-        auto *button = qobject_cast<CustomWidget *>(widget);
+    for (int i = 0; i < solids.size(); ++i) {
+        auto *button = qobject_cast<CustomWidget *>(solids.at(i));
         QVERIFY(button);
         auto *label = button->findChild<QLabel *>();
         QVERIFY(label);
         const int width = QFontMetrics(label->font()).horizontalAdvance(button->text());
         const QRect box = button->geometry();
+        QVERIFY2(multi.rect().contains(box), qPrintable(button->text()));
+        for (int j = 0; j < i; ++j)
+            QVERIFY2(!box.intersects(solids.at(j)->geometry()), qPrintable(button->text()));
+        // The next line starts again at its left end.
+        if (before.isValid() && box.top() != before.top()) {
+            QVERIFY2(box.top() > before.bottom(), qPrintable(button->text()));
+            right = -1;
+        }
         const int left = box.center().x() - width / 2;
+        QVERIFY2(left > box.left(), qPrintable(button->text()));
         QVERIFY2(left > right + 4, qPrintable(button->text()));
         right = left + width;
         QVERIFY2(right < box.right(), qPrintable(button->text()));
+        before = box;
     }
 }
 
