@@ -29,9 +29,9 @@
 namespace {
 
 const QStringList StudentNames{QStringLiteral("Ann"), QStringLiteral("Bob")};
-// The whole menu strip of a student's screen: Home, Save, One Touch, the twelve tools and the page
-// panel's six; a teacher's has Share as well. A strip seen while it is laid out has fewer.
-constexpr int StudentButtons = 21;
+// The menu strip shows at least this many buttons once laid out (what folds away depends on the
+// screen's width and on the tool picked).
+constexpr int StripButtons = 18;
 const QRegularExpression Recorded(QStringLiteral("Undo point created for objects:\\s+\"([0-9a-f]{6,8})\""));
 
 bool isChecked(const QImage &shot, const QRect &button)
@@ -47,6 +47,16 @@ void keepShot(ProgramDriver &driver, const QString &name)
     const QString folder = qEnvironmentVariable("LUMORA_SCREENSHOTS");
     if (!folder.isEmpty())
         driver.screenShot().save(QDir(folder).filePath(QString::number(++shots) + QLatin1Char('-') + name));
+}
+
+// Where the strip's control of that object name shows, with a picture of the screen kept when it
+// does not.
+QRect control(ProgramDriver &driver, const QString &objectName)
+{
+    const QRect shown = driver.controlRect(objectName);
+    if (shown.isEmpty())
+        keepShot(driver, objectName + QStringLiteral(".png"));
+    return shown;
 }
 
 int countIn(const ProgramDriver &driver, const QString &text)
@@ -189,14 +199,13 @@ private:
     // Opens the teacher's page sorter unless it shows.
     bool showSorter();
     bool sorterClick(const QPoint &point, const QString &step, int pagesNow);
-    bool pickPens(ProgramDriver &driver, const QList<QRect> &buttons);
+    bool pickPens(ProgramDriver &driver);
     QString file(const QString &name) const { return m_files.filePath(name); }
 
     std::unique_ptr<Lesson> m_lesson;
     QTemporaryDir m_files;
     QRect m_window;
     QList<QRect> m_buttons;
-    int m_select = -1;
     int m_pages = 1;
     QRandomGenerator m_random;
 };
@@ -205,6 +214,10 @@ void TstLessonProgram::initTestCase()
 {
     ProgramDriver::useProgramFont();
     m_lesson = std::make_unique<Lesson>(QStringLiteral(LUMORA_PROGRAM), StudentNames);
+    // The strip's buttons are found by name: which of them show depends on the screen and the tool.
+    m_lesson->teacher().useScreenProbe();
+    for (int i = 0; i < StudentNames.size(); ++i)
+        m_lesson->student(i).useScreenProbe();
     const QString skip = m_lesson->prepare();
     if (!skip.isEmpty())
         QSKIP(qPrintable(skip));
@@ -228,26 +241,28 @@ bool TstLessonProgram::teacherMenu()
 {
     ProgramDriver &teacher = m_lesson->teacher();
     m_window = teacher.windowGeometry(QStringLiteral("^Lumora Teacher \\("));
-    // Home, Share, Save, One Touch, the tools from Select on, the page panel's six at the end.
-    m_buttons = teacher.waitForBottomMenu(StudentButtons + 1);
-    m_select = ProgramDriver::checkedButton(teacher.screenShot(), m_buttons);
-    return m_window.isValid() && m_buttons.size() > StudentButtons && m_select >= 0;
+    m_buttons = teacher.waitForBottomMenu(StripButtons);
+    return m_window.isValid() && m_buttons.size() >= StripButtons &&
+           !control(teacher, QStringLiteral("_buttonPen")).isEmpty();
 }
 
-bool TstLessonProgram::pickPens(ProgramDriver &driver, const QList<QRect> &buttons)
+bool TstLessonProgram::pickPens(ProgramDriver &driver)
 {
-    // Pens, Draw, Text, Vote, Fill, Scratch, Eraser, Undo, Redo, then the page panel's six.
-    const int pens = buttons.size() - 15;
     // Pressed again until it shows checked: a press while the board was still locked does nothing.
-    for (int press = 0; pens >= 0 && press < 3; ++press) {
-        if (!driver.click(buttons.at(pens).center()))
+    // Found anew each time: the strip lays itself out again as the board is locked or freed.
+    QRect pens;
+    for (int press = 0; press < 3; ++press) {
+        if (!driver.waitForRest())
             break;
-        if (driver.waitForShot([&](const QImage &shot) { return isChecked(shot, buttons.at(pens)); }, 10000))
+        pens = control(driver, QStringLiteral("_buttonPen"));
+        if (pens.isEmpty() || !driver.click(pens.center()))
+            break;
+        if (driver.waitForShot([&](const QImage &shot) { return isChecked(shot, pens); }, 10000))
             return driver.waitForRest();
     }
-    keepShot(driver, QStringLiteral("pens-%1.png").arg(pens));
-    qWarning() << "The strip's buttons:" << buttons;
-    qWarning().noquote() << "The pens were not picked; the log ends:" << driver.logText().right(6000);
+    keepShot(driver, QStringLiteral("pens.png"));
+    qWarning() << "The pens, at" << pens << ", were not picked";
+    qWarning().noquote() << "The log ends:" << driver.logText().right(6000);
     return false;
 }
 
@@ -266,7 +281,7 @@ bool TstLessonProgram::drawOnTeacher(int index)
 bool TstLessonProgram::showSorter()
 {
     ProgramDriver &teacher = m_lesson->teacher();
-    const QRect page = m_buttons.at(m_buttons.size() - 3);
+    const QRect page = control(teacher, QStringLiteral("_buttonPage"));
     // A sorter that a stroke just sent away is still sliding out.
     if (!teacher.waitForRest())
         return false;
@@ -293,7 +308,7 @@ bool TstLessonProgram::sorterClick(const QPoint &point, const QString &step, int
 void TstLessonProgram::pageChangesReachEveryStudent()
 {
     ProgramDriver &teacher = m_lesson->teacher();
-    QVERIFY(pickPens(teacher, m_buttons));
+    QVERIFY(pickPens(teacher));
     QVERIFY(drawOnTeacher(0));
     const int menuThickness = m_window.bottom() - m_buttons.first().top() + 3;
     int strokes = 1;
@@ -312,7 +327,7 @@ void TstLessonProgram::pageChangesReachEveryStudent()
         qInfo().noquote() << "Page change" << change + 1 << ":" << choice << "of" << m_pages << "pages";
         if (choice == QLatin1String("menu add")) {
             const int before = countIn(teacher, QStringLiteral("Adding a new page"));
-            QVERIFY(teacher.click(m_buttons.at(m_buttons.size() - 2).center()));
+            QVERIFY(teacher.click(control(teacher, QStringLiteral("_buttonAddPage")).center()));
             QVERIFY(waitForMore(teacher, QStringLiteral("Adding a new page"), before));
             ++m_pages;
         } else {
@@ -357,17 +372,17 @@ void TstLessonProgram::pageChangesReachEveryStudent()
 
     // Each saves: the teacher with Save, each watching student with Save of its locked menu.
     const QString teacherFile = file(QStringLiteral("teacher-pages.sorvel"));
-    QVERIFY(teacher.click(m_buttons.at(2).center()));
+    QVERIFY(teacher.click(control(teacher, QStringLiteral("_buttonSave")).center()));
     QVERIFY2(saveThroughDialog(teacher, teacherFile), "the teacher's board was not saved");
     const BoardPages expected = boardOf(teacherFile);
     QCOMPARE(expected.size(), m_pages);
     for (int i = 0; i < m_lesson->studentCount(); ++i) {
         ProgramDriver &student = m_lesson->student(i);
         // Home, Save, One Touch: a student has no Share button of its own while watching.
-        const QList<QRect> buttons = student.waitForBottomMenu(StudentButtons);
-        QVERIFY(buttons.size() >= StudentButtons);
+        const QRect save = control(student, QStringLiteral("_buttonSave"));
+        QVERIFY(!save.isEmpty());
         const QString studentFile = file(StudentNames.at(i) + QStringLiteral("-pages.sorvel"));
-        QVERIFY(student.click(buttons.at(1).center()));
+        QVERIFY(student.click(save.center()));
         QVERIFY2(saveThroughDialog(student, studentFile),
                  qPrintable(StudentNames.at(i) + QStringLiteral(" could not save while watching")));
         const QString said = differences(expected, boardOf(studentFile));
@@ -420,9 +435,7 @@ void TstLessonProgram::disbandedTeamAsksAndKeepsEachStudentsBoard()
     QStringList teamStrokes;
     for (int i = 0; i < m_lesson->studentCount(); ++i) {
         ProgramDriver &student = m_lesson->student(i);
-        const QList<QRect> buttons = student.waitForBottomMenu(StudentButtons);
-        QVERIFY(buttons.size() >= StudentButtons);
-        QVERIFY(pickPens(student, buttons));
+        QVERIFY(pickPens(student));
         const int before = recordedIds(student).size();
         // Right of the student panel that stands in the middle of the screen.
         QVERIFY(student.drag(QPoint(1000, 220 + 90 * i), QPoint(1320, 260 + 90 * i), 10));
@@ -554,7 +567,7 @@ void TstLessonProgram::brokenLinkJoinsAgainWithOneAnswer()
 {
     ProgramDriver &teacher = m_lesson->teacher();
     ProgramDriver &bob = m_lesson->student(1);
-    QVERIFY(pickPens(teacher, m_buttons));
+    QVERIFY(pickPens(teacher));
     const QString lostQuestion =
         QStringLiteral("The connection to the class \"5A\" was lost. Do you want to join "
                        "it again as soon as it can be reached?");
@@ -587,12 +600,12 @@ void TstLessonProgram::brokenLinkJoinsAgainWithOneAnswer()
     QVERIFY(saveThroughDialog(bob, file(QStringLiteral("bob-before-rejoining.sorvel"))));
     QVERIFY(waitForMore(bob, QStringLiteral("joined the class"), joined, 60000));
     // Caught up: what was drawn while he was away is on his board.
-    const QList<QRect> buttons = bob.waitForBottomMenu(StudentButtons);
-    QVERIFY(buttons.size() >= StudentButtons);
+    const QRect save = control(bob, QStringLiteral("_buttonSave"));
+    QVERIFY(!save.isEmpty());
     const QString caughtUp = file(QStringLiteral("bob-caught-up.sorvel"));
     QVERIFY(QTest::qWaitFor(
         [&] {
-            if (!bob.click(buttons.at(1).center()) || !saveThroughDialog(bob, caughtUp))
+            if (!bob.click(save.center()) || !saveThroughDialog(bob, caughtUp))
                 return false;
             QStringList ids;
             for (const auto &page : boardOf(caughtUp))
@@ -621,9 +634,7 @@ void TstLessonProgram::closedClassGivesTheBoardBack()
         QVERIFY(waitForMore(student, QStringLiteral("Incoming closing"), closings.at(i)));
         QVERIFY(waitForMore(student, released, releases.at(i)));
         // The board is the student's own again: the pens draw.
-        const QList<QRect> buttons = student.waitForBottomMenu(StudentButtons);
-        QVERIFY(buttons.size() >= StudentButtons);
-        QVERIFY(pickPens(student, buttons));
+        QVERIFY(pickPens(student));
         const int before = recordedIds(student).size();
         QVERIFY(student.drag(QPoint(1000, 440), QPoint(1320, 480), 10));
         const bool drawn = QTest::qWaitFor([&] { return recordedIds(student).size() > before; }, 20000);

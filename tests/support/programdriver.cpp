@@ -1,5 +1,7 @@
 #include "programdriver.h"
 
+#include "screenreport.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -72,9 +74,37 @@ bool ProgramDriver::start(const QString &program, const QStringList &arguments)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     if (!m_display.isEmpty())
         environment.insert(QStringLiteral("DISPLAY"), m_display);
+    if (!m_probe.isEmpty()) {
+        environment.insert(QStringLiteral("QT_PLUGIN_PATH"), QStringLiteral(LUMORA_SCREEN_PROBE_PLUGINS));
+        environment.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("lumorascreenprobe"));
+        environment.insert(QStringLiteral("LUMORA_SCREEN_PROBE"), m_probe);
+    }
     m_program.setProcessEnvironment(environment);
     m_program.start(program, arguments);
     return m_program.waitForStarted(10000);
+}
+
+void ProgramDriver::useScreenProbe()
+{
+    // A full path outside the program's own folders, which it moves its temporary folder to.
+    m_probe = m_folder.filePath(QStringLiteral("probe"));
+}
+
+QRect ProgramDriver::controlRect(const QString &objectName, int timeoutMs) const
+{
+    QRect shown;
+    QTest::qWaitFor(
+        [&] {
+            const ScreenReport report = ScreenReport::ask(m_probe);
+            const ProbedWidget *widget = report.find(objectName);
+            if (widget && !widget->clip.isEmpty())
+                shown = widget->clip;
+            return !shown.isEmpty();
+        },
+        timeoutMs);
+    if (shown.isEmpty())
+        qWarning() << "No" << objectName << "shows on the program's screen";
+    return shown;
 }
 
 bool ProgramDriver::waitForLog(const QRegularExpression &pattern, int timeoutMs) const

@@ -24,6 +24,12 @@ public:
     static void useProgramFont();
 
     bool start(const QString &program, const QStringList &arguments = QStringList());
+    // The program started from now on carries the screen probe (tests/support/screenprobe), which
+    // tells where each of its widgets shows.
+    void useScreenProbe();
+    // Where the widget of that object name shows on the screen, once it shows; empty when it does
+    // not within the time given.
+    QRect controlRect(const QString &objectName, int timeoutMs = 20000) const;
     void stop();
     // Ends the program at once, as a crash or a pulled plug would.
     void kill();
@@ -85,4 +91,5 @@ private:
     int m_shots = 0;
     QString m_lastShot;
     QString m_display;
+    QString m_probe;
 };
