@@ -169,6 +169,8 @@ void TstExchangeWindow::filesTimesRecipientsMakeOneRowEach()
     QCOMPARE(m_started.at(1)->peerIp, QStringLiteral("10.0.0.3"));
     QVERIFY(m_started.at(0)->tcpJobId >= 0);
     QCOMPARE(m_started.at(1)->tcpJobId, m_started.at(0)->tcpJobId);
+    // Kept: an ended row's record is deleted.
+    const int firstJob = m_started.at(0)->tcpJobId;
     for (int i = 2; i < 6; ++i)
         QVERIFY(!sendRow(i)->data(TypeColumn, RecordRole).isValid());
     // One of the job ends: the other still runs, so nothing new starts.
@@ -183,7 +185,7 @@ void TstExchangeWindow::filesTimesRecipientsMakeOneRowEach()
     QCOMPARE(m_started.at(2)->peerName, QStringLiteral("Ann"));
     QCOMPARE(m_started.at(3)->peerName, QStringLiteral("Bob"));
     QCOMPARE(m_started.at(3)->tcpJobId, m_started.at(2)->tcpJobId);
-    QVERIFY(m_started.at(2)->tcpJobId != m_started.at(0)->tcpJobId);
+    QVERIFY(m_started.at(2)->tcpJobId != firstJob);
 }
 
 void TstExchangeWindow::oneRecipientIsNoJob()

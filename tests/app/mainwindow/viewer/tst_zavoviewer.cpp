@@ -763,9 +763,12 @@ void TstZavoViewer::hostileDownloadsAreBounded()
     QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(Settings::instance()->tempPath() + QLatin1Char('/') + name),
                              Wait);
     QVERIFY(m_window->boardDocument()->findObject(QStringLiteral("before.sorvel-page1")));
-    // The body went to the file as it came, never gathered in memory.
-    QVERIFY2(peakMemoryKb() - peakBefore < limit / 1024,
-             qPrintable(QStringLiteral("%1 kB more at the peak").arg(peakMemoryKb() - peakBefore)));
+    // The body went to the file as it came, never gathered in memory. Measured in the plain run: the
+    // sanitizers keep every freed block a while (their quarantine), so there the peak counts the
+    // buffers of the whole download.
+    if (!TestMain::sanitized())
+        QVERIFY2(peakMemoryKb() - peakBefore < limit / 1024,
+                 qPrintable(QStringLiteral("%1 kB more at the peak").arg(peakMemoryKb() - peakBefore)));
     if (mode == StreamServer::Endless)
         QVERIFY(server.sent > limit);
 }
