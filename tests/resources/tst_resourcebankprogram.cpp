@@ -116,28 +116,6 @@ int picturedTiles(const QImage &shot, int columns)
     return pictured;
 }
 
-// The resource bank's handle: the dark tab on the window's left edge at two fifths of its height.
-QPoint bankHandle(const QImage &shot)
-{
-    QPoint best;
-    int bestDistance = 1 << 30;
-    int start = -1;
-    for (int y = 0; y < shot.height(); ++y) {
-        const bool tab = qGray(shot.pixel(2, y)) < 90;
-        if (tab && start < 0)
-            start = y;
-        if (!tab && start >= 0) {
-            const int centre = (start + y) / 2;
-            const int distance = qAbs(centre - int(shot.height() * 0.37));
-            if (y - start > 40 && distance < bestDistance) {
-                best = QPoint(20, centre);
-                bestDistance = distance;
-            }
-            start = -1;
-        }
-    }
-    return best;
-}
 // The screen shot just taken, kept beside the test under that name, to be looked at.
 void keepShot(ProgramDriver &driver, const QString &name)
 {
@@ -218,7 +196,9 @@ void TstResourceBankProgram::bankShowsEveryCategoryAndDragsOntoTheBoard()
 
     QPoint handle;
     QVERIFY(kept(driver, driver.waitForShot(
-                             [&handle](const QImage &shot) { return !(handle = bankHandle(shot)).isNull(); },
+                             [&handle](const QImage &shot) {
+                                 return !(handle = ProgramDriver::edgeTab(shot, 0.37)).isNull();
+                             },
                              20000, QStringLiteral("board"))));
     QVERIFY(driver.click(handle));
     QVERIFY(kept(driver, driver.waitForShot(
@@ -372,7 +352,7 @@ void TstResourceBankProgram::collectionSearchComesToTheFrontWithItsResults()
     QVERIFY(driver.waitForBottomMenu(12).size() >= 12);
     QPoint handle;
     QVERIFY(kept(driver, driver.waitForShot([&handle](const QImage &shot) {
-        return !(handle = bankHandle(shot)).isNull();
+        return !(handle = ProgramDriver::edgeTab(shot, 0.37)).isNull();
     })));
     QVERIFY(driver.click(handle));
     QVERIFY(kept(driver, driver.waitForShot([](const QImage &shot) {
@@ -409,8 +389,8 @@ void TstResourceBankProgram::collectionSearchComesToTheFrontWithItsResults()
     // The found animals' pictures in the result table.
     QVERIFY(kept(driver, driver.waitForShot(
                              [&area](const QImage &shot) {
-                                 const QRect table(area.left(), area.top() + area.height() * 11 / 20, area.width(),
-                                                   area.height() * 3 / 10);
+                                 const QRect table(area.left(), area.top() + area.height() * 11 / 20,
+                                                   area.width(), area.height() * 3 / 10);
                                  return saturatedIn(shot, table) > 60;
                              },
                              20000, QStringLiteral("collection-search"))));

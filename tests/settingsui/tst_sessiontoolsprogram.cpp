@@ -8,29 +8,6 @@
 #include <QtTest>
 
 namespace {
-// The session tools' handle: the dark tab on the window's left edge nearest to 0.555 of its height.
-QPoint sessionToolsHandle(const QImage &shot)
-{
-    QPoint best;
-    int bestDistance = 1 << 30;
-    int start = -1;
-    for (int y = 0; y < shot.height(); ++y) {
-        const bool tab = qGray(shot.pixel(2, y)) < 90;
-        if (tab && start < 0)
-            start = y;
-        if (!tab && start >= 0) {
-            const int centre = (start + y) / 2;
-            const int distance = qAbs(centre - int(shot.height() * 0.555));
-            if (y - start > 40 && distance < bestDistance) {
-                best = QPoint(20, centre);
-                bestDistance = distance;
-            }
-            start = -1;
-        }
-    }
-    return bestDistance < 60 ? best : QPoint();
-}
-
 // The panel's places on a 1920 x 1080 screen at the UI scale of a first start.
 const QPoint externalAppsButton(440, 132);
 const QPoint showButton(254, 243);
@@ -61,8 +38,9 @@ void TstSessionToolsProgram::typedTextOfTheExternalAppsEditorIsSaved()
     QVERIFY(!board.isEmpty());
     QVERIFY(driver.waitForBottomMenu(12).size() >= 12);
     QPoint handle;
-    QVERIFY(driver.waitForShot(
-        [&handle](const QImage &shot) { return !(handle = sessionToolsHandle(shot)).isNull(); }));
+    QVERIFY(driver.waitForShot([&handle](const QImage &shot) {
+        return !(handle = ProgramDriver::edgeTab(shot, 0.555, 60)).isNull();
+    }));
     QVERIFY(driver.click(handle));
     QVERIFY(driver.waitForRest());
     QVERIFY(driver.click(externalAppsButton));

@@ -367,6 +367,28 @@ bool ProgramDriver::waitForShot(const std::function<bool(const QImage &)> &test,
     return false;
 }
 
+QPoint ProgramDriver::edgeTab(const QImage &shot, double heightFraction, int maxDistance)
+{
+    QPoint best;
+    int bestDistance = maxDistance;
+    int start = -1;
+    for (int y = 0; y < shot.height(); ++y) {
+        const bool tab = qGray(shot.pixel(2, y)) < 90;
+        if (tab && start < 0)
+            start = y;
+        if (!tab && start >= 0) {
+            const int centre = (start + y) / 2;
+            const int distance = qAbs(centre - int(shot.height() * heightFraction));
+            if (y - start > 40 && distance < bestDistance) {
+                best = QPoint(20, centre);
+                bestDistance = distance;
+            }
+            start = -1;
+        }
+    }
+    return best;
+}
+
 QList<QRect> ProgramDriver::waitForBottomMenu(int atLeast, int timeoutMs)
 {
     QElapsedTimer clock;

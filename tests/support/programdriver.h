@@ -68,6 +68,10 @@ public:
     // The modern menu's buttons along a bottom strip, left to right, as the screen shows them
     // (their icon backgrounds, unchecked or checked); empty while no strip is painted.
     static QList<QRect> bottomMenuButtons(const QImage &shot);
+    // A point on the dark tab of the window's left edge whose centre is nearest to that fraction of
+    // the shot's height (the session tools at 0.555, the bank at 0.37), when it lies within
+    // maxDistance pixels of it; null otherwise.
+    static QPoint edgeTab(const QImage &shot, double heightFraction, int maxDistance = 1 << 30);
     // The first checked button of that strip, or -1.
     static int checkedButton(const QImage &shot, const QList<QRect> &buttons);
     // Takes screen shots until the test on one holds, for at most the time given (a shot can take

@@ -56,6 +56,7 @@ ScreenReport ScreenReport::fromJson(const QByteArray &json)
     ScreenReport report;
     const QJsonObject root = QJsonDocument::fromJson(json).object();
     report.m_screen = rectOf(root.value(QStringLiteral("screen")));
+    report.m_animating = root.value(QStringLiteral("animating")).toInt() > 0;
     for (const QJsonValue &windowValue : root.value(QStringLiteral("windows")).toArray()) {
         const QJsonObject w = windowValue.toObject();
         ProbedWindow window;

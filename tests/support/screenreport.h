@@ -81,6 +81,8 @@ public:
 
     bool isEmpty() const { return m_windows.isEmpty(); }
     QRect screen() const { return m_screen; }
+    // Animations were running in the program when it reported.
+    bool animating() const { return m_animating; }
     const QVector<ProbedWindow> &windows() const { return m_windows; }
     // The first shown widget of that object name (in any window, or in the windows of that class).
     const ProbedWidget *find(const QString &name, const QString &windowClass = QString()) const;
@@ -107,5 +109,6 @@ private:
                     const Allowed &allowed = Allowed()) const;
 
     QRect m_screen;
+    bool m_animating = false;
     QVector<ProbedWindow> m_windows;
 };

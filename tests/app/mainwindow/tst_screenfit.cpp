@@ -72,6 +72,7 @@ private:
                           const QString &closer);
     // A view that could not be opened and closed: what opens it cannot be pressed.
     void reach(const QString &view, bool reached);
+    void lookAtEdgePanels();
     void driveModern();
     void driveClassic();
 
@@ -239,26 +240,34 @@ bool TstScreenFit::startOn(const QSize &screen, double scale, bool classic)
                 .isEmpty();
 }
 
-// The report once the wanted state shows and has come to rest (no animation still moving).
+// The report once the wanted state shows and has come to rest: no animation running, and the same
+// geometry in a few reports running.
 ScreenReport TstScreenFit::settle(const std::function<bool(const ScreenReport &)> &ready, int timeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
+    const int sameReports = 3;
+    ScreenReport rested;
     QByteArray last;
-    while (clock.elapsed() < timeoutMs) {
-        const ScreenReport report = ScreenReport::ask(m_probe);
-        if (!report.isEmpty() && ready(report)) {
+    int same = 0;
+    const bool done = QTest::qWaitFor(
+        [&] {
+            const ScreenReport report = ScreenReport::ask(m_probe);
+            if (report.isEmpty() || report.animating() || !ready(report)) {
+                last.clear();
+                same = 0;
+                return false;
+            }
             const QByteArray key = report.layoutKey();
-            if (key == last)
-                return report;
+            same = key == last ? same + 1 : 1;
             last = key;
-        } else {
-            last.clear();
-        }
-        QTest::qWait(150);
-    }
-    qWarning() << m_configuration << "waited in vain for the screen to come to rest";
-    return ScreenReport();
+            if (same < sameReports)
+                return false;
+            rested = report;
+            return true;
+        },
+        timeoutMs);
+    if (!done)
+        qWarning() << m_configuration << "waited in vain for the screen to come to rest";
+    return rested;
 }
 
 ScreenReport TstScreenFit::settleOn(const QString &name, int timeoutMs)
@@ -427,6 +436,17 @@ void TstScreenFit::reach(const QString &view, bool reached)
             {Finding::Cut, view, QStringLiteral("cannot be opened and closed: what opens it does not show")});
 }
 
+// The panels of the window's edge tabs, the same in both menu styles.
+void TstScreenFit::lookAtEdgePanels()
+{
+    lookAtPanel(QStringLiteral("the session tools"), QStringLiteral("pullOutHandle0"),
+                QStringLiteral("SessionToolsDialog"));
+    lookAtPanel(QStringLiteral("the resource bank"), QStringLiteral("pullOutHandle1"),
+                QStringLiteral("ResourceBankDialog"));
+    lookAtPanel(QStringLiteral("the classroom panel"), QStringLiteral("pullOutHandle3"),
+                QStringLiteral("TeacherForm"), QStringLiteral("buttonHide3"));
+}
+
 void TstScreenFit::driveModern()
 {
     const ScreenReport board = settleOn(QStringLiteral("_buttonHome"));
@@ -444,12 +464,7 @@ void TstScreenFit::driveModern()
                 QStringLiteral("ModernDialogPen"));
     lookAtPanel(QStringLiteral("the Draw pop-up"), QStringLiteral("_buttonDraw"),
                 QStringLiteral("ModernDialogMultiTool"));
-    lookAtPanel(QStringLiteral("the session tools"), QStringLiteral("pullOutHandle0"),
-                QStringLiteral("SessionToolsDialog"));
-    lookAtPanel(QStringLiteral("the resource bank"), QStringLiteral("pullOutHandle1"),
-                QStringLiteral("ResourceBankDialog"));
-    lookAtPanel(QStringLiteral("the classroom panel"), QStringLiteral("pullOutHandle3"),
-                QStringLiteral("TeacherForm"), QStringLiteral("buttonHide3"));
+    lookAtEdgePanels();
     lookAtPanel(QStringLiteral("the page sorter"), QStringLiteral("_buttonPage"),
                 QStringLiteral("PagesDialog"), QStringLiteral("the board"));
 }
@@ -480,12 +495,7 @@ void TstScreenFit::driveClassic()
     };
     reach(QStringLiteral("the Settings dialog"), makerMenuAndSettings());
 
-    lookAtPanel(QStringLiteral("the session tools"), QStringLiteral("pullOutHandle0"),
-                QStringLiteral("SessionToolsDialog"));
-    lookAtPanel(QStringLiteral("the resource bank"), QStringLiteral("pullOutHandle1"),
-                QStringLiteral("ResourceBankDialog"));
-    lookAtPanel(QStringLiteral("the classroom panel"), QStringLiteral("pullOutHandle3"),
-                QStringLiteral("TeacherForm"), QStringLiteral("buttonHide3"));
+    lookAtEdgePanels();
     lookAtPanel(QStringLiteral("the page sorter"), QStringLiteral("Pages"), QStringLiteral("PagesDialog"),
                 QStringLiteral("the board"));
 }

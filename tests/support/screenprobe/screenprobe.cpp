@@ -2,6 +2,7 @@
 // each connection to its local socket it writes what every shown window holds, widget by widget,
 // as JSON, and closes. It reads what a user sees (places, clipping, painting order, the fonts and
 // the widths of the texts) and changes nothing.
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -292,6 +293,18 @@ private:
     QSet<QString> m_paths;
 };
 
+// Animations under way anywhere in the program: a panel sliding or fading in.
+int runningAnimations()
+{
+    QList<QAbstractAnimation *> animations = qApp->findChildren<QAbstractAnimation *>();
+    for (QWidget *window : QApplication::topLevelWidgets())
+        animations += window->findChildren<QAbstractAnimation *>();
+    int running = 0;
+    for (const QAbstractAnimation *animation : qAsConst(animations))
+        running += animation->state() == QAbstractAnimation::Running ? 1 : 0;
+    return running;
+}
+
 QByteArray report()
 {
     QJsonObject root;
@@ -311,6 +324,7 @@ QByteArray report()
         windows.append(entry);
     }
     root.insert(QStringLiteral("windows"), windows);
+    root.insert(QStringLiteral("animating"), runningAnimations());
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
