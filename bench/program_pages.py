@@ -12,7 +12,6 @@ board given the document), and the peak resident memory of the program; "never" 
 passed first.
 """
 import argparse
-import glob
 import os
 import shutil
 import subprocess
@@ -21,7 +20,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from start_times import Server  # noqa: E402
+from start_times import Server, log_text  # noqa: E402
 
 POLL = 0.05
 FILTERS = {'sorvel': 'sorvel', 'iwb': 'iwb', 'notebook': 'notebook', 'flipchart': 'flipchart'}
@@ -48,17 +47,6 @@ def peak_kb(pid):
     except OSError:
         pass
     return None
-
-
-def log_text(home):
-    text = ''
-    for name in glob.glob(os.path.join(home, '**', 'iwb-current*.log'), recursive=True):
-        try:
-            with open(name, errors='replace') as log:
-                text += log.read()
-        except OSError:
-            pass
-    return text
 
 
 def open_once(program, path, limit):

@@ -16,7 +16,6 @@ ended, the CPU seconds of all its threads until the file was saved (what a busy 
 least), the seconds it spent idle (less than a tenth of a core) and its peak resident memory.
 """
 import argparse
-import glob
 import os
 import shutil
 import subprocess
@@ -25,7 +24,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from start_times import Server, process_usage  # noqa: E402
+from start_times import Server, log_text, process_usage  # noqa: E402
 
 POLL = 0.05
 
@@ -46,17 +45,6 @@ def written(build, kind, count):
         subprocess.run([os.path.join(build, 'bench', bench), '--benchmark_filter=^%s' % test],
                        env=env, check=True, stdout=sys.stderr)
     return path
-
-
-def log_text(home):
-    text = ''
-    for name in glob.glob(os.path.join(home, '**', 'iwb-current*.log'), recursive=True):
-        try:
-            with open(name, errors='replace') as log:
-                text += log.read()
-        except OSError:
-            pass
-    return text
 
 
 def load_and_save(program, path, limit):

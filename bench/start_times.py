@@ -14,6 +14,7 @@ the file minus the start without. With --file the program also starts with that 
 import argparse
 import ctypes
 import ctypes.util
+import glob
 import os
 import shutil
 import statistics
@@ -148,6 +149,18 @@ class Server:
     def stop(self):
         self.process.terminate()
         self.process.wait()
+
+
+def log_text(home):
+    """The program's log files under that home folder, as one text."""
+    text = ''
+    for name in glob.glob(os.path.join(home, '**', 'iwb-current*.log'), recursive=True):
+        try:
+            with open(name, errors='replace') as log:
+                text += log.read()
+        except OSError:
+            pass
+    return text
 
 
 def process_usage(pid):
