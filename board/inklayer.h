@@ -26,7 +26,9 @@ class QTransform;
 //
 // A pan moves the layer by whole pixels. A zoom (or any other change of the view) shows the
 // layer's picture transformed at once, and renders it again piece by piece when the view is idle;
-// until then the layer is "refining".
+// until then the layer is "refining". The pictures of the pages shown last are kept, and so is the
+// picture of a page painted ahead of its turn (readyPicture): turned to at the view they were made
+// at, their objects are compared with them as with the last frame's.
 class InkLayer
 {
 public:
