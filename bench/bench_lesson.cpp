@@ -2,23 +2,30 @@
 // at 1920 x 1080 opens a document of handwriting (pages of 500 strokes, or one page of many)
 // until its board has painted the first page; a page turn (the Next button's slot) until the new
 // page has painted, also back to the page shown before; a zoom step until the board is sharp
-// again (the ink layer rendered anew at the new scale), counted in frames of 60 Hz.
+// again (the ink layer rendered anew at the new scale), counted in frames of 60 Hz; the lesson
+// saved by the window's save; a stroke of the shape pen drawn on the board until its shape has
+// painted.
 //   build/bench/bench_lesson --benchmark_filter=BM_OpenInWindow
 // Counters: cpu_s, the CPU time of all the program's threads from the open until it has gone
 // quiet; peak_mib, the peak resident memory of the open above what was resident before it;
 // stays_mib, what stays resident once it is quiet, and kib_per_stroke of that.
 // BM_WriteLesson writes a lesson for bench/lesson_compare.py: LESSON_BENCH_FILE names it,
-// LESSON_BENCH_PAGES and LESSON_BENCH_STROKES (per page) its size.
+// LESSON_BENCH_PAGES and LESSON_BENCH_STROKES (per page) its size. BM_SaveInWindow keeps what it
+// saved as LESSON_BENCH_SAVED when that is set, for Python's zipfile to write the same entries.
 #include "app/mainwindow/mainwindow.h"
 #include "bench/support/benchmemory.h"
 #include "bench/support/benchsupport.h"
 #include "bench/support/strokedocument.h"
 #include "board/graphicsview.h"
 #include "document/bdocument.h"
+#include "document/bpage.h"
+#include "document/toolselection.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -30,6 +37,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -344,6 +353,131 @@ void BM_SharpZoom(benchmark::State &state)
     state.counters["frames_p95"] = percentile(sharp, 0.95) / FrameMs;
 }
 BENCHMARK(BM_SharpZoom)->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The lesson of 100 pages saved by the window as the save dialog saves it, each save over the
+// last. The pages not shown since the open have no maps yet, as after an open.
+void BM_SaveInWindow(benchmark::State &state)
+{
+    if (!openHundredPages(state))
+        return;
+    Program &shown = program();
+    const QString path = scratch()->filePath(QStringLiteral("saved.sorvel"));
+    for (auto _ : state) {
+        if (!shown.window->saveFile(path))
+            state.SkipWithError("the lesson was not saved");
+        state.PauseTiming();
+        shown.untilQuiet();
+        state.ResumeTiming();
+    }
+    state.counters["file_bytes"] = double(QFileInfo(path).size());
+    const QString kept = qEnvironmentVariable("LESSON_BENCH_SAVED");
+    if (!kept.isEmpty()) {
+        QFile::remove(kept);
+        QFile::copy(path, kept);
+    }
+}
+BENCHMARK(BM_SaveInWindow)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Calls back at each paint of what it watches, as the paint begins.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(std::function<void()> seen) : m_seen(std::move(seen)) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_seen();
+        return false;
+    }
+
+private:
+    std::function<void()> m_seen;
+};
+
+void sendMouse(QWidget *target, QEvent::Type type, const QPoint &at, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, at, target->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+// A stroke of the shape pen drawn on the empty board: a hand-drawn oval of the given width, 120
+// moves, then the pen lifted. release_ms: what the release itself takes on the GUI thread;
+// p50_ms and p95_ms: from the release until the board begins the paint that shows the shape in
+// place of the stroke (what the teacher waits for), and frames_p95 that in 60 Hz frames.
+void BM_ShapeAtPenUp(benchmark::State &state)
+{
+    const int width = int(state.range(0));
+    Program &shown = program();
+    shown.window->newDocument();
+    shown.drainDeletes();
+    shown.untilQuiet();
+    BDocument *document = shown.window->boardDocument();
+    QWidget *port = shown.window->boardView()->viewport();
+    ToolSelection::instance()->setCurrentTool(ToolSelection::T_SHAPE_FREE);
+    const QPoint centre = port->rect().center();
+    std::vector<double> shownAfter;
+    std::vector<double> releases;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        std::vector<QPoint> points;
+        for (int i = 0; i <= 120; ++i) {
+            const double a = 2 * M_PI * i / 120;
+            // a little unsteady, as a hand is
+            const double wobble = 1 + 0.02 * std::sin(7 * a);
+            points.push_back(centre + QPoint(int(width / 2 * wobble * std::cos(a)),
+                                             int(width * 0.3 * wobble * std::sin(a))));
+        }
+        sendMouse(port, QEvent::MouseButtonPress, points.front(), Qt::LeftButton, Qt::LeftButton);
+        QApplication::processEvents();
+        for (size_t i = 1; i < points.size(); ++i)
+            sendMouse(port, QEvent::MouseMove, points[i], Qt::NoButton, Qt::LeftButton);
+        QApplication::processEvents();
+        BPage *page = document->currentPage();
+        const auto shapeShown = [page] {
+            const BObjectList objects = page->objects();
+            return objects.size() == 1 && objects.first()->objectType() == ToolSelection::T_SHAPE_ELLIPSE;
+        };
+        clock.start();
+        double painted = -1;
+        PaintWatch watch([&] {
+            if (painted < 0 && shapeShown())
+                painted = clock.nsecsElapsed() / 1e6;
+        });
+        port->installEventFilter(&watch);
+        sendMouse(port, QEvent::MouseButtonRelease, points.back(), Qt::LeftButton, Qt::NoButton);
+        releases.push_back(clock.nsecsElapsed() / 1e6);
+        QTimer limit;
+        limit.start(10000);
+        while (painted < 0 && limit.isActive())
+            QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        port->removeEventFilter(&watch);
+        if (painted < 0) {
+            state.SkipWithError("the stroke did not become an ellipse on the board");
+            break;
+        }
+        shownAfter.push_back(painted);
+        state.PauseTiming();
+        document->undo();
+        shown.untilQuiet();
+        state.ResumeTiming();
+    }
+    ToolSelection::instance()->setCurrentTool(ToolSelection::T_NONE);
+    state.counters["release_ms"] = percentile(releases, 0.5);
+    state.counters["p50_ms"] = percentile(shownAfter, 0.5);
+    state.counters["p95_ms"] = percentile(shownAfter, 0.95);
+    state.counters["frames_p95"] = percentile(shownAfter, 0.95) / FrameMs;
+}
+BENCHMARK(BM_ShapeAtPenUp)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(800)
+    ->ArgName("width")
+    ->Iterations(15)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

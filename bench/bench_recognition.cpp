@@ -1,5 +1,6 @@
-// Recognition on the board: one stroke of the shape pen turned into a shape (it runs inside the
-// stroke's release, so it should take well under one 60 Hz frame), and one five-letter word
+// Recognition on the board: one stroke of the shape pen turned into a shape (beside the GUI thread
+// for a large stroke; the board shows the shape once it is known, so it should take well under one
+// 60 Hz frame; bench_lesson BM_ShapeAtPenUp times it on the board), and one five-letter word
 // written with a single-stroke font read by the handwriting engine.
 #include "bench/support/benchsupport.h"
 #include "hersheytext.h"

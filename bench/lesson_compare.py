@@ -2,7 +2,7 @@
 """The program as the teacher meets it, against Xournal++ on the same strokes, the two programs'
 runs interleaved round by round so that the load of the machine hits them alike:
 
-    python3 bench/lesson_compare.py [--rounds N] [--keep DIR] [--only open,turn,input]
+    python3 bench/lesson_compare.py [--rounds N] [--keep DIR] [--only open,turn,input,save,shape]
         build/lumorateacher build/bench/bench_lesson
 
 Each program runs under an X server of its own at 1920 x 1080 (Xournal++'s window is set to that
@@ -12,11 +12,14 @@ size), started with the lesson on its command line. The X server reports every p
   painted for 2 s while it uses under 5 % of a core); with the CPU time of all its threads, its
   peak resident memory and what stays resident once quiet;
 - a page turn is a click on the program's next-page button (moved to beforehand, so no hover counts)
-  until the watched part shows the new page as it stays; five turns per start;
+  until the watched part shows the new page as it stays; ten turns per start;
 - input to screen is a drag on a page of 10,000 strokes with the pen: from each pointer move sent
   to the first paint after it.
 Memory per stroke is what stays resident after the open of 100 x 500 strokes minus what stays after
-a start without a file, over the strokes. The lessons are written by bench_lesson
+a start without a file, over the strokes. Two rows have no Xournal++ side: the save of the 100 x 500
+lesson by the program's window (bench_lesson BM_SaveInWindow) beside Python's zipfile writing the
+same entries (bench/zipfile_compare.py), and a stroke of the shape pen of 100, 300 and 800 px drawn
+on the board until its shape is painted (bench_lesson BM_ShapeAtPenUp) beside one 60 Hz frame. The lessons are written by bench_lesson
 (BM_WriteLesson) and as .xopp by bench/sorvel_to_xopp.py. Printed: medians, spreads and ratios.
 """
 import argparse
@@ -32,6 +35,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import screenwatch  # noqa: E402
 import sorvel_to_xopp  # noqa: E402
+import zipfile_compare  # noqa: E402
 
 LESSONS = {'100x500': (100, 500), '300x500': (300, 500), '1x40000': (1, 40000), '1x10000': (1, 10000)}
 # Where each program's controls are on a 1920 x 1080 screen.
@@ -42,11 +46,13 @@ XOURNAL_NEXT = (471, 45)
 DRAG_FROM = (700, 450)
 DRAG_MOVES = 150
 DRAG_STEP = 6
-TURNS = 5
+TURNS = 10
 # The part of the screen watched for the board: inside the strokes of the first page in both
 # programs, clear of their panels, scroll bars and page numbers.
 BOARD = (300, 200, 800, 550)
 LIMIT = 180
+FRAME_MS = 1000.0 / 60
+SHAPE_WIDTHS = (100, 300, 800)
 
 
 def write_lesson(bench, name, folder):
@@ -148,6 +154,37 @@ def drag_latencies(program, side):
     return latencies
 
 
+def run_bench_lesson(bench, pattern, environment=None):
+    """The benchmarks of bench_lesson matching pattern, by name, as Google Benchmark reports them."""
+    env = dict(os.environ, QT_QPA_PLATFORM='offscreen', **(environment or {}))
+    out = subprocess.run([bench, '--benchmark_filter=' + pattern, '--benchmark_format=json'], env=env,
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True).stdout
+    return {b['name']: b for b in json.loads(out)['benchmarks']}
+
+
+def measure_save(bench, folder):
+    """The window's save of the 100 x 500 lesson, and Python's zipfile writing the same entries, in s."""
+    saved = os.path.join(folder, 'saved.sorvel')
+    results = run_bench_lesson(bench, 'BM_SaveInWindow', {'LESSON_BENCH_SAVED': saved})
+    ours = [b['real_time'] / 1000 for b in results.values() if 'error_occurred' not in b]
+    if not ours or not os.path.isfile(saved):
+        return None
+    result = {'ours': ours[0], 'python': zipfile_compare.write_ms(saved) / 1000}
+    os.remove(saved)
+    return result
+
+
+def measure_shapes(bench):
+    """A stroke of the shape pen of each width until its shape is painted: p50 and p95 in ms."""
+    results = run_bench_lesson(bench, 'BM_ShapeAtPenUp')
+    shapes = {}
+    for name, b in results.items():
+        for width in SHAPE_WIDTHS:
+            if '/width:%d/' % width in name and 'error_occurred' not in b:
+                shapes[width] = {'p50': b['p50_ms'], 'p95': b['p95_ms'], 'release': b['release_ms']}
+    return shapes
+
+
 def percentile(values, fraction):
     values = sorted(values)
     if not values:
@@ -173,7 +210,8 @@ def main():
     parser.add_argument('bench_lesson')
     parser.add_argument('--rounds', type=int, default=5)
     parser.add_argument('--keep', help='folder for the lessons (default: a temporary one)')
-    parser.add_argument('--only', default='open,turn,input', help='what to measure: open, turn, input')
+    parser.add_argument('--only', default='open,turn,input,save,shape',
+                        help='what to measure: open, turn, input, save, shape')
     parser.add_argument('--lessons', default='100x500,300x500,1x40000')
     parser.add_argument('--json', help='write every measure of every round here')
     args = parser.parse_args()
@@ -193,7 +231,14 @@ def main():
              Side('xournalpp', ['xournalpp'], XOURNAL_NEXT, None, xournal_home)]
 
     runs = {}  # (side, lesson) -> list of results
+    saves, shapes = [], []
     for round_number in range(args.rounds):
+        if 'save' in only:
+            saves.append(measure_save(bench, folder))
+            print('round %d save %s' % (round_number + 1, json.dumps(saves[-1])), file=sys.stderr)
+        if 'shape' in only:
+            shapes.append(measure_shapes(bench))
+            print('round %d shape %s' % (round_number + 1, json.dumps(shapes[-1])), file=sys.stderr)
         for lesson in ['none'] + lessons:
             if lesson == '1x10000' and 'input' not in only:
                 continue
@@ -210,7 +255,9 @@ def main():
                       file=sys.stderr)
     if args.json:
         with open(args.json, 'w') as f:
-            json.dump({'%s %s' % key: value for key, value in runs.items()}, f)
+            dumped = {'%s %s' % key: value for key, value in runs.items()}
+            dumped.update({'saves': saves, 'shapes': shapes})
+            json.dump(dumped, f)
 
     def values(side, lesson, key):
         return [r[key] for r in runs.get((side, lesson), []) if r and r.get(key) is not None]
@@ -243,10 +290,17 @@ def main():
                                                   for s in ('lumora', 'xournalpp'))))
     rows.append(('started without a file: painted, s', median(values('lumora', 'none', 'painted')),
                  median(values('xournalpp', 'none', 'painted'))))
-    print('%-40s %12s %12s %8s' % ('measure', 'lumora', 'xournalpp', 'ratio'))
+    if 'save' in only:
+        rows.append(('save 100x500, s (beside: python zipfile)', median([r['ours'] for r in saves if r]),
+                     median([r['python'] for r in saves if r])))
+    if 'shape' in only:
+        for width in SHAPE_WIDTHS:
+            rows.append(('shape %d px at pen-up p95, ms (beside: frame)' % width,
+                         median([r[width]['p95'] for r in shapes if width in r]), FRAME_MS))
+    print('%-46s %12s %12s %8s' % ('measure', 'lumora', 'xournalpp', 'ratio'))
     for label, ours, theirs in rows:
         ratio = ours / theirs if ours is not None and theirs else None
-        print('%-40s %12s %12s %8s' % (label, '-' if ours is None else '%.3f' % ours,
+        print('%-46s %12s %12s %8s' % (label, '-' if ours is None else '%.3f' % ours,
                                         '-' if theirs is None else '%.3f' % theirs,
                                         '-' if ratio is None else '%.2f' % ratio))
     for (side, lesson), results in sorted(runs.items()):

@@ -25,19 +25,33 @@ def timed(action, repeat):
     return statistics.median(times)
 
 
+def read_entries(path):
+    with zipfile.ZipFile(path) as source:  # the header ahead of the zip is skipped
+        return [(name, source.read(name)) for name in source.namelist()]
+
+
+def write_entries(entries):
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
+        for name, data in entries:
+            z.writestr(name, data)
+    return out.getvalue()
+
+
+def write_ms(path, repeat=3):
+    """The median time in ms of Python's zipfile writing the entries of the archive at path."""
+    entries = read_entries(path)
+    return timed(lambda: write_entries(entries), repeat)
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
-    with zipfile.ZipFile(sys.argv[1]) as source:  # the header ahead of the zip is skipped
-        entries = [(name, source.read(name)) for name in source.namelist()]
+    entries = read_entries(sys.argv[1])
     total = sum(len(data) for _, data in entries)
 
     def write():
-        out = io.BytesIO()
-        with zipfile.ZipFile(out, 'w', zipfile.ZIP_DEFLATED) as z:
-            for name, data in entries:
-                z.writestr(name, data)
-        return out.getvalue()
+        return write_entries(entries)
 
     archive = write()
 

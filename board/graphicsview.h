@@ -68,6 +68,9 @@ public:
     void setInkLayerEnabled(bool enabled);
     bool isInkLayerEnabled() const { return _inkLayerEnabled; }
     const InkLayer &inkLayer() const { return _inkLayer; }
+    // Readies the ink layer's picture of a page not shown, as the view shows it now: a turn to the
+    // page at this view finds its strokes painted (InkLayer::readyPicture).
+    bool readyPicture(QGraphicsScene *page);
     // Makes this view the one whose screen, zoom and scroll place the drawing buffers of new
     // strokes; done at construction and at every press or touch that may start a stroke here.
     void provideDrawingBufferGeometry();

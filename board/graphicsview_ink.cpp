@@ -4,6 +4,7 @@
 #include "app/settings/settings.h"
 #include "document/drawingbufferpool.h"
 
+#include <QGraphicsScene>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -32,6 +33,39 @@ void GraphicsView::setInkLayerEnabled(bool enabled)
     _inkLayerEnabled = enabled;
     _inkLayer.invalidate();
     viewport()->update();
+}
+
+namespace {
+
+// What the view's own drawItems does with a painter on the ink layer: the scene draws the items.
+class SceneItemsDrawing : public QGraphicsScene
+{
+public:
+    static void draw(QGraphicsScene *scene, QPainter *painter, int count, QGraphicsItem **items)
+    {
+        // a pointer to a protected member of the base reaches it in any scene
+        constexpr auto drawing = &SceneItemsDrawing::drawItems;
+        (scene->*drawing)(painter, count, items, nullptr, nullptr);
+    }
+};
+
+} // namespace
+
+// The items the view finds when it paints its whole viewport, as it finds them.
+bool GraphicsView::readyPicture(QGraphicsScene *page)
+{
+    if (!_inkLayerEnabled || !page || page == scene() || !isVisible() || viewport()->size().isEmpty())
+        return false;
+    const QTransform view = viewportTransform();
+    if (_inkLayer.keepsPicture(page, view))
+        return false;
+    const QRectF area = mapToScene(viewport()->rect().adjusted(-1, -1, 1, 1)).boundingRect();
+    const QList<QGraphicsItem *> items =
+        page->items(area, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder, view);
+    return _inkLayer.readyPicture(page, view, viewport()->size(), viewport()->devicePixelRatioF(), items,
+                                  [page](QPainter *painter, int count, QGraphicsItem **list) {
+                                      SceneItemsDrawing::draw(page, painter, count, list);
+                                  });
 }
 
 void GraphicsView::paintEvent(QPaintEvent *event)

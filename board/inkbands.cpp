@@ -1,9 +1,9 @@
 #include "board/inkbands.h"
 
+#include "document/sidebyside.h"
+
 #include <QGraphicsItem>
 #include <QPainter>
-#include <QRunnable>
-#include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
 
@@ -99,43 +99,9 @@ int threads()
     return helpers()->maxThreadCount() + 1;
 }
 
-// Runs job(0) ... job(count - 1), the GUI thread taking jobs too; a helper the pool has not
-// started by the time the jobs are done is taken back, so the GUI thread never waits for one.
 void shareOut(int count, const std::function<void(int)> &job)
 {
-    std::atomic<int> next{0};
-    const auto work = [&] {
-        for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1))
-            job(i);
-    };
-    QSemaphore done;
-    struct Helper : QRunnable
-    {
-        Helper(const std::function<void()> &work, QSemaphore &done) : work(work), done(done) {}
-        void run() override
-        {
-            work();
-            done.release();
-        }
-        const std::function<void()> &work;
-        QSemaphore &done;
-    };
-    const std::function<void()> task = work;
-    QThreadPool *pool = helpers();
-    std::vector<std::unique_ptr<Helper>> started;
-    const int wanted = qMin(pool->maxThreadCount(), count - 1);
-    for (int i = 0; i < wanted; ++i) {
-        started.push_back(std::make_unique<Helper>(task, done));
-        started.back()->setAutoDelete(false);
-        pool->start(started.back().get());
-    }
-    work();
-    int running = 0;
-    for (const auto &helper : started) {
-        if (!pool->tryTake(helper.get()))
-            ++running;
-    }
-    done.acquire(running);
+    SideBySide::run(helpers(), count, job);
 }
 
 bool worthSharing(int strokes)

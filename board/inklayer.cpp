@@ -84,6 +84,7 @@ void InkLayer::invalidate()
     d->refineDue = false;
     d->refineTimer.stop();
     d->cancelSharpRender();
+    d->cancelAheadRender();
     d->kept.clear();
 }
 

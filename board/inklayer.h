@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 #include <QRegion>
 #include <QSize>
@@ -10,6 +11,7 @@
 class QGraphicsItem;
 class QGraphicsScene;
 class QPainter;
+class QTransform;
 
 // A board view's rendering of its settled ink: the page objects from the bottom of the stacking
 // order up to the first one that is still changing (a stroke being drawn, a selected, grabbed or
@@ -24,7 +26,9 @@ class QPainter;
 //
 // A pan moves the layer by whole pixels. A zoom (or any other change of the view) shows the
 // layer's picture transformed at once, and renders it again piece by piece when the view is idle;
-// until then the layer is "refining".
+// until then the layer is "refining". The pictures of the pages shown last are kept, and so is the
+// picture of a page painted ahead of its turn (readyPicture): turned to at the view they were made
+// at, their objects are compared with them as with the last frame's.
 class InkLayer
 {
 public:
@@ -44,6 +48,16 @@ public:
                int count, QGraphicsItem *items[], const DrawItems &drawItems);
     // Everything is rendered again at the next frame.
     void invalidate();
+    // Readies the picture of a page not shown, as a frame at this view renders it, its plain strokes
+    // on other threads: turning to the page at this very view then compares its strokes with the
+    // picture, as turning back to a page shown before does, instead of rendering them. items are
+    // what the view finds of the page, in stacking order; what the bands cannot draw is painted by
+    // drawItems here and now, on pages of up to a thousand objects. False when the picture is kept
+    // already or cannot be made ahead.
+    bool readyPicture(QGraphicsScene *scene, const QTransform &view, const QSize &viewportSize, qreal dpr,
+                      const QList<QGraphicsItem *> &items, const DrawItems &drawItems);
+    // Whether the layer keeps a picture of the page made at this view (shown before, or readied).
+    bool keepsPicture(const QGraphicsScene *scene, const QTransform &view) const;
     // How the layer gets the repaints that render a transformed picture again; without one it is
     // rendered again at once at every zoom.
     void setRepaintRequester(const RequestRepaint &request);

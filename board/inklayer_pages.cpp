@@ -48,19 +48,26 @@ void InkLayer::State::keepPicture()
     picture.dirty = dirty;
     kept.push_front(std::move(picture));
     forgetAll();
+    trimKept(&spare, size, format);
+    // the layer draws into a picture of its own from now on (reset clears it)
+    image = std::move(spare);
+}
+
+void InkLayer::State::trimKept(QImage *spare, const QSize &size, QImage::Format format)
+{
     qint64 bytes = 0;
     for (auto it = kept.begin(); it != kept.end();) {
         bytes += it->image.sizeInBytes();
         if (!it->scene || bytes > KeptBytes) {
             bytes -= it->image.sizeInBytes();
-            letGo(it->image);
+            if (spare && spare->isNull() && it->image.size() == size && it->image.format() == format &&
+                it->image.isDetached())
+                *spare = std::move(it->image);
             it = kept.erase(it);
         } else {
             ++it;
         }
     }
-    // the layer draws into a picture of its own from now on (reset clears it)
-    image = std::move(spare);
 }
 
 // The kept picture of the page turned to, when it was made at this very view; the frame then

@@ -49,6 +49,7 @@ QThreadPool *sharpRenders()
 InkLayer::State::~State()
 {
     cancelSharpRender();
+    cancelAheadRender();
 }
 
 // Only a layer of plain strokes, all of it exposed by this frame, is rendered apart: anything else
@@ -96,17 +97,17 @@ bool InkLayer::State::startSharpRender(const QRegion &area)
     return true;
 }
 
-// The pictures a stroke keeps once made, to those strokes that still show what they were made of.
-void InkLayer::State::handOverPictures(const SharpRender &job)
+void InkLayer::State::handOverPictures(const QVector<InkBands::Stroke> &strokes,
+                                       const QVector<QPointer<BPath>> &owners, const QVector<QImage> &made)
 {
-    for (int i = 0; i < job.kept.size(); ++i) {
-        BPath *path = job.owners.value(i);
-        const InkBands::Stroke &stroke = job.strokes.at(i);
-        if (job.kept.at(i).isNull() || !path || !path->isCachePending() ||
+    for (int i = 0; i < made.size(); ++i) {
+        BPath *path = owners.value(i);
+        const InkBands::Stroke &stroke = strokes.at(i);
+        if (made.at(i).isNull() || !path || !path->isCachePending() ||
             path->cacheOffset() != stroke.ink.offset || path->pen() != stroke.ink.pen ||
             path->path() != stroke.ink.path)
             continue;
-        path->adoptPicture(job.kept.at(i));
+        path->adoptPicture(made.at(i));
     }
 }
 
@@ -130,7 +131,7 @@ void InkLayer::State::takeSharpRender(const std::shared_ptr<SharpRender> &job)
     if (job != sharp)
         return;
     sharp.reset();
-    handOverPictures(*job);
+    handOverPictures(job->strokes, job->owners, job->kept);
     job->owners.clear();
     if (job->picture.isNull() || job->view != view || job->size != image.size() || job->dpr != dpr) {
         scheduleRefine(false, QRegion());

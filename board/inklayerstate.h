@@ -97,7 +97,9 @@ struct InkLayer::State
     bool startSharpRender(const QRegion &area);
     void takeSharpRender(const std::shared_ptr<SharpRender> &job);
     void cancelSharpRender();
-    static void handOverPictures(const SharpRender &job);
+    // The pictures a stroke keeps once made, to those strokes that still show what they were made of.
+    static void handOverPictures(const QVector<InkBands::Stroke> &strokes,
+                                 const QVector<QPointer<BPath>> &owners, const QVector<QImage> &made);
 
     // The pictures of the pages shown last, with what they show, within a memory budget: turning
     // back to one compares its objects with what its picture holds instead of rendering it anew.
@@ -116,6 +118,19 @@ struct InkLayer::State
     };
     void keepPicture();
     bool takeKeptPicture(QGraphicsScene *scene, const QTransform &view, const QSize &size, qreal dpr);
+    // The kept pictures within their memory budget, the first ones kept first; a picture let go
+    // goes to spare when that is given and it fits.
+    void trimKept(QImage *spare, const QSize &size, QImage::Format format);
+
+    // The picture of a page not shown rendered ahead on other threads (inklayer_ahead.cpp).
+    struct AheadRender;
+    bool startAheadRender(QGraphicsScene *scene, const QTransform &view, const QSize &size, qreal dpr,
+                          const QList<QGraphicsItem *> &items, const DrawItems &drawItems);
+    bool renderAheadHere(State &frame, const QSize &size, const DrawItems &drawItems);
+    void takeAheadRender(const std::shared_ptr<AheadRender> &job);
+    void cancelAheadRender();
+    static KeptPicture keptOf(State &frame);
+    void keepFirst(KeptPicture &&picture);
 
     // The looks.
     void compareWithLayer(Entry &entry, int &guess);
@@ -167,6 +182,7 @@ struct InkLayer::State
     QTimer refineTimer;
     RequestRepaint requestRepaint;
     std::shared_ptr<SharpRender> sharp; // on its way
+    std::shared_ptr<AheadRender> ahead; // on its way
     bool sharpUnshown = false;          // rendered again, and not yet shown by a frame
     bool sharpWanted = false;           // the refine timer asks for a frame that sets one out
     bool sharpDue = false;              // this frame sets one out

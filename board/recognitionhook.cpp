@@ -15,10 +15,18 @@ void setShapeDetector(const ShapeDetector &detector)
     registeredFactory<ShapeDetector, Shapes>() = detector;
 }
 
-BPath *detectShape(const QPainterPath &stroke)
+ShapeMaker recognizeShape(const QPainterPath &stroke)
 {
     const ShapeDetector &detector = registeredFactory<ShapeDetector, Shapes>();
-    return detector ? detector(stroke) : nullptr;
+    ShapeMaker maker = detector ? detector(stroke) : ShapeMaker();
+    if (!maker)
+        return [] { return static_cast<BPath *>(nullptr); };
+    return maker;
+}
+
+BPath *detectShape(const QPainterPath &stroke)
+{
+    return recognizeShape(stroke)();
 }
 
 void setReaderFactory(const ReaderFactory &factory)

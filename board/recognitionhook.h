@@ -34,13 +34,17 @@ public:
 
 namespace RecognitionHook {
 
-// The shape a finished free-shape stroke (curves flattened) becomes, a new object on no page
-// owned by the caller; null when no shape fits.
-using ShapeDetector = std::function<BPath *(const QPainterPath &stroke)>;
+// The shape a finished free-shape stroke (curves flattened) becomes, in two halves: the detector
+// works out on any thread which shape it is, and the maker it returns builds that shape on the
+// GUI thread, a new object on no page owned by the caller (null when no shape fits).
+using ShapeMaker = std::function<BPath *()>;
+using ShapeDetector = std::function<ShapeMaker(const QPainterPath &stroke)>;
 using ReaderFactory = std::function<HandwritingReader *(QObject *parent)>;
 
 void setShapeDetector(const ShapeDetector &detector);
-// Null when no recogniser is registered.
+// Any thread: the maker of the stroke's shape, which makes none when no recogniser is registered.
+ShapeMaker recognizeShape(const QPainterPath &stroke);
+// Both halves at once on the GUI thread; null when no recogniser is registered.
 BPath *detectShape(const QPainterPath &stroke);
 void setReaderFactory(const ReaderFactory &factory);
 // A new reader owned by the parent, or null when none is registered.

@@ -14,6 +14,7 @@
 #include "document/bpath.h"
 #include "document/bsmartanimation.h"
 #include "document/documentpages.h"
+#include "document/pagepreparer.h"
 #include "document/propertykeys.h"
 
 #include <QDebug>
@@ -99,8 +100,11 @@ Selection *ViewController::selection()
 
 void ViewController::setBoardDocument(BDocument *document)
 {
-    if (_document)
+    if (_document) {
         disconnect(_document, nullptr, this, nullptr);
+        if (PagePreparer *preparer = _document->pagePreparer())
+            disconnect(preparer, nullptr, this, nullptr);
+    }
     setDocument(document);
     if (!document)
         return;
@@ -109,6 +113,19 @@ void ViewController::setBoardDocument(BDocument *document)
         if (_document)
             setPage(_document->currentPage());
     });
+    if (PagePreparer *preparer = document->pagePreparer())
+        connect(preparer, &PagePreparer::pageReadied, this, &ViewController::readyNextPagePicture);
+}
+
+// Only a page that opens at the view the board shows now: a turn restores each page's own.
+void ViewController::readyNextPagePicture()
+{
+    PagePreparer *preparer = _document ? _document->pagePreparer() : nullptr;
+    BPage *next = preparer ? preparer->readied() : nullptr;
+    if (!next || !_view || !_page || next == _page || _page != _document->currentPage() ||
+        next->viewTransform() != _page->viewTransform() || next->viewPosition() != _page->viewPosition())
+        return;
+    _view->readyPicture(next);
 }
 
 void ViewController::updatePagesList()

@@ -496,6 +496,8 @@ protected:
     void showEraserSquare(const QRectF &square) override;
     void pageLeaving() override;
     void pageShown() override;
+    // The page the document readied while idle gets its board picture ahead of a turn to it.
+    void readyNextPagePicture();
     void viewTaken() override;
     void openHyperlink(const QString &link, int kind) override;
     bool webLinksOpenDesktop() const override { return true; }

@@ -7,6 +7,7 @@
 #include "board/lineeraser.h"
 #include "board/mediaobjecthook.h"
 #include "board/selection.h"
+#include "board/shapedetections.h"
 #include "document/bdocument.h"
 #include "document/bobject.h"
 #include "document/bpage.h"
@@ -97,6 +98,8 @@ void ViewControllerBase::setPage(BPage *page)
 {
     if (page == _page)
         return;
+    // a stroke drawn on the page left becomes its shape there
+    finishShapeDetections();
     if (page)
         qDebug() << "Setting BPage to " << page->pageId();
     // the page shown can be changed: its objects' known values are made first

@@ -33,6 +33,7 @@ class QGraphicsItem;
 class QGraphicsPathItem;
 class QGraphicsSceneMouseEvent;
 class QGraphicsView;
+class ShapeDetections;
 class Selection;
 namespace BoardPanels {
 class TextEditor;
@@ -180,8 +181,11 @@ public slots:
     void updateCurrentPageBackground();
     void delSelection(QPainterPath area);
     // A finished stroke of the shape-recognition pen: the stroke goes, the shape it was drawn
-    // as takes its place, selected (viewcontrollerbase_recognition.cpp).
+    // as takes its place, selected (viewcontrollerbase_recognition.cpp). A large stroke is
+    // recognised beside the GUI thread and replaced once its shape is known.
     void doShapeDetection(QPainterPath path, int creationTime, BPath *item);
+    // The shapes of strokes still being recognised put on the page now.
+    void finishShapeDetections();
 
 signals:
     void requestPagesListUpdate();
@@ -288,6 +292,12 @@ protected:
     static void logStep(const BObjectListUndo *command);
 
 private:
+    // The result of a shape-pen stroke put on the page in place of the stroke.
+    void placeDetectedShape(BPath *shape, BPath *item, int creationTime);
+    ShapeDetections *shapeDetections();
+
+    std::unique_ptr<ShapeDetections> _shapeDetections;
+
     BObjectList collectRemoval(const BObjectList &objects, BPropertiesList &removal);
     QRectF eraserSquareAt(const QPointF &point);
     void cutStroke(BPath *stroke);

@@ -5,6 +5,7 @@
 #include "app/services/usermessage.h"
 #include "board/recognitionhook.h"
 #include "board/selection.h"
+#include "board/shapedetections.h"
 #include "document/bpage.h"
 #include "document/bpath.h"
 #include "document/bpathcurves.h"
@@ -15,13 +16,39 @@
 void ViewControllerBase::doShapeDetection(QPainterPath path, int creationTime, BPath *item)
 {
     qDebug() << "void ViewControllerBase::doShapeDetection(QPainterPath, int, BPath*)";
+    const QPainterPath stroke = flattenPath(path);
+    if (ShapeDetections::worthAThread(stroke)) {
+        shapeDetections()->start(stroke, creationTime, item);
+        return;
+    }
+    placeDetectedShape(RecognitionHook::detectShape(stroke), item, creationTime);
+}
+
+ShapeDetections *ViewControllerBase::shapeDetections()
+{
+    if (!_shapeDetections) {
+        _shapeDetections = std::make_unique<ShapeDetections>(
+            [this](const RecognitionHook::ShapeMaker &maker, const ShapeDetections::Stroke &stroke) {
+                placeDetectedShape(maker(), stroke.item, stroke.creationTime);
+            });
+    }
+    return _shapeDetections.get();
+}
+
+void ViewControllerBase::finishShapeDetections()
+{
+    if (_shapeDetections)
+        _shapeDetections->finishAll();
+}
+
+void ViewControllerBase::placeDetectedShape(BPath *shape, BPath *item, int creationTime)
+{
     // The stroke goes away whatever the answer.
     if (item) {
         if (_page && item->scene() == _page)
             _page->removeSceneItem(item);
         item->deleteLater();
     }
-    BPath *shape = RecognitionHook::detectShape(flattenPath(path));
     if (!shape) {
         UserMessage::post(tr("Can not identify."));
         return;

@@ -6,10 +6,13 @@
 
 namespace {
 
-BPath *shapeOfStroke(const QPainterPath &stroke)
+// Recognised on any thread; the shape is made where the maker is called.
+RecognitionHook::ShapeMaker shapeOfStroke(const QPainterPath &stroke)
 {
     GeneralShapesRecognizer recognizer;
-    return recognizer.createShape(recognizer.recognize(stroke));
+    const int found = recognizer.recognize(stroke);
+    const QRectF box = recognizer.boundingBox();
+    return [found, box] { return GeneralShapesRecognizer::shapeInBox(found, box); };
 }
 
 const RecognitionHook::Registration recognitionhooksRegistration(shapeOfStroke,

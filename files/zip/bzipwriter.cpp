@@ -1,6 +1,7 @@
 #include "files/zip/bzipwriter.h"
 #include "files/zip/bzipwriterprivate.h"
 
+#include "files/zip/bzipblockdeflater.h"
 #include "files/zip/bzipbounds.h"
 #include "files/zip/bzipentrystream.h"
 
@@ -124,52 +125,31 @@ bool BZipWriterPrivate::completeEntry(CentralEntry entry)
     return true;
 }
 
+// Deflated as an entry streamed block by block is: the same bytes either way.
 bool BZipWriterPrivate::deflateSource(QIODevice *source, CentralEntry *entry)
 {
-    z_stream zs = {};
-    if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-        qWarning("%s BZip: deflation init error", Q_FUNC_INFO);
-        return false;
-    }
+    BZipBlockDeflater deflater(device, "BZip");
     QByteArray in(ChunkSize, Qt::Uninitialized);
-    QByteArray out(ChunkSize, Qt::Uninitialized);
     const qint64 total = source->size();
     qint64 read = 0;
-    qint64 written = 0;
-    quint32 crc = crc32(0L, Z_NULL, 0);
-    bool ok = true;
-    int flush = Z_NO_FLUSH;
-    while (ok && flush != Z_FINISH) {
-        const qint64 n = total > read ? source->read(in.data(), qMin<qint64>(ChunkSize, total - read)) : 0;
-        if (n < 0 || (n == 0 && read < total)) {
+    while (read < total) {
+        const qint64 n = source->read(in.data(), qMin<qint64>(ChunkSize, total - read));
+        if (n <= 0) {
             qWarning("%s BZip: error reading data from device", Q_FUNC_INFO);
-            ok = false;
-            break;
+            return false;
         }
         read += n;
-        crc = crc32(crc, reinterpret_cast<const Bytef *>(in.constData()), uInt(n));
-        flush = read >= total ? Z_FINISH : Z_NO_FLUSH;
-        zs.next_in = reinterpret_cast<Bytef *>(in.data());
-        zs.avail_in = uInt(n);
-        do {
-            zs.next_out = reinterpret_cast<Bytef *>(out.data());
-            zs.avail_out = ChunkSize;
-            deflate(&zs, flush);
-            const qint64 have = ChunkSize - zs.avail_out;
-            if (!writeBytes(out.constData(), have)) {
-                ok = false;
-                break;
-            }
-            written += have;
-        } while (zs.avail_out == 0);
+        if (!deflater.write(in.constData(), n))
+            break;
     }
-    deflateEnd(&zs);
-    if (!ok)
+    if (!deflater.finish()) {
+        status = BZipWriter::ZipWriteError;
         return false;
-    if (written > MaxArchiveSize)
+    }
+    if (deflater.bytesOut() > MaxArchiveSize)
         return false;
-    entry->crc = crc;
-    entry->compressedSize = quint32(written);
+    entry->crc = deflater.crc();
+    entry->compressedSize = quint32(deflater.bytesOut());
     entry->uncompressedSize = quint32(read);
     return true;
 }

@@ -5,6 +5,8 @@
 #include "recognition/shapes/generalshapesrecognizer.h"
 #include "recognition/shapes/shapetemplates.h"
 
+#include <numeric>
+
 namespace {
 
 // The symbols' builders, by class from the terminator on; the process box is the rectangle.
@@ -62,36 +64,54 @@ int FlowShapesRecognizer::preCheck(const QPainterPath &path)
     return ShapeChecks::runsRising(path) ? LineRising : LineFalling;
 }
 
+QVector<int> FlowShapesRecognizer::templateClasses(QSize size)
+{
+    Q_UNUSED(size)
+    QVector<int> classes(ClassCount);
+    std::iota(classes.begin(), classes.end(), 0);
+    return classes;
+}
+
+QVector<QPoint> FlowShapesRecognizer::pointTemplate(int index, QSize size)
+{
+    if (index == LineFalling)
+        return ShapeTemplates::fallingDiagonal(size);
+    if (index == LineRising)
+        return ShapeTemplates::risingDiagonal(size);
+    if (index == Process)
+        return ShapeTemplates::edgeGrid(size);
+    return ShapeTemplates::sampled(symbolPath(index, QRectF(0, 0, size.width(), size.height())));
+}
+
+QImage FlowShapesRecognizer::imageTemplate(int index, QSize size)
+{
+    const int right = size.width() - 1;
+    const int bottom = size.height() - 1;
+    if (index == LineFalling)
+        return ShapeTemplates::lineImage(size, QPoint(0, 0), QPoint(right, bottom));
+    if (index == LineRising)
+        return ShapeTemplates::lineImage(size, QPoint(0, bottom), QPoint(right, 0));
+    if (index == Connector && qAbs(double(size.width()) / size.height() - 1) > 0.2) {
+        // An oval connector is compared with a circle of its smaller side.
+        const int side = qMin(size.width(), size.height());
+        return ShapeTemplates::pathImage(QSize(side, side), BPath::ellipsePath(QRectF(0, 0, side, side)));
+    }
+    return ShapeTemplates::pathImage(size, symbolPath(index, QRectF(0, 0, size.width(), size.height())));
+}
+
 QHash<int, QVector<QPoint>> FlowShapesRecognizer::pointTemplates(QSize size)
 {
-    const QRectF box(0, 0, size.width(), size.height());
     QHash<int, QVector<QPoint>> points;
-    points.insert(LineFalling, ShapeTemplates::fallingDiagonal(size));
-    points.insert(LineRising, ShapeTemplates::risingDiagonal(size));
-    points.insert(Process, ShapeTemplates::edgeGrid(size));
-    for (int index = Terminator; index < ClassCount; ++index)
-        points.insert(index, ShapeTemplates::sampled(symbolPath(index, box)));
+    for (int index = 0; index < ClassCount; ++index)
+        points.insert(index, pointTemplate(index, size));
     return points;
 }
 
 QHash<int, QImage> FlowShapesRecognizer::imageTemplates(QSize size)
 {
-    const QRectF box(0, 0, size.width(), size.height());
-    const int right = size.width() - 1;
-    const int bottom = size.height() - 1;
     QHash<int, QImage> images;
-    images.insert(LineFalling, ShapeTemplates::lineImage(size, QPoint(0, 0), QPoint(right, bottom)));
-    images.insert(LineRising, ShapeTemplates::lineImage(size, QPoint(0, bottom), QPoint(right, 0)));
-    for (int index = Process; index < ClassCount; ++index) {
-        if (index == Connector && qAbs(double(size.width()) / size.height() - 1) > 0.2) {
-            // An oval connector is compared with a circle of its smaller side.
-            const int side = qMin(size.width(), size.height());
-            images.insert(index, ShapeTemplates::pathImage(QSize(side, side),
-                                                           BPath::ellipsePath(QRectF(0, 0, side, side))));
-            continue;
-        }
-        images.insert(index, ShapeTemplates::pathImage(size, symbolPath(index, box)));
-    }
+    for (int index = 0; index < ClassCount; ++index)
+        images.insert(index, imageTemplate(index, size));
     return images;
 }
 

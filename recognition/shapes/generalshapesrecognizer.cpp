@@ -4,6 +4,8 @@
 #include "document/toolselection.h"
 #include "recognition/shapes/shapetemplates.h"
 
+#include <numeric>
+
 namespace {
 
 using T = ToolSelection;
@@ -137,39 +139,65 @@ int GeneralShapesRecognizer::preCheck(const QPainterPath &path)
     return ShapeChecks::runsRising(path) ? LineRising : LineFalling;
 }
 
+QVector<int> GeneralShapesRecognizer::templateClasses(QSize size)
+{
+    Q_UNUSED(size)
+    QVector<int> classes(ClassCount);
+    std::iota(classes.begin(), classes.end(), 0);
+    return classes;
+}
+
+QVector<QPoint> GeneralShapesRecognizer::pointTemplate(int index, QSize size)
+{
+    switch (index) {
+    case Rectangle:
+        return ShapeTemplates::edgeGrid(size);
+    case LineFalling:
+        return ShapeTemplates::fallingDiagonal(size);
+    case LineRising:
+        return ShapeTemplates::risingDiagonal(size);
+    default:
+        return ShapeTemplates::sampled(templatePath(index, size));
+    }
+}
+
+QImage GeneralShapesRecognizer::imageTemplate(int index, QSize size)
+{
+    const int right = size.width() - 1;
+    const int bottom = size.height() - 1;
+    if (index == LineFalling)
+        return ShapeTemplates::lineImage(size, QPoint(0, 0), QPoint(right, bottom));
+    if (index == LineRising)
+        return ShapeTemplates::lineImage(size, QPoint(0, bottom), QPoint(right, 0));
+    return ShapeTemplates::pathImage(size, templatePath(index, size));
+}
+
 QHash<int, QVector<QPoint>> GeneralShapesRecognizer::pointTemplates(QSize size)
 {
     QHash<int, QVector<QPoint>> points;
-    points.insert(Rectangle, ShapeTemplates::edgeGrid(size));
-    points.insert(LineFalling, ShapeTemplates::fallingDiagonal(size));
-    points.insert(LineRising, ShapeTemplates::risingDiagonal(size));
-    for (int index = 0; index < ClassCount; ++index) {
-        if (!points.contains(index))
-            points.insert(index, ShapeTemplates::sampled(templatePath(index, size)));
-    }
+    for (int index = 0; index < ClassCount; ++index)
+        points.insert(index, pointTemplate(index, size));
     return points;
 }
 
 QHash<int, QImage> GeneralShapesRecognizer::imageTemplates(QSize size)
 {
-    const int right = size.width() - 1;
-    const int bottom = size.height() - 1;
     QHash<int, QImage> images;
-    images.insert(LineFalling, ShapeTemplates::lineImage(size, QPoint(0, 0), QPoint(right, bottom)));
-    images.insert(LineRising, ShapeTemplates::lineImage(size, QPoint(0, bottom), QPoint(right, 0)));
-    for (int index = 0; index < ClassCount; ++index) {
-        if (!images.contains(index))
-            images.insert(index, ShapeTemplates::pathImage(size, templatePath(index, size)));
-    }
+    for (int index = 0; index < ClassCount; ++index)
+        images.insert(index, imageTemplate(index, size));
     return images;
 }
 
 BPath *GeneralShapesRecognizer::createShape(int classIndex)
 {
+    return shapeInBox(classIndex, boundingBox());
+}
+
+BPath *GeneralShapesRecognizer::shapeInBox(int classIndex, const QRectF &box)
+{
     const int type = typeOfClass(classIndex);
     if (type == 0)
         return nullptr;
-    const QRectF box = boundingBox();
     const int radius = int(qMin(box.width(), box.height()) / 2);
     const QRectF round(box.x() + box.width() / 2, box.y() + box.height() / 2, radius, radius);
     auto *shape = new BPath(type);

@@ -37,6 +37,8 @@ public:
     explicit GeneralShapesRecognizer(QObject *parent = nullptr);
 
     BPath *createShape(int classIndex) override;
+    // A new object of the class, shaped in the box; null for no class (GUI thread).
+    static BPath *shapeInBox(int classIndex, const QRectF &box);
 
     // The object type code a class becomes (a ToolSelection::Tools value), 0 outside the table.
     static int typeOfClass(int classIndex);
@@ -45,6 +47,9 @@ protected:
     int preCheck(const QPainterPath &path) override;
     QHash<int, QVector<QPoint>> pointTemplates(QSize size) override;
     QHash<int, QImage> imageTemplates(QSize size) override;
+    QVector<int> templateClasses(QSize size) override;
+    QVector<QPoint> pointTemplate(int index, QSize size) override;
+    QImage imageTemplate(int index, QSize size) override;
 };
 
 namespace ShapeChecks {

@@ -2,6 +2,19 @@
 
 #include <algorithm>
 
+namespace {
+
+// The table let go of last on this thread: a recognition makes a table of one size for every
+// template, and one made in fresh memory costs a page fault every few thousand pixels.
+struct SpareTable
+{
+    std::unique_ptr<uint32_t[]> table;
+    size_t size = 0;
+};
+thread_local SpareTable spareTable;
+
+} // namespace
+
 InkMask::InkMask(const QImage &image)
     : m_width(image.width()), m_height(image.height()), m_image(image), m_bytes(image.depth() / 8)
 {
@@ -11,7 +24,14 @@ InkMask::InkMask(const QImage &image)
     }
     // Built for every template of every stroke: left uninitialised but for its first row and
     // column, and counted with the pixel size known to the compiler.
-    m_counts.reset(new uint32_t[size_t(m_width + 1) * size_t(m_height + 1)]);
+    m_countsSize = size_t(m_width + 1) * size_t(m_height + 1);
+    if (spareTable.size >= m_countsSize) {
+        m_counts = std::move(spareTable.table);
+        m_countsSize = spareTable.size;
+        spareTable.size = 0;
+    } else {
+        m_counts.reset(new uint32_t[m_countsSize]);
+    }
     switch (m_bytes) {
     case 3:
         count<3>();
@@ -22,6 +42,14 @@ InkMask::InkMask(const QImage &image)
     default:
         count<0>();
         break;
+    }
+}
+
+InkMask::~InkMask()
+{
+    if (m_counts && m_countsSize >= spareTable.size) {
+        spareTable.table = std::move(m_counts);
+        spareTable.size = m_countsSize;
     }
 }
 

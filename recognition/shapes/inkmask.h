@@ -12,6 +12,9 @@ class InkMask
 {
 public:
     explicit InkMask(const QImage &image);
+    ~InkMask();
+    InkMask(const InkMask &) = delete;
+    InkMask &operator=(const InkMask &) = delete;
 
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -38,4 +41,5 @@ private:
     int m_bytes = 0;
     // (width + 1) x (height + 1): the ink in the rectangle (0, 0)..(x - 1, y - 1).
     std::unique_ptr<uint32_t[]> m_counts;
+    size_t m_countsSize = 0;
 };

@@ -1,6 +1,7 @@
 #include "recognition/shapes/shaperecognizer.h"
 
 #include "recognition/shapes/inkmask.h"
+#include "recognition/shapes/shapetemplates.h"
 
 #include <QPainter>
 
@@ -14,13 +15,7 @@ int ShapeRecognizer::recognize(const QPainterPath &path)
     // A tap: nothing to compare, and no shape of its own either.
     if (m_boundingBox.size().toSize() == QSize(0, 0))
         return -1;
-    const QSize size = m_boundingBox.size().toSize();
-    QHash<int, QImage> images;
-    QHash<int, QVector<QPoint>> points;
-    if (!size.isEmpty()) {
-        images = imageTemplates(size);
-        points = pointTemplates(size);
-    }
+    // decided by the box alone: the templates would not be looked at
     const int decided = preCheck(path);
     if (decided != -1)
         return decided;
@@ -28,20 +23,27 @@ int ShapeRecognizer::recognize(const QPainterPath &path)
     // to compare.
     if (m_strokeImage.isNull())
         return -1;
+    const QSize size = m_boundingBox.size().toSize();
+    const QVector<int> classes = templateClasses(size);
 
     const QPainterPath local = path.translated(-m_boundingBox.topLeft());
     const InkMask strokeInk(m_strokeImage);
-    QList<int> classes = points.keys();
-    std::sort(classes.begin(), classes.end());
+    // each class built and scored on its own; the lowest score below the limit is taken in class order
+    QVector<double> scores(classes.size());
+    ShapeTemplates::sideBySide(classes.size(), [&](int k) {
+        const int index = classes.at(k);
+        const double d1 = meanInkDistance(pointTemplate(index, size), strokeInk);
+        const double d2 = meanTemplateDistance(local, InkMask(imageTemplate(index, size)));
+        scores[k] = (d1 + d2) * 0.5;
+    });
+    m_points.clear();
+    m_images.clear();
     int answer = -1;
     double limit = ScoreLimit;
-    for (const int index : qAsConst(classes)) {
-        const double d1 = meanInkDistance(points.value(index), strokeInk);
-        const double d2 = meanTemplateDistance(local, InkMask(images.value(index)));
-        const double score = (d1 + d2) * 0.5;
-        if (score < limit) {
-            answer = index;
-            limit = score;
+    for (int k = 0; k < classes.size(); ++k) {
+        if (scores.at(k) < limit) {
+            answer = classes.at(k);
+            limit = scores.at(k);
         }
     }
     return answer;
@@ -51,6 +53,27 @@ BPath *ShapeRecognizer::createShape(int classIndex)
 {
     Q_UNUSED(classIndex)
     return nullptr;
+}
+
+QVector<int> ShapeRecognizer::templateClasses(QSize size)
+{
+    m_points = pointTemplates(size);
+    m_images = imageTemplates(size);
+    QVector<int> classes = m_points.keys().toVector();
+    std::sort(classes.begin(), classes.end());
+    return classes;
+}
+
+QVector<QPoint> ShapeRecognizer::pointTemplate(int index, QSize size)
+{
+    Q_UNUSED(size)
+    return m_points.value(index);
+}
+
+QImage ShapeRecognizer::imageTemplate(int index, QSize size)
+{
+    Q_UNUSED(size)
+    return m_images.value(index);
 }
 
 int ShapeRecognizer::preCheck(const QPainterPath &path)

@@ -45,6 +45,12 @@ protected:
     virtual int preCheck(const QPainterPath &path);
     virtual QHash<int, QVector<QPoint>> pointTemplates(QSize size) = 0;
     virtual QHash<int, QImage> imageTemplates(QSize size) = 0;
+    // The classes scored at this size, in order, and one class's template points and picture: each
+    // class is built and scored beside the others, on any thread. By default all are taken from the
+    // lists above.
+    virtual QVector<int> templateClasses(QSize size);
+    virtual QVector<QPoint> pointTemplate(int index, QSize size);
+    virtual QImage imageTemplate(int index, QSize size);
 
 private:
     void renderStroke(const QPainterPath &path);
@@ -55,4 +61,7 @@ private:
 
     QRectF m_boundingBox;
     QImage m_strokeImage;
+    // the lists of all templates, for the classes taken from them
+    QHash<int, QVector<QPoint>> m_points;
+    QHash<int, QImage> m_images;
 };

@@ -1,7 +1,10 @@
 #include "recognition/shapes/shapetemplates.h"
 
+#include "document/sidebyside.h"
+
 #include <QPainter>
-#include <QPixmap>
+#include <QThread>
+#include <QThreadPool>
 #include <QTransform>
 
 #include <functional>
@@ -24,20 +27,36 @@ int gridY(int i, const QSize &size)
 
 QImage drawn(const QSize &size, const std::function<void(QPainter &)> &draw)
 {
-    // Templates are painted on a pixmap, as the board paints; the recogniser runs on the GUI
-    // thread.
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::white);
-    QPainter painter(&pixmap);
+    // The picture a pixmap of the board's screen holds (32 bits a pixel), drawn on any thread.
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QPen(Qt::black, 3));
     painter.setBrush(Qt::NoBrush);
     draw(painter);
     painter.end();
-    return pixmap.toImage();
+    return picture;
+}
+
+// The threads that build and score templates beside the thread recognising.
+QThreadPool *templateThreads()
+{
+    static QThreadPool *pool = [] {
+        auto *threads = new QThreadPool;
+        threads->setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 1, 7));
+        threads->setExpiryTimeout(5000);
+        return threads;
+    }();
+    return pool;
 }
 
 } // namespace
+
+void sideBySide(int count, const std::function<void(int)> &job)
+{
+    SideBySide::run(templateThreads(), count, job);
+}
 
 QVector<QPoint> sampled(const QPainterPath &path)
 {

@@ -6,6 +6,8 @@
 #include <QSize>
 #include <QVector>
 
+#include <functional>
+
 // Template points and pictures of the shape recognisers, for a picture of the given size.
 namespace ShapeTemplates {
 
@@ -22,6 +24,10 @@ QVector<QPoint> risingDiagonal(const QSize &size);
 QImage pathImage(const QSize &size, const QPainterPath &path);
 // One straight line between two integer points, drawn as pathImage draws.
 QImage lineImage(const QSize &size, const QPoint &from, const QPoint &to);
+
+// Runs job(0) ... job(count - 1) side by side on a few threads, the calling thread with them:
+// the templates of one stroke are built and scored each on its own.
+void sideBySide(int count, const std::function<void(int)> &job);
 
 // The path moved and scaled so that its bounding rectangle is the rectangle (0, 0, w, h); a
 // path without area is returned as it is.

@@ -16,6 +16,7 @@
 #include "document/toolselection.h"
 
 #include <QGraphicsItem>
+#include <QPainterPath>
 #include <QPointer>
 #include <QTest>
 #include <QUndoStack>
@@ -67,6 +68,8 @@ private slots:
     void aShapePenStrokeBecomesItsShape_data();
     void aShapePenStrokeBecomesItsShape();
     void aStrokeWithoutExtentIsNotIdentified();
+    void aLargeStrokeShowsUntilItsShapeTakesItsPlace();
+    void aStrokeOfThePageLeftBecomesItsShapeThere();
     void selectedHandwritingBecomesText();
     void handwritingThatCannotBeReadLeavesAMessage_data();
     void handwritingThatCannotBeReadLeavesAMessage();
@@ -187,6 +190,60 @@ void TstBoardRecognition::aStrokeWithoutExtentIsNotIdentified()
     QVERIFY(!stroke->graphicsItem()->scene());
     QCOMPARE(board->commandCount(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(watched.isNull(), 10000);
+}
+
+namespace {
+
+// An oval stroke of the shape pen, as the pen leaves it on the page (300 x 180 in the scene).
+BPath *ovalOnPage(BPage *page)
+{
+    auto *stroke = new BPath(T::T_SHAPE_FREE);
+    QPainterPath path;
+    for (int i = 0; i <= 48; ++i) {
+        const double a = 2 * M_PI * i / 48;
+        const QPointF point(300 + 150 * std::cos(a), 220 + 90 * std::sin(a));
+        if (i == 0)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
+    }
+    stroke->setPath(path, false);
+    page->addItem(stroke->graphicsItem());
+    return stroke;
+}
+
+} // namespace
+
+// Worked out beside the board: the pen's stroke shows until the ellipse replaces it, in one step.
+void TstBoardRecognition::aLargeStrokeShowsUntilItsShapeTakesItsPlace()
+{
+    BPath *stroke = ovalOnPage(board->page());
+    QPointer<BPath> watched(stroke);
+    board->controller->doShapeDetection(stroke->path(), 500, stroke);
+    QCOMPARE(stroke->graphicsItem()->scene(), board->page());
+    QVERIFY(board->page()->objects().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(board->page()->objects().size() == 1, 10000);
+    QCOMPARE(board->page()->objects().first()->objectType(), int(T::T_SHAPE_ELLIPSE));
+    QTRY_VERIFY_WITH_TIMEOUT(watched.isNull(), 10000);
+    QCOMPARE(board->commandCount(), 1);
+    QVERIFY(messages.isEmpty());
+}
+
+// A page turned while its stroke is still being recognised: the shape lands on the page it was
+// drawn on, before the turn, and nothing reaches the page turned to.
+void TstBoardRecognition::aStrokeOfThePageLeftBecomesItsShapeThere()
+{
+    BPage *first = board->page();
+    BPath *stroke = ovalOnPage(first);
+    board->controller->doShapeDetection(stroke->path(), 500, stroke);
+    BPage *second = board->document->addPage(QString(), QStringLiteral("Default"));
+    QVERIFY(second);
+    board->controller->setPage(second);
+    QCOMPARE(first->objects().size(), 1);
+    QCOMPARE(first->objects().first()->objectType(), int(T::T_SHAPE_ELLIPSE));
+    QVERIFY(!stroke->graphicsItem()->scene());
+    QCoreApplication::processEvents();
+    QVERIFY(second->objects().isEmpty());
 }
 
 void TstBoardRecognition::selectedHandwritingBecomesText()

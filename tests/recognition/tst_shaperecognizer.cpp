@@ -6,8 +6,11 @@
 #include "document/bpath.h"
 #include "document/toolselection.h"
 #include "recognition/shapes/flowshapesrecognizer.h"
+#include "recognition/shapes/shapetemplates.h"
 
 #include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QTest>
 
 #include <memory>
@@ -70,6 +73,8 @@ class TstShapeRecognizer : public QObject
 private slots:
     void initTestCase() { initProgramSettings(); }
 
+    void templatesAreWhatAPixmapOfTheBoardShows_data();
+    void templatesAreWhatAPixmapOfTheBoardShows();
     void inkDistance_data();
     void inkDistance();
     void inkDistanceIsTheRingSearchEverywhere_data();
@@ -84,6 +89,36 @@ private slots:
     void anOvalConnectorIsComparedWithACircle_data();
     void anOvalConnectorIsComparedWithACircle();
 };
+
+void TstShapeRecognizer::templatesAreWhatAPixmapOfTheBoardShows_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QPainterPath>("path");
+    const QRectF large(0, 0, 800, 480);
+    QTest::newRow("an ellipse of 800 px") << large.size().toSize() << BPath::ellipsePath(large);
+    QTest::newRow("a star of 800 px")
+        << large.size().toSize() << BPath::pentaclePath(QRectF(400, 240, 240, 240), false);
+    const QRectF small(0, 0, 37, 21);
+    QTest::newRow("a small trapezoid") << small.size().toSize() << BPath::trapezoidPath(small, true);
+}
+
+// Drawn on any thread, the template pictures hold the pixels a pixmap of the board's screen would.
+void TstShapeRecognizer::templatesAreWhatAPixmapOfTheBoardShows()
+{
+    QFETCH(QSize, size);
+    QFETCH(QPainterPath, path);
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::white);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(Qt::black, 3));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+    painter.end();
+    const QImage drawn = ShapeTemplates::pathImage(size, path);
+    QCOMPARE(drawn.format(), QImage::Format_RGB32);
+    QCOMPARE(drawn, pixmap.toImage().convertToFormat(QImage::Format_RGB32));
+}
 
 void TstShapeRecognizer::inkDistance_data()
 {

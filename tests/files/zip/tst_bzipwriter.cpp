@@ -116,6 +116,8 @@ private slots:
     void externalToolsAcceptArchive_data();
     void externalToolsAcceptArchive();
     void emptyEntriesAreTheTwoByteDeflateStream();
+    void entryOfOneBlockIsOneDeflateStream();
+    void entryOfManyBlocksShrinksAsOneStream();
     void offsetsBehindOtherDataCountFromTheDeviceStart();
     void brokenEntryLeavesArchiveReadable_data();
     void brokenEntryLeavesArchiveReadable();
@@ -147,6 +149,16 @@ void TstBZipWriter::externalToolsAcceptArchive_data()
     QTest::newRow("utf-8 names and an empty file") << names << QByteArray();
 
     QTest::newRow("behind a 12-byte header") << large << QByteArray("MSORVEL0001\x00", 12);
+
+    // deflated a megabyte at a time on several threads, as one stream of their blocks
+    const int block = 1 << 20;
+    const QByteArray xml =
+        QByteArray("    <BObject path=\"AAAABgAAAABASQAA\" pen=\"AKEAQAAAAAAAA\"/>\n").repeated(70000);
+    EntryMap blocks{{QStringLiteral("pages.xml"), xml},
+                    {QStringLiteral("two-blocks.bin"), randomBytes(2 * block, 11)},
+                    {QStringLiteral("one-byte-past.bin"), randomBytes(block + 1, 12)},
+                    {QStringLiteral("one-block.bin"), randomBytes(block, 13)}};
+    QTest::newRow("entries of several deflate blocks") << blocks << QByteArray("MSORVEL0001\x00", 12);
 }
 
 void TstBZipWriter::externalToolsAcceptArchive()
@@ -176,6 +188,42 @@ void TstBZipWriter::externalToolsAcceptArchive()
     BZipReader reader(&file);
     for (auto it = entries.cbegin(); it != entries.cend(); ++it)
         QCOMPARE(reader.entryData(it.key()), it.value());
+}
+
+// What a single deflate of the whole entry gives, as every earlier version wrote it.
+void TstBZipWriter::entryOfOneBlockIsOneDeflateStream()
+{
+    const QByteArray content = QByteArray("<BObject points=\"AAAB\"/>").repeated(40000);
+    QByteArray archive;
+    QBuffer buffer(&archive);
+    buffer.open(QIODevice::WriteOnly);
+    BZipWriter writer(&buffer);
+    QVERIFY(writer.addDataEntry(QStringLiteral("pages.xml"), content));
+    writer.close();
+    const QByteArray deflated = rawDeflate(content);
+    QCOMPARE(BZip::readUInt32(archive.constData() + 18), quint32(deflated.size()));
+    QCOMPARE(archive.mid(30 + 9, deflated.size()), deflated);
+}
+
+// Each block reaches back into the one before it: the entry is hardly larger than one stream (without
+// that, each block starting afresh, about a seventh of a percent larger).
+void TstBZipWriter::entryOfManyBlocksShrinksAsOneStream()
+{
+    QByteArray content;
+    for (int i = 0; content.size() < 6000000; ++i)
+        content += "<BObject id=\"" + QByteArray::number(i % 977) + "\" path=\"AAAABgAAAABASQAA\"/>\n";
+    QByteArray archive;
+    QBuffer buffer(&archive);
+    buffer.open(QIODevice::WriteOnly);
+    BZipWriter writer(&buffer);
+    QVERIFY(writer.addDataEntry(QStringLiteral("pages.xml"), content));
+    writer.close();
+    const double blocks = BZip::readUInt32(archive.constData() + 18);
+    const double whole = rawDeflate(content).size();
+    QVERIFY2(blocks < whole * 1.0005, qPrintable(QStringLiteral("%1 against %2").arg(blocks).arg(whole)));
+    buffer.close();
+    buffer.open(QIODevice::ReadOnly);
+    QCOMPARE(BZipReader(&buffer).entryData(QStringLiteral("pages.xml")), content);
 }
 
 void TstBZipWriter::emptyEntriesAreTheTwoByteDeflateStream()
