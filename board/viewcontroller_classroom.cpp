@@ -18,6 +18,8 @@
 #include <QHostAddress>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 void ViewController::setClassroomMenus(QObject *modernMenu, QObject *classicMenu)
 {
     _modernMenu = modernMenu;
@@ -302,6 +304,16 @@ void ViewController::showWholePeerBoard()
     for (const BObject *object : _page->allObjects()) {
         if (const QGraphicsItem *item = object->graphicsItem())
             board |= item->sceneBoundingRect();
+    }
+    // Zoomed out at all, the view goes a whole step further than the ink needs (each a third
+    // less): a teacher writing on towards a larger screen's edge stays in sight, and the student's
+    // view does not shrink again at every stroke.
+    const double fit = std::min(free.width() / board.width(), free.height() / board.height());
+    if (fit < 1) {
+        double step = 1;
+        while (step > 0.98 * fit && step > 0.05)
+            step *= 2.0 / 3.0;
+        board.setSize(board.size().expandedTo(free.size() * (0.98 / step)));
     }
     if (_view->showSceneRect(board, free))
         qDebug() << "Showing the whole of the teacher's board:" << board << "at" << _view->zoom();

@@ -38,6 +38,8 @@ private slots:
     void peerPictureOpensNoLocalFile();
     void followingStudentSeesTheWholeBoard_data();
     void followingStudentSeesTheWholeBoard();
+    void writingFurtherOutZoomsOutOnce_data();
+    void writingFurtherOutZoomsOutOnce();
 };
 
 void TstDocumentSync::initTestCase()
@@ -255,6 +257,46 @@ void TstDocumentSync::followingStudentSeesTheWholeBoard()
         board.controller->showWholePeerBoard();
         QCOMPARE(board.view->transform(), fitted);
     }
+    board.controller->setFollowingTeacher(false);
+}
+
+void TstDocumentSync::writingFurtherOutZoomsOutOnce_data()
+{
+    QTest::addColumn<QPointF>("step"); // how far each next stroke of the teacher starts from the last
+    // From inside the 800 x 600 student's board out to a 1920 x 1080 teacher's screen seen on a
+    // 1366 x 768 one (1.4 times as wide and as high), a stroke at a time.
+    QTest::newRow("along the top, to the right") << QPointF(30, 0);
+    QTest::newRow("down the left side") << QPointF(0, 22);
+    QTest::newRow("towards the far corner") << QPointF(30, 22);
+}
+
+void TstDocumentSync::writingFurtherOutZoomsOutOnce()
+{
+    QFETCH(QPointF, step);
+    SyncBoard board;
+    board.controller->setFollowingTeacher(true);
+    QPointF at(760, 520);
+    at = QPointF(step.x() ? at.x() : 100, step.y() ? at.y() : 100);
+    QList<QTransform> shown{board.view->transform()};
+    for (int i = 0; i < 12; ++i) {
+        BPath *stroke = board.draw(0);
+        stroke->graphicsItem()->setTransform(QTransform::fromTranslate(at.x(), at.y() - 100));
+        stroke->clearKnownProperties();
+        const BProperties map = stroke->properties(0);
+        const QString id = stroke->objectId();
+        board.document->currentPage()->removeObject(stroke, true);
+        board.controller->onDocumentUpdate({map}, false);
+        BObject *received = board.document->findObject(id);
+        QVERIFY(received);
+        const QRect seen =
+            board.view->mapFromScene(received->graphicsItem()->sceneBoundingRect()).boundingRect();
+        QVERIFY2(QRect(0, 0, 800, 600).contains(seen), qPrintable(QStringLiteral("stroke %1").arg(i)));
+        if (board.view->transform() != shown.last())
+            shown.append(board.view->transform());
+        at += step;
+    }
+    // Once out, the view stays where it went while the teacher goes on writing.
+    QCOMPARE(shown.size(), 2);
     board.controller->setFollowingTeacher(false);
 }
 
