@@ -94,7 +94,10 @@ void StudentForm::roleChanged(Tamsel::Role role)
 void StudentForm::voteStarted(QString, QString teacherName, Vote vote)
 {
     if (!m_voteDialog) {
-        m_voteDialog = new StudentVoteDialog(this);
+        // It belongs to the board's window, not to this panel: the window manager keeps a dialog
+        // over the window it belongs to, and the panel is often closed while the class goes on.
+        QWidget *board = parentWidget() ? parentWidget()->window() : this;
+        m_voteDialog = new StudentVoteDialog(board);
         connect(m_voteDialog, &StudentVoteDialog::finished, this, &StudentForm::voteFinished);
     }
     m_voteDialog->setTeacherName(teacherName);

@@ -2,10 +2,13 @@
 // a fake teacher written here: a teacher typed in by address is refused for a wrong password (the
 // panel shows the teacher's reason) and admitted with the right one; a vote is answered with OK,
 // one runs out, one arrives already over and is answered once; then a class heard by heartbeats
-// is joined. The passwords appear in no log line and no file of the program.
+// is joined, the panel closed, and a vote stays in front of the board while the student clicks
+// the board. The student's laptop is a screen of its own with a window manager, which stacks windows as
+// a desktop's does. The passwords appear in no log line and no file of the program.
 #include "classroomnetwork.h"
 #include "programdriver.h"
 #include "testpeer.h"
+#include "twocomputers.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -261,6 +264,15 @@ QStringList filesHolding(const QString &root, const QByteArray &text)
     return holding;
 }
 
+// The messages window, once shown, closed as a user closes it (Ctrl+W).
+bool closeMessages(ProgramDriver &driver)
+{
+    const QString messages = driver.windowOf(QStringLiteral("Messages"));
+    if (messages.isEmpty() || !driver.keyTo(messages, {QStringLiteral("ctrl+w")}))
+        return false;
+    return QTest::qWaitFor([&] { return driver.windowGeometry(QStringLiteral("Messages")).isNull(); }, 20000);
+}
+
 bool isolated = false;
 
 // A screen shot to look at afterwards: kept in LUMORA_SHOT_FOLDER when that is set.
@@ -284,6 +296,7 @@ private slots:
     void studentJoinsAndAnswersVotes();
 
 private:
+    void voteStaysInFront(ProgramDriver &student);
     void answerVotes(ProgramDriver &student, FakeTeacher &teacher, const QString &asId);
 };
 
@@ -326,6 +339,38 @@ void TstStudentProgram::answerVotes(ProgramDriver &student, FakeTeacher &teacher
              QStringLiteral("q4"));
 }
 
+// A vote asks for an answer: clicks and strokes on the board behind it leave it in front.
+void TstStudentProgram::voteStaysInFront(ProgramDriver &student)
+{
+    QRect dialog;
+    QTRY_VERIFY_WITH_TIMEOUT(!(dialog = student.windowGeometry(QStringLiteral("Cast your vote"))).isNull(),
+                             20000);
+    // The vote's green header shows where the window is, unless something lies over it.
+    const QRect header(dialog.left(), dialog.top(), dialog.width(), 40);
+    const auto headerShows = [&](const QImage &shot) {
+        int green = 0;
+        for (int y = header.top(); y <= header.bottom() && y < shot.height(); ++y) {
+            for (int x = header.left(); x <= header.right() && x < shot.width(); ++x)
+                green += near(shot.pixel(x, y), 5, 222, 154, 16) ? 1 : 0;
+        }
+        return green > header.width() * header.height() / 2;
+    };
+    QVERIFY(student.waitForShot(headerShows, 20000, QStringLiteral("vote-front")));
+    const QImage before = student.screenShot(QStringLiteral("vote-front"));
+    // A spot of the board at the side away from the vote, clear of the student panel in the middle.
+    const int x = dialog.center().x() < before.width() / 2 ? before.width() - 90 : 90;
+    const QPoint board(x, before.height() / 3);
+    QVERIFY2(!dialog.contains(board), "no board to click beside the vote");
+    QVERIFY(student.click(board));
+    QVERIFY(student.drag(board, board + QPoint(40, 30)));
+    QVERIFY(student.click(board + QPoint(-30, 20)));
+    // The clicks are handled once the program answers again; then the vote must still be on top.
+    QVERIFY(student.waitForRest());
+    keepShot(student, QStringLiteral("student-vote-after-clicks"));
+    QVERIFY2(headerShows(student.screenShot(QStringLiteral("vote-after"))),
+             "the vote went behind the board");
+}
+
 void TstStudentProgram::studentJoinsAndAnswersVotes()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -337,7 +382,15 @@ void TstStudentProgram::studentJoinsAndAnswersVotes()
     FakeTeacher teacher;
     QVERIFY(teacher.listen());
 
+    // The student's laptop: a screen of its own, with a window manager that stacks and focuses
+    // windows as a desktop's does.
+    SecondScreen laptop;
+    QVERIFY(laptop.start(QSize(1366, 768)));
+    WindowManager manager;
+    if (!manager.start(laptop.display))
+        QSKIP("no window manager here (openbox)");
     ProgramDriver student;
+    student.setDisplay(laptop.display);
     QVERIFY(
         student.start(QStringLiteral("ip"), {"netns", "exec", cable.student, QStringLiteral(LUMORA_PROGRAM),
                                              "--action", "widgetTool", "studentPanel"}));
@@ -380,6 +433,8 @@ void TstStudentProgram::studentJoinsAndAnswersVotes()
     QVERIFY(student.logText().contains(Refusal.trimmed()));
     keepShot(student, QStringLiteral("student-refused"));
     teacher.dropStudent();
+    // Read, the message is closed: the window manager put it over the panel's fields.
+    QVERIFY(closeMessages(student));
 
     // The right password, typed over the wrong one: admitted.
     QPoint field;
@@ -409,6 +464,7 @@ void TstStudentProgram::studentJoinsAndAnswersVotes()
     QVERIFY(waitForLog(student, QStringLiteral("Ordered to leave class"), 2));
     teacher.startHeartbeats(cable.link);
     QVERIFY2(waitForLog(student, QStringLiteral("New teacher:")), "the student never heard the class");
+    QVERIFY(closeMessages(student));
     // The list shows the class at its next refresh: the first row is no longer blank.
     const QRect firstRow(panel.left() + 12, panel.top() + panel.height() * 47 / 100, panel.width() / 2,
                          panel.height() * 8 / 100);
@@ -451,9 +507,16 @@ void TstStudentProgram::studentJoinsAndAnswersVotes()
     QCOMPARE(attribute(heardJoin, QStringLiteral("classPassword")), ClassPassword);
     teacher.answerJoin(HeardId, QStringLiteral("acknowledged"));
     QVERIFY(waitForLog(student, QStringLiteral("joined the class"), 2));
+    // Joined, the student closes the panel and looks at the board.
+    QRect joinedPanel;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(joinedPanel = student.windowGeometry(QStringLiteral("Student panel"))).isNull(), 20000);
+    QVERIFY(student.click(QPoint(joinedPanel.right() - 28, joinedPanel.top() + 24)));
+    QTRY_VERIFY_WITH_TIMEOUT(student.windowGeometry(QStringLiteral("Student panel")).isNull(), 20000);
     teacher.startVote(HeardId, QStringLiteral("q5"), 60000);
     QVERIFY(student.waitForWindow(QStringLiteral("Cast your vote")));
     keepShot(student, QStringLiteral("student-vote"));
+    voteStaysInFront(student);
 
     student.stop();
     for (const QString &password : {WrongPassword, ClassPassword}) {

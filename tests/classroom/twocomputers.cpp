@@ -4,6 +4,8 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QTest>
 
 #include <unistd.h>
 
@@ -50,6 +52,37 @@ bool Namespaces::side(const QString &name, const QString &link, const QString &a
            runIp({"-n", name, "link", "set", link, "up"}) &&
            runIp({"-n", name, "route", "add", "default", "dev", link}) &&
            runIp({"-n", name, "route", "add", "224.0.0.0/4", "dev", link});
+}
+
+WindowManager::~WindowManager()
+{
+    m_manager.terminate();
+    m_manager.waitForFinished(5000);
+}
+
+bool WindowManager::start(const QString &display)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+        return false;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    m_manager.setProcessEnvironment(environment);
+    m_manager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!m_manager.waitForStarted(10000))
+        return false;
+    // A manager that has taken the screen names itself on the root window.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000 && m_manager.state() == QProcess::Running) {
+        QProcess ask;
+        ask.setProcessEnvironment(environment);
+        ask.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+        if (ask.waitForFinished(5000) && ask.readAllStandardOutput().contains("window id"))
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
 }
 
 SecondScreen::~SecondScreen()

@@ -48,6 +48,19 @@ private:
     QProcess m_server;
 };
 
+// A window manager on a screen: it stacks, focuses and keeps windows on top as a desktop's does,
+// so that what a user sees of the program's windows is what the test sees.
+class WindowManager
+{
+public:
+    ~WindowManager();
+    // False when the machine has none; true once it manages the screen.
+    bool start(const QString &display);
+
+private:
+    QProcess m_manager;
+};
+
 // A class of two copies of the real program, each on a computer and a screen of its own: a
 // 1920 x 1080 whiteboard for the teacher, a 1366 x 768 laptop for the student. The teacher opens
 // class 5A (password 1234) from its command line as Tess; the student joins it from its panel.
