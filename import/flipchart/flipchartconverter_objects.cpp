@@ -5,6 +5,7 @@
 #include "import/flipchart/flipchartdata.h"
 #include "import/flipchart/flipchartgraph.h"
 
+#include <QBuffer>
 #include <QDataStream>
 #include <QDebug>
 #include <QIODevice>
@@ -24,6 +25,44 @@ enum FlipchartconverterObjectsTag : qint32 {
 // The byte remembered from a flag record; negative means no flag came before in the section.
 constexpr qint8 NoFlag = qint8(0x9D);
 constexpr qint16 MediaKind = 10;
+
+bool isMarker(quint8 previous, quint8 current)
+{
+    return (previous == 'r' && current == 'o') || (current == 'P' && (previous == 'p' || previous == 'm')) ||
+           (previous == 'p' && current == 'C');
+}
+
+// The next pair of bytes that makes a marker, the stream left just after it; false at the end of
+// the stream. Bytes in memory are searched directly: a page of many objects is mostly values, and
+// reading it a byte at a time through the stream is most of its import.
+bool nextMarker(QDataStream &stream, quint8 &previous, quint8 &current)
+{
+    auto *buffer = qobject_cast<QBuffer *>(stream.device());
+    if (!buffer) {
+        while (!stream.atEnd()) {
+            previous = current;
+            stream >> current;
+            if (isMarker(previous, current))
+                return true;
+        }
+        return false;
+    }
+    const QByteArray &bytes = buffer->data();
+    const qint64 size = bytes.size();
+    quint8 before = current;
+    for (qint64 at = buffer->pos(); at < size; ++at) {
+        const quint8 byte = quint8(bytes.at(int(at)));
+        if (isMarker(before, byte)) {
+            previous = before;
+            current = byte;
+            buffer->seek(at + 1);
+            return true;
+        }
+        before = byte;
+    }
+    buffer->seek(size);
+    return false;
+}
 
 } // namespace
 
@@ -81,6 +120,8 @@ void FlipchartConverter::readObject(const QString &entryName, qint16 kind, QData
     quint8 previous = 0;
     quint8 current = 0;
     stream >> previous >> current;
+    if (!isMarker(previous, current) && !nextMarker(stream, previous, current))
+        return;
     for (;;) {
         if (previous == 'r' && current == 'o')
             return;
@@ -138,10 +179,8 @@ void FlipchartConverter::readObject(const QString &entryName, qint16 kind, QData
                 referTo(resource);
             }
         }
-        if (stream.atEnd() || stopped())
+        if (stream.atEnd() || stopped() || !nextMarker(stream, previous, current))
             return;
-        previous = current;
-        stream >> current;
     }
 }
 

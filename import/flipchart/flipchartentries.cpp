@@ -33,6 +33,11 @@ FlipchartEntries::~FlipchartEntries()
 
 FlipchartEntries *FlipchartEntries::of(const QString &rawFolder)
 {
+    // Asked once for every record an item reads: the folder as registered is found without
+    // cleaning it again.
+    const auto exact = imports().constFind(rawFolder);
+    if (exact != imports().cend())
+        return exact.value();
     return imports().value(QDir::cleanPath(rawFolder));
 }
 

@@ -32,6 +32,12 @@ public:
     bool contains(const QString &name) const;
     bool isHeld(const QString &name) const { return m_held.contains(name); }
     QByteArray held(const QString &name) const { return m_held.value(name); }
+    // The held bytes of the entry, or null when it is not held.
+    const QByteArray *findHeld(const QString &name) const
+    {
+        const auto found = m_held.constFind(name);
+        return found == m_held.cend() ? nullptr : &found.value();
+    }
     // The path of the entry as a file of the raw folder, written out first when it is held; empty
     // when there is no such entry or it cannot be written.
     QString filePath(const QString &name);

@@ -30,6 +30,33 @@ public:
         return append(digits + at, int(sizeof(digits)) - at);
     }
 
+    // The vertex's label (FlipchartVertex::label) in quotes, made without a text of its own: the
+    // dumps write one for every vertex and every edge.
+    DumpLines &label(const FlipchartVertex &vertex, quint32 storedId)
+    {
+        append("\"", 1);
+        number(storedId, 10);
+        append(".", 1);
+        const QString suffix = vertex.suffix();
+        bool plain = true;
+        for (const QChar c : suffix)
+            plain = plain && c.unicode() < 0x80;
+        if (plain) {
+            for (const QChar c : suffix) {
+                const char byte = char(c.unicode());
+                append(&byte, 1);
+            }
+        } else {
+            *this << suffix.toUtf8();
+        }
+        append("(", 1);
+        const qint16 kind = vertex.kind();
+        if (kind < 0)
+            append("-", 1);
+        number(quint64(kind < 0 ? -qint32(kind) : qint32(kind)), 10);
+        return append(")\"", 2);
+    }
+
 private:
     DumpLines &append(const char *data, int size)
     {
@@ -46,11 +73,6 @@ private:
     QByteArray m_bytes;
 };
 
-QByteArray quotedLabel(const QString &label)
-{
-    return '"' + label.toUtf8() + '"';
-}
-
 } // namespace
 
 void FlipchartGraph::writeDot(const QString &path) const
@@ -61,14 +83,16 @@ void FlipchartGraph::writeDot(const QString &path) const
     DumpLines out(file);
     out << "digraph G{\n";
     for (auto it = m_vertices.constBegin(); it != m_vertices.constEnd(); ++it)
-        out << quotedLabel(it.value()->label(it.key())) << "\n";
+        out.label(*it.value(), it.key()) << "\n";
     for (const auto &node : m_edges) {
         const FlipchartVertexPtr from = vertex(node.first);
         if (!from)
             continue;
         for (quint32 id : node.second.out) {
-            if (const FlipchartVertexPtr to = vertex(id))
-                out << quotedLabel(from->label(node.first)) << " -> " << quotedLabel(to->label(id)) << ";\n";
+            if (const FlipchartVertexPtr to = vertex(id)) {
+                out.label(*from, node.first) << " -> ";
+                out.label(*to, id) << ";\n";
+            }
         }
     }
     out << "}\n";
@@ -81,7 +105,7 @@ void FlipchartGraph::writeSegments(const QString &path) const
         return;
     DumpLines out(file);
     for (auto it = m_vertices.constBegin(); it != m_vertices.constEnd(); ++it) {
-        out << quotedLabel(it.value()->label(it.key())) << "\n";
+        out.label(*it.value(), it.key()) << "\n";
         for (const auto &segment : it.value()->segments()) {
             const quint32 tag = quint32(segment.first);
             const bool negated = segment.second < 0;

@@ -4,8 +4,11 @@
 #include "import/flipchart/flipchartentries.h"
 
 #include <QDebug>
+#include <QtEndian>
 
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace PrometheanImport {
 
@@ -69,8 +72,8 @@ RecordFile::RecordFile(const FlipchartVertex *vertex) : m_vertex(vertex)
     const QString name = QString::number(m_vertex->id()) + QLatin1Char('.') + m_vertex->suffix();
     // Only an entry of the import, or a file it wrote into the record folder, is read.
     const FlipchartEntries *entries = FlipchartEntries::of(recordFolder());
-    if (entries && entries->isHeld(name)) {
-        m_held.setData(entries->held(name));
+    if (const QByteArray *held = entries ? entries->findHeld(name) : nullptr) {
+        m_held.setData(*held);
         m_held.open(QIODevice::ReadOnly);
         m_device = &m_held;
     } else if (FlipchartData::isSafeEntryName(name)) {
@@ -117,22 +120,37 @@ bool RecordFile::seekSegment(qint32 tag, qint64 skip)
     return position && seekValue(*position, skip);
 }
 
+// The values are little-endian and whole, as the stream reads them; read in one go, since a
+// page of many objects reads a few values of each a great many times.
+template <typename T> static T littleEndianValue(const char *bytes)
+{
+    if constexpr (std::is_floating_point_v<T>) {
+        const quint64 bits = qFromLittleEndian<quint64>(bytes);
+        T value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    } else {
+        return qFromLittleEndian<T>(bytes);
+    }
+}
+
 template <typename T> QList<T> RecordFile::readSegmentValues(qint32 tag, int n, qint64 skip)
 {
+    static_assert(sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8);
+    static_assert(!std::is_floating_point_v<T> || sizeof(T) == 8);
     QList<T> values;
-    if (!isOpen() || !m_vertex)
+    if (!isOpen() || !m_vertex || n <= 0)
         return values;
     const auto range = m_vertex->segments().equal_range(tag);
     for (auto it = range.first; it != range.second; ++it) {
         if (!seekValue(it->second, skip))
             continue;
-        for (int i = 0; i < n && !m_stream.atEnd(); ++i) {
-            T value{};
-            m_stream >> value;
-            if (m_stream.status() != QDataStream::Ok)
-                break;
-            values.append(value);
-        }
+        const qint64 wanted = qMin<qint64>(qint64(n) * qint64(sizeof(T)), m_device->bytesAvailable());
+        const QByteArray raw = wanted > 0 ? m_device->read(wanted) : QByteArray();
+        const int count = raw.size() / int(sizeof(T));
+        values.reserve(values.size() + count);
+        for (int i = 0; i < count; ++i)
+            values.append(littleEndianValue<T>(raw.constData() + i * int(sizeof(T))));
     }
     return values;
 }

@@ -233,6 +233,8 @@ void TstFlipchartGraph::dotDump()
     graph.findOrCreateVertex(QStringLiteral("101.in"), 0);
     graph.addEdgeById(101, 5);
     graph.addEdgeById(101, 66); // no vertex: no edge line
+    // A media name keeps its own letters.
+    graph.findOrCreateVertex(QString::fromUtf8("103.vidé"), 0);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("graph.dot"));
     writeFile(path, "old content that is longer than the dump will be, to see the file truncated");
@@ -241,6 +243,7 @@ void TstFlipchartGraph::dotDump()
                                             "\"5.fpg(0)\"\n"
                                             "\"12.io(3)\"\n"
                                             "\"101.in(0)\"\n"
+                                            "\"103.vidé(0)\"\n"
                                             "\"5.fpg(0)\" -> \"12.io(3)\";\n"
                                             "\"101.in(0)\" -> \"5.fpg(0)\";\n"
                                             "}\n"));

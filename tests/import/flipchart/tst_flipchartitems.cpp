@@ -107,6 +107,14 @@ void TstFlipchartItems::commonProperties_data()
         << 3 << single.data() << QPointF() << QSizeF(0, 0) << QSizeF(0, 0) << 0.0 << 0 << 0 << white << white
         << 0;
 
+    // The stream ends inside the y of the second position: only whole numbers are read, so the
+    // position is short of the four numbers it needs and keeps its default.
+    ObjectStream cut = element(7);
+    cut.pP(0x20008, int32(1)).pP(0x430009, colour(noise)).pP(0x430009, colour(red));
+    cut.pP(0x1a0002, real(1) + real(2)).pP(0x1a0002, real(120.5) + real(80.25).left(7));
+    QTest::newRow("a number cut at the end of the stream is not read")
+        << 7 << cut.data() << QPointF() << QSizeF(0, 0) << QSizeF(0, 0) << 0.0 << 1 << 0 << red << white << 0;
+
     ObjectStream plain = element(29);
     plain.pP(0x20008, int32(1)).pP(0x20008, int32(9));
     plain.pP(0x2000e, int32(2)).pP(0x2000e, int32(5));
