@@ -13,7 +13,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   qtspeech5-speechd-plugin qtspeech5-flite-plugin speech-dispatcher speech-dispatcher-espeak-ng \
   libvlc-dev vlc-plugin-base vlc-plugin-access-extra libpocketsphinx-dev libsphinxbase-dev pocketsphinx-en-us \
   libtesseract-dev tesseract-ocr tesseract-ocr-eng tesseract-ocr-osd libxml2-dev libssl-dev zlib1g-dev \
-  xvfb xauth xdotool openbox x11-utils imagemagick x11-apps x11-xserver-utils xserver-xorg-core xserver-xorg-video-dummy \
+  xvfb xauth xdotool jwm x11-utils imagemagick x11-apps x11-xserver-utils xserver-xorg-core xserver-xorg-video-dummy \
   ffmpeg espeak-ng poppler-utils \
   libreoffice-writer-nogui libreoffice-impress-nogui ccache cmake ninja-build pkg-config g++ \
   googletest libbenchmark-dev clang libclang-rt-14-dev \

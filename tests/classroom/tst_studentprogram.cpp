@@ -388,7 +388,7 @@ void TstStudentProgram::studentJoinsAndAnswersVotes()
     QVERIFY(laptop.start(QSize(1366, 768)));
     WindowManager manager;
     if (!manager.start(laptop.display))
-        QSKIP("no window manager here (openbox)");
+        QSKIP("no window manager here (jwm)");
     ProgramDriver student;
     student.setDisplay(laptop.display);
     QVERIFY(

@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -62,13 +63,20 @@ WindowManager::~WindowManager()
 
 bool WindowManager::start(const QString &display)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+    if (QStandardPaths::findExecutable(QStringLiteral("jwm")).isEmpty())
         return false;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display);
     m_manager.setProcessEnvironment(environment);
     m_manager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    // Its own configuration, without the task bar of the default one over the bottom of the screen.
+    const QString config = m_folder.filePath(QStringLiteral("jwmrc"));
+    QFile file(config);
+    if (!m_folder.isValid() || !file.open(QIODevice::WriteOnly) ||
+        file.write("<?xml version=\"1.0\"?>\n<JWM>\n</JWM>\n") < 0)
+        return false;
+    file.close();
+    m_manager.start(QStringLiteral("jwm"), {QStringLiteral("-f"), config});
     if (!m_manager.waitForStarted(10000))
         return false;
     // A manager that has taken the screen names itself on the root window.

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QSize>
 #include <QString>
+#include <QTemporaryDir>
 
 // Two computers for a test of two copies of the program: two network namespaces joined by a veth
 // pair, every route of each over the pair, so that heartbeats, multicast and broadcast included,
@@ -58,6 +59,7 @@ public:
     bool start(const QString &display);
 
 private:
+    QTemporaryDir m_folder;
     QProcess m_manager;
 };
 
