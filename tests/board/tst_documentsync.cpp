@@ -23,6 +23,23 @@
 
 #include <memory>
 
+namespace {
+
+// The map of a stroke (40 x 60) the teacher drew starting at the point, as the class sends it;
+// the stroke itself is taken off this board again.
+BProperties teachersStroke(SyncBoard &board, const QPointF &at, QString *id)
+{
+    BPath *stroke = board.draw(0);
+    stroke->graphicsItem()->setTransform(QTransform::fromTranslate(at.x(), at.y() - 100));
+    stroke->clearKnownProperties();
+    const BProperties map = stroke->properties(0);
+    *id = stroke->objectId();
+    board.document->currentPage()->removeObject(stroke, true);
+    return map;
+}
+
+} // namespace
+
 class TstDocumentSync : public QObject
 {
     Q_OBJECT
@@ -226,12 +243,8 @@ void TstDocumentSync::followingStudentSeesTheWholeBoard()
     QFETCH(QPointF, at);
     QFETCH(bool, zoomedOut);
     SyncBoard board;
-    BPath *stroke = board.draw(0);
-    stroke->graphicsItem()->setTransform(QTransform::fromTranslate(at.x(), at.y() - 100));
-    stroke->clearKnownProperties();
-    const BProperties map = stroke->properties(0);
-    const QString id = stroke->objectId();
-    board.document->currentPage()->removeObject(stroke, true);
+    QString id;
+    const BProperties map = teachersStroke(board, at, &id);
     board.controller->setFollowingTeacher(following);
     const QTransform before = board.view->transform();
 
@@ -279,13 +292,8 @@ void TstDocumentSync::writingFurtherOutZoomsOutOnce()
     at = QPointF(step.x() ? at.x() : 100, step.y() ? at.y() : 100);
     QList<QTransform> shown{board.view->transform()};
     for (int i = 0; i < 12; ++i) {
-        BPath *stroke = board.draw(0);
-        stroke->graphicsItem()->setTransform(QTransform::fromTranslate(at.x(), at.y() - 100));
-        stroke->clearKnownProperties();
-        const BProperties map = stroke->properties(0);
-        const QString id = stroke->objectId();
-        board.document->currentPage()->removeObject(stroke, true);
-        board.controller->onDocumentUpdate({map}, false);
+        QString id;
+        board.controller->onDocumentUpdate({teachersStroke(board, at, &id)}, false);
         BObject *received = board.document->findObject(id);
         QVERIFY(received);
         const QRect seen =
