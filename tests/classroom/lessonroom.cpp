@@ -133,8 +133,9 @@ bool Lesson::startTeacher(bool openClass)
                   << "1234";
     if (!m_teacher.start(QStringLiteral("ip"), arguments))
         return false;
-    // The board window, not the splash that shares the start of its title.
-    m_board = m_teacher.windowOf(QStringLiteral("^Lumora Teacher \\("));
+    // The board window, not the splash that shares the start of its title. Started again after a
+    // crash, the program first reads its autosave, on a machine busy with the whole suite.
+    m_board = m_teacher.windowOf(QStringLiteral("^Lumora Teacher \\("), 90000);
     return !m_board.isEmpty() &&
            (!openClass || m_teacher.waitForLog(QStringLiteral("Opening class: \"5A\"")));
 }

@@ -80,6 +80,8 @@ bool ProgramDriver::start(const QString &program, const QStringList &arguments)
         environment.insert(QStringLiteral("LUMORA_SCREEN_PROBE"), m_probe);
     }
     m_program.setProcessEnvironment(environment);
+    if (m_program.state() != QProcess::NotRunning && !m_program.waitForFinished(60000))
+        return false;
     m_program.start(program, arguments);
     return m_program.waitForStarted(10000);
 }
@@ -135,7 +137,10 @@ void ProgramDriver::stop()
 void ProgramDriver::kill()
 {
     m_program.kill();
-    m_program.waitForFinished(5000);
+    // A killed program of a lesson's size can take seconds to be gone on a loaded machine; a start
+    // before that would find the process still running.
+    if (!m_program.waitForFinished(60000))
+        qWarning() << "ProgramDriver: the killed program is still running";
 }
 
 QString ProgramDriver::logText() const
