@@ -30,12 +30,7 @@ const int LeastBandRows = 8;
 // there (pictures being read) holds a frame up.
 QThreadPool *helpers()
 {
-    static QThreadPool *pool = [] {
-        auto *threads = new QThreadPool;
-        threads->setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 1, 7));
-        threads->setExpiryTimeout(2000);
-        return threads;
-    }();
+    static QThreadPool *pool = SideBySide::ownPool(qBound(1, QThread::idealThreadCount() - 1, 7), 2000);
     return pool;
 }
 

@@ -6,6 +6,7 @@
 
 #include "board/inklayerstate.h"
 #include "document/bpath.h"
+#include "document/sidebyside.h"
 
 #include <QGraphicsScene>
 #include <QMutex>
@@ -36,12 +37,7 @@ constexpr int MaxObjectsHere = 1000;
 // One page at a time, beside the renders of the shown pages' layers.
 QThreadPool *aheadRenders()
 {
-    static QThreadPool *pool = [] {
-        auto *threads = new QThreadPool;
-        threads->setMaxThreadCount(1);
-        threads->setExpiryTimeout(5000);
-        return threads;
-    }();
+    static QThreadPool *pool = SideBySide::ownPool(1, 5000);
     return pool;
 }
 

@@ -11,6 +11,14 @@ namespace {
 // What the kept pictures may take: four full HD pages, one page of a 4K screen.
 const qint64 KeptBytes = qint64(4) * 1920 * 1080 * 4;
 
+// A picture let go lends its memory to the layer's next one, of the same size and format:
+// allocating and first touching a picture of the whole board costs a page turn milliseconds.
+void lend(QImage &left, QImage *spare, const QSize &size, QImage::Format format)
+{
+    if (spare && spare->isNull() && left.size() == size && left.format() == format && left.isDetached())
+        *spare = std::move(left);
+}
+
 } // namespace
 
 // The picture of the page being left, if it shows that page whole.
@@ -19,18 +27,12 @@ void InkLayer::State::keepPicture()
     if (!shownScene || shownScene != scene || image.isNull() || !standIn.isEmpty() || sharp ||
         image.sizeInBytes() > KeptBytes)
         return;
-    // A picture let go lends its memory to the layer's next one: allocating and first touching a
-    // picture of the whole board costs a page turn milliseconds.
     QImage spare;
     const QSize size = image.size();
     const QImage::Format format = image.format();
-    const auto letGo = [&](QImage &left) {
-        if (spare.isNull() && left.size() == size && left.format() == format && left.isDetached())
-            spare = std::move(left);
-    };
     for (auto it = kept.begin(); it != kept.end(); ++it) {
         if (it->scene == scene || !it->scene) {
-            letGo(it->image);
+            lend(it->image, &spare, size, format);
             kept.erase(it);
             break;
         }
@@ -60,9 +62,7 @@ void InkLayer::State::trimKept(QImage *spare, const QSize &size, QImage::Format 
         bytes += it->image.sizeInBytes();
         if (!it->scene || bytes > KeptBytes) {
             bytes -= it->image.sizeInBytes();
-            if (spare && spare->isNull() && it->image.size() == size && it->image.format() == format &&
-                it->image.isDetached())
-                *spare = std::move(it->image);
+            lend(it->image, spare, size, format);
             it = kept.erase(it);
         } else {
             ++it;

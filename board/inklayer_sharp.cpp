@@ -6,6 +6,7 @@
 
 #include "board/inklayerstate.h"
 #include "document/bpath.h"
+#include "document/sidebyside.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -35,12 +36,7 @@ namespace {
 // views (a split board) can render side by side.
 QThreadPool *sharpRenders()
 {
-    static QThreadPool *pool = [] {
-        auto *threads = new QThreadPool;
-        threads->setMaxThreadCount(2);
-        threads->setExpiryTimeout(5000);
-        return threads;
-    }();
+    static QThreadPool *pool = SideBySide::ownPool(2, 5000);
     return pool;
 }
 

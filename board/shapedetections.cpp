@@ -1,5 +1,7 @@
 #include "board/shapedetections.h"
 
+#include "document/sidebyside.h"
+
 #include <QCoreApplication>
 #include <QRunnable>
 #include <QThreadPool>
@@ -14,12 +16,7 @@ constexpr double LeastAreaApart = 40000;
 // One stroke at a time: a recognition shares its templates out over threads of its own.
 QThreadPool *recognitionThread()
 {
-    static QThreadPool *pool = [] {
-        auto *threads = new QThreadPool;
-        threads->setMaxThreadCount(1);
-        threads->setExpiryTimeout(10000);
-        return threads;
-    }();
+    static QThreadPool *pool = SideBySide::ownPool(1, 10000);
     return pool;
 }
 

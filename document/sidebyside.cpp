@@ -45,4 +45,12 @@ void run(QThreadPool *pool, int count, const std::function<void(int)> &job)
     done.acquire(running);
 }
 
+QThreadPool *ownPool(int maxThreads, int expiryMs)
+{
+    auto *threads = new QThreadPool;
+    threads->setMaxThreadCount(maxThreads);
+    threads->setExpiryTimeout(expiryMs);
+    return threads;
+}
+
 } // namespace SideBySide

@@ -13,4 +13,8 @@ namespace SideBySide {
 // its own on the same pool.
 void run(QThreadPool *pool, int count, const std::function<void(int)> &job);
 
+// A pool of the caller's own, so that work queued in the global one (pictures being read) never
+// holds up its jobs; its threads go after being idle for the given time. Made once, kept until exit.
+QThreadPool *ownPool(int maxThreads, int expiryMs);
+
 } // namespace SideBySide

@@ -1,5 +1,7 @@
 #include "files/zip/bzipblockdeflater.h"
 
+#include "document/sidebyside.h"
+
 #include <QIODevice>
 #include <QRunnable>
 #include <QThread>
@@ -18,12 +20,7 @@ constexpr int DictionarySize = 32 * 1024;
 // read in the global one.
 QThreadPool *deflaters()
 {
-    static QThreadPool *pool = [] {
-        auto *threads = new QThreadPool;
-        threads->setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 1, 8));
-        threads->setExpiryTimeout(5000);
-        return threads;
-    }();
+    static QThreadPool *pool = SideBySide::ownPool(qBound(1, QThread::idealThreadCount() - 1, 8), 5000);
     return pool;
 }
 

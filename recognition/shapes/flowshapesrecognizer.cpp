@@ -5,8 +5,6 @@
 #include "recognition/shapes/generalshapesrecognizer.h"
 #include "recognition/shapes/shapetemplates.h"
 
-#include <numeric>
-
 namespace {
 
 // The symbols' builders, by class from the terminator on; the process box is the rectangle.
@@ -67,9 +65,7 @@ int FlowShapesRecognizer::preCheck(const QPainterPath &path)
 QVector<int> FlowShapesRecognizer::templateClasses(QSize size)
 {
     Q_UNUSED(size)
-    QVector<int> classes(ClassCount);
-    std::iota(classes.begin(), classes.end(), 0);
-    return classes;
+    return classesUpTo(ClassCount);
 }
 
 QVector<QPoint> FlowShapesRecognizer::pointTemplate(int index, QSize size)
@@ -97,22 +93,6 @@ QImage FlowShapesRecognizer::imageTemplate(int index, QSize size)
         return ShapeTemplates::pathImage(QSize(side, side), BPath::ellipsePath(QRectF(0, 0, side, side)));
     }
     return ShapeTemplates::pathImage(size, symbolPath(index, QRectF(0, 0, size.width(), size.height())));
-}
-
-QHash<int, QVector<QPoint>> FlowShapesRecognizer::pointTemplates(QSize size)
-{
-    QHash<int, QVector<QPoint>> points;
-    for (int index = 0; index < ClassCount; ++index)
-        points.insert(index, pointTemplate(index, size));
-    return points;
-}
-
-QHash<int, QImage> FlowShapesRecognizer::imageTemplates(QSize size)
-{
-    QHash<int, QImage> images;
-    for (int index = 0; index < ClassCount; ++index)
-        images.insert(index, imageTemplate(index, size));
-    return images;
 }
 
 BPath *FlowShapesRecognizer::createFlowShape(int classIndex, QRectF rect)

@@ -4,8 +4,6 @@
 #include "document/toolselection.h"
 #include "recognition/shapes/shapetemplates.h"
 
-#include <numeric>
-
 namespace {
 
 using T = ToolSelection;
@@ -142,9 +140,7 @@ int GeneralShapesRecognizer::preCheck(const QPainterPath &path)
 QVector<int> GeneralShapesRecognizer::templateClasses(QSize size)
 {
     Q_UNUSED(size)
-    QVector<int> classes(ClassCount);
-    std::iota(classes.begin(), classes.end(), 0);
-    return classes;
+    return classesUpTo(ClassCount);
 }
 
 QVector<QPoint> GeneralShapesRecognizer::pointTemplate(int index, QSize size)
@@ -170,22 +166,6 @@ QImage GeneralShapesRecognizer::imageTemplate(int index, QSize size)
     if (index == LineRising)
         return ShapeTemplates::lineImage(size, QPoint(0, bottom), QPoint(right, 0));
     return ShapeTemplates::pathImage(size, templatePath(index, size));
-}
-
-QHash<int, QVector<QPoint>> GeneralShapesRecognizer::pointTemplates(QSize size)
-{
-    QHash<int, QVector<QPoint>> points;
-    for (int index = 0; index < ClassCount; ++index)
-        points.insert(index, pointTemplate(index, size));
-    return points;
-}
-
-QHash<int, QImage> GeneralShapesRecognizer::imageTemplates(QSize size)
-{
-    QHash<int, QImage> images;
-    for (int index = 0; index < ClassCount; ++index)
-        images.insert(index, imageTemplate(index, size));
-    return images;
 }
 
 BPath *GeneralShapesRecognizer::createShape(int classIndex)

@@ -45,8 +45,6 @@ public:
 
 protected:
     int preCheck(const QPainterPath &path) override;
-    QHash<int, QVector<QPoint>> pointTemplates(QSize size) override;
-    QHash<int, QImage> imageTemplates(QSize size) override;
     QVector<int> templateClasses(QSize size) override;
     QVector<QPoint> pointTemplate(int index, QSize size) override;
     QImage imageTemplate(int index, QSize size) override;

@@ -5,6 +5,8 @@
 
 #include <QPainter>
 
+#include <numeric>
+
 #include <algorithm>
 
 ShapeRecognizer::ShapeRecognizer(QObject *parent) : QObject(parent) {}
@@ -53,6 +55,25 @@ BPath *ShapeRecognizer::createShape(int classIndex)
 {
     Q_UNUSED(classIndex)
     return nullptr;
+}
+
+QHash<int, QVector<QPoint>> ShapeRecognizer::pointTemplates(QSize size)
+{
+    Q_UNUSED(size)
+    return {};
+}
+
+QHash<int, QImage> ShapeRecognizer::imageTemplates(QSize size)
+{
+    Q_UNUSED(size)
+    return {};
+}
+
+QVector<int> ShapeRecognizer::classesUpTo(int count)
+{
+    QVector<int> classes(qMax(0, count));
+    std::iota(classes.begin(), classes.end(), 0);
+    return classes;
 }
 
 QVector<int> ShapeRecognizer::templateClasses(QSize size)

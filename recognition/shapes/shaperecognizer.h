@@ -43,14 +43,17 @@ public:
 protected:
     // A class decided before scoring, or -1.
     virtual int preCheck(const QPainterPath &path);
-    virtual QHash<int, QVector<QPoint>> pointTemplates(QSize size) = 0;
-    virtual QHash<int, QImage> imageTemplates(QSize size) = 0;
+    // Every class's template points and picture at once (none by default).
+    virtual QHash<int, QVector<QPoint>> pointTemplates(QSize size);
+    virtual QHash<int, QImage> imageTemplates(QSize size);
     // The classes scored at this size, in order, and one class's template points and picture: each
     // class is built and scored beside the others, on any thread. By default all are taken from the
-    // lists above.
+    // lists above; a recognizer that builds one class at a time gives these three instead.
     virtual QVector<int> templateClasses(QSize size);
     virtual QVector<QPoint> pointTemplate(int index, QSize size);
     virtual QImage imageTemplate(int index, QSize size);
+    // The classes 0 to count - 1.
+    static QVector<int> classesUpTo(int count);
 
 private:
     void renderStroke(const QPainterPath &path);

@@ -42,12 +42,7 @@ QImage drawn(const QSize &size, const std::function<void(QPainter &)> &draw)
 // The threads that build and score templates beside the thread recognising.
 QThreadPool *templateThreads()
 {
-    static QThreadPool *pool = [] {
-        auto *threads = new QThreadPool;
-        threads->setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 1, 7));
-        threads->setExpiryTimeout(5000);
-        return threads;
-    }();
+    static QThreadPool *pool = SideBySide::ownPool(qBound(1, QThread::idealThreadCount() - 1, 7), 5000);
     return pool;
 }
 

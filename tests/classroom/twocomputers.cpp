@@ -80,17 +80,20 @@ bool WindowManager::start(const QString &display)
     if (!m_manager.waitForStarted(10000))
         return false;
     // A manager that has taken the screen names itself on the root window.
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 20000 && m_manager.state() == QProcess::Running) {
-        QProcess ask;
-        ask.setProcessEnvironment(environment);
-        ask.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        if (ask.waitForFinished(5000) && ask.readAllStandardOutput().contains("window id"))
-            return true;
-        QTest::qWait(100);
-    }
-    return false;
+    bool managing = false;
+    QTest::qWaitFor(
+        [&] {
+            if (m_manager.state() != QProcess::Running)
+                return true;
+            QProcess ask;
+            ask.setProcessEnvironment(environment);
+            ask.start(QStringLiteral("xprop"),
+                      {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            managing = ask.waitForFinished(5000) && ask.readAllStandardOutput().contains("window id");
+            return managing;
+        },
+        60000);
+    return managing;
 }
 
 SecondScreen::~SecondScreen()

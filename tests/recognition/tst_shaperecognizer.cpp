@@ -61,8 +61,20 @@ protected:
 class FlowTemplates : public FlowShapesRecognizer
 {
 public:
-    QHash<int, QImage> images(QSize size) { return imageTemplates(size); }
-    QHash<int, QVector<QPoint>> points(QSize size) { return pointTemplates(size); }
+    QHash<int, QImage> images(QSize size)
+    {
+        QHash<int, QImage> all;
+        for (int index : templateClasses(size))
+            all.insert(index, imageTemplate(index, size));
+        return all;
+    }
+    QHash<int, QVector<QPoint>> points(QSize size)
+    {
+        QHash<int, QVector<QPoint>> all;
+        for (int index : templateClasses(size))
+            all.insert(index, pointTemplate(index, size));
+        return all;
+    }
 };
 
 } // namespace

@@ -107,6 +107,20 @@ QByteArray withoutTimes(QByteArray archive)
     return archive;
 }
 
+// An archive written by the writer with the content as its one entry, "pages.xml"; empty when
+// the writer refused it.
+QByteArray archiveOfPages(const QByteArray &content)
+{
+    QByteArray archive;
+    QBuffer buffer(&archive);
+    buffer.open(QIODevice::WriteOnly);
+    BZipWriter writer(&buffer);
+    if (!writer.addDataEntry(QStringLiteral("pages.xml"), content))
+        return QByteArray();
+    writer.close();
+    return archive;
+}
+
 } // namespace
 
 class TstBZipWriter : public QObject
@@ -194,12 +208,8 @@ void TstBZipWriter::externalToolsAcceptArchive()
 void TstBZipWriter::entryOfOneBlockIsOneDeflateStream()
 {
     const QByteArray content = QByteArray("<BObject points=\"AAAB\"/>").repeated(40000);
-    QByteArray archive;
-    QBuffer buffer(&archive);
-    buffer.open(QIODevice::WriteOnly);
-    BZipWriter writer(&buffer);
-    QVERIFY(writer.addDataEntry(QStringLiteral("pages.xml"), content));
-    writer.close();
+    const QByteArray archive = archiveOfPages(content);
+    QVERIFY(!archive.isEmpty());
     const QByteArray deflated = rawDeflate(content);
     QCOMPARE(BZip::readUInt32(archive.constData() + 18), quint32(deflated.size()));
     QCOMPARE(archive.mid(30 + 9, deflated.size()), deflated);
@@ -212,16 +222,12 @@ void TstBZipWriter::entryOfManyBlocksShrinksAsOneStream()
     QByteArray content;
     for (int i = 0; content.size() < 6000000; ++i)
         content += "<BObject id=\"" + QByteArray::number(i % 977) + "\" path=\"AAAABgAAAABASQAA\"/>\n";
-    QByteArray archive;
-    QBuffer buffer(&archive);
-    buffer.open(QIODevice::WriteOnly);
-    BZipWriter writer(&buffer);
-    QVERIFY(writer.addDataEntry(QStringLiteral("pages.xml"), content));
-    writer.close();
+    QByteArray archive = archiveOfPages(content);
+    QVERIFY(!archive.isEmpty());
     const double blocks = BZip::readUInt32(archive.constData() + 18);
     const double whole = rawDeflate(content).size();
     QVERIFY2(blocks < whole * 1.0005, qPrintable(QStringLiteral("%1 against %2").arg(blocks).arg(whole)));
-    buffer.close();
+    QBuffer buffer(&archive);
     buffer.open(QIODevice::ReadOnly);
     QCOMPARE(BZipReader(&buffer).entryData(QStringLiteral("pages.xml")), content);
 }
